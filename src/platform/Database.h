@@ -1,0 +1,182 @@
+#pragma once
+// Database and Recordset: the thin layer over SQLite through which every table of the
+// program is read and written (reference databases, language and link databases,
+// customer files, the work database).
+//
+// Habits of the layer:
+//  - A value from outside (a cell, a file, a setting, a typed text) reaches SQL only as a
+//    bound parameter; identifiers are quoted with QuoteIdentifier ("724" stays a name).
+//  - Null is an invalid QVariant and is kept apart from 0 and "".
+//  - "Table order" is rowid order; a table recordset walks rows in that order.
+//  - Nothing throws. A failed step returns false (or an empty recordset) and leaves the
+//    reason in LastError().
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+namespace tlm {
+
+using SqlParams = QVector<QVariant>;
+
+// One column of a table definition.
+struct ColumnDef {
+    enum class Type { Integer, Byte, Boolean, Long, Double, Text, Memo, Blob };
+    QString name;
+    Type type = Type::Text;
+    int size = 0;            // characters for Text, 0 for the others
+    QVariant defaultValue;   // invalid = no default
+    bool primaryKey = false;
+};
+
+class Recordset;
+
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+
+    // Opens an existing file. A missing file is an error, never created here.
+    bool Open(const QString& path, bool readOnly = false);
+    // Creates a new empty file (an existing one is replaced) and opens it.
+    bool Create(const QString& path);
+    void Close();
+    bool IsOpen() const;
+    QString Path() const;
+    bool IsReadOnly() const;
+
+    // Runs one statement that returns no rows (DELETE, INSERT, UPDATE, CREATE ...),
+    // with its values bound to the ? placeholders in order.
+    bool Execute(const QString& sql, const SqlParams& params = {});
+    // Rows changed by the last Execute.
+    int RowsAffected() const;
+
+    // The whole table in table (rowid) order, editable.
+    Recordset OpenTable(const QString& table);
+    // The rows of a table that match a where clause (with ? placeholders), in table
+    // order unless orderBy is given; editable. where and orderBy are SQL written by the
+    // program, never text from outside: outside values go into params.
+    Recordset OpenTable(const QString& table, const QString& where, const SqlParams& params = {},
+                        const QString& orderBy = {});
+    // Any SELECT. Editable when it reads one table with "SELECT * FROM <table> ..." (the
+    // recordset then knows its table and rowids); read only otherwise.
+    Recordset OpenQuery(const QString& sql, const SqlParams& params = {});
+
+    // First value of the first row of a query; an invalid QVariant when there is no row.
+    QVariant Scalar(const QString& sql, const SqlParams& params = {});
+
+    // Schema.
+    bool TableExists(const QString& table);
+    QStringList TableNames();
+    QStringList ColumnNames(const QString& table);  // in table order
+    bool CreateTable(const QString& table, const QVector<ColumnDef>& columns);
+    bool AddColumn(const QString& table, const ColumnDef& column);
+    bool DropColumn(const QString& table, const QString& column);
+    bool DropTable(const QString& table);
+
+    // Transactions (one saver = one transaction).
+    bool BeginTransaction();
+    bool Commit();
+    bool Rollback();
+    bool InTransaction() const;
+
+    QString LastError() const;
+    sqlite3* Handle() const;
+
+    static QString QuoteIdentifier(const QString& name);
+    static QString SqlType(const ColumnDef& column);
+
+private:
+    friend class Recordset;
+    void SetError(const QString& what);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    bool m_readOnly = false;
+    int m_rowsAffected = 0;
+    QString m_lastError;
+};
+
+// A set of rows read from one query, held in memory, walked with a current row (DAO
+// style). An editable recordset writes every Update and Delete through to its table at
+// once, by rowid.
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    bool IsOpen() const;     // false when the query failed
+    void Close();
+    QString LastError() const;
+    bool IsEditable() const;
+    QString TableName() const;
+
+    // Navigation.
+    int RecordCount() const;
+    bool IsEmpty() const { return RecordCount() == 0; }
+    bool Eof() const;        // past the last row (or no rows)
+    bool Bof() const;        // before the first row (or no rows)
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    int AbsolutePosition() const;          // 0-based current row, -1 at Eof/Bof
+    void SetAbsolutePosition(int row);
+
+    // Find: searches from the first row (FindFirst) or from the row after the current
+    // one (FindNext) for a row the predicate accepts; the current row moves there.
+    // NoMatch() is true when none was found, and the current row is then unchanged.
+    using Predicate = std::function<bool(const Recordset&)>;
+    bool FindFirst(const Predicate& match);
+    bool FindNext(const Predicate& match);
+    bool FindLast(const Predicate& match);
+    bool FindPrevious(const Predicate& match);
+    bool NoMatch() const;
+
+    // Fields of the current row (or of the pending new row between AddNew and Update).
+    int FieldCount() const;
+    QString FieldName(int index) const;
+    int FieldIndex(const QString& name) const;   // case-insensitive; -1 when missing
+    QVariant Value(int index) const;             // invalid QVariant = Null
+    QVariant Value(const QString& name) const;
+    bool IsNull(int index) const;
+    bool IsNull(const QString& name) const;
+    // Convenience readers: Null and non-numbers give the fallback; text is not trimmed.
+    QString Text(int index) const;
+    QString Text(const QString& name) const;
+    qint64 Int(int index, qint64 fallback = 0) const;
+    qint64 Int(const QString& name, qint64 fallback = 0) const;
+
+    // Editing (editable recordsets only): AddNew or Edit, set values, then Update.
+    // CancelUpdate drops a pending AddNew/Edit. Delete removes the current row; the
+    // current row then stays on the deleted position until the next move.
+    bool AddNew();
+    bool Edit();
+    bool SetValue(int index, const QVariant& value);
+    bool SetValue(const QString& name, const QVariant& value);
+    bool Update();
+    void CancelUpdate();
+    bool Delete();
+    bool EditPending() const;
+
+private:
+    friend class Database;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace tlm
