@@ -278,7 +278,7 @@ std::vector<Column> TableColumns(Db& db, const std::string& table, const std::st
 std::optional<std::string> FindTable(Db& db, const std::string& name)
 {
     Statement stmt(db,
-                   "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? "
+                   "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? "
                    "COLLATE NOCASE",
                    "");
     sqlite3_bind_text(stmt.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
