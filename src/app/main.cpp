@@ -1,1 +1,22 @@
-int main() { return 0; }
+// The program: a QApplication, then the start procedure; the start dialog and the main
+// window carry on in the event loop.
+#include "app/mduDefine.h"
+#include "app/mduStartUp.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(tlm::kSettingsOrganisation);
+    QApplication::setApplicationName(tlm::kSettingsApplication);
+    // The program ends when the main window closes or the start is cancelled, never
+    // because the start dialog gave way to the main window.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    if (!tlm::Main())
+        return 0;
+    const int code = QApplication::exec();
+    tlm::ReleaseInstanceLock();
+    return code;
+}

@@ -1,0 +1,306 @@
+#include "app/frmStart.h"
+
+#include "app/ReferenceDatabases.h"
+#include "app/mdiOmbri.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "app/mduRegistry.h"
+#include "app/mduStartUp.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kPictureWidth = 480;
+constexpr int kPictureHeight = 230;
+
+// The product picture of the upper area: a white field with a shaded cabinet of card
+// slots on the right; the two labels sit on the left.
+class ProductPicture : public QWidget {
+public:
+    explicit ProductPicture(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("picLogo"));
+        setFixedSize(kPictureWidth, kPictureHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), Qt::white);
+
+        // A soft band behind the texts.
+        QLinearGradient band(0, 0, width(), 0);
+        band.setColorAt(0.0, QColor(226, 234, 246));
+        band.setColorAt(0.7, QColor(255, 255, 255));
+        p.fillRect(QRect(0, 118, width(), 70), band);
+
+        // The cabinet.
+        const QRectF cabinet(318, 24, 134, 182);
+        QLinearGradient body(cabinet.topLeft(), cabinet.topRight());
+        body.setColorAt(0.0, QColor(92, 104, 124));
+        body.setColorAt(0.5, QColor(150, 162, 182));
+        body.setColorAt(1.0, QColor(78, 88, 106));
+        QPainterPath outline;
+        outline.addRoundedRect(cabinet, 8, 8);
+        p.fillPath(outline, body);
+        p.setPen(QPen(QColor(52, 60, 74), 1.5));
+        p.drawPath(outline);
+
+        // Card slots with their status lamps.
+        const int slotCount = 6;
+        const qreal slotWidth = (cabinet.width() - 24) / slotCount;
+        for (int i = 0; i < slotCount; ++i) {
+            const QRectF slot(cabinet.left() + 12 + i * slotWidth + 2, cabinet.top() + 16,
+                              slotWidth - 4, cabinet.height() - 48);
+            p.fillRect(slot, QColor(40, 46, 58));
+            p.setBrush(i % 2 == 0 ? QColor(96, 220, 120) : QColor(250, 190, 70));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPointF(slot.center().x(), slot.top() + 8), 2.5, 2.5);
+        }
+        p.fillRect(QRectF(cabinet.left() + 12, cabinet.bottom() - 24, cabinet.width() - 24, 10),
+                   QColor(200, 206, 216));
+    }
+};
+
+}  // namespace
+
+ModeSwitch ParseModeSwitch(const QString& commandLine)
+{
+    static const QString kSwitch = QStringLiteral("/mode:");
+    ModeSwitch result;
+    const int at = commandLine.indexOf(kSwitch, 0, Qt::CaseSensitive);
+    if (at < 0)
+        return result;
+    result.present = true;
+    const int next = at + kSwitch.size();
+    const QChar ch = next < commandLine.size() ? commandLine.at(next) : QChar();
+    result.mode = (ch >= QLatin1Char('1') && ch <= QLatin1Char('9')) ? ADMIN : SUPER;
+    return result;
+}
+
+QString ProgramCommandLine()
+{
+    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+}
+
+frmStart::frmStart(const QString& commandLine, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmStart"));
+    setWindowTitle(QStringLiteral("Tarrowline Manager"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* picture = new ProductPicture(this);
+    outer->addWidget(picture);
+
+    Label1[1] = new QLabel(QStringLiteral("Tarrowline K70"), picture);
+    Label1[1]->setObjectName(QStringLiteral("Label1_1"));
+    QFont modelFont = font();
+    modelFont.setPointSize(24);
+    modelFont.setBold(true);
+    Label1[1]->setFont(modelFont);
+    Label1[1]->setStyleSheet(QStringLiteral("color: #1d3557;"));
+    Label1[1]->setGeometry(24, 118, 290, 42);
+
+    Label1[0] = new QLabel(QStringLiteral("V3.05  2004.10.30"), picture);
+    Label1[0]->setObjectName(QStringLiteral("Label1_0"));
+    QFont versionFont = font();
+    versionFont.setPointSize(14);
+    Label1[0]->setFont(versionFont);
+    Label1[0]->setStyleSheet(QStringLiteral("color: #34495e;"));
+    Label1[0]->setGeometry(26, 158, 290, 28);
+
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("fraBar"));
+    bar->setAutoFillBackground(true);
+    QPalette barPal = bar->palette();
+    barPal.setColor(QPalette::Window, QColor(212, 208, 200));
+    bar->setPalette(barPal);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 10, 12, 10);
+
+    auto* modeLabel = new QLabel(QStringLiteral("User Mode"), bar);
+    modeLabel->setObjectName(QStringLiteral("lblUserMode"));
+    row->addWidget(modeLabel);
+
+    cboUser = new QComboBox(bar);
+    cboUser->setObjectName(QStringLiteral("cboUser"));
+    cboUser->addItems({QStringLiteral("SUPER"), QStringLiteral("ADMIN")});
+    cboUser->setMinimumWidth(110);
+    row->addWidget(cboUser);
+    row->addStretch(1);
+
+    cmdButtons[0] = new QPushButton(QStringLiteral("OK"), bar);
+    cmdButtons[0]->setObjectName(QStringLiteral("cmdButtons_0"));
+    cmdButtons[0]->setDefault(true);
+    cmdButtons[1] = new QPushButton(QStringLiteral("Cancel"), bar);
+    cmdButtons[1]->setObjectName(QStringLiteral("cmdButtons_1"));
+    row->addWidget(cmdButtons[0]);
+    row->addWidget(cmdButtons[1]);
+    outer->addWidget(bar);
+
+    connect(cmdButtons[0], &QPushButton::clicked, this, [this] { cmdButtons_Click(0); });
+    connect(cmdButtons[1], &QPushButton::clicked, this, [this] { cmdButtons_Click(1); });
+
+    tmrWait = new QTimer(this);
+    tmrWait->setObjectName(QStringLiteral("tmrWait"));
+    tmrWait->setInterval(1000);
+    connect(tmrWait, &QTimer::timeout, this, &frmStart::tmrWait_Timer);
+
+    setFixedSize(kPictureWidth, kPictureHeight + bar->sizeHint().height());
+
+    // Load.
+    CenterOnScreen();
+    const ModeSwitch mode =
+        ParseModeSwitch(commandLine.isNull() ? ProgramCommandLine() : commandLine);
+    if (mode.present) {
+        gUserMode = mode.mode;
+        tmrWait->start();
+    } else {
+        const QString stored =
+            GetRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), QStringLiteral("USER_MODE"));
+        if (stored.isEmpty()) {
+            gUserMode = SUPER;
+        } else {
+            const double number = ReadLeadingNumber(stored);
+            gUserMode = static_cast<std::uint8_t>(std::clamp(std::round(number), 0.0, 255.0));
+        }
+    }
+    // A stored mode without a list entry leaves the list without a selection.
+    cboUser->setCurrentIndex(gUserMode < cboUser->count() ? gUserMode : -1);
+
+    const QString country =
+        GetRegString(RegRoot::LocalMachine, kLauncherKey, kLauncherCountryValue);
+    if (country == QStringLiteral("USA"))
+        Label1[1]->setText(QStringLiteral("ZorvK70 R2"));
+}
+
+frmStart::~frmStart() = default;
+
+void frmStart::CenterOnScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void frmStart::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Activate: Enter confirms.
+    cmdButtons[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void frmStart::cmdButtons_Click(int index)
+{
+    if (index == 0)
+        accept();
+    else
+        reject();
+}
+
+void frmStart::tmrWait_Timer()
+{
+    tmrWait->stop();
+    accept();
+}
+
+void frmStart::accept()
+{
+    tmrWait->stop();
+    ConfirmStart();
+}
+
+void frmStart::reject()
+{
+    tmrWait->stop();
+    CancelStart();
+}
+
+bool frmStart::ConfirmStart()
+{
+    // 1. The language in use.
+    const QString useLang =
+        GetRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), QStringLiteral("USE_LANG"));
+    if (useLang.isEmpty()) {
+        gUseLang = 0;
+    } else {
+        const double number = std::round(ReadLeadingNumber(useLang));
+        gUseLang = static_cast<int>(std::clamp(number, -1.0, 1000.0));
+    }
+
+    // 2-3. Dialog registry and the fixed code tables.
+    BuildDialogRegistry();
+    FillCodeTables();
+
+    // 4-6. The databases kept open for the run and the language recordset.
+    QString error;
+    if (!OpenRunTimeDatabases(&error)) {
+        hide();
+        ShowMessageBox(QMessageBox::Critical, error, QStringLiteral("Tarrowline Manager"),
+                       QMessageBox::Ok);
+        QDialog::done(QDialog::Rejected);
+        EndProgram(1);
+        return false;
+    }
+
+    // 7. Item and default tables of the language.
+    const ItemTables tables = ItemTablesForLanguage(gUseLang);
+    gItemTable = tables.item;
+    gDefaultTable = tables.defaults;
+
+    // 8-9. Settings written back.
+    SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), QStringLiteral("USE_LANG"),
+                  QString::number(gUseLang));
+    const int selected = cboUser->currentIndex();
+    gUserMode = static_cast<std::uint8_t>(selected < 0 ? 0 : selected);
+    SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), QStringLiteral("USER_MODE"),
+                  QString::number(gUserMode));
+
+    // 10. Hand over to the main window (shown first, so that the program never runs
+    // without a window).
+    auto* main = new mdiOmbri();
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->show();
+    QDialog::done(QDialog::Accepted);
+    return true;
+}
+
+void frmStart::CancelStart()
+{
+    // Nothing is open yet and nothing has been written.
+    QDialog::done(QDialog::Rejected);
+    EndProgram(0);
+}
+
+}  // namespace tlm
