@@ -10,6 +10,14 @@
 //  - "Table order" is rowid order; a table recordset walks rows in that order.
 //  - Nothing throws. A failed step returns false (or an empty recordset) and leaves the
 //    reason in LastError().
+//  - Values read back: INTEGER -> qlonglong, REAL -> double, TEXT -> QString, BLOB ->
+//    QByteArray, NULL -> invalid QVariant. Bound values: bool -> 0/1, integers -> int64,
+//    double, QString (a null QString too) -> text, QByteArray -> blob, invalid -> NULL.
+//  - Text comparison in SQL is case-sensitive by default in SQLite; where the program
+//    compares texts without regard to case, the where clause says so:
+//    "name = ? COLLATE NOCASE". Table names are looked up without regard to case.
+//  - A single Long key column (ColumnDef::primaryKey on a Type::Long) becomes the table's
+//    rowid, so such a table walks in key order.
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +30,11 @@
 struct sqlite3;
 
 namespace tlm {
+
+struct DatabaseLink;
+namespace detail {
+class Statement;
+}
 
 using SqlParams = QVector<QVariant>;
 
@@ -56,7 +69,8 @@ public:
     bool IsReadOnly() const;
 
     // Runs one statement that returns no rows (DELETE, INSERT, UPDATE, CREATE ...),
-    // with its values bound to the ? placeholders in order.
+    // with its values bound to the ? placeholders in order. The number of values must
+    // match the placeholders; a second statement in the text is refused.
     bool Execute(const QString& sql, const SqlParams& params = {});
     // Rows changed by the last Execute.
     int RowsAffected() const;
@@ -68,8 +82,9 @@ public:
     // program, never text from outside: outside values go into params.
     Recordset OpenTable(const QString& table, const QString& where, const SqlParams& params = {},
                         const QString& orderBy = {});
-    // Any SELECT. Editable when it reads one table with "SELECT * FROM <table> ..." (the
-    // recordset then knows its table and rowids); read only otherwise.
+    // Any SELECT. Editable when it reads one table with "SELECT * FROM <table>
+    // [WHERE ...] [ORDER BY ...]" (the recordset then knows its table and rowids; without
+    // ORDER BY the rows come in table order); read only otherwise.
     Recordset OpenQuery(const QString& sql, const SqlParams& params = {});
 
     // First value of the first row of a query; an invalid QVariant when there is no row.
@@ -77,14 +92,15 @@ public:
 
     // Schema.
     bool TableExists(const QString& table);
-    QStringList TableNames();
+    QStringList TableNames();                       // in creation order
     QStringList ColumnNames(const QString& table);  // in table order
     bool CreateTable(const QString& table, const QVector<ColumnDef>& columns);
     bool AddColumn(const QString& table, const ColumnDef& column);
     bool DropColumn(const QString& table, const QString& column);
     bool DropTable(const QString& table);
 
-    // Transactions (one saver = one transaction).
+    // Transactions (one saver = one transaction). No nesting: Begin inside an open
+    // transaction fails.
     bool BeginTransaction();
     bool Commit();
     bool Rollback();
@@ -99,12 +115,20 @@ public:
 private:
     friend class Recordset;
     void SetError(const QString& what);
+    bool OpenHandle(const QString& path, int flags);
+    QString StoredTableName(const QString& table);
+    Recordset Select(const QString& table, const QString& from, const QString& tail,
+                     bool hasOrderBy, const SqlParams& params);
+    Recordset Read(detail::Statement& stmt, const SqlParams& params, bool withRowid);
+    bool ColumnDefinition(const ColumnDef& column, QString* definition);
 
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;
     int m_rowsAffected = 0;
     QString m_lastError;
+    // Shared with the recordsets; cut when the database is closed.
+    std::shared_ptr<DatabaseLink> m_link;
 };
 
 // A set of rows read from one query, held in memory, walked with a current row (DAO
@@ -128,6 +152,7 @@ public:
     // Navigation.
     int RecordCount() const;
     bool IsEmpty() const { return RecordCount() == 0; }
+    // Every move and find drops a pending AddNew/Edit. Moves past the ends stop at Eof/Bof.
     bool Eof() const;        // past the last row (or no rows)
     bool Bof() const;        // before the first row (or no rows)
     void MoveFirst();
@@ -156,14 +181,19 @@ public:
     bool IsNull(int index) const;
     bool IsNull(const QString& name) const;
     // Convenience readers: Null and non-numbers give the fallback; text is not trimmed.
+    // Int reads numeric text (blanks around it allowed) and rounds reals half to even.
     QString Text(int index) const;
     QString Text(const QString& name) const;
     qint64 Int(int index, qint64 fallback = 0) const;
     qint64 Int(const QString& name, qint64 fallback = 0) const;
 
     // Editing (editable recordsets only): AddNew or Edit, set values, then Update.
-    // CancelUpdate drops a pending AddNew/Edit. Delete removes the current row; the
-    // current row then stays on the deleted position until the next move.
+    // CancelUpdate drops a pending AddNew/Edit. Update of an Edit writes the changed
+    // fields only; Update of an AddNew inserts the row, appends it at the end of the
+    // recordset and leaves the current row where it was. Both read the stored row back.
+    // Delete removes the current row from the table and the recordset; the current row
+    // then stays on the deleted position (no values, neither Eof nor Bof) until the next
+    // move, and MoveNext goes on to the row that followed it.
     bool AddNew();
     bool Edit();
     bool SetValue(int index, const QVariant& value);

@@ -1,0 +1,1549 @@
+#include "platform/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace tlm {
+
+// The open connection as recordsets see it. A recordset keeps the link alive, not the
+// connection: when its Database is closed or destroyed the handle becomes null and every
+// later write of the recordset fails with a clear error instead of touching a freed handle.
+struct DatabaseLink {
+    sqlite3* db = nullptr;
+    bool readOnly = false;
+};
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+QString SqliteMessage(sqlite3* db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database is not open");
+}
+
+}  // namespace
+
+namespace detail {
+
+// One prepared statement, finalized when it goes out of scope.
+class Statement {
+public:
+    Statement() = default;
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Prepares exactly one statement; a second statement in the text is refused so that a
+    // caller's SQL can never smuggle another one in behind it.
+    bool Prepare(sqlite3* db, const QString& sql, QString* error)
+    {
+        m_db = db;
+        if (!db) {
+            *error = QStringLiteral("database is not open");
+            return false;
+        }
+        const QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail) != SQLITE_OK) {
+            *error = SqliteMessage(db);
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            return false;
+        }
+        if (!m_stmt) {
+            *error = QStringLiteral("empty statement");
+            return false;
+        }
+        // Whatever follows must be blanks, semicolons or comments: preparing it yields no
+        // statement in that case.
+        const char* end = text.constData() + text.size();
+        while (tail && tail < end) {
+            sqlite3_stmt* extra = nullptr;
+            const char* next = nullptr;
+            const int rc = sqlite3_prepare_v2(db, tail, int(end - tail), &extra, &next);
+            const bool isStatement = extra != nullptr;
+            sqlite3_finalize(extra);
+            if (rc != SQLITE_OK || isStatement) {
+                *error = QStringLiteral("only one statement may be run at a time");
+                sqlite3_finalize(m_stmt);
+                m_stmt = nullptr;
+                return false;
+            }
+            if (next == tail)
+                break;
+            tail = next;
+        }
+        return true;
+    }
+
+    bool Bind(const SqlParams& params, QString* error)
+    {
+        const int expected = sqlite3_bind_parameter_count(m_stmt);
+        if (expected != params.size()) {
+            *error = QStringLiteral("the statement takes %1 values, %2 given")
+                         .arg(expected)
+                         .arg(params.size());
+            return false;
+        }
+        for (int i = 0; i < params.size(); ++i) {
+            if (!BindValue(i + 1, params.at(i), error))
+                return false;
+        }
+        return true;
+    }
+
+    bool BindValue(int index, const QVariant& value, QString* error)
+    {
+        int rc = SQLITE_OK;
+        if (!value.isValid() || value.isNull()) {
+            rc = sqlite3_bind_null(m_stmt, index);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(m_stmt, index, value.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+            case QMetaType::UChar:
+                rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                // A non-null pointer keeps an empty array an empty blob rather than Null.
+                rc = sqlite3_bind_blob64(m_stmt, index, bytes.isEmpty() ? "" : bytes.constData(),
+                                         sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                if (value.typeId() != QMetaType::QString && !value.canConvert<QString>()) {
+                    *error = QStringLiteral("value %1 of type %2 cannot be stored")
+                                 .arg(index)
+                                 .arg(QString::fromLatin1(value.typeName()));
+                    return false;
+                }
+                const QByteArray text = value.toString().toUtf8();
+                // An empty (even a null) QString is stored as "", never as Null.
+                rc = sqlite3_bind_text64(m_stmt, index, text.isEmpty() ? "" : text.constData(),
+                                         sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            *error = SqliteMessage(m_db);
+            return false;
+        }
+        return true;
+    }
+
+    int Step() { return sqlite3_step(m_stmt); }
+
+    int ColumnCount() const { return sqlite3_column_count(m_stmt); }
+
+    QString ColumnName(int i) const
+    {
+        return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+    }
+
+    QVariant Column(int i) const
+    {
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_stmt, i));
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+            const int bytes = sqlite3_column_bytes(m_stmt, i);
+            if (!text || bytes == 0)
+                return QVariant(QString(QLatin1String("")));
+            return QVariant(QString::fromUtf8(text, bytes));
+        }
+        case SQLITE_BLOB: {
+            const auto* blob = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
+            const int bytes = sqlite3_column_bytes(m_stmt, i);
+            if (!blob || bytes == 0)
+                return QVariant(QByteArray(""));
+            return QVariant(QByteArray(blob, bytes));
+        }
+        default:
+            return QVariant();
+        }
+    }
+
+    sqlite3_stmt* Get() const { return m_stmt; }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::Statement;
+
+// Picks a name under which the table's rowid can be selected: "rowid" unless a column of
+// the table is itself called so. Empty when all three aliases are taken.
+QString RowidAlias(const QStringList& columns)
+{
+    for (const char* alias : {"rowid", "_rowid_", "oid"}) {
+        const QString name = QString::fromLatin1(alias);
+        if (!columns.contains(name, Qt::CaseInsensitive))
+            return name;
+    }
+    return {};
+}
+
+bool IsIdentStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_') || c.unicode() >= 0x80;
+}
+
+bool IsIdentPart(QChar c)
+{
+    return IsIdentStart(c) || c.isDigit() || c == QLatin1Char('$');
+}
+
+// Reads one identifier at text[pos] (quoted with "", [], `` or bare); returns its name
+// and moves pos behind it. Empty when there is none.
+QString ReadIdentifier(const QString& text, int& pos)
+{
+    const int n = int(text.size());
+    if (pos >= n)
+        return {};
+    const QChar open = text.at(pos);
+    QChar close;
+    if (open == QLatin1Char('"'))
+        close = QLatin1Char('"');
+    else if (open == QLatin1Char('`'))
+        close = QLatin1Char('`');
+    else if (open == QLatin1Char('['))
+        close = QLatin1Char(']');
+    if (!close.isNull()) {
+        QString name;
+        int i = pos + 1;
+        while (i < n) {
+            if (text.at(i) == close) {
+                if (close != QLatin1Char(']') && i + 1 < n && text.at(i + 1) == close) {
+                    name += close;
+                    i += 2;
+                    continue;
+                }
+                pos = i + 1;
+                return name.isEmpty() ? QString() : name;
+            }
+            name += text.at(i++);
+        }
+        return {};
+    }
+    if (!IsIdentStart(open))
+        return {};
+    int i = pos;
+    while (i < n && IsIdentPart(text.at(i)))
+        ++i;
+    const QString name = text.mid(pos, i - pos);
+    pos = i;
+    return name;
+}
+
+// What the text after "SELECT * FROM <table>" holds at its top level (outside brackets,
+// strings, quoted names and comments).
+struct QueryTail {
+    bool simple = false;     // nothing, or WHERE ... and/or ORDER BY ... only
+    bool hasOrderBy = false;
+    QString body;            // the tail without trailing semicolons and blanks
+};
+
+QueryTail InspectTail(const QString& tail)
+{
+    QueryTail result;
+    QString body = tail;
+    // Trailing semicolons and blanks are dropped; anything after a semicolon that is not
+    // blank makes the query not simple.
+    QStringList words;
+    const int n = int(body.size());
+    int depth = 0;
+    int end = n;  // where the statement ends (first top-level semicolon)
+    for (int i = 0; i < n;) {
+        const QChar c = body.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')
+            || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            ++i;
+            while (i < n) {
+                if (body.at(i) == close) {
+                    if (close != QLatin1Char(']') && i + 1 < n && body.at(i + 1) == close) {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            if (i >= n)
+                return result;  // unterminated: leave it to the engine to complain
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && body.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && body.at(i) != QLatin1Char('\n'))
+                ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && body.at(i + 1) == QLatin1Char('*')) {
+            const int close = int(body.indexOf(QLatin1String("*/"), i + 2));
+            if (close < 0)
+                return result;
+            i = close + 2;
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            ++depth;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(')')) {
+            if (--depth < 0)
+                return result;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(';') && depth == 0) {
+            end = i;
+            for (int j = i; j < n; ++j) {
+                if (body.at(j) != QLatin1Char(';') && !body.at(j).isSpace())
+                    return result;  // a second statement
+            }
+            break;
+        }
+        if (IsIdentStart(c)) {
+            int j = i;
+            while (j < n && IsIdentPart(body.at(j)))
+                ++j;
+            if (depth == 0)
+                words << body.mid(i, j - i).toUpper();
+            i = j;
+            continue;
+        }
+        ++i;
+    }
+    if (depth != 0)
+        return result;
+
+    if (!words.isEmpty() && words.first() != QLatin1String("WHERE")
+        && words.first() != QLatin1String("ORDER"))
+        return result;
+    static const QStringList kNotSimple = {
+        QStringLiteral("UNION"), QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"),
+        QStringLiteral("GROUP"), QStringLiteral("HAVING"),    QStringLiteral("WINDOW"),
+        QStringLiteral("LIMIT"), QStringLiteral("OFFSET"),
+    };
+    for (const QString& word : std::as_const(words)) {
+        if (kNotSimple.contains(word))
+            return result;
+        if (word == QLatin1String("ORDER"))
+            result.hasOrderBy = true;
+    }
+    result.simple = true;
+    result.body = body.left(end);
+    while (!result.body.isEmpty() && result.body.back().isSpace())
+        result.body.chop(1);
+    return result;
+}
+
+QString SqlLiteral(const QVariant& value, bool* ok)
+{
+    *ok = true;
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return QString::number(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d)) {
+            *ok = false;
+            return {};
+        }
+        QString text = QString::number(d, 'g', 17);
+        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+            text += QStringLiteral(".0");
+        return text;
+    }
+    case QMetaType::QByteArray:
+        return QStringLiteral("X'%1'").arg(QString::fromLatin1(value.toByteArray().toHex()));
+    default:
+        if (value.typeId() != QMetaType::QString && !value.canConvert<QString>()) {
+            *ok = false;
+            return {};
+        }
+        QString text = value.toString();
+        text.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    }
+}
+
+bool CanStore(const QVariant& value)
+{
+    bool ok = false;
+    SqlLiteral(value, &ok);
+    if (ok)
+        return true;
+    // Non-finite doubles cannot be written as a literal but can be bound.
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Recordset internals
+
+struct Recordset::Impl {
+    enum class Mode { None, Edit, Add };
+
+    std::shared_ptr<DatabaseLink> link;
+    bool open = false;
+    bool editable = false;
+    QString table;         // the table's name as stored, when the recordset reads one table
+    QString rowidAlias;    // name under which the rowid is selected (editable only)
+    QStringList fields;
+    QVector<QVector<QVariant>> rows;
+    QVector<qint64> rowids;
+
+    int cur = 0;           // -1 = before the first row, rows.size() = past the last
+    bool onDeleted = false;
+    bool noMatch = false;
+
+    Mode mode = Mode::None;
+    QVector<QVariant> buffer;
+    QVector<bool> changed;
+
+    QString lastError;
+
+    int Count() const { return int(rows.size()); }
+    bool HasCurrent() const { return !onDeleted && cur >= 0 && cur < Count(); }
+
+    bool Fail(const QString& what)
+    {
+        lastError = what;
+        return false;
+    }
+
+    sqlite3* Db() const { return link ? link->db : nullptr; }
+
+    bool CheckWritable()
+    {
+        if (!open)
+            return Fail(QStringLiteral("the recordset is not open"));
+        if (!editable)
+            return Fail(QStringLiteral("the recordset is read only"));
+        if (!Db())
+            return Fail(QStringLiteral("the database of the recordset is closed"));
+        return true;
+    }
+
+    void LeaveEdit()
+    {
+        mode = Mode::None;
+        buffer.clear();
+        changed.clear();
+    }
+
+    // Reads the row with the given rowid back from the table, so the recordset shows what
+    // the table holds (defaults, stored types).
+    bool ReadRow(qint64 rowid, QVector<QVariant>* row)
+    {
+        QStringList columns;
+        for (const QString& field : std::as_const(fields))
+            columns << Database::QuoteIdentifier(field);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                .arg(columns.join(QStringLiteral(", ")),
+                                     Database::QuoteIdentifier(table), rowidAlias);
+        Statement stmt;
+        QString error;
+        if (!stmt.Prepare(Db(), sql, &error) || !stmt.Bind({QVariant(rowid)}, &error))
+            return false;
+        if (stmt.Step() != SQLITE_ROW)
+            return false;
+        row->clear();
+        for (int i = 0; i < stmt.ColumnCount(); ++i)
+            row->append(stmt.Column(i));
+        return true;
+    }
+
+    bool Run(const QString& sql, const SqlParams& params, int* changes = nullptr)
+    {
+        Statement stmt;
+        QString error;
+        if (!stmt.Prepare(Db(), sql, &error) || !stmt.Bind(params, &error))
+            return Fail(error);
+        int rc;
+        while ((rc = stmt.Step()) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            return Fail(SqliteMessage(Db()));
+        if (changes)
+            *changes = sqlite3_changes(Db());
+        return true;
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+// Database
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    Close();
+}
+
+Database::Database(Database&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)),
+      m_path(std::move(other.m_path)),
+      m_readOnly(std::exchange(other.m_readOnly, false)),
+      m_rowsAffected(std::exchange(other.m_rowsAffected, 0)),
+      m_lastError(std::move(other.m_lastError)),
+      m_link(std::move(other.m_link))
+{
+}
+
+Database& Database::operator=(Database&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_db = std::exchange(other.m_db, nullptr);
+        m_path = std::move(other.m_path);
+        m_readOnly = std::exchange(other.m_readOnly, false);
+        m_rowsAffected = std::exchange(other.m_rowsAffected, 0);
+        m_lastError = std::move(other.m_lastError);
+        m_link = std::move(other.m_link);
+    }
+    return *this;
+}
+
+bool Database::OpenHandle(const QString& path, int flags)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        SetError(QStringLiteral("cannot open %1: %2").arg(path, SqliteMessage(db)));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_exec(db, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
+    // Opening is lazy; reading the schema is what finds out whether the file is a database.
+    char* message = nullptr;
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &message)
+        != SQLITE_OK) {
+        SetError(QStringLiteral("cannot open %1: %2")
+                     .arg(path, message ? QString::fromUtf8(message) : SqliteMessage(db)));
+        sqlite3_free(message);
+        sqlite3_close_v2(db);
+        return false;
+    }
+    m_db = db;
+    m_path = path;
+    m_readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+    m_rowsAffected = 0;
+    m_link = std::make_shared<DatabaseLink>();
+    m_link->db = db;
+    m_link->readOnly = m_readOnly;
+    return true;
+}
+
+bool Database::Open(const QString& path, bool readOnly)
+{
+    Close();
+    m_lastError.clear();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        SetError(QStringLiteral("cannot open %1: the file does not exist").arg(path));
+        return false;
+    }
+    if (!info.isFile()) {
+        SetError(QStringLiteral("cannot open %1: not a file").arg(path));
+        return false;
+    }
+    return OpenHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+}
+
+bool Database::Create(const QString& path)
+{
+    Close();
+    m_lastError.clear();
+    if (path.isEmpty()) {
+        SetError(QStringLiteral("cannot create a database without a file name"));
+        return false;
+    }
+    // A journal left beside an old file of the same name would be played back into the new
+    // one, so it goes with the file.
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const QString file = path + QString::fromLatin1(suffix);
+        if (QFileInfo::exists(file) && !QFile::remove(file)) {
+            SetError(QStringLiteral("cannot create %1: %2 cannot be replaced").arg(path, file));
+            return false;
+        }
+    }
+    return OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void Database::Close()
+{
+    if (m_link) {
+        m_link->db = nullptr;
+        m_link.reset();
+    }
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_path.clear();
+    m_readOnly = false;
+    m_rowsAffected = 0;
+}
+
+bool Database::IsOpen() const
+{
+    return m_db != nullptr;
+}
+
+QString Database::Path() const
+{
+    return m_path;
+}
+
+bool Database::IsReadOnly() const
+{
+    return m_readOnly;
+}
+
+bool Database::Execute(const QString& sql, const SqlParams& params)
+{
+    m_lastError.clear();
+    m_rowsAffected = 0;
+    Statement stmt;
+    QString error;
+    if (!stmt.Prepare(m_db, sql, &error) || !stmt.Bind(params, &error)) {
+        SetError(error);
+        return false;
+    }
+    int rc;
+    while ((rc = stmt.Step()) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        SetError(SqliteMessage(m_db));
+        return false;
+    }
+    m_rowsAffected = sqlite3_changes(m_db);
+    return true;
+}
+
+int Database::RowsAffected() const
+{
+    return m_rowsAffected;
+}
+
+QString Database::StoredTableName(const QString& table)
+{
+    if (!m_db)
+        return {};
+    Statement stmt;
+    QString error;
+    if (!stmt.Prepare(m_db,
+                      QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                                     "AND name = ? COLLATE NOCASE"),
+                      &error)
+        || !stmt.Bind({table}, &error))
+        return {};
+    if (stmt.Step() != SQLITE_ROW)
+        return {};
+    return stmt.Column(0).toString();
+}
+
+Recordset Database::Select(const QString& table, const QString& from, const QString& tail,
+                           bool hasOrderBy, const SqlParams& params)
+{
+    // Editable: the rowid is selected in front of the table's own columns. A view or a
+    // table without rowid cannot be read that way and is read only.
+    if (!m_readOnly) {
+        const QString alias = RowidAlias(ColumnNames(table));
+        if (!alias.isEmpty()) {
+            QString sql = QStringLiteral("SELECT %1, * FROM %2%3").arg(alias, from, tail);
+            if (!hasOrderBy)
+                sql += QStringLiteral("\nORDER BY ") + alias;
+            Statement probe;
+            QString error;
+            if (probe.Prepare(m_db, sql, &error)) {
+                Recordset rs = Read(probe, params, true);
+                if (rs.d->open) {
+                    rs.d->table = table;
+                    rs.d->rowidAlias = alias;
+                }
+                return rs;
+            }
+        }
+    }
+    QString sql = QStringLiteral("SELECT * FROM %1%2").arg(from, tail);
+    Statement stmt;
+    QString error;
+    if (!stmt.Prepare(m_db, sql, &error)) {
+        SetError(error);
+        Recordset rs;
+        rs.d->lastError = error;
+        return rs;
+    }
+    Recordset rs = Read(stmt, params, false);
+    if (rs.d->open)
+        rs.d->table = table;
+    return rs;
+}
+
+Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowid)
+{
+    Recordset rs;
+    Recordset::Impl& d = *rs.d;
+    QString error;
+    if (!stmt.Bind(params, &error)) {
+        SetError(error);
+        d.lastError = error;
+        return rs;
+    }
+    const int columns = stmt.ColumnCount();
+    const int first = withRowid ? 1 : 0;
+    for (int i = first; i < columns; ++i)
+        d.fields << stmt.ColumnName(i);
+    int rc;
+    while ((rc = stmt.Step()) == SQLITE_ROW) {
+        QVector<QVariant> row;
+        row.reserve(columns - first);
+        for (int i = first; i < columns; ++i)
+            row.append(stmt.Column(i));
+        d.rows.append(std::move(row));
+        if (withRowid)
+            d.rowids.append(sqlite3_column_int64(stmt.Get(), 0));
+    }
+    if (rc != SQLITE_DONE) {
+        error = SqliteMessage(m_db);
+        SetError(error);
+        Recordset failed;
+        failed.d->lastError = error;
+        return failed;
+    }
+    d.link = m_link;
+    d.open = true;
+    d.editable = withRowid && !m_readOnly;
+    d.cur = 0;
+    return rs;
+}
+
+Recordset Database::OpenTable(const QString& table)
+{
+    return OpenTable(table, QString(), {}, QString());
+}
+
+Recordset Database::OpenTable(const QString& table, const QString& where, const SqlParams& params,
+                              const QString& orderBy)
+{
+    m_lastError.clear();
+    if (!m_db) {
+        SetError(QStringLiteral("database is not open"));
+        Recordset rs;
+        rs.d->lastError = m_lastError;
+        return rs;
+    }
+    const QString stored = StoredTableName(table);
+    if (stored.isEmpty()) {
+        SetError(QStringLiteral("no such table: %1").arg(table));
+        Recordset rs;
+        rs.d->lastError = m_lastError;
+        return rs;
+    }
+    QString tail;
+    if (!where.trimmed().isEmpty())
+        tail += QStringLiteral(" WHERE ") + where;
+    const bool hasOrderBy = !orderBy.trimmed().isEmpty();
+    if (hasOrderBy)
+        tail += QStringLiteral("\nORDER BY ") + orderBy;
+    return Select(stored, QuoteIdentifier(stored), tail, hasOrderBy, params);
+}
+
+Recordset Database::OpenQuery(const QString& sql, const SqlParams& params)
+{
+    m_lastError.clear();
+    if (!m_db) {
+        SetError(QStringLiteral("database is not open"));
+        Recordset rs;
+        rs.d->lastError = m_lastError;
+        return rs;
+    }
+
+    // "SELECT * FROM <table> [WHERE ...] [ORDER BY ...]" reads one table's rows as they are
+    // stored and can be edited.
+    static const QRegularExpression head(
+        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = head.match(sql);
+    if (match.hasMatch()) {
+        int pos = int(match.capturedEnd());
+        const QString name = ReadIdentifier(sql, pos);
+        const bool separated = pos >= sql.size() || sql.at(pos).isSpace()
+                               || sql.at(pos) == QLatin1Char(';')
+                               || sql.at(pos) == QLatin1Char('-')
+                               || sql.at(pos) == QLatin1Char('/');
+        if (!name.isEmpty() && separated) {
+            const QueryTail tail = InspectTail(sql.mid(pos));
+            const QString stored = tail.simple ? StoredTableName(name) : QString();
+            if (!stored.isEmpty())
+                return Select(stored, sql.mid(match.capturedEnd(), pos - match.capturedEnd()),
+                              tail.body, tail.hasOrderBy, params);
+        }
+    }
+
+    Statement stmt;
+    QString error;
+    if (!stmt.Prepare(m_db, sql, &error)) {
+        SetError(error);
+        Recordset rs;
+        rs.d->lastError = error;
+        return rs;
+    }
+    return Read(stmt, params, false);
+}
+
+QVariant Database::Scalar(const QString& sql, const SqlParams& params)
+{
+    m_lastError.clear();
+    Statement stmt;
+    QString error;
+    if (!stmt.Prepare(m_db, sql, &error) || !stmt.Bind(params, &error)) {
+        SetError(error);
+        return {};
+    }
+    const int rc = stmt.Step();
+    if (rc == SQLITE_ROW)
+        return stmt.Column(0);
+    if (rc != SQLITE_DONE)
+        SetError(SqliteMessage(m_db));
+    return {};
+}
+
+bool Database::TableExists(const QString& table)
+{
+    m_lastError.clear();
+    if (!m_db) {
+        SetError(QStringLiteral("database is not open"));
+        return false;
+    }
+    return Scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                                 "AND name = ? COLLATE NOCASE"),
+                  {table})
+        .isValid();
+}
+
+QStringList Database::TableNames()
+{
+    m_lastError.clear();
+    QStringList names;
+    Statement stmt;
+    QString error;
+    if (!stmt.Prepare(m_db,
+                      QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                     "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
+                      &error)) {
+        SetError(error);
+        return names;
+    }
+    while (stmt.Step() == SQLITE_ROW)
+        names << stmt.Column(0).toString();
+    return names;
+}
+
+QStringList Database::ColumnNames(const QString& table)
+{
+    m_lastError.clear();
+    QStringList names;
+    Statement stmt;
+    QString error;
+    if (!stmt.Prepare(m_db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
+                      &error)
+        || !stmt.Bind({table}, &error)) {
+        SetError(error);
+        return names;
+    }
+    while (stmt.Step() == SQLITE_ROW)
+        names << stmt.Column(0).toString();
+    if (names.isEmpty())
+        SetError(QStringLiteral("no such table: %1").arg(table));
+    return names;
+}
+
+bool Database::CreateTable(const QString& table, const QVector<ColumnDef>& columns)
+{
+    m_lastError.clear();
+    if (columns.isEmpty()) {
+        SetError(QStringLiteral("table %1 needs at least one column").arg(table));
+        return false;
+    }
+    QStringList parts;
+    QStringList keys;
+    for (const ColumnDef& column : columns) {
+        QString definition;
+        if (!ColumnDefinition(column, &definition))
+            return false;
+        parts << definition;
+        if (column.primaryKey)
+            keys << QuoteIdentifier(column.name);
+    }
+    if (!keys.isEmpty())
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(keys.join(QStringLiteral(", ")));
+    return Execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                       .arg(QuoteIdentifier(table), parts.join(QStringLiteral(", "))));
+}
+
+bool Database::AddColumn(const QString& table, const ColumnDef& column)
+{
+    m_lastError.clear();
+    if (column.primaryKey) {
+        SetError(QStringLiteral("a key column cannot be added to table %1").arg(table));
+        return false;
+    }
+    QString definition;
+    if (!ColumnDefinition(column, &definition))
+        return false;
+    return Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteIdentifier(table), definition));
+}
+
+bool Database::DropColumn(const QString& table, const QString& column)
+{
+    return Execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                       .arg(QuoteIdentifier(table), QuoteIdentifier(column)));
+}
+
+bool Database::DropTable(const QString& table)
+{
+    return Execute(QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(table)));
+}
+
+bool Database::BeginTransaction()
+{
+    m_lastError.clear();
+    if (InTransaction()) {
+        SetError(QStringLiteral("a transaction is already open"));
+        return false;
+    }
+    return Execute(QStringLiteral("BEGIN"));
+}
+
+bool Database::Commit()
+{
+    m_lastError.clear();
+    if (!InTransaction()) {
+        SetError(QStringLiteral("no transaction is open"));
+        return false;
+    }
+    return Execute(QStringLiteral("COMMIT"));
+}
+
+bool Database::Rollback()
+{
+    m_lastError.clear();
+    if (!InTransaction()) {
+        SetError(QStringLiteral("no transaction is open"));
+        return false;
+    }
+    return Execute(QStringLiteral("ROLLBACK"));
+}
+
+bool Database::InTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+QString Database::LastError() const
+{
+    return m_lastError;
+}
+
+sqlite3* Database::Handle() const
+{
+    return m_db;
+}
+
+QString Database::QuoteIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString Database::SqlType(const ColumnDef& column)
+{
+    switch (column.type) {
+    case ColumnDef::Type::Integer:
+        return QStringLiteral("SMALLINT");
+    case ColumnDef::Type::Byte:
+        return QStringLiteral("TINYINT");
+    case ColumnDef::Type::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case ColumnDef::Type::Long:
+        return QStringLiteral("INTEGER");
+    case ColumnDef::Type::Double:
+        return QStringLiteral("DOUBLE");
+    case ColumnDef::Type::Text:
+        return column.size > 0 ? QStringLiteral("VARCHAR(%1)").arg(column.size)
+                               : QStringLiteral("TEXT");
+    case ColumnDef::Type::Memo:
+        return QStringLiteral("TEXT");
+    case ColumnDef::Type::Blob:
+        return QStringLiteral("BLOB");
+    }
+    return QStringLiteral("TEXT");
+}
+
+bool Database::ColumnDefinition(const ColumnDef& column, QString* definition)
+{
+    if (column.name.isEmpty()) {
+        SetError(QStringLiteral("a column needs a name"));
+        return false;
+    }
+    *definition = QuoteIdentifier(column.name) + QLatin1Char(' ') + SqlType(column);
+    if (column.defaultValue.isValid()) {
+        bool ok = false;
+        const QString literal = SqlLiteral(column.defaultValue, &ok);
+        if (!ok) {
+            SetError(QStringLiteral("column %1: the default value cannot be written").arg(column.name));
+            return false;
+        }
+        *definition += QStringLiteral(" DEFAULT ") + literal;
+    }
+    return true;
+}
+
+void Database::SetError(const QString& what)
+{
+    m_lastError = what;
+}
+
+// ---------------------------------------------------------------------------------------
+// Recordset
+
+Recordset::Recordset() : d(std::make_unique<Impl>()) {}
+
+Recordset::~Recordset() = default;
+
+// A moved-from recordset is left closed and empty, never without its state.
+Recordset::Recordset(Recordset&& other) noexcept : d(std::make_unique<Impl>())
+{
+    d.swap(other.d);
+}
+
+Recordset& Recordset::operator=(Recordset&& other) noexcept
+{
+    if (this != &other) {
+        d.swap(other.d);
+        other.d = std::make_unique<Impl>();
+    }
+    return *this;
+}
+
+bool Recordset::IsOpen() const
+{
+    return d->open;
+}
+
+void Recordset::Close()
+{
+    QString error = d->lastError;
+    d = std::make_unique<Impl>();
+    d->lastError = error;
+}
+
+QString Recordset::LastError() const
+{
+    return d->lastError;
+}
+
+bool Recordset::IsEditable() const
+{
+    return d->open && d->editable;
+}
+
+QString Recordset::TableName() const
+{
+    return d->table;
+}
+
+int Recordset::RecordCount() const
+{
+    return d->Count();
+}
+
+bool Recordset::Eof() const
+{
+    if (d->onDeleted)
+        return false;
+    return d->Count() == 0 || d->cur >= d->Count();
+}
+
+bool Recordset::Bof() const
+{
+    if (d->onDeleted)
+        return false;
+    return d->Count() == 0 || d->cur < 0;
+}
+
+void Recordset::MoveFirst()
+{
+    d->LeaveEdit();
+    d->onDeleted = false;
+    d->cur = 0;
+}
+
+void Recordset::MoveLast()
+{
+    d->LeaveEdit();
+    d->onDeleted = false;
+    d->cur = d->Count() == 0 ? 0 : d->Count() - 1;
+}
+
+void Recordset::MoveNext()
+{
+    d->LeaveEdit();
+    if (d->onDeleted) {
+        // The row after the deleted one has moved up into its place.
+        d->onDeleted = false;
+        return;
+    }
+    if (d->cur < d->Count())
+        ++d->cur;
+}
+
+void Recordset::MovePrevious()
+{
+    d->LeaveEdit();
+    d->onDeleted = false;
+    if (d->cur >= 0)
+        --d->cur;
+    if (d->Count() == 0)
+        d->cur = 0;
+}
+
+int Recordset::AbsolutePosition() const
+{
+    return d->HasCurrent() ? d->cur : -1;
+}
+
+void Recordset::SetAbsolutePosition(int row)
+{
+    d->LeaveEdit();
+    if (row < 0 || row >= d->Count()) {
+        d->lastError = QStringLiteral("row %1 is out of range").arg(row);
+        return;
+    }
+    d->onDeleted = false;
+    d->cur = row;
+}
+
+namespace {
+// Puts the recordset's position back unless the search found its row.
+struct PositionGuard {
+    int& cur;
+    bool& onDeleted;
+    int savedCur;
+    bool savedDeleted;
+    bool keep = false;
+    PositionGuard(int& c, bool& del) : cur(c), onDeleted(del), savedCur(c), savedDeleted(del) {}
+    ~PositionGuard()
+    {
+        if (!keep) {
+            cur = savedCur;
+            onDeleted = savedDeleted;
+        }
+    }
+};
+}  // namespace
+
+bool Recordset::FindFirst(const Predicate& match)
+{
+    d->LeaveEdit();
+    d->noMatch = true;
+    if (!match)
+        return false;
+    PositionGuard guard(d->cur, d->onDeleted);
+    d->onDeleted = false;
+    for (int i = 0; i < d->Count(); ++i) {
+        d->cur = i;
+        if (match(*this)) {
+            guard.keep = true;
+            d->noMatch = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Recordset::FindNext(const Predicate& match)
+{
+    d->LeaveEdit();
+    d->noMatch = true;
+    if (!match)
+        return false;
+    // From a deleted row the next row already sits at the deleted position.
+    const int start = d->onDeleted ? d->cur : d->cur + 1;
+    PositionGuard guard(d->cur, d->onDeleted);
+    d->onDeleted = false;
+    for (int i = std::max(start, 0); i < d->Count(); ++i) {
+        d->cur = i;
+        if (match(*this)) {
+            guard.keep = true;
+            d->noMatch = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Recordset::FindLast(const Predicate& match)
+{
+    d->LeaveEdit();
+    d->noMatch = true;
+    if (!match)
+        return false;
+    PositionGuard guard(d->cur, d->onDeleted);
+    d->onDeleted = false;
+    for (int i = d->Count() - 1; i >= 0; --i) {
+        d->cur = i;
+        if (match(*this)) {
+            guard.keep = true;
+            d->noMatch = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Recordset::FindPrevious(const Predicate& match)
+{
+    d->LeaveEdit();
+    d->noMatch = true;
+    if (!match)
+        return false;
+    const int start = std::min(d->cur - 1, d->Count() - 1);
+    PositionGuard guard(d->cur, d->onDeleted);
+    d->onDeleted = false;
+    for (int i = start; i >= 0; --i) {
+        d->cur = i;
+        if (match(*this)) {
+            guard.keep = true;
+            d->noMatch = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Recordset::NoMatch() const
+{
+    return d->noMatch;
+}
+
+int Recordset::FieldCount() const
+{
+    return int(d->fields.size());
+}
+
+QString Recordset::FieldName(int index) const
+{
+    return index >= 0 && index < d->fields.size() ? d->fields.at(index) : QString();
+}
+
+int Recordset::FieldIndex(const QString& name) const
+{
+    for (int i = 0; i < d->fields.size(); ++i) {
+        if (d->fields.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant Recordset::Value(int index) const
+{
+    if (index < 0 || index >= d->fields.size())
+        return {};
+    if (d->mode != Impl::Mode::None)
+        return d->buffer.value(index);
+    if (!d->HasCurrent())
+        return {};
+    return d->rows.at(d->cur).value(index);
+}
+
+QVariant Recordset::Value(const QString& name) const
+{
+    return Value(FieldIndex(name));
+}
+
+bool Recordset::IsNull(int index) const
+{
+    return !Value(index).isValid();
+}
+
+bool Recordset::IsNull(const QString& name) const
+{
+    return IsNull(FieldIndex(name));
+}
+
+QString Recordset::Text(int index) const
+{
+    const QVariant value = Value(index);
+    if (!value.isValid())
+        return QString();
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return value.toString();
+}
+
+QString Recordset::Text(const QString& name) const
+{
+    return Text(FieldIndex(name));
+}
+
+qint64 Recordset::Int(int index, qint64 fallback) const
+{
+    const QVariant value = Value(index);
+    if (!value.isValid())
+        return fallback;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return value.toLongLong();
+    case QMetaType::Double: {
+        // Whole-number conversion rounds half to even, as the old engine's did.
+        const double rounded = std::nearbyint(value.toDouble());
+        if (!std::isfinite(rounded) || std::fabs(rounded) > 9.2e18)
+            return fallback;
+        return qint64(rounded);
+    }
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const qint64 whole = text.toLongLong(&ok);
+        if (ok)
+            return whole;
+        const double real = text.toDouble(&ok);
+        if (!ok)
+            return fallback;
+        const double rounded = std::nearbyint(real);
+        if (!std::isfinite(rounded) || std::fabs(rounded) > 9.2e18)
+            return fallback;
+        return qint64(rounded);
+    }
+    default: {
+        bool ok = false;
+        const qint64 whole = value.toLongLong(&ok);
+        return ok ? whole : fallback;
+    }
+    }
+}
+
+qint64 Recordset::Int(const QString& name, qint64 fallback) const
+{
+    return Int(FieldIndex(name), fallback);
+}
+
+bool Recordset::AddNew()
+{
+    d->lastError.clear();
+    if (!d->CheckWritable())
+        return false;
+    d->mode = Impl::Mode::Add;
+    d->buffer = QVector<QVariant>(d->fields.size());
+    d->changed = QVector<bool>(d->fields.size(), false);
+    return true;
+}
+
+bool Recordset::Edit()
+{
+    d->lastError.clear();
+    if (!d->CheckWritable())
+        return false;
+    if (!d->HasCurrent())
+        return d->Fail(QStringLiteral("there is no current row to edit"));
+    d->mode = Impl::Mode::Edit;
+    d->buffer = d->rows.at(d->cur);
+    d->changed = QVector<bool>(d->fields.size(), false);
+    return true;
+}
+
+bool Recordset::SetValue(int index, const QVariant& value)
+{
+    d->lastError.clear();
+    if (!d->CheckWritable())
+        return false;
+    if (d->mode == Impl::Mode::None)
+        return d->Fail(QStringLiteral("a value can only be set after AddNew or Edit"));
+    if (index < 0 || index >= d->fields.size())
+        return d->Fail(QStringLiteral("field %1 does not exist").arg(index));
+    if (!CanStore(value))
+        return d->Fail(QStringLiteral("a value of type %1 cannot be stored in field %2")
+                           .arg(QString::fromLatin1(value.typeName()), d->fields.at(index)));
+    d->buffer[index] = value;
+    d->changed[index] = true;
+    return true;
+}
+
+bool Recordset::SetValue(const QString& name, const QVariant& value)
+{
+    const int index = FieldIndex(name);
+    if (index < 0) {
+        d->lastError = QStringLiteral("field %1 does not exist").arg(name);
+        return false;
+    }
+    return SetValue(index, value);
+}
+
+bool Recordset::Update()
+{
+    d->lastError.clear();
+    if (!d->CheckWritable())
+        return false;
+    const QString table = Database::QuoteIdentifier(d->table);
+
+    if (d->mode == Impl::Mode::Edit) {
+        if (!d->HasCurrent())
+            return d->Fail(QStringLiteral("the edited row is gone"));
+        QStringList sets;
+        SqlParams params;
+        for (int i = 0; i < d->fields.size(); ++i) {
+            if (!d->changed.at(i))
+                continue;
+            sets << Database::QuoteIdentifier(d->fields.at(i)) + QStringLiteral(" = ?");
+            params << d->buffer.at(i);
+        }
+        if (sets.isEmpty()) {
+            d->LeaveEdit();
+            return true;
+        }
+        const qint64 rowid = d->rowids.at(d->cur);
+        params << QVariant(rowid);
+        int changes = 0;
+        if (!d->Run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                        .arg(table, sets.join(QStringLiteral(", ")), d->rowidAlias),
+                    params, &changes))
+            return false;
+        if (changes == 0)
+            return d->Fail(QStringLiteral("the row is no longer in table %1").arg(d->table));
+        QVector<QVariant> row;
+        if (!d->ReadRow(rowid, &row))
+            row = d->buffer;
+        d->rows[d->cur] = row;
+        d->LeaveEdit();
+        return true;
+    }
+
+    if (d->mode == Impl::Mode::Add) {
+        QStringList columns;
+        QStringList marks;
+        SqlParams params;
+        for (int i = 0; i < d->fields.size(); ++i) {
+            if (!d->changed.at(i))
+                continue;
+            columns << Database::QuoteIdentifier(d->fields.at(i));
+            marks << QStringLiteral("?");
+            params << d->buffer.at(i);
+        }
+        const QString sql = columns.isEmpty()
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(table, columns.join(QStringLiteral(", ")),
+                                           marks.join(QStringLiteral(", ")));
+        if (!d->Run(sql, params))
+            return false;
+        const qint64 rowid = sqlite3_last_insert_rowid(d->Db());
+        QVector<QVariant> row;
+        if (!d->ReadRow(rowid, &row))
+            row = d->buffer;
+        // A position past the last row stays past the last row.
+        const bool atEnd = !d->onDeleted && d->cur >= d->Count();
+        d->rows.append(row);
+        d->rowids.append(rowid);
+        if (atEnd && d->cur >= 0)
+            d->cur = d->Count();
+        d->LeaveEdit();
+        return true;
+    }
+
+    return d->Fail(QStringLiteral("Update without AddNew or Edit"));
+}
+
+void Recordset::CancelUpdate()
+{
+    d->LeaveEdit();
+}
+
+bool Recordset::Delete()
+{
+    d->lastError.clear();
+    if (!d->CheckWritable())
+        return false;
+    if (d->mode != Impl::Mode::None)
+        return d->Fail(QStringLiteral("finish or cancel the pending edit before deleting"));
+    if (!d->HasCurrent())
+        return d->Fail(QStringLiteral("there is no current row to delete"));
+    int changes = 0;
+    if (!d->Run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                    .arg(Database::QuoteIdentifier(d->table), d->rowidAlias),
+                {QVariant(d->rowids.at(d->cur))}, &changes))
+        return false;
+    if (changes == 0)
+        return d->Fail(QStringLiteral("the row is no longer in table %1").arg(d->table));
+    d->rows.removeAt(d->cur);
+    d->rowids.removeAt(d->cur);
+    d->onDeleted = true;
+    return true;
+}
+
+bool Recordset::EditPending() const
+{
+    return d->mode != Impl::Mode::None;
+}
+
+}  // namespace tlm
