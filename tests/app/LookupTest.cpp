@@ -85,7 +85,7 @@ TEST(ApplicabilityTest, RuleTable)
         {"five characters, above", 0, 30, 305, kAllCountries, kAllSystems, "00200", false},
         {"blank version", 0, 30, 305, kAllCountries, kAllSystems, "", false},
         {"blanks ignored", 0, 30, 250, kAllCountries, kAllSystems, "  200  305", true},
-        {"blank inside a field", 0, 30, 305, kAllCountries, kAllSystems, "00200 0 305", true},
+        {"blank inside a field", 0, 30, 305, kAllCountries, kAllSystems, "002000 305", true},
         {"blank lowest counts 0", 0, 30, 5, kAllCountries, kAllSystems, "     00305", true},
         {"extra characters after ten", 0, 30, 305, kAllCountries, kAllSystems, "0020000305xyz", true},
         // Country: character gCountryId + 1.
