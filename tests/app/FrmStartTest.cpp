@@ -1,0 +1,299 @@
+// The start dialog: the "/mode:" switch, the preselected user mode, the model name, and
+// what OK and Cancel leave behind.
+#include "app/AppPaths.h"
+#include "app/ReferenceDatabases.h"
+#include "app/frmStart.h"
+#include "app/mdiOmbri.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "app/mduRegistry.h"
+#include "app/mduStartUp.h"
+#include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tlm {
+namespace {
+
+TEST(ModeSwitch, ParsesTheCharacterAfterTheSwitch)
+{
+    struct Case {
+        const char* commandLine;
+        bool present;
+        int mode;
+    };
+    const Case cases[] = {
+        {"/mode:1", true, ADMIN},
+        {"/mode:7", true, ADMIN},
+        {"/on:x /mode:12 /off", true, ADMIN},
+        {"file.tlm/mode:1", true, ADMIN},
+        {"/mode:0", true, SUPER},
+        {"/mode:x", true, SUPER},
+        {"/mode:", true, SUPER},
+        {"/mode: 1", true, SUPER},
+        {"/MODE:1", false, SUPER},
+        {"/Mode:1", false, SUPER},
+        {"", false, SUPER},
+        {"/off", false, SUPER},
+    };
+    for (const Case& c : cases) {
+        const ModeSwitch result = ParseModeSwitch(QString::fromLatin1(c.commandLine));
+        EXPECT_EQ(result.present, c.present) << c.commandLine;
+        if (c.present)
+            EXPECT_EQ(result.mode, c.mode) << c.commandLine;
+    }
+}
+
+// Settings and installation of the test's own; hooks record what would end the program
+// or be shown.
+class FrmStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_config.isValid());
+        ASSERT_TRUE(m_install.isValid());
+        SettingsFile::SetConfigRootOverride(m_config.path());
+        SetInstallDirOverride(m_install.path());
+        gEndProgramHook = [this](int code) { m_endCode = code; };
+        gMessageBoxHook = [this](const MessageBoxRequest& request) {
+            m_boxes.push_back(request);
+            return int(QMessageBox::Ok);
+        };
+        m_useLang = gUseLang;
+        m_userMode = gUserMode;
+    }
+    void TearDown() override
+    {
+        delete mdiOmbri::Instance();
+        CloseRunTimeDatabases();
+        SettingsFile::SetConfigRootOverride(QString());
+        SetInstallDirOverride(QString());
+        gEndProgramHook = nullptr;
+        gMessageBoxHook = nullptr;
+        gUseLang = m_useLang;
+        gUserMode = m_userMode;
+        const ItemTables english = ItemTablesForLanguage(0);
+        gItemTable = english.item;
+        gDefaultTable = english.defaults;
+    }
+
+    void InstallReferenceDatabases()
+    {
+        ASSERT_TRUE(QDir().mkpath(m_install.filePath("DB_K70P")));
+        for (const char* name : {"SheetInfo.mdb", "LangTable.mdb"}) {
+            ASSERT_TRUE(QFile::copy(QDir(TLM_DATA_DIR).filePath(name),
+                                    m_install.filePath(QStringLiteral("DB_K70P/") + name)));
+        }
+    }
+    static QString Read(const char* name)
+    {
+        return GetRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), name);
+    }
+    static void Write(const char* name, const QString& text)
+    {
+        SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), name, text);
+    }
+    bool NothingStored() const
+    {
+        return QDir(m_config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
+    }
+    static void Click(frmStart& dialog, int button)
+    {
+        QTest::mouseClick(dialog.cmdButtons[button], Qt::LeftButton);
+    }
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_install;
+    std::optional<int> m_endCode;
+    std::vector<MessageBoxRequest> m_boxes;
+    int m_useLang = 0;
+    std::uint8_t m_userMode = 0;
+};
+
+TEST_F(FrmStartTest, ShowsItsFixedTexts)
+{
+    frmStart dialog(QStringLiteral(""));
+    EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(dialog.Label1[1]->text(), "Tarrowline K70");
+    EXPECT_EQ(dialog.Label1[0]->text(), "V3.05  2004.10.30");
+    ASSERT_EQ(dialog.cboUser->count(), 2);
+    EXPECT_EQ(dialog.cboUser->itemText(0), "SUPER");
+    EXPECT_EQ(dialog.cboUser->itemText(1), "ADMIN");
+    EXPECT_EQ(dialog.cmdButtons[0]->text(), "OK");
+    EXPECT_EQ(dialog.cmdButtons[1]->text(), "Cancel");
+    EXPECT_NE(dialog.findChild<QLabel*>("lblUserMode"), nullptr);
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblUserMode")->text(), "User Mode");
+}
+
+TEST_F(FrmStartTest, ModelNameFollowsTheLauncherCountry)
+{
+    const SettingsFile launcher(QStringLiteral("Fennick Launcher"), QStringLiteral("Fennick Launcher"));
+    struct Case {
+        const char* country;
+        const char* model;
+    };
+    for (const Case& c : {Case{"USA", "ZorvK70 R2"}, Case{"usa", "Tarrowline K70"},
+                          Case{"USA ", "Tarrowline K70"}, Case{"", "Tarrowline K70"}}) {
+        ASSERT_TRUE(launcher.Write(QString(), QStringLiteral("Country ID"), c.country));
+        frmStart dialog(QStringLiteral(""));
+        EXPECT_EQ(dialog.Label1[1]->text(), c.model) << "'" << c.country << "'";
+    }
+}
+
+TEST_F(FrmStartTest, PreselectsTheModeFromTheSwitchOrTheSettings)
+{
+    struct Case {
+        const char* name;
+        const char* commandLine;
+        const char* stored;  // nullptr: not stored
+        int index;
+        bool timer;
+    };
+    const Case cases[] = {
+        {"switch admin", "/mode:1", "0", 1, true},
+        {"switch super over stored admin", "/mode:0", "1", 0, true},
+        {"capital switch uses the setting", "/MODE:1", "1", 1, false},
+        {"stored admin", "", "1", 1, false},
+        {"nothing stored", "", nullptr, 0, false},
+        {"stored without list entry", "", "5", -1, false},
+    };
+    for (const Case& c : cases) {
+        if (c.stored)
+            Write("USER_MODE", c.stored);
+        frmStart dialog(QString::fromLatin1(c.commandLine));
+        EXPECT_EQ(dialog.cboUser->currentIndex(), c.index) << c.name;
+        EXPECT_EQ(dialog.tmrWait->isActive(), c.timer) << c.name;
+        EXPECT_EQ(dialog.tmrWait->interval(), 1000) << c.name;
+        dialog.tmrWait->stop();
+        QFile::remove(SettingsFile(kSettingsOrganisation, kSettingsApplication).FilePath());
+    }
+    EXPECT_FALSE(m_endCode.has_value());
+}
+
+TEST_F(FrmStartTest, OkBuildsTheContextAndStoresLanguageAndMode)
+{
+    InstallReferenceDatabases();
+    gItemTable = "stale";
+    frmStart dialog(QStringLiteral(""));
+    dialog.show();
+    dialog.cboUser->setCurrentIndex(1);
+    Click(dialog, 0);
+
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_FALSE(m_endCode.has_value());
+    EXPECT_EQ(Read("USE_LANG"), "0") << "a missing language is stored as 0";
+    EXPECT_EQ(Read("USER_MODE"), "1");
+    EXPECT_EQ(gUseLang, 0);
+    EXPECT_EQ(gUserMode, ADMIN);
+    EXPECT_EQ(gItemTable, "item_english");
+    EXPECT_EQ(gDefaultTable, "default_english");
+    EXPECT_TRUE(gSheetInfoDb.IsOpen());
+    EXPECT_TRUE(gLangDb.IsOpen());
+    EXPECT_TRUE(gLinkInfoDb.IsOpen());
+    EXPECT_TRUE(gLangRs.IsOpen());
+    EXPECT_TRUE(QFileInfo::exists(m_install.filePath("DB_K70P/LinkInfo.mdb")));
+    EXPECT_EQ(gPartnerCodes.size(), 60);
+    for (bool open : gDialogOpen)
+        EXPECT_FALSE(open);
+
+    ASSERT_NE(mdiOmbri::Instance(), nullptr);
+    EXPECT_TRUE(mdiOmbri::Instance()->isVisible());
+    EXPECT_EQ(mdiOmbri::Instance()->windowTitle(), "Tarrowline Manager ( Tarrowline K70 )");
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(FrmStartTest, OkKeepsTheStoredLanguage)
+{
+    InstallReferenceDatabases();
+    struct Case {
+        const char* stored;
+        int language;
+        const char* item;
+        const char* defaults;
+    };
+    for (const Case& c : {Case{"3", 3, "item_english", "default_english"},
+                          Case{"1", 1, "item_korea", "default_korea"},
+                          Case{"7", 7, "item_italy", "default_italy"}}) {
+        Write("USE_LANG", c.stored);
+        frmStart dialog(QStringLiteral(""));
+        Click(dialog, 0);
+        EXPECT_EQ(gUseLang, c.language) << c.stored;
+        EXPECT_EQ(gItemTable, c.item) << c.stored;
+        EXPECT_EQ(gDefaultTable, c.defaults) << c.stored;
+        EXPECT_EQ(Read("USE_LANG"), c.stored);
+        EXPECT_EQ(Read("USER_MODE"), "0");
+        delete mdiOmbri::Instance();
+    }
+}
+
+TEST_F(FrmStartTest, OkWithAModeWithoutListEntryStoresSuper)
+{
+    InstallReferenceDatabases();
+    Write("USER_MODE", "5");
+    frmStart dialog(QStringLiteral(""));
+    Click(dialog, 0);
+    EXPECT_EQ(Read("USER_MODE"), "0");
+    EXPECT_EQ(gUserMode, SUPER);
+}
+
+TEST_F(FrmStartTest, MissingReferenceDatabaseEndsTheProgramWritingNothing)
+{
+    ASSERT_TRUE(QDir().mkpath(m_install.filePath("DB_K70P")));
+    ASSERT_TRUE(QFile::copy(QDir(TLM_DATA_DIR).filePath("LangTable.mdb"),
+                            m_install.filePath("DB_K70P/LangTable.mdb")));
+    frmStart dialog(QStringLiteral(""));
+    dialog.show();
+    Click(dialog, 0);
+
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(m_boxes[0].text.contains("SheetInfo.mdb")) << qPrintable(m_boxes[0].text);
+    EXPECT_EQ(m_endCode, 1);
+    EXPECT_TRUE(NothingStored());
+    EXPECT_EQ(mdiOmbri::Instance(), nullptr);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(m_install.filePath("DB_K70P/LinkInfo.mdb")));
+}
+
+TEST_F(FrmStartTest, CancelEndsTheProgramWritingNothing)
+{
+    InstallReferenceDatabases();
+    frmStart dialog(QStringLiteral("/mode:1"));
+    dialog.show();
+    Click(dialog, 1);
+    EXPECT_EQ(m_endCode, 0);
+    EXPECT_FALSE(dialog.tmrWait->isActive());
+    EXPECT_TRUE(NothingStored());
+    EXPECT_FALSE(gSheetInfoDb.IsOpen());
+    EXPECT_EQ(mdiOmbri::Instance(), nullptr);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(FrmStartTest, ModeSwitchConfirmsByItselfAfterOneSecond)
+{
+    InstallReferenceDatabases();
+    frmStart dialog(QStringLiteral("/mode:1"));
+    dialog.show();
+    QTest::qWait(500);
+    EXPECT_EQ(mdiOmbri::Instance(), nullptr) << "confirmed too early";
+    EXPECT_TRUE(QTest::qWaitFor([] { return mdiOmbri::Instance() != nullptr; }, 2000));
+    EXPECT_EQ(Read("USER_MODE"), "1");
+    EXPECT_FALSE(dialog.tmrWait->isActive());
+}
+
+}  // namespace
+}  // namespace tlm

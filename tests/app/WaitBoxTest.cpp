@@ -1,0 +1,172 @@
+// The wait box: its lines, progress bar, Cancel button, the main window it locks, and
+// the bulk-transfer modes in which it stays away.
+#include "app/frmDispMsg.h"
+#include "app/mdiOmbri.h"
+#include "app/mduDefine.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace tlm {
+namespace {
+
+class WaitBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_main = std::make_unique<mdiOmbri>();
+        m_main->show();
+        gTransferMode = 0;
+        gOnLine = false;
+        gUserCancel = false;
+    }
+    void TearDown() override
+    {
+        gTransferMode = 0;
+        HideWaitMessage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_main.reset();
+        gOnLine = false;
+        gUserCancel = false;
+    }
+    static frmDispMsg* Box() { return frmDispMsg::Current(); }
+
+    std::unique_ptr<mdiOmbri> m_main;
+};
+
+TEST_F(WaitBoxTest, ShowPutsTwoBlanksBeforeEachLineAndLocksTheMainWindow)
+{
+    struct Case {
+        QString first;
+        QString second;
+        QString shownFirst;
+        QString shownSecond;
+    };
+    const Case cases[] = {
+        {"A", "", "  A", "  "},
+        {"Reading MMC 100", "Please wait", "  Reading MMC 100", "  Please wait"},
+        {"  x", "y ", "    x", "  y "},
+    };
+    for (const Case& c : cases) {
+        ShowWaitMessage(c.first, c.second);
+        ASSERT_NE(Box(), nullptr);
+        EXPECT_EQ(Box()->lblDispMsg[0]->text(), c.shownFirst);
+        EXPECT_EQ(Box()->lblDispMsg[1]->text(), c.shownSecond);
+    }
+    EXPECT_TRUE(Box()->isVisible());
+    EXPECT_FALSE(m_main->isEnabled());
+    EXPECT_TRUE(Box()->aniMessage->IsPlaying());
+    EXPECT_EQ(Box()->size(), QSize(350, 129));
+    EXPECT_TRUE(Box()->windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST_F(WaitBoxTest, EachLoadStartsWithCancelHiddenAndEnabled)
+{
+    ShowWaitMessage("one", "two");
+    frmDispMsg* first = Box();
+    EXPECT_FALSE(first->cmdCancel->isVisible());
+    EXPECT_TRUE(first->cmdCancel->isEnabled());
+
+    first->cmdCancel->show();
+    first->prgLoad->setValue(40);
+    ShowWaitMessage("one", "again");
+    EXPECT_EQ(Box(), first) << "a show while up changes the lines of the same box";
+    EXPECT_EQ(Box()->prgLoad->value(), 0);
+    EXPECT_TRUE(Box()->cmdCancel->isVisible());
+
+    HideWaitMessage();
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_TRUE(m_main->isEnabled());
+    ShowWaitMessage("new", "box");
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_FALSE(Box()->cmdCancel->isVisible());
+    EXPECT_TRUE(Box()->cmdCancel->isEnabled());
+    EXPECT_EQ(Box()->prgLoad->value(), 0);
+}
+
+TEST_F(WaitBoxTest, CancelCaptionIsLanguageText144)
+{
+    const int savedLang = gUseLang;
+    gUseLang = 0;
+    ASSERT_TRUE(gLangDb.Open(QStringLiteral(TLM_DATA_DIR "/LangTable.mdb"), true));
+    gLangRs = gLangDb.OpenQuery(QStringLiteral("SELECT * FROM lang_table"));
+    ShowWaitMessage("x", "y");
+    EXPECT_EQ(Box()->cmdCancel->text(), "Cancel");
+    gLangRs.Close();
+    gLangDb.Close();
+    gUseLang = savedLang;
+}
+
+TEST_F(WaitBoxTest, CancelSetsTheFlagOnceAndStaysDisabled)
+{
+    ShowWaitMessage("Linking", "");
+    Box()->cmdCancel->show();
+    QTest::mouseClick(Box()->cmdCancel, Qt::LeftButton);
+    EXPECT_TRUE(gUserCancel);
+    EXPECT_FALSE(Box()->cmdCancel->isEnabled());
+
+    gUserCancel = false;  // the waiting loop took it
+    QTest::mouseClick(Box()->cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(gUserCancel) << "a second press set the flag again";
+
+    // Off-line a new show leaves it disabled; on-line it is enabled again.
+    ShowWaitMessage("Linking", "");
+    EXPECT_FALSE(Box()->cmdCancel->isEnabled());
+    gOnLine = true;
+    ShowWaitMessage("Linking", "");
+    EXPECT_TRUE(Box()->cmdCancel->isEnabled());
+}
+
+TEST_F(WaitBoxTest, BulkTransferKeepsTheBoxAway)
+{
+    for (std::uint8_t mode : {std::uint8_t(1), std::uint8_t(2)}) {
+        gTransferMode = mode;
+        ShowWaitMessage("Download", "");
+        EXPECT_EQ(Box(), nullptr) << int(mode);
+        EXPECT_TRUE(m_main->isEnabled()) << int(mode);
+
+        m_main->setEnabled(false);
+        HideWaitMessage();
+        EXPECT_TRUE(m_main->isEnabled()) << int(mode);
+    }
+
+    // A box shown before the transfer began stays up through a hide during it.
+    gTransferMode = 0;
+    ShowWaitMessage("Before", "");
+    gTransferMode = 2;
+    HideWaitMessage();
+    EXPECT_NE(Box(), nullptr);
+    EXPECT_TRUE(m_main->isEnabled());
+    gTransferMode = 0;
+    HideWaitMessage();
+    EXPECT_EQ(Box(), nullptr);
+}
+
+TEST_F(WaitBoxTest, HideStopsTheAnimationAndClosesTheBox)
+{
+    ShowWaitMessage("Working", "");
+    QPointer<frmDispMsg> box = Box();
+    WaitAnimation* animation = box->aniMessage;
+    HideWaitMessage();
+    EXPECT_FALSE(animation->IsPlaying());
+    EXPECT_FALSE(box->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
+    EXPECT_TRUE(m_main->isEnabled());
+
+    // Without a main window the box still works.
+    m_main.reset();
+    ShowWaitMessage("Alone", "");
+    EXPECT_NE(Box(), nullptr);
+    HideWaitMessage();
+    EXPECT_EQ(Box(), nullptr);
+}
+
+}  // namespace
+}  // namespace tlm
