@@ -6,6 +6,7 @@
 #include "app/mduLogic.h"
 #include "app/mduRegistry.h"
 #include "app/mduStartUp.h"
+#include "platform/LegacyText.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -258,6 +259,8 @@ bool frmStart::ConfirmStart()
         const double number = std::round(ReadLeadingNumber(useLang));
         gUseLang = static_cast<int>(std::clamp(number, -1.0, 1000.0));
     }
+    // Texts sent to the system, printed and logged use the code page of the language.
+    SetLegacyCodePageForLanguage(gUseLang);
 
     // 2-3. Dialog registry and the fixed code tables.
     BuildDialogRegistry();
