@@ -1201,15 +1201,11 @@ struct PositionGuard {
 };
 }  // namespace
 
-bool Recordset::FindFirst(const Predicate& match)
+bool Recordset::Search(const Predicate& match, int start, int step)
 {
-    d->LeaveEdit();
-    d->noMatch = true;
-    if (!match)
-        return false;
     PositionGuard guard(d->cur, d->onDeleted);
     d->onDeleted = false;
-    for (int i = 0; i < d->Count(); ++i) {
+    for (int i = start; i >= 0 && i < d->Count(); i += step) {
         d->cur = i;
         if (match(*this)) {
             guard.keep = true;
@@ -1218,6 +1214,13 @@ bool Recordset::FindFirst(const Predicate& match)
         }
     }
     return false;
+}
+
+bool Recordset::FindFirst(const Predicate& match)
+{
+    d->LeaveEdit();
+    d->noMatch = true;
+    return match && Search(match, 0, +1);
 }
 
 bool Recordset::FindNext(const Predicate& match)
@@ -1228,56 +1231,21 @@ bool Recordset::FindNext(const Predicate& match)
         return false;
     // From a deleted row the next row already sits at the deleted position.
     const int start = d->onDeleted ? d->cur : d->cur + 1;
-    PositionGuard guard(d->cur, d->onDeleted);
-    d->onDeleted = false;
-    for (int i = std::max(start, 0); i < d->Count(); ++i) {
-        d->cur = i;
-        if (match(*this)) {
-            guard.keep = true;
-            d->noMatch = false;
-            return true;
-        }
-    }
-    return false;
+    return Search(match, std::max(start, 0), +1);
 }
 
 bool Recordset::FindLast(const Predicate& match)
 {
     d->LeaveEdit();
     d->noMatch = true;
-    if (!match)
-        return false;
-    PositionGuard guard(d->cur, d->onDeleted);
-    d->onDeleted = false;
-    for (int i = d->Count() - 1; i >= 0; --i) {
-        d->cur = i;
-        if (match(*this)) {
-            guard.keep = true;
-            d->noMatch = false;
-            return true;
-        }
-    }
-    return false;
+    return match && Search(match, d->Count() - 1, -1);
 }
 
 bool Recordset::FindPrevious(const Predicate& match)
 {
     d->LeaveEdit();
     d->noMatch = true;
-    if (!match)
-        return false;
-    const int start = std::min(d->cur - 1, d->Count() - 1);
-    PositionGuard guard(d->cur, d->onDeleted);
-    d->onDeleted = false;
-    for (int i = start; i >= 0; --i) {
-        d->cur = i;
-        if (match(*this)) {
-            guard.keep = true;
-            d->noMatch = false;
-            return true;
-        }
-    }
-    return false;
+    return match && Search(match, std::min(d->cur - 1, d->Count() - 1), -1);
 }
 
 bool Recordset::NoMatch() const

@@ -205,6 +205,9 @@ public:
 
 private:
     friend class Database;
+    // Walks from row start by step until the predicate accepts a row; the position is
+    // restored when none does.
+    bool Search(const Predicate& match, int start, int step);
     struct Impl;
     std::unique_ptr<Impl> d;
 };
