@@ -3,7 +3,8 @@
 //   tlm-refdb --schema <schema.sql> [--rows <folder>] --out <file.mdb>
 //
 // The schema file holds the CREATE statements of the database. Every <table>.csv in the
-// rows folder fills the table of that name:
+// rows folder fills the table of that name, and so does every <table>.<part>.csv (a table's
+// rows split over several files, loaded in file name order):
 //   - UTF-8, RFC 4180 quoting, a header row of column names (any subset of the table's
 //     columns, in any order); columns left out get their default or Null;
 //   - rows are inserted in file order, which becomes the table (rowid) order;
@@ -319,7 +320,10 @@ std::optional<double> ParseReal(const std::string& s)
 
 void LoadCsv(Db& db, const fs::path& file)
 {
-    const std::string tableName = file.stem().string();
+    // "<table>.csv" or "<table>.<part>.csv": a table's rows may be split over several
+    // files, loaded in file name order.
+    std::string tableName = file.filename().string();
+    tableName = tableName.substr(0, tableName.find('.'));
     const auto table = FindTable(db, tableName);
     if (!table)
         Fail(At(file, 1), "no table named \"" + tableName + "\" in the schema");
