@@ -78,6 +78,47 @@ inline bool gUserCancel = false;
 inline std::uint8_t gTransferMode = 0;  // 0 none, 1 upload, 2 download
 inline std::uint8_t gLinkState = 1;
 
+// ---- The open customer file --------------------------------------------------------
+inline QString gDbPath;                 // full path of the customer file chosen last
+inline bool gOption5 = false;           // tree group 7 may be opened (table 860 option 5)
+inline bool gOption25 = false;          // data version above 205 and table 860 option 25 set
+inline bool gOption33 = false;          // message ids 155-159 and 244 may be opened
+inline std::uint8_t gWbsType = 0;       // wireless base-station type, 0 or 1
+inline std::int16_t gSystemVersion = 0; // software version of the linked system
+inline bool gUpgradeGoOn = false;       // the version choice ended with OK
+
+// ---- Item lists and the current item ---------------------------------------------------
+struct TreeItem {
+    std::uint8_t index = 0;
+    std::uint8_t msg_id = 0;
+    std::int16_t mmc_no = 0;
+    std::uint8_t mmc_group = 0;
+    QString text;
+    std::uint8_t marked = 0;
+    std::uint8_t selected = 0;          // 255 chosen, 0 not chosen
+    std::int16_t string_id = 0;
+};
+inline QVector<TreeItem> gTreeItems;    // main list (tree), mask 1
+inline QVector<TreeItem> gSelectItems;  // transfer selection, mask 4 or 8
+inline QString gCurItemIndex;           // decimal index into gTreeItems, "" when none
+
+// ---- Main window and sheets ------------------------------------------------------------
+inline std::uint8_t gMainState = 1;     // 1 no file, 2 file open, 3 file closed, 4 on-line
+inline std::uint8_t gSheetCount = 0;
+inline bool gSheetModified = false;
+inline bool gSheetSent = false;
+inline bool gCellValid = true;
+inline QString gOldCellValue;
+inline QString gSql;                    // the last query text opened
+
+// ---- Link timers and flags -------------------------------------------------------------
+inline int gLockOutTicks = 0;
+inline int gLockOutLimit = 0;
+inline bool gCommLogOn = true;
+inline bool gFirstReply = true;
+inline bool gNewProtocol = false;
+inline std::uint8_t gFileListMode = 0;
+
 // ---- Per-port bit maps -----------------------------------------------------------------
 struct PortBitEntry {
     std::uint8_t listed = 0;

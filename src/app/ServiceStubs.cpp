@@ -1,0 +1,84 @@
+// Stand-ins for the subsystems that are not part of this build yet (see Services.h).
+// Each one tells the user plainly that the function isn't available and reports failure.
+
+#include "app/Services.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+
+#include <QMessageBox>
+
+namespace tlm {
+
+namespace {
+void NotAvailable(QWidget* parent = nullptr)
+{
+    ShowMessageBox(QMessageBox::Information,
+                   QStringLiteral("This function is not available in this version of the program."),
+                   QStringLiteral("Tarrowline Manager"), QMessageBox::Ok, parent);
+}
+}  // namespace
+
+void OpenMmcSheet()
+{
+    gCurItemIndex.clear();
+    NotAvailable();
+}
+
+bool LinkOn()
+{
+    NotAvailable();
+    gLinkState = 0;
+    return false;
+}
+
+void LinkOff()
+{
+    gOnLine = false;
+}
+
+void CloseLinkPort() {}
+void OpenCommLog() {}
+
+bool DialModem(bool)
+{
+    NotAvailable();
+    return false;
+}
+
+void RequestMsg(std::uint8_t, std::uint8_t, const QString&)
+{
+    gLinkState = 0;
+}
+
+void ResetTransferState()
+{
+    gLinkState = 1;
+}
+
+void ShowLinkSetupDialog(QWidget* parent) { NotAvailable(parent); }
+void ShowModemTestDialog(QWidget* parent) { NotAvailable(parent); }
+void ShowFileUploadDialog(QWidget* parent) { NotAvailable(parent); }
+void ShowTraceWindow() { NotAvailable(); }
+
+void UploadMmcTable(std::uint8_t, std::uint8_t)
+{
+    gLinkState = 0;
+}
+
+void ShowSelectItemDialog(QWidget* parent) { NotAvailable(parent); }
+void ShowCompareDialog(QWidget* parent) { NotAvailable(parent); }
+void ShowCardDialog(QWidget* parent) { NotAvailable(parent); }
+void ShowPrintFileDialog(QWidget* parent) { NotAvailable(parent); }
+void ShowConversionLog(QWidget* parent) { NotAvailable(parent); }
+void ReportForEachMMC(std::int32_t, std::uint8_t, std::uint8_t) { NotAvailable(); }
+
+bool ConvertDatabaseVersion(std::int16_t, std::int16_t)
+{
+    NotAvailable();
+    return false;
+}
+
+void ShowImportDialog(QWidget* parent) { NotAvailable(parent); }
+
+}  // namespace tlm

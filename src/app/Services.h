@@ -1,0 +1,48 @@
+#pragma once
+// What the main window and the file dialogs call of the subsystems that come after the
+// shell: the sheet window, the link, data transfer, printing and the database tools.
+// Each function is declared here once; until its subsystem exists, ServiceStubs.cpp
+// answers for it by telling the user that the function isn't available and reporting
+// failure, so no caller goes on as if it had worked. A subsystem that arrives removes its
+// stubs from ServiceStubs.cpp and defines the functions in its own folder.
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace tlm {
+
+// Sheet window: opens the sheet of the item gCurItemIndex names, and clears gCurItemIndex.
+void OpenMmcSheet();
+
+// System link.
+bool LinkOn();
+void LinkOff();
+void CloseLinkPort();
+void OpenCommLog();
+bool DialModem(bool test);
+void RequestMsg(std::uint8_t msgId, std::uint8_t subFunction, const QString& text);
+void ResetTransferState();
+void ShowLinkSetupDialog(QWidget* parent);        // frmLink
+void ShowModemTestDialog(QWidget* parent);
+void ShowFileUploadDialog(QWidget* parent);       // frmFileUpload with its connect
+void ShowTraceWindow();                           // frmTrace
+
+// Data transfer.
+void UploadMmcTable(std::uint8_t msgId, std::uint8_t uploadCode);
+void ShowSelectItemDialog(QWidget* parent);       // frmSelectItem
+void ShowCompareDialog(QWidget* parent);          // frmCompare
+void ShowCardDialog(QWidget* parent);             // frmCard
+
+// Printing and reports.
+void ShowPrintFileDialog(QWidget* parent);        // frmPrintFile
+void ShowConversionLog(QWidget* parent);          // frmLogPrint
+void ReportForEachMMC(std::int32_t mmc, std::uint8_t reportGroup, std::uint8_t reportNumber);
+
+// Database tools. ConvertDatabaseVersion returns false when the conversion could not be
+// made; the caller then leaves the file's version as it was.
+bool ConvertDatabaseVersion(std::int16_t fromVersion, std::int16_t toVersion);
+void ShowImportDialog(QWidget* parent);           // frmImport
+
+}  // namespace tlm
