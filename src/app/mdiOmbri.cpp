@@ -1,10 +1,14 @@
 #include "app/mdiOmbri.h"
 
+#include "app/MmcTree.h"
 #include "app/ReferenceDatabases.h"
 #include "app/mduDefine.h"
 #include "app/mduStartUp.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QMdiArea>
 #include <QPointer>
 #include <QStatusBar>
@@ -28,6 +32,17 @@ mdiOmbri::mdiOmbri(QWidget* parent) : QMainWindow(parent)
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
+    m_treePane = new QWidget(this);
+    m_treePane->setObjectName(QStringLiteral("picForm"));
+    auto* paneLayout = new QVBoxLayout(m_treePane);
+    m_modeLabel = new QLabel(m_treePane);
+    m_modeLabel->setObjectName(QStringLiteral("lblMode"));
+    m_treeView = new MmcTreeView(m_treePane);
+    paneLayout->addWidget(m_modeLabel);
+    paneLayout->addWidget(m_treeView);
+    auto* dock = new QDockWidget(this);
+    dock->setWidget(m_treePane);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
     resize(1024, 720);
     TheMainWindow() = this;

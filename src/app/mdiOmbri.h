@@ -5,9 +5,12 @@
 
 #include <QMainWindow>
 
+class QLabel;
 class QMdiArea;
 
 namespace tlm {
+
+class MmcTreeView;
 
 class mdiOmbri : public QMainWindow {
     Q_OBJECT
@@ -19,12 +22,19 @@ public:
     static mdiOmbri* Instance();
 
     QMdiArea* MdiArea() const { return m_mdiArea; }
+    // The tree pane (picForm), its caption line (lblMode) and its tree (tvTreeView).
+    QWidget* TreePane() const { return m_treePane; }
+    QLabel* ModeLabel() const { return m_modeLabel; }
+    MmcTreeView* TreeView() const { return m_treeView; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QMdiArea* m_mdiArea = nullptr;
+    QWidget* m_treePane = nullptr;
+    QLabel* m_modeLabel = nullptr;
+    MmcTreeView* m_treeView = nullptr;
 };
 
 }  // namespace tlm

@@ -1,0 +1,35 @@
+#pragma once
+// Customer database files: the file dialog behind File New and File Open (and the Link
+// menu's Download and Upload), and the copy of an installed template into a new database.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace tlm {
+
+// The installed templates: current layout (data versions 305 and above) or the layout of
+// data version 200.
+QString TemplatePath(bool current);
+// The work database, the current customer database while the program is on-line.
+QString WorkDatabasePath();
+
+// menuIndex 0 New, 1 Open. Shows the file dialog in the user files folder, fixes gDbPath
+// and goes on to the passcode dialog (existing file) or the new-database dialog. Enables
+// the main window again as soon as the file dialog closes. Cancel sets gTransferMode 0.
+void SelectDatabaseFile(std::int16_t menuIndex);
+
+// When set, SelectDatabaseFile asks this hook for the file name instead of showing the
+// file dialog ("" = cancelled). Tests set it and clear it afterwards.
+using FileDialogHook = std::function<QString()>;
+inline FileDialogHook gFileDialogHook;
+
+// Makes path an exact copy of the template (current true: current layout) and opens it as
+// gCustomerDb. On failure nothing is opened, gCustomerDb is left as it was, the user is
+// told, and the result is false: the caller stops.
+bool CopyTemplateDatabase(const QString& path, bool current);
+
+}  // namespace tlm

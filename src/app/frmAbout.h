@@ -1,0 +1,10 @@
+#pragma once
+// The about box, shown modal.
+
+class QWidget;
+
+namespace tlm {
+
+void ShowAboutDialog(QWidget* parent);
+
+}  // namespace tlm

@@ -1,0 +1,10 @@
+#include "app/frmDetails.h"
+
+namespace tlm {
+
+void ShowDetailsDialog(QWidget* parent)
+{
+    (void)parent;
+}
+
+}  // namespace tlm

@@ -1,0 +1,10 @@
+#include "app/frmDisplay.h"
+
+namespace tlm {
+
+void ShowDisplayDialog(QWidget* parent)
+{
+    (void)parent;
+}
+
+}  // namespace tlm

@@ -1,0 +1,10 @@
+#include "app/frmNewPW.h"
+
+namespace tlm {
+
+void ShowNewDatabaseDialog(QWidget* parent)
+{
+    (void)parent;
+}
+
+}  // namespace tlm

@@ -1,0 +1,10 @@
+#include "app/frmPW.h"
+
+namespace tlm {
+
+void ShowPasscodeDialog(QWidget* parent)
+{
+    (void)parent;
+}
+
+}  // namespace tlm

@@ -1,0 +1,10 @@
+#include "app/frmUpgrade.h"
+
+namespace tlm {
+
+void ShowUpgradeDialog(QWidget* parent)
+{
+    (void)parent;
+}
+
+}  // namespace tlm
