@@ -1,10 +1,68 @@
 #include "app/CustomerFiles.h"
 
 #include "app/AppPaths.h"
+#include "app/frmNewPW.h"
+#include "app/frmPW.h"
+#include "app/mdiOmbri.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
 
 namespace tlm {
+
+namespace {
+
+constexpr int kTextNewTitle = 2139;     // 2140 for Open
+constexpr int kTextAllFiles = 2141;
+constexpr int kTextDatabaseFiles = 2143;
+constexpr int kTextMissing1 = 2130;
+constexpr int kTextMissing2 = 2131;
+constexpr int kTextMissingTitle = 2132;
+constexpr int kTextReplace = 2110;
+constexpr int kTextReplaceTitle = 2111;
+constexpr int kTextTemplateFailed = 2410;
+constexpr int kTextFileTitle = 2411;
+
+QString AskFileName(std::int16_t menuIndex)
+{
+    if (gFileDialogHook)
+        return gFileDialogHook();
+
+    QWidget* parent = mdiOmbri::Instance();
+    QFileDialog dialog(parent);
+    dialog.setWindowTitle(GetLangText(kTextNewTitle + menuIndex));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // The open dialog serves New as well: a name that does not exist yet may be typed.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setDirectory(DefaultUserFilesDir());
+    // Extensions are matched without regard to case, so "*.tlm" finds "A.TLM" on Linux too.
+    const QStringList filters = {
+        GetLangText(kTextAllFiles) + QStringLiteral(" (*)"),
+        GetLangText(kTextDatabaseFiles) + QStringLiteral(" (*.WRX *.wrx *.TLM *.tlm)"),
+    };
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.at(1));
+    dialog.selectFile(QString());
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+void EnableMainWindow()
+{
+    if (mdiOmbri* main = mdiOmbri::Instance())
+        main->setEnabled(true);
+}
+
+}  // namespace
 
 QString TemplatePath(bool current)
 {
@@ -17,16 +75,102 @@ QString WorkDatabasePath()
     return QDir(WritableDataDir()).filePath(QStringLiteral("workdb.mdb"));
 }
 
+QString WithDefaultExtension(const QString& fileName)
+{
+    if (fileName.contains(QLatin1Char('.')))
+        return fileName;
+    return fileName + QStringLiteral(".tlm");
+}
+
 void SelectDatabaseFile(std::int16_t menuIndex)
 {
-    (void)menuIndex;
+    const QString fileName = AskFileName(menuIndex);
+    EnableMainWindow();
+    if (fileName.isEmpty()) {
+        gTransferMode = 0;
+        return;
+    }
+
+    gDbPath = WithDefaultExtension(fileName);
+    const bool exists = QFileInfo(gDbPath).isFile();
+    QWidget* parent = mdiOmbri::Instance();
+
+    if (menuIndex == 1) {
+        if (exists) {
+            ShowPasscodeDialog(parent);
+            return;
+        }
+        const QString question =
+            GetLangText(kTextMissing1) + QLatin1Char('\n') + GetLangText(kTextMissing2);
+        if (ShowMessageBox(QMessageBox::Question, question, GetLangText(kTextMissingTitle),
+                           QMessageBox::Yes | QMessageBox::No, parent) != QMessageBox::Yes)
+            return;
+    } else if (exists) {
+        // No is the default button: a stray Enter must not replace a file.
+        const int answer = [&] {
+            if (gMessageBoxHook)
+                return LangMessageBox(QMessageBox::Question, kTextReplace, kTextReplaceTitle,
+                                      QMessageBox::Yes | QMessageBox::No, parent);
+            QMessageBox box(QMessageBox::Question, GetLangText(kTextReplaceTitle),
+                            GetLangText(kTextReplace), QMessageBox::Yes | QMessageBox::No, parent);
+            box.setDefaultButton(QMessageBox::No);
+            return box.exec();
+        }();
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+
+    ShowNewDatabaseDialog(parent);
+}
+
+bool CopyTemplateFile(const QString& source, const QString& target)
+{
+    constexpr qint64 kChunk = 1'048'576;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    // The copy goes to a temporary file beside the target, which replaces the target only
+    // when the whole copy succeeded: a failed copy leaves an existing file as it was.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    for (;;) {
+        chunk = in.read(kChunk);
+        if (chunk.isEmpty()) {
+            if (in.error() != QFileDevice::NoError || !in.atEnd()) {
+                out.cancelWriting();
+                return false;
+            }
+            break;
+        }
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
 }
 
 bool CopyTemplateDatabase(const QString& path, bool current)
 {
-    (void)path;
-    (void)current;
-    return false;
+    const auto fail = [] {
+        LangMessageBox(QMessageBox::Critical, kTextTemplateFailed, kTextFileTitle);
+        return false;
+    };
+    const QString source = TemplatePath(current);
+    if (!QFileInfo(source).isFile())
+        return fail();
+    if (gCustomerDb.IsOpen() &&
+        QFileInfo(gCustomerDb.Path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+        gCustomerDb.Close();
+    if (!CopyTemplateFile(source, path))
+        return fail();
+    Database opened;
+    if (!opened.Open(path))
+        return fail();
+    gCustomerDb = std::move(opened);
+    return true;
 }
 
 }  // namespace tlm

@@ -17,6 +17,10 @@ QString TemplatePath(bool current);
 // The work database, the current customer database while the program is on-line.
 QString WorkDatabasePath();
 
+// The name of the file to use for a name chosen in the file dialog: ".tlm" is appended
+// when the whole path holds no "." at all (a dot in a folder name counts).
+QString WithDefaultExtension(const QString& fileName);
+
 // menuIndex 0 New, 1 Open. Shows the file dialog in the user files folder, fixes gDbPath
 // and goes on to the passcode dialog (existing file) or the new-database dialog. Enables
 // the main window again as soon as the file dialog closes. Cancel sets gTransferMode 0.
@@ -31,5 +35,9 @@ inline FileDialogHook gFileDialogHook;
 // gCustomerDb. On failure nothing is opened, gCustomerDb is left as it was, the user is
 // told, and the result is false: the caller stops.
 bool CopyTemplateDatabase(const QString& path, bool current);
+
+// The byte copy behind CopyTemplateDatabase, in chunks of 1,048,576 bytes: target becomes
+// an exact copy of source, or stays as it was when the copy fails (false).
+bool CopyTemplateFile(const QString& source, const QString& target);
 
 }  // namespace tlm

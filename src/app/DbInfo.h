@@ -9,6 +9,8 @@ namespace tlm {
 // The stored form of a passcode: a salted, slow hash. A passcode that is blank after
 // trimming is stored as "" (an empty entry is then accepted).
 QString HashPasscode(const QString& passcode);
+// True when the stored text is a hash made by HashPasscode (not a clear passcode).
+bool IsPasscodeHash(const QString& stored);
 // True when the trimmed entry matches what db_info holds (a hash made by HashPasscode, or
 // the clear text of a file written by an earlier release). Null or blank accepts "".
 bool VerifyPasscode(const QString& stored, const QString& entered);
