@@ -1,10 +1,110 @@
 #include "app/frmAbout.h"
 
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "app/mduRegistry.h"
+#include "app/mduStartUp.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+
 namespace tlm {
+
+frmAbout::frmAbout(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+
+    const QString country =
+        GetRegString(RegRoot::LocalMachine, kLauncherKey, kLauncherCountryValue);
+    setWindowTitle(GetLangText(country == QStringLiteral("USA") ? 134 : 130));
+
+    lblVersionTitle = new QLabel(this);
+    lblVersionTitle->setObjectName(QStringLiteral("lblVersionTitle"));
+    SetLangTag(lblVersionTitle, 132);
+
+    lblVersion = new QLabel(kAboutVersion, this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    QFont bold = lblVersion->font();
+    bold.setBold(true);
+    lblVersion->setFont(bold);
+
+    lblText = new QLabel(this);
+    lblText->setObjectName(QStringLiteral("lblText"));
+    SetLangTag(lblText, 131);
+    lblText->setWordWrap(true);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setHorizontalSpacing(12);
+    layout->setVerticalSpacing(14);
+    layout->addWidget(lblVersionTitle, 0, 0);
+    layout->addWidget(lblVersion, 0, 1);
+    layout->addWidget(lblText, 1, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+    setMinimumWidth(340);
+
+    LocalizeForm(this);
+
+    gDialogs[DialogSlot::frmAbout] = this;
+    gDialogOpen[DialogSlot::frmAbout] = true;
+}
+
+frmAbout::~frmAbout()
+{
+    if (gDialogs[DialogSlot::frmAbout] == this) {
+        gDialogs[DialogSlot::frmAbout] = nullptr;
+        gDialogOpen[DialogSlot::frmAbout] = false;
+    }
+}
+
+void frmAbout::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void frmAbout::keyPressEvent(QKeyEvent* event)
+{
+    // The box sees every key; Escape is the only way out, other keys do nothing.
+    if (event->key() == Qt::Key_Escape) {
+        Unload(QDialog::Rejected);
+        return;
+    }
+    event->accept();
+}
+
+void frmAbout::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Unload(QDialog::Rejected);
+}
+
+void frmAbout::Unload(int result)
+{
+    if (gDialogs[DialogSlot::frmAbout] == this) {
+        gDialogs[DialogSlot::frmAbout] = nullptr;
+        gDialogOpen[DialogSlot::frmAbout] = false;
+    }
+    QDialog::done(result);
+}
 
 void ShowAboutDialog(QWidget* parent)
 {
-    (void)parent;
+    frmAbout dialog(parent);
+    dialog.exec();
 }
 
 }  // namespace tlm

@@ -1,10 +1,38 @@
 #pragma once
-// The about box, shown modal.
+// frmAbout: the about box. The program's name in the caption, its version and a text line
+// below it; no buttons and no close box: Escape closes it.
 
-class QWidget;
+#include <QDialog>
+
+class QLabel;
 
 namespace tlm {
 
+// The version shown in the about box.
+inline const QString kAboutVersion = QStringLiteral("V3.05  2004.10.30");
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget* parent = nullptr);
+    ~frmAbout() override;
+
+    // Controls (object names "lblVersionTitle", "lblVersion", "lblText").
+    QLabel* lblVersionTitle = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblText = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Unload(int result);
+    bool m_centred = false;
+};
+
+// Shows the about box modal.
 void ShowAboutDialog(QWidget* parent);
 
 }  // namespace tlm

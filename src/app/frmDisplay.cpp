@@ -1,10 +1,453 @@
 #include "app/frmDisplay.h"
 
+#include "app/mdiOmbri.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "app/mduRegistry.h"
+#include "app/mduStartUp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
 namespace tlm {
+
+namespace {
+
+constexpr std::uint32_t kSystemColorBit = 0x80000000u;
+
+// Rows and columns of the preview grid; row 0 and column 0 are fixed.
+constexpr int kPreviewRows = 4;
+constexpr int kPreviewCols = 3;
+
+const SheetColors kDefaultColors = {kOleButtonFace, kOleButtonText, kOleWindow, kOleWindowText,
+                                    kOleWindow};
+
+// The settings value names of the five rows, in the order they are written.
+const std::array<QString, 5> kRegistryNames = {
+    QStringLiteral("FIXEDBACK"), QStringLiteral("FIXEDFONT"), QStringLiteral("FIELDBACK"),
+    QStringLiteral("FIELDFONT"), QStringLiteral("ALTERCOLOR")};
+
+// The grid properties of the five rows.
+const std::array<const char*, 5> kGridProperties = {"BackColorFixed", "ForeColorFixed", "BackColor",
+                                                     "ForeColor", "BackColorAlternate"};
+
+struct SystemColorRole {
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+};
+
+// System colour indexes 0-30 and the palette colour that stands for each.
+const std::array<SystemColorRole, 31> kSystemColorRoles = {{
+    {QPalette::Active, QPalette::Button},           // 0 scroll bars
+    {QPalette::Active, QPalette::Dark},             // 1 desktop
+    {QPalette::Active, QPalette::Highlight},        // 2 active title bar
+    {QPalette::Inactive, QPalette::Highlight},      // 3 inactive title bar
+    {QPalette::Active, QPalette::Window},           // 4 menu bar
+    {QPalette::Active, QPalette::Base},             // 5 window background
+    {QPalette::Active, QPalette::Shadow},           // 6 window frame
+    {QPalette::Active, QPalette::WindowText},       // 7 menu text
+    {QPalette::Active, QPalette::Text},             // 8 window text
+    {QPalette::Active, QPalette::HighlightedText},  // 9 title bar text
+    {QPalette::Active, QPalette::Window},           // 10 active border
+    {QPalette::Inactive, QPalette::Window},         // 11 inactive border
+    {QPalette::Active, QPalette::Dark},             // 12 application workspace
+    {QPalette::Active, QPalette::Highlight},        // 13 highlight
+    {QPalette::Active, QPalette::HighlightedText},  // 14 highlight text
+    {QPalette::Active, QPalette::Button},           // 15 button face
+    {QPalette::Active, QPalette::Dark},             // 16 button shadow
+    {QPalette::Disabled, QPalette::Text},           // 17 grey text
+    {QPalette::Active, QPalette::ButtonText},       // 18 button text
+    {QPalette::Inactive, QPalette::HighlightedText},// 19 inactive title bar text
+    {QPalette::Active, QPalette::Light},            // 20 button highlight
+    {QPalette::Active, QPalette::Shadow},           // 21 3D dark shadow
+    {QPalette::Active, QPalette::Midlight},         // 22 3D light
+    {QPalette::Active, QPalette::ToolTipText},      // 23 tool tip text
+    {QPalette::Active, QPalette::ToolTipBase},      // 24 tool tip background
+    {QPalette::Active, QPalette::Window},           // 25 (unused)
+    {QPalette::Active, QPalette::Link},             // 26 hot-tracked item
+    {QPalette::Active, QPalette::Highlight},        // 27 active title gradient
+    {QPalette::Inactive, QPalette::Highlight},      // 28 inactive title gradient
+    {QPalette::Active, QPalette::Highlight},        // 29 menu highlight
+    {QPalette::Active, QPalette::Window},           // 30 flat menu bar
+}};
+
+void CenterOnScreen(QWidget* widget)
+{
+    QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    widget->move(area.center() - QPoint(widget->width() / 2, widget->height() / 2));
+}
+
+void SetBackColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+// ---- Colours -------------------------------------------------------------------------
+
+QColor OleColorToQColor(std::int32_t ole, const QPalette* palette)
+{
+    const auto bits = static_cast<std::uint32_t>(ole);
+    if (bits & kSystemColorBit) {
+        const QPalette used = palette ? *palette : QGuiApplication::palette();
+        const std::uint32_t index = bits & 0xFFu;
+        if ((bits & 0x7FFFFF00u) != 0 || index >= kSystemColorRoles.size())
+            return used.color(QPalette::Active, QPalette::WindowText);
+        const SystemColorRole& entry = kSystemColorRoles[index];
+        return used.color(entry.group, entry.role);
+    }
+    return QColor(int(bits & 0xFFu), int((bits >> 8) & 0xFFu), int((bits >> 16) & 0xFFu));
+}
+
+std::int32_t QColorToOleColor(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    const std::uint32_t bits = std::uint32_t(rgb.red()) | (std::uint32_t(rgb.green()) << 8) |
+                               (std::uint32_t(rgb.blue()) << 16);
+    return static_cast<std::int32_t>(bits);
+}
+
+void ApplySheetColors(QTableView* grid, const SheetColors& colors)
+{
+    if (!grid)
+        return;
+    const QPalette application = QGuiApplication::palette();
+    QPalette palette = grid->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, OleColorToQColor(colors[kFieldBackRow], &application));
+        palette.setColor(group, QPalette::Text, OleColorToQColor(colors[kFieldFontRow], &application));
+        palette.setColor(group, QPalette::AlternateBase,
+                         OleColorToQColor(colors[kAlterRow], &application));
+    }
+    grid->setPalette(palette);
+    grid->setAlternatingRowColors(true);
+
+    for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
+        if (!header)
+            continue;
+        QPalette headerPalette = header->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QColor back = OleColorToQColor(colors[kFixedBackRow], &application);
+            const QColor text = OleColorToQColor(colors[kFixedFontRow], &application);
+            headerPalette.setColor(group, QPalette::Button, back);
+            headerPalette.setColor(group, QPalette::Window, back);
+            headerPalette.setColor(group, QPalette::ButtonText, text);
+            headerPalette.setColor(group, QPalette::WindowText, text);
+        }
+        header->setPalette(headerPalette);
+    }
+    for (std::size_t i = 0; i < kGridProperties.size(); ++i)
+        grid->setProperty(kGridProperties[i], colors[i]);
+    grid->viewport()->update();
+}
+
+// ---- The dialog ----------------------------------------------------------------------
+
+frmDisplay::frmDisplay(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmDisplay"));
+    setWindowTitle(GetLangText(240));
+
+    fraColor = new QGroupBox(this);
+    fraColor->setObjectName(QStringLiteral("fraColor"));
+    SetLangTag(fraColor, 241);
+
+    auto* rows = new QGridLayout(fraColor);
+    const std::array<int, 3> rowTexts = {242, 243, 244};
+    for (int r = 0; r < 3; ++r) {
+        lblRow[r] = new QLabel(fraColor);
+        lblRow[r]->setObjectName(QStringLiteral("lblRow_%1").arg(r));
+        SetLangTag(lblRow[r], rowTexts[r]);
+        rows->addWidget(lblRow[r], r, 0);
+    }
+    for (int i = 0; i < 5; ++i) {
+        lblColor[i] = new QLabel(fraColor);
+        lblColor[i]->setObjectName(QStringLiteral("lblColor_%1").arg(i));
+        lblColor[i]->setFrameShape(QFrame::Box);
+        lblColor[i]->setFrameShadow(QFrame::Plain);
+        lblColor[i]->setAutoFillBackground(true);
+        lblColor[i]->setFixedSize(36, 20);
+
+        cmdColor[i] = new QPushButton(fraColor);
+        cmdColor[i]->setObjectName(QStringLiteral("cmdColor_%1").arg(i));
+        cmdColor[i]->setAutoDefault(false);
+        SetLangTag(cmdColor[i], i % 2 == 0 ? 245 : 246);
+        connect(cmdColor[i], &QPushButton::clicked, this, [this, i] { cmdColor_Click(i); });
+
+        // Rows: fixed (back, text), field (back, text), alternative (back).
+        const int row = i / 2;
+        const int column = 1 + (i % 2) * 2;
+        auto* cell = new QHBoxLayout;
+        cell->addWidget(lblColor[i]);
+        cell->addWidget(cmdColor[i]);
+        rows->addLayout(cell, row, column);
+    }
+    chkAlter = new QCheckBox(fraColor);
+    chkAlter->setObjectName(QStringLiteral("chkAlter"));
+    SetLangTag(chkAlter, 247);
+    rows->addWidget(chkAlter, 2, 3);
+    connect(chkAlter, &QCheckBox::stateChanged, this, [this] { chkAlter_Click(); });
+
+    grdSheet = new QTableWidget(kPreviewRows, kPreviewCols, this);
+    grdSheet->setObjectName(QStringLiteral("grdSheet"));
+    grdSheet->horizontalHeader()->hide();
+    grdSheet->verticalHeader()->hide();
+    grdSheet->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdSheet->setSelectionMode(QAbstractItemView::NoSelection);
+    grdSheet->setFocusPolicy(Qt::NoFocus);
+    grdSheet->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdSheet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdSheet->horizontalHeader()->setDefaultSectionSize(64);
+    grdSheet->verticalHeader()->setDefaultSectionSize(22);
+    grdSheet->setFixedSize(64 * kPreviewCols + 2 * grdSheet->frameWidth(),
+                           22 * kPreviewRows + 2 * grdSheet->frameWidth());
+    for (int r = 0; r < kPreviewRows; ++r) {
+        for (int c = 0; c < kPreviewCols; ++c) {
+            auto* item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled);
+            item->setTextAlignment(Qt::AlignCenter);
+            grdSheet->setItem(r, c, item);
+        }
+    }
+
+    const std::array<int, 3> buttonTexts = {248, 249, 250};
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (int i = 0; i < 3; ++i) {
+        cmdButton[i] = new QPushButton(this);
+        cmdButton[i]->setObjectName(QStringLiteral("cmdButton_%1").arg(i));
+        cmdButton[i]->setAutoDefault(false);
+        SetLangTag(cmdButton[i], buttonTexts[i]);
+        connect(cmdButton[i], &QPushButton::clicked, this, [this, i] { cmdButton_Click(i); });
+        buttons->addWidget(cmdButton[i]);
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(fraColor, 1);
+    top->addWidget(grdSheet, 0, Qt::AlignTop);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+
+    // Load.
+    LocalizeForm(this);
+    m_changed = false;
+    m_colors = {gFixedBack, gFixedFont, gFieldBack, gFieldFont, gAlterColor};
+    grdSheet->item(0, 0)->setText(QStringLiteral("ABC"));
+    grdSheet->item(1, 1)->setText(QStringLiteral("123"));
+    grdSheet->item(1, 2)->setText(QStringLiteral("456"));
+    PaintPreview();
+    m_rememberedAlter = m_colors[kAlterRow];
+    if (gAlternate) {
+        chkAlter->setChecked(true);   // runs the check-box step
+        cmdColor[kAlterRow]->setEnabled(true);
+    } else {
+        // Already clear: the check-box step doesn't run, the alternate colour stays.
+        chkAlter->setChecked(false);
+        cmdColor[kAlterRow]->setEnabled(false);
+        lblColor[kAlterRow]->setEnabled(false);
+    }
+
+    gDialogs[DialogSlot::frmDisplay] = this;
+    gDialogOpen[DialogSlot::frmDisplay] = true;
+}
+
+frmDisplay::~frmDisplay()
+{
+    if (gDialogs[DialogSlot::frmDisplay] == this) {
+        gDialogs[DialogSlot::frmDisplay] = nullptr;
+        gDialogOpen[DialogSlot::frmDisplay] = false;
+    }
+}
+
+void frmDisplay::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_centred) {
+        m_centred = true;
+        CenterOnScreen(this);
+    }
+}
+
+void frmDisplay::SetColor(int row, std::int32_t ole)
+{
+    m_colors.at(row) = ole;
+    PaintPreview();
+}
+
+void frmDisplay::PaintPreview()
+{
+    const QPalette application = QGuiApplication::palette();
+    QColor colors[5];
+    for (int i = 0; i < 5; ++i) {
+        colors[i] = OleColorToQColor(m_colors[i], &application);
+        SetBackColor(lblColor[i], colors[i]);
+    }
+    // The fixed row and column in the fixed colours; data rows alternate between the data
+    // back colour and the alternate colour, the first data row in the data colour.
+    for (int r = 0; r < kPreviewRows; ++r) {
+        for (int c = 0; c < kPreviewCols; ++c) {
+            QTableWidgetItem* item = grdSheet->item(r, c);
+            if (r == 0 || c == 0) {
+                item->setBackground(colors[kFixedBackRow]);
+                item->setForeground(colors[kFixedFontRow]);
+            } else {
+                item->setBackground((r - 1) % 2 == 1 ? colors[kAlterRow] : colors[kFieldBackRow]);
+                item->setForeground(colors[kFieldFontRow]);
+            }
+        }
+    }
+    QPalette palette = grdSheet->palette();
+    palette.setColor(QPalette::Base, colors[kFieldBackRow]);
+    palette.setColor(QPalette::Text, colors[kFieldFontRow]);
+    palette.setColor(QPalette::AlternateBase, colors[kAlterRow]);
+    grdSheet->setPalette(palette);
+    grdSheet->viewport()->update();
+}
+
+void frmDisplay::cmdColor_Click(int index)
+{
+    if (index < 0 || index >= 5)
+        return;
+    m_changed = true;
+    const std::int32_t start = m_colors[index];
+    const QString title = cmdColor[index]->text();
+    const QColor initial = OleColorToQColor(start);
+    QColor chosen;
+    if (gColorDialogHook)
+        chosen = gColorDialogHook(initial, title);
+    else
+        chosen = QColorDialog::getColor(initial, this, title);
+    // Cancel keeps the start colour as it was (a system colour stays a system colour).
+    const std::int32_t color = chosen.isValid() ? QColorToOleColor(chosen) : start;
+    m_colors[index] = color;
+    if (index == kFieldBackRow && !chkAlter->isChecked())
+        m_colors[kAlterRow] = color;
+    if (index == kAlterRow)
+        m_rememberedAlter = color;
+    PaintPreview();
+}
+
+void frmDisplay::chkAlter_Click()
+{
+    const bool ticked = chkAlter->isChecked();
+    cmdColor[kAlterRow]->setEnabled(ticked);
+    lblColor[kAlterRow]->setEnabled(ticked);
+    m_colors[kAlterRow] = ticked ? m_rememberedAlter : m_colors[kFieldBackRow];
+    PaintPreview();
+}
+
+void frmDisplay::cmdButton_Click(int index)
+{
+    switch (index) {
+    case 0:
+        SaveChoice();
+        break;
+    case 1:
+        m_changed = true;
+        m_colors = kDefaultColors;
+        PaintPreview();
+        chkAlter->setChecked(false);   // the check-box step runs when it was ticked
+        break;
+    case 2:
+        if (m_changed) {
+            const int answer = LangMessageBox(QMessageBox::Question, 2010, 2011,
+                                              QMessageBox::Yes | QMessageBox::No, this);
+            if (answer == QMessageBox::Yes) {
+                SaveChoice();
+                return;
+            }
+        }
+        m_changed = false;
+        Unload();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmDisplay::SaveChoice()
+{
+    // The active sheet window's grid, when it has one; another kind of window gets nothing.
+    if (mdiOmbri* main = mdiOmbri::Instance()) {
+        if (QMdiArea* area = main->MdiArea()) {
+            QMdiSubWindow* active = area->activeSubWindow();
+            if (!active)
+                active = area->currentSubWindow();
+            if (active) {
+                auto* grid = active->findChild<QTableView*>(QStringLiteral("grdForm"));
+                if (grid)
+                    ApplySheetColors(grid, m_colors);
+            }
+        }
+    }
+
+    gFixedBack = m_colors[kFixedBackRow];
+    gFixedFont = m_colors[kFixedFontRow];
+    gFieldBack = m_colors[kFieldBackRow];
+    gFieldFont = m_colors[kFieldFontRow];
+    gAlterColor = m_colors[kAlterRow];
+    gAlternate = chkAlter->isChecked();
+
+    const QString key = SettingsKey(kSectionOption);
+    for (std::size_t i = 0; i < kRegistryNames.size(); ++i)
+        SaveRegString(RegRoot::LocalMachine, key, kRegistryNames[i], QString::number(m_colors[i]));
+    SaveRegString(RegRoot::LocalMachine, key, QStringLiteral("ALTERNATE"),
+                  gAlternate ? QStringLiteral("True") : QStringLiteral("False"));
+    m_changed = false;
+    Unload();
+}
+
+void frmDisplay::Unload()
+{
+    if (gDialogs[DialogSlot::frmDisplay] == this) {
+        gDialogs[DialogSlot::frmDisplay] = nullptr;
+        gDialogOpen[DialogSlot::frmDisplay] = false;
+    }
+    QDialog::done(QDialog::Accepted);
+}
+
+void frmDisplay::reject()
+{
+    cmdButton_Click(2);
+}
+
+void frmDisplay::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (gDialogs[DialogSlot::frmDisplay] == this) {
+        gDialogs[DialogSlot::frmDisplay] = nullptr;
+        gDialogOpen[DialogSlot::frmDisplay] = false;
+    }
+    QDialog::done(QDialog::Rejected);
+}
 
 void ShowDisplayDialog(QWidget* parent)
 {
-    (void)parent;
+    frmDisplay dialog(parent);
+    dialog.exec();
 }
 
 }  // namespace tlm
