@@ -1,10 +1,427 @@
 #include "app/frmPW.h"
 
+#include "app/DbInfo.h"
+#include "app/MainState.h"
+#include "app/MmcTree.h"
+#include "app/Services.h"
+#include "app/frmUpgrade.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "app/mduStartUp.h"
+#include "platform/Database.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
 namespace tlm {
+
+namespace {
+
+const QString kProgramTitle = QStringLiteral("Tarrowline Manager");
+
+constexpr int kTextCaptionOnLine = 380;
+constexpr int kTextCaptionOffLine = 381;
+constexpr int kTextInputTitle = 2024;
+constexpr int kTextCancelQuestion = 2200;
+constexpr int kTextCancelTitle = 2201;
+constexpr int kTextWrongPasscode = 2226;
+constexpr int kTextOtherModel = 2397;
+constexpr int kTextOtherModelTitle = 2398;
+constexpr int kTextOldVersion = 2399;
+constexpr int kTextConvertQuestion = 2400;
+constexpr int kTextFileTitle = 2411;
+constexpr int kTextUnreadable = 2412;
+constexpr int kTextVersionNotWritten = 2413;
+constexpr int kTextNotAvailable = 2414;
+constexpr int kTextTreeFailed = 2415;
+constexpr int kTextNoAllowedMmc1 = 9331;
+constexpr int kTextNoAllowedMmc2 = 9332;
+
+constexpr int kCurrentLayoutVersion = 305;
+
+// The numeric value of a stored value: a number as it is; a text by its leading number
+// (blanks before it allowed, digits after a sign), 0 when it starts with none.
+int NumericValue(const QVariant& value)
+{
+    if (!value.isValid())
+        return 0;
+    if (value.typeId() != QMetaType::QString && value.canConvert<double>())
+        return int(value.toDouble());
+    const QString text = value.toString().trimmed();
+    qsizetype end = 0;
+    if (end < text.size() && (text[end] == QLatin1Char('-') || text[end] == QLatin1Char('+')))
+        ++end;
+    while (end < text.size() && text[end].isDigit())
+        ++end;
+    bool ok = false;
+    const int number = text.left(end).toInt(&ok);
+    return ok ? number : 0;
+}
+
+bool IsOne(const QVariant& value)
+{
+    return value.isValid() && NumericValue(value) == 1;
+}
+
+// The first row of a query, or an empty recordset.
+Recordset FirstRow(Database& db, const QString& sql)
+{
+    Recordset rs = db.OpenQuery(sql);
+    if (rs.IsOpen() && !rs.IsEmpty())
+        rs.MoveFirst();
+    return rs;
+}
+
+QVector<ColumnDef> DbInfoColumns()
+{
+    using T = ColumnDef::Type;
+    return {
+        {QStringLiteral("system_id"), T::Byte, 0, {}, false},
+        {QStringLiteral("country_id"), T::Byte, 0, {}, false},
+        {QStringLiteral("country"), T::Text, 20, {}, false},
+        {QStringLiteral("major"), T::Byte, 0, {}, false},
+        {QStringLiteral("minor"), T::Byte, 0, {}, false},
+        {QStringLiteral("date"), T::Text, 20, {}, false},
+        // Holds the passcode hash: the declared size is the layout's, SQLite keeps it all.
+        {QStringLiteral("passcode"), T::Text, 4, {}, false},
+    };
+}
+
+}  // namespace
+
+frmPW::frmPW(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPW"));
+    // A fixed border and no title-bar buttons: only OK and Cancel close the dialog.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(GetLangText(gOnLine ? kTextCaptionOnLine : kTextCaptionOffLine));
+
+    lblPassword = new QLabel(this);
+    lblPassword->setObjectName(QStringLiteral("lblPassword"));
+    SetLangTag(lblPassword, 382);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setMaxLength(4);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    cmdOk = new QPushButton(this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    SetLangTag(cmdOk, 383);
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    SetLangTag(cmdCancel, 384);
+    // Enter in the passcode box is OK; no button takes Enter on its own as well.
+    for (QPushButton* button : {cmdOk, cmdCancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    connect(txtPassword, &QLineEdit::returnPressed, this, &frmPW::cmdOk_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &frmPW::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmPW::cmdCancel_Click);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblPassword);
+    layout->addWidget(txtPassword);
+    layout->addLayout(buttons);
+
+    LocalizeForm(this);
+    setFixedSize(sizeHint().expandedTo(QSize(280, 0)));
+}
+
+frmPW::~frmPW()
+{
+    if (gDialogs[DialogSlot::frmPW] == this || gDialogs[DialogSlot::frmPW].isNull()) {
+        gDialogs[DialogSlot::frmPW] = nullptr;
+        gDialogOpen[DialogSlot::frmPW] = false;
+    }
+}
+
+bool frmPW::PrepareOffLine()
+{
+    m_prepared = false;
+    m_storedPasscode.clear();
+    m_fromFileInfo = false;
+
+    // Stands for the repair of the file: a file that is not a database, or whose integrity
+    // check finds damage, is refused. Read only: nothing is written before the passcode.
+    Database db;
+    if (!db.Open(gDbPath, true))
+        return false;
+    const QVariant check = db.Scalar(QStringLiteral("PRAGMA integrity_check"));
+    if (!check.isValid() || check.toString() != QStringLiteral("ok"))
+        return false;
+    if (!ReadHeader(db))
+        return false;
+    m_prepared = true;
+    return true;
+}
+
+bool frmPW::ReadOldHeader(Database& db, HeaderValues* header)
+{
+    Recordset rs = db.OpenQuery(QStringLiteral("SELECT * FROM file_info"));
+    if (!rs.IsOpen())
+        return false;
+    const int use = rs.FieldIndex(QStringLiteral("use"));
+    if (use < 0)
+        return false;
+    // The header is the row whose `use` is true (1, or -1 as earlier releases wrote it).
+    if (!rs.FindFirst([use](const Recordset& r) { return NumericValue(r.Value(use)) != 0; }))
+        return false;
+
+    const auto trimmed = [](const QVariant& v) {
+        return v.isValid() ? QVariant(v.toString().trimmed()) : QVariant();
+    };
+    HeaderValues& h = *header;
+    const QVariant kind = rs.Value(8);
+    if (kind.isValid()) {
+        const int k = NumericValue(kind);
+        h[0] = (k >= 30 && k <= 33) ? 30 : 34;
+    }
+    if (rs.Value(4).isValid())
+        h[1] = NumericValue(rs.Value(4));
+    h[2] = trimmed(rs.Value(5));
+    if (rs.Value(1).isValid())
+        h[3] = NumericValue(rs.Value(1));
+    if (rs.Value(2).isValid())
+        h[4] = NumericValue(rs.Value(2));
+    h[5] = trimmed(rs.Value(3));
+    h[6] = trimmed(rs.Value(9));
+    return true;
+}
+
+bool frmPW::ReadHeader(Database& db)
+{
+    HeaderValues header;
+    if (db.TableNames().contains(QStringLiteral("file_info"))) {
+        // An older file: its header is converted after OK. A file that holds both headers
+        // is not one this program wrote; it is refused rather than guessed at.
+        if (db.TableExists(QStringLiteral("db_info")))
+            return false;
+        if (!ReadOldHeader(db, &header))
+            return false;
+        m_fromFileInfo = true;
+        m_oldHeader = header;
+    } else {
+        Recordset rs = FirstRow(db, QStringLiteral("SELECT * FROM db_info"));
+        if (!rs.IsOpen() || rs.IsEmpty())
+            return false;
+        for (int i = 0; i < 7; ++i)
+            header[i] = rs.Value(i);
+    }
+
+    m_fileKind = header[0].isValid() ? NumericValue(header[0]) : 30;
+    m_fileCountry = header[1].isValid() ? NumericValue(header[1]) : 1;
+    m_fileVersion = 100 * NumericValue(header[3]) + NumericValue(header[4]);
+    m_storedPasscode = header[6].isValid() ? header[6].toString().trimmed() : QString();
+    return true;
+}
+
+void frmPW::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    gDialogs[DialogSlot::frmPW] = this;
+    gDialogOpen[DialogSlot::frmPW] = true;
+    txtPassword->setFocus();
+}
+
+void frmPW::closeEvent(QCloseEvent* event)
+{
+    // No title-bar close: only the two buttons end the dialog.
+    event->ignore();
+}
+
+void frmPW::reject()
+{
+    cmdCancel_Click();
+}
+
+void frmPW::Finish(int result)
+{
+    gDialogOpen[DialogSlot::frmPW] = false;
+    gDialogs[DialogSlot::frmPW] = nullptr;
+    QDialog::done(result);
+}
+
+bool frmPW::TakeFile(const QString& entered)
+{
+    Database db;
+    if (!db.Open(gDbPath))
+        return false;
+
+    const bool rehash = !m_fromFileInfo && !m_storedPasscode.isEmpty() &&
+                        !IsPasscodeHash(m_storedPasscode);
+    if (m_fromFileInfo || rehash) {
+        if (!db.BeginTransaction())
+            return false;
+        bool ok = true;
+        if (m_fromFileInfo) {
+            HeaderValues row = m_oldHeader;
+            if (row[6].isValid())
+                row[6] = HashPasscode(entered);
+            ok = db.CreateTable(QStringLiteral("db_info"), DbInfoColumns()) &&
+                 db.Execute(QStringLiteral("INSERT INTO db_info (system_id, country_id, country, "
+                                           "major, minor, \"date\", passcode) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                            {row[0], row[1], row[2], row[3], row[4], row[5], row[6]}) &&
+                 db.DropTable(QStringLiteral("file_info"));
+        } else {
+            // A clear passcode of an earlier release is stored as its hash from now on.
+            Recordset rs = FirstRow(db, QStringLiteral("SELECT * FROM db_info"));
+            ok = rs.IsOpen() && !rs.IsEmpty() && rs.Edit() &&
+                 rs.SetValue(6, HashPasscode(entered)) && rs.Update();
+        }
+        if (!ok || !db.Commit()) {
+            db.Rollback();
+            return false;
+        }
+        if (m_fromFileInfo)
+            m_fromFileInfo = false;
+        m_storedPasscode = HashPasscode(entered);
+    }
+
+    gCustomerDb = std::move(db);
+    gCountryId = static_cast<std::uint8_t>(m_fileCountry);
+    gSystemKind = static_cast<std::uint8_t>(m_fileKind);
+    gDbVersion = static_cast<std::int16_t>(m_fileVersion);
+    return true;
+}
+
+void frmPW::ReadOptionFlags()
+{
+    gOption5 = false;
+    gOption25 = false;
+    gOption33 = true;
+    Recordset options = FirstRow(gCustomerDb, QStringLiteral("SELECT * FROM \"860\""));
+    if (options.IsOpen() && !options.IsEmpty()) {
+        if (IsOne(options.Value(5)))
+            gOption5 = true;
+        if (gDbVersion > 205 && IsOne(options.Value(25)))
+            gOption25 = true;
+        if (gDbVersion > 303 && !IsOne(options.Value(33)))
+            gOption33 = false;
+    }
+
+    gWbsType = gCountryId == 0 ? 1 : 0;
+    if (gCustomerDb.TableExists(QStringLiteral("8455"))) {
+        Recordset stations = FirstRow(gCustomerDb, QStringLiteral("SELECT * FROM \"8455\""));
+        if (stations.IsOpen() && !stations.IsEmpty() && IsOne(stations.Value(56)))
+            gWbsType = 1;
+    }
+}
+
+void frmPW::cmdOk_Click()
+{
+    if (!m_prepared)
+        return;
+    const QString entered = txtPassword->text().trimmed();
+    if (!VerifyPasscode(m_storedPasscode, entered)) {
+        LangMessageBox(QMessageBox::Critical, kTextWrongPasscode, kTextInputTitle,
+                       QMessageBox::Ok, this);
+        txtPassword->clear();
+        txtPassword->setFocus();
+        return;
+    }
+    hide();
+    QWidget* owner = parentWidget();
+
+    if (m_fileKind < 30 || m_fileKind > 37) {
+        LangMessageBox(QMessageBox::Critical, kTextOtherModel, kTextOtherModelTitle,
+                       QMessageBox::Ok, owner);
+        Finish(QDialog::Rejected);
+        return;
+    }
+    if (!TakeFile(entered)) {
+        LangMessageBox(QMessageBox::Critical, kTextUnreadable, kTextFileTitle, QMessageBox::Ok,
+                       owner);
+        Finish(QDialog::Rejected);
+        return;
+    }
+    ReadOptionFlags();
+
+    if (gDbVersion < kCurrentLayoutVersion) {
+        const QString question = GetLangText(kTextOldVersion) + QLatin1Char('\n') +
+                                 GetLangText(kTextConvertQuestion);
+        if (ShowMessageBox(QMessageBox::Question, question, kProgramTitle,
+                           QMessageBox::Yes | QMessageBox::No, owner) == QMessageBox::Yes)
+            ShowUpgradeDialog(owner);
+    }
+    if (m_fileVersion < gDbVersion) {
+        if (!ConvertDatabaseVersion(static_cast<std::int16_t>(m_fileVersion), gDbVersion)) {
+            // Not converted: the file keeps its version, and so does the program.
+            gDbVersion = static_cast<std::int16_t>(m_fileVersion);
+        } else if (!WriteDbInfoVersion()) {
+            LangMessageBox(QMessageBox::Critical, kTextVersionNotWritten, kTextFileTitle,
+                           QMessageBox::Ok, owner);
+        }
+    }
+    SetMainState(2);
+
+    // Tree.
+    if (gUserMode == ADMIN) {
+        Recordset allowed = gCustomerDb.OpenQuery(
+            QStringLiteral("SELECT * FROM \"802\" WHERE tenant1 = 1 ORDER BY mmc_no"));
+        if (!allowed.IsOpen() || allowed.IsEmpty()) {
+            ShowMessageBox(QMessageBox::Information,
+                           GetLangText(kTextNoAllowedMmc1) + QLatin1Char('\n') +
+                               GetLangText(kTextNoAllowedMmc2),
+                           kProgramTitle, QMessageBox::Ok, owner);
+            Finish(QDialog::Rejected);
+            SetMainState(3);
+            return;
+        }
+    }
+    QString error;
+    if (!MakeTreeItemList(1, gTreeItems, &error)) {
+        QString text = GetLangText(kTextTreeFailed);
+        if (!error.isEmpty())
+            text += QLatin1Char('\n') + error;
+        ShowMessageBox(QMessageBox::Critical, text, kProgramTitle, QMessageBox::Ok, owner);
+    }
+    RefreshMmcTree();
+    Finish(QDialog::Accepted);
+}
+
+void frmPW::cmdCancel_Click()
+{
+    if (LangMessageBox(QMessageBox::Question, kTextCancelQuestion, kTextCancelTitle,
+                       QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    Finish(QDialog::Rejected);
+}
 
 void ShowPasscodeDialog(QWidget* parent)
 {
-    (void)parent;
+    if (gOnLine) {
+        // The system log-in and the transfer of a file come with the link; until then the
+        // road ends as its Cancel would.
+        ShowMessageBox(QMessageBox::Information, GetLangText(kTextNotAvailable), kProgramTitle,
+                       QMessageBox::Ok, parent);
+        if (gTransferMode == 0)
+            LinkOff();
+        else
+            gTransferMode = 0;
+        return;
+    }
+    frmPW dialog(parent);
+    if (!dialog.PrepareOffLine()) {
+        LangMessageBox(QMessageBox::Critical, kTextUnreadable, kTextFileTitle, QMessageBox::Ok,
+                       parent);
+        return;
+    }
+    dialog.exec();
 }
 
 }  // namespace tlm

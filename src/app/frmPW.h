@@ -1,10 +1,81 @@
 #pragma once
-// The passcode dialog: opens the customer file gDbPath behind its passcode (off-line), shown modal.
+// The passcode dialog: opens the customer file gDbPath behind its passcode (off-line),
+// shown modal.
+//
+// Nothing in the file and nothing of the program's state changes before the passcode is
+// accepted: the file is first read through a read-only connection (its header, or the
+// older file_info header, held in the dialog); the header conversion, the re-hash of a
+// clear passcode of an earlier release and the data version conversion run only after OK.
+// A file that is not a sound database, or whose header cannot be read, is refused with a
+// message and no passcode is asked for.
 
-class QWidget;
+#include <QDialog>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace tlm {
 
+class Database;
+
+class frmPW : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPW(QWidget* parent = nullptr);
+    ~frmPW() override;
+
+    // Off-line preparation: checks and reads gDbPath without changing it. False when the
+    // file is not a sound database or its header cannot be read; the dialog must then not
+    // be shown.
+    bool PrepareOffLine();
+
+    // OK (also Enter in txtPassword) and Cancel.
+    void cmdOk_Click();
+    void cmdCancel_Click();
+
+    // The values read from the file's header.
+    int FileSystemKind() const { return m_fileKind; }
+    int FileCountryId() const { return m_fileCountry; }
+    int FileDataVersion() const { return m_fileVersion; }
+
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* lblPassword = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Escape: the same as Cancel (with its question).
+    void reject() override;
+
+private:
+    // The seven columns of db_info, as read from db_info or made from file_info.
+    using HeaderValues = std::array<QVariant, 7>;
+
+    bool ReadHeader(Database& db);
+    bool ReadOldHeader(Database& db, HeaderValues* header);
+    bool TakeFile(const QString& entered);
+    void ReadOptionFlags();
+    void Finish(int result);
+
+    QString m_storedPasscode;      // as stored: a hash, a clear legacy passcode, or ""
+    bool m_fromFileInfo = false;   // the header is to be made from file_info after OK
+    HeaderValues m_oldHeader;      // db_info row made from file_info
+    int m_fileKind = 30;
+    int m_fileCountry = 1;
+    int m_fileVersion = 0;
+    bool m_prepared = false;
+};
+
+// Shows the passcode dialog modal for gDbPath. Off-line only; the on-line log-in and the
+// transfer of a file are not part of this build and are refused with a message.
 void ShowPasscodeDialog(QWidget* parent);
 
 }  // namespace tlm
