@@ -3,6 +3,7 @@
 
 #include "app/Services.h"
 
+#include "app/frmDispMsg.h"
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 
@@ -58,7 +59,16 @@ void ResetTransferState()
 
 void ShowLinkSetupDialog(QWidget* parent) { NotAvailable(parent); }
 void ShowModemTestDialog(QWidget* parent) { NotAvailable(parent); }
+bool RequestFileUploadConnect()
+{
+    HideWaitMessage();
+    NotAvailable();
+    gFileListMode = 0;
+    return false;
+}
+
 void ShowFileUploadDialog(QWidget* parent) { NotAvailable(parent); }
+void UnloadFileUploadDialog() {}
 void ShowTraceWindow() { NotAvailable(); }
 
 void UploadMmcTable(std::uint8_t, std::uint8_t)

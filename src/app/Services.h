@@ -26,7 +26,12 @@ void RequestMsg(std::uint8_t msgId, std::uint8_t subFunction, const QString& tex
 void ResetTransferState();
 void ShowLinkSetupDialog(QWidget* parent);        // frmLink
 void ShowModemTestDialog(QWidget* parent);
-void ShowFileUploadDialog(QWidget* parent);       // frmFileUpload with its connect
+// frmFileUpload: the connect that asks the system for its list of program files (true when
+// the request went out; on failure the wait box is hidden and the user told), the dialog
+// shown modal after it, and its unload after a failed connect.
+bool RequestFileUploadConnect();
+void ShowFileUploadDialog(QWidget* parent);
+void UnloadFileUploadDialog();
 void ShowTraceWindow();                           // frmTrace
 
 // Data transfer.

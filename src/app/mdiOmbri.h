@@ -1,12 +1,27 @@
 #pragma once
-// mdiOmbri: the main window. An MDI frame whose central widget holds the sheet windows;
-// it starts in state 1 (no customer file). Closing it closes the databases kept open for
-// the run and ends the program.
+// mdiOmbri: the main window. An MDI frame whose central area holds the sheet windows, with
+// the menus, the toolbar tbrMmc, the MMC tree pane picForm docked on the left, the status
+// bar with six panels and the six timers of the system link. It starts maximised in state 1
+// (no customer file). Which commands are usable is decided by SetMainState (MainState.h);
+// every command handler is public so that the toolbar, the command line and the tests run
+// the same code as the menus.
+//
+// Closing the window asks first; a Yes ends the link when on-line, closes the databases
+// kept open for the run and ends the program.
 
+#include <QList>
 #include <QMainWindow>
+#include <QString>
 
+#include <array>
+#include <cstdint>
+
+class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolBar;
 
 namespace tlm {
 
@@ -15,6 +30,31 @@ class MmcTreeView;
 class mdiOmbri : public QMainWindow {
     Q_OBJECT
 public:
+    // The menu arrays, each addressed by its item index as the menu tables number them
+    // (separators and hidden items count). mnuMain are the top-level menus 0-6; mnuLang
+    // the language submenu 0-9; Rpt_Menu1-4 the report submenus.
+    enum class MenuArray {
+        mnuMain,
+        File_Menu,
+        Link_Menu,
+        Opt_Menu,
+        Card_Menu,
+        Window_Menu,
+        Help_Menu,
+        Rpt_Menu,
+        mnuLang,
+        Rpt_Menu1,
+        Rpt_Menu2,
+        Rpt_Menu3,
+        Rpt_Menu4,
+    };
+    static constexpr int kToolButtons = 23;
+    static constexpr int kStatusPanels = 6;
+    // Tree pane width limits and design width, in twips.
+    static constexpr int kPaneMinTwips = 1800;
+    static constexpr int kPaneMaxTwips = 4800;
+    static constexpr int kPaneDesignTwips = 3015;
+
     explicit mdiOmbri(QWidget* parent = nullptr);
     ~mdiOmbri() override;
 
@@ -27,14 +67,119 @@ public:
     QLabel* ModeLabel() const { return m_modeLabel; }
     MmcTreeView* TreeView() const { return m_treeView; }
 
+    // A menu item by array and index (for mnuMain the top-level menu's own action);
+    // nullptr for an index the array doesn't have.
+    QAction* MenuItem(MenuArray array, int index) const;
+    // Toolbar position 1-23 of tbrMmc (separators included); nullptr outside 1-23.
+    QAction* ToolButton(int index) const;
+    QToolBar* Toolbar() const { return m_toolbar; }
+
+    // Status bar panels 1-6 (5 date, 6 time).
+    void SetStatusPanel(int panel, const QString& text);
+    QString StatusPanel(int panel) const;
+
+    // The timers of the system link, all disabled until the link arms them:
+    // tmrLAN 100 ms, tmrSioLink 5 s, tmrModem 60 s, tmrMsgWait 15 s, tmrLockOut 58 s,
+    // tmrAlive 55 s.
+    QTimer* LanTimer() const { return m_tmrLAN; }
+    QTimer* SioLinkTimer() const { return m_tmrSioLink; }
+    QTimer* ModemTimer() const { return m_tmrModem; }
+    QTimer* MsgWaitTimer() const { return m_tmrMsgWait; }
+    QTimer* LockOutTimer() const { return m_tmrLockOut; }
+    QTimer* AliveTimer() const { return m_tmrAlive; }
+    // Tick counter of the LAN wait; the On-Line command resets it.
+    int& LanTicks() { return m_lanTicks; }
+
+    // ---- Commands ---------------------------------------------------------------------
+    void FileMenuClick(int index);
+    void LinkMenuClick(int index);
+    void OptMenuClick(int index);
+    void LangMenuClick(int index);
+    void CardMenuClick(int index);
+    void WindowMenuClick(int index);
+    void HelpMenuClick(int index);
+    // menu 1-4 (Rpt_Menu1-4), item index within it.
+    void ReportMenuClick(int menu, int item);
+    // Position 1-23 of tbrMmc: runs the command of the menu item the button stands for.
+    void ToolbarButtonClick(int index);
+    // The start's command line: "/on:" links at once, else "/off" opens the file dialog,
+    // else the launcher's country may change the caption.
+    void RunCommandLine(const QString& commandLine);
+    // Change: the tree in the other grouping.
+    void ChangeTreeGrouping();
+    // Customer: the customer utility, or a message when it isn't installed.
+    void StartCustomerUtility();
+
+    // What a report item hands to ReportForEachMMC; mmc 0 for an item that doesn't exist.
+    struct ReportTarget {
+        std::int32_t mmc = 0;
+        std::uint8_t group = 0;
+        std::uint8_t report = 0;
+    };
+    static ReportTarget ReportMenuTarget(int menu, int item);
+    static QString CustomerUtilityPath();
+    static QString HelpFilePath();
+
+    // ---- Tree pane ------------------------------------------------------------------------
+    // imgCancel: hides the pane and inverts gMenuDisplay without rebuilding the tree.
+    void TreePaneCancelClick();
+    // imgSplitter: press and release x positions in pixels; the release sets the pane
+    // width, clamped to 1800-4800 twips, and runs Resize.
+    void SplitterMouseDown(int xPixels);
+    void SplitterMouseUp(int xPixels);
+    int TreePaneWidthTwips() const { return m_paneTwips; }
+    void SetTreePaneWidthTwips(int twips);
+    // Lays the tree pane out for its width.
+    void Resize();
+
+    // Twips <-> pixels at the screen's logical DPI (1440 twips per inch).
+    int TwipsToPixels(int twips) const;
+    int PixelsToTwips(int pixels) const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildTreePane();
+    void BuildStatusBar();
+    void BuildTimers();
+    void LocalizeCaptions();
+    void UpdateClock();
+    void FillWindowList();
+    void ArrangeSheets(int arrangement);
+    QAction* AddItem(QMenu* menu, MenuArray array, int index, const QString& designCaption,
+                     int langId);
+    QAction* AddSeparator(QMenu* menu, MenuArray array, int index);
+
     QMdiArea* m_mdiArea = nullptr;
     QWidget* m_treePane = nullptr;
+    QWidget* m_paneBody = nullptr;
     QLabel* m_modeLabel = nullptr;
     MmcTreeView* m_treeView = nullptr;
+    QWidget* m_imgCancel = nullptr;
+    QWidget* m_imgSplitter = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_windowListActions;
+    std::array<QMenu*, 7> m_mainMenus{};
+    std::array<QVector<QAction*>, 13> m_menuItems{};
+    std::array<QAction*, kToolButtons + 1> m_toolButtons{};
+    std::array<QLabel*, kStatusPanels + 1> m_panels{};
+    QTimer* m_clock = nullptr;
+    QTimer* m_tmrLAN = nullptr;
+    QTimer* m_tmrSioLink = nullptr;
+    QTimer* m_tmrModem = nullptr;
+    QTimer* m_tmrMsgWait = nullptr;
+    QTimer* m_tmrLockOut = nullptr;
+    QTimer* m_tmrAlive = nullptr;
+    int m_lanTicks = 0;
+    int m_splitterPressX = 0;
+    int m_paneTwips = kPaneDesignTwips;
+    bool m_commandLineRun = false;
 };
 
 }  // namespace tlm
