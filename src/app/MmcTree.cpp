@@ -1,22 +1,310 @@
 #include "app/MmcTree.h"
 
+#include "app/Services.h"
+#include "app/mdiOmbri.h"
+#include "app/mduLogic.h"
+#include "app/mduRegistry.h"
+#include "app/mduStartUp.h"
+
+#include <QDockWidget>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <array>
+
 namespace tlm {
 
-bool MakeTreeItemList(std::uint8_t mask, QVector<TreeItem>& list, QString* error)
+namespace {
+
+// The five items the ADMIN road always offers after the MMCs of table 802.
+struct FixedAdminItem {
+    std::uint8_t msgId;
+    std::int16_t mmcNo;
+    std::uint8_t group;
+    std::int16_t stringId;
+};
+
+constexpr std::array<FixedAdminItem, 5> kFixedAdminItems{{
+    {203, 8301, 3, 4182},
+    {192, 8311, 3, 4570},
+    {155, 8455, 3, 4219},  // MMC 845 below data version 300
+    {158, 8480, 3, 4222},
+    {159, 849, 6, 4223},
+}};
+
+constexpr int kOnLineGroup = 6;
+
+// Node key of a function group 1-8, "" for any other value.
+QString GroupKey(int group)
 {
-    (void)mask;
-    (void)error;
-    list.clear();
+    static const char* const keys[] = {"st", "tr", "co", "sy", "gr", "on", "ht", "da"};
+    if (group < 1 || group > 8)
+        return {};
+    return QString::fromLatin1(keys[group - 1]);
+}
+
+// The number the first three characters of an item's text begin with (leading digits
+// only, as a plain number reader would take them), 0 when they hold none.
+int LeadingHundredsNumber(const QString& text)
+{
+    int value = 0;
+    for (const QChar c : text.left(3)) {
+        if (!c.isDigit())
+            break;
+        value = value * 10 + c.digitValue();
+    }
+    return value;
+}
+
+bool RowApplies(const Recordset& rs)
+{
+    return IsRowApplicable(rs.Text(QStringLiteral("country")).trimmed(),
+                           rs.Text(QStringLiteral("System")).trimmed(),
+                           rs.Text(QStringLiteral("Version")).trimmed());
+}
+
+bool RowHasMask(const Recordset& rs, std::uint8_t mask)
+{
+    return (rs.Int(QStringLiteral("flag")) & mask) == mask;
+}
+
+// Appends the item of the current TREE_TEXT row.
+void AppendRowItem(QVector<TreeItem>& list, const Recordset& rs)
+{
+    TreeItem item;
+    item.index = static_cast<std::uint8_t>(list.size());
+    item.msg_id = static_cast<std::uint8_t>(rs.Int(QStringLiteral("msg_id")));
+    item.mmc_no = static_cast<std::int16_t>(rs.Int(QStringLiteral("mmc_no")));
+    item.mmc_group = static_cast<std::uint8_t>(rs.Int(QStringLiteral("mmc_group")));
+    item.string_id = static_cast<std::int16_t>(rs.Int(QStringLiteral("string_id")));
+    item.text = GetLangText(item.string_id);
+    item.marked = (rs.Int(QStringLiteral("flag")) & 16) ? 1 : 0;
+    item.selected = 255;
+    list.append(item);
+}
+
+void SetError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// Road 1: every applicable TREE_TEXT row with the mask, in the text order of mmc_name.
+bool MakeSuperList(std::uint8_t mask, QVector<TreeItem>& list, QString* error)
+{
+    Recordset rs = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM TREE_TEXT ORDER BY mmc_name"));
+    if (!rs.IsOpen()) {
+        SetError(error, rs.LastError());
+        return false;
+    }
+    for (; !rs.Eof() && list.size() < kMaxTreeItems; rs.MoveNext()) {
+        if (RowApplies(rs) && RowHasMask(rs, mask))
+            AppendRowItem(list, rs);
+    }
     return true;
 }
 
-void BuildMmcTree() {}
+// Road 2: the MMCs table 802 opens to tenant 1, each taking in every tree row whose
+// mmc_name begins with its number, then the five fixed items.
+bool MakeAdminList(QVector<TreeItem>& list, QString* error)
+{
+    Recordset access = gCustomerDb.OpenQuery(
+        QStringLiteral("SELECT * FROM %1 WHERE tenant1 = 1 ORDER BY mmc_no")
+            .arg(Database::QuoteIdentifier(QStringLiteral("802"))));
+    if (!access.IsOpen()) {
+        SetError(error, access.LastError());
+        return false;
+    }
+    // TREE_TEXT is read once; the prefix is compared in memory, so a number from the
+    // customer file is never part of a query and matches literally, whatever it holds.
+    Recordset tree = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM TREE_TEXT"));
+    if (!tree.IsOpen()) {
+        SetError(error, tree.LastError());
+        return false;
+    }
+    const int roomForRows = kMaxTreeItems - static_cast<int>(kFixedAdminItems.size());
+    for (; !access.Eof(); access.MoveNext()) {
+        const QString prefix = access.Text(0).trimmed();
+        // A blank number would take in every item: it opens nothing.
+        if (prefix.isEmpty())
+            continue;
+        for (tree.MoveFirst(); !tree.Eof() && list.size() < roomForRows; tree.MoveNext()) {
+            if (!tree.Text(QStringLiteral("mmc_name")).startsWith(prefix, Qt::CaseInsensitive))
+                continue;
+            if (RowApplies(tree) && RowHasMask(tree, 1))
+                AppendRowItem(list, tree);
+        }
+    }
+    for (const FixedAdminItem& fixed : kFixedAdminItems) {
+        TreeItem item;
+        item.index = static_cast<std::uint8_t>(list.size());
+        item.msg_id = fixed.msgId;
+        item.mmc_no = fixed.mmcNo == 8455 && gDbVersion < 300 ? std::int16_t{845} : fixed.mmcNo;
+        item.mmc_group = fixed.group;
+        item.string_id = fixed.stringId;
+        item.text = GetLangText(fixed.stringId);
+        item.marked = 1;
+        item.selected = 255;
+        list.append(item);
+    }
+    return true;
+}
 
-void RefreshMmcTree() {}
+QTreeWidgetItem* NewNode(const QString& key, const QString& caption)
+{
+    auto* node = new QTreeWidgetItem(QStringList{caption});
+    node->setData(0, Qt::UserRole, key);
+    return node;
+}
+
+}  // namespace
+
+bool MakeTreeItemList(std::uint8_t mask, QVector<TreeItem>& list, QString* error)
+{
+    list.clear();
+    if (gUserMode == ADMIN) {
+        if (mask == 1)
+            return MakeAdminList(list, error);
+        // The ADMIN print and transfer lists are the tree's own list.
+        list = gTreeItems;
+        return true;
+    }
+    return MakeSuperList(mask, list, error);
+}
+
+QString TreeNodeKey(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, Qt::UserRole).toString() : QString();
+}
+
+void BuildMmcTree()
+{
+    mdiOmbri* window = mdiOmbri::Instance();
+    if (!window || !window->TreeView())
+        return;
+    MmcTreeView* tree = window->TreeView();
+    const QSignalBlocker blocker(tree);
+    tree->clear();
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(true);
+    tree->setIconSize(QSize());
+
+    QHash<QString, QTreeWidgetItem*> parents;
+    auto parentNode = [&](const QString& key, const QString& caption) {
+        QTreeWidgetItem*& node = parents[key];
+        if (!node) {
+            node = NewNode(key, caption);
+            tree->addTopLevelItem(node);
+        }
+        return node;
+    };
+    auto addItem = [](QTreeWidgetItem* parent, const TreeItem& item, const QString& groupKey) {
+        parent->addChild(NewNode(groupKey + QString::number(item.index), item.text));
+    };
+
+    QString hundredsKey;  // the hundreds group of the item before, in the number mode
+    for (const TreeItem& item : gTreeItems) {
+        if (item.mmc_group == kOnLineGroup)
+            continue;
+        const QString groupKey = GroupKey(item.mmc_group);
+        if (groupKey.isEmpty())
+            continue;  // no group to key the item with: left out of the tree
+        if (gMenuDisplay) {
+            addItem(parentNode(groupKey, GetLangText(6001 + item.mmc_group)), item, groupKey);
+            continue;
+        }
+        const int number = LeadingHundredsNumber(item.text);
+        if (number >= 100 && number <= 999)
+            hundredsKey = QStringLiteral("MMC%1").arg(number / 100 * 100);
+        if (hundredsKey.isEmpty())
+            continue;  // the first items give no hundreds group to keep
+        addItem(parentNode(hundredsKey, hundredsKey.mid(3) + QStringLiteral("...")), item, groupKey);
+    }
+    if (gOnLine) {
+        const QString onKey = GroupKey(kOnLineGroup);
+        for (const TreeItem& item : gTreeItems) {
+            if (item.mmc_group == kOnLineGroup)
+                addItem(parentNode(onKey, GetLangText(6001 + kOnLineGroup)), item, onKey);
+        }
+    }
+}
+
+void RefreshMmcTree()
+{
+    mdiOmbri* window = mdiOmbri::Instance();
+    if (!window)
+        return;
+    if (QLabel* label = window->ModeLabel())
+        label->setText(GetLangText(gMenuDisplay ? 6000 : 6001));
+    BuildMmcTree();
+    SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), QStringLiteral("MENUDISPLAY"),
+                  gMenuDisplay ? QStringLiteral("1") : QStringLiteral("0"));
+    if (QWidget* pane = window->TreePane()) {
+        if (pane->isHidden())
+            pane->show();
+        if (auto* dock = qobject_cast<QDockWidget*>(pane->parentWidget()); dock && dock->isHidden())
+            dock->show();
+    }
+}
 
 MmcTreeView::MmcTreeView(QWidget* parent) : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("tvTreeView"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { NodeClick(node); });
+    // Moving through the tree with the arrow keys makes the node current as a click does,
+    // so Enter opens what is highlighted.
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* node) { NodeClick(node); });
+}
+
+void MmcTreeView::NodeClick(QTreeWidgetItem* node)
+{
+    const QString key = TreeNodeKey(node);
+    if (key.size() >= 3 && key.size() <= 5)
+        gCurItemIndex = key.mid(2);
+}
+
+void MmcTreeView::DblClick()
+{
+    const QString current = gCurItemIndex;
+    if (current.isEmpty() || current.size() > 3)
+        return;
+    bool numeric = false;
+    const int index = current.toInt(&numeric);
+    if (!numeric || index < 0 || index > 254 || index >= gTreeItems.size())
+        return;
+    if (gTreeItems[index].mmc_no == 9901 && gDbVersion >= 214) {
+        // The dump window reads the item from gCurItemIndex and clears it when it closes.
+        ShowTraceWindow();
+        return;
+    }
+    OpenMmcSheet();
+}
+
+void MmcTreeView::KeyDown(int keyCode)
+{
+    if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter)
+        DblClick();
+}
+
+void MmcTreeView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        KeyDown(event->key());
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void MmcTreeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    DblClick();
 }
 
 }  // namespace tlm

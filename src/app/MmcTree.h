@@ -10,19 +10,34 @@
 
 #include <cstdint>
 
+class QKeyEvent;
+class QMouseEvent;
+
 namespace tlm {
+
+// Most items one list holds: an item's index is a byte and the tree opens no index
+// above 254.
+constexpr int kMaxTreeItems = 255;
 
 // Fills list for the mask (1 tree, 2 print file, 4 upload, 8 download) from TREE_TEXT and,
 // in the ADMIN mode, table 802 of gCustomerDb. False (with the reason in *error when
 // given) when a table could not be read; the list then holds what was built so far.
+// A list never grows beyond kMaxTreeItems: rows past that are left out, and on the ADMIN
+// road room is always kept for its five fixed items.
 bool MakeTreeItemList(std::uint8_t mask, QVector<TreeItem>& list, QString* error = nullptr);
 
 // Fills the tree view of the main window from gTreeItems, grouped by function
-// (gMenuDisplay true) or by MMC hundreds.
+// (gMenuDisplay true) or by MMC hundreds. Does nothing when no main window exists.
+// Each node carries its key as Qt::UserRole data: "st".."da" and "on" for the function
+// groups, "MMC100".."MMC900" for the hundreds, group key + index for an item.
 void BuildMmcTree();
 
-// Mode label caption, BuildMmcTree, MENUDISPLAY stored, tree pane shown.
+// Mode label caption, BuildMmcTree, MENUDISPLAY stored, tree pane shown. Does nothing
+// when no main window exists.
 void RefreshMmcTree();
+
+// The key of a tree node ("" for none).
+QString TreeNodeKey(const QTreeWidgetItem* node);
 
 // tvTreeView: a click on an item node makes it the current item (gCurItemIndex); a
 // double-click or Enter opens it.
@@ -30,6 +45,20 @@ class MmcTreeView : public QTreeWidget {
     Q_OBJECT
 public:
     explicit MmcTreeView(QWidget* parent = nullptr);
+
+public slots:
+    // An item node (key of 3 to 5 characters) becomes the current item; any other node
+    // leaves gCurItemIndex as it was.
+    void NodeClick(QTreeWidgetItem* node);
+    // Opens the current item: the dump window for MMC 9901 from data version 214, else
+    // its sheet. An empty, over-long, non-numeric or out-of-range current item is ignored.
+    void DblClick();
+    // Enter does what a double-click does; other keys do nothing here.
+    void KeyDown(int keyCode);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 }  // namespace tlm
