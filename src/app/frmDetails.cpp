@@ -67,6 +67,11 @@ QString FieldText(const Recordset& rs, int index)
 
 }  // namespace
 
+QString FormatPrintDate(const QDate& date)
+{
+    return QLocale(QLocale::English).toString(date, QStringLiteral("dd-MMM-yy"));
+}
+
 frmDetails::frmDetails(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDetails"));
@@ -239,7 +244,7 @@ int frmDetails::PrintDocument(QPagedPaintDevice& device) const
     footerFont.setPointSizeF(9);
 
     const QString header = PrintHeader();
-    const QString date = QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("dd-MMM-yy"));
+    const QString date = FormatPrintDate(QDate::currentDate());
 
     painter.setFont(headerFont);
     const int headerHeight = painter.fontMetrics().height();

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QComboBox;
+class QDate;
 class QLabel;
 class QListWidget;
 class QPagedPaintDevice;
@@ -20,6 +21,9 @@ namespace tlm {
 
 // The versions of the list, oldest first; the position is the version's nindex.
 extern const std::array<QString, 21> kVersionList;
+
+// A date as the print footer writes it, "dd-mmm-yy" with English month names (13-Dec-26).
+QString FormatPrintDate(const QDate& date);
 
 // Where Print sends the document. When set, it is asked instead of the system's default
 // printer: it returns the PDF file to write the pages into, or "" when no printer is
