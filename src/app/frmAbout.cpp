@@ -47,7 +47,7 @@ frmAbout::frmAbout(QWidget* parent)
     layout->addWidget(lblVersion, 0, 1);
     layout->addWidget(lblText, 1, 0, 1, 2);
     layout->setColumnStretch(1, 1);
-    setMinimumWidth(340);
+    setMinimumWidth(380);
 
     LocalizeForm(this);
 
