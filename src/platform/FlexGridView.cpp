@@ -1,0 +1,925 @@
+#include "platform/FlexGridView.h"
+
+#include "platform/FlexGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace tlm {
+
+namespace {
+
+// Cell text as shown: CR LF, LF CR and a lone CR break the line like LF.
+QString DisplayText(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+void SetupTableLook(QTableView* view)
+{
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setMinimumSectionSize(1);
+    view->verticalHeader()->setMinimumSectionSize(1);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setTabKeyNavigation(false);
+    view->setAutoScroll(false);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setWordWrap(true);
+}
+
+}  // namespace
+
+// One frozen area (fixed rows, fixed columns or their corner) laid over the main view.
+// It shows the same model, never takes the focus, and passes clicks to the grid and
+// wheel turns to the main view.
+class FlexGridPane : public QTableView {
+public:
+    explicit FlexGridPane(FlexGridView* owner) : QTableView(owner), m_owner(owner)
+    {
+        SetupTableLook(this);
+        setFocusPolicy(Qt::NoFocus);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_pressed = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (m_pressed && m_owner->grid()) {
+            m_pressed = false;
+            m_owner->grid()->UserClick();
+        }
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (event->button() == Qt::LeftButton && m_owner->grid())
+            m_owner->grid()->UserDblClick(false);
+    }
+    void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(m_owner->viewport(), event); }
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+
+private:
+    FlexGridView* m_owner;
+    bool m_pressed = false;
+};
+
+// ---- FlexGridModel ---------------------------------------------------------------------
+
+FlexGridModel::FlexGridModel(FlexGrid* grid, QObject* parent) : QAbstractTableModel(parent), m_grid(grid)
+{
+    if (!grid)
+        return;
+    connect(grid, &FlexGrid::RowsAboutToChange, this, [this](int oldRows, int newRows) {
+        if (newRows > oldRows) {
+            beginInsertRows(QModelIndex(), oldRows, newRows - 1);
+            m_insertingRows = true;
+        } else {
+            beginRemoveRows(QModelIndex(), newRows, oldRows - 1);
+            m_removingRows = true;
+        }
+    });
+    connect(grid, &FlexGrid::RowsChanged, this, [this] {
+        if (m_insertingRows)
+            endInsertRows();
+        if (m_removingRows)
+            endRemoveRows();
+        m_insertingRows = m_removingRows = false;
+    });
+    connect(grid, &FlexGrid::ColsAboutToChange, this, [this](int oldCols, int newCols) {
+        if (newCols > oldCols) {
+            beginInsertColumns(QModelIndex(), oldCols, newCols - 1);
+            m_insertingCols = true;
+        } else {
+            beginRemoveColumns(QModelIndex(), newCols, oldCols - 1);
+            m_removingCols = true;
+        }
+    });
+    connect(grid, &FlexGrid::ColsChanged, this, [this] {
+        if (m_insertingCols)
+            endInsertColumns();
+        if (m_removingCols)
+            endRemoveColumns();
+        m_insertingCols = m_removingCols = false;
+    });
+    connect(grid, &FlexGrid::CellsChanged, this, [this](int r1, int c1, int r2, int c2) {
+        emit dataChanged(index(r1, c1), index(r2, c2));
+    });
+    connect(grid, &FlexGrid::LayoutChanged, this, &FlexGridModel::RefreshAll);
+    connect(grid, &FlexGrid::SelectionChanged, this, &FlexGridModel::RefreshAll);
+    connect(grid, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        m_grid = nullptr;
+        endResetModel();
+    });
+}
+
+void FlexGridModel::RefreshAll()
+{
+    const int rows = rowCount();
+    const int cols = columnCount();
+    if (rows > 0 && cols > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, cols - 1));
+}
+
+int FlexGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_grid ? 0 : m_grid->Rows();
+}
+
+int FlexGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_grid ? 0 : m_grid->Cols();
+}
+
+Qt::Alignment FlexGridModel::AlignmentFlags(int alignment, const QString& text)
+{
+    if (alignment == FlexGrid::AlignGeneral)
+        return Qt::AlignVCenter | (FlexGrid::IsNumberText(text) ? Qt::AlignRight : Qt::AlignLeft);
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (alignment >= 3 && alignment <= 5)
+        horizontal = Qt::AlignHCenter;
+    else if (alignment >= 6 && alignment <= 8)
+        horizontal = Qt::AlignRight;
+    static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return horizontal | vertical[std::clamp(alignment, 0, 8) % 3];
+}
+
+QVariant FlexGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!m_grid || !index.isValid())
+        return QVariant();
+    const FlexGrid& g = *m_grid;
+    const int row = index.row();
+    const int col = index.column();
+    const bool fixed = g.IsFixedCell(row, col);
+    // The selection is highlighted, except its current cell, which has the focus frame.
+    const auto highlighted = [&] {
+        return !fixed && g.IsSelected(row, col) && !(row == g.Row() && col == g.Col());
+    };
+    const QPalette palette = QGuiApplication::palette();
+    switch (role) {
+    case Qt::DisplayRole:
+        return DisplayText(g.TextMatrix(row, col));
+    case Qt::EditRole:
+        return g.TextMatrix(row, col);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(AlignmentFlags(g.CellAlignmentAt(row, col), g.TextMatrix(row, col)));
+    case Qt::BackgroundRole: {
+        if (highlighted())
+            return palette.color(QPalette::Highlight);
+        const QColor own = g.CellBackColorAt(row, col);
+        if (own.isValid())
+            return own;
+        if (fixed)
+            return g.BackColorFixed().isValid() ? g.BackColorFixed() : palette.color(QPalette::Button);
+        if ((row - g.FixedRows()) % 2 == 1 && g.BackColorAlternate().isValid())
+            return g.BackColorAlternate();
+        return g.BackColor().isValid() ? g.BackColor() : palette.color(QPalette::Base);
+    }
+    case Qt::ForegroundRole: {
+        if (highlighted())
+            return palette.color(QPalette::HighlightedText);
+        const QColor own = g.CellForeColorAt(row, col);
+        if (own.isValid())
+            return own;
+        if (fixed)
+            return g.ForeColorFixed().isValid() ? g.ForeColorFixed() : palette.color(QPalette::ButtonText);
+        return g.ForeColor().isValid() ? g.ForeColor() : palette.color(QPalette::Text);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const
+{
+    if (!m_grid || !index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_grid->IsDataCell(index.row(), index.column()))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+// ---- FlexGridDelegate ------------------------------------------------------------------
+
+FlexGridDelegate::FlexGridDelegate(FlexGridView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+QWidget* FlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    FlexGrid* grid = m_view->grid();
+    if (!grid || !grid->IsEditing())
+        return nullptr;
+    const QString list = grid->ComboList();
+    QWidget* editor = nullptr;
+    if (list.isEmpty()) {
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        connect(line, &QLineEdit::textChanged, m_view, [this, grid](const QString& text) {
+            if (!m_settingData && grid)
+                grid->SetEditTextFromView(text);
+        });
+        editor = line;
+    } else {
+        auto* combo = new QComboBox(parent);
+        const bool typing = FlexGrid::ComboAcceptsTyping(list);
+        combo->setEditable(typing);
+        if (typing)
+            combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(FlexGrid::ComboEntries(list));
+        combo->setMaxVisibleItems(20);
+        auto sync = [this, grid](const QString& text) {
+            if (!m_settingData && grid)
+                grid->SetEditTextFromView(text);
+        };
+        if (typing) {
+            connect(combo, &QComboBox::editTextChanged, m_view, sync);
+        } else {
+            connect(combo, &QComboBox::currentTextChanged, m_view, sync);
+            // Picking an entry of a fixed list ends the edit.
+            connect(combo, &QComboBox::activated, m_view, [this, combo] {
+                const_cast<FlexGridDelegate*>(this)->CommitEditor(combo);
+            });
+        }
+        editor = combo;
+    }
+    m_view->m_editor = editor;
+    // An editor that goes away while the grid still edits (the view was reset, say)
+    // cancels the edit, so the grid never waits for an editor that is gone.
+    connect(editor, &QObject::destroyed, m_view, [view = m_view] {
+        if (view->m_editor.isNull() && view->grid() && view->grid()->IsEditing())
+            view->grid()->FinishEditFromView(false);
+    });
+    return editor;
+}
+
+void FlexGridDelegate::setEditorData(QWidget* editor, const QModelIndex&) const
+{
+    FlexGrid* grid = m_view->grid();
+    if (!grid || !grid->IsEditing())
+        return;
+    const QString text = grid->EditText();
+    if (EditorText(editor) == text && editor->property("flexGridReady").toBool())
+        return;
+    const bool first = !editor->property("flexGridReady").toBool();
+    editor->setProperty("flexGridReady", true);
+    m_settingData = true;
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(text);
+        if (first)
+            line->selectAll();
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->isEditable()) {
+            combo->setEditText(text);
+            if (first && combo->lineEdit())
+                combo->lineEdit()->selectAll();
+        } else {
+            combo->setCurrentIndex(combo->findText(text));
+        }
+    }
+    m_settingData = false;
+}
+
+QString FlexGridDelegate::EditorText(QWidget* editor)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        return line->text();
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        return combo->currentText();
+    return QString();
+}
+
+void FlexGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const
+{
+    FlexGrid* grid = m_view->grid();
+    if (!grid || !grid->IsEditing())
+        return;
+    // A fixed list that shows no entry (the cell held a text outside the list) keeps the
+    // cell's text.
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (!(combo && !combo->isEditable() && combo->currentIndex() < 0))
+        grid->SetEditTextFromView(EditorText(editor));
+    if (m_view->m_editor == editor)
+        m_view->m_editor = nullptr;
+    grid->FinishEditFromView(true);
+}
+
+void FlexGridDelegate::CommitEditor(QWidget* editor)
+{
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void FlexGridDelegate::TypeIntoEditor(QWidget* editor, int keyAscii)
+{
+    QString text = FlexGrid::KeyText(keyAscii);
+    int key = 0;
+    if (keyAscii == 8) {
+        key = Qt::Key_Backspace;
+        text = QStringLiteral("\b");
+    } else if (text.isEmpty()) {
+        return;
+    }
+    m_typing = true;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(editor, &press);
+    m_typing = false;
+}
+
+namespace {
+
+// The character code a key event types into the editor: 8, 9, 13, 27 or a printable
+// character; -1 for keys that only move or select (arrows, Delete, shortcuts).
+int EditKeyCode(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    default: break;
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return -1;
+    const QString text = event->text();
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return -1;
+    return int(text.toUcs4().value(0));
+}
+
+}  // namespace
+
+bool FlexGridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(object);
+    FlexGrid* grid = m_view->grid();
+    if (!editor || !grid || !grid->IsEditing() || m_typing)
+        return QStyledItemDelegate::eventFilter(object, event);
+
+    if (event->type() == QEvent::KeyPress) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int code = EditKeyCode(keyEvent);
+        switch (code) {
+        case -1:
+            return QStyledItemDelegate::eventFilter(object, event);
+        case 27:
+            grid->CancelEdit();
+            return true;
+        case 9:
+            CommitEditor(editor);
+            return true;
+        default:
+            break;
+        }
+        const int key = grid->RaiseKeyPressEdit(code);
+        if (!grid->IsEditing() || key == 0)
+            return true;  // a handler ended the edit, or swallowed the key
+        if (key == 13) {
+            CommitEditor(editor);
+            return true;
+        }
+        if (key == code)
+            return false;  // the editor takes the key as typed
+        TypeIntoEditor(editor, key);
+        return true;
+    }
+    if (event->type() == QEvent::InputMethod) {
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        if (im->commitString().isEmpty())
+            return false;
+        QString filtered;
+        const auto codes = im->commitString().toUcs4();
+        for (char32_t c : codes) {
+            const int key = grid->RaiseKeyPressEdit(int(c));
+            if (!grid->IsEditing())
+                return true;
+            filtered += FlexGrid::KeyText(key);
+        }
+        if (filtered != im->commitString())
+            im->setCommitString(filtered, im->replacementStart(), im->replacementLength());
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// ---- FlexGridView ----------------------------------------------------------------------
+
+FlexGridView::FlexGridView(QWidget* parent) : QTableView(parent)
+{
+    Init(new FlexGrid(this));
+}
+
+FlexGridView::FlexGridView(FlexGrid* grid, QWidget* parent) : QTableView(parent)
+{
+    Init(grid);
+}
+
+FlexGridView::~FlexGridView()
+{
+    if (m_grid) {
+        m_grid->SetRowVisibleQuery(nullptr);
+        disconnect(m_grid, nullptr, this, nullptr);
+    }
+}
+
+void FlexGridView::Init(FlexGrid* grid)
+{
+    m_grid = grid;
+    SetupTableLook(this);
+    setFocusPolicy(Qt::StrongFocus);
+    m_model = new FlexGridModel(grid, this);
+    setModel(m_model);
+    m_delegate = new FlexGridDelegate(this);
+    setItemDelegate(m_delegate);
+
+    m_top = new FlexGridPane(this);
+    m_left = new FlexGridPane(this);
+    m_corner = new FlexGridPane(this);
+    for (FlexGridPane* pane : {m_top, m_left, m_corner}) {
+        pane->setModel(m_model);
+        pane->hide();
+        connect(pane->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &FlexGridView::SyncOverlayScroll);
+        connect(pane->verticalScrollBar(), &QScrollBar::rangeChanged, this, &FlexGridView::SyncOverlayScroll);
+    }
+    m_corner->raise();
+
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &FlexGridView::SyncOverlayScroll);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        SyncOverlayScroll();
+        UpdateTopRowFromView();
+    });
+
+    if (!grid)
+        return;
+    grid->SetRowVisibleQuery([this](int row) { return RowFullyShown(row); });
+    connect(grid, &FlexGrid::LayoutChanged, this, &FlexGridView::ScheduleLayout);
+    connect(grid, &FlexGrid::RowsChanged, this, [this] {
+        m_spansStale = true;
+        ScheduleLayout();
+    });
+    connect(grid, &FlexGrid::ColsChanged, this, [this] {
+        m_spansStale = true;
+        ScheduleLayout();
+    });
+    connect(grid, &FlexGrid::CellsChanged, this, [this] {
+        if (m_grid && m_grid->MergeCells() != FlexGrid::MergeNever)
+            ScheduleLayout();
+    });
+    connect(grid, &FlexGrid::SelectionChanged, this, &FlexGridView::SyncCurrentFromGrid);
+    connect(grid, &FlexGrid::EditStarted, this, &FlexGridView::OpenEditor);
+    connect(grid, &FlexGrid::EditEnded, this, &FlexGridView::CloseEditorWidget);
+    connect(grid, &FlexGrid::EditTextSet, this, [this](const QString&) {
+        if (m_editor)
+            m_delegate->setEditorData(m_editor, QModelIndex());
+    });
+    connect(grid, &FlexGrid::ScrollRequested, this, [this](int row, int col, bool toTop) {
+        if (m_layoutPending)
+            ApplyLayout();
+        EnsureCellVisible(row, col, toTop);
+    });
+    connect(grid, &FlexGrid::VisibleChanged, this, &QWidget::setVisible);
+    if (!grid->Visible())
+        hide();
+    ApplyLayout();
+    SyncCurrentFromGrid();
+}
+
+int FlexGridView::TwipsToPixels(int twips, int dpi)
+{
+    if (twips <= 0)
+        return 0;
+    return std::max(1, int(qRound(double(twips) * dpi / FlexGrid::TwipsPerInch)));
+}
+
+void FlexGridView::ScheduleLayout()
+{
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_layoutPending)
+            ApplyLayout();
+    });
+}
+
+void FlexGridView::ApplyLayout()
+{
+    m_layoutPending = false;
+    if (!m_grid || !m_grid->Redraw())
+        return;
+    const FlexGrid& g = *m_grid;
+    const int rows = g.Rows();
+    const int cols = g.Cols();
+    QVector<int> colPixels(cols);
+    QVector<int> rowPixels(rows);
+    for (int c = 0; c < cols; ++c)
+        colPixels[c] = TwipsToPixels(g.ColWidth(c), logicalDpiX());
+    for (int r = 0; r < rows; ++r)
+        rowPixels[r] = TwipsToPixels(g.RowHeight(r), logicalDpiY());
+    const QVector<QRect> spans = g.MergedRanges();
+    const bool spansChanged = m_spansStale || spans != m_appliedSpans;
+
+    for (QTableView* view : std::initializer_list<QTableView*>{this, m_top, m_left, m_corner}) {
+        for (int c = 0; c < cols; ++c) {
+            const bool hide = colPixels[c] == 0;
+            if (view->isColumnHidden(c) != hide)
+                view->setColumnHidden(c, hide);
+            if (!hide && view->columnWidth(c) != colPixels[c])
+                view->setColumnWidth(c, colPixels[c]);
+        }
+        for (int r = 0; r < rows; ++r) {
+            const bool hide = rowPixels[r] == 0;
+            if (view->isRowHidden(r) != hide)
+                view->setRowHidden(r, hide);
+            if (!hide && view->rowHeight(r) != rowPixels[r])
+                view->setRowHeight(r, rowPixels[r]);
+        }
+        if (spansChanged) {
+            view->clearSpans();
+            for (const QRect& span : spans)
+                view->setSpan(span.y(), span.x(), span.height(), span.width());
+        }
+    }
+    m_appliedSpans = spans;
+    m_spansStale = false;
+
+    m_topHeight = 0;
+    for (int r = 0; r < g.FixedRows() && r < rows; ++r)
+        m_topHeight += rowPixels[r];
+    m_leftWidth = 0;
+    for (int c = 0; c < g.FixedCols() && c < cols; ++c)
+        m_leftWidth += colPixels[c];
+    PositionOverlays();
+    SyncOverlayScroll();
+    UpdateTopRowFromView();
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{this, m_top, m_left, m_corner})
+        view->viewport()->update();
+}
+
+void FlexGridView::PositionOverlays()
+{
+    if (!m_top)
+        return;
+    const QRect area = viewport()->geometry();
+    const int top = std::min(m_topHeight, area.height());
+    const int left = std::min(m_leftWidth, area.width());
+    m_top->setGeometry(area.x(), area.y(), area.width(), top);
+    m_left->setGeometry(area.x(), area.y(), left, area.height());
+    m_corner->setGeometry(area.x(), area.y(), left, top);
+    m_top->setVisible(top > 0);
+    m_left->setVisible(left > 0);
+    m_corner->setVisible(top > 0 && left > 0);
+    m_corner->raise();
+}
+
+void FlexGridView::SyncOverlayScroll()
+{
+    if (!m_top)
+        return;
+    const auto follow = [](QScrollBar* pane, const QScrollBar* main) {
+        if (pane->maximum() < main->value())
+            pane->setRange(0, main->maximum());
+        pane->setValue(main->value());
+    };
+    follow(m_top->horizontalScrollBar(), horizontalScrollBar());
+    follow(m_left->verticalScrollBar(), verticalScrollBar());
+    m_top->verticalScrollBar()->setValue(0);
+    m_left->horizontalScrollBar()->setValue(0);
+    m_corner->verticalScrollBar()->setValue(0);
+    m_corner->horizontalScrollBar()->setValue(0);
+}
+
+void FlexGridView::SyncCurrentFromGrid()
+{
+    if (!m_grid || !selectionModel())
+        return;
+    m_syncing = true;
+    const int row = m_grid->Row();
+    const int col = m_grid->Col();
+    if (m_grid->IsDataCell(row, col))
+        selectionModel()->setCurrentIndex(m_model->index(row, col), QItemSelectionModel::NoUpdate);
+    else
+        selectionModel()->clearCurrentIndex();
+    m_syncing = false;
+}
+
+int FlexGridView::ComputeTopRow() const
+{
+    if (!m_grid)
+        return 0;
+    const int row = rowAt(m_topHeight);
+    return row < m_grid->FixedRows() ? m_grid->FixedRows() : row;
+}
+
+void FlexGridView::UpdateTopRowFromView()
+{
+    if (m_grid)
+        m_grid->SetTopRowFromView(ComputeTopRow());
+}
+
+bool FlexGridView::RowFullyShown(int row) const
+{
+    if (!m_grid || row < 0 || row >= m_grid->Rows() || isRowHidden(row))
+        return false;
+    if (row < m_grid->FixedRows())
+        return true;
+    const int y = rowViewportPosition(row);
+    return y >= m_topHeight && y + rowHeight(row) <= viewport()->height();
+}
+
+void FlexGridView::EnsureCellVisible(int row, int col, bool rowToTop)
+{
+    if (!m_grid)
+        return;
+    QScrollBar* vertical = verticalScrollBar();
+    QScrollBar* horizontal = horizontalScrollBar();
+    if (row >= m_grid->FixedRows() && row < m_grid->Rows() && !isRowHidden(row)) {
+        const int position = verticalHeader()->sectionPosition(row);  // in the content
+        const int height = rowHeight(row);
+        const int shown = viewport()->height() - m_topHeight;
+        int value = vertical->value();
+        if (rowToTop || position - m_topHeight < value)
+            value = position - m_topHeight;
+        else if (position - m_topHeight + height > value + shown)
+            value = std::min(position - m_topHeight, position + height - m_topHeight - shown);
+        vertical->setValue(value);
+    }
+    if (col >= m_grid->FixedCols() && col < m_grid->Cols() && !isColumnHidden(col)) {
+        const int position = horizontalHeader()->sectionPosition(col);
+        const int width = columnWidth(col);
+        const int shown = viewport()->width() - m_leftWidth;
+        int value = horizontal->value();
+        if (position - m_leftWidth < value)
+            value = position - m_leftWidth;
+        else if (position - m_leftWidth + width > value + shown)
+            value = std::min(position - m_leftWidth, position + width - m_leftWidth - shown);
+        horizontal->setValue(value);
+    }
+    UpdateTopRowFromView();
+}
+
+void FlexGridView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return;
+    EnsureCellVisible(index.row(), index.column(), hint == PositionAtTop);
+}
+
+int FlexGridView::FirstShownDataRow() const
+{
+    for (int r = m_grid ? m_grid->FixedRows() : 0; m_grid && r < m_grid->Rows(); ++r)
+        if (!isRowHidden(r))
+            return r;
+    return -1;
+}
+
+int FlexGridView::FirstShownDataCol() const
+{
+    for (int c = m_grid ? m_grid->FixedCols() : 0; m_grid && c < m_grid->Cols(); ++c)
+        if (!isColumnHidden(c))
+            return c;
+    return -1;
+}
+
+QModelIndex FlexGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
+    if (!m_grid || !next.isValid())
+        return next;
+    // The cursor stays on the scrollable cells.
+    int row = next.row();
+    int col = next.column();
+    if (row < m_grid->FixedRows())
+        row = FirstShownDataRow();
+    if (col < m_grid->FixedCols())
+        col = FirstShownDataCol();
+    if (row < 0 || col < 0)
+        return QModelIndex();
+    return m_model->index(row, col);
+}
+
+void FlexGridView::Navigate(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_grid)
+        return;
+    const bool extend = modifiers & Qt::ShiftModifier;
+    const int fromRow = extend ? m_grid->RowSel() : m_grid->Row();
+    const int fromCol = extend ? m_grid->ColSel() : m_grid->Col();
+    QModelIndex next;
+    if (m_grid->IsDataCell(fromRow, fromCol)) {
+        m_syncing = true;
+        selectionModel()->setCurrentIndex(m_model->index(fromRow, fromCol), QItemSelectionModel::NoUpdate);
+        m_syncing = false;
+        next = moveCursor(action, modifiers);
+    } else {
+        const int row = FirstShownDataRow();
+        const int col = FirstShownDataCol();
+        if (row >= 0 && col >= 0)
+            next = m_model->index(row, col);
+    }
+    if (!next.isValid()) {
+        SyncCurrentFromGrid();
+        return;
+    }
+    if (extend)
+        m_grid->UserExtendTo(next.row(), next.column());
+    else
+        m_grid->UserMoveTo(next.row(), next.column());
+    SyncCurrentFromGrid();
+    EnsureCellVisible(next.row(), next.column(), false);
+}
+
+void FlexGridView::OpenEditor(int row, int col)
+{
+    if (!m_grid)
+        return;
+    if (m_layoutPending)
+        ApplyLayout();
+    SyncCurrentFromGrid();
+    EnsureCellVisible(row, col, false);
+    const QModelIndex index = m_model->index(row, col);
+    const bool opened = QTableView::edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+    if (!opened || !m_editor) {
+        m_editor = nullptr;
+        m_grid->FinishEditFromView(false);
+    }
+}
+
+void FlexGridView::CloseEditorWidget()
+{
+    if (!m_editor)
+        return;
+    QWidget* editor = m_editor;
+    m_editor = nullptr;
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void FlexGridView::ForwardToEditor(QKeyEvent* event)
+{
+    if (!m_editor)
+        return;
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                   event->count());
+    QCoreApplication::sendEvent(m_editor, &copy);
+}
+
+void FlexGridView::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_grid)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    m_pressed = true;
+    if (!index.isValid() || !m_grid->IsDataCell(index.row(), index.column()))
+        return;
+    if (event->modifiers() & Qt::ShiftModifier)
+        m_grid->UserExtendTo(index.row(), index.column());
+    else
+        m_grid->UserMoveTo(index.row(), index.column());
+    event->accept();
+}
+
+void FlexGridView::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!m_grid || !m_pressed || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && m_grid->IsDataCell(index.row(), index.column())
+        && (index.row() != m_grid->RowSel() || index.column() != m_grid->ColSel()))
+        m_grid->UserExtendTo(index.row(), index.column());
+}
+
+void FlexGridView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!m_grid || !m_pressed)
+        return;
+    m_pressed = false;
+    m_grid->UserClick();
+}
+
+void FlexGridView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!m_grid || event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool onCurrent = index.isValid() && index.row() == m_grid->Row() && index.column() == m_grid->Col();
+    m_grid->UserDblClick(onCurrent);
+}
+
+void FlexGridView::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_grid) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const int keyCode = FlexGrid::KeyCodeFromQt(event->key());
+    if (keyCode != 0 && m_grid->UserKeyDown(keyCode, FlexGrid::ShiftFromQt(event->modifiers())) == 0) {
+        event->accept();
+        return;
+    }
+    if (m_grid->IsEditing()) {
+        // A KeyDown handler opened the editor: the key goes on into it.
+        if (!event->text().isEmpty() && event->text().at(0).isPrint())
+            ForwardToEditor(event);
+        event->accept();
+        return;
+    }
+    const auto navigate = [&](CursorAction action) {
+        Navigate(action, event->modifiers());
+        event->accept();
+    };
+    switch (event->key()) {
+    case Qt::Key_Up: return navigate(MoveUp);
+    case Qt::Key_Down: return navigate(MoveDown);
+    case Qt::Key_Left: return navigate(MoveLeft);
+    case Qt::Key_Right: return navigate(MoveRight);
+    case Qt::Key_PageUp: return navigate(MovePageUp);
+    case Qt::Key_PageDown: return navigate(MovePageDown);
+    case Qt::Key_Home: return navigate(MoveHome);
+    case Qt::Key_End: return navigate(MoveEnd);
+    default: break;
+    }
+    const QString text = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && !text.isEmpty() && text.at(0).isPrint()) {
+        if (m_grid->Editable() != FlexGrid::EditNone) {
+            m_grid->EditCell();
+            if (m_grid->IsEditing())
+                ForwardToEditor(event);
+        }
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void FlexGridView::wheelEvent(QWheelEvent* event)
+{
+    emit WheelTurned(FlexGrid::ShiftFromQt(event->modifiers()), event->angleDelta().y());
+    if (!m_wheelScrolls) {
+        event->accept();
+        return;
+    }
+    QTableView::wheelEvent(event);
+}
+
+void FlexGridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    PositionOverlays();
+}
+
+void FlexGridView::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    ApplyLayout();
+}
+
+void FlexGridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    PositionOverlays();
+    SyncOverlayScroll();
+}
+
+}  // namespace tlm
