@@ -72,6 +72,10 @@ class PaneBody : public QWidget {
 public:
     PaneBody(mdiOmbri* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
 
+    // Children are placed by hand (Resize), so the body has no layout to ask.
+    QSize minimumSizeHint() const override { return {0, 0}; }
+    QSize sizeHint() const override { return {width(), 400}; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
@@ -81,6 +85,13 @@ protected:
 
 private:
     mdiOmbri* m_owner;
+};
+
+// The tree pane has no title bar of its own.
+class NoTitleBar : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {0, 0}; }
 };
 
 // imgSplitter: the drag handle at the pane's right edge.
@@ -395,7 +406,7 @@ void mdiOmbri::BuildTreePane()
     auto* dock = new QDockWidget(this);
     dock->setObjectName(QStringLiteral("picForm"));
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    dock->setTitleBarWidget(new QWidget(dock));
+    dock->setTitleBarWidget(new NoTitleBar(dock));
     dock->toggleViewAction()->setVisible(false);
     m_treePane = dock;
 
@@ -987,8 +998,8 @@ void mdiOmbri::SplitterMouseUp(int xPixels)
 void mdiOmbri::SetTreePaneWidthTwips(int twips)
 {
     m_paneTwips = std::clamp(twips, kPaneMinTwips, kPaneMaxTwips);
-    if (m_paneBody)
-        m_paneBody->setFixedWidth(TwipsToPixels(m_paneTwips));
+    if (m_treePane)
+        m_treePane->setFixedWidth(TwipsToPixels(m_paneTwips));
 }
 
 void mdiOmbri::Resize()
