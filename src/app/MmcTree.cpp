@@ -189,7 +189,6 @@ void BuildMmcTree()
     tree->clear();
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(true);
-    tree->setIconSize(QSize());
 
     QHash<QString, QTreeWidgetItem*> parents;
     auto parentNode = [&](const QString& key, const QString& caption) {
