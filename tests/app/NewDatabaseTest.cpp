@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <map>
@@ -343,6 +344,23 @@ TEST_F(NewDatabaseTest, EmptyPasscodeWaitsAndMismatchClearsOnlyTheConfirmation)
     EXPECT_EQ(dialog.txtConfirm->text(), QString());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(QFile::exists(gDbPath));
+}
+
+TEST_F(NewDatabaseTest, EnterMovesToTheConfirmationAndThenRunsOk)
+{
+    frmNewPW dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.txtPassword);
+    QTest::keyClicks(dialog.txtPassword, QStringLiteral("12"));
+    QTest::keyClick(dialog.txtPassword, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.txtConfirm);
+    EXPECT_TRUE(Boxes().isEmpty());
+    QTest::keyClicks(dialog.txtConfirm, QStringLiteral("13"));
+    QTest::keyClick(dialog.txtConfirm, Qt::Key_Enter);
+    EXPECT_TRUE(BoxShown(2204));
+    EXPECT_TRUE(dialog.txtConfirm->text().isEmpty());
 }
 
 TEST_F(NewDatabaseTest, LatestVersionMakesTheFileWithItsHeaderAndPlan)
