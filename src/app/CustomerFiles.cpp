@@ -56,6 +56,18 @@ QString AskFileName(std::int16_t menuIndex)
     return files.isEmpty() ? QString() : files.first();
 }
 
+// A Yes/No question whose default button is No: a stray Enter must not make or replace a
+// file. True for Yes.
+bool AskYesDefaultNo(const QString& text, const QString& title, QWidget* parent)
+{
+    if (gMessageBoxHook)
+        return ShowMessageBox(QMessageBox::Question, text, title,
+                              QMessageBox::Yes | QMessageBox::No, parent) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void EnableMainWindow()
 {
     if (mdiOmbri* main = mdiOmbri::Instance())
@@ -102,21 +114,10 @@ void SelectDatabaseFile(std::int16_t menuIndex)
         }
         const QString question =
             GetLangText(kTextMissing1) + QLatin1Char('\n') + GetLangText(kTextMissing2);
-        if (ShowMessageBox(QMessageBox::Question, question, GetLangText(kTextMissingTitle),
-                           QMessageBox::Yes | QMessageBox::No, parent) != QMessageBox::Yes)
+        if (!AskYesDefaultNo(question, GetLangText(kTextMissingTitle), parent))
             return;
     } else if (exists) {
-        // No is the default button: a stray Enter must not replace a file.
-        const int answer = [&] {
-            if (gMessageBoxHook)
-                return LangMessageBox(QMessageBox::Question, kTextReplace, kTextReplaceTitle,
-                                      QMessageBox::Yes | QMessageBox::No, parent);
-            QMessageBox box(QMessageBox::Question, GetLangText(kTextReplaceTitle),
-                            GetLangText(kTextReplace), QMessageBox::Yes | QMessageBox::No, parent);
-            box.setDefaultButton(QMessageBox::No);
-            return box.exec();
-        }();
-        if (answer != QMessageBox::Yes)
+        if (!AskYesDefaultNo(GetLangText(kTextReplace), GetLangText(kTextReplaceTitle), parent))
             return;
     }
 
