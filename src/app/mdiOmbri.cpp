@@ -502,7 +502,7 @@ void mdiOmbri::LocalizeCaptions()
         if (tag.isEmpty())
             continue;
         action->setToolTip(GetLangText(tag.toInt()));
-        action->setIconText(QString());
+        action->setText(QString());
     }
 }
 
