@@ -258,7 +258,7 @@ TEST_F(NewDatabaseTest, InstalledPortGroupsMakeAConsistentPlan)
         }
         groups.MoveLast();
         EXPECT_EQ(groups.Int(5), highest);
-        EXPECT_EQ(rows.rbegin()->first <= highest, true);
+        EXPECT_LE(rows.rbegin()->first, highest);
         gCustomerDb.Close();
         QFile::remove(QDir(UserDir()).filePath(QStringLiteral("plan.tlm")));
     }
