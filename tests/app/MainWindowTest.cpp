@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QToolBar>
@@ -349,6 +350,35 @@ TEST_F(MainWindowTest, WindowArrangement)
     for (QMdiSubWindow* sub : m_window->MdiArea()->subWindowList())
         open += sub->isHidden() ? 0 : 1;
     EXPECT_EQ(open, 0);
+}
+
+TEST_F(MainWindowTest, WindowMenuListsTheOpenSheets)
+{
+    QMenu* menu = m_window->MenuItem(Menu::mnuMain, 4)->menu();
+    ASSERT_NE(menu, nullptr);
+    auto listed = [&] {
+        QList<QAction*> after;
+        const QList<QAction*> actions = menu->actions();
+        const qsizetype last = actions.indexOf(m_window->MenuItem(Menu::Window_Menu, 7));
+        for (qsizetype i = last + 1; i < actions.size(); ++i) {
+            if (!actions.at(i)->isSeparator())
+                after.append(actions.at(i));
+        }
+        return after;
+    };
+    emit menu->aboutToShow();
+    EXPECT_TRUE(listed().isEmpty());
+
+    QMdiSubWindow* first = AddSheet(QStringLiteral("MMC 100"));
+    AddSheet(QStringLiteral("MMC 724"));
+    emit menu->aboutToShow();
+    emit menu->aboutToShow();  // rebuilt, not added twice
+    const QList<QAction*> entries = listed();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries.at(0)->text().endsWith(QStringLiteral("MMC 100")));
+    EXPECT_TRUE(entries.at(1)->text().endsWith(QStringLiteral("MMC 724")));
+    entries.at(0)->trigger();
+    EXPECT_EQ(m_window->MdiArea()->currentSubWindow(), first);
 }
 
 TEST_F(MainWindowTest, ReportItemsNameTheirMmcs)
