@@ -1,0 +1,334 @@
+// The grid on screen (offscreen platform): the order of the grid's events under mouse and
+// keyboard, the editors, sizes, spans and the frozen fixed rows.
+#include "platform/FlexGrid.h"
+#include "platform/FlexGridView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTest>
+
+#include <ostream>
+
+using namespace tlm;
+
+static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+static void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
+}
+
+namespace {
+
+class FlexGridViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid = view.grid();
+        grid->SetRows(30);
+        grid->SetCols(5);
+        grid->SetFixedRows(1);
+        grid->SetFixedCols(1);
+        for (int r = 0; r < grid->Rows(); ++r)
+            for (int c = 0; c < grid->Cols(); ++c)
+                grid->SetTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+        view.resize(420, 260);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.activateWindow();
+        view.setFocus();
+        view.ApplyLayout();
+
+        QObject::connect(grid, &FlexGrid::RowColChange, [this] {
+            events << QStringLiteral("RowColChange %1,%2").arg(grid->Row()).arg(grid->Col());
+        });
+        QObject::connect(grid, &FlexGrid::Click, [this] { events << QStringLiteral("Click"); });
+        QObject::connect(grid, &FlexGrid::DblClick, [this] { events << QStringLiteral("DblClick"); });
+        QObject::connect(grid, &FlexGrid::KeyDown, [this](int& key, int) { events << QStringLiteral("KeyDown %1").arg(key); });
+        QObject::connect(grid, &FlexGrid::BeforeEdit, [this](int r, int c, bool& cancel) {
+            events << QStringLiteral("BeforeEdit %1,%2").arg(r).arg(c);
+            cancel = cancelEdit;
+            grid->SetComboList(comboList);
+        });
+        QObject::connect(grid, &FlexGrid::KeyPressEdit, [this](int, int, int& key) {
+            events << QStringLiteral("KeyPressEdit %1").arg(key);
+            if (key == swallowKey)
+                key = 0;
+        });
+        QObject::connect(grid, &FlexGrid::AfterEdit, [this](int r, int c) {
+            events << QStringLiteral("AfterEdit %1,%2 %3").arg(r).arg(c).arg(grid->TextMatrix(r, c));
+        });
+    }
+
+    QPoint CellPoint(int row, int col) const
+    {
+        return view.visualRect(view.model()->index(row, col)).center();
+    }
+    void ClickCell(int row, int col) { QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, CellPoint(row, col)); }
+    void DoubleClickCell(int row, int col)
+    {
+        ClickCell(row, col);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, CellPoint(row, col));
+    }
+    // The widget really under a point of the main view's viewport (an overlay, say).
+    QWidget* WidgetAt(const QPoint& viewportPoint, QPoint& local) const
+    {
+        const QPoint inView = view.viewport()->mapTo(&view, viewportPoint);
+        QWidget* w = view.childAt(inView);
+        local = w ? w->mapFrom(&view, inView) : QPoint();
+        return w;
+    }
+
+    FlexGridView view;
+    FlexGrid* grid = nullptr;
+    QStringList events;
+    bool cancelEdit = false;
+    QString comboList;
+    int swallowKey = -1;
+};
+
+}  // namespace
+
+TEST_F(FlexGridViewTest, ClickMovesThenClicks)
+{
+    ClickCell(3, 2);
+    ClickCell(3, 2);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(view.currentIndex(), view.model()->index(3, 2));
+    EXPECT_EQ(events, QStringList({QStringLiteral("RowColChange 3,2"), QStringLiteral("Click"), QStringLiteral("Click")}));
+
+    // A click on a fixed cell lands on the frozen overlay: Click, no move.
+    events.clear();
+    QPoint local;
+    QWidget* target = WidgetAt(CellPoint(0, 3), local);
+    ASSERT_NE(target, nullptr);
+    EXPECT_NE(target, view.viewport());
+    QTest::mouseClick(target, Qt::LeftButton, {}, local);
+    EXPECT_EQ(events, QStringList({QStringLiteral("Click")}));
+    EXPECT_EQ(grid->Row(), 3);
+}
+
+TEST_F(FlexGridViewTest, DoubleClickOpensTextEditorAndEnterCommits)
+{
+    grid->SetEditable(FlexGrid::EditKeyboardMouse);
+    swallowKey = 'x';
+    DoubleClickCell(2, 1);
+    auto* editor = qobject_cast<QLineEdit*>(view.editorWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(grid->IsEditing());
+    EXPECT_EQ(editor->text(), QStringLiteral("2,1"));
+
+    editor->end(false);
+    QTest::keyClicks(editor, QStringLiteral("9x"));
+    EXPECT_EQ(grid->EditText(), QStringLiteral("2,19"));
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("2,1"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(view.editorWidget(), nullptr);
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("2,19"));
+    EXPECT_EQ(events, QStringList({QStringLiteral("RowColChange 2,1"), QStringLiteral("Click"), QStringLiteral("DblClick"),
+                                   QStringLiteral("BeforeEdit 2,1"), QStringLiteral("KeyPressEdit 57"),
+                                   QStringLiteral("KeyPressEdit 120"), QStringLiteral("KeyPressEdit 13"),
+                                   QStringLiteral("AfterEdit 2,1 2,19")}));
+}
+
+TEST_F(FlexGridViewTest, EditorStaysClosedWhenNotAllowed)
+{
+    grid->SetEditable(FlexGrid::EditNone);
+    DoubleClickCell(2, 2);
+    QTest::keyClick(&view, Qt::Key_5);
+    EXPECT_EQ(view.editorWidget(), nullptr);
+    EXPECT_FALSE(events.join(QLatin1Char(' ')).contains(QLatin1String("BeforeEdit")));
+
+    grid->SetEditable(FlexGrid::EditKeyboardMouse);
+    cancelEdit = true;
+    DoubleClickCell(2, 2);
+    EXPECT_TRUE(events.contains(QStringLiteral("BeforeEdit 2,2")));
+    EXPECT_EQ(view.editorWidget(), nullptr);
+    EXPECT_FALSE(grid->IsEditing());
+}
+
+TEST_F(FlexGridViewTest, TypedKeyOpensEditorWithTheKey)
+{
+    grid->SetEditable(FlexGrid::EditKeyboardMouse);
+    ClickCell(4, 3);
+    events.clear();
+    QTest::keyClick(&view, Qt::Key_7);
+    auto* editor = qobject_cast<QLineEdit*>(view.editorWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("7"));  // the key replaces the text
+    EXPECT_EQ(events, QStringList({QStringLiteral("KeyDown 55"), QStringLiteral("BeforeEdit 4,3"),
+                                   QStringLiteral("KeyPressEdit 55")}));
+
+    // Escape cancels: no AfterEdit, the cell keeps its text.
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(view.editorWidget(), nullptr);
+    EXPECT_EQ(grid->TextMatrix(4, 3), QStringLiteral("4,3"));
+    EXPECT_FALSE(events.join(QLatin1Char(' ')).contains(QLatin1String("AfterEdit")));
+
+    // A KeyDown handler that clears the key stops it before the grid sees it.
+    auto stop = QObject::connect(grid, &FlexGrid::KeyDown, [](int& key, int) { key = 0; });
+    QTest::keyClick(&view, Qt::Key_8);
+    EXPECT_FALSE(grid->IsEditing());
+    QObject::disconnect(stop);
+}
+
+TEST_F(FlexGridViewTest, ComboEditors)
+{
+    grid->SetEditable(FlexGrid::EditKeyboardMouse);
+    comboList = QStringLiteral("No|Yes");
+    DoubleClickCell(5, 2);
+    auto* combo = qobject_cast<QComboBox*>(view.editorWidget());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isEditable());
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentIndex(), -1);  // the cell's text is not in the list
+    // Picking an entry ends the edit with it.
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(grid->TextMatrix(5, 2), QStringLiteral("Yes"));
+    EXPECT_TRUE(events.contains(QStringLiteral("AfterEdit 5,2 Yes")));
+
+    // A list beginning with "|" takes typed text too.
+    comboList = QStringLiteral("|10|20");
+    DoubleClickCell(6, 2);
+    combo = qobject_cast<QComboBox*>(view.editorWidget());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->isEditable());
+    EXPECT_EQ(combo->itemText(0), QString());
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, QStringLiteral("42"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->TextMatrix(6, 2), QStringLiteral("42"));
+}
+
+TEST_F(FlexGridViewTest, ClickElsewhereCommitsBeforeTheMove)
+{
+    grid->SetEditable(FlexGrid::EditKeyboardMouse);
+    DoubleClickCell(2, 1);
+    ASSERT_NE(view.editorWidget(), nullptr);
+    grid->SetEditText(QStringLiteral("changed"));
+    events.clear();
+    ClickCell(7, 3);
+    QApplication::processEvents();
+    ASSERT_GE(events.size(), 2);
+    EXPECT_EQ(events[0], QStringLiteral("AfterEdit 2,1 changed"));
+    EXPECT_EQ(events[1], QStringLiteral("RowColChange 7,3"));
+    EXPECT_EQ(view.editorWidget(), nullptr);
+}
+
+TEST_F(FlexGridViewTest, ArrowKeysMoveAndExtend)
+{
+    ClickCell(1, 1);
+    events.clear();
+    QTest::keyClick(&view, Qt::Key_Up);  // stays on the first data row
+    EXPECT_EQ(grid->Row(), 1);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 2);
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->RowSel(), 4);
+    events.removeAll(QStringLiteral("KeyDown 16"));  // the Shift key itself
+    EXPECT_EQ(events, QStringList({QStringLiteral("KeyDown 38"), QStringLiteral("KeyDown 40"),
+                                   QStringLiteral("RowColChange 2,1"), QStringLiteral("KeyDown 39"),
+                                   QStringLiteral("RowColChange 2,2"), QStringLiteral("KeyDown 40"),
+                                   QStringLiteral("KeyDown 40")}));
+    EXPECT_EQ(grid->Clip(), QStringLiteral("2,2\r3,2\r4,2"));
+}
+
+TEST_F(FlexGridViewTest, SizesHiddenCellsAndSpans)
+{
+    grid->SetColWidth(2, 1440);
+    grid->SetColWidth(3, 0);
+    grid->SetRowHeight(4, 0);
+    grid->SetRowHeight(5, 720);
+    grid->SetTextMatrix(0, 1, QStringLiteral("Title"));
+    grid->SetTextMatrix(0, 2, QStringLiteral("Title"));
+    grid->SetMergeCells(FlexGrid::MergeFree);
+    grid->SetMergeRow(0, true);
+    view.ApplyLayout();
+
+    EXPECT_EQ(view.columnWidth(2), view.logicalDpiX());  // one inch
+    EXPECT_EQ(view.rowHeight(5), FlexGridView::TwipsToPixels(720, view.logicalDpiY()));
+    EXPECT_TRUE(view.isColumnHidden(3));
+    EXPECT_TRUE(view.isRowHidden(4));
+    EXPECT_FALSE(view.isRowHidden(3));
+    EXPECT_EQ(view.columnSpan(0, 1), 2);
+    EXPECT_EQ(view.columnSpan(1, 1), 1);
+
+    // A later change of text undoes the merge once the view catches up.
+    grid->SetTextMatrix(0, 2, QStringLiteral("Other"));
+    QApplication::processEvents();
+    EXPECT_EQ(view.columnSpan(0, 1), 1);
+}
+
+TEST_F(FlexGridViewTest, FixedRowsStayWhileScrolling)
+{
+    grid->SetFixedRows(2);
+    view.ApplyLayout();
+    grid->SetTopRow(12);
+    EXPECT_EQ(grid->TopRow(), 12);
+    EXPECT_TRUE(grid->RowIsVisible(12));
+    EXPECT_FALSE(grid->RowIsVisible(5));
+    EXPECT_TRUE(grid->RowIsVisible(1));  // fixed rows are always on screen
+
+    // The fixed rows are still what is seen at the top of the viewport.
+    QPoint local;
+    QWidget* top = WidgetAt(QPoint(view.viewport()->width() / 2, 2), local);
+    ASSERT_NE(top, nullptr);
+    auto* pane = qobject_cast<QTableView*>(top->parentWidget());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->indexAt(local).row(), 0);
+    // ... and row 12 is just below them.
+    const int belowFixed = 2 * FlexGridView::TwipsToPixels(FlexGrid::DefaultRowHeight, view.logicalDpiY()) + 2;
+    EXPECT_EQ(view.indexAt(QPoint(view.viewport()->width() / 2, belowFixed)).row(), 12);
+
+    grid->ShowCell(3, 1);
+    EXPECT_TRUE(grid->RowIsVisible(3));
+    EXPECT_EQ(grid->TopRow(), 3);
+
+    QImage image(view.size(), QImage::Format_ARGB32);
+    view.render(&image);
+    image.save(QStringLiteral("/tmp/flexgrid-view.png"));
+}
+
+TEST_F(FlexGridViewTest, ColoursOfFixedAlternateAndOwnCells)
+{
+    grid->SetBackColorFixed(QColor(200, 200, 200));
+    grid->SetForeColorFixed(Qt::darkBlue);
+    grid->SetBackColor(Qt::white);
+    grid->SetBackColorAlternate(QColor(230, 240, 255));
+    grid->Select(3, 3);
+    grid->SetCellBackColor(Qt::yellow);
+    grid->Select(0, 0);
+    const QAbstractItemModel* model = view.model();
+    const auto back = [model](int r, int c) { return model->data(model->index(r, c), Qt::BackgroundRole).value<QColor>(); };
+    EXPECT_EQ(back(0, 2), QColor(200, 200, 200));
+    EXPECT_EQ(back(2, 0), QColor(200, 200, 200));
+    EXPECT_EQ(model->data(model->index(0, 2), Qt::ForegroundRole).value<QColor>(), QColor(Qt::darkBlue));
+    EXPECT_EQ(back(1, 2), QColor(Qt::white));
+    EXPECT_EQ(back(2, 2), QColor(230, 240, 255));
+    EXPECT_EQ(back(3, 3), QColor(Qt::yellow));
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("0,0"));
+}
