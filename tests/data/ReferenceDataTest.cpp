@@ -336,6 +336,30 @@ TEST_F(RefDbBuilder, BuildsRowsInFileOrderWithTypesNullsAndQuoting)
     EXPECT_FALSE(QFileInfo::exists(OutPath() + ".building"));
 }
 
+// A language's item or default table takes the English rows of every MMC it has no rows
+// of its own for; an MMC it does translate keeps only its own rows.
+TEST_F(RefDbBuilder, UntranslatedItemTablesTakeEnglishRowsPerMmc)
+{
+    Write("schema.sql",
+          "CREATE TABLE item_english (mmc_no INTEGER, text_id INTEGER, text TEXT);\n"
+          "CREATE TABLE item_korea (mmc_no INTEGER, text_id INTEGER, text TEXT);\n"
+          "CREATE TABLE item_info (mmc_no INTEGER, id INTEGER, name TEXT);\n"
+          "CREATE TABLE default_english (mmc_no INTEGER, default_text TEXT);\n"
+          "CREATE TABLE default_korea (mmc_no INTEGER, default_text TEXT);\n");
+    Write("rows/item_english.csv", "mmc_no,text_id,text\n812,0,Korea\n812,1,USA\n300,0,Off\n");
+    Write("rows/item_korea.csv", "mmc_no,text_id,text\n300,0,KO-Off\n");
+    Write("rows/item_info.csv", "mmc_no,id,name\n724,0,Operator\n");
+    Write("rows/default_english.csv", "mmc_no,default_text\n100,None\n");
+    ASSERT_EQ(Run(), 0) << stderr_.toStdString();
+
+    auto db = OpenReadOnly(OutPath());
+    ASSERT_TRUE(db);
+    EXPECT_EQ(Rows(db.get(), "SELECT mmc_no, text_id, text FROM item_korea ORDER BY rowid"),
+              (std::vector<std::string>{"300|0|KO-Off", "812|0|Korea", "812|1|USA"}));
+    EXPECT_EQ(Rows(db.get(), "SELECT count(*) FROM item_info"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Rows(db.get(), "SELECT * FROM default_korea"), std::vector<std::string>{"100|None"});
+}
+
 TEST_F(RefDbBuilder, RejectsMalformedRowsNamingFileAndLine)
 {
     struct Case {

@@ -12,7 +12,9 @@
 //   - INTEGER, SMALLINT, TINYINT, BOOLEAN (any declared type holding "INT", and BOOLEAN
 //     or BIT) columns take whole numbers, REAL/FLOAT/DOUBLE columns decimal numbers, every
 //     other column keeps the field as text, even when it looks like a number.
-// In lang_table every empty language column takes the English text of its row.
+// In lang_table every empty language column takes the English text of its row, and every
+// item_<language> / default_<language> table takes the English rows of each MMC it has no
+// rows of its own for.
 //
 // The database is written to a temporary file beside the output and renamed over it only
 // when everything succeeded, so a failed build never leaves a half-built file. Errors are
@@ -428,6 +430,37 @@ void FillUntranslatedLanguages(Db& db)
     }
 }
 
+// Item and default texts of an MMC not yet translated into a language show in English.
+void FillUntranslatedItemTables(Db& db)
+{
+    for (const std::string prefix : {"item_", "default_"}) {
+        const auto english = FindTable(db, prefix + "english");
+        if (!english)
+            continue;
+        std::vector<std::string> tables;
+        {
+            Statement stmt(db,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                           "lower(substr(name, 1, ?)) = ?",
+                           "");
+            sqlite3_bind_int(stmt.get(), 1, static_cast<int>(prefix.size()));
+            sqlite3_bind_text(stmt.get(), 2, prefix.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(stmt.get()) == SQLITE_ROW)
+                tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
+        }
+        for (const std::string& table : tables) {
+            const std::string lower = ToLower(table);
+            if (lower == ToLower(*english) || lower == "item_info")
+                continue;
+            const std::string t = QuoteIdentifier(table);
+            db.exec("INSERT INTO " + t + " SELECT * FROM " + QuoteIdentifier(*english)
+                        + " WHERE mmc_no NOT IN (SELECT mmc_no FROM " + t
+                        + " WHERE mmc_no IS NOT NULL)",
+                    table);
+        }
+    }
+}
+
 void Build(const fs::path& schema, const std::optional<fs::path>& rows, const fs::path& out)
 {
     if (rows && !fs::is_directory(*rows))
@@ -457,6 +490,7 @@ void Build(const fs::path& schema, const std::optional<fs::path>& rows, const fs
                 LoadCsv(db, file);
         }
         FillUntranslatedLanguages(db);
+        FillUntranslatedItemTables(db);
         db.exec("COMMIT", temp.string());
         db.close();
     } catch (...) {
