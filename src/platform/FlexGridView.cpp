@@ -450,6 +450,9 @@ FlexGridView::FlexGridView(FlexGrid* grid, QWidget* parent) : QTableView(parent)
 FlexGridView::~FlexGridView()
 {
     if (m_grid) {
+        // The grid may outlive its view: an edit still open has no editor any more.
+        if (m_grid->IsEditing())
+            m_grid->FinishEditFromView(false);
         m_grid->SetRowVisibleQuery(nullptr);
         disconnect(m_grid, nullptr, this, nullptr);
     }
@@ -853,7 +856,15 @@ void FlexGridView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const int keyCode = FlexGrid::KeyCodeFromQt(event->key());
-    if (keyCode != 0 && m_grid->UserKeyDown(keyCode, FlexGrid::ShiftFromQt(event->modifiers())) == 0) {
+    int shift = FlexGrid::ShiftFromQt(event->modifiers());
+    // A modifier key held down counts in its own mask, whatever the platform reports.
+    if (event->key() == Qt::Key_Shift)
+        shift |= 1;
+    else if (event->key() == Qt::Key_Control)
+        shift |= 2;
+    else if (event->key() == Qt::Key_Alt)
+        shift |= 4;
+    if (keyCode != 0 && m_grid->UserKeyDown(keyCode, shift) == 0) {
         event->accept();
         return;
     }
@@ -891,6 +902,23 @@ void FlexGridView::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->ignore();
+}
+
+void FlexGridView::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Text composed by an input method (Korean, say) opens the editor like a typed key.
+    if (m_grid && !m_grid->IsEditing() && !event->commitString().isEmpty()
+        && m_grid->Editable() != FlexGrid::EditNone) {
+        m_grid->EditCell();
+        if (m_editor) {
+            QInputMethodEvent copy(event->preeditString(), event->attributes());
+            copy.setCommitString(event->commitString(), event->replacementStart(), event->replacementLength());
+            QCoreApplication::sendEvent(m_editor, &copy);
+        }
+        event->accept();
+        return;
+    }
+    QTableView::inputMethodEvent(event);
 }
 
 void FlexGridView::wheelEvent(QWheelEvent* event)

@@ -145,6 +145,26 @@ TEST_F(FlexGridViewTest, DoubleClickOpensTextEditorAndEnterCommits)
                                    QStringLiteral("AfterEdit 2,1 2,19")}));
 }
 
+TEST_F(FlexGridViewTest, EnterHandlerMovingTheRowEndsTheEditOnce)
+{
+    grid->SetEditable(FlexGrid::EditKeyboardMouse);
+    QObject::connect(grid, &FlexGrid::KeyPressEdit, [this](int, int, int& key) {
+        if (key == 13 && grid->Row() < grid->Rows() - 1)
+            grid->SetRow(grid->Row() + 1);
+    });
+    DoubleClickCell(2, 1);
+    auto* editor = qobject_cast<QLineEdit*>(view.editorWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("5"));
+    events.clear();
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(events, QStringList({QStringLiteral("KeyPressEdit 13"), QStringLiteral("AfterEdit 2,1 5"),
+                                   QStringLiteral("RowColChange 3,1")}));
+    EXPECT_EQ(view.editorWidget(), nullptr);
+    EXPECT_EQ(view.currentIndex(), view.model()->index(3, 1));
+}
+
 TEST_F(FlexGridViewTest, EditorStaysClosedWhenNotAllowed)
 {
     grid->SetEditable(FlexGrid::EditNone);
@@ -331,4 +351,34 @@ TEST_F(FlexGridViewTest, ColoursOfFixedAlternateAndOwnCells)
     EXPECT_EQ(back(2, 2), QColor(230, 240, 255));
     EXPECT_EQ(back(3, 3), QColor(Qt::yellow));
     EXPECT_EQ(model->data(model->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("0,0"));
+}
+
+TEST_F(FlexGridViewTest, RedrawWaitsAndVisibleFollows)
+{
+    grid->SetRedraw(false);
+    grid->SetColWidth(2, 0);
+    grid->SetRows(40);
+    QApplication::processEvents();
+    EXPECT_FALSE(view.isColumnHidden(2));  // nothing applied while redraw is off
+    EXPECT_EQ(view.model()->rowCount(), 40);  // the shape is always current
+    grid->SetRedraw(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(view.isColumnHidden(2));
+
+    grid->SetVisible(false);
+    EXPECT_FALSE(view.isVisible());
+    grid->SetVisible(true);
+    EXPECT_TRUE(view.isVisible());
+}
+
+TEST_F(FlexGridViewTest, ShiftKeyAloneReportsItsMask)
+{
+    int seenShift = -1;
+    QObject::connect(grid, &FlexGrid::KeyDown, [&seenShift](int& key, int shift) {
+        if (key == 16)
+            seenShift = shift;
+    });
+    QTest::keyPress(&view, Qt::Key_Shift);
+    QTest::keyRelease(&view, Qt::Key_Shift);
+    EXPECT_EQ(seenShift, 1);
 }
