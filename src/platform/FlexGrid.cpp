@@ -526,6 +526,9 @@ void FlexGrid::SetBackColorAlternate(const QColor& color)
 void FlexGrid::SetCurrent(int row, int col, int rowSel, int colSel, bool raiseEvents)
 {
     CommitEdit();
+    // An AfterEdit handler may have reshaped the grid under the target.
+    if (!ValidCell(row, col) || !ValidCell(rowSel, colSel))
+        return;
     const bool moved = row != m_row || col != m_col;
     m_row = row;
     m_col = col;
@@ -543,8 +546,16 @@ void FlexGrid::ClampCurrent()
     const int col = clamp(m_col, m_cols);
     const int rowSel = clamp(m_rowSel, m_rows);
     const int colSel = clamp(m_colSel, m_cols);
-    if (row != m_row || col != m_col || rowSel != m_rowSel || colSel != m_colSel)
-        SetCurrent(row, col, rowSel, colSel, true);
+    if (row == m_row && col == m_col && rowSel == m_rowSel && colSel == m_colSel)
+        return;
+    const bool moved = row != m_row || col != m_col;
+    m_row = row;
+    m_col = col;
+    m_rowSel = rowSel;
+    m_colSel = colSel;
+    emit SelectionChanged();
+    if (moved)
+        emit RowColChange();
 }
 
 void FlexGrid::SetRow(int row)
@@ -566,6 +577,8 @@ void FlexGrid::SetRowSel(int row)
     if (row < 0 || row >= m_rows)
         return;
     CommitEdit();
+    if (row >= m_rows)
+        return;
     m_rowSel = row;
     emit SelectionChanged();
 }
@@ -575,6 +588,8 @@ void FlexGrid::SetColSel(int col)
     if (col < 0 || col >= m_cols)
         return;
     CommitEdit();
+    if (col >= m_cols)
+        return;
     m_colSel = col;
     emit SelectionChanged();
 }
@@ -868,9 +883,7 @@ int FlexGrid::RaiseKeyPressEdit(int keyAscii)
     return keyAscii;
 }
 
-namespace {
-
-QString TextOfKey(int keyAscii)
+QString FlexGrid::KeyText(int keyAscii)
 {
     if (keyAscii < 32 || keyAscii == 127 || keyAscii > 0x10FFFF)
         return QString();
@@ -878,7 +891,11 @@ QString TextOfKey(int keyAscii)
     return QString::fromUcs4(&code, 1);
 }
 
-}  // namespace
+bool FlexGrid::IsNumberText(const QString& text)
+{
+    double value = 0;
+    return ReadNumber(text, value);
+}
 
 int FlexGrid::SendEditKey(int keyAscii)
 {
@@ -900,7 +917,7 @@ int FlexGrid::SendEditKey(int keyAscii)
         CancelEdit();
         break;
     default:
-        SetEditText(m_editText + TextOfKey(key));
+        SetEditText(m_editText + KeyText(key));
         break;
     }
     return key;
@@ -945,6 +962,8 @@ void FlexGrid::UserExtendTo(int row, int col)
     if (!ValidCell(row, col))
         return;
     CommitEdit();
+    if (!ValidCell(row, col))
+        return;
     m_rowSel = row;
     m_colSel = col;
     emit SelectionChanged();
@@ -997,7 +1016,7 @@ bool FlexGrid::UserTypeKey(int keyAscii)
         CancelEdit();
         break;
     default:
-        SetEditText(TextOfKey(key));
+        SetEditText(KeyText(key));
         break;
     }
     return true;

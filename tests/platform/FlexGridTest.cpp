@@ -536,6 +536,16 @@ TEST(FlexGridEdit, MovingTheCellEndsTheEditFirst)
     EXPECT_EQ(log.events, QStringList({QStringLiteral("BeforeEdit 1,1"), QStringLiteral("KeyPressEdit 13"),
                                        QStringLiteral("AfterEdit 1,1 new"), QStringLiteral("RowColChange 2,1")}));
 
+    // An AfterEdit handler that shrinks the grid under the target cell: the move is
+    // dropped and the current cell stays inside the grid.
+    auto shrink = QObject::connect(&grid, &FlexGrid::AfterEdit, [&grid](int, int) { grid.SetRows(3); });
+    grid.Select(2, 1);
+    grid.EditCell();
+    grid.Select(3, 2);
+    EXPECT_LT(grid.Row(), grid.Rows());
+    EXPECT_LT(grid.RowSel(), grid.Rows());
+    QObject::disconnect(shrink);
+
     // A change of the grid's shape stores the open edit too.
     grid.EditCell();
     grid.SetEditText(QStringLiteral("kept"));
