@@ -251,6 +251,10 @@ public:
 
     static int KeyCodeFromQt(int qtKey);
     static int ShiftFromQt(Qt::KeyboardModifiers modifiers);
+    // The text a character code types ("" for control codes).
+    static QString KeyText(int keyAscii);
+    // Whether a text reads as a decimal number (blanks around it allowed).
+    static bool IsNumberText(const QString& text);
 
     // ---- Visibility, batch changes, printing ------------------------------------------
     bool Visible() const { return m_visible; }
