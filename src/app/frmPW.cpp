@@ -331,6 +331,7 @@ void frmPW::cmdOk_Click()
         LangMessageBox(QMessageBox::Critical, kTextWrongPasscode, kTextInputTitle,
                        QMessageBox::Ok, this);
         txtPassword->clear();
+        activateWindow();
         txtPassword->setFocus();
         return;
     }
