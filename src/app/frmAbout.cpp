@@ -1,4 +1,5 @@
 #include "app/frmAbout.h"
+#include "app/DialogSupport.h"
 
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
@@ -51,16 +52,12 @@ frmAbout::frmAbout(QWidget* parent)
 
     LocalizeForm(this);
 
-    gDialogs[DialogSlot::frmAbout] = this;
-    gDialogOpen[DialogSlot::frmAbout] = true;
+    RegisterDialog(DialogSlot::frmAbout, this);
 }
 
 frmAbout::~frmAbout()
 {
-    if (gDialogs[DialogSlot::frmAbout] == this) {
-        gDialogs[DialogSlot::frmAbout] = nullptr;
-        gDialogOpen[DialogSlot::frmAbout] = false;
-    }
+    UnregisterDialog(DialogSlot::frmAbout, this);
 }
 
 void frmAbout::showEvent(QShowEvent* event)
@@ -69,11 +66,7 @@ void frmAbout::showEvent(QShowEvent* event)
     if (m_centred)
         return;
     m_centred = true;
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnScreen(this);
 }
 
 void frmAbout::keyPressEvent(QKeyEvent* event)
@@ -94,10 +87,7 @@ void frmAbout::closeEvent(QCloseEvent* event)
 
 void frmAbout::Unload(int result)
 {
-    if (gDialogs[DialogSlot::frmAbout] == this) {
-        gDialogs[DialogSlot::frmAbout] = nullptr;
-        gDialogOpen[DialogSlot::frmAbout] = false;
-    }
+    UnregisterDialog(DialogSlot::frmAbout, this);
     QDialog::done(result);
 }
 

@@ -1,4 +1,5 @@
 #include "app/frmDetails.h"
+#include "app/DialogSupport.h"
 
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
@@ -45,17 +46,6 @@ constexpr int kFirstHeadingText = 9168;
 constexpr int kLineLimit = 200;
 constexpr int kLineLimitKorean = 130;
 const QString kContinuationIndent = QStringLiteral("       ");
-
-QString TrimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
 
 QString FieldText(const Recordset& rs, int index)
 {
@@ -120,16 +110,12 @@ frmDetails::frmDetails(QWidget* parent) : QDialog(parent)
     cboList->setCurrentIndex(-1);
     cboList->setCurrentIndex(cboList->count() - 1);
 
-    gDialogs[DialogSlot::frmDetails] = this;
-    gDialogOpen[DialogSlot::frmDetails] = true;
+    RegisterDialog(DialogSlot::frmDetails, this);
 }
 
 frmDetails::~frmDetails()
 {
-    if (gDialogs[DialogSlot::frmDetails] == this) {
-        gDialogs[DialogSlot::frmDetails] = nullptr;
-        gDialogOpen[DialogSlot::frmDetails] = false;
-    }
+    UnregisterDialog(DialogSlot::frmDetails, this);
 }
 
 void frmDetails::showEvent(QShowEvent* event)
@@ -138,19 +124,12 @@ void frmDetails::showEvent(QShowEvent* event)
     if (m_centred)
         return;
     m_centred = true;
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnScreen(this);
 }
 
 void frmDetails::done(int result)
 {
-    if (gDialogs[DialogSlot::frmDetails] == this) {
-        gDialogs[DialogSlot::frmDetails] = nullptr;
-        gDialogOpen[DialogSlot::frmDetails] = false;
-    }
+    UnregisterDialog(DialogSlot::frmDetails, this);
     QDialog::done(result);
 }
 

@@ -1,4 +1,5 @@
 #include "app/frmDispMsg.h"
+#include "app/DialogSupport.h"
 
 #include "app/mdiOmbri.h"
 #include "app/mduDefine.h"
@@ -137,10 +138,7 @@ frmDispMsg::frmDispMsg(QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmDispMsg::cmdCancel_Click);
 
     // Load: centred, the caption of Cancel from the language table.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnScreen(this);
     cmdCancel->setText(GetLangText(144));
     TheBox() = this;
     QCoreApplication::processEvents();

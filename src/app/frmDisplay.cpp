@@ -1,4 +1,5 @@
 #include "app/frmDisplay.h"
+#include "app/DialogSupport.h"
 
 #include "app/mdiOmbri.h"
 #include "app/mduDefine.h"
@@ -84,15 +85,6 @@ const std::array<SystemColorRole, 31> kSystemColorRoles = {{
     {QPalette::Active, QPalette::Highlight},        // 29 menu highlight
     {QPalette::Active, QPalette::Window},           // 30 flat menu bar
 }};
-
-void CenterOnScreen(QWidget* widget)
-{
-    QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    widget->move(area.center() - QPoint(widget->width() / 2, widget->height() / 2));
-}
 
 void SetBackColor(QWidget* widget, const QColor& color)
 {
@@ -270,16 +262,12 @@ frmDisplay::frmDisplay(QWidget* parent)
         lblColor[kAlterRow]->setEnabled(false);
     }
 
-    gDialogs[DialogSlot::frmDisplay] = this;
-    gDialogOpen[DialogSlot::frmDisplay] = true;
+    RegisterDialog(DialogSlot::frmDisplay, this);
 }
 
 frmDisplay::~frmDisplay()
 {
-    if (gDialogs[DialogSlot::frmDisplay] == this) {
-        gDialogs[DialogSlot::frmDisplay] = nullptr;
-        gDialogOpen[DialogSlot::frmDisplay] = false;
-    }
+    UnregisterDialog(DialogSlot::frmDisplay, this);
 }
 
 void frmDisplay::showEvent(QShowEvent* event)
@@ -287,7 +275,7 @@ void frmDisplay::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_centred) {
         m_centred = true;
-        CenterOnScreen(this);
+        CentreOnScreen(this);
     }
 }
 
@@ -422,10 +410,7 @@ void frmDisplay::SaveChoice()
 
 void frmDisplay::Unload()
 {
-    if (gDialogs[DialogSlot::frmDisplay] == this) {
-        gDialogs[DialogSlot::frmDisplay] = nullptr;
-        gDialogOpen[DialogSlot::frmDisplay] = false;
-    }
+    UnregisterDialog(DialogSlot::frmDisplay, this);
     QDialog::done(QDialog::Accepted);
 }
 
@@ -437,10 +422,7 @@ void frmDisplay::reject()
 void frmDisplay::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    if (gDialogs[DialogSlot::frmDisplay] == this) {
-        gDialogs[DialogSlot::frmDisplay] = nullptr;
-        gDialogOpen[DialogSlot::frmDisplay] = false;
-    }
+    UnregisterDialog(DialogSlot::frmDisplay, this);
     QDialog::done(QDialog::Rejected);
 }
 

@@ -1,4 +1,5 @@
 #include "app/frmNewPW.h"
+#include "app/DialogSupport.h"
 
 #include "app/CustomerFiles.h"
 #include "app/DbInfo.h"
@@ -277,9 +278,7 @@ frmNewPW::frmNewPW(QWidget* parent) : QDialog(parent)
 frmNewPW::~frmNewPW()
 {
     m_countryRs.Close();
-    gDialogOpen[DialogSlot::frmNewPW] = false;
-    if (gDialogs[DialogSlot::frmNewPW] == this)
-        gDialogs[DialogSlot::frmNewPW] = nullptr;
+    UnregisterDialog(DialogSlot::frmNewPW, this);
 }
 
 void frmNewPW::LoadCountries()
@@ -323,13 +322,10 @@ void frmNewPW::cboCountry_Click()
 void frmNewPW::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnScreen(this);
     // Activate.
     txtPassword->setFocus();
-    gDialogOpen[DialogSlot::frmNewPW] = true;
+    RegisterDialog(DialogSlot::frmNewPW, this);
 }
 
 void frmNewPW::closeEvent(QCloseEvent* event)

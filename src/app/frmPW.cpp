@@ -1,4 +1,5 @@
 #include "app/frmPW.h"
+#include "app/DialogSupport.h"
 
 #include "app/DbInfo.h"
 #include "app/MainState.h"
@@ -141,10 +142,7 @@ frmPW::frmPW(QWidget* parent) : QDialog(parent)
 
 frmPW::~frmPW()
 {
-    if (gDialogs[DialogSlot::frmPW] == this || gDialogs[DialogSlot::frmPW].isNull()) {
-        gDialogs[DialogSlot::frmPW] = nullptr;
-        gDialogOpen[DialogSlot::frmPW] = false;
-    }
+    UnregisterDialog(DialogSlot::frmPW, this);
 }
 
 bool frmPW::PrepareOffLine()
@@ -230,10 +228,8 @@ bool frmPW::ReadHeader(Database& db)
 void frmPW::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    gDialogs[DialogSlot::frmPW] = this;
-    gDialogOpen[DialogSlot::frmPW] = true;
+    CentreOnScreen(this);
+    RegisterDialog(DialogSlot::frmPW, this);
     txtPassword->setFocus();
 }
 
@@ -250,8 +246,7 @@ void frmPW::reject()
 
 void frmPW::Finish(int result)
 {
-    gDialogOpen[DialogSlot::frmPW] = false;
-    gDialogs[DialogSlot::frmPW] = nullptr;
+    UnregisterDialog(DialogSlot::frmPW, this);
     QDialog::done(result);
 }
 

@@ -1,4 +1,5 @@
 #include "app/frmStart.h"
+#include "app/DialogSupport.h"
 
 #include "app/ReferenceDatabases.h"
 #include "app/mdiOmbri.h"
@@ -208,11 +209,7 @@ frmStart::~frmStart() = default;
 
 void frmStart::CenterOnScreen()
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    CentreOnScreen(this);
 }
 
 void frmStart::showEvent(QShowEvent* event)

@@ -1,4 +1,5 @@
 #include "app/frmUpgrade.h"
+#include "app/DialogSupport.h"
 
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
@@ -192,8 +193,7 @@ void frmUpgrade::reject()
 void frmUpgrade::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 void ShowUpgradeDialog(QWidget* parent)

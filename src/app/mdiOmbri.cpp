@@ -1,4 +1,5 @@
 #include "app/mdiOmbri.h"
+#include "app/DialogSupport.h"
 
 #include "app/AppPaths.h"
 #include "app/CustomerFiles.h"
@@ -172,11 +173,7 @@ mdiOmbri::mdiOmbri(QWidget* parent) : QMainWindow(parent)
 
     // Load: centred at the design size, shown maximised.
     resize(TwipsToPixels(11805), TwipsToPixels(8190));
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2,
-             area.top() + (area.height() - height()) / 2);
-    }
+    CentreOnScreen(this);
     setWindowState(Qt::WindowMaximized);
 
     gTransferMode = 0;

@@ -19,17 +19,6 @@ namespace {
 
 constexpr std::int16_t kNoValue = 32767;
 
-QString TrimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
 // Text of a field, trimmed; Null gives "".
 QString TrimmedField(const Recordset& rs, int index)
 {
@@ -178,6 +167,17 @@ void LocalizeChildren(QObject* parent)
 }
 
 }  // namespace
+
+QString TrimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
 
 // ---- Applicability rule and reference lookups ------------------------------------------
 

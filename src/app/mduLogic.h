@@ -23,6 +23,9 @@ class QWidget;
 
 namespace tlm {
 
+// Text without its leading and trailing blanks (spaces only; tabs and line breaks stay).
+QString TrimBlanks(const QString& text);
+
 // ---- Applicability rule and reference lookups ------------------------------------------
 
 // True when a reference row holds for the open data: character gCountryId + 1 of the

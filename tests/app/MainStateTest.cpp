@@ -6,6 +6,7 @@
 #include "app/mdiOmbri.h"
 #include "app/mduDefine.h"
 #include "support/AppFixture.h"
+#include "support/GuiHelpers.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -45,13 +46,7 @@ protected:
 
     QMdiSubWindow* AddSheet(const QString& title)
     {
-        auto* content = new QWidget;
-        content->setWindowTitle(title);
-        QMdiSubWindow* sub = m_window->MdiArea()->addSubWindow(content);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-        ++gSheetCount;
-        return sub;
+        return test::AddStandInSheet(m_window->MdiArea(), title);
     }
 
     QString OpenCustomerFile()

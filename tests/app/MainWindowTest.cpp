@@ -11,6 +11,7 @@
 #include "app/mduStartUp.h"
 #include "platform/Settings.h"
 #include "support/AppFixture.h"
+#include "support/GuiHelpers.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -54,13 +55,7 @@ protected:
 
     QMdiSubWindow* AddSheet(const QString& title)
     {
-        auto* content = new QWidget;
-        content->setWindowTitle(title);
-        QMdiSubWindow* sub = m_window->MdiArea()->addSubWindow(content);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-        ++gSheetCount;
-        return sub;
+        return test::AddStandInSheet(m_window->MdiArea(), title);
     }
 
     mdiOmbri* m_window = nullptr;

@@ -6,6 +6,7 @@
 #include "app/frmUpgrade.h"
 #include "app/mduStartUp.h"
 #include "support/AppFixture.h"
+#include "support/GuiHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -89,31 +90,6 @@ TEST(PasscodeHashTest, MalformedHashesAreRefused)
 }
 
 // ---- Opening a file ------------------------------------------------------------------------
-
-// Handles every modal dialog that comes up while it lives, once each.
-class ModalWatcher {
-public:
-    using Handler = std::function<void(QWidget*)>;
-    explicit ModalWatcher(Handler handler) : m_handler(std::move(handler))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || m_handled.contains(modal))
-                return;
-            m_handled << modal;
-            m_seen << QString::fromLatin1(modal->metaObject()->className());
-            m_handler(modal);
-        });
-        m_timer.start(5);
-    }
-    const QStringList& Seen() const { return m_seen; }
-
-private:
-    Handler m_handler;
-    QTimer m_timer;
-    QList<QPointer<QWidget>> m_handled;
-    QStringList m_seen;
-};
 
 using Header = std::array<QVariant, 7>;
 

@@ -1,0 +1,58 @@
+#pragma once
+// Helpers of the tests that drive windows: answering modal dialogs as they come up, and
+// stand-in sheet windows for the main window's MDI area.
+
+#include "app/mduDefine.h"
+
+#include <QApplication>
+#include <QList>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace tlm::test {
+
+// Handles every modal dialog that comes up while it lives, once each.
+class ModalWatcher {
+public:
+    using Handler = std::function<void(QWidget*)>;
+    explicit ModalWatcher(Handler handler) : m_handler(std::move(handler))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || m_handled.contains(modal))
+                return;
+            m_handled << modal;
+            m_seen << QString::fromLatin1(modal->metaObject()->className());
+            m_handler(modal);
+        });
+        m_timer.start(5);
+    }
+    // Class names of the dialogs handled, in order.
+    const QStringList& Seen() const { return m_seen; }
+
+private:
+    Handler m_handler;
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_handled;
+    QStringList m_seen;
+};
+
+// An empty sub-window standing for a sheet window, counted in gSheetCount.
+inline QMdiSubWindow* AddStandInSheet(QMdiArea* area, const QString& title)
+{
+    auto* content = new QWidget;
+    content->setWindowTitle(title);
+    QMdiSubWindow* sub = area->addSubWindow(content);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    ++gSheetCount;
+    return sub;
+}
+
+}  // namespace tlm::test
