@@ -20,12 +20,6 @@ void NotAvailable(QWidget* parent = nullptr)
 }
 }  // namespace
 
-void OpenMmcSheet()
-{
-    gCurItemIndex.clear();
-    NotAvailable();
-}
-
 bool LinkOn()
 {
     NotAvailable();

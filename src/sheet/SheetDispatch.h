@@ -1,0 +1,17 @@
+#pragma once
+// Loading and saving a sheet: the dispatchers hand the sheet in front to the loader or
+// saver of its MMC's range. Range code registers its loader and saver in MmcRanges.h.
+
+#include <cstdint>
+
+namespace tlm {
+
+// Fills the active sheet from gCustomerDb through the loader of the MMC's range.
+void LoadSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
+
+// Writes the active sheet into gCustomerDb through the saver of the MMC's range, in one
+// transaction. True when the tables hold what the sheet shows; false (rolled back, the
+// user told) when the save failed. For MMC 845 the number becomes 8450 or 8451.
+bool SaveSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
+
+}  // namespace tlm
