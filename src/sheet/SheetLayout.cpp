@@ -1,34 +1,590 @@
 #include "sheet/SheetLayout.h"
 
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "sheet/SheetCombos.h"
+#include "sheet/SheetDispatch.h"
+#include "sheet/frmChild.h"
+#include "sheet/mduSheet.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <optional>
+
 namespace tlm {
+
+namespace {
+
+// Positions of the sheet_draw columns read by position.
+constexpr int kComboFlags = 1;
+constexpr int kFixedCols = 2;
+constexpr int kFixedRows = 3;
+constexpr int kCols = 4;
+constexpr int kRows = 5;
+constexpr int kColWidth = 6;
+constexpr int kRowHeight = 7;
+constexpr int kMergeFlag = 8;
+constexpr int kColWidth0 = 10;   // col_width_0 .. col_width_20
+constexpr int kLastOwnWidth = 20;
+constexpr int kRowHeight0 = 31;  // row_height_0 .. row_height_4
+constexpr int kLastOwnHeight = 4;
+
+// Number of the first LineType column holding a device type.
+constexpr int kFirstLineType = 2;
+
+// The digit a flag character stands for: 1-9 set; 0, a blank, a letter, a character past
+// the end of the text (or of a Null text) are all 0.
+int FlagValue(const QString& text, int position)
+{
+    if (position < 1 || position > text.size())
+        return 0;
+    const QChar c = text.at(position - 1);
+    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        return 0;
+    return c.unicode() - '0';
+}
+
+// A whole-number column of the current row; nothing when it is Null or not a number.
+std::optional<int> NumberAt(const Recordset& rs, int index)
+{
+    if (index < 0 || index >= rs.FieldCount() || rs.IsNull(index))
+        return std::nullopt;
+    bool ok = false;
+    const QVariant value = rs.Value(index);
+    const qlonglong number = value.toLongLong(&ok);
+    if (!ok) {
+        const double real = value.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        return static_cast<int>(real);
+    }
+    return static_cast<int>(number);
+}
+
+bool RowApplies(const Recordset& rs)
+{
+    if (rs.IsNull(QStringLiteral("country")) || rs.IsNull(QStringLiteral("System")) ||
+        rs.IsNull(QStringLiteral("Version")))
+        return false;
+    return IsRowApplicable(TrimBlanks(rs.Text(QStringLiteral("country"))),
+                           TrimBlanks(rs.Text(QStringLiteral("System"))),
+                           TrimBlanks(rs.Text(QStringLiteral("Version"))));
+}
+
+// Finds the first row of the MMC (column mmc_no) that applies, in table order.
+bool FindApplicableRow(Recordset& rs, int mmc)
+{
+    if (!rs.IsOpen() || rs.IsEmpty())
+        return false;
+    const auto sameMmc = [mmc](const Recordset& row) {
+        return !row.IsNull(QStringLiteral("mmc_no")) && row.Int(QStringLiteral("mmc_no"), -1) == mmc;
+    };
+    for (bool found = rs.FindFirst(sameMmc); found; found = rs.FindNext(sameMmc)) {
+        if (RowApplies(rs))
+            return true;
+    }
+    return false;
+}
+
+bool IsOneOf(int mmc, std::initializer_list<int> list)
+{
+    return std::find(list.begin(), list.end(), mmc) != list.end();
+}
+
+// The MMCs whose set-up FillSheetCombos runs when a sheet is laid out the first time.
+bool HasSheetCombos(int mmc)
+{
+    return IsOneOf(mmc, {105,  117,  118,  210,  304,  314,  324,  426,  433,  501,  506,
+                         510,  512,  606,  614,  701,  709,  712,  716,  722,  723,  724,
+                         732,  802,  803,  807,  810,  816,  823,  829,  833,  847,  849,
+                         852,  853,  862,  997,  999,  1081, 3041, 3141, 4261, 4331, 7091,
+                         7092, 8071, 8321, 8351, 8450, 8451, 8455, 8480}) ||
+           (mmc >= 8370 && mmc <= 8375);
+}
+
+// The geometry of one sheet_draw row.
+struct DrawRow {
+    QString comboFlags;
+    int fixedCols = 0;
+    int fixedRows = 0;
+    int cols = 0;
+    int rows = 0;
+    std::optional<int> colWidth;
+    std::optional<int> rowHeight;
+    QString mergeFlag;
+    QString mergePattern;
+    std::optional<int> ownWidth[kLastOwnWidth + 1];
+    std::optional<int> ownHeight[kLastOwnHeight + 1];
+};
+
+DrawRow ReadDrawRow(const Recordset& rs)
+{
+    DrawRow row;
+    row.comboFlags = rs.Text(kComboFlags);
+    row.fixedCols = NumberAt(rs, kFixedCols).value_or(0);
+    row.fixedRows = NumberAt(rs, kFixedRows).value_or(0);
+    row.cols = NumberAt(rs, kCols).value_or(row.fixedCols);
+    row.rows = NumberAt(rs, kRows).value_or(row.fixedRows);
+    row.colWidth = NumberAt(rs, kColWidth);
+    row.rowHeight = NumberAt(rs, kRowHeight);
+    row.mergeFlag = rs.Text(kMergeFlag);
+    row.mergePattern = rs.Text(QStringLiteral("MergeCells"));
+    for (int c = 0; c <= kLastOwnWidth; ++c)
+        row.ownWidth[c] = NumberAt(rs, kColWidth0 + c);
+    for (int r = 0; r <= kLastOwnHeight; ++r)
+        row.ownHeight[r] = NumberAt(rs, kRowHeight0 + r);
+    return row;
+}
+
+// Header texts of one MMC: T(i), the joined form T(i, j) and the layout's own P(i).
+class HeaderTexts {
+public:
+    explicit HeaderTexts(Recordset& rows) : m_rows(rows) {}
+    QString T(int index) { return Fetch(index, false, 0); }
+    QString T(int first, int second) { return Fetch(first, true, second); }
+    QString P(int index) { return T(index) + QStringLiteral("\r\n") + T(index + 1); }
+
+private:
+    QString Fetch(int first, bool join, int second)
+    {
+        if (!InRange(first) || (join && !InRange(second)))
+            return {};
+        return GetMmcText(m_rows, static_cast<std::int16_t>(first), join,
+                          static_cast<std::int16_t>(second));
+    }
+    static bool InRange(int index) { return index >= -32768 && index <= 32767; }
+    Recordset& m_rows;
+};
+
+// Opens the MMC's layout row and header rows; false (with the missing-layout message)
+// when the MMC has no applicable layout row.
+bool OpenLayout(int mmc, Recordset& drawRs, Recordset& textRs)
+{
+    gSql = QStringLiteral("SELECT * FROM sheet_draw");
+    drawRs = gSheetInfoDb.OpenQuery(gSql);
+    if (!FindApplicableRow(drawRs, mmc)) {
+        drawRs.Close();
+        LangMessageBox(QMessageBox::Information, 2340, 2341);
+        return false;
+    }
+    gSql = QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?");
+    textRs = gSheetInfoDb.OpenQuery(gSql, {mmc});
+    return true;
+}
+
+// Step 5: the grid's size in the order fixed columns, fixed rows, columns, rows.
+void SizeGrid(FlexGrid& grid, const DrawRow& row)
+{
+    grid.SetFixedCols(row.fixedCols);
+    grid.SetFixedRows(row.fixedRows);
+    grid.SetCols(row.cols);
+    grid.SetRows(row.rows);
+}
+
+// Step 6: merging, only when the row's merge flag is set.
+void MergeGrid(FlexGrid& grid, const DrawRow& row)
+{
+    if (FlagValue(row.mergeFlag, 1) == 0)
+        return;
+    const QString& pattern = row.mergePattern;
+    grid.SetMergeCells(FlagValue(pattern, 1));
+    const int cols = grid.Cols();
+    for (int c = 0; c < cols; ++c)
+        grid.SetMergeCol(c, FlagValue(pattern, c + 2) != 0);
+    for (int r = 0; r < grid.Rows(); ++r)
+        grid.SetMergeRow(r, FlagValue(pattern, cols + r + 2) != 0);
+}
+
+// The general rule: the column titles of the fixed rows first, then the row titles of the
+// data rows, one running index over all of them.
+void WriteGeneralHeaders(FlexGrid& grid, HeaderTexts& texts)
+{
+    int k = 0;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        const int lastCol = r < grid.FixedRows() ? grid.Cols() : grid.FixedCols();
+        for (int c = 0; c < lastCol; ++c)
+            grid.SetTextMatrix(r, c, texts.T(k++));
+    }
+}
+
+// Headers of 733 and 734: the fixed rows with a running index, some cells joining the
+// texts of both title rows of their column.
+void WriteJoinedFixedRows(FlexGrid& grid, HeaderTexts& texts, int mmc)
+{
+    const int cols = grid.Cols();
+    int k = 0;
+    for (int r = 0; r < grid.FixedRows(); ++r) {
+        for (int c = 0; c < cols; ++c, ++k) {
+            QString text;
+            if (mmc == 733) {
+                if (k == 1 || k == 8 || (k >= 21 && k <= 25))
+                    text = texts.T(k, k + cols);
+                else if (k == 27 || k == 34 || (k >= 47 && k <= 51))
+                    text = texts.T(k - cols, k);
+                else
+                    text = texts.T(k);
+            } else {
+                if (k == 0)
+                    text = texts.T(0, cols);
+                else if (k == 6)
+                    text = texts.T(6 - cols, 6);
+                else
+                    text = texts.T(k);
+            }
+            grid.SetTextMatrix(r, c, text);
+        }
+    }
+}
+
+// Step 7 of a first layout: the MMC's own header layout, or the general rule.
+void WriteHeaders(FlexGrid& grid, HeaderTexts& texts, int mmc)
+{
+    const int cols = grid.Cols();
+    if (IsOneOf(mmc, {110, 300, 400, 425, 430, 502, 503, 831, 1101}) ||
+        (mmc == 615 && gDbVersion >= 200)) {
+        for (int c = 0; c < cols; ++c)
+            grid.SetTextMatrix(0, c, texts.P(2 * c));
+        if (mmc == 615)
+            grid.SetTextMatrix(1, 0, texts.T(2 * cols));
+        return;
+    }
+    if (IsOneOf(mmc, {112, 114, 409, 607, 997})) {
+        for (int r = 0; r <= 1; ++r) {
+            for (int c = 0; c < cols; ++c)
+                grid.SetTextMatrix(r, c, texts.T(2 * c + r));
+        }
+        if (mmc == 997) {
+            // One label per block of sixteen values: "00 ~ 0F" to "F0 ~ FF".
+            for (int block = 0; block < 16; ++block) {
+                const int first = block * 16;
+                grid.SetTextMatrix(1, 6 + block,
+                                   QStringLiteral("%1 ~ %2")
+                                       .arg(first, 2, 16, QLatin1Char('0'))
+                                       .arg(first + 15, 2, 16, QLatin1Char('0'))
+                                       .toUpper());
+            }
+        }
+        return;
+    }
+    if (mmc == 413 || mmc == 415 || mmc == 4251) {
+        if (mmc == 4251) {
+            grid.SetMergeCells(FlexGrid::MergeFixedOnly);
+            grid.SetMergeRow(0, true);
+        }
+        grid.SetTextMatrix(0, 1, texts.T(1));
+        if (mmc == 4251)
+            grid.SetTextMatrix(0, 2, texts.T(2));
+        for (int c = grid.FixedCols(); c < cols; ++c)
+            grid.SetTextMatrix(0, c, texts.T(c, c + cols));
+        return;
+    }
+    if (mmc == 804) {
+        for (int c = 0; c < cols; ++c)
+            grid.SetTextMatrix(0, c, texts.T(c, c + cols));
+        return;
+    }
+    if (mmc == 733 || mmc == 734) {
+        WriteJoinedFixedRows(grid, texts, mmc);
+        return;
+    }
+    WriteGeneralHeaders(grid, texts);
+}
+
+// Steps 8 and 9: widths and alignment of the columns, heights of the rows.
+void SizeColumnsAndRows(FlexGrid& grid, const DrawRow& row, int mmc)
+{
+    for (int c = 0; c < grid.Cols(); ++c) {
+        const std::optional<int> width =
+            c <= kLastOwnWidth && row.ownWidth[c] ? row.ownWidth[c] : row.colWidth;
+        if (width)
+            grid.SetColWidth(c, *width);
+        grid.SetColAlignment(c, FlexGrid::AlignCenterCenter);
+    }
+    for (int r = 0; r < grid.FixedRows(); ++r) {
+        grid.SetRowHeightMin(mmc == 601 || mmc == 603 ? 0 : 350);
+        const std::optional<int> height =
+            r <= kLastOwnHeight && row.ownHeight[r] ? row.ownHeight[r] : row.rowHeight;
+        if (height)
+            grid.SetRowHeight(r, *height);
+    }
+    if (row.rowHeight) {
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+            grid.SetRowHeight(r, *row.rowHeight);
+    }
+}
+
+// Step 4: the tenant and group selectors with their captions.
+void SetUpSelectors(frmChild& sheet, const DrawRow& row, HeaderTexts& texts, int mmc)
+{
+    const int kind = gSystemKind;
+    const QSignalBlocker tenantBlock(sheet.cboTenant);
+    const QSignalBlocker groupBlock(sheet.cboGroup);
+    sheet.cboTenant->clear();
+    sheet.cboGroup->clear();
+
+    const auto addNumbers = [&sheet](int last) {
+        for (int n = 1; n <= last; ++n)
+            sheet.cboTenant->addItem(QString::number(n));
+    };
+    bool hideAgain = false;
+    if (FlagValue(row.comboFlags, 1) == 0) {
+        sheet.lblTenant->hide();
+        sheet.cboTenant->hide();
+    } else {
+        sheet.lblTenant->setText(texts.T(300));
+        sheet.lblTenant->show();
+        sheet.cboTenant->show();
+    }
+    // The entries (even of a hidden selector) and the kinds without a tenant choice.
+    if (FlagValue(row.comboFlags, 1) != 0) {
+        if (mmc == 701) {
+            addNumbers(kind == 17 || kind == 18 ? 4 : (kind >= 19 && kind <= 29 ? 10 : 30));
+            sheet.cboTenant->addItem(GetLangText(8612));
+        } else if (mmc == 324 || mmc == 862) {
+            addNumbers(kind >= 34 && kind <= 37 ? 3 : 1);
+        } else if (mmc == 803) {
+            addNumbers((kind >= 5 && kind <= 8) || (kind >= 34 && kind <= 37) ? 3 : 2);
+        } else {
+            addNumbers(2);
+        }
+        sheet.cboTenant->setCurrentIndex(sheet.cboTenant->findText(QStringLiteral("1")));
+    }
+    if (mmc == 324 || mmc == 862)
+        hideAgain = kind >= 9 && kind <= 16;
+    else if (mmc != 701)
+        hideAgain = kind >= 9 && kind <= 29;
+
+    if (FlagValue(row.comboFlags, 2) == 0) {
+        sheet.lblGroup->hide();
+        sheet.cboGroup->hide();
+    } else {
+        sheet.lblGroup->setText(texts.T(301));
+        sheet.lblGroup->show();
+        sheet.cboGroup->show();
+    }
+    if (hideAgain) {
+        sheet.lblTenant->hide();
+        sheet.cboTenant->hide();
+    }
+}
+
+// Lays the grid out from the open layout row and header rows (steps 5 to 9). With
+// ownHeaders the MMC's own header layout applies, else the general rule.
+void LayOutGrid(FlexGrid& grid, const DrawRow& row, Recordset& textRs, int mmc, bool ownHeaders)
+{
+    const bool redraw = grid.Redraw();
+    grid.SetRedraw(false);
+    SizeGrid(grid, row);
+    MergeGrid(grid, row);
+    HeaderTexts texts(textRs);
+    if (ownHeaders)
+        WriteHeaders(grid, texts, mmc);
+    else
+        WriteGeneralHeaders(grid, texts);
+    SizeColumnsAndRows(grid, row, mmc);
+    grid.SetRedraw(redraw);
+}
+
+// Base port of the group pilot ports on the system kind; nothing on kinds without one.
+std::optional<int> GroupBasePort(int kind)
+{
+    if (kind >= 1 && kind <= 4)
+        return 296;
+    if (kind >= 5 && kind <= 8)
+        return 928;
+    if (kind >= 9 && kind <= 16)
+        return 182;
+    if (kind == 17 || kind == 18)
+        return 32;
+    if (kind >= 19 && kind <= 21)
+        return 39;
+    if (kind >= 30 && kind <= 33)
+        return 672;
+    if (kind >= 34 && kind <= 37)
+        return 1512;
+    return std::nullopt;
+}
+
+QString GroupTable()
+{
+    return gSystemKind == 17 || gSystemKind == 18 ? QStringLiteral("6011")
+                                                  : QStringLiteral("601");
+}
+
+}  // namespace
 
 void DrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
-    (void)mmc;
-    (void)tenantIndex;
-    (void)groupIndex;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return;
+    // The sub-tables of the wireless sheet 845, picked by the group.
+    if (mmc == 845) {
+        mmc = groupIndex == 0 ? 8450 : 8451;
+        sheet->txtTemp->setText(QString::number(mmc));
+    }
+
+    Recordset drawRs;
+    Recordset textRs;
+    if (!OpenLayout(mmc, drawRs, textRs))
+        return;
+    const DrawRow row = ReadDrawRow(drawRs);
+    {
+        HeaderTexts texts(textRs);
+        SetUpSelectors(*sheet, row, texts, mmc);
+    }
+    LayOutGrid(*sheet->grdForm, row, textRs, mmc, true);
+    drawRs.Close();
+    textRs.Close();
+
+    if (HasSheetCombos(mmc))
+        FillSheetCombos(mmc, tenantIndex, groupIndex);
+    if (mmc != 803)
+        LoadSheetData(mmc, tenantIndex, groupIndex);
 }
 
 void RedrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
-    (void)mmc;
-    (void)tenantIndex;
-    (void)groupIndex;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return;
+    Recordset drawRs;
+    Recordset textRs;
+    if (!OpenLayout(mmc, drawRs, textRs))
+        return;
+    const DrawRow row = ReadDrawRow(drawRs);
+    LayOutGrid(*sheet->grdForm, row, textRs, mmc, false);
+    drawRs.Close();
+    textRs.Close();
+
+    if (mmc != 1081 && mmc != 1082)
+        FillSheetCombos(mmc, tenantIndex, groupIndex);
+    LoadSheetData(mmc, tenantIndex, groupIndex);
 }
 
 void FillRowsByLineType(std::int16_t& mmc, std::int16_t& tenantIndex)
 {
-    (void)mmc;
-    (void)tenantIndex;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return;
+    FlexGrid& grid = *sheet->grdForm;
+
+    gSql = QStringLiteral("SELECT * FROM LineType ");
+    Recordset lineTypes = gSheetInfoDb.OpenQuery(gSql);
+    const bool found = FindApplicableRow(lineTypes, mmc);
+
+    grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
+    int running = grid.FixedRows();
+
+    const QString numberColumn = QStringLiteral("tenant%1_no").arg(int(tenantIndex) + 1);
+    const QString quotedNumber = Database::QuoteIdentifier(numberColumn);
+    const std::optional<int> basePort = GroupBasePort(gSystemKind);
+    const int typeCount =
+        found ? std::clamp(NumberAt(lineTypes, 1).value_or(0), 0,
+                           std::max(0, lineTypes.FieldCount() - kFirstLineType))
+              : 0;
+
+    for (int k = 0; k < typeCount; ++k) {
+        const std::optional<int> type = NumberAt(lineTypes, kFirstLineType + k);
+        if (!type)
+            continue;
+        int device = *type;
+        if (gSystemKind == 21) {
+            if (device == 39)
+                continue;
+            if (device == 53)
+                device = 39;
+        }
+        // The ports of the device that have a number in the tenant.
+        gSql = QStringLiteral("SELECT * FROM \"724\" WHERE device = ? AND %1 IS NOT NULL AND "
+                              "TRIM(%1) <> ''")
+                   .arg(quotedNumber);
+        Recordset ports = gCustomerDb.OpenQuery(gSql, {device});
+        if (!ports.IsOpen() || ports.IsEmpty())
+            continue;
+        grid.SetRows(running + ports.RecordCount());
+        for (ports.MoveFirst(); !ports.Eof(); ports.MoveNext()) {
+            const std::optional<int> port = NumberAt(ports, 0);
+            if (mmc == 741 && port && basePort && *port >= *basePort) {
+                // A pilot port of a group of type 4 has no row of its own.
+                gSql = QStringLiteral("SELECT * FROM %1 WHERE tenant_no = ? AND grp_no = ?")
+                           .arg(Database::QuoteIdentifier(GroupTable()));
+                Recordset group = gCustomerDb.OpenQuery(gSql, {int(tenantIndex), *port - *basePort});
+                const bool typeFour = group.IsOpen() && !group.IsEmpty() && NumberAt(group, 2) == 4;
+                group.Close();
+                if (typeFour)
+                    continue;
+            }
+            grid.SetTextMatrix(running, 0, port ? QString::number(*port) : QString());
+            grid.SetTextMatrix(running, 1, TrimBlanks(ports.Text(numberColumn)));
+            if (mmc == 606)
+                grid.SetTextMatrix(running, 2, ports.Text(1));
+            ++running;
+        }
+        ports.Close();
+    }
+
+    if (mmc == 735 && basePort) {
+        // The pilots of the tenant's groups of type 3 follow the line-type rows.
+        gSql = QStringLiteral("SELECT * FROM \"724\" ");
+        Recordset plan = gCustomerDb.OpenQuery(gSql);
+        gSql = QStringLiteral("SELECT * FROM %1 WHERE tenant_no = ? AND type = 3")
+                   .arg(Database::QuoteIdentifier(GroupTable()));
+        Recordset groups = gCustomerDb.OpenQuery(gSql, {int(tenantIndex)});
+        if (groups.IsOpen() && !groups.IsEmpty()) {
+            grid.SetRows(running + groups.RecordCount());
+            for (groups.MoveFirst(); !groups.Eof(); groups.MoveNext()) {
+                const int pilot = *basePort + NumberAt(groups, 1).value_or(0);
+                QString number;
+                if (plan.IsOpen() &&
+                    plan.FindFirst([pilot](const Recordset& r) { return NumberAt(r, 0) == pilot; }))
+                    number = TrimBlanks(plan.Text(numberColumn));
+                grid.SetTextMatrix(running, 0, QString::number(pilot));
+                grid.SetTextMatrix(running, 1, number);
+                ++running;
+            }
+        }
+        groups.Close();
+        plan.Close();
+    }
+
+    grid.SetRows(running);
+
+    if (mmc == 303) {
+        // The sheet keeps the row count only.
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            grid.SetTextMatrix(r, 0, QString());
+            grid.SetTextMatrix(r, 1, QString());
+        }
+    }
+    if (mmc == 849) {
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            const QString port = grid.TextMatrix(r, 0).trimmed();
+            if (FlexGrid::IsNumberText(port) && port.toDouble() == 0) {
+                grid.SetTextMatrix(r, 1, QStringLiteral("DUZ"));
+                break;
+            }
+        }
+    }
+    lineTypes.Close();
+    gLoadRow = grid.Rows();
 }
 
 QString GetMmcText(Recordset& rows, std::int16_t index, bool join, std::int16_t secondIndex)
 {
-    (void)rows;
-    (void)index;
-    (void)join;
-    (void)secondIndex;
-    return {};
+    const auto textOf = [&rows](int textId) {
+        const std::int16_t langId = GetValueById(rows, textId);
+        return langId == 32767 ? GetTextById(rows, textId) : GetLangText(langId);
+    };
+    const QString first = textOf(index);
+    if (!join)
+        return first;
+    return first + QLatin1Char('\n') + QLatin1Char('\r') + textOf(secondIndex);
 }
 
 }  // namespace tlm
