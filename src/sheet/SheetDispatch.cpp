@@ -1,20 +1,225 @@
 #include "sheet/SheetDispatch.h"
 
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/FlexGridView.h"
+#include "sheet/MmcRanges.h"
+#include "sheet/frmChild.h"
+#include "sheet/mduSheet.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+
+#include <algorithm>
+#include <exception>
+
 namespace tlm {
+
+namespace {
+
+// Text numbers of the dispatchers' messages.
+constexpr int kNoDataText = 2247;       // no data for the sheet
+constexpr int kNoDataTitle = 2250;
+constexpr int kSaveFailedText = 2249;   // the sheet could not be saved, nothing changed
+constexpr int kSaveFailedTitle = 2011;  // "Save Changes"
+
+constexpr int kSaveButton = 1;
+constexpr int kPrintButton = 3;
+
+// "SELECT * FROM <item or default table> WHERE mmc_no =<number>", the number written
+// directly after the equals sign.
+QString MmcRowsQuery(const QString& table, std::int16_t mmc)
+{
+    return QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(table) +
+           QStringLiteral(" WHERE mmc_no =") + QString::number(mmc);
+}
+
+void OpenMmcRows(Recordset& itemRs, Recordset& defaultRs, std::int16_t mmc)
+{
+    gSql = MmcRowsQuery(gItemTable, mmc);
+    itemRs = gSheetInfoDb.OpenQuery(gSql);
+    gSql = MmcRowsQuery(gDefaultTable, mmc);
+    defaultRs = gSheetInfoDb.OpenQuery(gSql);
+}
+
+void SetSaveAndPrint(frmChild* sheet, bool enabled)
+{
+    for (int button : {kSaveButton, kPrintButton}) {
+        if (QAction* action = sheet->ToolButton(button))
+            action->setEnabled(enabled);
+    }
+}
+
+void ShowGrid(FlexGrid* grid, FlexGridView* view, bool shown)
+{
+    if (grid)
+        grid->SetVisible(shown);
+    if (view)
+        view->setVisible(shown);
+}
+
+// Step 3: which grid the sheet shows.
+void ShowSheetGrid(frmChild* sheet, std::int16_t mmc, std::int16_t groupIndex)
+{
+    bool formShown = true;
+    if (mmc == 807 || mmc == 8071) {
+        const QString entry = TrimBlanks(sheet->cboGroup->itemText(groupIndex));
+        formShown = entry == QStringLiteral("ALL");
+        ShowGrid(sheet->grdToll, sheet->grdTollView, !formShown);
+    }
+    ShowGrid(sheet->grdForm, sheet->grdFormView, formShown);
+}
+
+void ShowHint(frmChild* sheet, const QString& text)
+{
+    sheet->lblInfo->setText(text);
+    sheet->lblInfo->show();
+}
+
+// Steps 4 and 5: the no-data notice, Save and Print, and the hint lines of MMC 117, 118
+// and 8351.
+void CheckEmptySheet(frmChild* sheet, std::int16_t mmc)
+{
+    FlexGrid* grid = sheet->grdForm;
+    if (mmc == 705)
+        return;
+    if (mmc == 8351) {
+        if (gDbVersion < 300) {
+            if (sheet->lblIndex2->text().trimmed().toInt() == 0)
+                ShowHint(sheet, QStringLiteral(
+                                    " in [Multiframe Counter] field, G723.1: X 30ms, others: X 20ms  "));
+            else
+                ShowHint(sheet, QStringLiteral(" in [Multiframe Counter] field, X 10ms  "));
+        }
+        return;
+    }
+
+    bool empty = false;
+    if (mmc == 601 || mmc == 603 || mmc == 836 || mmc == 8361)
+        empty = grid->Cols() == grid->FixedCols();
+    else if (mmc == 117 || mmc == 118)
+        empty = grid->Rows() == grid->FixedRows() || sheet->cboGroup->count() == 0;
+    else
+        empty = grid->Rows() == grid->FixedRows();
+
+    if (!empty) {
+        SetSaveAndPrint(sheet, true);
+        return;
+    }
+    LangMessageBox(QMessageBox::Information, kNoDataText, kNoDataTitle);
+    SetSaveAndPrint(sheet, false);
+    if (mmc == 117)
+        ShowHint(sheet, QStringLiteral(" If you want to set text message, You must assigned the MMC611"));
+    else if (mmc == 118)
+        ShowHint(sheet,
+                 QStringLiteral(" If you want to set conference group, You must assigned the MMC612"));
+}
+
+// Step 6: the data rows in ascending order of the MMC's key column.
+void SortSheetRows(FlexGrid* grid, std::int16_t mmc)
+{
+    const int column = SheetSortColumn(mmc);
+    if (column < 0 || column >= grid->Cols() || grid->Rows() <= grid->FixedRows())
+        return;
+    grid->SetColSort(column, FlexGrid::SortGenericAscending);
+    grid->Select(grid->FixedRows(), column, grid->Rows() - 1, column);
+    grid->Sort(FlexGrid::SortUseColSort);
+}
+
+}  // namespace
+
+int SheetSortColumn(std::int16_t mmc)
+{
+    static const std::int16_t byColumn1[] = {
+        100, 101, 102, 103, 104, 109, 110, 111, 112, 114, 115, 119, 120, 121, 122, 125,
+        204, 205, 207, 208, 209, 210, 211, 212, 217, 218, 221, 222, 223, 300, 301, 302,
+        304, 305, 306, 308, 309, 310, 312, 314, 316, 317, 318, 319, 320, 321, 400, 401,
+        402, 403, 404, 405, 406, 407, 408, 410, 411, 412, 413, 414, 415, 416, 418, 419,
+        421, 422, 425, 426, 427, 428, 430, 433, 434, 435, 436, 437, 501, 502, 503, 506,
+        510, 606, 607, 608, 609, 611, 612, 614, 616, 701, 735, 741, 743, 748, 749, 823,
+        840, 853, 1021, 1031, 1151, 4251};
+    static const std::int16_t byColumn0[] = {108, 409, 432, 802, 1081};
+    const auto holds = [mmc](const auto& list) {
+        return std::find(std::begin(list), std::end(list), mmc) != std::end(list);
+    };
+    if (holds(byColumn1))
+        return 1;
+    if (holds(byColumn0))
+        return 0;
+    if (mmc == 736)
+        return 2;
+    return -1;
+}
 
 void LoadSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
-    (void)mmc;
-    (void)tenantIndex;
-    (void)groupIndex;
+    OpenMmcRows(gLoadItemRs, gLoadDefaultRs, mmc);
+
+    frmChild* sheet = ActiveSheet();
+    const SheetLoader loader = FindSheetLoader(mmc);
+    if (sheet && loader) {
+        // A loader that fails part way leaves a half-filled sheet; the steps below still
+        // run and report an empty one.
+        try {
+            loader(mmc, tenantIndex, groupIndex);
+        } catch (const std::exception&) {
+        } catch (...) {
+        }
+    }
+
+    // The loader may have closed or replaced the sheet in front.
+    sheet = ActiveSheet();
+    if (sheet && sheet->grdForm) {
+        ShowSheetGrid(sheet, mmc, groupIndex);
+        if (loader) {
+            CheckEmptySheet(sheet, mmc);
+            SortSheetRows(sheet->grdForm, mmc);
+        } else {
+            // No loader for this MMC yet: nothing was read, so the sheet must not be
+            // saved or printed over the stored data.
+            LangMessageBox(QMessageBox::Information, kNoDataText, kNoDataTitle);
+            SetSaveAndPrint(sheet, false);
+        }
+        sheet->grdForm->Select(0, 0);
+    }
+
+    gLoadItemRs.Close();
+    gLoadDefaultRs.Close();
 }
 
 bool SaveSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
-    (void)mmc;
-    (void)tenantIndex;
-    (void)groupIndex;
-    return false;
+    // MMC 845 is stored as two tables: base station 0 and the others.
+    if (mmc == 845)
+        mmc = groupIndex == 0 ? 8450 : 8451;
+
+    OpenMmcRows(gSaveItemRs, gSaveDefaultRs, mmc);
+
+    bool saved = false;
+    const SheetSaver saver = FindSheetSaver(mmc);
+    if (saver && gCustomerDb.IsOpen() && gCustomerDb.BeginTransaction()) {
+        try {
+            saved = saver(mmc, tenantIndex, groupIndex);
+        } catch (const std::exception&) {
+            saved = false;
+        } catch (...) {
+            saved = false;
+        }
+        if (saved)
+            saved = gCustomerDb.Commit();
+        if (!saved && gCustomerDb.InTransaction())
+            gCustomerDb.Rollback();
+    }
+
+    gSaveItemRs.Close();
+    gSaveDefaultRs.Close();
+
+    if (!saved)
+        LangMessageBox(QMessageBox::Critical, kSaveFailedText, kSaveFailedTitle);
+    return saved;
 }
 
 }  // namespace tlm

@@ -14,4 +14,8 @@ void LoadSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
 // user told) when the save failed. For MMC 845 the number becomes 8450 or 8451.
 bool SaveSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
 
+// The column whose values order the data rows of the MMC's sheet after loading (sorted
+// ascending, numbers as numbers); -1 when the sheet keeps the loader's order.
+int SheetSortColumn(std::int16_t mmc);
+
 }  // namespace tlm
