@@ -1,0 +1,169 @@
+#include "sheet/frmCellSelection.h"
+
+#include "app/DialogSupport.h"
+#include "app/mdiOmbri.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "platform/FlexGridView.h"
+#include "sheet/mduSheet.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kTextCaption = 160;
+
+// Place of the list beside the tree pane, in twips.
+constexpr int kGapRightOfPaneTwips = 100;
+constexpr int kBelowPaneTopTwips = 1500;
+
+// Design size of the window, in twips.
+constexpr int kWidthTwips = 2400;
+constexpr int kHeightTwips = 2800;
+
+// Characters that go on to the list and leave the window open: ! " # $ & ( and digits.
+bool PassesToList(int keyAscii)
+{
+    switch (keyAscii) {
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 38:
+    case 40:
+        return true;
+    default:
+        return keyAscii >= '0' && keyAscii <= '9';
+    }
+}
+
+}  // namespace
+
+frmCellSelection::frmCellSelection(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCellSelection"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(GetLangText(kTextCaption));
+
+    lstCellItem = new QListWidget(this);
+    lstCellItem->setObjectName(QStringLiteral("lstCellItem"));
+    lstCellItem->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstCellItem->installEventFilter(this);
+    connect(lstCellItem, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem*) { lstCellItem_DblClick(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(lstCellItem);
+
+    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    resize(FlexGridView::TwipsToPixels(kWidthTwips, dpi),
+           FlexGridView::TwipsToPixels(kHeightTwips, dpi));
+}
+
+frmCellSelection::~frmCellSelection() = default;
+
+void frmCellSelection::lstCellItem_DblClick()
+{
+    PickSelected();
+}
+
+bool frmCellSelection::Form_KeyPress(int keyAscii)
+{
+    if (PassesToList(keyAscii))
+        return false;
+    if (keyAscii == 13 || keyAscii == 32) {
+        PickSelected();
+        return true;
+    }
+    // Any other character leaves the list without a pick.
+    done(QDialog::Rejected);
+    return true;
+}
+
+void frmCellSelection::Form_Deactivate()
+{
+    if (isVisible())
+        done(QDialog::Rejected);
+}
+
+void frmCellSelection::PickSelected()
+{
+    const QList<QListWidgetItem*> selected = lstCellItem->selectedItems();
+    gCellSelection = selected.isEmpty() ? QString() : selected.first()->text();
+    done(QDialog::Accepted);
+}
+
+bool frmCellSelection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lstCellItem && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        // Navigation keys, Tab and lone modifiers type no character: the list's own.
+        if (text.isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
+        return Form_KeyPress(text.at(0).unicode());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmCellSelection::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // A key reaching the window itself (the list without the focus).
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab &&
+            Form_KeyPress(text.at(0).unicode()))
+            return true;
+        break;
+    }
+    case QEvent::WindowDeactivate:
+        Form_Deactivate();
+        break;
+    default:
+        break;
+    }
+    return QDialog::event(event);
+}
+
+void PlaceCellSelection(frmCellSelection* form)
+{
+    if (!form)
+        return;
+    mdiOmbri* main = mdiOmbri::Instance();
+    QWidget* pane = main ? main->TreePane() : nullptr;
+    if (!pane) {
+        CentreOnScreen(form);
+        return;
+    }
+    const int dpi = pane->logicalDpiX() > 0 ? pane->logicalDpiX() : 96;
+    const QPoint paneTopLeft = pane->mapToGlobal(QPoint(0, 0));
+    form->move(paneTopLeft.x() + pane->width() + FlexGridView::TwipsToPixels(kGapRightOfPaneTwips, dpi),
+               paneTopLeft.y() + FlexGridView::TwipsToPixels(kBelowPaneTopTwips, dpi));
+}
+
+QString AskCellSelection(const QStringList& entries)
+{
+    gCellSelection.clear();
+    if (entries.isEmpty())
+        return {};
+    // Parented to the main window so it stays in front of it; unloaded when the call ends.
+    auto form = std::make_unique<frmCellSelection>(mdiOmbri::Instance());
+    form->lstCellItem->clear();
+    form->lstCellItem->addItems(entries);
+    PlaceCellSelection(form.get());
+    gCellSelection.clear();
+    form->exec();
+    return gCellSelection;
+}
+
+}  // namespace tlm

@@ -1,0 +1,58 @@
+#pragma once
+// frmCellSelection: the value pop-up list of the cell rules. When a typed value is not
+// one of the allowed values, a rule offers them in this small modal list; the user picks
+// one (double-click, Enter or Space) or leaves the list (another character, or the
+// window losing the focus). The pick arrives in gCellSelection ("" = nothing picked).
+//
+// The caller's protocol: load the window, fill lstCellItem, place it with
+// PlaceCellSelection, set gCellSelection to "", show it modal (exec returns as soon as
+// the window hides), read gCellSelection, unload the window. AskCellSelection does all
+// of it in one call.
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace tlm {
+
+class frmCellSelection : public QDialog {
+    Q_OBJECT
+public:
+    // Load: the caption is language text 160; the list is empty.
+    explicit frmCellSelection(QWidget* parent = nullptr);
+    ~frmCellSelection() override;
+
+    // The entries, in the order the caller added them.
+    QListWidget* lstCellItem = nullptr;
+
+    // Double-click on an entry: picks it.
+    void lstCellItem_DblClick();
+    // A character typed while the window or its list has the focus, before the list sees
+    // it. Returns true when the window took the key (the list must not see it).
+    bool Form_KeyPress(int keyAscii);
+    // The window lost the focus: hides without picking.
+    void Form_Deactivate();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // gCellSelection = text of the selected entry ("" when none is selected); hide.
+    void PickSelected();
+};
+
+// Moves the window to the place of the value pop-up: its left edge 100 twips right of the
+// main window's tree pane, its top 1500 twips below the pane's top. Without a main window
+// it is centred on the screen.
+void PlaceCellSelection(frmCellSelection* form);
+
+// Offers the entries in the value pop-up list and returns the entry picked, "" when the
+// user left the list without a pick (also for an empty list of entries). Sets
+// gCellSelection to the same value.
+QString AskCellSelection(const QStringList& entries);
+
+}  // namespace tlm
