@@ -1,12 +1,293 @@
+// FillSheetCombos: the generic half (the list kind of the MMC's excep_info row) and the
+// common end. The per-MMC half is in SheetCombosPerMmc.cpp.
+
 #include "sheet/SheetCombos.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "app/mduRegistry.h"
+#include "platform/FlexGrid.h"
+#include "sheet/SheetCombosDetail.h"
+#include "sheet/frmChild.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <cmath>
 
 namespace tlm {
 
+namespace combos {
+
+bool RowApplies(const Recordset& rs)
+{
+    const int country = rs.FieldIndex(QStringLiteral("country"));
+    const int system = rs.FieldIndex(QStringLiteral("System"));
+    const int version = rs.FieldIndex(QStringLiteral("Version"));
+    if (country < 0 || system < 0 || version < 0)
+        return false;
+    if (rs.IsNull(country) || rs.IsNull(system) || rs.IsNull(version))
+        return false;
+    return IsRowApplicable(TrimBlanks(rs.Text(country)), TrimBlanks(rs.Text(system)),
+                           TrimBlanks(rs.Text(version)));
+}
+
+bool FindApplicableMmcRow(Recordset& rs, int mmc)
+{
+    if (!rs.IsOpen() || rs.IsEmpty())
+        return false;
+    const int mmcColumn = rs.FieldIndex(QStringLiteral("mmc_no"));
+    if (mmcColumn < 0)
+        return false;
+    return rs.FindFirst([&](const Recordset& row) {
+        return !row.IsNull(mmcColumn) && row.Int(mmcColumn, -1) == mmc && RowApplies(row);
+    });
+}
+
+int LeadingNumber(const QString& text)
+{
+    const double value = ReadLeadingNumber(text);
+    if (!std::isfinite(value) || value > 2147483647.0 || value < -2147483648.0)
+        return 0;
+    return static_cast<int>(std::trunc(value));
+}
+
+int RangePart(const QString& listRange, int from, int count)
+{
+    return LeadingNumber(listRange.mid(from - 1, count));
+}
+
+void ClearSelector(QComboBox* box)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    if (box->isEditable())
+        box->setEditText(QString());
+}
+
+void AddEntry(QComboBox* box, const QString& entry)
+{
+    const QSignalBlocker block(box);
+    const bool wasEmpty = box->count() == 0;
+    box->addItem(entry);
+    // A list filled here shows nothing until the set-up chooses what to show.
+    if (wasEmpty)
+        box->setCurrentIndex(-1);
+}
+
+void ShowFirstEntry(QComboBox* box)
+{
+    const QSignalBlocker block(box);
+    if (box->count() > 0) {
+        box->setCurrentIndex(0);
+        if (box->isEditable())
+            box->setEditText(box->itemText(0));
+    } else {
+        box->setCurrentIndex(-1);
+        if (box->isEditable())
+            box->setEditText(QString());
+    }
+}
+
+Recordset OpenStationsOfDevice(int device, int tenantIndex)
+{
+    if (tenantIndex != 0 && tenantIndex != 1)
+        return {};
+    const QString column = tenantIndex == 0 ? QStringLiteral("tenant1_no")
+                                            : QStringLiteral("tenant2_no");
+    gSql = QStringLiteral("SELECT * FROM %1 WHERE device = ? and %2 IS NOT NULL and TRIM(%2) <> ''")
+               .arg(Database::QuoteIdentifier(QStringLiteral("724")), column);
+    return gCustomerDb.OpenQuery(gSql, {device});
+}
+
+}  // namespace combos
+
+using namespace combos;
+
+void AddSortedEntry(QComboBox* list, const QString& entry)
+{
+    int position = list->count();
+    for (int i = 0; i < list->count(); ++i) {
+        if (QString::compare(entry, list->itemText(i), Qt::CaseInsensitive) < 0) {
+            position = i;
+            break;
+        }
+    }
+    const QSignalBlocker block(list);
+    list->insertItem(position, entry);
+}
+
+namespace {
+
+// Kind 0: the numbers of the range (MMC 606 may take 0-95, MMC 802 hundreds).
+void AddNumberRange(frmChild& sheet, int mmc, const QString& listRange)
+{
+    int first = RangePart(listRange, 1, 3);
+    int last = RangePart(listRange, 4, 3);
+    if (mmc == 606) {
+        const int kind = gSystemKind;
+        const bool wide = (kind >= 5 && kind <= 8 && gDbVersion > 205 && gCountryId != 1) ||
+                          (kind >= 30 && kind <= 37 && gDbVersion > 205 && gOption25);
+        if (wide) {
+            first = 0;
+            last = 95;
+        }
+    }
+    for (int v = first; v <= last; ++v)
+        AddEntry(sheet.cboGroup, QString::number(mmc == 802 ? v * 100 : v));
+}
+
+// True when table `table` ("611" or "612") marks the station of number `number` in the
+// tenant as assigned (its column 1 is 1).
+bool StationAssigned(const QString& table, int tenantIndex, const QString& number)
+{
+    const QString column = tenantIndex == 0 ? QStringLiteral("tenant1_no")
+                                            : QStringLiteral("tenant2_no");
+    gSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+               .arg(Database::QuoteIdentifier(QStringLiteral("724")), column);
+    Recordset port = gCustomerDb.OpenQuery(gSql, {number});
+    if (!port.IsOpen() || port.Eof() || port.IsNull(0))
+        return false;
+    gSql = QStringLiteral("SELECT * FROM %1 WHERE port_no = ?").arg(Database::QuoteIdentifier(table));
+    Recordset entry = gCustomerDb.OpenQuery(gSql, {port.Int(0)});
+    if (!entry.IsOpen() || entry.Eof() || entry.FieldCount() < 2 || entry.IsNull(1))
+        return false;
+    return entry.Int(1, -1) == 1;
+}
+
+// Kind 1: the station numbers of the MMC's line types in the tenant, sorted as text.
+void AddStationNumbers(frmChild& sheet, int mmc, int tenantIndex)
+{
+    gSql = QStringLiteral("SELECT * FROM LineType ");
+    Recordset lineType = gSheetInfoDb.OpenQuery(gSql);
+    // Without a line-type row of its own the MMC lists no stations.
+    if (FindApplicableMmcRow(lineType, mmc)) {
+        const int typeCount = static_cast<int>(lineType.Int(1));
+        for (int i = 1; i <= typeCount && 1 + i < lineType.FieldCount(); ++i) {
+            if (lineType.IsNull(1 + i))
+                continue;
+            int device = static_cast<int>(lineType.Int(1 + i));
+            if (gSystemKind == 21) {
+                if (device == 39)
+                    continue;
+                if (device == 53)
+                    device = 39;
+            }
+            Recordset stations = OpenStationsOfDevice(device, tenantIndex);
+            for (; stations.IsOpen() && !stations.Eof(); stations.MoveNext())
+                AddSortedEntry(sheet.cboSort, TrimBlanks(stations.Text(2 + tenantIndex)));
+        }
+    }
+    lineType.Close();
+
+    QStringList stations;
+    for (int i = 0; i < sheet.cboSort->count(); ++i) {
+        const QString number = sheet.cboSort->itemText(i);
+        if (mmc == 117 || mmc == 118) {
+            if (!StationAssigned(mmc == 117 ? QStringLiteral("611") : QStringLiteral("612"),
+                                 tenantIndex, number))
+                continue;
+        }
+        AddEntry(sheet.cboGroup, number);
+        stations << number;
+    }
+    if (mmc == 722 && gSheetSetupSteps.stationKeySets)
+        gSheetSetupSteps.stationKeySets(static_cast<std::int16_t>(tenantIndex), stations);
+    if (mmc == 304 || mmc == 314 || mmc == 433)
+        AddEntry(sheet.cboGroup, GetLangText(8612));
+}
+
+// Kind 2: one grid row per applicable item_info row (id, name), names left-aligned.
+void FillItemRows(frmChild& sheet, Recordset& itemInfo)
+{
+    FlexGrid* grid = sheet.grdForm;
+    grid->Clear(FlexGrid::ClearScrollable);
+    int row = grid->FixedRows();
+    grid->SetRows(grid->FixedRows() + (itemInfo.IsOpen() ? itemInfo.RecordCount() : 0));
+    if (itemInfo.IsOpen()) {
+        for (itemInfo.MoveFirst(); !itemInfo.Eof(); itemInfo.MoveNext()) {
+            if (!RowApplies(itemInfo))
+                continue;
+            grid->SetTextMatrix(row, 0, itemInfo.Text(QStringLiteral("id")));
+            grid->SetTextMatrix(row, 1, itemInfo.Text(QStringLiteral("name")));
+            ++row;
+        }
+    }
+    grid->SetRows(row);
+    if (grid->Rows() - 1 >= 1 && grid->Cols() > 1) {
+        const int fillStyle = grid->FillStyle();
+        grid->Select(1, 1, grid->Rows() - 1, 1);
+        grid->SetFillStyle(FlexGrid::FillRepeat);
+        grid->SetCellAlignment(FlexGrid::AlignLeftCenter);
+        grid->SetFillStyle(fillStyle);
+    }
+}
+
+// Kind 3: the MMC's item texts of the ids in the range; ids without a text are skipped.
+void AddItemTexts(frmChild& sheet, int mmc, const QString& listRange)
+{
+    gSql = QStringLiteral("SELECT * FROM %1 WHERE mmc_no = ?").arg(Database::QuoteIdentifier(gItemTable));
+    Recordset items = gSheetInfoDb.OpenQuery(gSql, {mmc});
+    const int first = RangePart(listRange, 1, 3);
+    const int last = RangePart(listRange, 4, 3);
+    for (int id = first; id <= last; ++id) {
+        const QString text = GetTextById(items, id);
+        if (!text.isEmpty())
+            AddEntry(sheet.cboGroup, text);
+    }
+}
+
+}  // namespace
+
 void FillSheetCombos(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
-    (void)mmc;
-    (void)tenantIndex;
-    (void)groupIndex;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet)
+        return;
+
+    ClearSelector(sheet->cboGroup);
+    ClearSelector(sheet->cboSort);
+
+    SetupRows rows;
+    gSql = QStringLiteral("SELECT * FROM item_info WHERE mmc_no = ?");
+    rows.itemInfo = gSheetInfoDb.OpenQuery(gSql, {mmc});
+    gSql = QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?");
+    rows.mmcText = gSheetInfoDb.OpenQuery(gSql, {mmc});
+
+    gSql = QStringLiteral("SELECT * FROM excep_info ");
+    Recordset exception = gSheetInfoDb.OpenQuery(gSql);
+    if (FindApplicableMmcRow(exception, mmc)) {
+        rows.exceptionFound = true;
+        rows.listKind = exception.IsNull(1) ? -1 : static_cast<int>(exception.Int(1, -1));
+        rows.listRange = exception.Text(2);
+    }
+    exception.Close();
+
+    if (rows.exceptionFound) {
+        switch (rows.listKind) {
+        case 0:
+            AddNumberRange(*sheet, mmc, rows.listRange);
+            break;
+        case 1:
+            AddStationNumbers(*sheet, mmc, tenantIndex);
+            break;
+        case 2:
+            FillItemRows(*sheet, rows.itemInfo);
+            break;
+        case 3:
+            AddItemTexts(*sheet, mmc, rows.listRange);
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (!FillSheetCombosForMmc(*sheet, mmc, tenantIndex, groupIndex, rows))
+        return;
+
+    ShowFirstEntry(sheet->cboGroup);
 }
 
 }  // namespace tlm
