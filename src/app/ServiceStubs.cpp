@@ -18,6 +18,12 @@ void NotAvailable(QWidget* parent = nullptr)
                    QStringLiteral("This function is not available in this version of the program."),
                    QStringLiteral("Tarrowline Manager"), QMessageBox::Ok, parent);
 }
+
+void Report(const QString& call)
+{
+    if (gServiceCallHook)
+        gServiceCallHook(call);
+}
 }  // namespace
 
 bool LinkOn()
@@ -30,6 +36,7 @@ bool LinkOn()
 void LinkOff()
 {
     gOnLine = false;
+    Report(QStringLiteral("LinkOff"));
 }
 
 void CloseLinkPort() {}
@@ -41,14 +48,16 @@ bool DialModem(bool)
     return false;
 }
 
-void RequestMsg(std::uint8_t, std::uint8_t, const QString&)
+void RequestMsg(std::uint8_t msgId, std::uint8_t subFunction, const QString& text)
 {
-    gLinkState = 0;
+    gLinkState = LINK_STATE_FAILED;
+    Report(QStringLiteral("RequestMsg %1 %2 '%3'").arg(msgId).arg(subFunction).arg(text));
 }
 
 void ResetTransferState()
 {
-    gLinkState = 1;
+    gLinkState = LINK_STATE_OK;
+    Report(QStringLiteral("ResetTransferState"));
 }
 
 void ShowLinkSetupDialog(QWidget* parent) { NotAvailable(parent); }
@@ -65,15 +74,34 @@ void ShowFileUploadDialog(QWidget* parent) { NotAvailable(parent); }
 void UnloadFileUploadDialog() {}
 void ShowTraceWindow() { NotAvailable(); }
 
-void UploadMmcTable(std::uint8_t, std::uint8_t)
+void UploadMmcTable(std::uint8_t msgId, std::uint8_t uploadCode)
 {
-    gLinkState = 0;
+    gLinkState = LINK_STATE_FAILED;
+    Report(QStringLiteral("UploadMmcTable %1 %2").arg(msgId).arg(uploadCode));
 }
 
 void ShowSelectItemDialog(QWidget* parent) { NotAvailable(parent); }
 void ShowCompareDialog(QWidget* parent) { NotAvailable(parent); }
 void ShowCardDialog(QWidget* parent) { NotAvailable(parent); }
 void ShowPrintFileDialog(QWidget* parent) { NotAvailable(parent); }
+
+void ShowPrintPreview(QWidget* parent)
+{
+    Report(QStringLiteral("ShowPrintPreview"));
+    NotAvailable(parent);
+}
+
+void ShowKeyPrintDialog(QWidget* parent)
+{
+    Report(QStringLiteral("ShowKeyPrintDialog"));
+    NotAvailable(parent);
+}
+
+void ExportSheetToExcel(std::int16_t mmc)
+{
+    Report(QStringLiteral("ExportSheetToExcel %1").arg(mmc));
+    NotAvailable();
+}
 void ShowConversionLog(QWidget* parent) { NotAvailable(parent); }
 void ReportForEachMMC(std::int32_t, std::uint8_t, std::uint8_t) { NotAvailable(); }
 

@@ -10,8 +10,21 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 namespace tlm {
+
+// Outcomes of a link exchange in gLinkState, and the upload code of a sheet sent on-line.
+constexpr std::uint8_t LINK_STATE_FAILED = 0;
+constexpr std::uint8_t LINK_STATE_OK = 1;
+constexpr std::uint8_t LINK_STATE_NO_MMC = 4;
+constexpr std::uint8_t UPLOAD_ONLINE = 0xF1;
+
+// When set, the stand-ins of ServiceStubs.cpp report each call here as text ("RequestMsg
+// 144 255 ''", "UploadMmcTable 12 241", ...) after they have set their failure outcome, so
+// a test can follow the calls and put a different outcome (gLinkState) in place.
+using ServiceCallHook = std::function<void(const QString& call)>;
+inline ServiceCallHook gServiceCallHook;
 
 // Sheet window: opens the sheet of the item gCurItemIndex names, and clears gCurItemIndex.
 void OpenMmcSheet();
@@ -42,6 +55,12 @@ void ShowCardDialog(QWidget* parent);             // frmCard
 
 // Printing and reports.
 void ShowPrintFileDialog(QWidget* parent);        // frmPrintFile
+// The print preview of the sheet in front (frmPrint), created when it doesn't exist and
+// shown modeless; the key-label print (frmKeyPrint), modeless; the Excel export of the
+// sheet in front (MMC 108, 409, 1081).
+void ShowPrintPreview(QWidget* parent);
+void ShowKeyPrintDialog(QWidget* parent);
+void ExportSheetToExcel(std::int16_t mmc);
 void ShowConversionLog(QWidget* parent);          // frmLogPrint
 void ReportForEachMMC(std::int32_t mmc, std::uint8_t reportGroup, std::uint8_t reportNumber);
 

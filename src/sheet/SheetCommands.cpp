@@ -1,23 +1,665 @@
+// The sheet commands of frmChild (ExcutetbrChildFunction), the moves to the neighbouring
+// MMC (DirectMoveToMmc) and the mouse wheel (MouseWheel).
+
 #include "sheet/frmChild.h"
 
+#include "app/MainState.h"
+#include "app/Services.h"
+#include "app/frmDispMsg.h"
+#include "app/mdiOmbri.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "platform/FlexGridView.h"
+#include "sheet/SheetDispatch.h"
+#include "sheet/mduSheet.h"
+
+#if __has_include("sheet/frmFind.h")
+#include "sheet/frmFind.h"
+#define TLM_HAVE_FIND_DIALOG 1
+#endif
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <cstdlib>
+
 namespace tlm {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Family numbers of card_define and port_info by system kind; 0 when the kind has none.
+void CardFamilies(int systemKind, int& cardFamily, int& portFamily)
+{
+    cardFamily = 0;
+    portFamily = 0;
+    if (systemKind >= 1 && systemKind <= 4) {
+        cardFamily = 1;
+        portFamily = 1;
+    } else if (systemKind >= 5 && systemKind <= 8) {
+        cardFamily = 1;
+        portFamily = 2;
+    } else if (systemKind >= 9 && systemKind <= 16) {
+        cardFamily = 2;
+        portFamily = 3;
+    } else if (systemKind == 17 || systemKind == 18) {
+        cardFamily = 3;
+        portFamily = 4;
+    } else if (systemKind == 19 || systemKind == 20) {
+        cardFamily = 4;
+        portFamily = 5;
+    } else if (systemKind == 21) {
+        cardFamily = 5;
+        portFamily = 6;
+    } else if (systemKind >= 30 && systemKind <= 33) {
+        cardFamily = 1;
+        portFamily = 7;
+    } else if (systemKind >= 34 && systemKind <= 37) {
+        cardFamily = 1;
+        portFamily = 8;
+    }
+}
+
+bool IsEmptyName(const QString& name)
+{
+    return name.isEmpty() || name == GetLangText(10000);
+}
+
+// The first row of rs whose column "name" equals name.
+bool FindByName(Recordset& rs, const QString& name)
+{
+    if (!rs.IsOpen() || rs.RecordCount() == 0)
+        return false;
+    return rs.FindFirst([&name](const Recordset& r) {
+        return r.Text(QStringLiteral("name")).trimmed() == name;
+    });
+}
+
+// The clipboard text as rows of cells: cells by TAB, rows by CR, LF or CR LF; a break at
+// the very end closes the last row.
+QVector<QStringList> ClipRows(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    if (text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    QVector<QStringList> rows;
+    for (const QString& line : text.split(QLatin1Char('\r')))
+        rows.append(line.split(QLatin1Char('\t')));
+    return rows;
+}
+
+}  // namespace
+
+// ---- ExcutetbrChildFunction ------------------------------------------------------------------
+
+void frmChild::ExcutetbrChildFunction(std::uint8_t command)
+{
+    QAction* button = ToolButton(command);
+    if (!button || !button->isEnabled())
+        return;
+
+    const std::int16_t mmc = Mmc();
+    std::int16_t tenantIndex = 0;
+    std::int16_t groupIndex = 0;
+    if (mmc == 324 || mmc == 803 || mmc == 862) {
+        tenantIndex = TenantIndex();
+        groupIndex = GroupIndex();
+    } else {
+        if (!cboTenant->currentText().isEmpty() && cboTenant->currentIndex() >= 0)
+            tenantIndex = TenantIndex();
+        if (!cboGroup->currentText().isEmpty() && cboGroup->currentIndex() >= 0)
+            groupIndex = GroupIndex();
+    }
+
+    switch (command) {
+    case 1:
+        SaveCommand(mmc, tenantIndex, groupIndex);
+        break;
+    case 3:
+        PrintCommand(mmc);
+        break;
+    case 5:
+        CutCopyCommand(true, mmc);
+        break;
+    case 6:
+        CutCopyCommand(false, mmc);
+        break;
+    case 7:
+        PasteCommand(mmc, groupIndex);
+        break;
+    case 9:
+#ifdef TLM_HAVE_FIND_DIALOG
+        ShowFindDialog(this);
+#endif
+        break;
+    case 11:
+    case 12:
+        DirectMoveToMmc(command);
+        break;
+    case 14:
+        HelpCommand(mmc);
+        break;
+    case 16:
+        CloseCommand();
+        break;
+    case 18:
+        ReloadCommand();
+        break;
+    case 20:
+        RepeatCommand(mmc);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Save --------------------------------------------------------------------------------------
+
+void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex)
+{
+    // Closing an open cell editor puts the text being typed through its after-edit check.
+    grdForm->Select(0, 0);
+    grdToll->Select(0, 0);
+    ShowWaitMessage(GetLangText(6022), GetLangText(6020));
+    std::int16_t saved = mmc;
+    if (!SaveSheetData(saved, tenantIndex, groupIndex)) {
+        // Nothing was written; the sheet keeps its changes and nothing goes to the system.
+        HideWaitMessage();
+        gSheetModified = true;
+        return;
+    }
+    gSheetModified = false;
+
+    if (!gOnLine) {
+        HideWaitMessage();
+        if (mmc == 8455 && gResetRequired)
+            ExcutetbrChildFunction(18);
+        return;
+    }
+
+    QVector<int> sendList;
+    if (mmc == 750)
+        sendList = {899, 750};
+    else if (mmc == 999)
+        sendList = {999, 9991};
+    else
+        sendList = {saved};
+
+    for (int number : sendList) {
+        gSql = QStringLiteral("SELECT * FROM tree_text WHERE mmc_no = ?");
+        Recordset tree = gSheetInfoDb.OpenQuery(gSql, {number});
+        if (!tree.IsOpen() || tree.Eof())
+            continue;
+        const auto msgId = static_cast<std::uint8_t>(tree.Value(0).toInt());
+        tree.Close();
+        SetLockOutTimer(false);
+        UploadMmcTable(msgId, UPLOAD_ONLINE);
+        if (gLinkState != LINK_STATE_OK) {
+            SetLockOutTimer(true);
+            return;
+        }
+        if (mmc == 811 || mmc == 812 ||
+            ((mmc == 830 || mmc == 8301 || mmc == 8455) && gResetRequired)) {
+            gOnLine = false;
+            LinkOff();
+            return;
+        }
+        if (mmc == 315)
+            RequestMsg(118, 255, QString());
+        HideWaitMessage();
+        ResetTransferState();
+        SetLockOutTimer(true);
+        gSheetSent = true;
+    }
+    HideWaitMessage();
+}
+
+// ---- Print ---------------------------------------------------------------------------------------
+
+void frmChild::PrintCommand(std::int16_t mmc)
+{
+    if ((mmc == 722 || mmc == 723) && (grdForm->Rows() == 45 || grdForm->Rows() == 9)) {
+        ShowKeyPrintDialog(this);
+        return;
+    }
+    if (mmc == 108 || mmc == 409 || mmc == 1081) {
+        ExportSheetToExcel(mmc);
+        return;
+    }
+    ShowPrintPreview(this);
+}
+
+// ---- Clipboard -----------------------------------------------------------------------------------
+
+FlexGrid* frmChild::FocusedGrid() const
+{
+    QWidget* focus = focusWidget();
+    if (!focus)
+        return nullptr;
+    if (focus == grdFormView || grdFormView->isAncestorOf(focus))
+        return grdForm;
+    if (focus == grdTollView || grdTollView->isAncestorOf(focus))
+        return grdToll;
+    return nullptr;
+}
+
+bool frmChild::CellIsEditable(FlexGrid& grid, int row, int col)
+{
+    if (!grid.IsDataCell(row, col))
+        return false;
+    // The cell is entered as the user enters it: its handlers set gOldCellValue and decide
+    // Editable.
+    const bool moves = grid.Row() != row || grid.Col() != col;
+    grid.Select(row, col);
+    if (&grid == grdForm) {
+        if (!moves)
+            grdForm_RowColChange();
+    } else {
+        grdToll_Click();
+    }
+    gOldCellValue = grid.TextMatrix(row, col).trimmed();
+    return grid.Editable() != FlexGrid::EditNone;
+}
+
+bool frmChild::WriteCellAsEdit(FlexGrid& grid, int row, int col, const QString& text)
+{
+    if (!CellIsEditable(grid, row, col))
+        return false;
+    grid.SetTextMatrix(row, col, text);
+    gCellValid = true;
+    if (&grid == grdForm)
+        grdForm_AfterEdit(row, col);
+    else
+        grdToll_AfterEdit(row, col);
+    return gCellValid;
+}
+
+void frmChild::CutCopyCommand(bool cut, std::int16_t mmc)
+{
+    FlexGrid* grid = FocusedGrid();
+    if (!grid || !grid->IsDataCell(grid->Row(), grid->Col()))
+        return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(grid->Clip());
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    grid->GetSelection(r1, c1, r2, c2);
+    mCopyRowSpan = std::abs(r2 - r1);
+    mCopyColSpan = std::abs(c2 - c1);
+    if (!cut)
+        return;
+
+    // Cut empties the cells the user may change, each through the after-edit handling.
+    const int row = grid->Row(), col = grid->Col();
+    const int rowSel = grid->RowSel(), colSel = grid->ColSel();
+    bool changed = false;
+    for (int r = r1; r <= r2; ++r) {
+        for (int c = c1; c <= c2; ++c) {
+            const QString before = grid->TextMatrix(r, c);
+            if (!WriteCellAsEdit(*grid, r, c, QString()))
+                continue;
+            if (grid->TextMatrix(r, c).isEmpty() && !before.isEmpty())
+                changed = true;
+            if (mmc == 724 && grid == grdForm && (c == 5 || c == 6) &&
+                grid->TextMatrix(r, c).isEmpty() && gSheetCommandSteps.dialPlanNumber) {
+                gSheetCommandSteps.dialPlanNumber(grid->TextMatrix(r, 0).trimmed().toInt(), c, QString());
+            }
+        }
+    }
+    grid->Select(row, col, rowSel, colSel);
+    if (changed)
+        gSheetModified = true;
+}
+
+void frmChild::PasteCommand(std::int16_t mmc, std::int16_t groupIndex)
+{
+    FlexGrid* grid = FocusedGrid();
+    if (!grid || !grid->IsDataCell(grid->Row(), grid->Col()))
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    const int row = grid->Row(), col = grid->Col();
+    int rowSel = grid->RowSel();
+    const int colSel = grid->ColSel();
+
+    // The cells to write and their texts.
+    struct Target {
+        int row;
+        int col;
+        QString text;
+    };
+    QVector<Target> targets;
+    if (mCopyRowSpan != 0 || mCopyColSpan != 0) {
+        if (std::abs(colSel - col) != mCopyColSpan || std::abs(rowSel - row) != mCopyRowSpan)
+            return;
+        int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+        grid->GetSelection(r1, c1, r2, c2);
+        const QVector<QStringList> rows = ClipRows(text);
+        for (int i = 0; i < rows.size() && r1 + i <= r2; ++i) {
+            const QStringList& cells = rows.at(i);
+            for (int j = 0; j < cells.size() && c1 + j <= c2; ++j)
+                targets.append({r1 + i, c1 + j, cells.at(j)});
+        }
+    } else {
+        if (mmc == 999 && grid == grdForm) {
+            const bool smallCabinet =
+                groupIndex == 0 && ((gSystemKind >= 5 && gSystemKind <= 8) ||
+                                    (gSystemKind >= 34 && gSystemKind <= 37));
+            const int lastRow = smallCabinet ? 8 : 9;
+            if (row > lastRow)
+                return;
+            if (rowSel > lastRow)
+                rowSel = lastRow;
+        }
+        for (int r = std::min(row, rowSel); r <= std::max(row, rowSel); ++r) {
+            for (int c = std::min(col, colSel); c <= std::max(col, colSel); ++c)
+                targets.append({r, c, text});
+        }
+    }
+
+    bool changed = false;
+    for (const Target& t : targets) {
+        const QString before = grid->TextMatrix(t.row, t.col);
+        if (WriteCellAsEdit(*grid, t.row, t.col, t.text) && grid->TextMatrix(t.row, t.col) != before)
+            changed = true;
+    }
+    grid->Select(row, col, rowSel, colSel);
+    if (changed)
+        gSheetModified = true;
+
+    if (mmc != 999)
+        return;
+    // The card and port maps follow the grid that was pasted into.
+    if (grid == grdToll) {
+        gSql = QStringLiteral("SELECT * FROM device_define");
+        Recordset devices = gSheetInfoDb.OpenQuery(gSql);
+        for (int r = grdToll->FixedRows(); r < grdToll->Rows(); ++r) {
+            const int port = grdToll->TextMatrix(r, 0).trimmed().toInt();
+            const QString name = grdToll->TextMatrix(r, 2).trimmed();
+            std::uint8_t device = 255;
+            if (!IsEmptyName(name) && FindByName(devices, name))
+                device = static_cast<std::uint8_t>(devices.Value(0).toInt());
+            if (gSheetCommandSteps.portDevice)
+                gSheetCommandSteps.portDevice(port, device);
+        }
+        return;
+    }
+    int cardFamily = 0, portFamily = 0;
+    CardFamilies(gSystemKind, cardFamily, portFamily);
+    gSql = QStringLiteral("SELECT * FROM card_define WHERE syskind = ?");
+    Recordset cards = gSheetInfoDb.OpenQuery(gSql, {cardFamily});
+    gSql = QStringLiteral("SELECT * FROM port_info WHERE syskind = ?");
+    Recordset ports = gSheetInfoDb.OpenQuery(gSql, {portFamily});
+    const int cabinet = groupIndex;
+    for (int r = grdForm->FixedRows(); r < grdForm->Rows(); ++r) {
+        const int slot = r - 1;
+        const QString name = grdForm->TextMatrix(r, 1).trimmed();
+        std::uint8_t card = 255;
+        std::uint8_t device = 255;
+        if (!IsEmptyName(name) && FindByName(cards, name)) {
+            card = static_cast<std::uint8_t>(cards.Value(0).toInt());
+            device = static_cast<std::uint8_t>(cards.Value(5).toInt());
+        }
+        if (gSheetCommandSteps.slotCard)
+            gSheetCommandSteps.slotCard(cabinet, slot, card);
+        const bool found = ports.IsOpen() && ports.RecordCount() > 0 &&
+                           ports.FindFirst([cabinet, slot](const Recordset& p) {
+                               return p.Value(QStringLiteral("cabinet")).toInt() == cabinet &&
+                                      p.Value(QStringLiteral("slot")).toInt() == slot;
+                           });
+        if (!found)
+            continue;
+        const int first = ports.Value(4).toInt();
+        const int last = ports.Value(5).toInt();
+        for (int port = first; port <= last; ++port) {
+            if (gSheetCommandSteps.portDevice)
+                gSheetCommandSteps.portDevice(port, device);
+        }
+    }
+}
+
+// ---- Help, Close, Reload, Repeat ---------------------------------------------------------------
+
+void frmChild::HelpCommand(std::int16_t mmc)
+{
+    const QString path = mdiOmbri::HelpFilePath();
+    bool opened = false;
+    if (gHelpHook)
+        opened = gHelpHook(path, mmc);
+    else if (QFileInfo::exists(path))
+        opened = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!opened) {
+        ShowMessageBox(QMessageBox::Information, QDir::toNativeSeparators(path) + kCrLf + GetLangText(9333),
+                       QString(), QMessageBox::Ok, this);
+    }
+}
+
+bool frmChild::OfferToSaveBeforeClose()
+{
+    // The question is about this sheet: it comes to the front first.
+    if (mdiOmbri* main = mdiOmbri::Instance()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            main->MdiArea()->setActiveSubWindow(sub);
+    }
+    TakeSheetState(this);
+    grdForm->Select(0, 0);
+    grdToll->Select(0, 0);
+    QPointer<frmChild> self(this);
+    if (gSheetModified) {
+        const int answer = LangMessageBox(QMessageBox::Question, 2010, 2011,
+                                          QMessageBox::Yes | QMessageBox::No, this);
+        if (answer == QMessageBox::Yes) {
+            ExcutetbrChildFunction(1);
+            if (!self)
+                return false;
+            // A save that failed keeps the sheet and its changes.
+            if (gSheetModified)
+                return false;
+        }
+        gSheetModified = false;
+    } else if (gOnLine && !gSheetSent) {
+        const int answer = LangMessageBox(QMessageBox::Question, 2041, 2011,
+                                          QMessageBox::Yes | QMessageBox::No, this);
+        if (answer == QMessageBox::Yes) {
+            ExcutetbrChildFunction(1);
+            if (!self)
+                return false;
+            if (gSheetModified)
+                return false;
+        }
+        gSheetSent = true;
+    }
+    return true;
+}
+
+void frmChild::CloseCommand()
+{
+    QPointer<frmChild> self(this);
+    if (!OfferToSaveBeforeClose() || !self)
+        return;
+    // A save that ended the link has closed the sheets already.
+    if (gSheetCount > 0 && !m_unloaded)
+        UnloadWindow();
+    gSheetModified = false;
+}
+
+void frmChild::ReloadCommand()
+{
+    const int mmc = txtMmc->text().trimmed().toInt();
+    for (const TreeItem& item : gTreeItems) {
+        if (item.mmc_no == mmc) {
+            gCurItemIndex = QString::number(item.index);
+            if (!gCurItemIndex.isEmpty())
+                OpenMmcSheet();
+            return;
+        }
+    }
+}
+
+void frmChild::RepeatCommand(std::int16_t mmc)
+{
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    grdForm->GetSelection(r1, c1, r2, c2);
+    if (r1 == r2) {
+        ShowMessageBox(QMessageBox::Information, GetLangText(9323), QString(), QMessageBox::Ok, this);
+        return;
+    }
+    const QString answer = InputBox(GetLangText(9324), GetLangText(9325), this);
+    if (answer.isEmpty())
+        return;
+    QString prefix;
+    QString value = answer;
+    const int dash = answer.indexOf(QLatin1Char('-'));
+    if (dash >= 0) {
+        prefix = answer.left(dash + 1);
+        value = answer.mid(dash + 1);
+    }
+    // The numbers go into the column of the current cell; rows hidden or closed to edits
+    // are passed over and use up no number.
+    const int col = grdForm->Col();
+    const int row = grdForm->Row(), rowSel = grdForm->RowSel(), colSel = grdForm->ColSel();
+    for (int r = r1; r <= r2; ++r) {
+        if (grdForm->RowHeight(r) == 0)
+            continue;
+        const QString text = prefix + value;
+        if (!CellIsEditable(*grdForm, r, col))
+            continue;
+        grdForm->SetTextMatrix(r, col, text);
+        gCellValid = true;
+        grdForm_AfterEdit(r, col);
+        if (!gCellValid) {
+            grdForm->SetTextMatrix(r, col, gOldCellValue);
+            grdForm->Select(row, col, rowSel, colSel);
+            return;
+        }
+        if (mmc == 724 && (col == 5 || col == 6) && gSheetCommandSteps.dialPlanNumber)
+            gSheetCommandSteps.dialPlanNumber(grdForm->TextMatrix(r, 0).trimmed().toInt(), col, text);
+        bool ok = false;
+        const qlonglong number = value.trimmed().toLongLong(&ok);
+        if (!ok) {
+            // A start value that is no number fills the first row only.
+            gSheetModified = true;
+            grdForm->Select(row, col, rowSel, colSel);
+            return;
+        }
+        value = QString::number(number + 1);
+    }
+    grdForm->Select(row, col, rowSel, colSel);
+    gSheetModified = true;
+}
+
+// ---- Previous and Next --------------------------------------------------------------------------
+
+void frmChild::DirectMoveToMmc(std::uint8_t command)
+{
+    if (gSheetModified) {
+        const int answer = LangMessageBox(QMessageBox::Question, 2010, 2011,
+                                          QMessageBox::Yes | QMessageBox::No, this);
+        if (answer == QMessageBox::Yes) {
+            const bool wasOnLine = gOnLine;
+            QPointer<frmChild> self(this);
+            ExcutetbrChildFunction(1);
+            // A save that ended the link closed the sheets; nothing is opened then.
+            if (!self || (wasOnLine && !gOnLine)) {
+                gCurItemIndex.clear();
+                return;
+            }
+        } else {
+            gSheetModified = false;
+        }
+    }
+
+    frmChild* front = ActiveSheet();
+    const int current = (front ? front : this)->txtMmc->text().trimmed().toInt();
+    int i = -1;
+    for (int k = 0; k < gTreeItems.size(); ++k) {
+        if (gTreeItems.at(k).mmc_no == current) {
+            i = k;
+            break;
+        }
+    }
+    const int upper = int(gTreeItems.size()) - 1;
+    auto skipped = [](const TreeItem& item) { return item.mmc_group == 8 || item.mmc_group == 6; };
+    auto edgeMessage = [this, current](int textId, int titleId) {
+        ShowMessageBox(QMessageBox::Information,
+                       GetLangText(2016) + QString::number(current) + GetLangText(textId),
+                       GetLangText(titleId), QMessageBox::Ok, this);
+    };
+
+    if (i >= 0 && command == 11) {
+        if (i == 0) {
+            ShowMessageBox(QMessageBox::Information,
+                           GetLangText(2016) + QString::number(gTreeItems.at(0).mmc_no) + GetLangText(2017),
+                           GetLangText(2018), QMessageBox::Ok, this);
+            return;
+        }
+        if (gOnLine) {
+            gCurItemIndex = QString::number(i - 1);
+        } else {
+            for (int j = i - 1; j >= 0; --j) {
+                if (!skipped(gTreeItems.at(j))) {
+                    gCurItemIndex = QString::number(j);
+                    break;
+                }
+            }
+        }
+    } else if (i >= 0 && command == 12) {
+        if (i == upper && gOnLine) {
+            edgeMessage(2019, 2020);
+            return;
+        }
+        if (gOnLine) {
+            gCurItemIndex = QString::number(i + 1);
+        } else if (i < upper) {
+            bool found = false;
+            for (int j = i + 1; j <= upper; ++j) {
+                if (!skipped(gTreeItems.at(j))) {
+                    gCurItemIndex = QString::number(j);
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) {
+                edgeMessage(2019, 2020);
+                return;
+            }
+        }
+    }
+
+    if (!gCurItemIndex.isEmpty())
+        OpenMmcSheet();
+}
+
+// ---- Mouse wheel -----------------------------------------------------------------------------------
 
 void frmChild::MouseWheel(int keys, int delta, int x, int y)
 {
     (void)keys;
-    (void)delta;
     (void)x;
     (void)y;
-}
-
-void frmChild::ExcutetbrChildFunction(std::uint8_t command)
-{
-    (void)command;
-}
-
-void frmChild::DirectMoveToMmc(std::uint8_t command)
-{
-    (void)command;
+    int row = 0;
+    if (delta > 0)
+        row = grdForm->Row() - 10 > grdForm->FixedRows() ? grdForm->Row() - 10 : grdForm->FixedRows();
+    else
+        row = grdForm->Row() + 10 < grdForm->Rows() ? grdForm->Row() + 10 : grdForm->Rows() - 1;
+    grdForm->SetRow(row);
+    if (!grdForm->RowIsVisible(row))
+        grdForm->SetTopRow(row);
 }
 
 }  // namespace tlm

@@ -1,12 +1,173 @@
-#include "app/Services.h"
+// OpenMmcSheet: opens the sheet window of the item gCurItemIndex names.
 
+#include "app/MainState.h"
+#include "app/Services.h"
+#include "app/frmDispMsg.h"
+#include "app/mdiOmbri.h"
 #include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "sheet/frmChild.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 
 namespace tlm {
 
+namespace {
+
+constexpr int kMaxSheets = 10;
+
+// The message ids that read the item's MMC from the system, in order.
+QVector<std::uint8_t> RequestList(std::uint8_t msgId)
+{
+    switch (msgId) {
+    case 6: return {111, 6};
+    case 173: return {111, 173};
+    case 12: return {181, 12};
+    case 41: return {206, 41};
+    case 117: return {206, 117};
+    case 46: return {228, 46};
+    case 47: return {229, 47};
+    case 62: return {57, 62};
+    case 82: return {241, 82};
+    case 89: return {88, 89};
+    case 95: return {23, 95};
+    case 144: return {144, 145};
+    case 163: return {163, 15};
+    default: return {msgId};
+    }
+}
+
+// The sheet windows in the order they were opened.
+QVector<frmChild*> OpenSheets(QMdiArea* area)
+{
+    QVector<frmChild*> sheets;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* sheet = qobject_cast<frmChild*>(sub->widget()); sheet && !sub->isHidden())
+            sheets.append(sheet);
+    }
+    return sheets;
+}
+
+}  // namespace
+
 void OpenMmcSheet()
 {
+    mdiOmbri* main = mdiOmbri::Instance();
+    bool ok = false;
+    const int index = gCurItemIndex.trimmed().toInt(&ok);
+    if (!main || !ok || index < 0 || index >= gTreeItems.size()) {
+        gCurItemIndex.clear();
+        return;
+    }
+    const TreeItem item = gTreeItems.at(index);
+    QMdiArea* area = main->MdiArea();
+
+    // 1. A window already showing the MMC is replaced. Closing it offers to save its
+    // changes; when that save fails, it stays open and nothing else is opened.
+    for (frmChild* sheet : OpenSheets(area)) {
+        if (sheet->Mmc() != item.mmc_no)
+            continue;
+        auto* sub = qobject_cast<QMdiSubWindow*>(sheet->parentWidget());
+        area->setActiveSubWindow(sub);
+        TakeSheetState(sheet);
+        if (!sub->close()) {
+            gCurItemIndex.clear();
+            return;
+        }
+        break;
+    }
+
+    // 2. At most ten sheets.
+    if (gSheetCount >= kMaxSheets) {
+        LangMessageBox(QMessageBox::Information, 2320, 2321);
+        gCurItemIndex.clear();
+        return;
+    }
+
+    // 3. The sheet in front may keep its changes.
+    if (gSheetCount != 0) {
+        if (frmChild* front = ActiveSheet()) {
+            front->grdForm->Select(0, 0);
+            front->grdToll->Select(0, 0);
+            if (gSheetModified) {
+                const int answer = LangMessageBox(QMessageBox::Question, 2010, 2011,
+                                                  QMessageBox::Yes | QMessageBox::No);
+                if (answer == QMessageBox::Yes)
+                    front->ExcutetbrChildFunction(1);
+                else
+                    gSheetModified = false;
+            }
+        }
+    }
+
+    // 4-5. Items the open data doesn't allow.
+    if (item.mmc_group == 7 && !gOption5) {
+        ShowMessageBox(QMessageBox::Information,
+                       GetLangText(2322) + QStringLiteral("\r\n") + GetLangText(2323), QString());
+        gCurItemIndex.clear();
+        return;
+    }
+    if ((item.msg_id == 244 || (item.msg_id >= 155 && item.msg_id <= 159)) && !gOption33) {
+        ShowMessageBox(QMessageBox::Information, GetLangText(2408), QString());
+        gCurItemIndex.clear();
+        return;
+    }
+
+    // 6. On-line the sheet shows what the system holds.
+    bool open = true;
+    if (gOnLine) {
+        QVector<std::uint8_t> requests;
+        QString text;
+        if (item.msg_id == 237) {
+            const QString answer = InputBox(GetLangText(2362), GetLangText(2363));
+            if (answer.isEmpty()) {
+                ShowMessageBox(QMessageBox::Information, GetLangText(2306) + GetLangText(2324),
+                               GetLangText(2024));
+                gCurItemIndex.clear();
+                return;
+            }
+            text = answer.size() < 6 ? answer.rightJustified(6, QLatin1Char('0')) : answer.left(6);
+            requests = {237};
+        } else {
+            requests = RequestList(item.msg_id);
+        }
+        SetLockOutTimer(false);
+        ShowWaitMessage(item.text, GetLangText(6028));
+        for (std::uint8_t id : requests) {
+            RequestMsg(id, 255, text);
+            if (gLinkState == LINK_STATE_FAILED) {
+                open = false;
+                break;
+            }
+            if (gLinkState == LINK_STATE_NO_MMC) {
+                ShowMessageBox(QMessageBox::Information, QStringLiteral("No corresponding MMC...."),
+                               QString());
+                open = false;
+                break;
+            }
+        }
+    }
+
+    // 7. The new window; its set-up reads the current item.
+    if (open) {
+        auto* sheet = new frmChild;
+        QMdiSubWindow* sub = area->addSubWindow(sheet);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowTitle(sheet->windowTitle());
+        sub->showMaximized();
+        area->setActiveSubWindow(sub);
+        TakeSheetState(sheet);
+        ++gSheetCount;
+    }
+
+    // 8.
     gCurItemIndex.clear();
+    HideWaitMessage();
+    if (gOnLine)
+        SetLockOutTimer(true);
 }
 
 }  // namespace tlm

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -41,6 +42,12 @@ public:
     // gives a window without a sheet).
     explicit frmChild(QWidget* parent = nullptr);
     ~frmChild() override;
+
+    // Design size of the window, in twips.
+    static constexpr int kDesignWidthTwips = 11400;
+    static constexpr int kDesignHeightTwips = 7980;
+    static constexpr int kToolbarTwips = 645;
+    static constexpr int kStripTwips = 480;
 
     // ---- Public methods ---------------------------------------------------------------
     // Scrolls the sheet grid by the wheel; only the sign of delta counts.
@@ -89,6 +96,21 @@ public:
     // active sheet, its own kept copy otherwise.
     bool IsModified() const;
 
+    // Sizes grdForm to the window: width - 1000 twips when the window is wider than 1500,
+    // height - (toolbar - 450) - 2000 when that leaves more than 3000.
+    void Resize();
+    // Twips <-> pixels at the window's logical DPI.
+    int TwipsToPixels(int twips) const;
+    int PixelsToTwips(int pixels) const;
+    // The hint line's text and whether it is shown (lblInfo).
+    QString HintText() const;
+    bool HintShown() const;
+    // Left edge of grdToll in twips inside the grid area.
+    int TollLeftTwips() const;
+    // The command of a key typed anywhere in the window (Ctrl+C 6, Ctrl+F 9, Ctrl+P 3,
+    // Ctrl+R 20, Ctrl+S 1, Ctrl+V 7, Ctrl+X 5), 0 for any other key.
+    static std::uint8_t ShortcutCommand(int qtKey, Qt::KeyboardModifiers modifiers);
+
     // ---- Handlers (defined in the files named above) ------------------------------------
     void cboTenant_Click();
     void cboGroup_Click();
@@ -108,7 +130,94 @@ public:
     void grdToll_BeforeEdit(int row, int col, bool& cancel);
     void grdToll_KeyPressEdit(int row, int col, int& keyAscii);
     void grdToll_AfterEdit(int row, int col);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend void TakeSheetState(frmChild* sheet);
+    void BuildControls();
+    void SetUp();
+    void Unload();
+    // Close (command 16) and a close by the title bar: the save questions. False when the
+    // window must stay open (the save the user asked for failed).
+    bool OfferToSaveBeforeClose();
+    // Unloads the window (closes its MDI sub-window) without a question.
+    void UnloadWindow();
+    // The clipboard commands and Repeat: write one cell the way an edit does (only when
+    // it is editable, then through the after-edit handling). False when the cell was not
+    // written or the rules refused the text.
+    bool WriteCellAsEdit(FlexGrid& grid, int row, int col, const QString& text);
+    bool CellIsEditable(FlexGrid& grid, int row, int col);
+    void SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex);
+    void PrintCommand(std::int16_t mmc);
+    void CutCopyCommand(bool cut, std::int16_t mmc);
+    void PasteCommand(std::int16_t mmc, std::int16_t groupIndex);
+    void HelpCommand(std::int16_t mmc);
+    void CloseCommand();
+    void ReloadCommand();
+    void RepeatCommand(std::int16_t mmc);
+    FlexGrid* FocusedGrid() const;
+
+    // This sheet's copy of the shared sheet state while another sheet is in front.
+    struct KeptState {
+        bool modified = false;
+        bool sent = true;
+        bool cellValid = true;
+        QString oldCellValue;
+    };
+    KeptState m_kept;
+    bool m_unloaded = false;
+    bool m_unloading = false;
+    const QEvent* m_lastShortcut = nullptr;
 };
+
+// Set by the savers of MMC 830, 8301 and 8455 when the user confirmed a change that makes
+// the system restart: the Save command then ends the link (on-line) or reloads the sheet.
+inline bool gResetRequired = false;
+
+// Makes the sheet of the window the owner of the shared sheet state: the sheet that owned
+// it keeps its values, the arriving sheet's values are put back. Runs when a sheet window
+// comes to the front; harmless for the sheet that owns the state already.
+void TakeSheetState(frmChild* sheet);
+
+// While one lives, sheet windows close without the save question (closing them all after
+// the link was lost, at the end of the program).
+class SheetCloseWithoutAsking {
+public:
+    SheetCloseWithoutAsking();
+    ~SheetCloseWithoutAsking();
+    SheetCloseWithoutAsking(const SheetCloseWithoutAsking&) = delete;
+    SheetCloseWithoutAsking& operator=(const SheetCloseWithoutAsking&) = delete;
+    static bool Active();
+};
+
+// Input box of the sheet commands and the opener: the text typed, "" for Cancel. When
+// gInputBoxHook is set it answers instead (tests set it and clear it afterwards).
+using InputBoxHook = std::function<QString(const QString& prompt, const QString& title)>;
+inline InputBoxHook gInputBoxHook;
+QString InputBox(const QString& prompt, const QString& title, QWidget* parent = nullptr);
+
+// Help of a sheet: opens the help file at the MMC as context. When gHelpHook is set it is
+// asked instead (returns whether the file opened).
+using HelpHook = std::function<bool(const QString& path, int context)>;
+inline HelpHook gHelpHook;
+
+// Steps of the clipboard commands and Repeat that keep in-memory tables of single MMCs in
+// step; each range that holds such a table installs its step here when it is built.
+struct SheetCommandSteps {
+    // MMC 724: the station number of port in tenant 1 (column 5) or tenant 2 (column 6)
+    // of the port copy of the numbering plan was written by Cut or Repeat.
+    std::function<void(int port, int column, const QString& number)> dialPlanNumber;
+    // MMC 999: the card of a slot (255 none) and the device of a port (255 none), as the
+    // map rebuild after a paste finds them.
+    std::function<void(int cabinet, int slot, std::uint8_t card)> slotCard;
+    std::function<void(int port, std::uint8_t device)> portDevice;
+};
+inline SheetCommandSteps gSheetCommandSteps;
 
 // The sheet window in front (the active MDI child of the main window), or nullptr.
 frmChild* ActiveSheet();
