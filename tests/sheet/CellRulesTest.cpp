@@ -1,0 +1,191 @@
+// The generic cell rules: editability and key classes from the KeyPressEdit rows, the
+// lists of the BeforeEdit rows, the range check, the truncation question and the reading
+// of numbers from cell texts.
+
+#include "app/mduLogic.h"
+#include "rules/CellRules.h"
+#include "SheetEditFixture.h"
+
+namespace tlm::test {
+namespace {
+
+constexpr int kTestMmc = 9991;
+
+class CellRulesTest : public SheetEditFixture {};
+
+TEST_F(CellRulesTest, FirstApplicableKeyPressEditRowDecidesEditability)
+{
+    // Only the second row applies to the open data.
+    AddRuleRow(QStringLiteral("KeyPressEdit"), kTestMmc, 0, QStringLiteral("0111"), {}, kNoSystem);
+    AddRuleRow(QStringLiteral("KeyPressEdit"), kTestMmc, 0, QStringLiteral("010"));
+    // Rows by grid row.
+    AddRuleRow(QStringLiteral("KeyPressEdit"), kTestMmc + 1, 1, QStringLiteral("0x1"));
+    frmChild* sheet = OpenSheet(kTestMmc, 4, 4);
+    FlexGrid& grid = *sheet->grdForm;
+    const struct {
+        int col;
+        int editable;
+    } cases[] = {{1, 2}, {2, 0}, {3, 0}};
+    for (const auto& c : cases) {
+        grid.SetEditable(FlexGrid::EditKeyboardMouse - c.editable);
+        SetCellEditable(kTestMmc, 1, c.col);
+        EXPECT_EQ(grid.Editable(), c.editable) << "column " << c.col;
+    }
+
+    SetCellEditable(kTestMmc + 1, 1, 1);  // "x" is no rule
+    EXPECT_EQ(grid.Editable(), 0);
+    SetCellEditable(kTestMmc + 1, 2, 1);
+    EXPECT_EQ(grid.Editable(), 2);
+}
+
+TEST_F(CellRulesTest, ReadOnlySheetsAndFixedCellsAreNeverEditable)
+{
+    frmChild* sheet = OpenSheet(727, 4, 4);
+    FlexGrid& grid = *sheet->grdForm;
+    grid.SetEditable(FlexGrid::EditKeyboardMouse);
+    SetCellEditable(727, 1, 1);
+    EXPECT_EQ(grid.Editable(), 0);
+    grid.SetEditable(FlexGrid::EditKeyboardMouse);
+    SetCellEditable(kTestMmc, 1, 0);
+    EXPECT_EQ(grid.Editable(), 0);
+}
+
+struct FilterCase {
+    const char* name;
+    int mmc;
+    QString flags;      // rule characters from column 0
+    QString left;       // text of the cell left of column 2
+    QString editText;
+    int key;
+    bool accepted;
+};
+
+TEST_F(CellRulesTest, KeyClassesOfTheRuleCharacter)
+{
+    const FilterCase cases[] = {
+        {"class 1 control key", kTestMmc, QStringLiteral("001"), {}, {}, 3, true},
+        {"class 2 digit", kTestMmc, QStringLiteral("002"), {}, {}, '7', true},
+        {"class 2 control key", kTestMmc, QStringLiteral("002"), {}, {}, 22, false},
+        {"class 3 hash", kTestMmc, QStringLiteral("003"), {}, {}, '#', true},
+        {"class 3 star", kTestMmc, QStringLiteral("003"), {}, {}, '*', true},
+        {"class 3 letter", kTestMmc, QStringLiteral("003"), {}, {}, 'a', false},
+        {"class 4 without a set", kTestMmc, QStringLiteral("004"), {}, {}, 'q', true},
+        {"class 4 on 702 X", 702, QStringLiteral("004"), {}, {}, 'X', true},
+        {"class 4 on 702 star", 702, QStringLiteral("004"), {}, {}, '*', true},
+        {"class 4 on 702 hash", 702, QStringLiteral("004"), {}, {}, '#', false},
+        {"class 4 on 835 one", 835, QStringLiteral("004"), {}, {}, '1', true},
+        {"class 4 on 835 two", 835, QStringLiteral("004"), {}, {}, '2', false},
+        {"class 4 on 835 letter", 835, QStringLiteral("004"), {}, {}, 'k', true},
+        {"722 PAGE first star", 722, QStringLiteral("003"), QStringLiteral("PAGE"), {}, '*', true},
+        {"722 PAGE later star", 722, QStringLiteral("003"), QStringLiteral("PAGE"), QStringLiteral("*1"), '*', false},
+        {"722 PAGE digit", 722, QStringLiteral("003"), QStringLiteral("PAGE"), QStringLiteral("*1"), '2', true},
+        {"722 NPG star third", 722, QStringLiteral("003"), QStringLiteral("NPG"), QStringLiteral("12"), '*', true},
+        {"722 NPG star first", 722, QStringLiteral("003"), QStringLiteral("NPG"), {}, '*', false},
+        {"723 other feature hash", 723, QStringLiteral("003"), QStringLiteral("CALL"), {}, '#', true},
+        {"no rule at the position", kTestMmc, QStringLiteral("010"), {}, {}, '1', false},
+    };
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_reference.Execute(QStringLiteral("DELETE FROM KeyPressEdit WHERE mmc_no = ?"), {c.mmc});
+        AddRuleRow(QStringLiteral("KeyPressEdit"), c.mmc, 0, c.flags,
+                   {QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("10")});
+        frmChild* sheet = OpenSheet(c.mmc, 3, 3);
+        FlexGrid& grid = *sheet->grdForm;
+        grid.SetTextMatrix(1, 1, c.left);
+        OpenEditor(grid, 1, 2, c.editText);
+        int key = c.key;
+        FilterEditKey(std::int16_t(c.mmc), 1, 2, key);
+        EXPECT_EQ(key, c.accepted ? c.key : 0);
+    }
+}
+
+TEST_F(CellRulesTest, LaterRowWithARuleIsUsedAndTheLimitHoldsForEveryClass)
+{
+    AddRuleRow(QStringLiteral("KeyPressEdit"), kTestMmc, 0, QStringLiteral("00"));
+    AddRuleRow(QStringLiteral("KeyPressEdit"), kTestMmc, 0, QStringLiteral("01"),
+               {QStringLiteral("0"), QStringLiteral("2")});
+    frmChild* sheet = OpenSheet(kTestMmc, 3, 3);
+    FlexGrid& grid = *sheet->grdForm;
+    OpenEditor(grid, 1, 1, QStringLiteral("a"));
+    int key = 'b';
+    FilterEditKey(kTestMmc, 1, 1, key);
+    EXPECT_EQ(key, int('b'));
+    grid.SetEditText(QStringLiteral("ab"));
+    key = 'c';
+    FilterEditKey(kTestMmc, 1, 1, key);
+    EXPECT_EQ(key, 0);
+}
+
+TEST_F(CellRulesTest, SheetWithoutKeyPressEditRowsTakesEveryKeyForNow)
+{
+    frmChild* sheet = OpenSheet(kTestMmc, 3, 3);
+    OpenEditor(*sheet->grdForm, 1, 1, QString());
+    int key = 'z';
+    FilterEditKey(kTestMmc, 1, 1, key);
+    EXPECT_EQ(key, int('z'));
+}
+
+TEST_F(CellRulesTest, ValueRangeMessageAndRefusalOfTheCurrentCell)
+{
+    frmChild* sheet = OpenSheet(kTestMmc, 4, 4);
+    FlexGrid& grid = *sheet->grdForm;
+    const struct {
+        int minimum;
+        int maximum;
+        int value;
+        bool inRange;
+    } cases[] = {{1, 255, 1, true}, {1, 255, 255, true}, {1, 255, 0, false}, {1, 255, 256, false},
+                 {-10, 5, -11, false}, {9, 3, 5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const int boxes = Boxes().size();
+        grid.Select(2, 2);
+        grid.SetTextMatrix(2, 2, QStringLiteral("typed"));
+        grid.SetTextMatrix(1, 1, QStringLiteral("tested"));  // not the current cell
+        gOldCellValue = QStringLiteral("old");
+        gCellValid = true;
+        CheckValueRange(std::int16_t(c.minimum), c.maximum, c.value);
+        EXPECT_EQ(gCellValid, c.inRange);
+        EXPECT_EQ(grid.TextMatrix(2, 2), c.inRange ? QStringLiteral("typed") : QStringLiteral("old"));
+        EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("tested"));
+        ASSERT_EQ(Boxes().size(), boxes + (c.inRange ? 0 : 1));
+        if (!c.inRange) {
+            const MessageBoxRequest& box = Boxes().last();
+            EXPECT_EQ(box.text, Lang(2025) + ' ' + QString::number(c.minimum) + ' ' + Lang(2026) + ' '
+                                    + QString::number(c.maximum) + Lang(2027));
+            EXPECT_EQ(box.title, Lang(2028));
+            EXPECT_EQ(box.icon, QMessageBox::Critical);
+        }
+    }
+    EXPECT_TRUE(Boxes().at(Boxes().size() - 2).text.contains(QStringLiteral(" -10 ")));
+}
+
+TEST_F(CellRulesTest, NumbersOfCellTexts)
+{
+    const struct {
+        const char* text;
+        int whole;
+    } cases[] = {{"12ab", 12}, {"ab", 0}, {" 7", 7}, {"2.5", 2}, {"3.5", 4}, {"", 0}, {"-4", -4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CellWholeNumber(QString::fromLatin1(c.text)), c.whole) << c.text;
+}
+
+TEST_F(CellRulesTest, MonthNamesFollowASlash)
+{
+    AddRuleRow(QStringLiteral("BeforeEdit"), 115, 0, QStringLiteral("000004"));
+    frmChild* sheet = OpenSheet(115, 3, 6);
+    FlexGrid& grid = *sheet->grdForm;
+    Recordset rules = OpenRuleRows(QStringLiteral("BeforeEdit"), 115);
+    int position = 0;
+    ASSERT_TRUE(FindRuleRow(rules, 1, 5, true, &position));
+    grid.SetTextMatrix(1, 4, QStringLiteral(" / "));
+    BuildCellComboList(115, rules, 1, 5, std::uint8_t(position));
+    EXPECT_EQ(FlexGrid::ComboEntries(grid.ComboList()).size(), 12);
+    EXPECT_TRUE(grid.ComboList().startsWith(QStringLiteral("Jan|Feb")));
+    grid.SetTextMatrix(1, 4, QStringLiteral("-"));
+    BuildCellComboList(115, rules, 1, 5, std::uint8_t(position));
+    EXPECT_EQ(grid.ComboList(), QString());
+}
+
+}  // namespace
+}  // namespace tlm::test
