@@ -319,6 +319,49 @@ TEST_F(SheetLayoutTest, OwnLayoutsOfTwoLineTitles)
     EXPECT_FALSE(Grid().TextMatrix(0, 2).contains(QLatin1Char('\n')));
 }
 
+TEST_F(SheetLayoutTest, OwnLayoutsOfSingleTitleCellsAndForcedMerging)
+{
+    // 4251: merge mode 5 and row 0 merged whatever the row says; cells (0, 1) and (0, 2)
+    // have their own texts, column 0 is not written.
+    RecordLoads(4251);
+    ASSERT_TRUE(m_ref.Execute(
+        QStringLiteral("UPDATE sheet_draw SET merge_flag = '0' WHERE mmc_no = 4251")));
+    Grid().SetTextMatrix(0, 0, QStringLiteral("earlier"));
+    Draw(4251);
+    EXPECT_EQ(Grid().MergeCells(), FlexGrid::MergeFixedOnly);
+    EXPECT_TRUE(Grid().MergeRow(0));
+    EXPECT_EQ(Grid().TextMatrix(0, 0), QStringLiteral("earlier"));
+    EXPECT_EQ(Grid().TextMatrix(0, 1), QStringLiteral("Station Numbers"));
+    EXPECT_EQ(Grid().TextMatrix(0, 2), QStringLiteral("Station Numbers"));
+    EXPECT_EQ(Grid().TextMatrix(0, 3), QStringLiteral("Code\n\r1"));  // T(3, 27)
+
+    // 734: column 0 joins T(0) and T(Cols) in both title rows.
+    RecordLoads(734);
+    Draw(734);
+    EXPECT_EQ(Grid().TextMatrix(0, 0), QStringLiteral("Table\n\rNumber"));
+    EXPECT_EQ(Grid().TextMatrix(1, 0), QStringLiteral("Table\n\rNumber"));
+    EXPECT_EQ(Grid().TextMatrix(1, 2), QStringLiteral("2"));  // T(8)
+
+    // 615: two-line titles and the option label from data version 2.00; below it the
+    // general rule.
+    RecordLoads(615);
+    Draw(615);
+    const int cols = Grid().Cols();
+    EXPECT_EQ(Grid().TextMatrix(0, 1), QStringLiteral("Group\r\n0"));
+    EXPECT_EQ(Grid().TextMatrix(1, 0), QStringLiteral("Option"));  // T(2 Cols)
+    gDbVersion = 199;
+    for (const char* table : {"sheet_draw", "mmc_text"}) {
+        ASSERT_TRUE(m_ref.Execute(
+            QStringLiteral("UPDATE %1 SET \"Version\" = '0010000399' WHERE mmc_no = 615")
+                .arg(QLatin1String(table))));
+    }
+    Draw(615);
+    EXPECT_EQ(Grid().TextMatrix(0, 1), QString());                // T(1)
+    EXPECT_EQ(Grid().TextMatrix(0, 2), QStringLiteral("Group"));  // T(2)
+    EXPECT_EQ(Grid().TextMatrix(1, 0), QStringLiteral("4"));      // T(Cols)
+    EXPECT_EQ(Grid().Cols(), cols);
+}
+
 TEST_F(SheetLayoutTest, LogSheetHasHexadecimalRangeLabels)
 {
     RecordLoads(997);
