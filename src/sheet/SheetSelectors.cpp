@@ -103,7 +103,7 @@ std::int16_t GroupIndexOfEntry(int mmc, const QComboBox* group, int listIndex)
 int ListIndexOfGroup(int mmc, const QComboBox* group, std::int16_t groupIndex)
 {
     if (!IsSlotMmc(mmc) && mmc != 853)
-        return groupIndex < group->count() ? groupIndex : -1;
+        return groupIndex >= 0 && groupIndex < group->count() ? groupIndex : -1;
     for (int i = 0; i < group->count(); ++i) {
         if (GroupIndexOfEntry(mmc, group, i) == groupIndex)
             return i;

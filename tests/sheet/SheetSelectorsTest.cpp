@@ -233,6 +233,32 @@ TEST_F(SheetSelectorsTest, Mmc709FailedRequestKeepsTheSubTableShown)
     EXPECT_TRUE(m_loads.isEmpty());
 }
 
+TEST_F(SheetSelectorsTest, Mmc845SwitchesBetweenItsTwoTables)
+{
+    AddSheetDraw(8450);
+    AddSheetDraw(8451);
+    QStringList entries{"DUZ"};
+    for (int i = 1; i <= 8; ++i)
+        entries << QStringLiteral("WBS %1").arg(i);
+    Prepare(845, entries, 0);
+    Record(8450);
+    Record(8451);
+    gSheetModified = true;
+    AnswerBoxes({QMessageBox::Yes});
+    PickGroup(3);
+    EXPECT_EQ(m_saves, (QVector<SheetCall>{{8450, 0, 0}}));  // the base station's table
+    EXPECT_EQ(m_loads, (QVector<SheetCall>{{8451, 0, 3}}));
+    EXPECT_EQ(m_sheet->txtMmc->text(), QStringLiteral("845"));
+    EXPECT_EQ(m_sheet->txtTemp->text(), QStringLiteral("8451"));
+    EXPECT_EQ(m_sheet->cboGroup->currentIndex(), 3);
+    EXPECT_EQ(m_sheet->lblIndex2->text(), QStringLiteral("3"));
+    EXPECT_FALSE(gSheetModified);
+
+    PickGroup(0);
+    EXPECT_EQ(m_loads.back(), (SheetCall{8450, 0, 0}));
+    EXPECT_EQ(m_sheet->txtTemp->text(), QStringLiteral("8450"));
+}
+
 TEST_F(SheetSelectorsTest, TypedStationNumberSelectsItsEntry)
 {
     Prepare(722, {"1000", "201", "30"}, 0);
