@@ -323,6 +323,56 @@ TEST_F(GridEventsTest, LengthLimitCountsBytesOfTheCodePage)
     EXPECT_EQ(key, int('x'));
 }
 
+TEST_F(GridEventsTest, StationCellsOf112FollowTheDeviceOfThePort)
+{
+    ASSERT_TRUE(gCustomerDb.Create(UserDir() + QStringLiteral("/plan.tlm")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral(
+        "CREATE TABLE \"724\" (port_no INTEGER, device INTEGER, tenant1_no TEXT, tenant2_no TEXT)")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (3, 5, '203', NULL), (4, 1, '204', NULL)")));
+    frmChild* sheet = OpenSheet(112, 6, 14);
+    FlexGrid& grid = *sheet->grdForm;
+    const struct {
+        const char* name;
+        QString port;
+        int col;
+        QString editText;
+        bool accepted;
+    } cases[] = {
+        {"device without station", QStringLiteral("3"), 5, {}, false},
+        {"ordinary station", QStringLiteral("4"), 9, QStringLiteral("1234567890123456"), true},
+        {"seventeen bytes", QStringLiteral("4"), 13, QStringLiteral("12345678901234567"), false},
+        {"port not in the plan", QStringLiteral("9"), 5, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.SetTextMatrix(1, 0, c.port);
+        OpenEditor(grid, 1, c.col, c.editText);
+        int key = '7';
+        sheet->grdForm_KeyPressEdit(1, c.col, key);
+        EXPECT_EQ(key, c.accepted ? int('7') : 0);
+        grid.CancelEdit();
+    }
+}
+
+TEST_F(GridEventsTest, Mmc845GoesToTheRulesUnderItsSubTable)
+{
+    AddRuleRow(QStringLiteral("KeyPressEdit"), 8450, 0, QStringLiteral("010"));
+    AddRuleRow(QStringLiteral("KeyPressEdit"), 8451, 0, QStringLiteral("001"));
+    frmChild* sheet = OpenSheet(845, 4, 3);
+    FlexGrid& grid = *sheet->grdForm;
+    for (const auto& [table, editable] : {std::pair{"8450", 2}, std::pair{"8451", 0}}) {
+        sheet->txtTemp->setText(QString::fromLatin1(table));
+        grid.Select(1, 1);
+        sheet->grdForm_Click();
+        EXPECT_EQ(grid.Editable(), editable) << table;
+        OpenEditor(grid, 1, 1, QString());
+        int key = 'a';
+        sheet->grdForm_KeyPressEdit(1, 1, key);
+        EXPECT_EQ(key, editable ? int('a') : 0) << table;
+        grid.CancelEdit();
+    }
+}
+
 // ---- The list before an edit ---------------------------------------------------------------
 
 TEST_F(GridEventsTest, ListsFromTheBeforeEditRows)
