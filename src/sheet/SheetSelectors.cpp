@@ -226,6 +226,9 @@ void frmChild::cboGroup_Click()
         std::int16_t subTable = Mmc();
         std::int16_t zero = 0;
         RedrawSheetLayout(subTable, t, zero);
+        // A completed request leaves its wait box up; the sub-table is shown now.
+        if (gOnLine)
+            HideWaitMessage();
         {
             const FlagGuard settingUp(mSettingUp, true);
             SelectQuietly(cboGroup, n);
