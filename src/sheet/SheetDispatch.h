@@ -6,7 +6,10 @@
 
 namespace tlm {
 
-// Fills the active sheet from gCustomerDb through the loader of the MMC's range.
+// Fills the active sheet from gCustomerDb through the loader of the MMC's range, then
+// shows its grid, reports an empty sheet (Save and Print follow), sets the hint line of
+// MMC 117, 118 and 8351, sorts the data rows and makes cell (0, 0) current. An MMC without
+// a loader gets the no-data notice with Save and Print disabled.
 void LoadSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
 
 // Writes the active sheet into gCustomerDb through the saver of the MMC's range, in one
