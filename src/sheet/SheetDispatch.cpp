@@ -20,14 +20,14 @@ namespace tlm {
 
 namespace {
 
-// Text numbers of the dispatchers' messages.
-constexpr int kNoDataText = 2247;       // no data for the sheet
-constexpr int kNoDataTitle = 2250;
-constexpr int kSaveFailedText = 2249;   // the sheet could not be saved, nothing changed
-constexpr int kSaveFailedTitle = 2011;  // "Save Changes"
-
 constexpr int kSaveButton = 1;
 constexpr int kPrintButton = 3;
+
+// The no-data notice of an empty sheet (or of one nothing could load).
+void ShowNoDataNotice()
+{
+    LangMessageBox(QMessageBox::Information, 2247, 2250);
+}
 
 // "SELECT * FROM <item or default table> WHERE mmc_no =<number>", the number written
 // directly after the equals sign.
@@ -109,7 +109,7 @@ void CheckEmptySheet(frmChild* sheet, std::int16_t mmc)
         SetSaveAndPrint(sheet, true);
         return;
     }
-    LangMessageBox(QMessageBox::Information, kNoDataText, kNoDataTitle);
+    ShowNoDataNotice();
     SetSaveAndPrint(sheet, false);
     if (mmc == 117)
         ShowHint(sheet, QStringLiteral(" If you want to set text message, You must assigned the MMC611"));
@@ -180,7 +180,7 @@ void LoadSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
         } else {
             // No loader for this MMC yet: nothing was read, so the sheet must not be
             // saved or printed over the stored data.
-            LangMessageBox(QMessageBox::Information, kNoDataText, kNoDataTitle);
+            ShowNoDataNotice();
             SetSaveAndPrint(sheet, false);
         }
         sheet->grdForm->Select(0, 0);
@@ -218,7 +218,7 @@ bool SaveSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
     gSaveDefaultRs.Close();
 
     if (!saved)
-        LangMessageBox(QMessageBox::Critical, kSaveFailedText, kSaveFailedTitle);
+        LangMessageBox(QMessageBox::Critical, 2249, 2011);  // not saved, nothing changed
     return saved;
 }
 
