@@ -14,7 +14,6 @@
 #include <QLabel>
 
 #include <algorithm>
-#include <exception>
 
 namespace tlm {
 
@@ -165,7 +164,6 @@ void LoadSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
         // run and report an empty one.
         try {
             loader(mmc, tenantIndex, groupIndex);
-        } catch (const std::exception&) {
         } catch (...) {
         }
     }
@@ -203,8 +201,6 @@ bool SaveSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
     if (saver && gCustomerDb.IsOpen() && gCustomerDb.BeginTransaction()) {
         try {
             saved = saver(mmc, tenantIndex, groupIndex);
-        } catch (const std::exception&) {
-            saved = false;
         } catch (...) {
             saved = false;
         }
