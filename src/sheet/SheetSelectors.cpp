@@ -272,6 +272,15 @@ void frmChild::cboGroup_Click()
     std::int16_t newGroup = GroupIndexOfEntry(mmcNumber, cboGroup, picked);
     lblIndex2->setText(QString::number(newGroup));
     std::int16_t mmc = mmcNumber;
+    if (mmc == 999) {
+        // Every cabinet is shown from the card and port maps as stored, so a change the
+        // user chose not to save does not come back, and the port grid takes the
+        // cabinet's port numbers.
+        std::int16_t tenant = t;
+        std::int16_t group = newGroup;
+        FillSheetCombos(mmc, tenant, group);
+        SelectQuietly(cboGroup, picked);
+    }
     LoadSheetData(mmc, t, newGroup);
 }
 

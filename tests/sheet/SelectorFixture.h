@@ -58,15 +58,16 @@ protected:
         AppFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gCountryId = 0;
-        gSystemKind = 1;
-        gDbVersion = 305;
         // The reference rows of a test go into the test's own copy of SheetInfo.mdb.
         gSheetInfoDb.Close();
         ASSERT_TRUE(gSheetInfoDb.Open(SheetInfoPath(), false));
         m_main = new mdiOmbri();
         m_main->show();
         ASSERT_TRUE(CopyTemplateDatabase(UserDir() + QStringLiteral("/site.tlm"), true));
+        // The open data every test starts from (the file's own header aside).
+        gCountryId = 0;
+        gSystemKind = 1;
+        gDbVersion = 305;
         gCurItemIndex.clear();
         m_sheet = new frmChild();
         HideWaitMessage();

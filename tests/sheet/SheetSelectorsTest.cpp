@@ -259,6 +259,21 @@ TEST_F(SheetSelectorsTest, Mmc845SwitchesBetweenItsTwoTables)
     EXPECT_EQ(m_sheet->txtTemp->text(), QStringLiteral("8450"));
 }
 
+TEST_F(SheetSelectorsTest, Mmc999CabinetIsShownFromTheStoredMaps)
+{
+    int reads = 0;
+    gSheetSetupSteps.loadCardPortMapsMultiCabinet = [&] { ++reads; };
+    Prepare(999, {"1", "2", "3"}, 0);
+    gSheetModified = true;
+    AnswerBoxes({QMessageBox::No});
+    PickGroup(1);
+    EXPECT_EQ(reads, 1);
+    EXPECT_TRUE(m_saves.isEmpty());
+    EXPECT_EQ(m_loads, (QVector<SheetCall>{{999, 0, 1}}));
+    EXPECT_EQ(m_sheet->cboGroup->currentIndex(), 1);
+    EXPECT_EQ(m_sheet->grdToll->TextMatrix(1, 1), QStringLiteral("200"));
+}
+
 TEST_F(SheetSelectorsTest, TypedStationNumberSelectsItsEntry)
 {
     Prepare(722, {"1000", "201", "30"}, 0);
