@@ -177,7 +177,7 @@ bool OpenLayout(int mmc, Recordset& drawRs, Recordset& textRs)
     return true;
 }
 
-// Step 5: the grid's size in the order fixed columns, fixed rows, columns, rows.
+// The grid's size, in the order fixed columns, fixed rows, columns, rows.
 void SizeGrid(FlexGrid& grid, const DrawRow& row)
 {
     grid.SetFixedCols(row.fixedCols);
@@ -186,7 +186,7 @@ void SizeGrid(FlexGrid& grid, const DrawRow& row)
     grid.SetRows(row.rows);
 }
 
-// Step 6: merging, only when the row's merge flag is set.
+// Merging, only when the row's merge flag is set.
 void MergeGrid(FlexGrid& grid, const DrawRow& row)
 {
     if (FlagValue(row.mergeFlag, 1) == 0)
@@ -241,7 +241,7 @@ void WriteJoinedFixedRows(FlexGrid& grid, HeaderTexts& texts, int mmc)
     }
 }
 
-// Step 7 of a first layout: the MMC's own header layout, or the general rule.
+// Header texts of a first layout: the MMC's own header layout, or the general rule.
 void WriteHeaders(FlexGrid& grid, HeaderTexts& texts, int mmc)
 {
     const int cols = grid.Cols();
@@ -295,7 +295,7 @@ void WriteHeaders(FlexGrid& grid, HeaderTexts& texts, int mmc)
     WriteGeneralHeaders(grid, texts);
 }
 
-// Steps 8 and 9: widths and alignment of the columns, heights of the rows.
+// Widths and alignment of the columns, heights of the rows.
 void SizeColumnsAndRows(FlexGrid& grid, const DrawRow& row, int mmc)
 {
     for (int c = 0; c < grid.Cols(); ++c) {
@@ -318,7 +318,7 @@ void SizeColumnsAndRows(FlexGrid& grid, const DrawRow& row, int mmc)
     }
 }
 
-// Step 4: the tenant and group selectors with their captions.
+// The tenant and group selectors with their captions.
 void SetUpSelectors(frmChild& sheet, const DrawRow& row, HeaderTexts& texts, int mmc)
 {
     const int kind = gSystemKind;
@@ -331,7 +331,6 @@ void SetUpSelectors(frmChild& sheet, const DrawRow& row, HeaderTexts& texts, int
         for (int n = 1; n <= last; ++n)
             sheet.cboTenant->addItem(QString::number(n));
     };
-    bool hideAgain = false;
     if (FlagValue(row.comboFlags, 1) == 0) {
         sheet.lblTenant->hide();
         sheet.cboTenant->hide();
@@ -339,12 +338,9 @@ void SetUpSelectors(frmChild& sheet, const DrawRow& row, HeaderTexts& texts, int
         sheet.lblTenant->setText(texts.T(300));
         sheet.lblTenant->show();
         sheet.cboTenant->show();
-    }
-    // The entries (even of a hidden selector) and the kinds without a tenant choice.
-    if (FlagValue(row.comboFlags, 1) != 0) {
         if (mmc == 701) {
             addNumbers(kind == 17 || kind == 18 ? 4 : (kind >= 19 && kind <= 29 ? 10 : 30));
-            sheet.cboTenant->addItem(GetLangText(8612));
+            sheet.cboTenant->addItem(GetLangText(8612));  // the entry for all of them
         } else if (mmc == 324 || mmc == 862) {
             addNumbers(kind >= 34 && kind <= 37 ? 3 : 1);
         } else if (mmc == 803) {
@@ -354,6 +350,8 @@ void SetUpSelectors(frmChild& sheet, const DrawRow& row, HeaderTexts& texts, int
         }
         sheet.cboTenant->setCurrentIndex(sheet.cboTenant->findText(QStringLiteral("1")));
     }
+    // The system kinds without a tenant choice keep the entries but hide the selector.
+    bool hideAgain = false;
     if (mmc == 324 || mmc == 862)
         hideAgain = kind >= 9 && kind <= 16;
     else if (mmc != 701)
@@ -373,8 +371,9 @@ void SetUpSelectors(frmChild& sheet, const DrawRow& row, HeaderTexts& texts, int
     }
 }
 
-// Lays the grid out from the open layout row and header rows (steps 5 to 9). With
-// ownHeaders the MMC's own header layout applies, else the general rule.
+// Lays the grid out from the open layout row and header rows: size, merging, header
+// texts, widths and heights. With ownHeaders the MMC's own header layout applies, else
+// the general rule.
 void LayOutGrid(FlexGrid& grid, const DrawRow& row, Recordset& textRs, int mmc, bool ownHeaders)
 {
     const bool redraw = grid.Redraw();
