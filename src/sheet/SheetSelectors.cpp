@@ -162,7 +162,12 @@ void frmChild::cboGroup_Click()
         int sum = 0;
         for (int row = grdForm->FixedRows(); row < grdForm->Rows(); ++row)
             sum += LeadingNumber(grdForm->TextMatrix(row, 3));
+        // The range check puts gOldCellValue back into the current cell; a refused count
+        // must leave the grid as it is, an edit made in that cell included.
+        const QString oldCellValue = gOldCellValue;
+        gOldCellValue = grdForm->TextMatrix(grdForm->Row(), grdForm->Col());
         CheckValueRange(0, SpeedDialBudget() - sum, picked);
+        gOldCellValue = oldCellValue;
         if (gCellValid) {
             gSheetModified = true;
             lblIndex2->setText(QString::number(picked));

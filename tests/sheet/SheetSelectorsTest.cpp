@@ -168,6 +168,10 @@ TEST_F(SheetSelectorsTest, Mmc606CountStaysWithinTheSystemBudget)
     grid->SetRows(3);
     grid->SetTextMatrix(1, 3, QStringLiteral("100"));
     grid->SetTextMatrix(2, 3, QStringLiteral("40"));
+    // The cell last edited keeps its new text when a count is refused.
+    grid->Select(1, 1);
+    grid->SetTextMatrix(1, 1, QStringLiteral("edited"));
+    gOldCellValue = QStringLiteral("before");
 
     PickGroup(11);
     ASSERT_EQ(Boxes().size(), 1);
@@ -177,6 +181,8 @@ TEST_F(SheetSelectorsTest, Mmc606CountStaysWithinTheSystemBudget)
     EXPECT_EQ(m_sheet->cboGroup->currentIndex(), 3);
     EXPECT_EQ(m_sheet->lblIndex2->text(), QStringLiteral("3"));
     EXPECT_TRUE(gSheetModified);  // the previous count, checked again, stands
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("edited"));
+    EXPECT_EQ(gOldCellValue, QStringLiteral("before"));
 
     gSheetModified = false;
     PickGroup(10);
