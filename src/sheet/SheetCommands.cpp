@@ -451,14 +451,20 @@ void frmChild::HelpCommand(std::int16_t mmc)
 
 bool frmChild::OfferToSaveBeforeClose()
 {
+    // A cell editor still open on the sheet in front puts its text through the checks.
+    if (ActiveSheet() == this) {
+        TakeSheetState(this);
+        grdForm->Select(0, 0);
+        grdToll->Select(0, 0);
+    }
+    if (!IsModified() && !(gOnLine && !IsSent()))
+        return true;
     // The question is about this sheet: it comes to the front first.
     if (mdiOmbri* main = mdiOmbri::Instance()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             main->MdiArea()->setActiveSubWindow(sub);
     }
     TakeSheetState(this);
-    grdForm->Select(0, 0);
-    grdToll->Select(0, 0);
     QPointer<frmChild> self(this);
     if (gSheetModified) {
         const int answer = LangMessageBox(QMessageBox::Question, 2010, 2011,

@@ -154,6 +154,8 @@ void OpenMmcSheet()
     // 7. The new window; its set-up reads the current item.
     if (open) {
         auto* sheet = new frmChild;
+        // The main window is usable again before the sheet comes to its front.
+        HideWaitMessage();
         QMdiSubWindow* sub = area->addSubWindow(sheet);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(sheet->windowTitle());

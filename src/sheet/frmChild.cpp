@@ -198,6 +198,22 @@ QMdiSubWindow* SubWindowOf(const QWidget* sheet)
     return sheet ? qobject_cast<QMdiSubWindow*>(sheet->parentWidget()) : nullptr;
 }
 
+// The open sheet that was in front most recently, leaving one out.
+frmChild* NextFrontSheet(const frmChild* leaving)
+{
+    mdiOmbri* main = mdiOmbri::Instance();
+    if (!main)
+        return nullptr;
+    const QList<QMdiSubWindow*> windows =
+        main->MdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        auto* sheet = qobject_cast<frmChild*>((*it)->widget());
+        if (sheet && sheet != leaving && !(*it)->isHidden() && !sheet->IsUnloaded())
+            return sheet;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- Construction and set-up ------------------------------------------------------------
@@ -549,6 +565,11 @@ bool frmChild::IsModified() const
     return sStateOwner == this ? gSheetModified : m_kept.modified;
 }
 
+bool frmChild::IsSent() const
+{
+    return sStateOwner == this ? gSheetSent : m_kept.sent;
+}
+
 void TakeSheetState(frmChild* sheet)
 {
     if (!sheet)
@@ -620,19 +641,22 @@ bool frmChild::eventFilter(QObject* watched, QEvent* event)
         }
         // A key event travels up to the parents of the widget it was typed into; the
         // shortcut runs once, at its first stop inside this window.
-        if (event != m_lastShortcut && (widget == this || isAncestorOf(widget))) {
-            auto* key = static_cast<QKeyEvent*>(event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool passedOn = event == m_lastShortcut && m_lastShortcutAt &&
+                              widget != m_lastShortcutAt && widget->isAncestorOf(m_lastShortcutAt);
+        if (passedOn) {
+            m_lastShortcutAt = widget;
+        } else if (widget == this || isAncestorOf(widget)) {
             const std::uint8_t command = ShortcutCommand(key->key(), key->modifiers());
             if (command != 0) {
                 m_lastShortcut = event;
-                QPointer<frmChild> self(this);
-                QTimer::singleShot(0, this, [self] {
-                    if (self)
-                        self->m_lastShortcut = nullptr;
-                });
+                m_lastShortcutAt = widget;
                 ExcutetbrChildFunction(command);
             }
         }
+    } else if (event->type() == QEvent::KeyRelease) {
+        m_lastShortcut = nullptr;
+        m_lastShortcutAt = nullptr;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -663,10 +687,14 @@ void frmChild::Unload()
     qApp->removeEventFilter(this);
     if (gSheetCount > 0)
         --gSheetCount;
-    if (sStateOwner == this)
-        sStateOwner = nullptr;
     if (sLastFront == this)
         sLastFront = nullptr;
+    if (sStateOwner == this) {
+        // The sheet that comes to the front next gets its own values back.
+        sStateOwner = nullptr;
+        if (frmChild* next = NextFrontSheet(this))
+            TakeSheetState(next);
+    }
 }
 
 void frmChild::UnloadWindow()

@@ -95,6 +95,10 @@ public:
     // Whether this sheet has changes not saved: the shared gSheetModified while it is the
     // active sheet, its own kept copy otherwise.
     bool IsModified() const;
+    // True once the window has been unloaded (closed).
+    bool IsUnloaded() const { return m_unloaded; }
+    // Whether this sheet's last save reached the system (on-line), kept the same way.
+    bool IsSent() const;
 
     // Sizes grdForm to the window: width - 1000 twips when the window is wider than 1500,
     // height - (toolbar - 450) - 2000 when that leaves more than 3000.
@@ -173,6 +177,7 @@ private:
     bool m_unloaded = false;
     bool m_unloading = false;
     const QEvent* m_lastShortcut = nullptr;
+    QWidget* m_lastShortcutAt = nullptr;
 };
 
 // Set by the savers of MMC 830, 8301 and 8455 when the user confirmed a change that makes

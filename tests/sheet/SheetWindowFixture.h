@@ -13,6 +13,7 @@
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMdiArea>
@@ -30,6 +31,7 @@ protected:
         AppFixture::SetUp();
         m_main = new mdiOmbri();
         m_main->show();
+        QApplication::setActiveWindow(m_main);
         ASSERT_TRUE(CopyTemplateDatabase(QDir(UserDir()).filePath(QStringLiteral("customer.tlm")), true));
         gSystemKind = 30;
         gCountryId = 1;
