@@ -212,12 +212,14 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
         UploadMmcTable(msgId, UPLOAD_ONLINE);
         if (gLinkState != LINK_STATE_OK) {
             SetLockOutTimer(true);
+            HideWaitMessage();
             return;
         }
         if (mmc == 811 || mmc == 812 ||
             ((mmc == 830 || mmc == 8301 || mmc == 8455) && gResetRequired)) {
             gOnLine = false;
             LinkOff();
+            HideWaitMessage();
             return;
         }
         if (mmc == 315)
