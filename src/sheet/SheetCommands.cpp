@@ -80,13 +80,13 @@ bool IsEmptyName(const QString& name)
     return name.isEmpty() || name == GetLangText(10000);
 }
 
-// The first row of rs whose column "name" equals name.
+// The first row of rs whose column "name" equals name, case ignored.
 bool FindByName(Recordset& rs, const QString& name)
 {
     if (!rs.IsOpen() || rs.RecordCount() == 0)
         return false;
     return rs.FindFirst([&name](const Recordset& r) {
-        return r.Text(QStringLiteral("name")).trimmed() == name;
+        return r.Text(QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0;
     });
 }
 

@@ -299,6 +299,61 @@ TEST_F(SheetCommandsTest, PastedAndRepeatedValuesPassTheAfterEditChecks)
     EXPECT_EQ(Block(grid, 18, 2, 21, 2), QStringLiteral("1234567890123456-7/r19c2/r20c2/r21c2"));
 }
 
+TEST_F(SheetCommandsTest, PasteIntoTheCardGridStaysInItsRowsAndRebuildsTheMaps)
+{
+    {
+        Database reference;
+        ASSERT_TRUE(reference.Open(gSheetInfoDb.Path()));
+        ASSERT_TRUE(reference.Execute(
+            QStringLiteral("INSERT INTO card_define (card_id, card_name, port_count, syskind, kind, "
+                           "port_device, kind1, country, \"System\", \"Version\") "
+                           "VALUES (41, 'TESTCARD', 8, 1, 0, 17, 0, ?, ?, ?)"),
+            {QString(47, QLatin1Char('1')), QString(37, QLatin1Char('1')), QStringLiteral("0000009999")}))
+            << qPrintable(reference.LastError());
+        ASSERT_TRUE(reference.Execute(
+            QStringLiteral("INSERT INTO port_info (syskind, cabinet, slot, type, start, \"end\", system, "
+                           "country, Version) VALUES (7, 0, 6, 0, 100, 102, 'CABINET-1', ?, ?)"),
+            {QString(47, QLatin1Char('1')), QStringLiteral("0000009999")}))
+            << qPrintable(reference.LastError());
+    }
+    std::map<int, int> cards;    // slot -> card
+    std::map<int, int> devices;  // port -> device
+    gSheetCommandSteps.slotCard = [&](int cabinet, int slot, std::uint8_t card) {
+        EXPECT_EQ(cabinet, 0);
+        cards[slot] = card;
+    };
+    gSheetCommandSteps.portDevice = [&](int port, std::uint8_t device) { devices[port] = device; };
+    frmChild* sheet = OpenEditable(999, QStringLiteral("02"), 11);
+    ASSERT_NE(sheet, nullptr);
+    FlexGrid& grid = *sheet->grdForm;
+
+    // Row 10 lies past the last card row 9: nothing.
+    QGuiApplication::clipboard()->setText(QStringLiteral("testcard"));
+    grid.Select(10, 1);
+    sheet->ExcutetbrChildFunction(7);
+    EXPECT_EQ(grid.TextMatrix(10, 1), QStringLiteral("r10c1"));
+    EXPECT_TRUE(cards.empty());
+
+    // Rows 7 to 11 selected: rows 7 to 9 take the card; the maps follow the grid.
+    grid.Select(7, 1, 11, 1);
+    sheet->ExcutetbrChildFunction(7);
+    EXPECT_EQ(Block(grid, 6, 1, 11, 1),
+              QStringLiteral("r6c1/testcard/testcard/testcard/r10c1/r11c1"));
+    EXPECT_EQ(cards.size(), 11u);
+    EXPECT_EQ(cards[6], 41);
+    EXPECT_EQ(cards[8], 41);
+    EXPECT_EQ(cards[9], 255);
+    EXPECT_EQ(cards[0], 255);
+    EXPECT_EQ(devices, (std::map<int, int>{{100, 17}, {101, 17}, {102, 17}}));
+
+    // The text of "no card" empties the slot and its ports.
+    QGuiApplication::clipboard()->setText(Lang(10000));
+    grid.Select(7, 1);
+    sheet->ExcutetbrChildFunction(7);
+    EXPECT_EQ(cards[6], 255);
+    EXPECT_EQ(devices, (std::map<int, int>{{100, 255}, {101, 255}, {102, 255}}));
+}
+
 TEST_F(SheetCommandsTest, RepeatNumbersTheShownRowsOfTheColumn)
 {
     frmChild* sheet = OpenEditable(9801, QStringLiteral("02220"), 8);
