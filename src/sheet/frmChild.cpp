@@ -317,7 +317,7 @@ void frmChild::BuildControls()
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setFont(bold);
     lblInfo->setStyleSheet(QStringLiteral("QLabel { color: #FF0000; background-color: #00FFFF; }"));
-    lblInfo->move(TwipsToPixels(360), TwipsToPixels(30));
+    lblInfo->move(TwipsToPixels(360), 0);
     lblInfo->hide();
     layout->addWidget(picBottom, 1);
 

@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QStringList>
 
+#include <array>
 #include <set>
 
 namespace tlm::test {
@@ -29,6 +30,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        m_colours = {gFixedBack, gFixedFont, gFieldBack, gFieldFont, gAlterColor};
         m_main = new mdiOmbri();
         m_main->show();
         QApplication::setActiveWindow(m_main);
@@ -70,6 +72,11 @@ protected:
         gOption5 = false;
         gOption33 = false;
         gLinkState = LINK_STATE_OK;
+        gFixedBack = m_colours[0];
+        gFixedFont = m_colours[1];
+        gFieldBack = m_colours[2];
+        gFieldFont = m_colours[3];
+        gAlterColor = m_colours[4];
         AppFixture::TearDown();
     }
 
@@ -206,6 +213,7 @@ protected:
     QVector<int> m_saves;
     bool m_saveResult = true;
     std::set<std::int16_t> m_registered;
+    std::array<std::int32_t, 5> m_colours{};
 };
 
 }  // namespace tlm::test
