@@ -113,6 +113,8 @@ void frmChild::ExcutetbrChildFunction(std::uint8_t command)
     QAction* button = ToolButton(command);
     if (!button || !button->isEnabled())
         return;
+    // The commands work on the sheet in front: a command of another window brings it there.
+    BringToFront();
 
     const std::int16_t mmc = Mmc();
     std::int16_t tenantIndex = 0;
@@ -127,6 +129,16 @@ void frmChild::ExcutetbrChildFunction(std::uint8_t command)
             groupIndex = GroupIndex();
     }
 
+    try {
+        RunCommand(command, mmc, tenantIndex, groupIndex);
+    } catch (...) {
+        // A command that fails ends quietly; what it did before stays done.
+    }
+}
+
+void frmChild::RunCommand(std::uint8_t command, std::int16_t mmc, std::int16_t tenantIndex,
+                          std::int16_t groupIndex)
+{
     switch (command) {
     case 1:
         SaveCommand(mmc, tenantIndex, groupIndex);
@@ -167,6 +179,17 @@ void frmChild::ExcutetbrChildFunction(std::uint8_t command)
     default:
         break;
     }
+}
+
+void frmChild::BringToFront()
+{
+    if (ActiveSheet() == this)
+        return;
+    if (mdiOmbri* main = mdiOmbri::Instance()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            main->MdiArea()->setActiveSubWindow(sub);
+    }
+    TakeSheetState(this);
 }
 
 // ---- Save --------------------------------------------------------------------------------------
@@ -462,11 +485,7 @@ bool frmChild::OfferToSaveBeforeClose()
     if (!IsModified() && !(gOnLine && !IsSent()))
         return true;
     // The question is about this sheet: it comes to the front first.
-    if (mdiOmbri* main = mdiOmbri::Instance()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            main->MdiArea()->setActiveSubWindow(sub);
-    }
-    TakeSheetState(this);
+    BringToFront();
     QPointer<frmChild> self(this);
     if (gSheetModified) {
         const int answer = LangMessageBox(QMessageBox::Question, 2010, 2011,
@@ -575,6 +594,7 @@ void frmChild::RepeatCommand(std::int16_t mmc)
 
 void frmChild::DirectMoveToMmc(std::uint8_t command)
 {
+    BringToFront();
     if (gSheetModified) {
         const int answer = LangMessageBox(QMessageBox::Question, 2010, 2011,
                                           QMessageBox::Yes | QMessageBox::No, this);

@@ -156,6 +156,10 @@ private:
     // written or the rules refused the text.
     bool WriteCellAsEdit(FlexGrid& grid, int row, int col, const QString& text);
     bool CellIsEditable(FlexGrid& grid, int row, int col);
+    void RunCommand(std::uint8_t command, std::int16_t mmc, std::int16_t tenantIndex,
+                    std::int16_t groupIndex);
+    // Makes this sheet the one in front (its window active, its state in the shared one).
+    void BringToFront();
     void SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex);
     void PrintCommand(std::int16_t mmc);
     void CutCopyCommand(bool cut, std::int16_t mmc);

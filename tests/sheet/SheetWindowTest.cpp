@@ -317,6 +317,25 @@ TEST_F(SheetWindowTest, EachSheetKeepsItsOwnChanges)
     EXPECT_FALSE(gSheetModified);
 }
 
+TEST_F(SheetWindowTest, ACommandOfASheetBehindWorksOnThatSheet)
+{
+    FixtureSheet(9801);
+    FixtureSheet(9802);
+    SetItems({9801, 9802});
+    frmChild* a = Open(9801);
+    frmChild* b = Open(9802);
+    BringToFront(a);
+    gSheetModified = true;
+    BringToFront(b);
+    ASSERT_FALSE(gSheetModified);
+
+    a->ExcutetbrChildFunction(1);
+    EXPECT_EQ(m_saves, QVector<int>{9801});
+    EXPECT_EQ(ActiveSheet(), a);
+    EXPECT_FALSE(a->IsModified());
+    EXPECT_FALSE(b->IsModified());
+}
+
 TEST_F(SheetWindowTest, TitleBarCloseOfAChangedSheetOffersToSave)
 {
     FixtureSheet(9801);
