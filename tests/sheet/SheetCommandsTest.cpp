@@ -277,6 +277,32 @@ TEST_F(SheetCommandsTest, CutEmptiesTheEditableCells)
     EXPECT_EQ(sheet->mCopyColSpan, 2);
 }
 
+TEST_F(SheetCommandsTest, CutAndRepeatKeepTheNumberingPlanCopyInStep)
+{
+    QStringList numbers;  // port:column:number
+    gSheetCommandSteps.dialPlanNumber = [&](int port, int column, const QString& number) {
+        numbers << QStringLiteral("%1:%2:%3").arg(port).arg(column).arg(number);
+    };
+    frmChild* sheet = OpenEditable(724, QStringLiteral("0000022"), 3);
+    ASSERT_NE(sheet, nullptr);
+    FlexGrid& grid = *sheet->grdForm;
+    for (int r = 1; r <= 3; ++r)
+        grid.SetTextMatrix(r, 0, QString::number(10 + r));
+
+    grid.Select(1, 5, 2, 6);
+    sheet->ExcutetbrChildFunction(5);
+    EXPECT_EQ(Block(grid, 1, 5, 2, 6), QStringLiteral(",/,"));
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("11:5:"), QStringLiteral("11:6:"),
+                                    QStringLiteral("12:5:"), QStringLiteral("12:6:")}));
+
+    numbers.clear();
+    gInputBoxHook = [](const QString&, const QString&) { return QStringLiteral("201"); };
+    grid.Select(1, 6, 3, 6);
+    sheet->ExcutetbrChildFunction(20);
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("11:6:201"), QStringLiteral("12:6:202"),
+                                    QStringLiteral("13:6:203")}));
+}
+
 TEST_F(SheetCommandsTest, PastedAndRepeatedValuesPassTheAfterEditChecks)
 {
     // Rows from 19 of MMC 8362 take at most 16 characters; No to the cut refuses the text.
