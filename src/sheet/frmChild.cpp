@@ -306,7 +306,6 @@ void frmChild::BuildControls()
     grdFormView->setObjectName(QStringLiteral("grdForm"));
     grdForm = grdFormView->grid();
     grdFormView->move(TwipsToPixels(360), TwipsToPixels(300));
-    grdFormView->setWheelScrolls(false);
     grdTollView = new FlexGridView(picBottom);
     grdTollView->setObjectName(QStringLiteral("grdToll"));
     grdToll = grdTollView->grid();
@@ -344,8 +343,12 @@ void frmChild::BuildControls()
         SheetGridPageBreak(*grid, row, mayBreak);
     });
 #endif
-    connect(grdFormView, &FlexGridView::WheelTurned, this,
-            [this](int shift, int delta) { MouseWheel(shift, delta, 0, 0); });
+    // The wheel anywhere in the window moves the current row of the sheet grid.
+    for (FlexGridView* view : {grdFormView, grdTollView}) {
+        view->setWheelScrolls(false);
+        connect(view, &FlexGridView::WheelTurned, this,
+                [this](int shift, int delta) { MouseWheel(shift, delta, 0, 0); });
+    }
 
     // Shortcuts: the window sees every key typed into its controls first.
     qApp->installEventFilter(this);

@@ -597,6 +597,15 @@ TEST_F(SheetCommandsTest, WheelMovesTenRowsAStep)
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(sheet->grdFormView->viewport(), &wheel);
     EXPECT_EQ(grid.Row(), 13);
+
+    // Over the secondary grid it is still the sheet grid that moves.
+    FlexGrid& toll = *sheet->grdToll;
+    toll.SetVisible(true);
+    toll.SetRows(30);
+    toll.Select(2, 1);
+    QApplication::sendEvent(sheet->grdTollView->viewport(), &wheel);
+    EXPECT_EQ(grid.Row(), 23);
+    EXPECT_EQ(toll.Row(), 2);
 }
 
 }  // namespace
