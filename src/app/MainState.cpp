@@ -83,8 +83,8 @@ void SetMainState(std::uint8_t state)
 {
     // One error trap: the first step that fails ends the switch, and what was set before
     // it stays.
-    if (gSheetCount != 0)
-        CloseAllSheets();
+    if (gSheetCount != 0 && !CloseAllSheets())
+        return;
 
     const std::int16_t shownVersion = gOnLine ? gSystemVersion : gDbVersion;
 
@@ -219,7 +219,7 @@ void SetMainState(std::uint8_t state)
     countries.Close();
 }
 
-void CloseAllSheets()
+bool CloseAllSheets()
 {
     const int count = gSheetCount;
     if (mdiOmbri* w = mdiOmbri::Instance()) {
@@ -241,10 +241,14 @@ void CloseAllSheets()
             }
             if (!sub)
                 break;
-            sub->close();
+            // A sheet whose save the user asked for and that failed stays open: the
+            // switch stops there rather than drop its changes.
+            if (!sub->close())
+                return false;
         }
     }
     gSheetCount = 0;
+    return true;
 }
 
 void SetLockOutTimer(bool enabled)

@@ -13,8 +13,10 @@ namespace tlm {
 // outside 1-4 sets only the parts that depend on the user mode.
 void SetMainState(std::uint8_t state);
 
-// Closes every open sheet window without asking to save, and sets gSheetCount to 0.
-void CloseAllSheets();
+// Closes every open sheet window and sets gSheetCount to 0. A modified sheet offers to be
+// saved first; when that save fails its window stays open, the closing stops there and
+// the result is false. While a SheetCloseWithoutAsking lives, nothing is asked.
+bool CloseAllSheets();
 
 // Arms (true) or disarms the idle lock-out timer, and on a modem link the keep-alive
 // timer, resetting gLockOutTicks. Does nothing on a LAN link.

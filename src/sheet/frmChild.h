@@ -18,6 +18,8 @@
 //   GridEvents.cpp      the events of grdForm
 //   SecondaryGrid.cpp   the events of grdToll
 
+#include "sheet/mduSheet.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -183,10 +185,6 @@ private:
     const QEvent* m_lastShortcut = nullptr;
     QWidget* m_lastShortcutAt = nullptr;
 };
-
-// Set by the savers of MMC 830, 8301 and 8455 when the user confirmed a change that makes
-// the system restart: the Save command then ends the link (on-line) or reloads the sheet.
-inline bool gResetRequired = false;
 
 // Makes the sheet of the window the owner of the shared sheet state: the sheet that owned
 // it keeps its values, the arriving sheet's values are put back. Runs when a sheet window

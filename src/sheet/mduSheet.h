@@ -19,5 +19,8 @@ inline Recordset gSaveDefaultRs;
 inline int gLoadRow = 0;
 // The entry picked in the value pop-up list ("" when none).
 inline QString gCellSelection;
+// Set by the savers of MMC 830, 8301 and 8455 when the user confirmed a change that makes
+// the system restart: the Save command then ends the link (on-line) or reloads the sheet.
+inline bool gResetRequired = false;
 
 }  // namespace tlm

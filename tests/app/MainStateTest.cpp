@@ -8,6 +8,7 @@
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
 
+#include <QCloseEvent>
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
@@ -355,6 +356,28 @@ TEST_F(MainStateTest, CloseAllSheetsClosesTheCountedWindows)
     EXPECT_FALSE(open(first));
     EXPECT_FALSE(open(third));
     EXPECT_EQ(gSheetCount, 0);
+}
+
+// A sheet that stays open (its save failed) stops the closing, and the state switch with
+// it: the file stays open with its sheet.
+TEST_F(MainStateTest, ASheetThatStaysOpenStopsTheSwitch)
+{
+    class StaysOpen : public QWidget {
+    protected:
+        void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    };
+    OpenCustomerFile();
+    SetMainState(2);
+    QMdiSubWindow* sub = m_window->MdiArea()->addSubWindow(new StaysOpen);
+    sub->show();
+    gSheetCount = 1;
+
+    EXPECT_FALSE(CloseAllSheets());
+    EXPECT_EQ(gSheetCount, 1);
+    SetMainState(3);
+    EXPECT_TRUE(gCustomerDb.IsOpen());
+    EXPECT_FALSE(sub->isHidden());
+    EXPECT_NE(m_window->StatusPanel(2), Lang(6041));
 }
 
 TEST_F(MainStateTest, LockOutTimersByLinkKind)
