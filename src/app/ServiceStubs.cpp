@@ -16,7 +16,7 @@ void NotAvailable(QWidget* parent = nullptr)
 {
     ShowMessageBox(QMessageBox::Information,
                    QStringLiteral("This function is not available in this version of the program."),
-                   QStringLiteral("Tarrowline Manager"), QMessageBox::Ok, parent);
+                   kProgramTitle, QMessageBox::Ok, parent);
 }
 
 void Report(const QString& call)

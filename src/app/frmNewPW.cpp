@@ -66,7 +66,6 @@ constexpr int kFreePortType = 200;   // a port group type from here up gives no 
 constexpr int kLastReservedId = 150;
 constexpr int kLastPortNo = 32767;   // port_no is a 16-bit number
 
-const QString kProgramTitle = QStringLiteral("Tarrowline Manager");
 
 bool IsSmallModel(std::uint8_t systemKind)
 {

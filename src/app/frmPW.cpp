@@ -24,7 +24,6 @@ namespace tlm {
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("Tarrowline Manager");
 
 constexpr int kTextCaptionOnLine = 380;
 constexpr int kTextCaptionOffLine = 381;

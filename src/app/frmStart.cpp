@@ -110,7 +110,7 @@ frmStart::frmStart(const QString& commandLine, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmStart"));
-    setWindowTitle(QStringLiteral("Tarrowline Manager"));
+    setWindowTitle(kProgramTitle);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -267,7 +267,7 @@ bool frmStart::ConfirmStart()
     QString error;
     if (!OpenRunTimeDatabases(&error)) {
         hide();
-        ShowMessageBox(QMessageBox::Critical, error, QStringLiteral("Tarrowline Manager"),
+        ShowMessageBox(QMessageBox::Critical, error, kProgramTitle,
                        QMessageBox::Ok);
         QDialog::done(QDialog::Rejected);
         EndProgram(1);

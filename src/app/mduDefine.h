@@ -14,6 +14,9 @@
 
 namespace tlm {
 
+// The program's name: the title of its message boxes and windows.
+inline const QString kProgramTitle = QStringLiteral("Tarrowline Manager");
+
 // User modes.
 constexpr std::uint8_t SUPER = 0;
 constexpr std::uint8_t ADMIN = 1;

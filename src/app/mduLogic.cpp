@@ -63,18 +63,6 @@ std::optional<std::int16_t> Int16Field(const Recordset& rs, int index)
     return static_cast<std::int16_t>(n);
 }
 
-// The applicability columns of the current row; a Null one means the row doesn't apply.
-bool CurrentRowApplies(const Recordset& rs)
-{
-    const QVariant country = rs.Value(QStringLiteral("country"));
-    const QVariant system = rs.Value(QStringLiteral("System"));
-    const QVariant version = rs.Value(QStringLiteral("Version"));
-    if (!country.isValid() || country.isNull() || !system.isValid() || system.isNull()
-        || !version.isValid() || version.isNull())
-        return false;
-    return IsRowApplicable(TrimBlanks(country.toString()), TrimBlanks(system.toString()),
-                           TrimBlanks(version.toString()));
-}
 
 // Moves the recordset to the first row that matches and applies; false when there is none
 // (an empty recordset is not searched at all).
@@ -177,6 +165,18 @@ QString TrimBlanks(const QString& text)
     while (last > first && text.at(last - 1) == QLatin1Char(' '))
         --last;
     return text.mid(first, last - first);
+}
+
+bool CurrentRowApplies(const Recordset& rs)
+{
+    const QVariant country = rs.Value(QStringLiteral("country"));
+    const QVariant system = rs.Value(QStringLiteral("System"));
+    const QVariant version = rs.Value(QStringLiteral("Version"));
+    if (!country.isValid() || country.isNull() || !system.isValid() || system.isNull()
+        || !version.isValid() || version.isNull())
+        return false;
+    return IsRowApplicable(TrimBlanks(country.toString()), TrimBlanks(system.toString()),
+                           TrimBlanks(version.toString()));
 }
 
 // ---- Applicability rule and reference lookups ------------------------------------------

@@ -34,6 +34,9 @@ QString TrimBlanks(const QString& text);
 // without digits counts 0). Arguments are already trimmed. A mask too short for the
 // position asked for doesn't apply.
 bool IsRowApplicable(const QString& country, const QString& system, const QString& version);
+// IsRowApplicable of the current row's country, System and Version columns (trimmed); a
+// row with one of them Null doesn't apply.
+bool CurrentRowApplies(const Recordset& rs);
 
 // The four lookups walk the recordset given (moving its current row) for the first row
 // that matches and applies. A row whose country, System or Version is Null doesn't apply.

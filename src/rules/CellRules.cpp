@@ -138,18 +138,6 @@ void AskTruncation(FlexGrid& grid, int row, int col, int limit)
         RefuseCell(grid, row, col);
 }
 
-bool RuleRowApplies(const Recordset& rs)
-{
-    const QVariant country = rs.Value(QStringLiteral("country"));
-    const QVariant system = rs.Value(QStringLiteral("System"));
-    const QVariant version = rs.Value(QStringLiteral("Version"));
-    if (!country.isValid() || country.isNull() || !system.isValid() || system.isNull()
-        || !version.isValid() || version.isNull())
-        return false;
-    return IsRowApplicable(TrimBlanks(country.toString()), TrimBlanks(system.toString()),
-                           TrimBlanks(version.toString()));
-}
-
 int RulePosition(const Recordset& rule, int row, int col)
 {
     const int position = rule.Int(QStringLiteral("by_row")) == 0 ? col + 1 : row + 1;
@@ -175,7 +163,7 @@ bool FindRuleRow(Recordset& rules, int row, int col, bool needRule, int* positio
     if (!rules.IsOpen() || rules.IsEmpty())
         return false;
     for (rules.MoveFirst(); !rules.Eof(); rules.MoveNext()) {
-        if (!RuleRowApplies(rules))
+        if (!CurrentRowApplies(rules))
             continue;
         const int p = RulePosition(rules, row, col);
         if (needRule && RuleCharacter(rules, p) <= 0)

@@ -57,9 +57,6 @@ void RefuseCell(FlexGrid& grid, int row, int col);
 // refuses the cell. A text of n characters or fewer is left alone without a question.
 void AskTruncation(FlexGrid& grid, int row, int col, int limit);
 
-// True when the current row of the recordset applies to the open data (its trimmed
-// country, System and Version pass IsRowApplicable; a Null one never applies).
-bool RuleRowApplies(const Recordset& rs);
 // Position of a cell in a rule row: col + 1 when by_row is 0, else row + 1; 0 when the
 // grid index lies beyond what a rule row addresses (positions are 1-255).
 int RulePosition(const Recordset& rule, int row, int col);

@@ -327,7 +327,7 @@ QString KeyFeatureList(const QString& feature)
         rows.MoveFirst();
         bool found = rows.FindFirst(match);
         while (found && !rows.NoMatch()) {
-            if (RuleRowApplies(rows))
+            if (CurrentRowApplies(rows))
                 return true;
             found = rows.FindNext(match);
         }

@@ -87,7 +87,7 @@ void frmChild::grdToll_BeforeEdit(int row, int col, bool& cancel)
         QString list = QStringLiteral("None");
         Recordset devices = gSheetInfoDb.OpenTable(QStringLiteral("device_define"), QStringLiteral("kind = 1"));
         for (devices.MoveFirst(); devices.IsOpen() && !devices.Eof(); devices.MoveNext()) {
-            if (RuleRowApplies(devices))
+            if (CurrentRowApplies(devices))
                 list += QLatin1Char('|') + devices.Text(1);
         }
         grid.SetComboList(list);
@@ -152,7 +152,7 @@ void frmChild::grdToll_AfterEdit(int row, int col)
                 Recordset devices = gSheetInfoDb.OpenTable(QStringLiteral("device_define"),
                                                            QStringLiteral("name = ?"), {text});
                 for (devices.MoveFirst(); devices.IsOpen() && !devices.Eof(); devices.MoveNext()) {
-                    if (RuleRowApplies(devices))
+                    if (CurrentRowApplies(devices))
                         gPortDevices[port] = static_cast<std::uint8_t>(devices.Int(0, kNoDevice));
                 }
             }

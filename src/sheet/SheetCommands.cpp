@@ -487,28 +487,23 @@ bool frmChild::OfferToSaveBeforeClose()
     // The question is about this sheet: it comes to the front first.
     BringToFront();
     QPointer<frmChild> self(this);
-    if (gSheetModified) {
-        const int answer = LangMessageBox(QMessageBox::Question, 2010, 2011,
+    // Asks with the prompt given; Yes saves. False when the window must stay: it went
+    // away during the save, or the save failed and keeps the sheet and its changes.
+    auto askAndSave = [this, &self](int prompt) {
+        const int answer = LangMessageBox(QMessageBox::Question, prompt, 2011,
                                           QMessageBox::Yes | QMessageBox::No, this);
-        if (answer == QMessageBox::Yes) {
-            ExcutetbrChildFunction(1);
-            if (!self)
-                return false;
-            // A save that failed keeps the sheet and its changes.
-            if (gSheetModified)
-                return false;
-        }
+        if (answer != QMessageBox::Yes)
+            return true;
+        ExcutetbrChildFunction(1);
+        return self && !gSheetModified;
+    };
+    if (gSheetModified) {
+        if (!askAndSave(2010))
+            return false;
         gSheetModified = false;
     } else if (gOnLine && !gSheetSent) {
-        const int answer = LangMessageBox(QMessageBox::Question, 2041, 2011,
-                                          QMessageBox::Yes | QMessageBox::No, this);
-        if (answer == QMessageBox::Yes) {
-            ExcutetbrChildFunction(1);
-            if (!self)
-                return false;
-            if (gSheetModified)
-                return false;
-        }
+        if (!askAndSave(2041))
+            return false;
         gSheetSent = true;
     }
     return true;

@@ -19,7 +19,6 @@ namespace tlm {
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("Tarrowline Manager");
 
 constexpr int kTextSearch = 300;
 constexpr int kTextFieldCaption = 301;
