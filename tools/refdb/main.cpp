@@ -1,8 +1,8 @@
 // tlm-refdb: builds one SQLite database from its schema text and the rows of its tables.
 //
-//   tlm-refdb --schema <schema.sql> [--rows <folder>] --out <file.mdb>
+//   tlm-refdb --schema <schema.sql> [--schema <more.sql> ...] [--rows <folder>] --out <file.mdb>
 //
-// The schema file holds the CREATE statements of the database. Every <table>.csv in the
+// The schema files hold the CREATE statements of the database, run in the order given. Every <table>.csv in the
 // rows folder fills the table of that name, and so does every <table>.<part>.csv (a table's
 // rows split over several files, loaded in file name order):
 //   - UTF-8, RFC 4180 quoting, a header row of column names (any subset of the table's
@@ -461,11 +461,11 @@ void FillUntranslatedItemTables(Db& db)
     }
 }
 
-void Build(const fs::path& schema, const std::optional<fs::path>& rows, const fs::path& out)
+void Build(const std::vector<fs::path>& schemas, const std::optional<fs::path>& rows,
+           const fs::path& out)
 {
     if (rows && !fs::is_directory(*rows))
         Fail(rows->string(), "not a folder");
-    const std::string schemaText = ReadWholeFile(schema);
 
     std::error_code ec;
     if (out.has_parent_path())
@@ -478,7 +478,8 @@ void Build(const fs::path& schema, const std::optional<fs::path>& rows, const fs
         Db db(temp);
         db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", temp.string());
         db.exec("BEGIN", temp.string());
-        db.exec(schemaText, schema.string());
+        for (const fs::path& schema : schemas)
+            db.exec(ReadWholeFile(schema), schema.string());
 
         if (rows) {
             std::vector<fs::path> files;
@@ -507,7 +508,8 @@ void Build(const fs::path& schema, const std::optional<fs::path>& rows, const fs
 
 int Usage()
 {
-    std::cerr << "usage: tlm-refdb --schema <schema.sql> [--rows <folder>] --out <file>\n";
+    std::cerr << "usage: tlm-refdb --schema <schema.sql> [--schema <more.sql> ...] [--rows <folder>]"
+                 " --out <file>\n";
     return 2;
 }
 
@@ -515,13 +517,14 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    std::optional<fs::path> schema, rows, out;
+    std::vector<fs::path> schemas;
+    std::optional<fs::path> rows, out;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
         if (k + 1 >= argc)
             return Usage();
         if (arg == "--schema")
-            schema = argv[++k];
+            schemas.emplace_back(argv[++k]);
         else if (arg == "--rows")
             rows = argv[++k];
         else if (arg == "--out")
@@ -529,11 +532,11 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if (!schema || !out)
+    if (schemas.empty() || !out)
         return Usage();
 
     try {
-        Build(*schema, rows, *out);
+        Build(schemas, rows, *out);
     } catch (const BuildError& e) {
         std::cerr << "tlm-refdb: error: " << e.message << "\n";
         return 1;
