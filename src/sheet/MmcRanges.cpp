@@ -1,5 +1,7 @@
 #include "sheet/MmcRanges.h"
 
+#include "mmc/720/Mmc720.h"
+
 #include <map>
 
 namespace tlm {
@@ -149,8 +151,8 @@ void RegisterSheetRanges()
     if (g_rangesRegistered)
         return;
     g_rangesRegistered = true;
-    // One line per range whose code is built, in the order of SheetRanges(), e.g.
-    //   RegisterSheetRange(100, LoadSheetMmc100, SaveSheetMmc100);
+    // One line per range whose code is built, in the order of SheetRanges().
+    RegisterMmc720();
 }
 
 }  // namespace tlm
