@@ -1,20 +1,317 @@
+// MMC 725, 726 and 7261: per-tenant records shown as vertical sheets. Grid row r shows
+// table column r of the chosen tenant's row (column 0 is tenant_no); the labels stand in
+// the fixed columns, the value in the last column.
+//
+//   725        coded rows, four number rows (2, 14, 21, 22), one name (row 12, 16 bytes)
+//              and row 20 stored as its item code minus 10; value in column 1.
+//   726, 7261  coded rows 1 .. K-1, character rows K and above; value in column 2.
+//              K is 5 on system kinds 17 and 18, else 6 (726 has one coded row more).
+//
+// Text columns are tested as text: a stored name or character is shown and kept as it is,
+// whatever it reads like. Number and code columns count as empty when Null, 255 or blank.
+
 #include "mmc/720/Mmc720.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "app/mduRegistry.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "sheet/frmChild.h"
+#include "sheet/mduSheet.h"
+
+#include <cmath>
 
 namespace tlm {
 
+namespace {
+
+constexpr int kNameRow725 = 12;
+constexpr int kNameBytes725 = 16;
+constexpr int kShiftedCodeRow725 = 20;  // stored as item code - 10
+constexpr int kCodeShift725 = 10;
+
+bool IsNumberRow725(int row)
+{
+    return row == 2 || row == 14 || row == 21 || row == 22;
+}
+
+// First character row of the 726 and 7261 sheets on the current system kind.
+int CharacterRowStart()
+{
+    return gSystemKind == 17 || gSystemKind == 18 ? 5 : 6;
+}
+
+// Number and code columns: Null, 255 or a blank text.
+bool IsEmptyNumber(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return true;
+    if (value.typeId() == QMetaType::QString)
+        return TrimBlanks(value.toString()).isEmpty() || TrimBlanks(value.toString()) == QLatin1String("255");
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && number == 255;
+}
+
+// Text columns: Null or blank after trimming. Nothing else counts as empty.
+bool IsEmptyText(const QVariant& value)
+{
+    return !value.isValid() || value.isNull() || TrimBlanks(value.toString()).isEmpty();
+}
+
+// A stored value as the sheet shows it: whole numbers without a decimal point.
+QString StoredText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Double) {
+        const double number = value.toDouble();
+        if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e15)
+            return QString::number(static_cast<qint64>(number));
+    }
+    return value.toString();
+}
+
+// Column r of the row, or an invalid value when the table has no such column.
+QVariant ColumnValue(const Recordset& rs, int column)
+{
+    if (column < 0 || column >= rs.FieldCount())
+        return {};
+    return rs.Value(column);
+}
+
+// A number for a 16-bit column: the whole value (half to even), or Null when it does not
+// fit; the column then stays unset and the rest of the row is still stored.
+QVariant SmallIntValue(double number)
+{
+    const double whole = std::nearbyint(number);
+    if (!std::isfinite(whole) || whole < -32768 || whole > 32767)
+        return {};
+    return QVariant(static_cast<qlonglong>(whole));
+}
+
+// A default text stored into a number column: its number, or Null when it is none.
+QVariant DefaultNumber(const QString& text)
+{
+    bool ok = false;
+    const double number = TrimBlanks(text).toDouble(&ok);
+    return ok ? SmallIntValue(number) : QVariant();
+}
+
+QString DefaultTextOfRow(Recordset& defaults, int row)
+{
+    return GetDefaultText(defaults, row, 1, 0, false);
+}
+
+QString TableName(std::int16_t mmc)
+{
+    return Database::QuoteIdentifier(QString::number(mmc));
+}
+
+// Opens the tenant's rows (editable) of table mmc.
+Recordset OpenTenantRows(std::int16_t mmc, std::int16_t tenantIndex)
+{
+    gSql = QStringLiteral("SELECT * FROM %1 WHERE tenant_no = ?").arg(TableName(mmc));
+    return gCustomerDb.OpenQuery(gSql, {int(tenantIndex)});
+}
+
+// Replaces every row of the tenant by one new row whose column r is values[r] (Null where
+// the value is invalid). False when the table could not be written.
+bool ReplaceTenantRow(std::int16_t mmc, std::int16_t tenantIndex, const QVector<QVariant>& values)
+{
+    Recordset rs = OpenTenantRows(mmc, tenantIndex);
+    if (!rs.IsOpen())
+        return false;
+    if (!rs.IsEmpty()) {
+        if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM %1 WHERE tenant_no = ?").arg(TableName(mmc)),
+                                 {int(tenantIndex)}))
+            return false;
+    }
+    if (!rs.AddNew())
+        return false;
+    rs.SetValue(0, int(tenantIndex));
+    // Columns beyond the table's last one have nowhere to go.
+    for (int column = 1; column < values.size() && column < rs.FieldCount(); ++column) {
+        if (values.at(column).isValid())
+            rs.SetValue(column, values.at(column));
+    }
+    const bool stored = rs.Update();
+    rs.Close();
+    return stored;
+}
+
+// ---- MMC 725 ---------------------------------------------------------------------------
+
+void HideRows725(FlexGrid& grid)
+{
+    const int kind = gSystemKind;
+    const int country = gCountryId;
+    const bool inS = kind == 3 || kind == 4 || kind == 7 || kind == 8 || kind == 11 || kind == 12 ||
+                     kind == 15 || kind == 16 || kind == 32 || kind == 33 || kind == 36 || kind == 37;
+    auto hide = [&grid](int row) {
+        if (row < grid.Rows())
+            grid.SetRowHeight(row, 0);
+    };
+    grid.SetRowHeightMin(0);
+    if (country != 0) {
+        hide(13);
+        hide(22);
+    }
+    if (!inS || country != 13)
+        hide(18);
+    if (!inS || (country != 1 && country != 13))
+        hide(19);
+    if (!inS) {
+        hide(20);
+        hide(21);
+    }
+    if (kind < 5 || (kind >= 9 && kind <= 29))
+        hide(17);
+    if (kind >= 17 && kind <= 29) {
+        hide(15);
+        hide(16);
+    }
+    if (country == 1)
+        hide(23);
+}
+
+void Load725(FlexGrid& grid, std::int16_t tenantIndex)
+{
+    Recordset rs = OpenTenantRows(725, tenantIndex);
+    grid.Clear(FlexGrid::ClearScrollable);
+    for (int r = 1; r < grid.Rows(); ++r) {
+        grid.Select(r, 0);
+        grid.SetCellAlignment(FlexGrid::AlignLeftCenter);
+    }
+    grid.Select(0, 0);
+
+    const bool hasRow = rs.IsOpen() && !rs.IsEmpty();
+    if (hasRow)
+        rs.MoveFirst();
+    for (int r = hasRow ? 1 : grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QVariant v = hasRow ? ColumnValue(rs, r) : QVariant();
+        QString text;
+        if (r == kNameRow725) {
+            text = IsEmptyText(v) ? DefaultTextOfRow(gLoadDefaultRs, r) : v.toString();
+        } else if (IsEmptyNumber(v)) {
+            text = DefaultTextOfRow(gLoadDefaultRs, r);
+        } else if (IsNumberRow725(r)) {
+            text = StoredText(v);
+        } else {
+            const int code = static_cast<int>(std::nearbyint(v.toDouble()));
+            text = GetTextById(gLoadItemRs, r == kShiftedCodeRow725 ? code + kCodeShift725 : code);
+        }
+        grid.SetTextMatrix(r, 1, text);
+    }
+    HideRows725(grid);
+    rs.Close();
+}
+
+bool Save725(FlexGrid& grid, std::int16_t tenantIndex)
+{
+    QVector<QVariant> values(grid.Rows());
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString cell = grid.TextMatrix(r, 1);
+        const QString s = TrimBlanks(cell);
+        QVariant value;
+        if (r == 2 || r == 14) {
+            value = s.isEmpty() ? DefaultNumber(DefaultTextOfRow(gSaveDefaultRs, r))
+                                : SmallIntValue(ReadLeadingNumber(cell));
+        } else if (r == kNameRow725) {
+            value = s.isEmpty() ? DefaultTextOfRow(gSaveDefaultRs, r) : CutToByteLength(s, kNameBytes725);
+        } else if (r == kShiftedCodeRow725) {
+            value = s.isEmpty() ? 0 : int(GetIdByText(gSaveItemRs, s)) - kCodeShift725;
+        } else if (r == 21 || r == 22) {
+            value = s.isEmpty() ? QVariant(0) : SmallIntValue(ReadLeadingNumber(cell));
+        } else {
+            value = s.isEmpty() ? 0 : int(GetIdByText(gSaveItemRs, s));
+        }
+        values[r] = value;
+    }
+    return ReplaceTenantRow(725, tenantIndex, values);
+}
+
+// ---- MMC 726 and 7261 --------------------------------------------------------------------
+
+void LoadOptionTable(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
+{
+    Recordset rs = OpenTenantRows(mmc, tenantIndex);
+    const int k = CharacterRowStart();
+    grid.Clear(FlexGrid::ClearScrollable);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        for (int c = 0; c <= 1 && c < grid.Cols(); ++c) {
+            grid.Select(r, c);
+            grid.SetCellAlignment(FlexGrid::AlignLeftCenter);
+        }
+    }
+    grid.Select(0, 0);
+
+    const bool hasRow = rs.IsOpen() && !rs.IsEmpty();
+    if (hasRow)
+        rs.MoveFirst();
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        QString text;
+        if (!hasRow) {
+            text = DefaultTextOfRow(gLoadDefaultRs, r);
+        } else {
+            const QVariant v = ColumnValue(rs, r);
+            if (r < k) {
+                text = IsEmptyNumber(v) ? DefaultTextOfRow(gLoadDefaultRs, r)
+                                        : GetTextById(gLoadItemRs, static_cast<int>(std::nearbyint(v.toDouble())));
+            } else {
+                text = IsEmptyText(v) ? QString() : TrimBlanks(StoredText(v));
+            }
+        }
+        grid.SetTextMatrix(r, 2, text);
+    }
+    if (gSystemKind >= 17 && gSystemKind <= 29) {
+        grid.SetRowHeightMin(0);
+        if (gSystemKind != 17 && gSystemKind != 18) {
+            for (int row : {5, 15}) {
+                if (row < grid.Rows())
+                    grid.SetRowHeight(row, 0);
+            }
+        }
+    }
+    rs.Close();
+}
+
+bool SaveOptionTable(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
+{
+    const int k = CharacterRowStart();
+    QVector<QVariant> values(grid.Rows());
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString s = TrimBlanks(grid.TextMatrix(r, 2));
+        if (r < k)
+            values[r] = s.isEmpty() ? 0 : int(GetIdByText(gSaveItemRs, s));
+        else if (!s.isEmpty())
+            values[r] = s;  // a blank character row stays unset
+    }
+    return ReplaceTenantRow(mmc, tenantIndex, values);
+}
+
+}  // namespace
+
 void LoadTenantTableSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
-    (void)mmc;
-    (void)tenantIndex;
     (void)groupIndex;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return;
+    if (mmc == 725)
+        Load725(*sheet->grdForm, tenantIndex);
+    else
+        LoadOptionTable(*sheet->grdForm, mmc, tenantIndex);
 }
 
 bool SaveTenantTableSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
-    (void)mmc;
-    (void)tenantIndex;
     (void)groupIndex;
-    return false;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return false;
+    if (mmc == 725)
+        return Save725(*sheet->grdForm, tenantIndex);
+    return SaveOptionTable(*sheet->grdForm, mmc, tenantIndex);
 }
 
 }  // namespace tlm

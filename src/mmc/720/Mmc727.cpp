@@ -1,12 +1,248 @@
+// MMC 727: the read-only view of the cards the system reports, one grid row per card
+// position of table 727 (written only by the link decoder): position label, card name,
+// date and version. Rows whose index is unset (Null or 255) are left out.
+
 #include "mmc/720/Mmc720.h"
 
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "sheet/frmChild.h"
+#include "sheet/mduSheet.h"
+
+#include <optional>
+
 namespace tlm {
+
+namespace {
+
+// Positions of table 727.
+enum Column727 {
+    kIndex = 0,
+    kCardType = 1,
+    kDateYear = 2,
+    kDateMonth = 3,
+    kDateDay = 4,
+    kVerMajor = 5,
+    kVerMinor = 6,
+    kVerMark = 7,
+};
+
+// A byte column: its value, or nothing when it is Null, 255 or not a number.
+std::optional<int> ByteValue(const Recordset& rs, int column)
+{
+    if (column >= rs.FieldCount() || rs.IsNull(column))
+        return std::nullopt;
+    bool ok = false;
+    const QVariant value = rs.Value(column);
+    const int number = value.typeId() == QMetaType::QString ? TrimBlanks(value.toString()).toInt(&ok)
+                                                             : value.toInt(&ok);
+    if (!ok || number == 255)
+        return std::nullopt;
+    return number;
+}
+
+// card_define family of the open data.
+int CardFamily(int kind)
+{
+    if ((kind >= 1 && kind <= 8) || (kind >= 30 && kind <= 37))
+        return 1;
+    if (kind >= 9 && kind <= 16)
+        return 2;
+    if (kind == 17 || kind == 18)
+        return 3;
+    if (kind == 19 || kind == 20)
+        return 4;
+    if (kind == 21)
+        return 5;
+    return 0;
+}
+
+QString Dec(int number)
+{
+    return QString::number(number);
+}
+
+// Position label of column 0; sets plainMinor and the card cell for the two Orlek
+// positions of kinds 17 and 18.
+QString PositionLabel(int i, int kind, bool& plainMinor, QString& cardCell)
+{
+    if (i >= 21)
+        return QStringLiteral("3 - ") + Dec(i - 20);
+    if (i >= 11)
+        return QStringLiteral("2 - ") + Dec(i - 10);
+    if (kind >= 9 && kind <= 16) {
+        switch (i) {
+        case 0: return QStringLiteral("ROM");
+        case 1: return QStringLiteral("Option SLI");
+        case 2: return QStringLiteral("MISC");
+        case 10: return QStringLiteral("LAN");
+        default: return QStringLiteral("Expansion ") + Dec(i - 2);
+        }
+    }
+    if (kind == 17 || kind == 18) {
+        switch (i) {
+        case 0: return QStringLiteral("ROM");
+        case 1:
+            cardCell = QStringLiteral("AP");
+            plainMinor = true;
+            return QStringLiteral("Orlek");
+        case 2:
+            cardCell = QStringLiteral("SP");
+            plainMinor = true;
+            return QStringLiteral("Orlek");
+        default: return QString();
+        }
+    }
+    if (kind >= 19 && kind <= 21) {
+        switch (i) {
+        case 0:
+        case 1:
+        case 2: return QStringLiteral("BASE");
+        case 3: return QStringLiteral("MISC");
+        case 4: return QStringLiteral("Exp. Slot");
+        case 5: return QStringLiteral("Opt. Slot");
+        default: return QString();
+        }
+    }
+    return i == 0 ? QStringLiteral("1 - 12") : QStringLiteral("1 - ") + Dec(i);
+}
+
+// Name of the first card_define row with that card id that applies to the open data.
+std::optional<QString> LookUpCardName(Recordset& cards, int cardId)
+{
+    if (!cards.IsOpen())
+        return std::nullopt;
+    const int idColumn = cards.FieldIndex(QStringLiteral("card_id"));
+    const auto sameId = [idColumn, cardId](const Recordset& rs) {
+        return !rs.IsNull(idColumn) && rs.Int(idColumn, -1) == cardId;
+    };
+    for (bool found = cards.FindFirst(sameId); found; found = cards.FindNext(sameId)) {
+        if (CurrentRowApplies(cards))
+            return cards.Text(QStringLiteral("card_name"));
+    }
+    return std::nullopt;
+}
+
+bool IsPlainMinorCard(int kind, int card)
+{
+    if (kind == 18)
+        return card == 0;
+    if (kind >= 9 && kind <= 16)
+        return card == 16 || card == 17 || card == 22 || card == 23 || card == 28 || card == 29 ||
+               card == 41;
+    if ((kind >= 1 && kind <= 8) || (kind >= 30 && kind <= 37))
+        return card == 13 || card == 21 || card == 24 || card == 29 || card == 52;
+    return false;
+}
+
+// Card name of column 1: the cell is changed only when a name is found (or the id is unset).
+void WriteCardName(Recordset& cards, const std::optional<int>& card, int kind, bool& plainMinor,
+                   QString& cardCell)
+{
+    if (!card) {
+        cardCell.clear();
+        return;
+    }
+    const int c = *card;
+    if (kind >= 17 && kind <= 21 && (c == 38 || c == 39 || c == 100 || c == 101)) {
+        switch (c) {
+        case 38: cardCell = QStringLiteral("AA"); break;
+        case 39: cardCell = QStringLiteral("ROM"); break;
+        case 100: cardCell = QStringLiteral("Orlek-AP"); plainMinor = true; break;
+        default: cardCell = QStringLiteral("Orlek-SP"); plainMinor = true; break;
+        }
+    } else if (const std::optional<QString> name = LookUpCardName(cards, c)) {
+        cardCell = *name;
+    }
+    if (!plainMinor)
+        plainMinor = IsPlainMinorCard(kind, c);
+}
+
+// Two-digit years below 80 are 20xx, the others 19xx, on the sheet as in the print file.
+int CardYear(int twoDigitYear)
+{
+    return twoDigitYear < 80 ? 2000 + twoDigitYear : 1900 + twoDigitYear;
+}
+
+QString CardDateText(std::optional<int> year, std::optional<int> month, std::optional<int> day)
+{
+    QString text = year ? Dec(CardYear(*year)) + QStringLiteral(" - ") : QStringLiteral("- ");
+    text += month ? Dec(*month) + QStringLiteral(" - ") : QStringLiteral("?? - ");
+    text += day ? Dec(*day) : QStringLiteral("??");
+    return text;
+}
+
+QString CardVersionText(const QString& mark, std::optional<int> major, std::optional<int> minor,
+                        bool plainMinor)
+{
+    QString text = TrimBlanks(mark);
+    if (major)
+        text += QLatin1Char(' ') + Dec(*major);
+    if (minor) {
+        if (!plainMinor && *minor < 10)
+            text += QStringLiteral(".0") + Dec(*minor);
+        else
+            text += QLatin1Char('.') + Dec(*minor);
+    }
+    return text;
+}
+
+}  // namespace
 
 void LoadCardViewSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
     (void)mmc;
     (void)tenantIndex;
     (void)groupIndex;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return;
+    FlexGrid& grid = *sheet->grdForm;
+    const int kind = gSystemKind;
+
+    gSql = QStringLiteral("SELECT * FROM card_define WHERE syskind = ?");
+    Recordset cards = gSheetInfoDb.OpenQuery(gSql, {CardFamily(kind)});
+    gSql = QStringLiteral("SELECT * FROM \"727\" ORDER BY \"index\"");
+    Recordset rs = gCustomerDb.OpenQuery(gSql);
+
+    grid.Clear(FlexGrid::ClearScrollable);
+    gLoadRow = grid.FixedRows();
+    if (rs.IsOpen() && !rs.IsEmpty()) {
+        grid.SetRows(grid.FixedRows() + rs.RecordCount());
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            const std::optional<int> index = ByteValue(rs, kIndex);
+            if (!index)
+                continue;
+            bool plainMinor = false;
+            QString cardCell;
+            const QString label = PositionLabel(*index, kind, plainMinor, cardCell);
+            WriteCardName(cards, ByteValue(rs, kCardType), kind, plainMinor, cardCell);
+            const QString mark = kVerMark < rs.FieldCount() ? rs.Text(kVerMark) : QString();
+            const int cols = grid.Cols();
+            const QString cells[4] = {
+                label, cardCell,
+                CardDateText(ByteValue(rs, kDateYear), ByteValue(rs, kDateMonth), ByteValue(rs, kDateDay)),
+                CardVersionText(mark, ByteValue(rs, kVerMajor), ByteValue(rs, kVerMinor), plainMinor)};
+            for (int c = 0; c < 4 && c < cols; ++c)
+                grid.SetTextMatrix(gLoadRow, c, cells[c]);
+            ++gLoadRow;
+        }
+    }
+    grid.SetRows(gLoadRow);
+
+    for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+        grid.SetColAlignment(c, FlexGrid::AlignLeftCenter);
+    if (grid.FixedCols() < grid.Cols()) {
+        grid.Select(0, grid.FixedCols(), 0, grid.Cols() - 1);
+        grid.SetFillStyle(FlexGrid::FillRepeat);
+        grid.SetCellAlignment(FlexGrid::AlignCenterCenter);
+        grid.SetFillStyle(FlexGrid::FillSingle);
+    }
+    grid.Select(0, 0);
+    rs.Close();
+    cards.Close();
 }
 
 }  // namespace tlm

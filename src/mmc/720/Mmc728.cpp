@@ -1,20 +1,208 @@
+// MMC 728, CLIP translation: one list for the whole system, entry_no 0, 1, 2 ... pairing a
+// number (14 bytes) with a name (16 bytes). Grid row r shows entry r - 1; a save drops the
+// blank rows and numbers the entries afresh in sheet order.
+//
+// MMC 729, rate table: per tenant, one row per rate with five values (-32768 or Null =
+// not set). Grid row r (two fixed rows) shows rate r - 2; an unset fifth value shows as
+// "100".
+
 #include "mmc/720/Mmc720.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "app/mduRegistry.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "sheet/frmChild.h"
+#include "sheet/mduSheet.h"
+
+#include <cmath>
 
 namespace tlm {
 
+namespace {
+
+constexpr int kNumberBytes728 = 14;
+constexpr int kNameBytes728 = 16;
+constexpr qint64 kUnset16 = -32768;
+constexpr int kPercentColumn729 = 5;  // its unset value shows as "100"
+
+const QString kTable728 = QStringLiteral("\"728\"");
+const QString kTable729 = QStringLiteral("\"729\"");
+
+// Running entry number of the 728 save.
+int gEntryNo = 0;
+
+// A stored 16-bit value: nothing when Null or -32768.
+bool IsUnsetValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return true;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && number == kUnset16;
+}
+
+QString ValueText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Double) {
+        const double number = value.toDouble();
+        if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e15)
+            return QString::number(static_cast<qint64>(number));
+    }
+    return value.toString();
+}
+
+// The leading number of a cell for a 16-bit column: Null when it does not fit, so the
+// column stays unset and the record is still stored.
+QVariant RateValue(const QString& cell)
+{
+    const double whole = std::nearbyint(ReadLeadingNumber(cell));
+    if (!std::isfinite(whole) || whole < -32768 || whole > 32767)
+        return {};
+    return QVariant(static_cast<qlonglong>(whole));
+}
+
+// ---- MMC 728 ---------------------------------------------------------------------------
+
+void Load728(FlexGrid& grid)
+{
+    gSql = QStringLiteral("SELECT * FROM %1").arg(kTable728);
+    Recordset rs = gCustomerDb.OpenQuery(gSql);
+    const int entryColumn = rs.IsOpen() ? rs.FieldIndex(QStringLiteral("entry_no")) : -1;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r));
+        const qint64 entry = r - 1;
+        const bool found = entryColumn >= 0 && rs.FindFirst([entryColumn, entry](const Recordset& row) {
+            return !row.IsNull(entryColumn) && row.Int(entryColumn, kUnset16 - 1) == entry;
+        });
+        for (int c = 1; c <= 2 && c < grid.Cols(); ++c) {
+            const QString text = found && c < rs.FieldCount() ? TrimBlanks(rs.Text(c)) : QString();
+            grid.SetTextMatrix(r, c, text);
+        }
+    }
+    rs.Close();
+}
+
+bool Save728(FlexGrid& grid)
+{
+    gSql = QStringLiteral("SELECT * FROM %1").arg(kTable728);
+    Recordset rs = gCustomerDb.OpenQuery(gSql);
+    if (!rs.IsOpen())
+        return false;
+    if (!rs.IsEmpty() && !gCustomerDb.Execute(QStringLiteral("DELETE FROM %1").arg(kTable728)))
+        return false;
+
+    bool ok = true;
+    auto store = [&rs, &ok](const QString& number, const QString& name) {
+        if (!rs.AddNew()) {
+            ok = false;
+            return;
+        }
+        rs.SetValue(0, gEntryNo);
+        if (!number.isEmpty())
+            rs.SetValue(1, number);
+        if (!name.isEmpty())
+            rs.SetValue(2, name);
+        ok = rs.Update() && ok;
+    };
+
+    gEntryNo = 0;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString number = TrimBlanks(grid.TextMatrix(r, 1));
+        const QString name = TrimBlanks(grid.TextMatrix(r, 2));
+        if (number.isEmpty() && name.isEmpty())
+            continue;
+        store(CutToByteLength(number, kNumberBytes728), CutToByteLength(name, kNameBytes728));
+        ++gEntryNo;
+    }
+    // The table never goes empty: one blank entry 0 stands for an empty list.
+    if (gEntryNo == 0)
+        store(QString(), QString());
+    rs.Close();
+    return ok;
+}
+
+// ---- MMC 729 ---------------------------------------------------------------------------
+
+void Load729(FlexGrid& grid, std::int16_t tenantIndex)
+{
+    gSql = QStringLiteral("SELECT * FROM %1 WHERE tenant_no = ?").arg(kTable729);
+    Recordset rs = gCustomerDb.OpenQuery(gSql, {int(tenantIndex)});
+    const int rateColumn = rs.IsOpen() ? rs.FieldIndex(QStringLiteral("rate")) : -1;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r - 1));
+        const qint64 rate = r - 2;
+        const bool found = rateColumn >= 0 && rs.FindFirst([rateColumn, rate](const Recordset& row) {
+            return !row.IsNull(rateColumn) && row.Int(rateColumn, kUnset16 - 1) == rate;
+        });
+        for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
+            const QVariant value = found && c + 1 < rs.FieldCount() ? rs.Value(c + 1) : QVariant();
+            QString text;
+            if (IsUnsetValue(value))
+                text = c == kPercentColumn729 ? QStringLiteral("100") : QString();
+            else
+                text = ValueText(value);
+            grid.SetTextMatrix(r, c, text);
+        }
+    }
+    rs.Close();
+}
+
+bool Save729(FlexGrid& grid, std::int16_t tenantIndex)
+{
+    gSql = QStringLiteral("SELECT * FROM %1 WHERE tenant_no = ?").arg(kTable729);
+    Recordset rs = gCustomerDb.OpenQuery(gSql, {int(tenantIndex)});
+    if (!rs.IsOpen())
+        return false;
+    if (!rs.IsEmpty() &&
+        !gCustomerDb.Execute(QStringLiteral("DELETE FROM %1 WHERE tenant_no = ?").arg(kTable729),
+                             {int(tenantIndex)}))
+        return false;
+
+    bool ok = true;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (!rs.AddNew()) {
+            ok = false;
+            continue;
+        }
+        rs.SetValue(0, int(tenantIndex));
+        rs.SetValue(1, r - 2);
+        for (int c = grid.FixedCols(); c < grid.Cols() && c + 1 < rs.FieldCount(); ++c) {
+            const QString cell = grid.TextMatrix(r, c);
+            const QVariant value = TrimBlanks(cell).isEmpty() ? QVariant(kUnset16) : RateValue(cell);
+            if (value.isValid())
+                rs.SetValue(c + 1, value);
+        }
+        ok = rs.Update() && ok;
+    }
+    rs.Close();
+    return ok;
+}
+
+}  // namespace
+
 void LoadClipRateSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
-    (void)mmc;
-    (void)tenantIndex;
     (void)groupIndex;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return;
+    if (mmc == 728)
+        Load728(*sheet->grdForm);
+    else
+        Load729(*sheet->grdForm, tenantIndex);
 }
 
 bool SaveClipRateSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
-    (void)mmc;
-    (void)tenantIndex;
     (void)groupIndex;
-    return false;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return false;
+    if (mmc == 728)
+        return Save728(*sheet->grdForm);
+    return Save729(*sheet->grdForm, tenantIndex);
 }
 
 }  // namespace tlm
