@@ -1,0 +1,597 @@
+// The print-file writer of MMC 722-729 and 7261.
+
+#include "mmc/720/Print720.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "mmc/720/KeyCodec.h"
+#include "print/PrintFile.h"
+
+#include <QString>
+
+namespace tlm {
+
+namespace {
+
+// Thrown by a failing step; ends the section of the MMC.
+struct PrintStop {};
+
+void Put(const QString& text)
+{
+    if (!PrintFileWrite(text))
+        throw PrintStop{};
+}
+
+void PutLine(const QString& text)
+{
+    Put(text + QLatin1String(kPrintLineEnd));
+}
+
+Recordset Open(Database& db, const QString& sql, const SqlParams& params = {})
+{
+    gSql = sql;
+    Recordset rs = db.OpenQuery(sql, params);
+    if (!rs.IsOpen())
+        throw PrintStop{};
+    return rs;
+}
+
+QString Table(int mmc)
+{
+    return Database::QuoteIdentifier(QString::number(mmc));
+}
+
+bool IsUnsetByte(const QVariant& value)
+{
+    return !value.isValid() || value.isNull() || value.toLongLong() == 255;
+}
+
+bool IsUnsetWord(const QVariant& value)
+{
+    return !value.isValid() || value.isNull() || value.toLongLong() == -32768;
+}
+
+// Trimmed text of a text column; Null and blank give "".
+QString TextOf(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    return TrimBlanks(value.toString());
+}
+
+// A stored number as the file shows it: whole numbers without a decimal part.
+QString NumberText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        if (d == double(qint64(d)))
+            return QString::number(qint64(d));
+        return QString::number(d);
+    }
+    return value.toString();
+}
+
+// The port-group family of the system kind (port_info syskind), 0 when none.
+int PortFamily(int kind)
+{
+    if (kind >= 1 && kind <= 4) return 1;
+    if (kind >= 5 && kind <= 8) return 2;
+    if (kind >= 9 && kind <= 16) return 3;
+    if (kind == 17 || kind == 18) return 4;
+    if (kind == 19 || kind == 20) return 5;
+    if (kind == 21) return 6;
+    if (kind >= 30 && kind <= 33) return 7;
+    if (kind >= 34 && kind <= 37) return 8;
+    return 0;
+}
+
+// Offset of the reserved-port name ids of the system kind.
+int ReservedItemOffset(int kind)
+{
+    switch (PortFamily(kind)) {
+    case 1: return 337;
+    case 2: return 1028;
+    case 3: return 221;
+    case 4: return 64;
+    case 5:
+    case 6: return 53;
+    case 7: return 742;
+    case 8: return 1622;
+    default: return 0;
+    }
+}
+
+// The card_define family of the system kind, 0 when none.
+int CardFamily(int kind)
+{
+    if ((kind >= 1 && kind <= 8) || (kind >= 30 && kind <= 37)) return 1;
+    if (kind >= 9 && kind <= 16) return 2;
+    if (kind == 17 || kind == 18) return 3;
+    if (kind == 19 || kind == 20) return 4;
+    if (kind == 21) return 5;
+    return 0;
+}
+
+struct Frame {
+    Recordset items;     // the MMC's item texts
+    Recordset captions;  // the MMC's mmc_text rows
+    Recordset plan;      // table 724
+    QString pending;
+};
+
+QString ItemText(Frame& f, qint64 code)
+{
+    return GetTextById(f.items, int(code));
+}
+
+QString Caption(Frame& f, int textId)
+{
+    return GetTextById(f.captions, textId);
+}
+
+QString TenantHeading(int tenant)
+{
+    return QStringLiteral("(") + GetLangText(8000) + QString::number(tenant + 1)
+        + QStringLiteral(") ");
+}
+
+bool FindTenantRow(Recordset& rows, int tenant)
+{
+    rows.FindFirst([tenant](const Recordset& r) {
+        return !r.IsNull(0) && r.Int(0) == tenant;
+    });
+    return !rows.NoMatch();
+}
+
+// ---- 722 and 723: keys ----------------------------------------------------------------
+
+// Name of a feature: the last applicable MMC 7223 row with that id.
+QString FeatureName(Recordset& features, qint64 code)
+{
+    QString name;
+    const auto match = [code](const Recordset& r) {
+        return !r.IsNull(QStringLiteral("id")) && r.Int(QStringLiteral("id")) == code;
+    };
+    for (bool found = features.FindFirst(match); found && !features.NoMatch();
+         found = features.FindNext(match)) {
+        if (CurrentRowApplies(features))
+            name = TextOf(features.Value(QStringLiteral("name")));
+    }
+    return name;
+}
+
+// The keys of one station or keyset: three entries a line after a leading blank.
+void PrintKeys(Frame& f, Recordset& features, Recordset& keys, int codeColumn, int argColumn,
+               int argWidth)
+{
+    gPrintI = 1;
+    f.pending = QStringLiteral(" ");
+    for (keys.MoveFirst(); !keys.Eof(); keys.MoveNext()) {
+        const QVariant code = keys.Value(codeColumn);
+        if (IsUnsetByte(code) || TextOf(code).isEmpty())
+            continue;
+        const qint64 keyNo = keys.Int(1);
+        const QString number = keyNo < 9 ? QStringLiteral("0") + QString::number(keyNo + 1)
+                                         : QString::number(keyNo + 1);
+        const QVariant arg = keys.Value(argColumn);
+        const QString argText = IsUnsetWord(arg)
+            ? QString()
+            : DecodeKeyArgument(std::uint8_t(code.toLongLong()), std::int16_t(arg.toLongLong()));
+        f.pending += number + QStringLiteral("(") + FillTo(FeatureName(features, code.toLongLong()), 11)
+            + FillTo(argText, argWidth) + QStringLiteral(")") + QString(5, QLatin1Char(' '));
+        if (gPrintI % 3 == 0) {
+            PutLine(f.pending);
+            f.pending = QStringLiteral(" ");
+        }
+        ++gPrintI;
+    }
+    if (!f.pending.isEmpty())
+        PutLine(f.pending);
+}
+
+void Page722(Frame& f)
+{
+    Recordset features = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 7223"));
+    QList<qint64> ports;
+    {
+        Recordset all = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(722)
+                                              + QStringLiteral(" ORDER BY port_no, key_no"));
+        for (all.MoveFirst(); !all.Eof(); all.MoveNext()) {
+            if (all.IsNull(0))
+                continue;
+            const qint64 port = all.Int(0);
+            if (ports.isEmpty() || ports.back() != port)
+                ports.push_back(port);
+        }
+    }
+    for (const qint64 port : ports) {
+        // A station prints only when the plan gives its port a device and a tenant 1 number.
+        f.plan.FindFirst([port](const Recordset& r) { return !r.IsNull(0) && r.Int(0) == port; });
+        if (f.plan.NoMatch() || IsUnsetByte(f.plan.Value(1)))
+            continue;
+        const QString station = TextOf(f.plan.Value(2));
+        if (station.isEmpty())
+            continue;
+        PutLine(QStringLiteral("(") + AlignRight(station, 4) + QStringLiteral(") "));
+        Recordset keys = Open(gCustomerDb,
+                              QStringLiteral("SELECT * FROM ") + Table(722)
+                                  + QStringLiteral(" WHERE port_no = ? ORDER BY key_no"),
+                              {port});
+        PrintKeys(f, features, keys, 2, 3, 7);
+    }
+}
+
+void Page723(Frame& f)
+{
+    Recordset features = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 7223"));
+    Recordset keysets = Open(gSheetInfoDb,
+                             QStringLiteral("SELECT * FROM item_info WHERE (mmc_no = 7223 and "
+                                            "(id >= 320 and id <= 340)) ORDER BY id"));
+    for (keysets.MoveFirst(); !keysets.Eof(); keysets.MoveNext()) {
+        if (!CurrentRowApplies(keysets))
+            continue;
+        const qint64 keyset = keysets.Int(QStringLiteral("id")) - 320;
+        const QString heading = QStringLiteral("(") + TextOf(keysets.Value(QStringLiteral("name")))
+            + QStringLiteral(") ");
+        Recordset keys = Open(gCustomerDb,
+                              QStringLiteral("SELECT * FROM ") + Table(723)
+                                  + QStringLiteral(" WHERE keyset = ? ORDER BY key_no"),
+                              {keyset});
+        if (keys.RecordCount() == 0) {
+            PutLine(heading + GetLangText(2247));
+            continue;
+        }
+        PutLine(heading);
+        PrintKeys(f, features, keys, 3, 2, 5);
+    }
+}
+
+// ---- 724: numbering plan ----------------------------------------------------------------
+
+void Page724()
+{
+    Recordset reserved = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 724"));
+    Recordset devices = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM device_define"));
+    Recordset groups = Open(gSheetInfoDb,
+                            QStringLiteral("SELECT * FROM port_info WHERE (syskind = ? and "
+                                           "cabinet >= 200) ORDER BY cabinet"),
+                            {PortFamily(gSystemKind)});
+    const int offset = ReservedItemOffset(gSystemKind);
+    const QString tenant = GetLangText(8000);
+    const QString none = GetLangText(10000);
+    const auto numberField = [&](const QVariant& value, int which) {
+        const QString number = TextOf(value);
+        return tenant + QString::number(which) + QStringLiteral(" : ")
+            + (number.isEmpty() ? none : number);
+    };
+    for (groups.MoveFirst(); !groups.Eof(); groups.MoveNext()) {
+        const QString header = QStringLiteral("(") + TextOf(groups.Value(QStringLiteral("system")))
+            + QStringLiteral(")");
+        Recordset ports = Open(gCustomerDb,
+                               QStringLiteral("SELECT * FROM ") + Table(724)
+                                   + QStringLiteral(" WHERE port_no >= ? and port_no <= ? ORDER BY port_no"),
+                               {groups.Int(QStringLiteral("start")), groups.Int(QStringLiteral("end"))});
+        if (ports.RecordCount() == 0) {
+            PutLine(header + GetLangText(2247));
+            continue;
+        }
+        PutLine(header);
+        for (ports.MoveFirst(); !ports.Eof(); ports.MoveNext()) {
+            const QVariant device = ports.Value(1);
+            if (IsUnsetByte(device))
+                continue;
+            const qint64 port = ports.Int(0);
+            QString name;
+            if (device.toLongLong() == 104) {
+                const qint64 id = port - offset;
+                reserved.FindFirst([id](const Recordset& r) {
+                    return !r.IsNull(QStringLiteral("id")) && r.Int(QStringLiteral("id")) == id;
+                });
+                if (!reserved.NoMatch())
+                    name = TextOf(reserved.Value(QStringLiteral("name")));
+            } else {
+                const qint64 id = device.toLongLong();
+                devices.FindFirst([id](const Recordset& r) {
+                    return !r.IsNull(0) && r.Int(0) == id;
+                });
+                if (!devices.NoMatch())
+                    name = TextOf(devices.Value(1));
+            }
+            PutLine(QStringLiteral(" (") + FillTo(QString::number(port), 4) + QStringLiteral(")")
+                    + FillTo(name, 17) + FillTo(numberField(ports.Value(2), 1), 20)
+                    + numberField(ports.Value(3), 2));
+        }
+    }
+}
+
+// ---- 725, 726, 7261: per-tenant tables --------------------------------------------------
+
+QString Entry(const QString& label, int labelWidth, const QString& value, int entryWidth)
+{
+    return FillTo(FillTo(label, labelWidth) + QStringLiteral(": ") + value, entryWidth);
+}
+
+// Item text of the stored code; the text of code `unset` when the value is Null or 255.
+QString CodedValue(Frame& f, const QVariant& value, qint64 unset, qint64 add = 0)
+{
+    return ItemText(f, IsUnsetByte(value) ? unset : value.toLongLong() + add);
+}
+
+void Entries725(Frame& f, Recordset& row)
+{
+    const int count = (gSystemKind == 17 || gSystemKind == 18) ? 15 : 23;
+    f.pending.clear();
+    for (int i = 1; i <= count; ++i) {
+        const QVariant stored = row.Value(i);
+        QString value;
+        if (i == 2 || i == 14 || i == 21 || i == 22)
+            value = IsUnsetByte(stored) ? QString() : NumberText(stored);
+        else if (i == 12)
+            value = TextOf(stored);
+        else if (i == 20)
+            value = CodedValue(f, stored, 10, 10);
+        else
+            value = CodedValue(f, stored, 0);
+        f.pending += Entry(Caption(f, i + 1), 19, value, 37);
+        if (i % 2 == 0) {
+            PutLine(f.pending);
+            f.pending.clear();
+        }
+    }
+    if (!f.pending.isEmpty())
+        PutLine(f.pending);
+}
+
+struct CharGroup {
+    int headingCaption;
+    const char* headingEnd;
+    int first;          // counter range
+    int last;
+    int columnShift;    // column = counter + shift
+    int captionAdd;     // caption = 2 * counter + add
+};
+
+void Entries726(Frame& f, Recordset& row, bool is7261)
+{
+    const int firstCount = is7261 ? 6 : 7;
+    const int charFrom = is7261 ? 5 : 6;
+    f.pending.clear();
+    for (int c = 1; c <= firstCount; ++c) {
+        const QVariant stored = row.Value(c);
+        const QString value = c >= charFrom ? TextOf(stored) : CodedValue(f, stored, 0);
+        f.pending += Entry(Caption(f, 2 * c + 1), 18, value, 35);
+        if (c % 2 == 0) {
+            PutLine(f.pending);
+            f.pending.clear();
+        }
+    }
+    if (!f.pending.isEmpty())
+        PutLine(f.pending);
+
+    const CharGroup groups[2] = {
+        is7261 ? CharGroup{15, ")     ", 8, 16, -1, 0} : CharGroup{17, ")     ", 9, 17, -1, 0},
+        is7261 ? CharGroup{33, ") ", 16, 21, 0, 2} : CharGroup{35, ") ", 17, 22, 0, 2},
+    };
+    const QString blanks(16, QLatin1Char(' '));
+    for (const CharGroup& g : groups) {
+        f.pending = QStringLiteral("(") + Caption(f, g.headingCaption) + QLatin1String(g.headingEnd);
+        for (int c = g.first; c <= g.last; ++c) {
+            f.pending += Entry(Caption(f, 2 * c + g.captionAdd), 13, TextOf(row.Value(c + g.columnShift)), 19);
+            if (c % 2 == 0) {
+                PutLine(f.pending);
+                f.pending = blanks;
+            }
+        }
+        if (!f.pending.isEmpty())
+            PutLine(f.pending);
+    }
+}
+
+void PageTenantTable(Frame& f, Recordset& rows, int mmc)
+{
+    for (int t = 0; t <= 1; ++t) {
+        const QString heading = TenantHeading(t);
+        if (!FindTenantRow(rows, t)) {
+            PutLine(heading + GetLangText(2247));
+            continue;
+        }
+        PutLine(heading);
+        if (mmc == 725)
+            Entries725(f, rows);
+        else
+            Entries726(f, rows, mmc == 7261);
+    }
+}
+
+// ---- 727: card and slot view ------------------------------------------------------------
+
+QString PositionLabel(int i, int kind)
+{
+    if (i >= 21)
+        return GetLangText(227) + QStringLiteral("3-") + GetLangText(228) + QString::number(i - 20);
+    if (i >= 11)
+        return GetLangText(227) + QStringLiteral("2-") + GetLangText(228) + QString::number(i - 10);
+    if (kind >= 9 && kind <= 16) {
+        switch (i) {
+        case 0: return QStringLiteral("ROM");
+        case 1: return QStringLiteral("Option SLI");
+        case 2: return QStringLiteral("MISC");
+        case 10: return QStringLiteral("LAN");
+        default: return QStringLiteral("Expansion ") + QString::number(i - 2);
+        }
+    }
+    if (kind == 17 || kind == 18) {
+        switch (i) {
+        case 0: return QStringLiteral("ROM ");
+        case 1: return QStringLiteral("Orlek(AP)");
+        case 2: return QStringLiteral("Orlek(SP)");
+        default: return {};
+        }
+    }
+    if (kind >= 19 && kind <= 21) {
+        switch (i) {
+        case 0:
+        case 1:
+        case 2: return QStringLiteral("BASE ") + QString::number(i + 1);
+        case 3: return QStringLiteral("MISC");
+        case 4: return QStringLiteral("Exp. Slot");
+        case 5: return QStringLiteral("Opt. Slot");
+        default: return {};
+        }
+    }
+    if ((kind >= 1 && kind <= 8) || (kind >= 30 && kind <= 37))
+        return GetLangText(227) + QStringLiteral("1-") + GetLangText(228)
+            + (i == 0 ? QStringLiteral("12") : QString::number(i));
+    return {};
+}
+
+QString CardName(Recordset& cards, const QVariant& type, int kind)
+{
+    if (IsUnsetByte(type))
+        return GetLangText(10000);
+    const qint64 c = type.toLongLong();
+    if (kind >= 17 && kind <= 21) {
+        switch (c) {
+        case 38: return QStringLiteral("AA");
+        case 39: return QStringLiteral("ROM");
+        case 100: return QStringLiteral("Orlek-AP");
+        case 101: return QStringLiteral("Orlek-SP");
+        default: break;
+        }
+    }
+    const auto match = [c](const Recordset& r) { return !r.IsNull(0) && r.Int(0) == c; };
+    for (bool found = cards.FindFirst(match); found && !cards.NoMatch(); found = cards.FindNext(match)) {
+        if (CurrentRowApplies(cards)) {
+            const QVariant name = cards.Value(1);
+            return name.isNull() ? QString() : name.toString();
+        }
+    }
+    return {};
+}
+
+// Two digits for a number 0-99 (more when larger); `unset` for Null or 255.
+QString TwoDigits(const QVariant& value, const QString& unset)
+{
+    if (IsUnsetByte(value))
+        return unset;
+    const qint64 n = value.toLongLong();
+    return n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
+}
+
+void Page727()
+{
+    Recordset cards = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM card_define WHERE syskind = ?"),
+                           {CardFamily(gSystemKind)});
+    Recordset rows = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(727)
+                                           + QStringLiteral(" ORDER BY \"index\""));
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        if (IsUnsetByte(rows.Value(0)))
+            continue;
+        const QString label = PositionLabel(int(rows.Int(0)), gSystemKind);
+        const QString card = CardName(cards, rows.Value(1), gSystemKind);
+
+        QString mark = TextOf(rows.Value(7));
+        QString version = mark.isEmpty() ? QStringLiteral("?") : mark;
+        version += TwoDigits(rows.Value(5), QStringLiteral("??")) + QStringLiteral(".");
+        version += TwoDigits(rows.Value(6), QStringLiteral("??"));
+
+        QString date;
+        const QVariant year = rows.Value(2);
+        if (IsUnsetByte(year))
+            date = QStringLiteral("????");
+        else
+            date = QString::number(year.toLongLong() < 80 ? 2000 + year.toLongLong()
+                                                          : 1900 + year.toLongLong());
+        date += QStringLiteral("-") + TwoDigits(rows.Value(3), QStringLiteral("??"))
+            + QStringLiteral("-") + TwoDigits(rows.Value(4), QStringLiteral("??"));
+
+        PutLine(FillTo(label, 16) + QStringLiteral(": ") + FillTo(card, 13) + FillTo(version, 8) + date);
+    }
+}
+
+// ---- 728 and 729: CLIP translation and rates --------------------------------------------
+
+void Page728(Frame& f)
+{
+    Recordset rows = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(728)
+                                           + QStringLiteral(" ORDER BY entry_no"));
+    const QString numberLabel = Caption(f, 1);
+    const QString nameLabel = Caption(f, 2);
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        if (IsUnsetWord(rows.Value(0)))
+            continue;
+        PutLine(QStringLiteral("(") + FillTo(QString::number(rows.Int(0)), 4) + QStringLiteral(") ")
+                + FillTo(numberLabel + QStringLiteral(": ") + TextOf(rows.Value(1)), 32)
+                + nameLabel + QStringLiteral(": ") + TextOf(rows.Value(2)));
+    }
+}
+
+void Page729(Frame& f, Recordset& rows)
+{
+    const QString rateLabel = Caption(f, 0);
+    const QString first = Caption(f, 7);
+    const QString second = Caption(f, 8);
+    const QString last = Caption(f, 11);
+    const auto v = [&rows](int p) {
+        const QVariant value = rows.Value(p);
+        return IsUnsetWord(value) ? QStringLiteral("0") : NumberText(value);
+    };
+    const QString indent(14, QLatin1Char(' '));
+    for (int t = 0; t <= 1; ++t) {
+        const QString heading = TenantHeading(t);
+        if (!FindTenantRow(rows, t)) {
+            PutLine(heading + GetLangText(2247));
+            continue;
+        }
+        PutLine(heading);
+        for (int k = 0; k <= 7; ++k) {
+            const QString label = rateLabel + QStringLiteral(" ") + QString::number(k + 1) + QStringLiteral(" : ");
+            rows.FindFirst([t, k](const Recordset& r) {
+                return !r.IsNull(0) && r.Int(0) == t && !r.IsNull(1) && r.Int(1) == k;
+            });
+            if (rows.NoMatch()) {
+                PutLine(label + GetLangText(2247));
+                continue;
+            }
+            PutLine(label + last + QStringLiteral(" : ") + v(6));
+            PutLine(indent + FillTo(QStringLiteral("1st ") + first + QStringLiteral(" : ") + v(2), 28)
+                    + QStringLiteral("1st ") + second + QStringLiteral(" : ") + v(3));
+            PutLine(indent + FillTo(QStringLiteral("2nd ") + first + QStringLiteral(" : ") + v(4), 28)
+                    + QStringLiteral("2nd ") + second + QStringLiteral(" : ") + v(5));
+        }
+    }
+}
+
+}  // namespace
+
+void PrintFileMmc720(Recordset& rows, std::int16_t& mmc)
+{
+    try {
+        Frame f;
+        f.items = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(gItemTable)
+                                         + QStringLiteral(" WHERE mmc_no = ?"),
+                       {int(mmc)});
+        f.captions = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {int(mmc)});
+        f.plan = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(724));
+        rows.MoveLast();
+        rows.MoveFirst();
+        f.pending.clear();
+        gPrintI = 1;
+        switch (mmc) {
+        case 722: Page722(f); break;
+        case 723: Page723(f); break;
+        case 724: Page724(); break;
+        case 725:
+        case 726:
+        case 7261: PageTenantTable(f, rows, mmc); break;
+        case 727: Page727(); break;
+        case 728: Page728(f); break;
+        case 729: Page729(f, rows); break;
+        default: break;
+        }
+    } catch (const PrintStop&) {
+        // The section ends here; what was written stays.
+    }
+}
+
+}  // namespace tlm
