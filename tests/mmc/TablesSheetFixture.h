@@ -1,0 +1,119 @@
+#pragma once
+// A main window with a customer file made from the current template, and the sheets of
+// MMC 725-729 and 7261 in the item list: a sheet is opened as the tree opens it (layout
+// from the reference rows, then the range loader), then loaded and saved again for a
+// chosen tenant through the dispatchers.
+
+#include "app/CustomerFiles.h"
+#include "app/MainState.h"
+#include "app/Services.h"
+#include "app/mdiOmbri.h"
+#include "app/mduDefine.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "sheet/SheetDispatch.h"
+#include "sheet/frmChild.h"
+#include "support/AppFixture.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+
+namespace tlm::test {
+
+class TablesSheetFixture : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        gSystemKind = 30;
+        gCountryId = 0;
+        gDbVersion = 305;
+        gOnLine = false;
+        gSheetModified = false;
+        m_main = new mdiOmbri();
+        m_main->show();
+        QApplication::setActiveWindow(m_main);
+        ASSERT_TRUE(CopyTemplateDatabase(QDir(UserDir()).filePath(QStringLiteral("customer.tlm")), true));
+        gMainState = 2;
+        gTreeItems.clear();
+        for (int mmc : {725, 726, 7261, 727, 728, 729}) {
+            TreeItem item;
+            item.index = static_cast<std::uint8_t>(gTreeItems.size());
+            item.mmc_no = static_cast<std::int16_t>(mmc);
+            item.mmc_group = 4;
+            item.text = QStringLiteral("%1 Sheet").arg(mmc);
+            gTreeItems.append(item);
+        }
+    }
+
+    void TearDown() override
+    {
+        {
+            SheetCloseWithoutAsking quiet;
+            CloseAllSheets();
+        }
+        QCoreApplication::processEvents();
+        gSheetModified = false;
+        gSheetSent = false;
+        AppFixture::TearDown();
+    }
+
+    // Opens the MMC's sheet as the tree does (tenant 1); its grid afterwards.
+    FlexGrid* Open(int mmc)
+    {
+        for (int i = 0; i < gTreeItems.size(); ++i) {
+            if (gTreeItems.at(i).mmc_no == mmc) {
+                gCurItemIndex = QString::number(i);
+                OpenMmcSheet();
+                QCoreApplication::processEvents();
+                frmChild* sheet = ActiveSheet();
+                if (!sheet || sheet->Mmc() != mmc) {
+                    ADD_FAILURE() << "the sheet of MMC " << mmc << " did not open";
+                    return nullptr;
+                }
+                return sheet->grdForm;
+            }
+        }
+        ADD_FAILURE() << "no item of MMC " << mmc;
+        return nullptr;
+    }
+
+    static void Load(int mmc, int tenant)
+    {
+        std::int16_t m = static_cast<std::int16_t>(mmc);
+        std::int16_t t = static_cast<std::int16_t>(tenant);
+        std::int16_t g = 0;
+        LoadSheetData(m, t, g);
+    }
+
+    static bool Save(int mmc, int tenant = 0)
+    {
+        std::int16_t m = static_cast<std::int16_t>(mmc);
+        std::int16_t t = static_cast<std::int16_t>(tenant);
+        std::int16_t g = 0;
+        return SaveSheetData(m, t, g);
+    }
+
+    static void Exec(const QString& sql, const SqlParams& params = {})
+    {
+        ASSERT_TRUE(gCustomerDb.Execute(sql, params)) << qPrintable(gCustomerDb.LastError());
+    }
+
+    static int Count(const QString& sql, const SqlParams& params = {})
+    {
+        return gCustomerDb.Scalar(sql, params).toInt();
+    }
+
+    // Writes into the test's copy of the reference database.
+    static void ExecReference(const QString& sql, const SqlParams& params = {})
+    {
+        Database reference;
+        ASSERT_TRUE(reference.Open(gSheetInfoDb.Path()));
+        ASSERT_TRUE(reference.Execute(sql, params)) << qPrintable(reference.LastError());
+    }
+
+    mdiOmbri* m_main = nullptr;
+};
+
+}  // namespace tlm::test
