@@ -165,10 +165,10 @@ TEST_F(KeyCodecTest, KeySetTypesAreRebuiltOnEachFill)
     ASSERT_GT(count, 0);
     ASSERT_EQ(gKeySetTypes.size(), count);
     EXPECT_TRUE(sheet.cboGroup->isEnabled());
-    // The installed "8 Key Keyset": id 320, 8 keys of device 24.
-    EXPECT_EQ(sheet.cboGroup->itemText(0), QStringLiteral("8 Key Keyset"));
+    // The installed "24 Button Keyset": id 320, 24 keys of device 24.
+    EXPECT_EQ(sheet.cboGroup->itemText(0), QStringLiteral("24 Button Keyset"));
     EXPECT_EQ(gKeySetTypes[0].id, 0);
-    EXPECT_EQ(gKeySetTypes[0].key_count, 8);
+    EXPECT_EQ(gKeySetTypes[0].key_count, 24);
     EXPECT_EQ(gKeySetTypes[0].device, 24);
 
     sheet.cboGroup->clear();
