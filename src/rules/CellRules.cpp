@@ -1,5 +1,7 @@
 #include "rules/CellRules.h"
 
+#include "rules/NumberRule.h"
+
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "app/mduRegistry.h"
@@ -354,6 +356,10 @@ void CheckValueRange(std::int16_t minimum, std::int32_t maximum, std::int32_t va
 
 void CheckAfterEdit(std::int16_t mmc, int row, int col)
 {
+    if (mmc == 724) {
+        CheckDialPlanNumber(row, col);
+        return;
+    }
     // Every edit stands for now: the per-MMC checks (ranges, lengths, addresses,
     // dependent cells, duplicates, the value domains) and the generic AfterEdit table step
     // join here with the work on their ranges.

@@ -13,6 +13,8 @@
 // AskOverWriteDuplicates(), which shows the dialog modal when it lists a port, unloads it
 // and gives the answer.
 
+#include "mmc/720/DialPlan.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -28,17 +30,6 @@ namespace tlm {
 
 class FlexGrid;
 class FlexGridView;
-
-// One port of the port copy of the dial numbering plan (table 724).
-struct DialPlanPort {
-    std::uint8_t device = 255;  // device_id of device_define; 255 = no device
-    QString tenant1_no;         // dial number in tenant 1; "" = none
-    QString tenant2_no;         // dial number in tenant 2; "" = none
-    bool in_group = false;      // the port is known to the plan
-};
-
-// The port copy the numbering plan sheet edits, indexed by port number from 0.
-inline QVector<DialPlanPort> gDialPlanPorts;
 
 class frmDuplicate : public QDialog {
     Q_OBJECT
