@@ -1,0 +1,236 @@
+// The print preview pages of MMC 720-737 and 7261, built from small grid copies.
+
+#include "support/AppFixture.h"
+
+#include "app/AppPaths.h"
+#include "app/mduDefine.h"
+#include "print/PrintPreview.h"
+
+#include <QDate>
+#include <QVariantList>
+
+namespace tlm::test {
+namespace {
+
+const QString kAll = QString(60, QLatin1Char('1'));
+const QString kVersions = QStringLiteral("0000099999");
+
+std::string Str(const QString& text)
+{
+    return text.toStdString();
+}
+std::string Str(const QStringList& lines)
+{
+    return lines.join(QStringLiteral("|\n")).toStdString();
+}
+#define EXPECT_TEXT(actual, expected) EXPECT_EQ(Str(actual), Str(expected))
+
+QString Blanks(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+class Preview720Test : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        gSheetInfoDb.Close();
+        ASSERT_TRUE(gSheetInfoDb.Open(SheetInfoPath(), false));
+        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM port_info")));
+        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = 733")));
+        gCountryId = 0;
+        gSystemKind = 30;
+        gDbVersion = 305;
+    }
+
+    // Grid copy from rows of "|"-separated cells; rows listed in `hidden` get height 0.
+    void SetGrid(const QStringList& rows, int fixedRows, int fixedCols, const QList<int>& hidden = {})
+    {
+        FlexGrid& g = form.grdPrint;
+        g.SetFixedRows(0);
+        g.SetFixedCols(0);
+        g.SetRows(int(rows.size()));
+        g.SetCols(int(rows.front().split(QLatin1Char('|')).size()));
+        g.SetFixedRows(fixedRows);
+        g.SetFixedCols(fixedCols);
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList cells = rows[r].split(QLatin1Char('|'));
+            for (int c = 0; c < cells.size(); ++c)
+                g.SetTextMatrix(r, c, cells[c]);
+            g.SetRowHeight(r, hidden.contains(r) ? 0 : 300);
+        }
+    }
+
+    QStringList Build(int mmc)
+    {
+        std::int16_t number = std::int16_t(mmc);
+        form.PrintForEachMMC(number);
+        return form.vpPrint.Lines();
+    }
+
+    PrintPreview form;
+};
+
+TEST_F(Preview720Test, KeyPagesFourToALineWithoutHiddenRows)
+{
+    form.groupCaption = QStringLiteral("Station");
+    form.groupText = QStringLiteral(" 201 ");
+    SetGrid({"Key|Feature|Arg", "1|Speed| 7", "2|Page|", "3|X|1", "4|Hold|", "5|Call|22", "10|VeryLongFeatureName|123"},
+            1, 1, {3});
+    const QStringList expected{"( Station : 201 )",
+                               "(  1) Speed 7         (  2) Page            (  4) Hold            (  5) Call 22         ",
+                               "( 10) VeryLongFeatureName 123"};
+    EXPECT_TEXT(Build(722), expected);
+    // Built again, the counter and the pending line start afresh.
+    EXPECT_TEXT(Build(723), expected);
+}
+
+TEST_F(Preview720Test, NumberingPlanColumnsByGroupType)
+{
+    const QString cols = QStringLiteral("syskind, cabinet, slot, type, start, \"end\", spare_6, system, country, \"Version\"");
+    for (const auto& [name, type] : {std::pair{"RESERVED", 104}, std::pair{"CABINET-1", 1}, std::pair{"VIRTUAL", 200}})
+        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("INSERT INTO port_info (%1) VALUES (7, 200, 255, ?, 0, 9, NULL, ?, ?, ?)").arg(cols),
+                                         {type, QString::fromLatin1(name), kAll, kVersions}));
+    form.groupCaption = QStringLiteral("Group");
+    SetGrid({"Port|Slot|Dev|T1|Name", "7|1|SLT|201|Bob", "8|1|SLT|202|Ann"}, 1, 1, {2});
+    form.grdPrint.SetColWidth(1, 0);
+
+    struct Case {
+        const char* group;
+        const char* line;
+    } cases[] = {
+        {"RESERVED", "(   7) Dev:SLT    T1:201    Feature: Bob          "},
+        {"CABINET-1", "(   7) Dev:SLT    T1:201    Name:Bob            "},
+        {"VIRTUAL", "(   7) Dev:SLTT1:201Name:Bob           "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        form.groupText = QString::fromLatin1(c.group);
+        EXPECT_TEXT(Build(724), (QStringList{QStringLiteral("( Group : %1 )").arg(c.group), c.line}));
+    }
+}
+
+TEST_F(Preview720Test, TenantTablePagesThreeToALine)
+{
+    QStringList rows{"Item|Value"};
+    for (int r = 1; r <= 13; ++r)
+        rows << QStringLiteral("L%1|v%1").arg(r);
+    SetGrid(rows, 1, 1, {12});
+    const auto e = [](int r) {
+        return QStringLiteral("L%1").arg(r) + Blanks(r < 10 ? 17 : 16) + ": " + QStringLiteral("v%1").arg(r)
+            + Blanks(r < 10 ? 7 : 6);
+    };
+    // Row 12 comes first, hidden or not, and isn't repeated.
+    EXPECT_TEXT(Build(725), (QStringList{"L12" + Blanks(16) + ": v12", e(1) + e(2) + e(3), e(4) + e(5) + e(6),
+                                         e(7) + e(8) + e(9), e(10) + e(11) + e(13)}));
+
+    SetGrid({"G|Item|Value", "A|one|1", "A|two|2", "A|three|3", "B|four|4", "B|five|5"}, 1, 2, {2});
+    EXPECT_TEXT(Build(7261), (QStringList{"one" + Blanks(14) + ": 1" + Blanks(9) + "three" + Blanks(12) + ": 3"
+                                              + Blanks(9) + "four" + Blanks(13) + ": 4" + Blanks(9),
+                                          "five" + Blanks(13) + ": 5" + Blanks(9)}));
+}
+
+TEST_F(Preview720Test, CardClipAndRatePages)
+{
+    SetGrid({"Pos|Card|Date|Version", "CAB1-SLOT1|SLI8|2005 - 3 - 15|A1.5", "CAB1-SLOT2|||"}, 1, 1, {2});
+    EXPECT_TEXT(Build(727), (QStringList{"Card: SLI8     Date: 2005 - 3 - 15     Version: A1.5     "}));
+
+    SetGrid({"No|Number|Name", "1|0212|", "2||", "3||Bob", "4|55|Hid"}, 1, 1, {4});
+    EXPECT_TEXT(Build(728), (QStringList{"(   1) Number: 0212" + Blanks(21) + "Name: " + Blanks(25),
+                                         "(   3) Number: " + Blanks(25) + "Name: Bob" + Blanks(22)}));
+
+    SetGrid({"Rate|Pair1|Pair1|Pair2|Pair2|Last", "|Start|Unit|Start|Unit|", "1|1|2|3|4|100"}, 2, 1);
+    EXPECT_TEXT(Build(729), (QStringList{"( Rate : 1 ) ", "Pair1" + Blanks(12) + ": Start: 1" + Blanks(9) + "Unit: 2",
+                                         "Pair2" + Blanks(12) + ": Start: 3" + Blanks(9) + "Unit: 4",
+                                         "Last" + Blanks(13) + ": 100"}));
+}
+
+TEST_F(Preview720Test, DigitTablePagesGroupTheirEntries)
+{
+    // 730: rows with column 1 blank or hidden leave no gap in the pairs.
+    SetGrid({"No|Digits|Len", "1|11|2", "2||", "3|33|2", "4|44|2", "5|55|2", "6|66|2"}, 1, 1, {4});
+    const auto e730 = [](int n) {
+        return QStringLiteral("(   %1) Digits: %1%1").arg(n) + Blanks(11) + "Len: 2" + Blanks(6);
+    };
+    EXPECT_TEXT(Build(730), (QStringList{e730(1) + e730(3), e730(5) + e730(6)}));
+
+    // 731 has no page: header and footer only.
+    EXPECT_TRUE(Build(731).isEmpty());
+
+    // 732: the group title first, also with no filled row.
+    form.groupCaption = QStringLiteral("Plan");
+    form.groupText = QStringLiteral("1");
+    SetGrid({"No|Digits|X|Dest", "1||a|b"}, 1, 1);
+    EXPECT_TEXT(Build(732), (QStringList{"( Plan : 1 )"}));
+
+    // 734: blank rows count; an odd count ends with one entry and its separator.
+    SetGrid({"No|A|B", "|a|b", "1|x|", "2||", "3|z|9"}, 2, 1);
+    const QString e1 = "(  1) a: x   b:     ", e2 = "(  2) a:     b:     ", e3 = "(  3) a: z   b: 9   ";
+    EXPECT_TEXT(Build(734), (QStringList{e1 + "  " + e2, e3 + "  "}));
+
+    // 735: eight to a line.
+    QStringList rows{"X|Port|Val"};
+    for (int r = 1; r <= 17; ++r)
+        rows << QStringLiteral("|%1|a").arg(r);
+    SetGrid(rows, 1, 1);
+    const QStringList lines735 = Build(735);
+    ASSERT_EQ(lines735.size(), 3);
+    EXPECT_TEXT(lines735[2], QStringLiteral("(  17)a   "));
+    EXPECT_EQ(lines735[0].size(), 8 * 10);
+
+    // 736 and 737: one line per row, column 0 included.
+    SetGrid({"No|Gain", "1|3", "2|4"}, 1, 1);
+    EXPECT_TEXT(Build(737), (QStringList{"No: 1       Gain: 3       ", "No: 2       Gain: 4       "}));
+}
+
+TEST_F(Preview720Test, PlanTablePageSkipsColumnsOfNoWidth)
+{
+    const QString cols = QStringLiteral("mmc_no, text_id, caption_text, caption_lang_id, country, \"System\", \"Version\"");
+    for (const auto& [id, text] : {std::pair{1, "Plan"}, std::pair{27, "No"}, std::pair{8, "D8"}, std::pair{34, "K8"},
+                                   std::pair{10, "D10"}, std::pair{36, "K10"}})
+        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("INSERT INTO mmc_text (%1) VALUES (733, ?, ?, NULL, ?, ?, ?)").arg(cols),
+                                         {id, QString::fromLatin1(text), kAll, kAll, kVersions}));
+    SetGrid({"Tn|P|a|b|c|d|e|f|x8|x9|x10", "1|5|1|2|3|4|5|6|v8|v9|v10"}, 1, 1);
+    form.grdPrint.SetColWidth(9, 0);
+    const QString plan = (GetLangText(9227) + " ").leftJustified(18) + ": 1(1 )     2(2 )     3(3 )     4(4 )     5(5 )     6(6 )     ";
+    EXPECT_TEXT(Build(733), (QStringList{"(Tn: 1    Plan No: 5)", plan,
+                                         " D8 K8" + Blanks(12) + ": v8" + Blanks(8) + "D10 K10" + Blanks(10) + ": v10"
+                                             + Blanks(7)}));
+
+    // A row with no columns after 7 gives two lines.
+    SetGrid({"Tn|P|a|b|c|d|e|f", "1|5|1|2|3|4|5|6"}, 1, 1);
+    EXPECT_EQ(Build(733).size(), 2);
+}
+
+TEST_F(Preview720Test, HeaderAndFooterOfTheDocument)
+{
+    form.sheetCaption = QStringLiteral("MMC 725 Tenant Options");
+    form.tenantCaption = QStringLiteral(" Tenant ");
+    form.tenantText = QStringLiteral("2 ");
+    form.tenantEnabled = true;
+    EXPECT_EQ(form.PageHeader(), QStringLiteral("MMC 725 Tenant Options|| Tenant2"));
+    form.tenantEnabled = false;
+    EXPECT_EQ(form.PageHeader(), QStringLiteral("MMC 725 Tenant Options"));
+    EXPECT_EQ(PrintPreview::PageFooter(QDate(2024, 3, 5)), QStringLiteral("05-Mar-24|| Page %d "));
+
+    // The copy of a sheet grid keeps sizes and texts.
+    FlexGrid sheet;
+    sheet.SetRows(3);
+    sheet.SetCols(2);
+    sheet.SetTextMatrix(2, 1, QStringLiteral("x"));
+    sheet.SetRowHeightMin(0);
+    sheet.SetRowHeight(1, 0);
+    sheet.SetColWidthMin(0);
+    sheet.SetColWidth(0, 0);
+    form.CopyGrid(sheet);
+    EXPECT_EQ(form.grdPrint.Rows(), 3);
+    EXPECT_EQ(form.grdPrint.RowHeight(1), 0);
+    EXPECT_EQ(form.grdPrint.ColWidth(0), 0);
+    EXPECT_EQ(form.grdPrint.TextMatrix(2, 1), QStringLiteral("x"));
+}
+
+}  // namespace
+}  // namespace tlm::test
