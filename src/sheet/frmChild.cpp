@@ -7,6 +7,7 @@
 #include "app/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
+#include "sheet/MmcRanges.h"
 #include "sheet/SheetLayout.h"
 
 #if __has_include("sheet/GridEvents.h")
@@ -363,6 +364,9 @@ void frmChild::BuildControls()
 
 void frmChild::SetUp()
 {
+    // The set-up steps and procedures of the ranges are in place before the first sheet
+    // is laid out (the call does nothing after the first time).
+    RegisterSheetRanges();
     sSettingUp = this;
     // The sheet in front until now keeps its state; this one owns it from here.
     TakeSheetState(this);
