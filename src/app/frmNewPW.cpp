@@ -77,16 +77,6 @@ QString Trimmed(const QVariant& value)
     return value.isValid() ? value.toString().trimmed() : QString();
 }
 
-std::optional<qint64> IntAt(const Recordset& rs, int index)
-{
-    const QVariant value = rs.Value(index);
-    if (!value.isValid())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = value.toString().trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
 struct PlanRow {
     int port = 0;
     int device = kNoDevice;
@@ -139,9 +129,9 @@ bool frmNewPW::InitialDialNumberPlan()
         if (!IsRowApplicable(Trimmed(groups.Value(QStringLiteral("country"))), anySystem,
                              Trimmed(groups.Value(QStringLiteral("Version")))))
             continue;
-        const auto type = IntAt(groups, 3);
-        const auto start = IntAt(groups, 4);
-        const auto end = IntAt(groups, 5);
+        const auto type = NumberAt(groups, 3);
+        const auto start = NumberAt(groups, 4);
+        const auto end = NumberAt(groups, 5);
         if (!type || !start || !end || *type < 0 || *type == kReservedDevice)
             continue;
         if (*start < 0 || *end > kLastPortNo)
@@ -153,7 +143,7 @@ bool frmNewPW::InitialDialNumberPlan()
 
     // Reserved ports that carry a name for this data.
     for (reserved.MoveFirst(); !reserved.Eof(); reserved.MoveNext()) {
-        const auto id = IntAt(reserved, 1);
+        const auto id = NumberAt(reserved, 1);
         if (!id || *id < 0 || *id > kLastReservedId)
             continue;
         if (reserved.IsNull(QStringLiteral("country")) || reserved.IsNull(QStringLiteral("System")) ||

@@ -179,6 +179,24 @@ bool CurrentRowApplies(const Recordset& rs)
                            TrimBlanks(version.toString()));
 }
 
+std::optional<qint64> NumberAt(const Recordset& rs, int index)
+{
+    const QVariant value = rs.Value(index);
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = value.typeId() == QMetaType::QString
+                              ? value.toString().trimmed().toLongLong(&ok)
+                              : value.toLongLong(&ok);
+    if (ok)
+        return number;
+    // A decimal number counts with its whole part.
+    const double real = value.toString().trimmed().toDouble(&ok);
+    if (!ok || real < -9.2e18 || real > 9.2e18)
+        return std::nullopt;
+    return static_cast<qint64>(real);
+}
+
 // ---- Applicability rule and reference lookups ------------------------------------------
 
 bool IsRowApplicable(const QString& country, const QString& system, const QString& version)

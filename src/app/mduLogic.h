@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QObject;
 class QWidget;
@@ -37,6 +38,11 @@ bool IsRowApplicable(const QString& country, const QString& system, const QStrin
 // IsRowApplicable of the current row's country, System and Version columns (trimmed); a
 // row with one of them Null doesn't apply.
 bool CurrentRowApplies(const Recordset& rs);
+
+// Whole number of a column of the current row (numeric text may have blanks around it; a
+// decimal number counts with its whole part); nothing when it is Null, not a number, or
+// the column doesn't exist.
+std::optional<qint64> NumberAt(const Recordset& rs, int index);
 
 // The four lookups walk the recordset given (moving its current row) for the first row
 // that matches and applies. A row whose country, System or Version is Null doesn't apply.

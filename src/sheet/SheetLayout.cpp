@@ -49,33 +49,6 @@ int FlagValue(const QString& text, int position)
     return c.unicode() - '0';
 }
 
-// A whole-number column of the current row; nothing when it is Null or not a number.
-std::optional<int> NumberAt(const Recordset& rs, int index)
-{
-    if (index < 0 || index >= rs.FieldCount() || rs.IsNull(index))
-        return std::nullopt;
-    bool ok = false;
-    const QVariant value = rs.Value(index);
-    const qlonglong number = value.toLongLong(&ok);
-    if (!ok) {
-        const double real = value.toString().trimmed().toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-        return static_cast<int>(real);
-    }
-    return static_cast<int>(number);
-}
-
-bool RowApplies(const Recordset& rs)
-{
-    if (rs.IsNull(QStringLiteral("country")) || rs.IsNull(QStringLiteral("System")) ||
-        rs.IsNull(QStringLiteral("Version")))
-        return false;
-    return IsRowApplicable(TrimBlanks(rs.Text(QStringLiteral("country"))),
-                           TrimBlanks(rs.Text(QStringLiteral("System"))),
-                           TrimBlanks(rs.Text(QStringLiteral("Version"))));
-}
-
 // Finds the first row of the MMC (column mmc_no) that applies, in table order.
 bool FindApplicableRow(Recordset& rs, int mmc)
 {
@@ -85,7 +58,7 @@ bool FindApplicableRow(Recordset& rs, int mmc)
         return !row.IsNull(QStringLiteral("mmc_no")) && row.Int(QStringLiteral("mmc_no"), -1) == mmc;
     };
     for (bool found = rs.FindFirst(sameMmc); found; found = rs.FindNext(sameMmc)) {
-        if (RowApplies(rs))
+        if (CurrentRowApplies(rs))
             return true;
     }
     return false;
@@ -484,7 +457,7 @@ void FillRowsByLineType(std::int16_t& mmc, std::int16_t& tenantIndex)
     const QString quotedNumber = Database::QuoteIdentifier(numberColumn);
     const std::optional<int> basePort = GroupBasePort(gSystemKind);
     const int typeCount =
-        found ? std::clamp(NumberAt(lineTypes, 1).value_or(0), 0,
+        found ? std::clamp(int(NumberAt(lineTypes, 1).value_or(0)), 0,
                            std::max(0, lineTypes.FieldCount() - kFirstLineType))
               : 0;
 

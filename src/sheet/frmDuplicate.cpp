@@ -28,27 +28,6 @@ constexpr int kTextDevice = 9001;
 // The reserved-port device: its name is an item of MMC 724 instead of a device name.
 constexpr int kReservedPortDevice = 104;
 
-// Item id of a reserved port's name = port number minus this offset of the system kind;
-// -1 for a kind without port groups.
-int ReservedItemOffset(int systemKind)
-{
-    if (systemKind >= 1 && systemKind <= 4)
-        return 337;
-    if (systemKind >= 5 && systemKind <= 8)
-        return 1028;
-    if (systemKind >= 9 && systemKind <= 16)
-        return 221;
-    if (systemKind >= 17 && systemKind <= 18)
-        return 64;
-    if (systemKind >= 19 && systemKind <= 21)
-        return 53;
-    if (systemKind >= 30 && systemKind <= 33)
-        return 742;
-    if (systemKind >= 34 && systemKind <= 37)
-        return 1622;
-    return -1;
-}
-
 // The name of the first row whose column `key` holds the number, trimmed; "" when no row
 // has it (or the name is Null).
 QString NameOf(Recordset& rs, const QString& key, qint64 number, const QString& nameColumn)
@@ -193,7 +172,7 @@ void frmDuplicate::Form_Activate()
     Recordset devices = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM device_define"));
     Recordset reserved =
         gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 724"));
-    const int offset = ReservedItemOffset(gSystemKind);
+    const int offset = DialPlanReservedOffset(gSystemKind);
     for (int row = grdData->FixedRows(); row < grdData->Rows(); ++row) {
         const int port = PortOfRow(*grdData, row);
         QString name;

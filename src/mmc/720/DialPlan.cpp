@@ -13,19 +13,6 @@ namespace tlm {
 
 namespace {
 
-// Whole number of a column, or nothing when it is Null or not a number.
-std::optional<qint64> NumberAt(const Recordset& rs, int index)
-{
-    const QVariant value = rs.Value(index);
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = value.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return number;
-}
-
 QString TrimmedText(const Recordset& rs, const QString& column)
 {
     return rs.IsNull(column) ? QString() : TrimBlanks(rs.Text(column));

@@ -37,16 +37,6 @@ constexpr int kColumns = 7;
 // The first group type of card groups (their ports show slot and position).
 constexpr int kFirstCardGroupType = 200;
 
-std::optional<qint64> NumberAt(const Recordset& rs, int index)
-{
-    const QVariant value = rs.Value(index);
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = value.toLongLong(&ok);
-    return ok ? std::optional<qint64>(number) : std::nullopt;
-}
-
 struct CardRow {
     qint64 slot = 0;
     qint64 start = 0;

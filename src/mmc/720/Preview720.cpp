@@ -3,6 +3,7 @@
 // (height 0); a left-out row counts for no grouping. Cells are trimmed before use.
 
 #include "mmc/720/Print720.h"
+#include "mmc/720/DialPlan.h"
 
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
@@ -14,19 +15,6 @@
 namespace tlm {
 
 namespace {
-
-int PortFamilyOf(int kind)
-{
-    if (kind >= 1 && kind <= 4) return 1;
-    if (kind >= 5 && kind <= 8) return 2;
-    if (kind >= 9 && kind <= 16) return 3;
-    if (kind == 17 || kind == 18) return 4;
-    if (kind == 19 || kind == 20) return 5;
-    if (kind == 21) return 6;
-    if (kind >= 30 && kind <= 33) return 7;
-    if (kind >= 34 && kind <= 37) return 8;
-    return 0;
-}
 
 // The working state of one document.
 struct Page {
@@ -270,7 +258,7 @@ void PrintDataOfMmc_720(PrintPreview& form, std::int16_t& mmc)
     gSql = QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?");
     p.captions = gSheetInfoDb.OpenQuery(gSql, {int(mmc)});
     gSql = QStringLiteral("SELECT * FROM port_info WHERE (syskind = ? and cabinet >= 200) ");
-    p.groups = gSheetInfoDb.OpenQuery(gSql, {PortFamilyOf(gSystemKind)});
+    p.groups = gSheetInfoDb.OpenQuery(gSql, {DialPlanFamily(gSystemKind)});
 
     bool flush = false;
     switch (mmc) {

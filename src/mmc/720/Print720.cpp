@@ -2,6 +2,8 @@
 
 #include "mmc/720/Print720.h"
 
+#include "mmc/720/DialPlan.h"
+
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "mmc/720/KeyCodec.h"
@@ -69,36 +71,6 @@ QString NumberText(const QVariant& value)
         return QString::number(d);
     }
     return value.toString();
-}
-
-// The port-group family of the system kind (port_info syskind), 0 when none.
-int PortFamily(int kind)
-{
-    if (kind >= 1 && kind <= 4) return 1;
-    if (kind >= 5 && kind <= 8) return 2;
-    if (kind >= 9 && kind <= 16) return 3;
-    if (kind == 17 || kind == 18) return 4;
-    if (kind == 19 || kind == 20) return 5;
-    if (kind == 21) return 6;
-    if (kind >= 30 && kind <= 33) return 7;
-    if (kind >= 34 && kind <= 37) return 8;
-    return 0;
-}
-
-// Offset of the reserved-port name ids of the system kind.
-int ReservedItemOffset(int kind)
-{
-    switch (PortFamily(kind)) {
-    case 1: return 337;
-    case 2: return 1028;
-    case 3: return 221;
-    case 4: return 64;
-    case 5:
-    case 6: return 53;
-    case 7: return 742;
-    case 8: return 1622;
-    default: return 0;
-    }
 }
 
 // The card_define family of the system kind, 0 when none.
@@ -255,8 +227,8 @@ void Page724()
     Recordset groups = Open(gSheetInfoDb,
                             QStringLiteral("SELECT * FROM port_info WHERE (syskind = ? and "
                                            "cabinet >= 200) ORDER BY cabinet"),
-                            {PortFamily(gSystemKind)});
-    const int offset = ReservedItemOffset(gSystemKind);
+                            {DialPlanFamily(gSystemKind)});
+    const int offset = DialPlanReservedOffset(gSystemKind);
     const QString tenant = GetLangText(8000);
     const QString none = GetLangText(10000);
     const auto numberField = [&](const QVariant& value, int which) {
