@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -33,22 +34,83 @@ QString SqliteMessage(sqlite3* db)
 
 namespace detail {
 
-// One prepared statement, finalized when it goes out of scope.
+// Prepared statements of one connection kept by their SQL text, so that a query the program
+// runs again and again is compiled once. A statement is taken out while in use and given
+// back reset, with its bindings cleared; a statement compiled against an older schema is
+// compiled again by SQLite on its next step.
+class StatementCache {
+public:
+    StatementCache() = default;
+    ~StatementCache() { Clear(); }
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    sqlite3_stmt* Take(const QString& sql)
+    {
+        const auto it = m_statements.find(sql);
+        if (it == m_statements.end())
+            return nullptr;
+        sqlite3_stmt* stmt = it.value();
+        m_statements.erase(it);
+        return stmt;
+    }
+
+    void Give(const QString& sql, sqlite3_stmt* stmt)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (m_statements.contains(sql)) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        if (m_statements.size() >= kMaxStatements)
+            Clear();
+        m_statements.insert(sql, stmt);
+    }
+
+    void Clear()
+    {
+        for (sqlite3_stmt* stmt : std::as_const(m_statements))
+            sqlite3_finalize(stmt);
+        m_statements.clear();
+    }
+
+private:
+    static constexpr int kMaxStatements = 48;
+    QHash<QString, sqlite3_stmt*> m_statements;
+};
+
+// One prepared statement, finalized (or given back to its cache) when it goes out of scope.
 class Statement {
 public:
     Statement() = default;
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    ~Statement()
+    {
+        if (m_cache && m_stmt)
+            m_cache->Give(m_sql, m_stmt);
+        else
+            sqlite3_finalize(m_stmt);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     // Prepares exactly one statement; a second statement in the text is refused so that a
-    // caller's SQL can never smuggle another one in behind it.
-    bool Prepare(sqlite3* db, const QString& sql, QString* error)
+    // caller's SQL can never smuggle another one in behind it. With a cache, a statement
+    // of the same text compiled before is reused, and this one is kept for reuse.
+    bool Prepare(sqlite3* db, const QString& sql, QString* error, StatementCache* cache = nullptr)
     {
         m_db = db;
         if (!db) {
             *error = QStringLiteral("database is not open");
             return false;
+        }
+        if (cache) {
+            if (sqlite3_stmt* stmt = cache->Take(sql)) {
+                m_stmt = stmt;
+                m_cache = cache;
+                m_sql = sql;
+                return true;
+            }
         }
         const QByteArray text = sql.toUtf8();
         const char* tail = nullptr;
@@ -80,6 +142,10 @@ public:
             if (next == tail)
                 break;
             tail = next;
+        }
+        if (cache) {
+            m_cache = cache;
+            m_sql = sql;
         }
         return true;
     }
@@ -196,6 +262,8 @@ public:
 private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    StatementCache* m_cache = nullptr;
+    QString m_sql;
 };
 
 }  // namespace detail
@@ -539,7 +607,8 @@ Database::Database(Database&& other) noexcept
       m_readOnly(std::exchange(other.m_readOnly, false)),
       m_rowsAffected(std::exchange(other.m_rowsAffected, 0)),
       m_lastError(std::move(other.m_lastError)),
-      m_link(std::move(other.m_link))
+      m_link(std::move(other.m_link)),
+      m_statements(std::move(other.m_statements))
 {
 }
 
@@ -553,6 +622,7 @@ Database& Database::operator=(Database&& other) noexcept
         m_rowsAffected = std::exchange(other.m_rowsAffected, 0);
         m_lastError = std::move(other.m_lastError);
         m_link = std::move(other.m_link);
+        m_statements = std::move(other.m_statements);
     }
     return *this;
 }
@@ -561,7 +631,9 @@ bool Database::OpenHandle(const QString& path, int flags)
 {
     const QByteArray name = QFile::encodeName(path);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    // A connection is used by one thread only (the GUI thread), so SQLite's own locking of
+    // every call on it is not needed.
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         SetError(QStringLiteral("cannot open %1: %2").arg(path, SqliteMessage(db)));
         sqlite3_close_v2(db);
@@ -585,6 +657,7 @@ bool Database::OpenHandle(const QString& path, int flags)
     m_rowsAffected = 0;
     m_link = std::make_shared<DatabaseLink>();
     m_link->db = db;
+    m_statements = std::make_unique<detail::StatementCache>();
     m_link->readOnly = m_readOnly;
     return true;
 }
@@ -631,6 +704,7 @@ void Database::Close()
         m_link->db = nullptr;
         m_link.reset();
     }
+    m_statements.reset();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -690,7 +764,7 @@ QString Database::StoredTableName(const QString& table)
     if (!stmt.Prepare(m_db,
                       QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
                                      "AND name = ? COLLATE NOCASE"),
-                      &error)
+                      &error, m_statements.get())
         || !stmt.Bind({table}, &error))
         return {};
     if (stmt.Step() != SQLITE_ROW)
@@ -711,7 +785,7 @@ Recordset Database::Select(const QString& table, const QString& from, const QStr
                 sql += QStringLiteral("\nORDER BY ") + alias;
             Statement probe;
             QString error;
-            if (probe.Prepare(m_db, sql, &error)) {
+            if (probe.Prepare(m_db, sql, &error, m_statements.get())) {
                 Recordset rs = Read(probe, params, true);
                 if (rs.d->open) {
                     rs.d->table = table;
@@ -724,7 +798,7 @@ Recordset Database::Select(const QString& table, const QString& from, const QStr
     QString sql = QStringLiteral("SELECT * FROM %1%2").arg(from, tail);
     Statement stmt;
     QString error;
-    if (!stmt.Prepare(m_db, sql, &error)) {
+    if (!stmt.Prepare(m_db, sql, &error, m_statements.get())) {
         SetError(error);
         Recordset rs;
         rs.d->lastError = error;
@@ -746,12 +820,15 @@ Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowi
         d.lastError = error;
         return rs;
     }
+    // The columns are taken after the first step: a reused statement compiled against an
+    // older schema is compiled again there, and may then have other columns.
+    int rc = stmt.Step();
     const int columns = stmt.ColumnCount();
     const int first = withRowid ? 1 : 0;
+    d.fields.reserve(columns - first);
     for (int i = first; i < columns; ++i)
         d.fields << stmt.ColumnName(i);
-    int rc;
-    while ((rc = stmt.Step()) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = stmt.Step()) {
         QVector<QVariant> row;
         row.reserve(columns - first);
         for (int i = first; i < columns; ++i)
@@ -839,7 +916,7 @@ Recordset Database::OpenQuery(const QString& sql, const SqlParams& params)
 
     Statement stmt;
     QString error;
-    if (!stmt.Prepare(m_db, sql, &error)) {
+    if (!stmt.Prepare(m_db, sql, &error, m_statements.get())) {
         SetError(error);
         Recordset rs;
         rs.d->lastError = error;
@@ -853,7 +930,7 @@ QVariant Database::Scalar(const QString& sql, const SqlParams& params)
     m_lastError.clear();
     Statement stmt;
     QString error;
-    if (!stmt.Prepare(m_db, sql, &error) || !stmt.Bind(params, &error)) {
+    if (!stmt.Prepare(m_db, sql, &error, m_statements.get()) || !stmt.Bind(params, &error)) {
         SetError(error);
         return {};
     }
@@ -903,7 +980,7 @@ QStringList Database::ColumnNames(const QString& table)
     Statement stmt;
     QString error;
     if (!stmt.Prepare(m_db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
-                      &error)
+                      &error, m_statements.get())
         || !stmt.Bind({table}, &error)) {
         SetError(error);
         return names;

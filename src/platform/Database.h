@@ -28,12 +28,14 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tlm {
 
 struct DatabaseLink;
 namespace detail {
 class Statement;
+class StatementCache;
 }
 
 using SqlParams = QVector<QVariant>;
@@ -129,6 +131,8 @@ private:
     QString m_lastError;
     // Shared with the recordsets; cut when the database is closed.
     std::shared_ptr<DatabaseLink> m_link;
+    // Prepared statements kept for reuse by their SQL text; finalized on Close.
+    std::unique_ptr<detail::StatementCache> m_statements;
 };
 
 // A set of rows read from one query, held in memory, walked with a current row (DAO
