@@ -80,6 +80,21 @@ private:
     QHash<QString, sqlite3_stmt*> m_statements;
 };
 
+// The text of a column: plain ASCII (nearly every text the program stores) is widened
+// directly, anything else goes through the UTF-8 decoder.
+QString TextFromUtf8(const char* text, int bytes)
+{
+    QString result(bytes, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    for (int i = 0; i < bytes; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80)
+            return QString::fromUtf8(text, bytes);
+        out[i] = c;
+    }
+    return result;
+}
+
 // One prepared statement, finalized (or given back to its cache) when it goes out of scope.
 class Statement {
 public:
@@ -243,7 +258,7 @@ public:
             const int bytes = sqlite3_column_bytes(m_stmt, i);
             if (!text || bytes == 0)
                 return QVariant(QString(QLatin1String("")));
-            return QVariant(QString::fromUtf8(text, bytes));
+            return QVariant(TextFromUtf8(text, bytes));
         }
         case SQLITE_BLOB: {
             const auto* blob = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
@@ -510,7 +525,39 @@ struct Recordset::Impl {
     QString table;         // the table's name as stored, when the recordset reads one table
     QString rowidAlias;    // name under which the rowid is selected (editable only)
     QStringList fields;
-    QVector<QVector<QVariant>> rows;
+    // Field names as callers spelled them, with the index they found (-1 = none).
+    mutable QHash<QString, int> fieldLookup;
+    // The rows' values one after the other, a row of FieldCount values at a time.
+    struct Rows {
+        QVector<QVariant> values;
+        qsizetype width = 0;
+        int count = 0;
+
+        int size() const { return count; }
+        const QVariant& at(int row, int col) const { return values.at(row * width + col); }
+        QVector<QVariant> row(int r) const
+        {
+            const auto first = values.cbegin() + r * width;
+            return QVector<QVariant>(first, first + width);
+        }
+        void set(int r, const QVector<QVariant>& row)
+        {
+            for (qsizetype i = 0; i < width; ++i)
+                values[r * width + i] = row.value(i);
+        }
+        void append(const QVector<QVariant>& row)
+        {
+            for (qsizetype i = 0; i < width; ++i)
+                values.append(row.value(i));
+            ++count;
+        }
+        void removeAt(int r)
+        {
+            values.remove(r * width, width);
+            --count;
+        }
+    };
+    Rows rows;
     QVector<qint64> rowids;
 
     int cur = 0;           // -1 = before the first row, rows.size() = past the last
@@ -828,12 +875,11 @@ Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowi
     d.fields.reserve(columns - first);
     for (int i = first; i < columns; ++i)
         d.fields << stmt.ColumnName(i);
+    d.rows.width = columns - first;
     for (; rc == SQLITE_ROW; rc = stmt.Step()) {
-        QVector<QVariant> row;
-        row.reserve(columns - first);
         for (int i = first; i < columns; ++i)
-            row.append(stmt.Column(i));
-        d.rows.append(std::move(row));
+            d.rows.values.append(stmt.Column(i));
+        ++d.rows.count;
         if (withRowid)
             d.rowids.append(sqlite3_column_int64(stmt.Get(), 0));
     }
@@ -1342,11 +1388,18 @@ QString Recordset::FieldName(int index) const
 
 int Recordset::FieldIndex(const QString& name) const
 {
+    const auto known = d->fieldLookup.constFind(name);
+    if (known != d->fieldLookup.constEnd())
+        return known.value();
+    int index = -1;
     for (int i = 0; i < d->fields.size(); ++i) {
-        if (d->fields.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+        if (d->fields.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            index = i;
+            break;
+        }
     }
-    return -1;
+    d->fieldLookup.insert(name, index);
+    return index;
 }
 
 QVariant Recordset::Value(int index) const
@@ -1357,7 +1410,7 @@ QVariant Recordset::Value(int index) const
         return d->buffer.value(index);
     if (!d->HasCurrent())
         return {};
-    return d->rows.at(d->cur).value(index);
+    return d->rows.at(d->cur, index);
 }
 
 QVariant Recordset::Value(const QString& name) const
@@ -1453,7 +1506,7 @@ bool Recordset::Edit()
     if (!d->HasCurrent())
         return d->Fail(QStringLiteral("there is no current row to edit"));
     d->mode = Impl::Mode::Edit;
-    d->buffer = d->rows.at(d->cur);
+    d->buffer = d->rows.row(d->cur);
     d->changed = QVector<bool>(d->fields.size(), false);
     return true;
 }
@@ -1519,7 +1572,7 @@ bool Recordset::Update()
         QVector<QVariant> row;
         if (!d->ReadRow(rowid, &row))
             row = d->buffer;
-        d->rows[d->cur] = row;
+        d->rows.set(d->cur, row);
         d->LeaveEdit();
         return true;
     }
