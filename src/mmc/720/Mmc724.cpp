@@ -111,6 +111,36 @@ std::optional<PlanGroup> FindPlanGroup(int family, const QString& name)
     return PlanGroup{int(*type), *start, *end, TrimBlanks(rs.Text(QStringLiteral("system")))};
 }
 
+// The decimal text of a number, as QString::number gives it, without its general
+// formatting machinery (the grid takes thousands of these per load).
+QString FormatDecimal(qint64 value)
+{
+    char16_t digits[24];
+    int pos = 24;
+    quint64 rest = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    do {
+        digits[--pos] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0)
+        digits[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar*>(digits + pos), 24 - pos);
+}
+
+// Port, device, slot and position numbers are small: their texts are made once and
+// shared by every cell that shows them.
+QString Decimal(qint64 value)
+{
+    constexpr qint64 kKept = 2048;
+    if (value < 0 || value >= kKept)
+        return FormatDecimal(value);
+    static QVector<QString> kept(kKept);
+    QString& text = kept[int(value)];
+    if (text.isNull())
+        text = FormatDecimal(value);
+    return text;
+}
+
 QString Reserved()
 {
     return QStringLiteral("Reserved");
@@ -155,14 +185,14 @@ void LoadNumberingPlanSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::i
     for (int p : std::as_const(listed)) {
         const DialPlanPort& port = gDialPlanPorts.at(p);
         const int device = port.device;
-        grid.SetTextMatrix(row, kColPort, QString::number(p));
-        grid.SetTextMatrix(row, kColDevice, QString::number(device));
+        grid.SetTextMatrix(row, kColPort, Decimal(p));
+        grid.SetTextMatrix(row, kColDevice, Decimal(device));
         QString slot, position, name;
         if (device < kPlanFirstVirtual || device > kPlanLastVirtual) {
             for (const CardRow& card : ref.cards) {
                 if (card.start <= p && card.end >= p) {
-                    slot = QString::number(card.slot + 1);
-                    position = QString::number(p - card.start + 1);
+                    slot = Decimal(card.slot + 1);
+                    position = Decimal(p - card.start + 1);
                     break;
                 }
             }
@@ -205,7 +235,7 @@ void LoadNumberingPlanSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::i
         grid.SetColWidth(kColPosition, 600);
         grid.SetTextMatrix(0, kColPosition, GetLangText(kTextRunningNumber));
         for (int r = first; r <= last; ++r)
-            grid.SetTextMatrix(r, kColPosition, QString::number(r - first + 1));
+            grid.SetTextMatrix(r, kColPosition, Decimal(r - first + 1));
         if (group->type == kPlanReservedDevice)
             grid.SetColWidth(kColPosition, 0);
     } else {
