@@ -280,6 +280,7 @@ TEST_F(SheetCommandsTest, CutEmptiesTheEditableCells)
 TEST_F(SheetCommandsTest, CutAndRepeatKeepTheNumberingPlanCopyInStep)
 {
     QStringList numbers;  // port:column:number
+    RegisterSheetRanges();  // the range's own steps first, so this one stays in place
     gSheetCommandSteps.dialPlanNumber = [&](int port, int column, const QString& number) {
         numbers << QStringLiteral("%1:%2:%3").arg(port).arg(column).arg(number);
     };
