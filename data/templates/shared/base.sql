@@ -43,6 +43,7 @@ CREATE TABLE "724" (
   tenant1_no  TEXT,
   tenant2_no  TEXT
 );
+CREATE INDEX "724_port_no" ON "724" (port_no);
 
 -- MMC access list of the ADMIN mode: 1 = granted for the tenant.
 CREATE TABLE "802" (

@@ -119,7 +119,9 @@ DialPlanBuild BuildDialPlan()
     }
 
     // The customer's plan replaces the defaults of the ports it has rows for.
-    gSql = QStringLiteral("SELECT * FROM \"724\" ORDER BY port_no");
+    // Read only, and only the columns used: no rowids, no editing state.
+    gSql = QStringLiteral("SELECT port_no, device, tenant1_no, tenant2_no FROM \"724\" "
+                          "ORDER BY port_no");
     Recordset plan = gCustomerDb.OpenQuery(gSql);
     if (plan.IsOpen()) {
         for (plan.MoveFirst(); !plan.Eof(); plan.MoveNext()) {
