@@ -256,8 +256,11 @@ void FillSheetCombos(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     gSql = QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?");
     rows.mmcText = gSheetInfoDb.OpenQuery(gSql, {mmc});
 
-    gSql = QStringLiteral("SELECT * FROM excep_info ");
-    Recordset exception = gSheetInfoDb.OpenQuery(gSql);
+    // Only the rows that can match: the MMC's own whole-number rows and every row whose
+    // number is stored in another form (those are compared as before); table order.
+    gSql = QStringLiteral("SELECT * FROM excep_info WHERE mmc_no = ? "
+                          "OR typeof(mmc_no) NOT IN ('integer', 'null') ORDER BY rowid");
+    Recordset exception = gSheetInfoDb.OpenQuery(gSql, {mmc});
     if (FindApplicableMmcRow(exception, mmc)) {
         rows.exceptionFound = true;
         rows.listKind = exception.IsNull(1) ? -1 : static_cast<int>(exception.Int(1, -1));

@@ -138,8 +138,11 @@ private:
 // when the MMC has no applicable layout row.
 bool OpenLayout(int mmc, Recordset& drawRs, Recordset& textRs)
 {
-    gSql = QStringLiteral("SELECT * FROM sheet_draw");
-    drawRs = gSheetInfoDb.OpenQuery(gSql);
+    // Only the rows that can match: the MMC's own whole-number rows and every row whose
+    // number is stored in another form (those are compared below as before); table order.
+    gSql = QStringLiteral("SELECT * FROM sheet_draw WHERE mmc_no = ? "
+                          "OR typeof(mmc_no) NOT IN ('integer', 'null') ORDER BY rowid");
+    drawRs = gSheetInfoDb.OpenQuery(gSql, {mmc});
     if (!FindApplicableRow(drawRs, mmc)) {
         drawRs.Close();
         LangMessageBox(QMessageBox::Information, 2340, 2341);

@@ -169,6 +169,7 @@ CREATE TABLE item_info (
   country_default  TEXT,
   "Version"        TEXT
 );
+CREATE INDEX item_info_mmc_no ON item_info (mmc_no);
 
 -- Header and selector-label texts of a sheet: 1 text_id (0.. header cells, 300 tenant
 -- label, 301 group label), 2 caption_text, 3 caption_lang_id (a lang_table number or Null).
@@ -183,6 +184,7 @@ CREATE TABLE mmc_text (
   "Version"  TEXT,
   lang_id          INTEGER GENERATED ALWAYS AS (caption_lang_id) VIRTUAL
 );
+CREATE INDEX mmc_text_mmc_no ON mmc_text (mmc_no);
 
 -- Grid geometry of a sheet: positions 1-8, 10-30 col_width_0..20, 31-35 row_height_0..4.
 CREATE TABLE sheet_draw (
