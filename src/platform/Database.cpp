@@ -971,6 +971,80 @@ Recordset Database::OpenQuery(const QString& sql, const SqlParams& params)
     return Read(stmt, params, false);
 }
 
+bool Database::ReadRows(const QString& sql, const SqlParams& params,
+                        const std::function<void(const QueryRow&)>& row)
+{
+    m_lastError.clear();
+    if (!m_db) {
+        SetError(QStringLiteral("database is not open"));
+        return false;
+    }
+    Statement stmt;
+    QString error;
+    if (!stmt.Prepare(m_db, sql, &error, m_statements.get()) || !stmt.Bind(params, &error)) {
+        SetError(error);
+        return false;
+    }
+    const QueryRow current(stmt);
+    int rc = stmt.Step();
+    for (; rc == SQLITE_ROW; rc = stmt.Step())
+        row(current);
+    if (rc != SQLITE_DONE) {
+        SetError(SqliteMessage(m_db));
+        return false;
+    }
+    return true;
+}
+
+int QueryRow::FieldCount() const
+{
+    return m_stmt.ColumnCount();
+}
+
+QVariant QueryRow::Value(int index) const
+{
+    if (index < 0 || index >= m_stmt.ColumnCount())
+        return {};
+    return m_stmt.Column(index);
+}
+
+bool QueryRow::IsNull(int index) const
+{
+    return index < 0 || index >= m_stmt.ColumnCount()
+           || sqlite3_column_type(m_stmt.Get(), index) == SQLITE_NULL;
+}
+
+bool QueryRow::IsInteger(int index) const
+{
+    return index >= 0 && index < m_stmt.ColumnCount()
+           && sqlite3_column_type(m_stmt.Get(), index) == SQLITE_INTEGER;
+}
+
+qint64 QueryRow::Integer(int index) const
+{
+    return IsInteger(index) ? sqlite3_column_int64(m_stmt.Get(), index) : 0;
+}
+
+QString QueryRow::Text(int index) const
+{
+    if (index < 0 || index >= m_stmt.ColumnCount())
+        return {};
+    sqlite3_stmt* stmt = m_stmt.Get();
+    if (sqlite3_column_type(stmt, index) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+        const int bytes = sqlite3_column_bytes(stmt, index);
+        if (!text || bytes == 0)
+            return QString(QLatin1String(""));
+        return detail::TextFromUtf8(text, bytes);
+    }
+    const QVariant value = m_stmt.Column(index);
+    if (!value.isValid())
+        return QString();
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return value.toString();
+}
+
 QVariant Database::Scalar(const QString& sql, const SqlParams& params)
 {
     m_lastError.clear();

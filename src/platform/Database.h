@@ -51,6 +51,7 @@ struct ColumnDef {
 };
 
 class Recordset;
+class QueryRow;
 
 class Database {
 public:
@@ -88,6 +89,12 @@ public:
     // [WHERE ...] [ORDER BY ...]" (the recordset then knows its table and rowids; without
     // ORDER BY the rows come in table order); read only otherwise.
     Recordset OpenQuery(const QString& sql, const SqlParams& params = {});
+
+    // Runs a query and hands its rows one at a time, in query order, to `row`, without
+    // keeping them: for reads of many rows that are copied elsewhere at once. The row is
+    // valid only during the call. False (reason in LastError()) when the query fails.
+    bool ReadRows(const QString& sql, const SqlParams& params,
+                  const std::function<void(const QueryRow&)>& row);
 
     // First value of the first row of a query; an invalid QVariant when there is no row.
     QVariant Scalar(const QString& sql, const SqlParams& params = {});
@@ -133,6 +140,22 @@ private:
     std::shared_ptr<DatabaseLink> m_link;
     // Prepared statements kept for reuse by their SQL text; finalized on Close.
     std::unique_ptr<detail::StatementCache> m_statements;
+};
+
+// The current row of Database::ReadRows. Values as a Recordset gives them.
+class QueryRow {
+public:
+    int FieldCount() const;
+    QVariant Value(int index) const;  // invalid QVariant = Null
+    bool IsNull(int index) const;
+    bool IsInteger(int index) const;  // stored as a whole number
+    qint64 Integer(int index) const;  // the whole number of an IsInteger value
+    QString Text(int index) const;    // as Recordset::Text
+
+private:
+    friend class Database;
+    explicit QueryRow(const detail::Statement& stmt) : m_stmt(stmt) {}
+    const detail::Statement& m_stmt;
 };
 
 // A set of rows read from one query, held in memory, walked with a current row (DAO

@@ -18,6 +18,27 @@ QString TrimmedText(const Recordset& rs, const QString& column)
     return rs.IsNull(column) ? QString() : TrimBlanks(rs.Text(column));
 }
 
+// The number of a column as NumberAt reads it from a recordset.
+std::optional<qint64> NumberIn(const QueryRow& row, int index)
+{
+    if (row.IsInteger(index))
+        return row.Integer(index);
+    const QVariant value = row.Value(index);
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = value.typeId() == QMetaType::QString
+                              ? value.toString().trimmed().toLongLong(&ok)
+                              : value.toLongLong(&ok);
+    if (ok)
+        return number;
+    // A decimal number counts with its whole part.
+    const double real = value.toString().trimmed().toDouble(&ok);
+    if (!ok || real < -9.2e18 || real > 9.2e18)
+        return std::nullopt;
+    return static_cast<qint64>(real);
+}
+
 }  // namespace
 
 int DialPlanFamily(int systemKind)
@@ -122,22 +143,24 @@ DialPlanBuild BuildDialPlan()
     // Read only, and only the columns used: no rowids, no editing state.
     gSql = QStringLiteral("SELECT port_no, device, tenant1_no, tenant2_no FROM \"724\" "
                           "ORDER BY port_no");
-    Recordset plan = gCustomerDb.OpenQuery(gSql);
-    if (plan.IsOpen()) {
-        for (plan.MoveFirst(); !plan.Eof(); plan.MoveNext()) {
-            const std::optional<qint64> portNo = NumberAt(plan, 0);
-            if (!portNo || *portNo < 0)
-                continue;
-            if (*portNo > upper)
-                break;
-            DialPlanPort& port = build.ports[int(*portNo)];
-            const std::optional<qint64> device = NumberAt(plan, 1);
-            port.device = device && *device >= 0 && *device <= 255 ? std::uint8_t(*device) : kPlanNoDevice;
-            port.tenant1_no = plan.IsNull(2) ? QString() : TrimBlanks(plan.Text(2));
-            port.tenant2_no = plan.IsNull(3) ? QString() : TrimBlanks(plan.Text(3));
-            port.in_group = true;
+    bool past = false;  // a port beyond the highest: the rest are too
+    gCustomerDb.ReadRows(gSql, {}, [&](const QueryRow& plan) {
+        if (past)
+            return;
+        const std::optional<qint64> portNo = NumberIn(plan, 0);
+        if (!portNo || *portNo < 0)
+            return;
+        if (*portNo > upper) {
+            past = true;
+            return;
         }
-    }
+        DialPlanPort& port = build.ports[int(*portNo)];
+        const std::optional<qint64> device = NumberIn(plan, 1);
+        port.device = device && *device >= 0 && *device <= 255 ? std::uint8_t(*device) : kPlanNoDevice;
+        port.tenant1_no = plan.IsNull(2) ? QString() : TrimBlanks(plan.Text(2));
+        port.tenant2_no = plan.IsNull(3) ? QString() : TrimBlanks(plan.Text(3));
+        port.in_group = true;
+    });
     return build;
 }
 
