@@ -76,9 +76,20 @@ void FlexGrid::SetRows(int rows)
     CommitEdit();
     const int oldRows = m_rows;
     emit RowsAboutToChange(oldRows, rows);
+    for (int r = rows; r < oldRows; ++r) {
+        QVector<Cell>& row = m_cells[r];
+        std::fill(row.begin(), row.end(), Cell());
+        m_spareRows.push_back(std::move(row));
+    }
     m_cells.resize(rows);
-    for (int r = oldRows; r < rows; ++r)
-        m_cells[r] = QVector<Cell>(m_cols);
+    for (int r = oldRows; r < rows; ++r) {
+        if (!m_spareRows.isEmpty() && m_spareRows.constLast().size() == m_cols) {
+            m_cells[r] = std::move(m_spareRows.last());
+            m_spareRows.removeLast();
+        } else {
+            m_cells[r] = QVector<Cell>(m_cols);
+        }
+    }
     m_rowInfo.resize(rows);
     m_rows = rows;
     if (m_fixedRows > rows)
@@ -96,6 +107,7 @@ void FlexGrid::SetCols(int cols)
     CommitEdit();
     const int oldCols = m_cols;
     emit ColsAboutToChange(oldCols, cols);
+    m_spareRows.clear();
     for (auto& row : m_cells)
         row.resize(cols);
     m_colInfo.resize(cols);

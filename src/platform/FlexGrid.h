@@ -335,6 +335,8 @@ private:
     int m_fixedRows = 0;
     int m_fixedCols = 0;
     QVector<QVector<Cell>> m_cells;  // [row][col]
+    // Emptied rows of m_cols cells taken off by SetRows, reused when rows are added again.
+    QVector<QVector<Cell>> m_spareRows;
     QVector<RowInfo> m_rowInfo;
     QVector<ColInfo> m_colInfo;
     int m_colWidthMin = 0;
