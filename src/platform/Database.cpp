@@ -95,6 +95,20 @@ QString TextFromUtf8(const char* text, int bytes)
     return result;
 }
 
+// True when the UTF-8 text is plain ASCII equal to the string.
+bool SameAsciiText(const QString& string, const char* text, int bytes)
+{
+    if (string.size() != bytes)
+        return false;
+    const QChar* chars = string.constData();
+    for (int i = 0; i < bytes; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80 || chars[i].unicode() != c)
+            return false;
+    }
+    return true;
+}
+
 // One prepared statement, finalized (or given back to its cache) when it goes out of scope.
 class Statement {
 public:
@@ -876,9 +890,27 @@ Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowi
     for (int i = first; i < columns; ++i)
         d.fields << stmt.ColumnName(i);
     d.rows.width = columns - first;
+    // A text equal to the one above it in its column shares that one's string (reference
+    // tables repeat their country and version texts row after row).
+    QVector<int> above(columns, -1);  // index in d.rows.values of the column's last text
     for (; rc == SQLITE_ROW; rc = stmt.Step()) {
-        for (int i = first; i < columns; ++i)
-            d.rows.values.append(stmt.Column(i));
+        for (int i = first; i < columns; ++i) {
+            if (sqlite3_column_type(stmt.Get(), i) == SQLITE_TEXT && above[i] >= 0) {
+                const QVariant& last = d.rows.values.at(above[i]);
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.Get(), i));
+                const int bytes = sqlite3_column_bytes(stmt.Get(), i);
+                if (text && detail::SameAsciiText(*static_cast<const QString*>(last.constData()), text, bytes)) {
+                    QVariant shared = last;  // copied before the vector may grow
+                    above[i] = int(d.rows.values.size());
+                    d.rows.values.append(std::move(shared));
+                    continue;
+                }
+            }
+            QVariant value = stmt.Column(i);
+            if (value.typeId() == QMetaType::QString)
+                above[i] = int(d.rows.values.size());
+            d.rows.values.append(std::move(value));
+        }
         ++d.rows.count;
         if (withRowid)
             d.rowids.append(sqlite3_column_int64(stmt.Get(), 0));
