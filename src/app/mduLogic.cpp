@@ -181,7 +181,11 @@ bool CurrentRowApplies(const Recordset& rs)
 
 std::optional<qint64> NumberAt(const Recordset& rs, int index)
 {
-    const QVariant value = rs.Value(index);
+    return NumberFromValue(rs.Value(index));
+}
+
+std::optional<qint64> NumberFromValue(const QVariant& value)
+{
     if (!value.isValid() || value.isNull())
         return std::nullopt;
     bool ok = false;

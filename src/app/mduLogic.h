@@ -43,6 +43,8 @@ bool CurrentRowApplies(const Recordset& rs);
 // decimal number counts with its whole part); nothing when it is Null, not a number, or
 // the column doesn't exist.
 std::optional<qint64> NumberAt(const Recordset& rs, int index);
+// The same reading of one value.
+std::optional<qint64> NumberFromValue(const QVariant& value);
 
 // The four lookups walk the recordset given (moving its current row) for the first row
 // that matches and applies. A row whose country, System or Version is Null doesn't apply.

@@ -23,20 +23,7 @@ std::optional<qint64> NumberIn(const QueryRow& row, int index)
 {
     if (row.IsInteger(index))
         return row.Integer(index);
-    const QVariant value = row.Value(index);
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = value.typeId() == QMetaType::QString
-                              ? value.toString().trimmed().toLongLong(&ok)
-                              : value.toLongLong(&ok);
-    if (ok)
-        return number;
-    // A decimal number counts with its whole part.
-    const double real = value.toString().trimmed().toDouble(&ok);
-    if (!ok || real < -9.2e18 || real > 9.2e18)
-        return std::nullopt;
-    return static_cast<qint64>(real);
+    return NumberFromValue(row.Value(index));
 }
 
 }  // namespace
