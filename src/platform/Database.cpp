@@ -1201,24 +1201,24 @@ bool Database::BeginTransaction()
     return Execute(QStringLiteral("BEGIN"));
 }
 
-bool Database::Commit()
+bool Database::EndTransaction(const QString& statement)
 {
     m_lastError.clear();
     if (!InTransaction()) {
         SetError(QStringLiteral("no transaction is open"));
         return false;
     }
-    return Execute(QStringLiteral("COMMIT"));
+    return Execute(statement);
+}
+
+bool Database::Commit()
+{
+    return EndTransaction(QStringLiteral("COMMIT"));
 }
 
 bool Database::Rollback()
 {
-    m_lastError.clear();
-    if (!InTransaction()) {
-        SetError(QStringLiteral("no transaction is open"));
-        return false;
-    }
-    return Execute(QStringLiteral("ROLLBACK"));
+    return EndTransaction(QStringLiteral("ROLLBACK"));
 }
 
 bool Database::InTransaction() const

@@ -124,6 +124,8 @@ public:
 private:
     friend class Recordset;
     void SetError(const QString& what);
+    // COMMIT or ROLLBACK of the open transaction; an error when none is open.
+    bool EndTransaction(const QString& statement);
     bool OpenHandle(const QString& path, int flags);
     QString StoredTableName(const QString& table);
     Recordset Select(const QString& table, const QString& from, const QString& tail,

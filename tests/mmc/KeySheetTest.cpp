@@ -2,6 +2,7 @@
 // and the copy of a keyset layout to the stations of its device types.
 
 #include "mmc/KeyTestFixture.h"
+#include "support/GuiHelpers.h"
 
 #include "app/CustomerFiles.h"
 #include "app/frmDispMsg.h"
@@ -38,11 +39,7 @@ protected:
         gSystemKind = 30;
         gDbVersion = 305;
         gCurItemIndex.clear();
-        m_sheet = new frmChild();
-        HideWaitMessage();
-        QMdiSubWindow* sub = m_main->MdiArea()->addSubWindow(m_sheet);
-        sub->show();
-        m_main->MdiArea()->setActiveSubWindow(sub);
+        m_sheet = AddSheetInFront(m_main->MdiArea());
         ASSERT_EQ(ActiveSheet(), m_sheet);
         Grid().SetCols(3);
         Grid().SetFixedRows(1);

@@ -37,8 +37,9 @@ protected:
         AppFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gSheetInfoDb.Close();
-        ASSERT_TRUE(gSheetInfoDb.Open(SheetInfoPath(), false));
+        MakeSheetInfoWritable();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM port_info")));
         ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = 733")));
         gCountryId = 0;

@@ -26,8 +26,9 @@ protected:
         AppFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gSheetInfoDb.Close();
-        ASSERT_TRUE(gSheetInfoDb.Open(SheetInfoPath(), false));
+        MakeSheetInfoWritable();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(CopyTemplateDatabase(UserDir() + QStringLiteral("/print.tlm"), true));
         gCountryId = 0;
         gSystemKind = 30;

@@ -5,6 +5,7 @@
 // drives.
 
 #include "support/AppFixture.h"
+#include "support/GuiHelpers.h"
 
 #include "app/AppPaths.h"
 #include "app/CustomerFiles.h"
@@ -59,8 +60,9 @@ protected:
         if (HasFatalFailure())
             return;
         // The reference rows of a test go into the test's own copy of SheetInfo.mdb.
-        gSheetInfoDb.Close();
-        ASSERT_TRUE(gSheetInfoDb.Open(SheetInfoPath(), false));
+        MakeSheetInfoWritable();
+        if (HasFatalFailure())
+            return;
         m_main = new mdiOmbri();
         m_main->show();
         ASSERT_TRUE(CopyTemplateDatabase(UserDir() + QStringLiteral("/site.tlm"), true));
@@ -69,11 +71,7 @@ protected:
         gSystemKind = 1;
         gDbVersion = 305;
         gCurItemIndex.clear();
-        m_sheet = new frmChild();
-        HideWaitMessage();
-        QMdiSubWindow* sub = m_main->MdiArea()->addSubWindow(m_sheet);
-        sub->show();
-        m_main->MdiArea()->setActiveSubWindow(sub);
+        m_sheet = AddSheetInFront(m_main->MdiArea());
         ASSERT_EQ(ActiveSheet(), m_sheet);
         ResetSheetState();
     }

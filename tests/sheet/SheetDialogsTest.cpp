@@ -212,11 +212,7 @@ protected:
                         int fixedRows = 1)
     {
         gCurItemIndex.clear();
-        auto* sheet = new frmChild();
-        HideWaitMessage();
-        QMdiSubWindow* sub = m_main->MdiArea()->addSubWindow(sheet);
-        sub->show();
-        m_main->MdiArea()->setActiveSubWindow(sub);
+        frmChild* sheet = AddSheetInFront(m_main->MdiArea());
         sheet->txtMmc->setText(QString::number(mmc));
         FlexGrid* grid = sheet->grdForm;
         grid->SetCols(cells.empty() ? 1 : int(cells.front().size()));

@@ -11,6 +11,7 @@
 #include "sheet/SecondaryGrid.h"
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
+#include "support/GuiHelpers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -71,9 +72,7 @@ protected:
         grid.SetFixedRows(fixedRows);
         grid.SetFixedCols(fixedCols);
         grid.Clear();
-        QMdiSubWindow* sub = m_main->MdiArea()->addSubWindow(sheet);
-        sub->show();
-        m_main->MdiArea()->setActiveSubWindow(sub);
+        ShowInFront(m_main->MdiArea(), sheet);
         return sheet;
     }
 

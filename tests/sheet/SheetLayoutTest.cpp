@@ -12,6 +12,7 @@
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 #include "support/AppFixture.h"
+#include "support/GuiHelpers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -45,10 +46,7 @@ protected:
         gSheetModified = false;
         m_main = new mdiOmbri();
         m_main->show();
-        m_sheet = new frmChild();
-        QMdiSubWindow* sub = m_main->MdiArea()->addSubWindow(m_sheet);
-        sub->show();
-        m_main->MdiArea()->setActiveSubWindow(sub);
+        m_sheet = AddSheetInFront(m_main->MdiArea());
         ASSERT_EQ(ActiveSheet(), m_sheet);
         ASSERT_TRUE(m_ref.Open(gSheetInfoDb.Path()));
     }

@@ -91,6 +91,12 @@ void AppFixture::TearDown()
     gDbPath.clear();
 }
 
+void AppFixture::MakeSheetInfoWritable()
+{
+    gSheetInfoDb.Close();
+    ASSERT_TRUE(gSheetInfoDb.Open(SheetInfoPath(), false)) << qPrintable(gSheetInfoDb.LastError());
+}
+
 void AppFixture::AnswerBoxes(std::initializer_list<QMessageBox::StandardButton> answers)
 {
     m_answers.insert(m_answers.end(), answers.begin(), answers.end());

@@ -39,6 +39,9 @@ protected:
 
     int EndCode() const { return m_endCode; }
 
+    // Reopens the test's copy of SheetInfo.mdb writable, for reference rows of its own.
+    void MakeSheetInfoWritable();
+
 private:
     QTemporaryDir m_install;
     QTemporaryDir m_config;

@@ -2,7 +2,9 @@
 // Helpers of the tests that drive windows: answering modal dialogs as they come up, and
 // stand-in sheet windows for the main window's MDI area.
 
+#include "app/frmDispMsg.h"
 #include "app/mduDefine.h"
+#include "sheet/frmChild.h"
 
 #include <QApplication>
 #include <QList>
@@ -53,6 +55,25 @@ inline QMdiSubWindow* AddStandInSheet(QMdiArea* area, const QString& title)
     sub->show();
     ++gSheetCount;
     return sub;
+}
+
+// Shows the content as a sub-window in front of the MDI area.
+inline QMdiSubWindow* ShowInFront(QMdiArea* area, QWidget* content)
+{
+    QMdiSubWindow* sub = area->addSubWindow(content);
+    sub->show();
+    area->setActiveSubWindow(sub);
+    return sub;
+}
+
+// A sheet window set up from the current item (none when gCurItemIndex is empty), in
+// front of the MDI area, its wait box hidden.
+inline frmChild* AddSheetInFront(QMdiArea* area)
+{
+    auto* sheet = new frmChild();
+    HideWaitMessage();
+    ShowInFront(area, sheet);
+    return sheet;
 }
 
 }  // namespace tlm::test
