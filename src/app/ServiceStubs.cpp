@@ -60,6 +60,12 @@ void ResetTransferState()
     Report(QStringLiteral("ResetTransferState"));
 }
 
+void SendUploadImage(std::uint8_t msgId, std::uint8_t uploadCode, std::uint8_t recordLength)
+{
+    gLinkState = LINK_STATE_FAILED;
+    Report(QStringLiteral("SendUploadImage %1 %2 %3").arg(msgId).arg(uploadCode).arg(recordLength));
+}
+
 void ShowLinkSetupDialog(QWidget* parent) { NotAvailable(parent); }
 void ShowModemTestDialog(QWidget* parent) { NotAvailable(parent); }
 bool RequestFileUploadConnect()
@@ -73,6 +79,12 @@ bool RequestFileUploadConnect()
 void ShowFileUploadDialog(QWidget* parent) { NotAvailable(parent); }
 void UnloadFileUploadDialog() {}
 void ShowTraceWindow() { NotAvailable(); }
+
+// The table decoder: until it exists the collected bytes are not stored.
+void DecodeReceivedTable(std::uint8_t msgId, std::int32_t byteCount)
+{
+    Report(QStringLiteral("DecodeReceivedTable %1 %2").arg(msgId).arg(byteCount));
+}
 
 void UploadMmcTable(std::uint8_t msgId, std::uint8_t uploadCode)
 {

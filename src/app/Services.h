@@ -17,8 +17,16 @@ namespace tlm {
 // Outcomes of a link exchange in gLinkState, and the upload code of a sheet sent on-line.
 constexpr std::uint8_t LINK_STATE_FAILED = 0;
 constexpr std::uint8_t LINK_STATE_OK = 1;
+constexpr std::uint8_t LINK_STATE_DENIED = 2;
+constexpr std::uint8_t LINK_STATE_DROPPED = 3;
 constexpr std::uint8_t LINK_STATE_NO_MMC = 4;
+constexpr std::uint8_t LINK_STATE_LOST = 5;
+constexpr std::uint8_t LINK_STATE_BUSY = 6;
+constexpr std::uint8_t LINK_STATE_OTHER_USER = 7;
 constexpr std::uint8_t UPLOAD_ONLINE = 0xF1;
+constexpr std::uint8_t UPLOAD_FIRST = 0xF2;
+constexpr std::uint8_t UPLOAD_MIDDLE = 0xF3;
+constexpr std::uint8_t UPLOAD_LAST = 0xF4;
 
 // When set, the stand-ins of ServiceStubs.cpp report each call here as text ("RequestMsg
 // 144 255 ''", "UploadMmcTable 12 241", ...) after they have set their failure outcome, so
@@ -37,6 +45,9 @@ void OpenCommLog();
 bool DialModem(bool test);
 void RequestMsg(std::uint8_t msgId, std::uint8_t subFunction, const QString& text);
 void ResetTransferState();
+// Cuts gUploadLength bytes of gUploadImage into upload messages and sends them; the outcome
+// is left in gLinkState.
+void SendUploadImage(std::uint8_t msgId, std::uint8_t uploadCode, std::uint8_t recordLength);
 void ShowLinkSetupDialog(QWidget* parent);        // frmLink
 void ShowModemTestDialog(QWidget* parent);
 // frmFileUpload: the connect that asks the system for its list of program files (true when
@@ -47,7 +58,9 @@ void ShowFileUploadDialog(QWidget* parent);
 void UnloadFileUploadDialog();
 void ShowTraceWindow();                           // frmTrace
 
-// Data transfer.
+// Data transfer. DecodeReceivedTable writes the first byteCount bytes of gRxBuffer into the
+// table of message msgId in gCustomerDb.
+void DecodeReceivedTable(std::uint8_t msgId, std::int32_t byteCount);
 void UploadMmcTable(std::uint8_t msgId, std::uint8_t uploadCode);
 void ShowSelectItemDialog(QWidget* parent);       // frmSelectItem
 void ShowCompareDialog(QWidget* parent);          // frmCompare

@@ -122,6 +122,14 @@ inline bool gFirstReply = true;
 inline bool gNewProtocol = false;
 inline std::uint8_t gFileListMode = 0;
 
+// ---- Data of the current exchange ------------------------------------------------------
+// gRxBuffer: the data bytes of every block of the last reply, in arrival order, sized to the
+// byte count handed to DecodeReceivedTable. gUploadImage / gUploadLength: the encoded image
+// of the table being sent and its byte count.
+inline QByteArray gRxBuffer;
+inline QByteArray gUploadImage;
+inline double gUploadLength = 0;
+
 // ---- Per-port bit maps -----------------------------------------------------------------
 struct PortBitEntry {
     std::uint8_t listed = 0;
