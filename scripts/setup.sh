@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev
   xvfb xauth socat
+  clang libclang-rt-14-dev
   fonts-dejavu-core
 )
 
