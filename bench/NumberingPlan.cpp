@@ -1,7 +1,8 @@
 // Opening the numbering plan sheet (MMC 724) of a file whose 672 ports are all numbered:
 // layout, set-up (group list and port copy), load and grid fill of the sheet, without
 // painting, against a bare SQLite read of the same table rows into memory. Prints the
-// median of each and their ratio.
+// median of each and their ratio. Then writing the print file of MMC 722-729 and 7261 of
+// the same file, against a bare SQLite read of every row of those tables.
 //
 // Usage: bench_NumberingPlan [runs]   (default 200)
 
@@ -19,6 +20,7 @@
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Settings.h"
+#include "print/PrintFile.h"
 #include "sheet/MmcRanges.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/frmChild.h"
@@ -26,6 +28,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -135,6 +138,42 @@ std::vector<PlanRow> BareRead(sqlite3* db)
     return rows;
 }
 
+const std::int16_t kPrintedMmcs[] = {722, 723, 724, 725, 726, 7261, 727, 728, 729};
+
+// Every row of the printed tables, read with SQLite alone; the number of values read.
+std::size_t BareReadPrinted(sqlite3* db)
+{
+    std::size_t values = 0;
+    for (std::int16_t mmc : kPrintedMmcs) {
+        const std::string sql = "SELECT * FROM \"" + std::to_string(mmc) + "\"";
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+            continue;
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int col = 0; col < columns; ++col)
+                values += sqlite3_column_text(stmt, col) ? 1 : 0;
+        sqlite3_finalize(stmt);
+    }
+    return values;
+}
+
+// The print file of the printed MMCs into memory; its size in bytes, -1 on a failed write.
+qint64 WritePrintFile()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    gPrintFile = &buffer;
+    bool ok = true;
+    for (std::int16_t mmc : kPrintedMmcs) {
+        std::int16_t number = mmc;
+        QString title = QString::number(mmc);
+        ok = PrintFileData(number, title) && ok;
+    }
+    gPrintFile = nullptr;
+    return ok ? buffer.size() : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -208,12 +247,25 @@ int main(int argc, char** argv)
     if (count != std::size_t(kPorts))
         return Fail("the bare read missed rows"), 1;
 
+    qint64 printBytes = 0;
+    const double printUs = MedianMicroseconds(runs, [&printBytes] { printBytes = WritePrintFile(); });
+    if (printBytes < 0)
+        return Fail("the print file could not be written"), 1;
+    sqlite3_open_v2(qPrintable(file), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::size_t values = 0;
+    const double barePrintUs = MedianMicroseconds(runs, [db, &values] { values = BareReadPrinted(db); });
+    sqlite3_close(db);
+
     std::printf("MMC 724 sheet, %d numbered ports, %d runs\n", kPorts, runs);
     std::printf("  sheet layout + set-up + load + grid fill: median %10.1f us\n", sheetUs);
     std::printf("  bare SQLite read of the same rows:        median %10.1f us\n", bareUs);
     std::printf("    of which the port copy:                median %10.1f us\n", copyUs);
     std::printf("    of which the loader (grid fill):       median %10.1f us\n", loadUs);
     std::printf("  ratio: %.2f\n", sheetUs / bareUs);
+    std::printf("Print file of MMC 722-729 and 7261 (%lld bytes)\n", static_cast<long long>(printBytes));
+    std::printf("  print-file writers:                      median %10.1f us\n", printUs);
+    std::printf("  bare SQLite read of every row (%zu values): median %8.1f us\n", values, barePrintUs);
+    std::printf("  ratio: %.2f\n", printUs / barePrintUs);
 
     {
         SheetCloseWithoutAsking quiet;
