@@ -6,6 +6,7 @@
 #include "app/frmDispMsg.h"
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
+#include "link/Link.h"
 
 #include <QMessageBox>
 
@@ -26,20 +27,6 @@ void Report(const QString& call)
 }
 }  // namespace
 
-bool LinkOn()
-{
-    NotAvailable();
-    gLinkState = 0;
-    return false;
-}
-
-void LinkOff()
-{
-    gOnLine = false;
-    Report(QStringLiteral("LinkOff"));
-}
-
-void CloseLinkPort() {}
 void OpenCommLog() {}
 
 bool DialModem(bool)
@@ -66,7 +53,6 @@ void SendUploadImage(std::uint8_t msgId, std::uint8_t uploadCode, std::uint8_t r
     Report(QStringLiteral("SendUploadImage %1 %2 %3").arg(msgId).arg(uploadCode).arg(recordLength));
 }
 
-void ShowLinkSetupDialog(QWidget* parent) { NotAvailable(parent); }
 void ShowModemTestDialog(QWidget* parent) { NotAvailable(parent); }
 bool RequestFileUploadConnect()
 {

@@ -1,0 +1,161 @@
+#pragma once
+// Link: what the parts of the program call of the system link. One thread: every wait
+// yields to the Qt event loop until the event handler (byte arrival, socket event, timer)
+// ends it, and the calls below return only when their exchange is over.
+//
+// - LinkPort: the transport of the main link (serial line or TCP connection).
+// - The serial primitives (bid, frame out, frame in) on the serial transport.
+// - The request and reply exchange (RequestMsg in Services.h), its bookkeeping and waits.
+// - The communication log.
+// The outcome of every exchange is gLinkState (Services.h: LINK_STATE_*).
+
+#include "link/LinkMessage.h"
+#include "link/LinkSettings.h"
+#include "link/SerialFrame.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace tlm {
+
+class SerialTransport;
+class TcpTransport;
+
+// ---- Link variables ---------------------------------------------------------------------
+inline std::uint8_t gAwaitedMsgId = 255;  // id of the reply awaited; 255 = none
+inline double gRxDataCount = 0;           // LAN: data bytes of the current reply in gRxBuffer
+inline std::int16_t gRxBlockCount = 0;    // LAN: seq of the last accepted data block
+inline QByteArray gLanRxRaw;              // LAN: raw bytes since the last whole set of blocks
+inline bool gLanPartial = false;          // LAN: gLanRxRaw holds an incomplete block
+inline double gLanRxRawCount = 0;         // LAN: number of bytes in gLanRxRaw
+inline bool gWaitDone = false;            // the current LAN wait is over
+inline bool gUploadPartSent = false;
+inline QByteArray gUploadBlock;           // the upload block being sent (80 bytes)
+inline bool gByteTimeout = false;         // the serial byte wait ran out
+inline std::uint8_t gLanTickCount = 0;    // ticks of tmrLAN in the other-user wait
+
+// Timer intervals before scaling (LinkSettings: ScaledMs).
+constexpr int SERIAL_BYTE_TIMEOUT_MS = 5000;   // tmrSioLink
+constexpr int REPLY_TIMEOUT_MS = 15000;        // tmrMsgWait
+constexpr int OTHER_USER_TICK_MS = 100;        // tmrLAN
+constexpr int OTHER_USER_TICKS = 30;
+constexpr int CONNECT_DELAY_MS = 500;
+constexpr int TAKEOVER_SETTLE_MS = 3000;
+constexpr int KEEP_ALIVE_MS = 55000;           // tmrAlive
+constexpr int LOCKOUT_TICK_MS = 58000;         // tmrLockOut
+constexpr int LAN_RX_SETTLE_MS = 10;
+
+// ---- The transport of the main link -----------------------------------------------------
+// TCP states as the link reads them.
+constexpr int TCP_STATE_CLOSED = 0;
+constexpr int TCP_STATE_OPEN = 1;       // connecting
+constexpr int TCP_STATE_CONNECTED = 7;
+
+class LinkPort : public QObject {
+    Q_OBJECT
+public:
+    static LinkPort& Instance();
+    ~LinkPort() override;
+
+    // Opens serial port number portNumber (its device from SerialDevicePath) at the rate
+    // with ",n,8,1". Any earlier serial port is closed first. False with the system's
+    // description of the error when the port can't be opened.
+    bool OpenSerial(int portNumber, int baudRate, QString* error = nullptr);
+    // Starts connecting to host:port and returns at once (TCP state 1). When the
+    // connection stands, the Connect handler runs: tmrMsgWait stopped, gLinkState = 1,
+    // gWaitDone = true. Every arrival goes to the LAN receiver (LanDataArrival). False
+    // with a description when the connect can't be started (empty host).
+    bool OpenTcp(const QString& host, int port, QString* error = nullptr);
+    // Closes the serial port and the TCP connection when open.
+    void Close();
+    void CloseSerial();
+    void CloseTcp();
+
+    bool IsSerialOpen() const;
+    int TcpState() const;  // TCP_STATE_*
+    // SendData: false when the connection isn't connected or open.
+    bool SendTcp(const QByteArray& bytes);
+
+    SerialTransport& Serial();
+    TcpTransport& Tcp();
+
+private:
+    LinkPort();
+    std::unique_ptr<SerialTransport> m_serial;
+    std::unique_ptr<TcpTransport> m_tcp;
+};
+
+// ---- Waits ------------------------------------------------------------------------------
+// Lets pending events run once.
+void YieldEvents();
+// Waits ms (scaled by the timer setting) while the event loop runs.
+void PauseMs(int ms);
+
+// tmrMsgWait: the LAN connect and reply wait (15 s scaled, restarted at every arrival);
+// when it runs out: gLinkState = 0, gWaitDone = true.
+void StartMsgWait();
+void StopMsgWait();
+bool MsgWaitActive();
+// tmrLAN: the other-user wait after a LAN connect; 100 ms ticks (scaled) counted in
+// gLanTickCount, the wait box's progress bar filled, and after 30 ticks gWaitDone = true.
+void StartLanTick();
+void StopLanTick();
+// Yields until gWaitDone. While waiting for a reply: when the connection closes,
+// gLinkState = LINK_STATE_LOST and the wait ends. While waiting for a connect: a refused
+// or failed connect ends the wait with gLinkState = LINK_STATE_FAILED.
+void WaitLanReply();
+void WaitLanConnect();
+
+// The busy guard: true while an exchange (request, upload, link on/off) runs; the
+// keep-alive and the lock-out start nothing then.
+bool LinkExchangeBusy();
+class LinkBusyGuard {
+public:
+    LinkBusyGuard();
+    ~LinkBusyGuard();
+    LinkBusyGuard(const LinkBusyGuard&) = delete;
+    LinkBusyGuard& operator=(const LinkBusyGuard&) = delete;
+
+private:
+    bool m_wasBusy;
+};
+
+// ---- Serial primitives (module mduComm) -------------------------------------------------
+// Sends one payload as a frame with the bid handshake, up to 10 attempts. The link-off
+// message counts as sent even when the system never answered.
+bool SendSerialFrame(const QByteArray& payload);
+// The bid: up to 10 ENQs, true on ACK.
+bool SendEnquiry();
+// Outputs a built frame and waits for ACK (true) or NAK / silence (false).
+bool SendFrameWaitAck(const QByteArray& frame);
+// Waits for the system's ENQ and answers ACK; false after 5 s (scaled) of silence.
+bool WaitForEnquiry();
+// Receives one frame, answers ACK (true, payload filled) or NAK (false).
+bool ReceiveSerialFrame(QByteArray& payload);
+
+// ---- Request and reply ------------------------------------------------------------------
+// The serial reply loop for one request (decides the protocol generation); outcome in
+// gLinkState.
+void ReceiveReplyBlocks(std::uint8_t msgId);
+// The LAN receiver: processes bytes that arrived on the main link's connection.
+void LanDataArrival(const QByteArray& bytes);
+// The Connect handler of the main link's connection.
+void LanConnected();
+
+// Evaluates a message 254 from the system (link reply, other-user notice, forced
+// log-off). message holds 80 or more bytes.
+void HandleLinkReply(QByteArray& message);
+
+// ---- Communication log ------------------------------------------------------------------
+// OpenCommLog is in Services.h. The log is written only when the user turned it on
+// (CommLogWanted) and gCommLogOn is set; it lives in the user's data folder.
+// direction 0 = sent, any other value = received.
+void WriteCommLog(std::uint8_t direction, const QByteArray& bytes);
+void CloseCommLog();
+QString CommLogPath();
+
+}  // namespace tlm
