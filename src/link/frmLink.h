@@ -1,0 +1,124 @@
+#pragma once
+// frmLink: the link set-up dialog. The user chooses the link kind (direct serial line,
+// modem, LAN), the serial port and rate, the modem model, and the system's modem number or
+// IP address from the site book (comm_info of LinkInfo.mdb, see SiteBook.h), which the
+// dialog also edits: add, change in the list, delete, find, apply. OK stores the choice in
+// the link variables (gLinkKind, gComPort, gBaudRate, gSetupBaudRate, gRemoteTelNo,
+// gSelectModem, gIpAddr) and in the COMMSETUP settings; Close asks first when something
+// changed.
+//
+// Every handler is public so that tests drive the dialog as a user would without a window.
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace tlm {
+
+class FlexGrid;
+class FlexGridView;
+
+class frmLink : public QDialog {
+    Q_OBJECT
+public:
+    // The modem models offered, in their order.
+    static const std::array<QString, 4>& ModemModels();
+
+    explicit frmLink(QWidget* parent = nullptr);
+    ~frmLink() override;
+
+    // Controls, named as the program names them.
+    QGroupBox* fraLink = nullptr;
+    std::array<QRadioButton*, 3> optLink{};
+    std::array<QLabel*, 2> Label1{};
+    QComboBox* cboPort = nullptr;
+    QComboBox* cboRate = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* lblSelectModem = nullptr;
+    QComboBox* cboSelectModem = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* lblAddr = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* lblTel = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QGroupBox* fraTel = nullptr;
+    FlexGridView* grdModemView = nullptr;
+    FlexGrid* grdModem = nullptr;  // the site list
+    QPushButton* cmdSelect = nullptr;
+    QPushButton* cmdFind = nullptr;
+    QPushButton* cmdUpdate = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    std::array<QLabel*, 2> lblTemp{};
+    QGroupBox* fraLan = nullptr;
+    FlexGridView* grdLanView = nullptr;
+    FlexGrid* grdLan = nullptr;  // the new-site grid
+    QPushButton* cmdAdd = nullptr;
+    std::array<QLabel*, 2> Label5{};
+
+    // Dialog state.
+    const QString& ChosenAddress(int linkKind) const { return m_chosenAddress.at(linkKind); }
+    std::uint8_t CurLinkKind() const { return m_curLinkKind; }
+    bool AddReady() const { return m_addReady; }
+    const std::array<int, 4>& IpOctets() const { return m_ipOctets; }
+
+    // Buttons and option buttons.
+    void optLink_Click(int index);
+    void cmdAdd_Click();
+    void cmdSelect_Click();
+    void cmdFind_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void cmdOk_Click();
+    void cmdClose_Click();
+
+    // Site list events.
+    void grdModem_RowColChange();
+    void grdModem_Click();
+    void grdModem_KeyDown(int& keyCode, int shift);
+    void grdModem_KeyPressEdit(int row, int col, int& keyAscii);
+    void grdModem_AfterEdit(int row, int col);
+
+    // New-site grid events.
+    void grdLan_BeforeEdit(int row, int col, bool& cancel);
+    void grdLan_EditStarted(int row, int col);
+    void grdLan_KeyPressEdit(int row, int col, int& keyAscii);
+    void grdLan_AfterEdit(int row, int col);
+
+    // Escape runs Close.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void RefreshSiteList();
+    void SetListButtons(bool enabled);
+    bool CurrentRowIsData() const;
+    // The port number (1-16) and the rate the boxes hold; false when they hold none.
+    bool ReadPortAndRate(int* port, std::int32_t* rate) const;
+    bool SettingsUnchanged() const;
+    void Unload();
+
+    std::array<QString, 3> m_chosenAddress;
+    std::uint8_t m_curLinkKind = 0;
+    QString m_oldCellText;
+    bool m_addReady = false;
+    bool m_ipMask = false;  // the open edit of the new-site grid is an IP address in its mask
+    int m_ipCursor = 0;     // mask places filled or passed over by "."
+    std::array<int, 4> m_ipOctets{};
+    bool m_centred = false;
+};
+
+// Shows the link set-up dialog modal.
+void ShowLinkSetupDialog(QWidget* parent);
+
+}  // namespace tlm
