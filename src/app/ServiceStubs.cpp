@@ -66,18 +66,6 @@ void ShowFileUploadDialog(QWidget* parent) { NotAvailable(parent); }
 void UnloadFileUploadDialog() {}
 void ShowTraceWindow() { NotAvailable(); }
 
-// The table decoder: until it exists the collected bytes are not stored.
-void DecodeReceivedTable(std::uint8_t msgId, std::int32_t byteCount)
-{
-    Report(QStringLiteral("DecodeReceivedTable %1 %2").arg(msgId).arg(byteCount));
-}
-
-void UploadMmcTable(std::uint8_t msgId, std::uint8_t uploadCode)
-{
-    gLinkState = LINK_STATE_FAILED;
-    Report(QStringLiteral("UploadMmcTable %1 %2").arg(msgId).arg(uploadCode));
-}
-
 void ShowSelectItemDialog(QWidget* parent) { NotAvailable(parent); }
 void ShowCompareDialog(QWidget* parent) { NotAvailable(parent); }
 void ShowCardDialog(QWidget* parent) { NotAvailable(parent); }

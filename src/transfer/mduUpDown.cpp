@@ -1,0 +1,122 @@
+// The table decoder and encoder of the link: a reply in gRxBuffer into the table of its
+// message in gCustomerDb, and a table of gCustomerDb into gUploadImage, sent by
+// SendUploadImage. A table is replaced only whole (one transaction); a table whose values
+// don't all fit their fields is not sent. Every failure is told to the user.
+
+#include "app/Services.h"
+#include "app/frmDispMsg.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/Database.h"
+#include "transfer/RecordCodec.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kTextSending = 6025;
+constexpr int kTextNoRecordMap = 2460;
+constexpr int kTextBadRecordMap = 2461;
+constexpr int kTextNotStored = 2462;
+constexpr int kTextOutOfRange = 2463;
+constexpr int kTextTooManyRecords = 2464;
+
+void ReportOutcome(const CodecOutcome& outcome, int msgId, int mmcNo)
+{
+    using Error = CodecOutcome::Error;
+    QString text;
+    switch (outcome.error) {
+    case Error::None:
+        return;
+    case Error::NoDictionaryRow:
+        text = GetLangText(kTextNoRecordMap).arg(msgId);
+        break;
+    case Error::BadDictionaryRow:
+    case Error::NoTable:
+        text = GetLangText(kTextBadRecordMap).arg(mmcNo);
+        break;
+    case Error::DatabaseError:
+        text = GetLangText(kTextNotStored).arg(mmcNo);
+        break;
+    case Error::ValueOutOfRange:
+        text = GetLangText(kTextOutOfRange).arg(mmcNo).arg(outcome.record + 1).arg(outcome.column);
+        break;
+    case Error::TooManyRecords:
+        text = GetLangText(kTextTooManyRecords).arg(mmcNo);
+        break;
+    }
+    ShowMessageBox(QMessageBox::Warning, text, kProgramTitle);
+}
+
+// The language text number of the MMC name of a message (string_id of its first applicable
+// TREE_TEXT row); 0 when there is none.
+int TreeTextStringId(std::uint8_t msgId)
+{
+    int stringId = 0;
+    if (!gSheetInfoDb.IsOpen())
+        return 0;
+    gSheetInfoDb.ReadRows(
+        QStringLiteral("SELECT string_id, country, \"System\", \"Version\" FROM TREE_TEXT WHERE msg_id = ? "
+                       "ORDER BY rowid"),
+        {int(msgId)}, [&stringId](const QueryRow& r) {
+            if (stringId != 0 || r.IsNull(1) || r.IsNull(2) || r.IsNull(3))
+                return;
+            if (!IsRowApplicable(TrimBlanks(r.Text(1)), TrimBlanks(r.Text(2)), TrimBlanks(r.Text(3))))
+                return;
+            stringId = int(NumberFromValue(r.Value(0)).value_or(0));
+            if (stringId == 0)
+                stringId = -1;  // an applicable row without a name: no wait box
+        });
+    return stringId;
+}
+
+}  // namespace
+
+void DecodeReceivedTable(std::uint8_t msgId, std::int32_t byteCount)
+{
+    if (gServiceCallHook)
+        gServiceCallHook(QStringLiteral("DecodeReceivedTable %1 %2").arg(msgId).arg(byteCount));
+    if (msgId == 0 || msgId == 255)
+        return;
+    const int count = std::clamp<qint64>(byteCount, 0, gRxBuffer.size());
+    DictionaryRow row;
+    const CodecOutcome outcome = DecodeMessageImage(gCustomerDb, msgId, gRxBuffer.left(count), &row);
+    ReportOutcome(outcome, msgId, row.mmcNo);
+}
+
+void UploadMmcTable(std::uint8_t msgId, std::uint8_t uploadCode)
+{
+    // A test that follows the service calls stands in for the link here: the call is
+    // reported and the test's hook leaves the outcome in gLinkState; nothing is encoded.
+    if (gServiceCallHook) {
+        gLinkState = LINK_STATE_FAILED;
+        gServiceCallHook(QStringLiteral("UploadMmcTable %1 %2").arg(msgId).arg(uploadCode));
+        return;
+    }
+    if (msgId == 0 || msgId == 255)
+        return;
+    if (gTransferMode == 0) {
+        const int stringId = TreeTextStringId(msgId);
+        if (stringId > 0)
+            ShowWaitMessage(GetLangText(stringId), GetLangText(kTextSending));
+    }
+    DictionaryRow row;
+    QByteArray image;
+    const CodecOutcome outcome = EncodeMessageImage(gCustomerDb, msgId, &image, &row);
+    if (!outcome.Ok()) {
+        // Nothing is sent, and the caller must not take it as sent.
+        HideWaitMessage();
+        gLinkState = LINK_STATE_FAILED;
+        ReportOutcome(outcome, msgId, row.mmcNo);
+        return;
+    }
+    if (outcome.records == 0) {
+        HideWaitMessage();
+        return;
+    }
+    gUploadImage = image;
+    gUploadLength = double(image.size());
+    SendUploadImage(msgId, uploadCode, std::uint8_t(row.recordLength));
+}
+
+}  // namespace tlm
