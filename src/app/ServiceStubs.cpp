@@ -27,7 +27,6 @@ void Report(const QString& call)
 }
 }  // namespace
 
-void OpenCommLog() {}
 
 bool DialModem(bool)
 {
@@ -35,35 +34,7 @@ bool DialModem(bool)
     return false;
 }
 
-void RequestMsg(std::uint8_t msgId, std::uint8_t subFunction, const QString& text)
-{
-    gLinkState = LINK_STATE_FAILED;
-    Report(QStringLiteral("RequestMsg %1 %2 '%3'").arg(msgId).arg(subFunction).arg(text));
-}
-
-void ResetTransferState()
-{
-    gLinkState = LINK_STATE_OK;
-    Report(QStringLiteral("ResetTransferState"));
-}
-
-void SendUploadImage(std::uint8_t msgId, std::uint8_t uploadCode, std::uint8_t recordLength)
-{
-    gLinkState = LINK_STATE_FAILED;
-    Report(QStringLiteral("SendUploadImage %1 %2 %3").arg(msgId).arg(uploadCode).arg(recordLength));
-}
-
 void ShowModemTestDialog(QWidget* parent) { NotAvailable(parent); }
-bool RequestFileUploadConnect()
-{
-    HideWaitMessage();
-    NotAvailable();
-    gFileListMode = 0;
-    return false;
-}
-
-void ShowFileUploadDialog(QWidget* parent) { NotAvailable(parent); }
-void UnloadFileUploadDialog() {}
 void ShowTraceWindow() { NotAvailable(); }
 
 void ShowSelectItemDialog(QWidget* parent) { NotAvailable(parent); }
