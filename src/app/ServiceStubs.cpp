@@ -27,6 +27,24 @@ void Report(const QString& call)
 }
 }  // namespace
 
+bool LinkOn()
+{
+    NotAvailable();
+    gLinkState = 0;
+    return false;
+}
+
+void LinkOff()
+{
+    gOnLine = false;
+    Report(QStringLiteral("LinkOff"));
+}
+
+void CloseLinkPort() {}
+
+// The evaluation of message 254: until it exists, the link reply is not read.
+void HandleLinkReply(QByteArray&) { Report(QStringLiteral("HandleLinkReply")); }
+
 
 bool DialModem(bool)
 {

@@ -14,7 +14,10 @@
 #include "link/SerialFrame.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QProgressBar>
 #include <QString>
 
 #include <cstdint>
@@ -37,6 +40,9 @@ inline bool gUploadPartSent = false;
 inline QByteArray gUploadBlock;           // the upload block being sent (80 bytes)
 inline bool gByteTimeout = false;         // the serial byte wait ran out
 inline std::uint8_t gLanTickCount = 0;    // ticks of tmrLAN in the other-user wait
+// The progress bar of the bulk progress window (prgMmc), set by that window while it is
+// shown; exchanges move it while gTransferMode is 1 or 2, else the wait box's prgLoad.
+inline QPointer<QProgressBar> gBulkProgressBar;
 
 // Timer intervals before scaling (LinkSettings: ScaledMs).
 constexpr int SERIAL_BYTE_TIMEOUT_MS = 5000;   // tmrSioLink
@@ -141,10 +147,27 @@ bool ReceiveSerialFrame(QByteArray& payload);
 // The serial reply loop for one request (decides the protocol generation); outcome in
 // gLinkState.
 void ReceiveReplyBlocks(std::uint8_t msgId);
-// The LAN receiver: processes bytes that arrived on the main link's connection.
+// The LAN receiver: processes bytes that arrived on the main link's connection. Whole
+// 80-byte blocks are handled at once; an incomplete block waits in gLanRxRaw for the rest.
 void LanDataArrival(const QByteArray& bytes);
 // The Connect handler of the main link's connection.
 void LanConnected();
+
+// The progress bar an exchange moves: the bulk window's (gBulkProgressBar) while
+// gTransferMode is bulkMode, else the wait box's; nullptr when neither is shown.
+QProgressBar* LinkProgressBar(std::uint8_t bulkMode);
+
+// ---- Upload blocks ----------------------------------------------------------------------
+constexpr int MAX_UPLOAD_BLOCKS = 32767;
+// The blocks that carry image (record length recordLength) for message msgId with the
+// upload code, in sending order (80 bytes each). Empty when the image needs more than
+// MAX_UPLOAD_BLOCKS blocks.
+QList<QByteArray> PlanUploadBlocks(std::uint8_t msgId, std::uint8_t uploadCode,
+                                   std::uint8_t recordLength, const QByteArray& image,
+                                   bool newProtocol);
+// Sends one upload block and waits for its acknowledgement, up to 10 attempts; false
+// (with its box shown and gLinkState set to a failure) when it was not acknowledged.
+bool SendUploadBlock(const QByteArray& block);
 
 // Evaluates a message 254 from the system (link reply, other-user notice, forced
 // log-off). message holds 80 or more bytes.

@@ -63,8 +63,12 @@ LinkPort::LinkPort()
     : m_serial(std::make_unique<SerialTransport>()), m_tcp(std::make_unique<TcpTransport>())
 {
     connect(m_tcp.get(), &TcpTransport::Connected, this, [] { LanConnected(); });
-    connect(m_tcp.get(), &TcpTransport::DataArrival, this,
-            [this](qint64) { LanDataArrival(m_tcp->ReadAll()); });
+    // Bytes that come while the receiver is busy (a message box of a link reply runs its
+    // own event loop) are read when it returns.
+    connect(m_tcp.get(), &TcpTransport::DataArrival, this, [this](qint64) {
+        while (m_tcp->BytesAvailable() > 0)
+            LanDataArrival(m_tcp->ReadAll());
+    });
     connect(m_tcp.get(), &TcpTransport::Failed, this, [](const QString&) { gConnectFailed = true; });
 }
 
