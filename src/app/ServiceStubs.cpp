@@ -46,13 +46,6 @@ void CloseLinkPort() {}
 void HandleLinkReply(QByteArray&) { Report(QStringLiteral("HandleLinkReply")); }
 
 
-bool DialModem(bool)
-{
-    NotAvailable();
-    return false;
-}
-
-void ShowModemTestDialog(QWidget* parent) { NotAvailable(parent); }
 void ShowTraceWindow() { NotAvailable(); }
 
 void ShowSelectItemDialog(QWidget* parent) { NotAvailable(parent); }

@@ -1,0 +1,40 @@
+#pragma once
+// Modem dialling on the main serial port: DialModem (Services.h) resets the local modem,
+// dials the remote number with AT commands and waits for the connection. Only "CONNECT"
+// (with or without the line speed behind it) is a connection; "BUSY", "NO CARRIER",
+// "NO ANSWER", "NO DIALTONE" and "ERROR" end the dial at once as a failure; silence ends it
+// when the dial wait runs out. On success the port stays open for the link on; on any
+// failure it is closed and the user told.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace tlm {
+
+// Waits and pauses of the dial, before scaling by the link's timer setting.
+constexpr int MODEM_DIAL_TIMEOUT_MS = 60000;
+constexpr int MODEM_COMMAND_PAUSE_MS = 500;
+constexpr int MODEM_CONNECTED_PAUSE_MS = 2000;
+
+// The text received from the modem during the current dial, and whether its wait is over.
+inline QString gModemReply;
+inline bool gModemWaitDone = false;
+
+// Modem commands (each sent followed by CR LF).
+inline const QString kModemReset = QStringLiteral("ATZ0");
+inline const QString kModemNoDialToneWait = QStringLiteral("ATS6=0");
+inline const QString kModemDial = QStringLiteral("ATDT");
+inline const QString kModemVerbose = QStringLiteral("ATQ0V1E0");
+
+// The result words a modem answers with.
+enum class ModemWord { None, Ok, Connect, Busy, NoCarrier, NoAnswer, NoDialtone, Error };
+
+// The decisive word that comes first in the text received so far (case-sensitive,
+// anywhere in the text); None while there is none. "OK" counts only when okDecides.
+ModemWord FirstModemWord(const QString& reply, bool okDecides);
+// The word as the modem writes it ("NO CARRIER"); "" for None.
+QString ModemWordText(ModemWord word);
+bool IsModemSuccess(ModemWord word);
+
+}  // namespace tlm
