@@ -1,0 +1,357 @@
+#include "sim/SimSession.h"
+
+#include "sim/SimSystem.h"
+
+#include <QHostAddress>
+#include <QTimer>
+
+namespace tlm::sim {
+
+namespace {
+
+constexpr int kAckEvery = 24;
+// An upload image never holds more than the tool can send (32767 blocks of 72 bytes).
+constexpr int kMaxUploadBytes = 32767 * kDataSize;
+
+QString Hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.left(12).toHex(' '));
+}
+
+// An IPv4 address as four bytes in dotted order.
+QByteArray AddressBytes(const QString& address)
+{
+    const quint32 v = QHostAddress(address).toIPv4Address();
+    QByteArray bytes(4, 0);
+    bytes[0] = char(v >> 24);
+    bytes[1] = char(v >> 16);
+    bytes[2] = char(v >> 8);
+    bytes[3] = char(v);
+    return bytes;
+}
+
+}  // namespace
+
+SimSession::SimSession(SimSystem& system, SimLinkPort& port, bool lan, bool takeover, const QString& peer,
+                       QObject* parent)
+    : QObject(parent),
+      m_system(system),
+      m_port(port),
+      m_lan(lan),
+      m_takeover(takeover),
+      m_newGeneration(!lan && system.Config().newGeneration),
+      m_peer(peer)
+{
+}
+
+SimSession::~SimSession()
+{
+    m_system.SessionGone(this);
+}
+
+void SimSession::Receive(const QByteArray& msg)
+{
+    if (m_dead)
+        return;
+    const MsgHeader h = ReadHeader(msg);
+    m_system.Trace(QStringLiteral("%1 <- %2").arg(m_peer, Hex(msg)));
+
+    if (h.mode >= kModeUploadOnline && h.mode <= kModeUploadLast) {
+        HandleUploadBlock(h, msg);
+        return;
+    }
+    if (IsBlockAck(h)) {
+        if (m_awaitAck && h.id == m_answerId) {
+            m_awaitAck = false;
+            Pump();
+        }
+        return;
+    }
+    // Anything else starts a new exchange; an answer still going out is dropped.
+    Abandon();
+    if (h.id == kIdLink && h.sub == kSubLinkOff) {
+        HandleLink(h);
+        return;
+    }
+
+    SimFaults& faults = m_system.Faults();
+    if (faults.busy.value(h.id) > 0) {
+        --faults.busy[h.id];
+        Answer(h.id, {Item{StatusMessage(h.id, kStatusBusy, h.sub)}});
+        return;
+    }
+    if (faults.noMmc.contains(h.id)) {
+        Answer(h.id, {Item{StatusMessage(h.id, kStatusNoMmc, h.sub)}});
+        return;
+    }
+    if (h.id == kIdLink) {
+        HandleLink(h);
+    } else if (h.id == kIdKeepAlive) {
+        Answer(h.id, {Item{StatusMessage(h.id, kStatusDone)}});
+    } else {
+        HandleRequest(h, msg);
+    }
+}
+
+bool SimSession::IsBlockAck(const MsgHeader& h) const
+{
+    return h.mode == kModeRequest && h.dataLen == 0 && (h.status == kStatusDone || h.status == kAckNew)
+           && h.id != kIdLink && h.id != kIdKeepAlive;
+}
+
+void SimSession::HandleLink(const MsgHeader& h)
+{
+    if (h.sub == kSubLinkOff) {
+        m_system.Trace(QStringLiteral("%1 logs off%2").arg(m_peer, m_takeover ? QStringLiteral(" (take-over)") : QString()));
+        if (m_takeover)
+            m_system.TakeOver(this);
+        m_system.LinkedOff(this);
+        m_linkedOn = false;
+        emit LoggedOff();
+        return;
+    }
+    if (h.sub != kSubLinkOn)
+        return;
+
+    const std::uint8_t family = std::uint8_t(SystemFamilyNibble(m_system.SystemKind()) << 4);
+    MsgHeader reply;
+    reply.id = kIdLink;
+    reply.sub = kSubLinkOn;
+    reply.seq = m_newGeneration ? 0 : 1;
+    QByteArray data;
+    if (m_system.Faults().denyLogon) {
+        reply.status = m_newGeneration ? std::uint8_t(family | 2) : kStatusDenied;
+    } else if (const QString other = m_system.OtherUserAddress(this); !other.isEmpty()) {
+        reply.status = kStatusOtherUser;
+        data = AddressBytes(other);
+    } else {
+        reply.status = m_newGeneration ? std::uint8_t(family | 1) : kStatusDone;
+        data = m_system.SystemInfoRecord();
+        m_system.LinkedOn(this);
+        m_linkedOn = true;
+    }
+    reply.dataLen = std::uint8_t(data.size());
+    Answer(kIdLink, {Item{MakeMessage(reply, data)}});
+}
+
+void SimSession::HandleRequest(const MsgHeader& h, const QByteArray& msg)
+{
+    (void)msg;
+    QByteArray image;
+    int recordLength = 0;
+    if (!m_system.EncodeTable(h.id, &image, &recordLength)) {
+        m_system.Trace(QStringLiteral("no table for message %1").arg(h.id));
+        Answer(h.id, {Item{StatusMessage(h.id, kStatusNoMmc, h.sub)}});
+        return;
+    }
+    Answer(h.id, DataBlocks(h.id, image, recordLength));
+}
+
+void SimSession::HandleUploadBlock(const MsgHeader& h, const QByteArray& msg)
+{
+    // The same block again: the tool did not get its acknowledgement.
+    if (msg == m_lastBlock && !m_lastBlockAck.isEmpty()) {
+        Abandon();
+        Answer(h.id, m_lastBlockAck);
+        return;
+    }
+    Abandon();
+    if (!m_uploading || m_uploadId != h.id) {
+        m_uploading = true;
+        m_uploadId = h.id;
+        m_uploadImage.clear();
+    }
+    m_uploadImage.append(MessageData(msg));
+    const bool last = h.status == kStatusLastBlock || h.seq == 0;
+    std::uint8_t status = m_newGeneration ? kAckNew : kStatusDone;
+    if (m_uploadImage.size() > kMaxUploadBytes) {
+        m_uploading = false;
+        m_uploadImage.clear();
+        status = kStatusNoMmc;
+    } else if (last) {
+        m_uploading = false;
+        const bool stored = m_system.StoreTable(h.id, m_uploadImage);
+        m_system.Trace(QStringLiteral("upload of message %1: %2 bytes %3")
+                           .arg(h.id)
+                           .arg(m_uploadImage.size())
+                           .arg(stored ? QStringLiteral("stored") : QStringLiteral("not stored")));
+        m_uploadImage.clear();
+        if (!stored)
+            status = kStatusNoMmc;
+    }
+    const QVector<Item> ack{Item{StatusMessage(h.id, status, h.sub)}};
+    m_lastBlock = msg;
+    m_lastBlockAck = ack;
+    Answer(h.id, ack);
+}
+
+QByteArray SimSession::StatusMessage(std::uint8_t id, std::uint8_t status, std::uint8_t sub) const
+{
+    MsgHeader h;
+    h.id = id;
+    h.sub = sub;
+    h.seq = m_newGeneration ? 0 : 1;
+    h.status = status;
+    return MakeMessage(h);
+}
+
+QVector<SimSession::Item> SimSession::DataBlocks(std::uint8_t id, const QByteArray& image, int recordLength) const
+{
+    struct Chunk {
+        int offset;
+        int length;
+        std::uint8_t part;
+    };
+    QVector<Chunk> chunks;
+    const int r = recordLength > 0 ? recordLength : kDataSize;
+    if (r <= kDataSize) {
+        const int perBlock = (kDataSize / r) * r;
+        for (int at = 0; at < image.size(); at += perBlock)
+            chunks.append({at, std::min(perBlock, int(image.size()) - at), kSubNone});
+    } else {
+        // A long record goes in parts of 72 bytes, the part counter running down to 0 on
+        // the part that ends the record.
+        for (int start = 0; start < image.size(); start += r) {
+            const int end = std::min(start + r, int(image.size()));
+            int part = r / kDataSize;
+            int at = start;
+            while (end - at > kDataSize) {
+                chunks.append({at, kDataSize, std::uint8_t(part)});
+                at += kDataSize;
+                --part;
+            }
+            chunks.append({at, end - at, 0});
+        }
+    }
+    if (chunks.isEmpty())
+        chunks.append({0, 0, kSubNone});
+
+    QVector<Item> items;
+    items.reserve(chunks.size());
+    const int n = chunks.size();
+    for (int k = 1; k <= n; ++k) {
+        const Chunk& c = chunks[k - 1];
+        const bool last = k == n;
+        MsgHeader h;
+        h.id = id;
+        h.sub = c.part;
+        h.seq = std::uint16_t(last && m_newGeneration ? 0 : k);
+        h.dataLen = std::uint8_t(c.length);
+        h.status = last && !m_newGeneration ? kStatusLastBlock : kStatusMore;
+        Item item;
+        item.msg = MakeMessage(h, image.mid(c.offset, c.length));
+        item.awaitAck = last || k % kAckEvery == 0;
+        item.dataBlock = true;
+        items.append(item);
+    }
+    return items;
+}
+
+void SimSession::Answer(std::uint8_t id, const QVector<Item>& items)
+{
+    const SimFaults& faults = m_system.Faults();
+    if (faults.dropReply.contains(id)) {
+        m_system.Trace(QStringLiteral("dropping the answer to message %1").arg(id));
+        return;
+    }
+    m_answerId = id;
+    m_blocksSent = 0;
+    const int delay = m_system.Config().delayMs + faults.delayReplyMs.value(id, 0);
+    if (delay <= 0) {
+        m_queue = items;
+        Pump();
+        return;
+    }
+    const int token = ++m_token;
+    QTimer::singleShot(delay, this, [this, token, items]() {
+        if (token != m_token || m_dead)
+            return;
+        m_queue = items;
+        Pump();
+    });
+}
+
+void SimSession::Pump()
+{
+    while (!m_dead && !m_sending && !m_awaitAck && !m_queue.isEmpty()) {
+        const Item item = m_queue.takeFirst();
+        if (item.dataBlock && m_system.TakeCut(m_blocksSent)) {
+            m_system.Trace(QStringLiteral("cutting the line after %1 blocks").arg(m_blocksSent));
+            m_queue.clear();
+            m_dead = true;
+            m_port.CutLine();  // may delete this session later; nothing follows
+            return;
+        }
+        m_system.Trace(QStringLiteral("%1 -> %2").arg(m_peer, Hex(item.msg)));
+        if (m_port.SendMessage(item.msg)) {
+            AfterSent(item);
+        } else {
+            m_sending = true;
+            m_inFlight = item;
+        }
+    }
+}
+
+void SimSession::AfterSent(const Item& item)
+{
+    if (item.dataBlock)
+        ++m_blocksSent;
+    if (item.awaitAck)
+        m_awaitAck = true;
+}
+
+void SimSession::MessageSent()
+{
+    if (!m_sending)
+        return;
+    m_sending = false;
+    const Item item = m_inFlight;
+    m_inFlight = Item{};
+    AfterSent(item);
+    Pump();
+}
+
+void SimSession::MessageFailed()
+{
+    m_sending = false;
+    m_inFlight = Item{};
+    m_queue.clear();
+    m_awaitAck = false;
+}
+
+void SimSession::Abandon()
+{
+    m_queue.clear();
+    m_awaitAck = false;
+    m_inFlight = Item{};
+    ++m_token;
+}
+
+void SimSession::SendOtherUserNotice(const QString& address)
+{
+    if (m_dead)
+        return;
+    MsgHeader h;
+    h.id = kIdLink;
+    h.seq = 1;
+    h.dataLen = 4;
+    h.status = kStatusOtherUser;
+    m_system.Trace(QStringLiteral("%1: another user at %2").arg(m_peer, address));
+    m_port.SendNotice(MakeMessage(h, AddressBytes(address)));
+}
+
+void SimSession::ForceLogOff()
+{
+    if (m_dead)
+        return;
+    Abandon();
+    m_linkedOn = false;
+    MsgHeader h;
+    h.id = kIdLink;
+    h.sub = kSubLinkOff;
+    h.seq = m_newGeneration ? 0 : 1;
+    h.status = m_newGeneration ? kStatusMore : kStatusLastBlock;
+    m_port.SendNotice(MakeMessage(h));
+}
+
+}  // namespace tlm::sim
