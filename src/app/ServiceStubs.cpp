@@ -46,7 +46,6 @@ void CloseLinkPort() {}
 void HandleLinkReply(QByteArray&) { Report(QStringLiteral("HandleLinkReply")); }
 
 
-void ShowTraceWindow() { NotAvailable(); }
 
 void ShowSelectItemDialog(QWidget* parent) { NotAvailable(parent); }
 void ShowCompareDialog(QWidget* parent) { NotAvailable(parent); }
