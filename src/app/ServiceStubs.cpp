@@ -27,24 +27,6 @@ void Report(const QString& call)
 }
 }  // namespace
 
-bool LinkOn()
-{
-    NotAvailable();
-    gLinkState = 0;
-    return false;
-}
-
-void LinkOff()
-{
-    gOnLine = false;
-    Report(QStringLiteral("LinkOff"));
-}
-
-void CloseLinkPort() {}
-
-// The evaluation of message 254: until it exists, the link reply is not read.
-void HandleLinkReply(QByteArray&) { Report(QStringLiteral("HandleLinkReply")); }
-
 
 
 void ShowSelectItemDialog(QWidget* parent) { NotAvailable(parent); }

@@ -5,10 +5,12 @@
 #include "app/MainState.h"
 #include "app/MmcTree.h"
 #include "app/Services.h"
+#include "app/frmDispMsg.h"
 #include "app/frmUpgrade.h"
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "app/mduStartUp.h"
+#include "link/LinkOnOff.h"
 #include "platform/Database.h"
 
 #include <QCloseEvent>
@@ -40,6 +42,10 @@ constexpr int kTextUnreadable = 2412;
 constexpr int kTextVersionNotWritten = 2413;
 constexpr int kTextNotAvailable = 2414;
 constexpr int kTextTreeFailed = 2415;
+constexpr int kTextLoginFailed = 2406;
+constexpr int kTextLoginTitle = 2407;
+constexpr int kTextLoggingIn = 6029;
+constexpr int kTextPleaseWait = 6020;
 constexpr int kTextNoAllowedMmc1 = 9331;
 constexpr int kTextNoAllowedMmc2 = 9332;
 
@@ -308,6 +314,8 @@ void frmPW::ReadOptionFlags()
             gOption33 = false;
     }
 
+    if (m_onLine)
+        return;
     gWbsType = gCountryId == 0 ? 1 : 0;
     if (gCustomerDb.TableExists(QStringLiteral("8455"))) {
         Recordset stations = FirstRow(gCustomerDb, QStringLiteral("SELECT * FROM \"8455\""));
@@ -320,6 +328,10 @@ void frmPW::cmdOk_Click()
 {
     if (!m_prepared)
         return;
+    if (m_onLine) {
+        OnLineOk();
+        return;
+    }
     const QString entered = txtPassword->text().trimmed();
     if (!VerifyPasscode(m_storedPasscode, entered)) {
         LangMessageBox(QMessageBox::Critical, kTextWrongPasscode, kTextInputTitle,
@@ -363,8 +375,11 @@ void frmPW::cmdOk_Click()
         }
     }
     SetMainState(2);
+    ShowTree(owner);
+}
 
-    // Tree.
+void frmPW::ShowTree(QWidget* owner)
+{
     if (gUserMode == ADMIN) {
         Recordset allowed = gCustomerDb.OpenQuery(
             QStringLiteral("SELECT * FROM \"802\" WHERE tenant1 = 1 ORDER BY mmc_no"));
@@ -374,7 +389,10 @@ void frmPW::cmdOk_Click()
                                GetLangText(kTextNoAllowedMmc2),
                            kProgramTitle, QMessageBox::Ok, owner);
             Finish(QDialog::Rejected);
-            SetMainState(3);
+            if (m_onLine)
+                LinkOff();
+            else
+                SetMainState(3);
             return;
         }
     }
@@ -395,19 +413,131 @@ void frmPW::cmdCancel_Click()
                        QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
     Finish(QDialog::Rejected);
+    if (m_onLine)
+        LinkOff();
+}
+
+// ---- On-line log-in ----------------------------------------------------------------------
+
+void frmPW::PrepareOnLine()
+{
+    m_onLine = true;
+    m_prepared = true;
+    m_onLinePasscode.clear();
+
+    Recordset info = FirstRow(gCustomerDb, QStringLiteral("SELECT * FROM \"20000\""));
+    if (info.IsOpen() && !info.IsEmpty()) {
+        // A value is given when it is neither Null nor 255.
+        const auto given = [&info](int column, int* value) {
+            const QVariant v = info.Value(column);
+            if (!v.isValid())
+                return false;
+            const int number = NumericValue(v);
+            if (number == 255)
+                return false;
+            *value = number;
+            return true;
+        };
+        int value = 0;
+        if (given(3, &value))
+            gCountryId = static_cast<std::uint8_t>(value);
+        if (given(0, &value))
+            gSystemKind = static_cast<std::uint8_t>(value);
+        if (given(5, &value))
+            gLockOutLimit = value;
+        gSystemVersion = 0;
+        if (given(1, &value))
+            gSystemVersion = static_cast<std::int16_t>(gSystemVersion + 100 * value);
+        if (given(2, &value))
+            gSystemVersion = static_cast<std::int16_t>(gSystemVersion + value);
+        if (given(8, &value) && value == 1)
+            gWbsType = 1;
+    }
+
+    // The system's passcode never reaches the work database: the link holds it in memory.
+    // The ADMIN log-in checks the tenant passcode the system keeps in table 201.
+    if (gUserMode != SUPER) {
+        Recordset tenant = FirstRow(
+            gCustomerDb, QStringLiteral("SELECT * FROM \"201\" WHERE tenant_no = 0"));
+        if (tenant.IsOpen() && !tenant.IsEmpty() && tenant.Value(1).isValid())
+            m_onLinePasscode = tenant.Value(1).toString().trimmed();
+    } else {
+        m_onLinePasscode = LinkedSystemPasscode();
+    }
+    ReadOptionFlags();
+}
+
+void frmPW::OnLineOk()
+{
+    const QString entered = txtPassword->text().trimmed();
+    if (entered != m_onLinePasscode) {
+        LangMessageBox(QMessageBox::Critical, kTextWrongPasscode, kTextInputTitle,
+                       QMessageBox::Ok, this);
+        txtPassword->clear();
+        activateWindow();
+        txtPassword->setFocus();
+        return;
+    }
+    // The passcode has done its work.
+    m_onLinePasscode.fill(QLatin1Char(' '));
+    m_onLinePasscode.clear();
+    ForgetLinkedSystemPasscode();
+    txtPassword->clear();
+    hide();
+    if (!ReadLoginMessages())
+        return;
+    ShowTree(parentWidget());
+}
+
+bool frmPW::ReadLoginMessages()
+{
+    QWidget* owner = parentWidget();
+    SetLockOutTimer(false);
+    ShowWaitMessage(GetLangText(kTextLoggingIn), GetLangText(kTextPleaseWait));
+    if (frmDispMsg* box = frmDispMsg::Current())
+        box->cmdCancel->setVisible(true);
+
+    for (const std::uint8_t id : LOGIN_READ_LIST) {
+        RequestMsg(id, 255, QString());
+        if (!gOnLine) {
+            // The system ended the link meanwhile and the user has been told.
+            Finish(QDialog::Rejected);
+            return false;
+        }
+        // A lost connection ends the log-in as a failure does: no further request can
+        // get through.
+        if (gUserCancel || gLinkState == LINK_STATE_FAILED || gLinkState == LINK_STATE_LOST) {
+            Finish(QDialog::Rejected);
+            HideWaitMessage();
+            LangMessageBox(QMessageBox::Critical, kTextLoginFailed, kTextLoginTitle,
+                           QMessageBox::Ok, owner);
+            LinkOff();
+            return false;
+        }
+    }
+
+    if (frmDispMsg* box = frmDispMsg::Current())
+        box->cmdCancel->setVisible(false);
+    HideWaitMessage();
+    SetMainState(4);
+    SetLockOutTimer(true);
+    return true;
 }
 
 void ShowPasscodeDialog(QWidget* parent)
 {
+    if (gOnLine && gTransferMode == 0) {
+        frmPW dialog(parent);
+        dialog.PrepareOnLine();
+        dialog.exec();
+        return;
+    }
     if (gOnLine) {
-        // The system log-in and the transfer of a file come with the link; until then the
-        // road ends as its Cancel would.
+        // The transfer of a file comes with the data transfer; until then the road ends
+        // as its Cancel would.
         ShowMessageBox(QMessageBox::Information, GetLangText(kTextNotAvailable), kProgramTitle,
                        QMessageBox::Ok, parent);
-        if (gTransferMode == 0)
-            LinkOff();
-        else
-            gTransferMode = 0;
+        gTransferMode = 0;
         return;
     }
     frmPW dialog(parent);

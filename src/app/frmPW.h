@@ -1,6 +1,7 @@
 #pragma once
-// The passcode dialog: opens the customer file gDbPath behind its passcode (off-line),
-// shown modal.
+// The passcode dialog, shown modal. Off-line it opens the customer file gDbPath behind its
+// passcode; on-line (the link is up, gTransferMode 0) it logs in to the linked system and
+// reads the system's information messages into the work database.
 //
 // Nothing in the file and nothing of the program's state changes before the passcode is
 // accepted: the file is first read through a read-only connection (its header, or the
@@ -34,6 +35,11 @@ public:
     // file is not a sound database or its header cannot be read; the dialog must then not
     // be shown.
     bool PrepareOffLine();
+    // On-line preparation: the linked system's information from table 20000 of the work
+    // database (country, kind, lock-out limit, software version, base-station type) and
+    // the option flags of table 860. The expected passcode is the system's, held in memory
+    // by the link (SUPER), or the tenant passcode of table 201 (ADMIN).
+    void PrepareOnLine();
 
     // OK (also Enter in txtPassword) and Cancel.
     void cmdOk_Click();
@@ -60,6 +66,10 @@ private:
     using HeaderValues = std::array<QVariant, 7>;
 
     bool ReadHeader(Database& db);
+    void OnLineOk();
+    // The messages read after the on-line passcode; false when the log-in ended.
+    bool ReadLoginMessages();
+    void ShowTree(QWidget* owner);
     bool ReadOldHeader(Database& db, HeaderValues* header);
     bool TakeFile(const QString& entered);
     void ReadOptionFlags();
@@ -72,10 +82,16 @@ private:
     int m_fileCountry = 1;
     int m_fileVersion = 0;
     bool m_prepared = false;
+    bool m_onLine = false;         // the on-line log-in road
+    QString m_onLinePasscode;      // expected on-line, compared in memory only
 };
 
-// Shows the passcode dialog modal for gDbPath. Off-line only; the on-line log-in and the
-// transfer of a file are not part of this build and are refused with a message.
+// The messages read after the on-line passcode, in their order.
+inline constexpr std::array<std::uint8_t, 7> LOGIN_READ_LIST{144, 145, 118, 163, 18, 130, 140};
+
+// Shows the passcode dialog modal: off-line for gDbPath, on-line for the log-in to the
+// linked system. The transfer of a file is not part of this build and is refused with a
+// message.
 void ShowPasscodeDialog(QWidget* parent);
 
 }  // namespace tlm

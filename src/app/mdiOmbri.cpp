@@ -17,6 +17,8 @@
 #include "app/mduLogic.h"
 #include "app/mduRegistry.h"
 #include "app/mduStartUp.h"
+#include "link/Link.h"
+#include "link/Supervision.h"
 
 #include <QAction>
 #include <QApplication>
@@ -472,6 +474,7 @@ void mdiOmbri::BuildTimers()
     m_tmrMsgWait = make("tmrMsgWait", 15000);
     m_tmrLockOut = make("tmrLockOut", 58000);
     m_tmrAlive = make("tmrAlive", 55000);
+    ConnectSupervisionTimers(m_tmrAlive, m_tmrLockOut);
 }
 
 void mdiOmbri::LocalizeCaptions()
@@ -637,7 +640,8 @@ void mdiOmbri::LinkMenuClick(int index)
     switch (index) {
     case 0: {
         gFirstReply = true;
-        m_lanTicks = 0;
+        gLanTickCount = 0;
+        ApplySupervisionIntervals();
         // Without a fresh work database there is nothing to link into; the copy has told
         // the user why.
         if (!CopyTemplateDatabase(WorkDatabasePath(), true))

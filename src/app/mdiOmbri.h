@@ -78,17 +78,18 @@ public:
     void SetStatusPanel(int panel, const QString& text);
     QString StatusPanel(int panel) const;
 
-    // The timers of the system link, all disabled until the link arms them:
-    // tmrLAN 100 ms, tmrSioLink 5 s, tmrModem 60 s, tmrMsgWait 15 s, tmrLockOut 58 s,
-    // tmrAlive 55 s.
+    // The supervision timers of the link, disabled until SetLockOutTimer arms them:
+    // tmrLockOut (58 s) and tmrAlive (55 s), intervals scaled by the link's timer setting;
+    // their handlers are the link's (link/Supervision.h).
+    QTimer* LockOutTimer() const { return m_tmrLockOut; }
+    QTimer* AliveTimer() const { return m_tmrAlive; }
+    // The window's design timers of the link's waits, never armed: the link runs its
+    // waits (byte wait, reply wait, other-user ticks, modem dial) on timers of its own, so
+    // that it works without a main window.
     QTimer* LanTimer() const { return m_tmrLAN; }
     QTimer* SioLinkTimer() const { return m_tmrSioLink; }
     QTimer* ModemTimer() const { return m_tmrModem; }
     QTimer* MsgWaitTimer() const { return m_tmrMsgWait; }
-    QTimer* LockOutTimer() const { return m_tmrLockOut; }
-    QTimer* AliveTimer() const { return m_tmrAlive; }
-    // Tick counter of the LAN wait; the On-Line command resets it.
-    int& LanTicks() { return m_lanTicks; }
 
     // ---- Commands ---------------------------------------------------------------------
     void FileMenuClick(int index);
@@ -176,7 +177,6 @@ private:
     QTimer* m_tmrMsgWait = nullptr;
     QTimer* m_tmrLockOut = nullptr;
     QTimer* m_tmrAlive = nullptr;
-    int m_lanTicks = 0;
     int m_splitterPressX = 0;
     int m_paneTwips = kPaneDesignTwips;
     bool m_commandLineRun = false;

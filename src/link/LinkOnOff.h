@@ -1,0 +1,51 @@
+#pragma once
+// Link on and link off of the main link, and the evaluation of the system's link messages
+// (message 254): the answer to link on, the other-user notice and the forced log-off.
+//
+// LinkOn, LinkOff and CloseLinkPort are declared in app/Services.h, where the shell calls
+// them. The passcode that the system sends in its link-on reply is kept here, in memory
+// only, for the passcode dialog: it is taken out of the reply before the reply is stored in
+// the work database, never logged, and forgotten when the log-in is over or the link ends.
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+namespace tlm {
+
+// Opens the transport of gLinkKind: the TCP connection to gIpAddr (with the other-user
+// question and the take-over), the serial port gComPort, or nothing for the modem (the
+// dialler has opened the port). False after a failure, which has been reported.
+bool OpenLinkPort();
+
+// The system kind of an old-generation link reply's kind code; a code the table doesn't
+// list is returned unchanged.
+std::uint8_t SystemKindFromCode(std::uint8_t code);
+// The system kind of the high nibble of a new-generation link reply's status; false (kind
+// untouched) for a nibble without a kind.
+bool SystemKindFromNibble(std::uint8_t nibble, std::uint8_t* kind);
+
+// The messages read after a link on: 135, 96, 103, 121 and 141 in the ADMIN mode, only 141
+// in the SUPER mode.
+QVector<std::uint8_t> LinkOnReadList(std::uint8_t userMode);
+
+// The question asked when another tool is linked to the system: the notice's data bytes
+// 0-3 are that tool's address.
+QString OtherUserPrompt(const QByteArray& notice);
+
+// The system's passcode from the last accepted link-on reply ("" when it gave none).
+QString LinkedSystemPasscode();
+void SetLinkedSystemPasscode(const QString& passcode);
+void ForgetLinkedSystemPasscode();
+
+// Offsets in the system-information record of the link-on reply.
+constexpr int kSysInfoPasscodeOffset = 4;
+constexpr int kSysInfoPasscodeLength = 4;
+
+// Takes the passcode out of a system-information record: returns it (trimmed) and
+// overwrites its bytes with 0xFF, which the table decoder stores as "not given".
+QString TakePasscodeFromSystemInfo(QByteArray& record);
+
+}  // namespace tlm
