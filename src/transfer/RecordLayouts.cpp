@@ -3,7 +3,6 @@
 #include "transfer/RecordDictionary.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <vector>
 
 namespace tlm {
@@ -14,7 +13,7 @@ using K = SegmentKind;
 constexpr int kAll = 32767;
 
 struct SpecialLayout {
-    std::initializer_list<int> tables;
+    std::vector<int> tables;
     bool decode = true;
     bool encode = true;
     int minVersion = 0;  // data versions the whole layout holds for
