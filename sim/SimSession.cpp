@@ -9,7 +9,6 @@ namespace tlm::sim {
 
 namespace {
 
-constexpr int kAckEvery = 24;
 // An upload image never holds more than the tool can send (32767 blocks of 72 bytes).
 constexpr int kMaxUploadBytes = 32767 * kDataSize;
 
@@ -31,6 +30,54 @@ QByteArray AddressBytes(const QString& address)
 }
 
 }  // namespace
+
+QVector<QByteArray> ReplyBlocks(std::uint8_t id, const QByteArray& image, int recordLength, bool newGeneration)
+{
+    struct Chunk {
+        int offset;
+        int length;
+        std::uint8_t part;
+    };
+    QVector<Chunk> chunks;
+    const int r = recordLength > 0 ? recordLength : kDataSize;
+    if (r <= kDataSize) {
+        const int perBlock = (kDataSize / r) * r;
+        for (int at = 0; at < image.size(); at += perBlock)
+            chunks.append({at, std::min(perBlock, int(image.size()) - at), kSubNone});
+    } else {
+        // A long record goes in parts of 72 bytes, the part counter running down to 0 on
+        // the part that ends the record.
+        for (int start = 0; start < image.size(); start += r) {
+            const int end = std::min(start + r, int(image.size()));
+            int part = r / kDataSize;
+            int at = start;
+            while (end - at > kDataSize) {
+                chunks.append({at, kDataSize, std::uint8_t(part)});
+                at += kDataSize;
+                --part;
+            }
+            chunks.append({at, end - at, 0});
+        }
+    }
+    if (chunks.isEmpty())
+        chunks.append({0, 0, kSubNone});
+
+    QVector<QByteArray> blocks;
+    blocks.reserve(chunks.size());
+    const int n = chunks.size();
+    for (int k = 1; k <= n; ++k) {
+        const Chunk& c = chunks[k - 1];
+        const bool last = k == n;
+        MsgHeader h;
+        h.id = id;
+        h.sub = c.part;
+        h.seq = std::uint16_t(last && newGeneration ? 0 : k);
+        h.dataLen = std::uint8_t(c.length);
+        h.status = last && !newGeneration ? kStatusLastBlock : kStatusMore;
+        blocks.append(MakeMessage(h, image.mid(c.offset, c.length)));
+    }
+    return blocks;
+}
 
 SimSession::SimSession(SimSystem& system, SimLinkPort& port, bool lan, bool takeover, const QString& peer,
                        QObject* parent)
@@ -144,7 +191,12 @@ void SimSession::HandleRequest(const MsgHeader& h, const QByteArray& msg)
         Answer(h.id, {Item{StatusMessage(h.id, kStatusNoMmc, h.sub)}});
         return;
     }
-    Answer(h.id, DataBlocks(h.id, image, recordLength));
+    const QVector<QByteArray> blocks = ReplyBlocks(h.id, image, recordLength, m_newGeneration);
+    QVector<Item> items;
+    items.reserve(blocks.size());
+    for (int k = 1; k <= blocks.size(); ++k)
+        items.append(Item{blocks[k - 1], k == blocks.size() || k % kAckEvery == 0, true});
+    Answer(h.id, items);
 }
 
 void SimSession::HandleUploadBlock(const MsgHeader& h, const QByteArray& msg)
@@ -193,58 +245,6 @@ QByteArray SimSession::StatusMessage(std::uint8_t id, std::uint8_t status, std::
     h.seq = m_newGeneration ? 0 : 1;
     h.status = status;
     return MakeMessage(h);
-}
-
-QVector<SimSession::Item> SimSession::DataBlocks(std::uint8_t id, const QByteArray& image, int recordLength) const
-{
-    struct Chunk {
-        int offset;
-        int length;
-        std::uint8_t part;
-    };
-    QVector<Chunk> chunks;
-    const int r = recordLength > 0 ? recordLength : kDataSize;
-    if (r <= kDataSize) {
-        const int perBlock = (kDataSize / r) * r;
-        for (int at = 0; at < image.size(); at += perBlock)
-            chunks.append({at, std::min(perBlock, int(image.size()) - at), kSubNone});
-    } else {
-        // A long record goes in parts of 72 bytes, the part counter running down to 0 on
-        // the part that ends the record.
-        for (int start = 0; start < image.size(); start += r) {
-            const int end = std::min(start + r, int(image.size()));
-            int part = r / kDataSize;
-            int at = start;
-            while (end - at > kDataSize) {
-                chunks.append({at, kDataSize, std::uint8_t(part)});
-                at += kDataSize;
-                --part;
-            }
-            chunks.append({at, end - at, 0});
-        }
-    }
-    if (chunks.isEmpty())
-        chunks.append({0, 0, kSubNone});
-
-    QVector<Item> items;
-    items.reserve(chunks.size());
-    const int n = chunks.size();
-    for (int k = 1; k <= n; ++k) {
-        const Chunk& c = chunks[k - 1];
-        const bool last = k == n;
-        MsgHeader h;
-        h.id = id;
-        h.sub = c.part;
-        h.seq = std::uint16_t(last && m_newGeneration ? 0 : k);
-        h.dataLen = std::uint8_t(c.length);
-        h.status = last && !m_newGeneration ? kStatusLastBlock : kStatusMore;
-        Item item;
-        item.msg = MakeMessage(h, image.mid(c.offset, c.length));
-        item.awaitAck = last || k % kAckEvery == 0;
-        item.dataBlock = true;
-        items.append(item);
-    }
-    return items;
 }
 
 void SimSession::Answer(std::uint8_t id, const QVector<Item>& items)

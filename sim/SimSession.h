@@ -18,6 +18,15 @@ namespace tlm::sim {
 
 class SimSystem;
 
+// The data blocks that answer a request for message id with a table image of records of
+// recordLength bytes: whole records per block (as many as fit in 72 bytes), a longer record
+// in parts of 72 bytes with a part counter in byte 2 that runs down to 0 on the part ending
+// the record; seq 1, 2, ...; the last block marked by status 0xEF (old generation) or seq 0
+// (new). An empty image gives one empty last block.
+QVector<QByteArray> ReplyBlocks(std::uint8_t id, const QByteArray& image, int recordLength, bool newGeneration);
+// The tool acknowledges every 24th block and the last one.
+constexpr int kAckEvery = 24;
+
 // What carries a session's messages.
 class SimLinkPort {
 public:
@@ -79,7 +88,6 @@ private:
     void AfterSent(const Item& item);
 
     QByteArray StatusMessage(std::uint8_t id, std::uint8_t status, std::uint8_t sub = kSubNone) const;
-    QVector<Item> DataBlocks(std::uint8_t id, const QByteArray& image, int recordLength) const;
 
     SimSystem& m_system;
     SimLinkPort& m_port;

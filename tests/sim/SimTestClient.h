@@ -7,7 +7,13 @@
 #include <QString>
 #include <QTcpSocket>
 
+#include <QFile>
+
 #include <cstdint>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace tlm::test {
 
@@ -95,6 +101,116 @@ public:
 private:
     QTcpSocket m_socket;
     QByteArray m_buffer;
+};
+
+// The tool's end of a serial line, driven byte by byte: the bid, frames out and in.
+class SerialTestPort {
+public:
+    static constexpr char kStx = 0x02, kEtx = 0x03, kEnq = 0x05, kAck = 0x06, kNak = 0x15;
+    static constexpr int kWaitMs = 5000;
+
+    ~SerialTestPort()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool Open(const QString& device)
+    {
+        m_fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_fd < 0)
+            return false;
+        termios tio = {};
+        ::tcgetattr(m_fd, &tio);
+        ::cfmakeraw(&tio);
+        ::tcsetattr(m_fd, TCSANOW, &tio);
+        return true;
+    }
+    bool Write(const QByteArray& bytes)
+    {
+        return ::write(m_fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
+    // The next byte, or -1 when none came within the wait.
+    int ReadByte(int waitMs = kWaitMs)
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, waitMs) <= 0)
+            return -1;
+        unsigned char c = 0;
+        return ::read(m_fd, &c, 1) == 1 ? c : -1;
+    }
+    // Bytes up to and including the first byte equal to `until`, at most `max`.
+    QByteArray ReadUntil(char until, int max = 1024, int waitMs = kWaitMs)
+    {
+        QByteArray out;
+        while (out.size() < max) {
+            const int b = ReadByte(waitMs);
+            if (b < 0)
+                break;
+            out.append(char(b));
+            if (char(b) == until)
+                break;
+        }
+        return out;
+    }
+    // A frame as the tool builds it: STX, length, payload, XOR of length and payload, ETX.
+    static QByteArray Frame(const QByteArray& payload)
+    {
+        QByteArray frame;
+        frame.append(kStx);
+        frame.append(char(payload.size() >> 8));
+        frame.append(char(payload.size() & 0xFF));
+        frame.append(payload);
+        char sum = 0;
+        for (int i = 1; i < frame.size(); ++i)
+            sum = char(sum ^ frame[i]);
+        frame.append(sum);
+        frame.append(kEtx);
+        return frame;
+    }
+    // Bid, then the frame; true when both were answered ACK.
+    bool SendFrame(const QByteArray& payload)
+    {
+        if (!Write(QByteArray(1, kEnq)) || ReadByte() != kAck)
+            return false;
+        return Write(Frame(payload)) && ReadByte() == kAck;
+    }
+    // Waits for the system's bid, answers it, and reads one whole frame (unanswered).
+    QByteArray ReadFrameAfterBid()
+    {
+        if (ReadByte() != kEnq)
+            return {};
+        Write(QByteArray(1, kAck));
+        QByteArray frame;
+        int b = -1;
+        while ((b = ReadByte()) >= 0 && char(b) != kStx) {
+        }
+        if (b < 0)
+            return {};
+        frame.append(kStx);
+        for (int i = 0; i < 2; ++i) {
+            if ((b = ReadByte()) < 0)
+                return {};
+            frame.append(char(b));
+        }
+        const int length = (std::uint8_t(frame[1]) << 8) | std::uint8_t(frame[2]);
+        while (frame.size() < length + 5 && (b = ReadByte()) >= 0)
+            frame.append(char(b));
+        return frame;
+    }
+    // A frame from the system, answered ACK; its payload (empty on a bad frame or none).
+    QByteArray ReceiveFrame()
+    {
+        const QByteArray frame = ReadFrameAfterBid();
+        if (frame.size() < 5 || frame != Frame(frame.mid(3, frame.size() - 5))) {
+            Write(QByteArray(1, kNak));
+            return {};
+        }
+        Write(QByteArray(1, kAck));
+        return frame.mid(3, frame.size() - 5);
+    }
+
+private:
+    int m_fd = -1;
 };
 
 }  // namespace tlm::test

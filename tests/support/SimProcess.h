@@ -81,12 +81,17 @@ namespace sim_process_detail {
 inline constexpr int kStartTimeoutMs = 15000;
 inline constexpr int kStopTimeoutMs = 3000;
 
-inline void EndProcess(std::unique_ptr<QProcess>& process)
+// Ends a process: the simulator by closing its standard input, others by SIGTERM; SIGKILL
+// when that does not end it.
+inline void EndProcess(std::unique_ptr<QProcess>& process, bool endsWithInput)
 {
     if (!process)
         return;
     if (process->state() != QProcess::NotRunning) {
-        process->closeWriteChannel();
+        if (endsWithInput)
+            process->closeWriteChannel();
+        else
+            process->terminate();
         if (!process->waitForFinished(sim_process_detail::kStopTimeoutMs)) {
             process->terminate();
             if (!process->waitForFinished(sim_process_detail::kStopTimeoutMs)) {
@@ -161,7 +166,7 @@ inline bool SimProcess::StartPtyPair()
     while (!(QFileInfo::exists(tool) && QFileInfo::exists(sim))) {
         if (deadline.hasExpired() || m_socat->state() == QProcess::NotRunning) {
             m_error = QStringLiteral("socat made no pty pair");
-            sim_process_detail::EndProcess(m_socat);
+            sim_process_detail::EndProcess(m_socat, false);
             return false;
         }
         QThread::msleep(10);
@@ -213,8 +218,8 @@ inline bool SimProcess::Launch(const QStringList& args)
 
 inline void SimProcess::Stop()
 {
-    sim_process_detail::EndProcess(m_sim);
-    sim_process_detail::EndProcess(m_socat);
+    sim_process_detail::EndProcess(m_sim, true);
+    sim_process_detail::EndProcess(m_socat, false);
     m_toolDevice.clear();
 }
 
