@@ -41,7 +41,12 @@ public:
 
     void SendNotice(const QByteArray& msg) override { SendMessage(msg); }
 
-    void CutLine() override { m_socket->abort(); m_socket->deleteLater(); }
+    // What was written goes out first, then the connection closes.
+    void CutLine() override
+    {
+        m_socket->flush();
+        m_socket->disconnectFromHost();
+    }
 
 private:
     void Read()

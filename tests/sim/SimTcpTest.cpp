@@ -1,6 +1,7 @@
 // The simulator over TCP, seen from a bare socket: link on and its system information,
 // data requests, uploads, the other user and the take-over, and the faults.
 
+#include "platform/Database.h"
 #include "sim/SimTestClient.h"
 #include "support/SimProcess.h"
 
@@ -18,6 +19,46 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_db = SimProcess::MakeCustomerFile(m_dir.path());
         ASSERT_FALSE(m_db.isEmpty());
+    }
+
+    // Fills table 724 (message 118, records of 10 bytes) with ports 1..count.
+    void FillNumberingPlan(int count)
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(m_db));
+        ASSERT_TRUE(db.BeginTransaction());
+        for (int port = 1; port <= count; ++port) {
+            const QString number = QString::number(200 + port);
+            ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), {port, 1, number, number}));
+        }
+        ASSERT_TRUE(db.Commit());
+    }
+
+    // The rows of table 724 as "port:number" texts.
+    QStringList NumberingPlanRows()
+    {
+        Database db;
+        EXPECT_TRUE(db.Open(m_db, true));
+        QStringList rows;
+        db.ReadRows(QStringLiteral("SELECT port_no, tenant1_no FROM \"724\" ORDER BY rowid"), {},
+                    [&](const QueryRow& row) { rows << row.Text(0) + ":" + row.Text(1).trimmed(); });
+        return rows;
+    }
+
+    // Reads data blocks until one with status 0xEF or until count blocks; their data joined.
+    QByteArray ReadBlocks(int count, QVector<QByteArray>* blocks)
+    {
+        QByteArray data;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray block = m_client.ReadMessage();
+            if (block.size() != 80)
+                break;
+            blocks->append(block);
+            data.append(block.mid(8, std::uint8_t(block[6])));
+            if (std::uint8_t(block[7]) == 0xEF)
+                break;
+        }
+        return data;
     }
 
     // Starts the simulator and connects a client to its main port.
@@ -83,6 +124,160 @@ TEST_F(SimTcpTest, ATableTheSystemHasNotAnswersNoMmc)
     const QByteArray reply = m_client.ReadMessage();
     ASSERT_EQ(reply.size(), 80);
     EXPECT_EQ(Hex(reply.left(8)), "01 8d ff f0 00 01 00 e0");
+}
+
+TEST_F(SimTcpTest, ALongReplyWaitsForTheAcknowledgementEvery24Blocks)
+{
+    FillNumberingPlan(200);  // 2000 bytes: 28 blocks of 70 and one of 40
+    StartAndConnect();
+    ASSERT_TRUE(m_client.Send(RequestBytes(118)));
+    QVector<QByteArray> blocks;
+    QByteArray data = ReadBlocks(24, &blocks);
+    ASSERT_EQ(blocks.size(), 24) << qPrintable(m_sim.Log());
+    for (int k = 0; k < 24; ++k) {
+        EXPECT_EQ(Hex(blocks[k].left(8)), Hex(MessageBytes(118, 0xFF, 0xF0, k + 1, 0xFF).left(6)) + " 46 ff");
+    }
+    // Nothing more before the acknowledgement.
+    EXPECT_TRUE(m_client.ReadMessage(300).isEmpty());
+    ASSERT_TRUE(m_client.Send(AckBytes(118)));
+    data += ReadBlocks(10, &blocks);
+    ASSERT_EQ(blocks.size(), 29);
+    EXPECT_EQ(Hex(blocks.last().left(8)), "01 76 ff f0 00 1d 28 ef");
+    ASSERT_EQ(data.size(), 2000);
+    // Record 1: port 1 as a word, then the number texts.
+    EXPECT_EQ(Hex(data.left(10)), "00 01 32 30 31 20 32 30 31 20");
+    EXPECT_EQ(Hex(data.mid(1990, 6)), "00 c8 34 30 30 20");
+    // After the last block's acknowledgement the next request is answered as usual.
+    ASSERT_TRUE(m_client.Send(AckBytes(118)));
+    ASSERT_TRUE(m_client.Send(RequestBytes(255)));
+    EXPECT_EQ(Hex(m_client.ReadMessage().left(8)), "01 ff ff f0 00 01 00 e1");
+}
+
+TEST_F(SimTcpTest, ANewRequestDropsAnAnswerWaitingForItsAcknowledgement)
+{
+    FillNumberingPlan(200);
+    StartAndConnect();
+    ASSERT_TRUE(m_client.Send(RequestBytes(118)));
+    QVector<QByteArray> blocks;
+    ReadBlocks(24, &blocks);
+    ASSERT_EQ(blocks.size(), 24);
+    ASSERT_TRUE(m_client.Send(RequestBytes(141)));
+    const QByteArray reply = m_client.ReadMessage();
+    EXPECT_EQ(std::uint8_t(reply[1]), 141);
+    EXPECT_EQ(std::uint8_t(reply[7]), 0xEF);
+}
+
+TEST_F(SimTcpTest, UploadBlocksAreAcknowledgedAndStored)
+{
+    FillNumberingPlan(3);
+    StartAndConnect();
+    // 25 records of 10 bytes in blocks of 70, 70, 70 and 40; the first block comes twice (its
+    // acknowledgement was lost) and is taken once.
+    QByteArray image;
+    for (int port = 1; port <= 25; ++port)
+        image += QByteArray(1, 0) + char(port) + "5" + QByteArray::number(port).rightJustified(2, '0') + "     ";
+    ASSERT_EQ(image.size(), 250);
+    const QVector<QByteArray> blocks{
+        MessageBytes(118, 0xFF, 0xF1, 1, 0xFF, image.mid(0, 70)),
+        MessageBytes(118, 0xFF, 0xF1, 1, 0xFF, image.mid(0, 70)),
+        MessageBytes(118, 0xFF, 0xF1, 2, 0xFF, image.mid(70, 70)),
+        MessageBytes(118, 0xFF, 0xF1, 3, 0xFF, image.mid(140, 70)),
+        MessageBytes(118, 0xFF, 0xF1, 4, 0xEF, image.mid(210, 40)),
+    };
+    for (const QByteArray& block : blocks) {
+        ASSERT_TRUE(m_client.Send(block));
+        EXPECT_EQ(Hex(m_client.ReadMessage().left(8)), "01 76 ff f0 00 01 00 e1") << qPrintable(m_sim.Log());
+    }
+    const QStringList rows = NumberingPlanRows();
+    ASSERT_EQ(rows.size(), 25);
+    EXPECT_EQ(rows.first(), "1:501");
+    EXPECT_EQ(rows.last(), "25:525");
+}
+
+TEST_F(SimTcpTest, AnUploadTheSystemCannotStoreEndsWithNoMmc)
+{
+    StartAndConnect();
+    // Message 99 has no record layout: the blocks are taken, the last one refused.
+    ASSERT_TRUE(m_client.Send(MessageBytes(99, 0xFF, 0xF2, 1, 0xFF, QByteArray(72, 'x'))));
+    EXPECT_EQ(std::uint8_t(m_client.ReadMessage()[7]), 0xE1);
+    ASSERT_TRUE(m_client.Send(MessageBytes(99, 0xFF, 0xF2, 2, 0xEF, QByteArray(8, 'x'))));
+    EXPECT_EQ(std::uint8_t(m_client.ReadMessage()[7]), 0xE0);
+}
+
+TEST_F(SimTcpTest, AnotherToolIsToldAndCanTakeOver)
+{
+    StartAndConnect();
+    ASSERT_TRUE(m_client.Send(RequestBytes(254, 1)));
+    ASSERT_EQ(std::uint8_t(m_client.ReadMessage()[7]), 0xE1);
+
+    // A second tool gets the notice with the first one's address.
+    SimTestClient second;
+    ASSERT_TRUE(second.Connect(m_sim.Port()));
+    EXPECT_EQ(Hex(second.ReadMessage().left(12)), "01 fe ff f0 00 01 04 ea 7f 00 00 01");
+    second.Close();
+
+    // It takes over on the take-over port: the first is logged off by the system.
+    SimTestClient takeover;
+    ASSERT_TRUE(takeover.Connect(m_sim.TakeoverPort()));
+    ASSERT_TRUE(takeover.Send(RequestBytes(254, 0)));
+    EXPECT_EQ(Hex(m_client.ReadMessage().left(8)), "01 fe 00 f0 00 01 00 ef");
+    ASSERT_TRUE(takeover.Send(RequestBytes(254, 1)));
+    EXPECT_EQ(std::uint8_t(takeover.ReadMessage()[7]), 0xE1);
+}
+
+TEST_F(SimTcpTest, ASimulatedOtherUserLeavesAtTheTakeOver)
+{
+    StartAndConnect({"--fault", "other-user"});
+    EXPECT_EQ(Hex(m_client.ReadMessage().left(12)), "01 fe ff f0 00 01 04 ea 0a 00 00 07");
+    m_client.Close();
+    SimTestClient takeover;
+    ASSERT_TRUE(takeover.Connect(m_sim.TakeoverPort()));
+    ASSERT_TRUE(takeover.Send(RequestBytes(254, 0)));
+    ASSERT_TRUE(takeover.Send(RequestBytes(254, 1)));
+    EXPECT_EQ(std::uint8_t(takeover.ReadMessage()[7]), 0xE1);
+    // A tool that connects later hears of the one linked now.
+    ASSERT_TRUE(m_client.Connect(m_sim.Port()));
+    EXPECT_EQ(Hex(m_client.ReadMessage().mid(7, 5)), "ea 7f 00 00 01");
+}
+
+TEST_F(SimTcpTest, BusyAnswersRunOutThenTheRequestIsServed)
+{
+    StartAndConnect({"--fault", "busy:141:2"});
+    for (int status : {0xE3, 0xE3, 0xEF}) {
+        ASSERT_TRUE(m_client.Send(RequestBytes(141)));
+        const QByteArray reply = m_client.ReadMessage();
+        ASSERT_EQ(reply.size(), 80);
+        EXPECT_EQ(std::uint8_t(reply[7]), status);
+    }
+}
+
+TEST_F(SimTcpTest, DroppedAndDelayedReplies)
+{
+    StartAndConnect({"--fault", "drop-reply:141", "--fault", "delay-reply:118:1500"});
+    ASSERT_TRUE(m_client.Send(RequestBytes(141)));
+    EXPECT_TRUE(m_client.ReadMessage(500).isEmpty());
+    ASSERT_TRUE(m_client.Send(RequestBytes(118)));
+    EXPECT_TRUE(m_client.ReadMessage(300).isEmpty());
+    EXPECT_EQ(std::uint8_t(m_client.ReadMessage()[1]), 118);
+    // Other messages are answered at once.
+    ASSERT_TRUE(m_client.Send(RequestBytes(255)));
+    EXPECT_EQ(m_client.ReadMessage(1000).size(), 80);
+}
+
+TEST_F(SimTcpTest, TheLineIsCutAfterTheGivenBlocks)
+{
+    FillNumberingPlan(50);  // 8 blocks
+    StartAndConnect({"--fault", "cut-after-blocks:3"});
+    ASSERT_TRUE(m_client.Send(RequestBytes(118)));
+    QVector<QByteArray> blocks;
+    ReadBlocks(8, &blocks);
+    EXPECT_EQ(blocks.size(), 3);
+    EXPECT_TRUE(m_client.WaitClosed());
+    // The fault is used up: a new connection gets whole replies.
+    ASSERT_TRUE(m_client.Connect(m_sim.Port()));
+    ASSERT_TRUE(m_client.Send(RequestBytes(118)));
+    blocks.clear();
+    EXPECT_EQ(ReadBlocks(8, &blocks).size(), 500) << qPrintable(m_sim.Log());
 }
 
 }  // namespace
