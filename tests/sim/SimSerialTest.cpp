@@ -111,6 +111,60 @@ TEST_F(SimSerialTest, CorruptedFramesAreSentAgainAfterNak)
     EXPECT_EQ(std::uint8_t(reply[7]), 0xE1);
 }
 
+TEST_F(SimSerialTest, LongReplyNewGeneration)
+{
+    ASSERT_TRUE(FillNumberingPlan(m_db, 200));  // 28 blocks of 70 bytes and one of 40
+    StartAndOpen({"--generation", "new"});
+    ASSERT_TRUE(m_port.SendFrame(RequestBytes(118, 0xFF, true)));
+    QByteArray data;
+    for (int k = 1; k <= 24; ++k) {
+        const QByteArray block = m_port.ReceiveFrame();
+        ASSERT_EQ(block.size(), 80) << k << qPrintable(m_sim.Log());
+        EXPECT_EQ(Hex(block.left(8)), Hex(MessageBytes(118, 0xFF, 0xF0, k, 0xFF).left(6)) + " 46 ff");
+        data += block.mid(8, 70);
+    }
+    // The system waits for the acknowledgement of block 24 before it bids again.
+    EXPECT_EQ(m_port.ReadByte(300), -1);
+    ASSERT_TRUE(m_port.SendFrame(AckBytes(118, true)));
+    for (int k = 25; k <= 29; ++k) {
+        const QByteArray block = m_port.ReceiveFrame();
+        ASSERT_EQ(block.size(), 80) << k;
+        data += block.mid(8, std::uint8_t(block[6]));
+        if (k == 29)
+            EXPECT_EQ(Hex(block.left(8)), "01 76 ff f0 00 00 28 ff");  // the last: seq 0
+    }
+    EXPECT_EQ(data.size(), 2000);
+    ASSERT_TRUE(m_port.SendFrame(AckBytes(118, true)));
+}
+
+TEST_F(SimSerialTest, UploadAcknowledgementsEchoTheBlock)
+{
+    StartAndOpen({"--generation", "new"});
+    const QByteArray image = QByteArray::fromHex("0001") + "301 301 ";
+    // The acknowledgement repeats the message id and byte 2 and carries status 1.
+    ASSERT_TRUE(m_port.SendFrame(MessageBytes(118, 1, 0xF1, 1, 0xFF, image.left(6))));
+    EXPECT_EQ(Hex(m_port.ReceiveFrame().left(8)), "01 76 01 f0 00 00 00 01");
+    ASSERT_TRUE(m_port.SendFrame(MessageBytes(118, 0, 0xF1, 0, 0xFF, image.mid(6))));
+    EXPECT_EQ(Hex(m_port.ReceiveFrame().left(8)), "01 76 00 f0 00 00 00 01") << qPrintable(m_sim.Log());
+    Database db;
+    ASSERT_TRUE(db.Open(m_db, true));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 1")).toString().trimmed(),
+              "301");
+}
+
+TEST_F(SimSerialTest, ACutLineFallsSilent)
+{
+    ASSERT_TRUE(FillNumberingPlan(m_db, 50));
+    StartAndOpen({"--fault", "cut-after-blocks:2"});
+    ASSERT_TRUE(m_port.SendFrame(RequestBytes(118)));
+    EXPECT_EQ(m_port.ReceiveFrame().size(), 80);
+    EXPECT_EQ(m_port.ReceiveFrame().size(), 80);
+    EXPECT_EQ(m_port.ReadByte(500), -1);
+    // Not even a bid is answered any more.
+    ASSERT_TRUE(m_port.Write(QByteArray(1, SerialTestPort::kEnq)));
+    EXPECT_EQ(m_port.ReadByte(500), -1);
+}
+
 TEST_F(SimSerialTest, ProgramFileMessagesReachTheFileStorage)
 {
     StartAndOpen();

@@ -1,7 +1,6 @@
 // The simulator over TCP, seen from a bare socket: link on and its system information,
 // data requests, uploads, the other user and the take-over, and the faults.
 
-#include "platform/Database.h"
 #include "sim/SimTestClient.h"
 #include "support/SimProcess.h"
 
@@ -21,18 +20,7 @@ protected:
         ASSERT_FALSE(m_db.isEmpty());
     }
 
-    // Fills table 724 (message 118, records of 10 bytes) with ports 1..count.
-    void FillNumberingPlan(int count)
-    {
-        Database db;
-        ASSERT_TRUE(db.Open(m_db));
-        ASSERT_TRUE(db.BeginTransaction());
-        for (int port = 1; port <= count; ++port) {
-            const QString number = QString::number(200 + port);
-            ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), {port, 1, number, number}));
-        }
-        ASSERT_TRUE(db.Commit());
-    }
+    void FillNumberingPlan(int count) { ASSERT_TRUE(tlm::test::FillNumberingPlan(m_db, count)); }
 
     // The rows of table 724 as "port:number" texts.
     QStringList NumberingPlanRows()

@@ -2,6 +2,8 @@
 // A bare client for the simulator's tests: the tool's messages built byte by byte here (not
 // with the tool's link code), sent over a plain socket, answers read with bounded waits.
 
+#include "platform/Database.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
@@ -49,6 +51,21 @@ inline QByteArray AckBytes(std::uint8_t id, bool newGeneration = false)
 inline std::string Hex(const QByteArray& bytes)
 {
     return bytes.toHex(' ').toStdString();
+}
+
+// Fills table 724 of a customer file (message 118, records of 10 bytes: the port as a word
+// and two 4-byte number texts) with ports 1..count numbered 201, 202, ...
+inline bool FillNumberingPlan(const QString& path, int count)
+{
+    Database db;
+    if (!db.Open(path) || !db.BeginTransaction())
+        return false;
+    for (int port = 1; port <= count; ++port) {
+        const QString number = QString::number(200 + port);
+        if (!db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), {port, 1, number, number}))
+            return false;
+    }
+    return db.Commit();
 }
 
 class SimTestClient {
