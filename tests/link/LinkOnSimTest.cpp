@@ -1,0 +1,448 @@
+// Link on, log-in, a sheet read from the system and link off, end to end against the
+// simulated system: over TCP on a loopback port and over a pty pair as a direct serial
+// line; and the faults: refusals, the other-user question, a cut connection, corrupted and
+// busy answers. Every wait runs on scaled-down timers, and a watchdog ends the run should
+// anything hang.
+
+#include "app/CustomerFiles.h"
+#include "app/MainState.h"
+#include "app/Services.h"
+#include "app/frmPW.h"
+#include "app/mdiOmbri.h"
+#include "app/mduDefine.h"
+#include "app/mduRegistry.h"
+#include "app/mduStartUp.h"
+#include "link/Link.h"
+#include "link/LinkOnOff.h"
+#include "link/LinkSettings.h"
+#include "support/AppFixture.h"
+#include "support/GuiHelpers.h"
+#include "support/SimProcess.h"
+#include "platform/FlexGrid.h"
+#include "sheet/frmChild.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace tlm::test {
+namespace {
+
+// Ends the process when a test runs longer than it may: a hang fails the run instead of
+// stalling it.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds limit)
+        : m_thread([this, limit] {
+              std::unique_lock lock(m_mutex);
+              if (!m_done.wait_for(lock, limit, [this] { return m_stopped; })) {
+                  std::fprintf(stderr, "link test hung: watchdog ends the run\n");
+                  std::fflush(stderr);
+                  std::_Exit(3);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_stopped = false;
+    std::thread m_thread;
+};
+
+constexpr int kPlanRows = 100;  // 100 records of 10 bytes: a reply of 15 blocks
+constexpr int kClipEntries = 50;  // 50 records of 32 bytes: 25 blocks, one acknowledged midway
+const QString kPasscode = QStringLiteral("Qz7x");
+
+class LinkOnSimTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        SetComm(kSettingTimerScale, QStringLiteral("5"));
+        m_simFile = SimProcess::MakeCustomerFile(UserDir());
+        ASSERT_FALSE(m_simFile.isEmpty());
+        SeedSystemTables(m_simFile);
+        gUserMode = SUPER;
+        gTransferMode = 0;
+        gOnLine = false;
+        gNewProtocol = false;
+        gFirstReply = true;
+        gCommLogOn = false;
+        m_window = new mdiOmbri();
+        m_window->show();
+    }
+    void TearDown() override
+    {
+        if (gOnLine)
+            LinkOff();
+        CloseLinkPort();
+        delete m_window;
+        m_sim.Stop();
+        gLinkKind = 0;
+        gIpAddr.clear();
+        gOnLine = false;
+        gNewProtocol = false;
+        ForgetLinkedSystemPasscode();
+        AppFixture::TearDown();
+    }
+
+    static void SetComm(const QString& name, const QString& value)
+    {
+        SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionCommSetup), name, value);
+    }
+
+    // The numbering plan and the CLIP translation table of the system.
+    static void SeedSystemTables(const QString& path)
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(path));
+        ASSERT_TRUE(db.BeginTransaction());
+        for (int port = 0; port < kPlanRows; ++port) {
+            ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (?, 1, ?, ?)"),
+                                   {port, QString::number(2000 + port), QString::number(3000 + port)}));
+        }
+        for (int entry = 0; entry < kClipEntries; ++entry) {
+            ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"728\" VALUES (?, ?, ?)"),
+                                   {entry, QStringLiteral("0107%1").arg(entry, 4, 10, QLatin1Char('0')),
+                                    QStringLiteral("Site %1").arg(entry)}));
+        }
+        ASSERT_TRUE(db.Commit());
+    }
+
+    void StartLan(const QStringList& args = {})
+    {
+        ASSERT_TRUE(m_sim.Start(m_simFile, QStringList{QStringLiteral("--passcode"), kPasscode} + args))
+            << qPrintable(m_sim.LastError());
+        SetComm(kSettingTcpPort, QString::number(m_sim.Port()));
+        SetComm(kSettingTakeoverPort, QString::number(m_sim.TakeoverPort()));
+        gLinkKind = 2;
+        gIpAddr = QStringLiteral("127.0.0.1");
+    }
+
+    void StartSerial(const QStringList& args = {})
+    {
+        ASSERT_TRUE(m_sim.StartSerial(m_simFile, QStringList{QStringLiteral("--passcode"), kPasscode} + args))
+            << qPrintable(m_sim.LastError());
+        SetComm(SerialDeviceSettingName(1), m_sim.ToolDevice());
+        gLinkKind = 0;
+        gComPort = 1;
+        gBaudRate = 19200;
+    }
+
+    // The Link menu's On-Line with the passcode dialog answered: each entry in turn, until
+    // the dialog closes. The entries typed are recorded with the boxes each one brought.
+    void OnLine(const QStringList& entries)
+    {
+        ModalWatcher watcher([this, entries](QWidget* modal) {
+            auto* dialog = qobject_cast<frmPW*>(modal);
+            if (!dialog)
+                return;
+            QTimer::singleShot(0, dialog, [this, dialog, entries] {
+                for (const QString& entry : entries) {
+                    dialog->txtPassword->setText(entry);
+                    ++m_passcodeTries;
+                    dialog->cmdOk_Click();
+                    if (!dialog->isVisible())
+                        break;
+                }
+            });
+        });
+        m_window->LinkMenuClick(0);
+        m_dialogSeen = watcher.Seen().contains(QStringLiteral("tlm::frmPW"));
+    }
+
+    // Opens the MMC sheet of the tree item of mmc.
+    bool OpenSheet(int mmc)
+    {
+        for (int i = 0; i < gTreeItems.size(); ++i) {
+            if (gTreeItems[i].mmc_no == mmc) {
+                gCurItemIndex = QString::number(i);
+                OpenMmcSheet();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QString BoxTexts() const
+    {
+        QStringList texts;
+        for (const MessageBoxRequest& box : Boxes())
+            texts << box.title + QStringLiteral(": ") + box.text;
+        return texts.join(QLatin1Char('|'));
+    }
+
+    int PlanRowsInWorkDb() const
+    {
+        return gCustomerDb.IsOpen()
+                   ? gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"724\"")).toInt()
+                   : -1;
+    }
+
+    // The whole road: on-line, a wrong passcode then the right one, state 4, the numbering
+    // plan sheet read from the system, off-line.
+    void LinkOnReadSheetLinkOff(const QString& passcode)
+    {
+        Watchdog watchdog(std::chrono::seconds(60));
+        OnLine({QStringLiteral("0000"), passcode});
+        EXPECT_TRUE(m_dialogSeen);
+        EXPECT_EQ(m_passcodeTries, 2);
+        EXPECT_TRUE(BoxShown(2226));
+        ASSERT_EQ(gMainState, 4) << qPrintable(m_sim.Log());
+        EXPECT_TRUE(gOnLine);
+        EXPECT_FALSE(m_window->MenuItem(mdiOmbri::MenuArray::Link_Menu, 0)->isVisible());
+        EXPECT_TRUE(m_window->MenuItem(mdiOmbri::MenuArray::Link_Menu, 1)->isVisible());
+        EXPECT_FALSE(gTreeItems.isEmpty());
+
+        // The passcode never reached the work database.
+        const QString workDb = gCustomerDb.Path();
+        const QVariant stored =
+            gCustomerDb.Scalar(QStringLiteral("SELECT passcode FROM \"20000\""));
+        EXPECT_TRUE(stored.toString().trimmed().isEmpty()) << qPrintable(stored.toString());
+        QFile file(workDb);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains(kPasscode.toLatin1()));
+        EXPECT_EQ(LinkedSystemPasscode(), QString());
+
+        // The log-in read the numbering plan into the work database.
+        EXPECT_EQ(PlanRowsInWorkDb(), kPlanRows);
+        EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 42"))
+                      .toString()
+                      .trimmed(),
+                  QStringLiteral("2042"));
+
+        // A sheet read from the system shows the system's rows.
+        ASSERT_TRUE(OpenSheet(728));
+        EXPECT_EQ(gLinkState, LINK_STATE_OK);
+        ASSERT_EQ(gSheetCount, 1);
+        auto* sheet = qobject_cast<frmChild*>(m_window->MdiArea()->activeSubWindow()->widget());
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->Mmc(), 728);
+        EXPECT_EQ(sheet->grdForm->TextMatrix(1, 1), QStringLiteral("01070000"));
+        EXPECT_EQ(sheet->grdForm->TextMatrix(1, 2), QStringLiteral("Site 0"));
+        EXPECT_EQ(sheet->grdForm->TextMatrix(kClipEntries, 2), QStringLiteral("Site %1").arg(kClipEntries - 1));
+        EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"728\"")).toInt(), kClipEntries);
+
+        m_window->LinkMenuClick(1);
+        EXPECT_EQ(gMainState, 3);
+        EXPECT_FALSE(gOnLine);
+        EXPECT_EQ(gSheetCount, 0);
+        EXPECT_FALSE(gCustomerDb.IsOpen());
+        EXPECT_EQ(LinkPort::Instance().TcpState(), TCP_STATE_CLOSED);
+        EXPECT_FALSE(LinkPort::Instance().IsSerialOpen());
+    }
+
+    SimProcess m_sim;
+    QString m_simFile;
+    mdiOmbri* m_window = nullptr;
+    int m_passcodeTries = 0;
+    bool m_dialogSeen = false;
+};
+
+// ---- The whole road ----------------------------------------------------------------------
+
+TEST_F(LinkOnSimTest, LanLinkOnLogInSheetAndLinkOff)
+{
+    StartLan();
+    LinkOnReadSheetLinkOff(kPasscode);
+    EXPECT_EQ(Boxes().size(), 1) << qPrintable(BoxTexts());
+}
+
+TEST_F(LinkOnSimTest, SerialLinkOnLogInSheetAndLinkOff)
+{
+    struct Case {
+        const char* generation;
+        QString passcode;  // the new generation's link reply carries no system information
+    };
+    for (const Case& c : {Case{"old", kPasscode}, Case{"new", QString()}}) {
+        SCOPED_TRACE(c.generation);
+        StartSerial({QStringLiteral("--generation"), QString::fromLatin1(c.generation)});
+        m_passcodeTries = 0;
+        LinkOnReadSheetLinkOff(c.passcode);
+        EXPECT_EQ(gNewProtocol, QByteArray(c.generation) == "new");
+        m_sim.Stop();
+    }
+}
+
+// ---- Refusals and questions --------------------------------------------------------------
+
+TEST_F(LinkOnSimTest, LinkOnFailuresCloseThePortAndSay)
+{
+    Watchdog watchdog(std::chrono::seconds(60));
+
+    // No address.
+    gLinkKind = 2;
+    gIpAddr = QStringLiteral("  ");
+    EXPECT_FALSE(LinkOn());
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(BoxShown(2150));
+    EXPECT_EQ(Boxes().last().title, Lang(2024));
+
+    // Nobody listens on the port.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 freePort = probe.serverPort();
+    probe.close();
+    SetComm(kSettingTcpPort, QString::number(freePort));
+    gIpAddr = QStringLiteral("127.0.0.1");
+    EXPECT_FALSE(LinkOn());
+    ASSERT_EQ(Boxes().size(), 2);
+    EXPECT_EQ(Boxes().last().text, Lang(2227) + QLatin1Char('\n') + Lang(9191));
+    EXPECT_EQ(Boxes().last().title, Lang(2228));
+    EXPECT_EQ(LinkPort::Instance().TcpState(), TCP_STATE_CLOSED);
+
+    // A serial device that isn't there: the system's description of the error.
+    gLinkKind = 0;
+    gComPort = 7;
+    SetComm(SerialDeviceSettingName(7), UserDir() + QStringLiteral("/no-such-tty"));
+    EXPECT_FALSE(LinkOn());
+    ASSERT_EQ(Boxes().size(), 3);
+    EXPECT_FALSE(Boxes().last().text.isEmpty());
+    EXPECT_EQ(Boxes().last().title, Lang(2228));
+
+    // The system denies the link.
+    StartLan({QStringLiteral("--fault"), QStringLiteral("deny-logon")});
+    EXPECT_FALSE(LinkOn());
+    EXPECT_TRUE(BoxShown(2302));
+    EXPECT_EQ(Boxes().last().title, Lang(2303));
+    EXPECT_EQ(LinkPort::Instance().TcpState(), TCP_STATE_CLOSED);
+    EXPECT_FALSE(gOnLine);
+}
+
+TEST_F(LinkOnSimTest, OtherUserQuestionIsTheUsersToAnswer)
+{
+    Watchdog watchdog(std::chrono::seconds(60));
+    StartLan({QStringLiteral("--fault"), QStringLiteral("other-user:10.0.0.7")});
+    ASSERT_TRUE(CopyTemplateDatabase(WorkDatabasePath(), true));
+
+    // No: link on ends quietly, the port closed.
+    AnswerBoxes({QMessageBox::No});
+    EXPECT_FALSE(LinkOn());
+    ASSERT_EQ(Boxes().size(), 1) << qPrintable(BoxTexts());
+    // The sentence, the other tool's address in parentheses right behind its full stop, and
+    // the question on a line of its own (the address itself: OtherUserQuestionAndReadLists).
+    const QString question = Boxes().last().text;
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Another user is using Tarrowline Manager.(")))
+        << qPrintable(question);
+    EXPECT_TRUE(question.endsWith(QStringLiteral(")\nDo you want to continue?"))) << qPrintable(question);
+    EXPECT_EQ(Boxes().last().icon, QMessageBox::Question);
+    EXPECT_EQ(LinkPort::Instance().TcpState(), TCP_STATE_CLOSED);
+
+    // Yes: the take-over port frees the system and the link comes up over it.
+    AnswerBoxes({QMessageBox::Yes});
+    EXPECT_TRUE(LinkOn()) << qPrintable(m_sim.Log());
+    EXPECT_EQ(Boxes().size(), 2) << qPrintable(BoxTexts());
+    EXPECT_EQ(gLinkState, LINK_STATE_OK);
+    EXPECT_EQ(LinkPort::Instance().TcpState(), TCP_STATE_CONNECTED);
+    EXPECT_EQ(LinkedSystemPasscode(), kPasscode);
+    gOnLine = true;
+    LinkOff();
+    EXPECT_FALSE(gOnLine);
+}
+
+// ---- Faults during exchanges -------------------------------------------------------------
+
+TEST_F(LinkOnSimTest, CutConnectionMidReplyIsALostLink)
+{
+    Watchdog watchdog(std::chrono::seconds(60));
+    StartLan({QStringLiteral("--fault"), QStringLiteral("cut-after-blocks:3")});
+    ASSERT_TRUE(CopyTemplateDatabase(WorkDatabasePath(), true));
+    ASSERT_TRUE(LinkOn()) << qPrintable(m_sim.Log());
+    gOnLine = true;
+    const int before = Boxes().size();
+    RequestMsg(118, SUB_NONE, QString());
+    EXPECT_EQ(gLinkState, LINK_STATE_LOST);
+    ASSERT_EQ(Boxes().size(), before + 1);
+    EXPECT_EQ(Boxes().last().text, Lang(2227) + QLatin1Char('\n') + Lang(9191));
+    EXPECT_EQ(Boxes().last().title, Lang(2228));
+    EXPECT_EQ(PlanRowsInWorkDb(), 0);  // what came is not decoded
+}
+
+TEST_F(LinkOnSimTest, LostConnectionEndsTheLogIn)
+{
+    Watchdog watchdog(std::chrono::seconds(60));
+    // The log-in's read of the numbering plan is cut: the log-in fails and the link ends.
+    StartLan({QStringLiteral("--fault"), QStringLiteral("cut-after-blocks:3")});
+    OnLine({kPasscode});
+    EXPECT_TRUE(BoxShown(2227));
+    ASSERT_TRUE(BoxShown(2406));
+    for (const MessageBoxRequest& box : Boxes()) {
+        if (box.text == Lang(2406))
+            EXPECT_EQ(box.title, Lang(2407));
+    }
+    EXPECT_FALSE(gOnLine);
+    EXPECT_EQ(gMainState, 3);
+    EXPECT_EQ(LinkPort::Instance().TcpState(), TCP_STATE_CLOSED);
+}
+
+TEST_F(LinkOnSimTest, SerialCorruptedAndBusyAnswersAreAskedAgain)
+{
+    Watchdog watchdog(std::chrono::seconds(90));
+    StartSerial({QStringLiteral("--fault"), QStringLiteral("corrupt-checksum:3"), QStringLiteral("--fault"),
+                 QStringLiteral("busy:118:2")});
+    ASSERT_TRUE(CopyTemplateDatabase(WorkDatabasePath(), true));
+    ASSERT_TRUE(LinkOn()) << qPrintable(m_sim.Log());
+    gOnLine = true;
+    RequestMsg(118, SUB_NONE, QString());
+    EXPECT_EQ(gLinkState, LINK_STATE_OK) << qPrintable(m_sim.Log());
+    EXPECT_EQ(PlanRowsInWorkDb(), kPlanRows);
+    EXPECT_TRUE(Boxes().isEmpty());
+    LinkOff();
+    EXPECT_FALSE(LinkPort::Instance().IsSerialOpen());
+}
+
+TEST_F(LinkOnSimTest, SystemLogsTheToolOff)
+{
+    Watchdog watchdog(std::chrono::seconds(60));
+    // A second tool takes the link over: the first is logged off by the system.
+    StartLan();
+    OnLine({kPasscode});
+    ASSERT_EQ(gMainState, 4);
+
+    QTcpSocket other;
+    other.connectToHost(QHostAddress::LocalHost, m_sim.TakeoverPort());
+    ASSERT_TRUE(other.waitForConnected(5000));
+    QByteArray logOff;
+    BuildGenerationRequest(logOff, MSG_ID_LINK, SUB_LINK_OFF, 0, false);
+    other.write(logOff);
+    other.flush();
+
+    // The log-off arrives while the tool is idle; it ends the link with its message.
+    for (int i = 0; i < 200 && gOnLine; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    EXPECT_FALSE(gOnLine) << qPrintable(m_sim.Log());
+    EXPECT_TRUE(BoxShown(2279));
+    EXPECT_EQ(gMainState, 3);
+    EXPECT_EQ(gLinkState, LINK_STATE_DROPPED);
+}
+
+}  // namespace
+}  // namespace tlm::test
