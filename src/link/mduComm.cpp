@@ -79,7 +79,7 @@ void LogByte(std::uint8_t direction, std::uint8_t byte)
 
 void Answer(std::uint8_t byte)
 {
-    Line().DiscardOutput();
+    Line().FlushOutput();
     Line().Write(QByteArray(1, static_cast<char>(byte)));
     LogByte(0, byte);
 }
@@ -102,7 +102,7 @@ bool SendEnquiry()
 {
     for (int bid = 0; bid < ENQ_TRIES; ++bid) {
         ByteWait wait;
-        Line().DiscardOutput();
+        Line().FlushOutput();
         Line().Write(QByteArray(1, static_cast<char>(ENQ)));
         LogByte(0, ENQ);
         std::uint8_t byte = 0;
@@ -122,7 +122,7 @@ bool SendEnquiry()
 bool SendFrameWaitAck(const QByteArray& frame)
 {
     SerialTransport& line = Line();
-    line.DiscardOutput();
+    line.FlushOutput();
     line.Write(frame);
     ByteWait wait;
     while (line.IsOpen() && line.BytesToWrite() > 0 && !gByteTimeout)

@@ -72,17 +72,19 @@ void SerialTransport::DiscardInput()
     m_port->readAll();
 }
 
-void SerialTransport::DiscardOutput()
+void SerialTransport::FlushOutput()
 {
     if (m_port->isOpen() && m_port->bytesToWrite() > 0)
-        m_port->clear(QSerialPort::Output);
+        m_port->flush();
 }
 
 bool SerialTransport::Write(const QByteArray& bytes)
 {
     if (!m_port->isOpen())
         return false;
-    return m_port->write(bytes) == bytes.size();
+    const bool ok = m_port->write(bytes) == bytes.size();
+    m_port->flush();
+    return ok;
 }
 
 qint64 SerialTransport::BytesToWrite() const

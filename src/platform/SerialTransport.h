@@ -32,9 +32,12 @@ public:
     bool ReadByte(std::uint8_t* byte);
     // Drops whatever waits in the input, also bytes still in the driver.
     void DiscardInput();
-    // Drops output not yet sent.
-    void DiscardOutput();
-    // Queues the bytes for sending; false when the port is closed or refuses them.
+    // Hands whatever output is still queued in the program to the driver, so that the
+    // next output follows it (bytes already written are never dropped: an answer byte
+    // written just before is still on its way).
+    void FlushOutput();
+    // Writes the bytes and hands them to the driver at once; false when the port is closed
+    // or refuses them.
     bool Write(const QByteArray& bytes);
     // Bytes queued and not yet handed to the driver.
     qint64 BytesToWrite() const;
