@@ -15,8 +15,8 @@ namespace tlm::sim {
 
 namespace {
 
-constexpr int kBidWaitMs = 1000;       // for the tool's ACK to a bid
-constexpr int kAckWaitMs = 1000;       // for the tool's ACK or NAK to a frame
+constexpr int kBidWaitMs = 3000;       // for the tool's ACK to a bid
+constexpr int kAckWaitMs = 3000;       // for the tool's ACK or NAK to a frame
 constexpr int kFrameSilenceMs = 1000;  // silence that ends a frame being received
 constexpr int kBidTries = 10;
 constexpr int kSendTries = 10;

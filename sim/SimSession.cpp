@@ -101,7 +101,8 @@ void SimSession::Receive(const QByteArray& msg)
     if (m_dead)
         return;
     const MsgHeader h = ReadHeader(msg);
-    m_system.Trace(QStringLiteral("%1 <- %2").arg(m_peer, Hex(msg)));
+    if (m_system.Tracing())
+        m_system.Trace(QStringLiteral("%1 <- %2").arg(m_peer, Hex(msg)));
 
     if (h.mode >= kModeUploadOnline && h.mode <= kModeUploadLast) {
         HandleUploadBlock(h, msg);
@@ -174,7 +175,9 @@ void SimSession::HandleLink(const MsgHeader& h)
     } else {
         reply.status = m_newGeneration ? std::uint8_t(family | 1) : kStatusDone;
         data = m_system.SystemInfoRecord();
-        m_system.LinkedOn(this);
+        // Only tools on the LAN hear of one another.
+        if (m_lan)
+            m_system.LinkedOn(this);
         m_linkedOn = true;
     }
     reply.dataLen = std::uint8_t(data.size());
@@ -282,7 +285,8 @@ void SimSession::Pump()
             m_port.CutLine();  // may delete this session later; nothing follows
             return;
         }
-        m_system.Trace(QStringLiteral("%1 -> %2").arg(m_peer, Hex(item.msg)));
+        if (m_system.Tracing())
+            m_system.Trace(QStringLiteral("%1 -> %2").arg(m_peer, Hex(item.msg)));
         if (m_port.SendMessage(item.msg)) {
             AfterSent(item);
         } else {

@@ -62,6 +62,8 @@ public:
     // True when a reply is to be cut after `sent` data blocks (the fault is then used up).
     bool TakeCut(int sent);
 
+    // The trace on standard error (--verbose).
+    bool Tracing() const { return m_config.verbose; }
     void Trace(const QString& text) const;
 
 private:
