@@ -24,7 +24,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
+#include <sys/prctl.h>
 
 namespace tlm::test {
 
@@ -102,6 +104,11 @@ inline void EndProcess(std::unique_ptr<QProcess>& process, bool endsWithInput)
     }
     process.reset();
 }
+// A child that ends with the test: should the test process die, the child gets sig.
+inline void EndWithParent(QProcess& process, int sig)
+{
+    process.setChildProcessModifier([sig]() { ::prctl(PR_SET_PDEATHSIG, sig); });
+}
 }  // namespace sim_process_detail
 
 inline SimProcess::SimProcess() = default;
@@ -155,6 +162,7 @@ inline bool SimProcess::StartPtyPair()
     m_socat = std::make_unique<QProcess>();
     m_socat->setStandardOutputFile(QProcess::nullDevice());
     m_socat->setStandardErrorFile(QProcess::nullDevice());
+    sim_process_detail::EndWithParent(*m_socat, SIGTERM);
     m_socat->start(QStringLiteral("socat"),
                    {QStringLiteral("pty,raw,echo=0,link=") + tool, QStringLiteral("pty,raw,echo=0,link=") + sim});
     if (!m_socat->waitForStarted(sim_process_detail::kStartTimeoutMs)) {
@@ -181,6 +189,7 @@ inline bool SimProcess::Launch(const QStringList& args)
     m_port = m_takeoverPort = m_filePort = 0;
     m_sim = std::make_unique<QProcess>();
     m_sim->setStandardErrorFile(m_dir.filePath(QStringLiteral("sim.log")));
+    sim_process_detail::EndWithParent(*m_sim, SIGTERM);
     m_sim->start(Program(), m_verbose ? args + QStringList{QStringLiteral("--verbose")} : args);
     if (!m_sim->waitForStarted(sim_process_detail::kStartTimeoutMs)) {
         m_error = QStringLiteral("%1 did not start: %2").arg(Program(), m_sim->errorString());
