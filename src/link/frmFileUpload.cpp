@@ -104,6 +104,7 @@ frmFileUpload* frmFileUpload::Load()
 void frmFileUpload::BuildControls()
 {
     auto* top = new QVBoxLayout(this);
+    top->setSizeConstraint(QLayout::SetFixedSize);  // a fixed border; shorter without the list
 
     fraInfo = new QGroupBox(this);
     SetLangTag(fraInfo, 268);
@@ -183,6 +184,7 @@ void frmFileUpload::BuildControls()
     grdList->setSelectionMode(QAbstractItemView::SingleSelection);
     grdList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdList->setMinimumHeight(180);
+    grdList->setMinimumWidth((600 + 2200 + 1500 + 2300 + 1000) / kTwipsPerPixel + 24);
     list->addWidget(grdList, 2, 0, 1, 4);
     top->addWidget(fraList);
 
@@ -226,7 +228,6 @@ void frmFileUpload::FirstActivation()
     } else {
         fraList->hide();
         adjustSize();
-        resize(width(), fraInfo->sizeHint().height() + 500 / kTwipsPerPixel);
     }
     mFirstActivate = false;
 }
