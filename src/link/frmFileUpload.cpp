@@ -238,6 +238,11 @@ void frmFileUpload::closeEvent(QCloseEvent* event)
     cmdClose_Click();
 }
 
+void frmFileUpload::reject()
+{
+    cmdClose_Click();
+}
+
 void frmFileUpload::Unload()
 {
     m_link.CloseSocket();

@@ -98,6 +98,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes the window as the Close button does.
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

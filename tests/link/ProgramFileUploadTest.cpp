@@ -13,7 +13,10 @@
 #include "app/mduStartUp.h"
 #include "link/LinkSettings.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -146,6 +149,25 @@ TEST_F(ProgramFileUploadTest, ListShowsStoredFilesSortedWithTotals)
     EXPECT_TRUE(form->cmdDelete->isEnabled());
     EXPECT_FALSE(form->grdList->isColumnHidden(4));
     EXPECT_TRUE(gDialogOpen[DialogSlot::frmFileUpload]);
+}
+
+TEST_F(ProgramFileUploadTest, ModalWindowClosesAndUnloads)
+{
+    StartSim();
+    ASSERT_TRUE(RequestFileUploadConnect());
+    QPointer<frmFileUpload> form = frmFileUpload::Loaded();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* modal = qobject_cast<frmFileUpload*>(QApplication::activeModalWidget());
+        seen = modal == form;
+        if (form)
+            form->cmdClose_Click();
+    });
+    ShowFileUploadDialog(nullptr);
+    EXPECT_TRUE(seen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_FALSE(gDialogOpen[DialogSlot::frmFileUpload]);
 }
 
 TEST_F(ProgramFileUploadTest, ConnectFailuresAreReported)
