@@ -1,0 +1,130 @@
+// The communication log: off unless the user turns it on; its header and entry layout;
+// the data of passcode-bearing messages masked; no log of a LAN link.
+
+#include "link/support/LinkCoreFixture.h"
+
+#include <QDate>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace tlm::test {
+namespace {
+
+class LinkCoreCommLogTest : public LinkCoreFixture {
+protected:
+    void SetUp() override
+    {
+        LinkCoreFixture::SetUp();
+        QFile::remove(CommLogPath());
+        gCommLogOn = true;
+        gLinkKind = 0;
+        gComPort = 3;
+        gBaudRate = 19200;
+    }
+    void TearDown() override
+    {
+        CloseCommLog();
+        QFile::remove(CommLogPath());
+        LinkCoreFixture::TearDown();
+    }
+    static QByteArray ReadLog()
+    {
+        QFile f(CommLogPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+QByteArray Bytes(int n, int first = 0)
+{
+    QByteArray d;
+    for (int i = 0; i < n; ++i)
+        d.append(char((first + i) & 0xFF));
+    return d;
+}
+
+QByteArray Unstamp(const QByteArray& log)
+{
+    QString text = QString::fromLatin1(log);
+    text.replace(QRegularExpression(QStringLiteral("\\((\\d\\d):(\\d\\d)\\)([SR]) : ")),
+                 QStringLiteral("(TT:TT)\\3 : "));
+    return text.toLatin1();
+}
+
+TEST_F(LinkCoreCommLogTest, OffUnlessTheUserTurnsItOn)
+{
+    OpenCommLog();
+    WriteCommLog(0, QByteArray(1, char(ENQ)));
+    CloseCommLog();
+    EXPECT_FALSE(QFile::exists(CommLogPath()));
+}
+
+TEST_F(LinkCoreCommLogTest, HeaderAndEntryLayout)
+{
+    SaveCommLogWanted(true);
+    OpenCommLog();
+    WriteCommLog(0, QByteArray(1, char(ENQ)));
+    WriteCommLog(1, QByteArray("\x0A\xFF", 2));
+    WriteCommLog(0, Bytes(32));
+    WriteCommLog(1, Bytes(85, 0x40));
+    CloseCommLog();
+
+    const QByteArray rule(77, '-');
+    const QByteArray indent(11, ' ');
+    auto hex = [](int n, int first) {
+        QByteArray out;
+        for (int i = 0; i < n; ++i)
+            out += QByteArray::number((first + i) & 0xFF, 16).rightJustified(2, '0').toUpper() + ' ';
+        return out;
+    };
+    const QByteArray expected =
+        rule + "\r\n" + "1, Link ==> " + Lang(6044).toLatin1() + " : COM 3 - 19200.8.None.1\r\n" +
+        "2, Date ==> " + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + "\r\n" +
+        rule + "\r\n\r\n" +
+        "(TT:TT)S : 05 \r\n" +
+        "(TT:TT)R : 0A FF \r\n" +
+        "(TT:TT)S : " + hex(32, 0) + "\r\n" +
+        "(TT:TT)R : " + hex(32, 0x40) + "\r\n" + indent + hex(32, 0x60) + "\r\n" + indent + hex(21, 0x80) + "\r\n";
+    EXPECT_EQ(Unstamp(ReadLog()), expected);
+}
+
+TEST_F(LinkCoreCommLogTest, ModemHeaderAndMaskedPasscodes)
+{
+    SaveCommLogWanted(true);
+    gLinkKind = 1;
+    const QString telNo = gRemoteTelNo;
+    gRemoteTelNo = QStringLiteral("0123456789");
+    OpenCommLog();
+    gRemoteTelNo = telNo;
+    // A link reply whose data carry the system's information with its passcode.
+    QByteArray reply;
+    BuildRequestMsg(reply, MSG_ID_LINK, 1, 4, STATUS_DONE);
+    reply.replace(MsgByte::data, 4, "1234");
+    const QByteArray frame = BuildSerialFrame(reply);
+    WriteCommLog(1, frame);
+    CloseCommLog();
+    const QByteArray log = ReadLog();
+    EXPECT_TRUE(log.contains("1, Link ==> " + Lang(6045).toLatin1() + " : 0123456789\r\n"));
+    EXPECT_FALSE(log.contains("31 32 33 34"));
+    // The header stays readable; data and checksum are masked; ETX ends the frame.
+    EXPECT_TRUE(log.contains("R : 02 00 50 01 FE FF F0 00 01 04 E1 ** ** "));
+    EXPECT_TRUE(log.contains("** 03 \r\n"));
+}
+
+TEST_F(LinkCoreCommLogTest, ALanLinkMakesNoLog)
+{
+    SaveCommLogWanted(true);
+    OpenCommLog();
+    WriteCommLog(0, QByteArray(1, char(ENQ)));
+    CloseCommLog();
+    const QByteArray serialLog = ReadLog();
+    ASSERT_FALSE(serialLog.isEmpty());
+
+    gLinkKind = 2;
+    OpenCommLog();
+    WriteCommLog(0, QByteArray(1, char(ENQ)));
+    CloseCommLog();
+    EXPECT_EQ(ReadLog(), serialLog);
+}
+
+}  // namespace
+}  // namespace tlm::test
