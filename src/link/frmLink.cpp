@@ -296,6 +296,9 @@ frmLink::frmLink(QWidget* parent)
     connect(grdModem, &FlexGrid::KeyPressEdit, this,
             [this](int row, int col, int& key) { grdModem_KeyPressEdit(row, col, key); });
     connect(grdModem, &FlexGrid::AfterEdit, this, [this](int row, int col) { grdModem_AfterEdit(row, col); });
+    // A refused edit puts back the text the cell had when this edit began.
+    connect(grdModem, &FlexGrid::EditStarted, this,
+            [this](int row, int col) { m_oldCellText = grdModem->TextMatrix(row, col); });
     connect(grdLan, &FlexGrid::BeforeEdit, this,
             [this](int row, int col, bool& cancel) { grdLan_BeforeEdit(row, col, cancel); });
     connect(grdLan, &FlexGrid::EditStarted, this, [this](int row, int col) { grdLan_EditStarted(row, col); });
