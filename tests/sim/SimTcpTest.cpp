@@ -268,5 +268,31 @@ TEST_F(SimTcpTest, TheLineIsCutAfterTheGivenBlocks)
     EXPECT_EQ(ReadBlocks(8, &blocks).size(), 500) << qPrintable(m_sim.Log());
 }
 
+TEST_F(SimTcpTest, MessagesSplitOrJoinedOnTheWire)
+{
+    StartAndConnect();
+    // One message in two pieces, then two messages in one piece.
+    const QByteArray keepAlive = RequestBytes(255);
+    ASSERT_TRUE(m_client.Send(keepAlive.left(30)));
+    EXPECT_TRUE(m_client.ReadMessage(200).isEmpty());
+    ASSERT_TRUE(m_client.Send(keepAlive.mid(30)));
+    EXPECT_EQ(std::uint8_t(m_client.ReadMessage()[1]), 255);
+    ASSERT_TRUE(m_client.Send(RequestBytes(255) + RequestBytes(141)));
+    EXPECT_EQ(std::uint8_t(m_client.ReadMessage()[1]), 255);
+    EXPECT_EQ(std::uint8_t(m_client.ReadMessage()[1]), 141);
+}
+
+TEST_F(SimTcpTest, TheProgramFilePortAnswersTheList)
+{
+    StartAndConnect();
+    SimTestClient files;
+    ASSERT_TRUE(files.Connect(m_sim.FilePort()));
+    ASSERT_TRUE(files.Send(QByteArray::fromHex("fa12ffff0001ffef")));
+    const QByteArray record = files.Read(172);
+    ASSERT_EQ(record.size(), 172) << qPrintable(m_sim.Log());
+    EXPECT_EQ(std::uint8_t(record[1]), 18);
+    EXPECT_EQ(std::uint8_t(record[7]), 0xEF);
+}
+
 }  // namespace
 }  // namespace tlm::test
