@@ -24,25 +24,27 @@ constexpr int kTextTooManyRecords = 2464;
 void ReportOutcome(const CodecOutcome& outcome, int msgId, int mmcNo)
 {
     using Error = CodecOutcome::Error;
+    // The language text, then which table (or message) it is about.
     QString text;
     switch (outcome.error) {
     case Error::None:
         return;
     case Error::NoDictionaryRow:
-        text = GetLangText(kTextNoRecordMap).arg(msgId);
+        text = GetLangText(kTextNoRecordMap) + QStringLiteral("\n\n(%1)").arg(msgId);
         break;
     case Error::BadDictionaryRow:
     case Error::NoTable:
-        text = GetLangText(kTextBadRecordMap).arg(mmcNo);
+        text = GetLangText(kTextBadRecordMap) + QStringLiteral("\n\nMMC %1").arg(mmcNo);
         break;
     case Error::DatabaseError:
-        text = GetLangText(kTextNotStored).arg(mmcNo);
+        text = GetLangText(kTextNotStored) + QStringLiteral("\n\nMMC %1").arg(mmcNo);
         break;
     case Error::ValueOutOfRange:
-        text = GetLangText(kTextOutOfRange).arg(mmcNo).arg(outcome.record + 1).arg(outcome.column);
+        text = GetLangText(kTextOutOfRange)
+               + QStringLiteral("\n\nMMC %1 [%2, %3]").arg(mmcNo).arg(outcome.record + 1).arg(outcome.column);
         break;
     case Error::TooManyRecords:
-        text = GetLangText(kTextTooManyRecords).arg(mmcNo);
+        text = GetLangText(kTextTooManyRecords) + QStringLiteral("\n\nMMC %1").arg(mmcNo);
         break;
     }
     ShowMessageBox(QMessageBox::Warning, text, kProgramTitle);

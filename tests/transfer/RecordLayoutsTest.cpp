@@ -26,6 +26,8 @@ protected:
         ASSERT_TRUE(m_db.Create(UserDir() + QStringLiteral("/codec.tlm")));
         ASSERT_TRUE(m_copy.Create(UserDir() + QStringLiteral("/copy.tlm")));
         ASSERT_TRUE(m_ref.Create(UserDir() + QStringLiteral("/ref.mdb")));
+        for (Database* db : {&m_db, &m_copy, &m_ref})
+            ASSERT_TRUE(db->Execute(QStringLiteral("PRAGMA synchronous = OFF")));
         gCountryId = 1;
         gSystemKind = 30;
         gDbVersion = 305;

@@ -1,0 +1,216 @@
+// The installed record maps (db_info of SheetInfo.mdb) against the customer tables of the
+// templates and the tree: sizes that add up, fields that match the columns, message ids that
+// agree with TREE_TEXT, and every table of a template carried there and back unchanged.
+
+#include "support/AppFixture.h"
+
+#include "app/CustomerFiles.h"
+#include "platform/Database.h"
+#include "transfer/RecordCodec.h"
+#include "transfer/TableCodec.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace tlm {
+namespace {
+
+struct MapRow {
+    int msgId = 0;
+    DictionaryRow row;
+    int lowest = 0;
+    int highest = 0;
+    QString system;
+};
+
+class RecordMapDataTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        gCountryId = 1;
+        gSystemKind = 30;
+        const QStringList names = gSheetInfoDb.ColumnNames(QStringLiteral("db_info"));
+        const int version = int(names.indexOf(QStringLiteral("Version")));
+        const int system = int(names.indexOf(QStringLiteral("System")));
+        gSheetInfoDb.ReadRows(QStringLiteral("SELECT * FROM db_info ORDER BY rowid"), {}, [&](const QueryRow& r) {
+            MapRow m;
+            m.msgId = int(r.Integer(0));
+            m.row.msgId = m.msgId;
+            m.row.mmcNo = int(r.Integer(1));
+            m.row.fieldsCount = int(r.Integer(2));
+            m.row.recordLength = int(r.Integer(3));
+            for (int i = 0; i < m.row.fieldsCount && 4 + i < system; ++i)
+                m.row.fieldSizes << (r.IsNull(4 + i) ? 1 : int(r.Integer(4 + i)));
+            m.lowest = r.Text(version).left(5).toInt();
+            m.highest = r.Text(version).mid(5, 5).toInt();
+            m.system = r.Text(system);
+            m_rows << m;
+        });
+    }
+
+    // Column types of a table of a customer database, in column order.
+    static QStringList ColumnTypes(Database& db, int mmc)
+    {
+        QStringList types;
+        db.ReadRows(QStringLiteral("SELECT type FROM pragma_table_info(?)"), {QString::number(mmc)},
+                    [&types](const QueryRow& r) { types << r.Text(0).toUpper(); });
+        return types;
+    }
+
+    QVector<MapRow> m_rows;
+};
+
+struct Template {
+    bool current;
+    int version;
+};
+constexpr Template kTemplates[] = {{false, 200}, {true, 305}};
+
+TEST_F(RecordMapDataTest, SizesAddUpAndFieldsMatchTheTemplateColumns)
+{
+    ASSERT_FALSE(m_rows.isEmpty());
+    for (const MapRow& m : m_rows) {
+        SCOPED_TRACE(QStringLiteral("message %1, MMC %2").arg(m.msgId).arg(m.row.mmcNo).toStdString());
+        EXPECT_EQ(DictionaryRowProblem(m.row), QString());
+        EXPECT_LE(m.row.recordLength, 255);
+        EXPECT_GE(m.msgId, 1);
+        EXPECT_LE(m.msgId, 254);
+        EXPECT_LE(m.lowest, m.highest);
+        for (int v : {m.lowest, m.highest})
+            for (CodecDirection d : {CodecDirection::Decode, CodecDirection::Encode})
+                EXPECT_EQ(RecordLayoutProblem(m.row, d, v), QString()) << v;
+    }
+    const QRegularExpression textWidth(QStringLiteral("^(?:VAR)?CHAR\\((\\d+)\\)$"));
+    for (const Template t : kTemplates) {
+        Database db;
+        ASSERT_TRUE(db.Open(TemplatePath(t.current), true));
+        for (const MapRow& m : m_rows) {
+            if (t.version < m.lowest || t.version > m.highest || m.system.mid(29, 1) != QLatin1String("1"))
+                continue;
+            SCOPED_TRACE(QStringLiteral("MMC %1 at %2").arg(m.row.mmcNo).arg(t.version).toStdString());
+            const QStringList types = ColumnTypes(db, m.row.mmcNo);
+            ASSERT_FALSE(types.isEmpty()) << "no such table in the template";
+            EXPECT_EQ(m.row.fieldsCount, types.size());
+            for (int i = 0; i < std::min<int>(m.row.fieldSizes.size(), types.size()); ++i) {
+                const int size = m.row.fieldSizes.at(i);
+                const QString& type = types.at(i);
+                const QRegularExpressionMatch text = textWidth.match(type);
+                const bool isText = type == QLatin1String("TEXT") || text.hasMatch();
+                const int width = text.hasMatch() ? text.captured(1).toInt() : 0;
+                if (size == 0)
+                    continue;
+                if (isText)
+                    EXPECT_TRUE(width == 0 || width <= size) << "field " << i << " " << qPrintable(type);
+                else if (size == 1)
+                    EXPECT_TRUE(type == QLatin1String("TINYINT")) << "field " << i << " " << qPrintable(type);
+                else
+                    EXPECT_TRUE(size == 2 && type == QLatin1String("SMALLINT")) << "field " << i << " " << qPrintable(type);
+            }
+        }
+    }
+}
+
+TEST_F(RecordMapDataTest, MessageIdsAgreeWithTheTreeAndTheFixedIds)
+{
+    QMultiMap<int, int> tree;  // msg_id -> mmc_no
+    gSheetInfoDb.ReadRows(QStringLiteral("SELECT msg_id, mmc_no FROM TREE_TEXT"), {},
+                          [&tree](const QueryRow& r) { tree.insert(int(r.Integer(0)), int(r.Integer(1))); });
+    QMultiMap<int, int> maps;
+    for (const MapRow& m : m_rows) {
+        maps.insert(m.msgId, m.row.mmcNo);
+        if (m.msgId != 254) {
+            EXPECT_TRUE(tree.contains(m.msgId, m.row.mmcNo)) << m.msgId << " " << m.row.mmcNo;
+        }
+    }
+    struct Fixed {
+        int msgId;
+        int mmc;
+    };
+    for (const Fixed f : {Fixed{254, 20000}, Fixed{144, 999}, Fixed{145, 9991}, Fixed{118, 724}, Fixed{141, 860},
+                          Fixed{130, 802}, Fixed{117, 723}, Fixed{155, 8455}})
+        EXPECT_TRUE(maps.contains(f.msgId, f.mmc)) << f.msgId;
+    // Every tree item whose table a template holds travels under its id.
+    for (const Template t : kTemplates) {
+        Database db;
+        ASSERT_TRUE(db.Open(TemplatePath(t.current), true));
+        gDbVersion = std::int16_t(t.version);
+        for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+            if (it.key() == 0 || !db.TableExists(QString::number(it.value())))
+                continue;
+            DictionaryRow row;
+            if (it.value() == 8455 && t.version < 300)
+                continue;  // the base stations are MMC 845 before 3.00
+            EXPECT_TRUE(LookupRecordDictionary(gSheetInfoDb, it.key(), &row) && row.mmcNo == it.value())
+                << "message " << it.key() << " at " << t.version;
+        }
+    }
+}
+
+TEST_F(RecordMapDataTest, EveryTemplateTableTravelsThereAndBack)
+{
+    for (const Template t : kTemplates) {
+        gDbVersion = std::int16_t(t.version);
+        const QString from = UserDir() + QStringLiteral("/from%1.tlm").arg(t.version);
+        const QString to = UserDir() + QStringLiteral("/to%1.tlm").arg(t.version);
+        for (const QString& file : {from, to}) {
+            ASSERT_TRUE(QFile::copy(TemplatePath(t.current), file));
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        Database source;
+        Database target;
+        ASSERT_TRUE(source.Open(from));
+        ASSERT_TRUE(target.Open(to));
+        for (const MapRow& m : m_rows) {
+            if (t.version < m.lowest || t.version > m.highest || m.msgId == 254)
+                continue;
+            SCOPED_TRACE(QStringLiteral("MMC %1 at %2").arg(m.row.mmcNo).arg(t.version).toStdString());
+            const QString table = Database::QuoteIdentifier(QString::number(m.row.mmcNo));
+            ASSERT_TRUE(source.Execute(QStringLiteral("DELETE FROM %1").arg(table)));
+            const QStringList types = ColumnTypes(source, m.row.mmcNo);
+            for (int k = 0; k < 3; ++k) {
+                SqlParams values;
+                QStringList marks;
+                for (int c = 0; c < types.size(); ++c) {
+                    const int size = c < m.row.fieldSizes.size() ? m.row.fieldSizes.at(c) : 0;
+                    const bool text = !types.at(c).contains(QLatin1String("INT"));
+                    if (text)
+                        values << QStringLiteral("%1%2").arg(QChar(u'A' + c % 26)).arg(k).left(std::max(size, 1));
+                    else if (size == 2)
+                        values << qlonglong(c % 2 ? -(300 + k) : 300 + k);
+                    else
+                        values << qlonglong((c + k) % 250);
+                    marks << QStringLiteral("?");
+                }
+                ASSERT_TRUE(source.Execute(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(',')), values))
+                    << qPrintable(source.LastError());
+            }
+            QByteArray image;
+            int length = 0;
+            ASSERT_TRUE(EncodeTableImage(source, std::uint8_t(m.msgId), &image, &length));
+            EXPECT_EQ(length, m.row.recordLength);
+            EXPECT_EQ(image.size(), 3 * length);
+            ASSERT_TRUE(DecodeTableImage(target, std::uint8_t(m.msgId), image));
+
+            QVector<QStringList> sent;
+            QVector<QStringList> received;
+            const auto collect = [&m](QVector<QStringList>* rows) {
+                return [&m, rows](const QueryRow& r) {
+                    QStringList row;
+                    for (int c = 0; c < r.FieldCount(); ++c) {
+                        const bool onWire = c < m.row.fieldSizes.size() && m.row.fieldSizes.at(c) > 0;
+                        row << (onWire ? r.Value(c).toString() : QString());
+                    }
+                    *rows << row;
+                };
+            };
+            const SqlParams params = m.row.mmcNo == 997 ? SqlParams{1} : SqlParams{};
+            source.ReadRows(RecordOrderSql(m.row.mmcNo), params, collect(&sent));
+            target.ReadRows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table), {}, collect(&received));
+            EXPECT_EQ(received, sent);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tlm
