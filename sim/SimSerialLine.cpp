@@ -80,9 +80,10 @@ void SimSerialLine::NewSession()
 {
     m_session = std::make_unique<SimSession>(m_system, *this, false, false, QStringLiteral("serial"));
     if (m_modem) {
-        // The system hangs up once the tool has logged off.
+        // The system hangs up once the tool has logged off. The tool's side has hung up
+        // too, so no NO CARRIER is left waiting on the line for its next dial.
         connect(m_session.get(), &SimSession::LoggedOff, this, [this]() {
-            QMetaObject::invokeMethod(this, [this]() { HangUp(true); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this]() { HangUp(false); }, Qt::QueuedConnection);
         });
     }
 }
@@ -354,8 +355,12 @@ void SimSerialLine::CutLine()
 void SimSerialLine::OnModemByte(char byte)
 {
     if (byte == '\r' || byte == '\n') {
-        const QString line = QString::fromLatin1(m_commandLine).trimmed().toUpper();
+        QString line = QString::fromLatin1(m_commandLine).trimmed().toUpper();
         m_commandLine.clear();
+        // Bytes before the "AT" (a bid of a tool that thinks the call is up) are no command.
+        const int at = line.indexOf(QLatin1String("AT"));
+        if (at > 0)
+            line = line.mid(at);
         if (!line.isEmpty())
             RunModemCommand(line);
         return;

@@ -80,7 +80,9 @@ TEST_F(SimSerialTest, DamagedFramesAreAnsweredNak)
     badChecksum[good.size() - 2] = char(badChecksum[good.size() - 2] ^ 1);
     QByteArray noEtx = good;
     noEtx[good.size() - 1] = 0x04;
-    for (const QByteArray& bad : {badChecksum, noEtx}) {
+    // A length beyond any message is refused as soon as it is read.
+    const QByteArray tooLong = QByteArray::fromHex("028000");
+    for (const QByteArray& bad : {badChecksum, noEtx, tooLong}) {
         ASSERT_TRUE(m_port.Write(QByteArray(1, SerialTestPort::kEnq)));
         ASSERT_EQ(m_port.ReadByte(), SerialTestPort::kAck);
         ASSERT_TRUE(m_port.Write(bad));
@@ -204,9 +206,23 @@ TEST_F(SimSerialTest, ModemHangsUpAfterTheLogOff)
     ASSERT_TRUE(m_port.Write("ATDT1\r\n"));
     ASSERT_EQ(ModemLine(), "CONNECT 19200");
     ASSERT_TRUE(m_port.SendFrame(RequestBytes(254, 0)));
-    EXPECT_EQ(ModemLine(), "NO CARRIER");
+    // Back in command mode: a bid is no longer answered, a command is.
+    m_port.ReadByte(300);
+    ASSERT_TRUE(m_port.Write(QByteArray(1, SerialTestPort::kEnq)));
+    EXPECT_EQ(m_port.ReadByte(300), -1);
     ASSERT_TRUE(m_port.Write("ATZ0\r\n"));
     EXPECT_EQ(ModemLine(), "OK");
+}
+
+TEST_F(SimSerialTest, ACutCallEndsWithNoCarrier)
+{
+    ASSERT_TRUE(FillNumberingPlan(m_db, 50));
+    StartAndOpen({"--modem", "--fault", "cut-after-blocks:1"});
+    ASSERT_TRUE(m_port.Write("ATDT1\r\n"));
+    ASSERT_EQ(ModemLine(), "CONNECT 19200");
+    ASSERT_TRUE(m_port.SendFrame(RequestBytes(118)));
+    EXPECT_EQ(m_port.ReceiveFrame().size(), 80);
+    EXPECT_EQ(ModemLine(), "NO CARRIER");
 }
 
 TEST_F(SimSerialTest, ModemDialFault)

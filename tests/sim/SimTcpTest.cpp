@@ -84,6 +84,23 @@ TEST_F(SimTcpTest, WithoutPasscodeTheRecordLeavesItUnset)
     EXPECT_EQ(Hex(reply.mid(8, 12)), "a0 03 05 01 ff ff ff ff ff 01 35 ff");
 }
 
+TEST_F(SimTcpTest, TheFilesSystemTableGivesVersionPasscodeLockOutAndMode)
+{
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(m_db));
+        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"20000\" VALUES (34, 4, 2, 9, ' 987', 5, 1, 53, 1)")));
+        ASSERT_TRUE(db.Execute(QStringLiteral("UPDATE db_info SET system_id = 35, country_id = 2, major = 3, minor = 3")));
+    }
+    StartAndConnect();
+    ASSERT_TRUE(m_client.Send(RequestBytes(254, 1)));
+    const QByteArray reply = m_client.ReadMessage();
+    ASSERT_EQ(reply.size(), 80);
+    // Kind and country from db_info (35 -> code 177, 2), data version 3.03 -> value 151;
+    // software version, passcode, lock-out and mode flag from table 20000.
+    EXPECT_EQ(Hex(reply.mid(8, 12)), "b1 04 02 02 39 38 37 20 05 01 33 01");
+}
+
 TEST_F(SimTcpTest, RefusalsOfTheLinkOn)
 {
     struct Case {
