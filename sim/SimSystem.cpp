@@ -87,8 +87,9 @@ bool SimSystem::Open(QString* error)
         *error = QStringLiteral("customer file %1 not found").arg(m_config.dbPath);
         return false;
     }
-    if (!m_db.Open(m_config.dbPath)) {
-        *error = QStringLiteral("can't open %1: %2").arg(m_config.dbPath, m_db.LastError());
+    if (!m_db.Open(m_config.dbPath)
+        || !m_db.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isValid()) {
+        *error = QStringLiteral("can't read %1 as a customer file: %2").arg(m_config.dbPath, m_db.LastError());
         return false;
     }
     // The record dictionary; without it every table answers "no such MMC".

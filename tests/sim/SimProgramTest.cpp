@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -64,9 +65,16 @@ TEST_F(SimProgramTest, RefusesWhatItCannotRunWith)
         const char* says;
     };
     const QString missing = m_dir.filePath("none.tlm");
+    const QString text = m_dir.filePath("text.tlm");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2048, 'x'));
+    }
     for (const Case& c : {Case{{"--db", m_db, "--fault", "melt"}, 2, "bad fault"},
                           Case{{"--listen", "127.0.0.1:0"}, 2, "--db"},
                           Case{{"--db", missing}, 1, "not found"},
+                          Case{{"--db", text}, 1, "can't read"},
                           Case{{"--db", m_db, "--serial", m_dir.filePath("no-such-pty")}, 1, "can't open"}}) {
         SCOPED_TRACE(qPrintable(c.args.join(' ')));
         QProcess sim;
