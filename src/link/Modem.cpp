@@ -128,7 +128,7 @@ bool DialModem(bool test)
             number.isEmpty() ? std::nullopt : FindSiteByPort(gLinkInfoDb, SITE_KIND_MODEM, number);
         if (!site) {
             HideWaitMessage();
-            CloseLinkPort();
+            port.CloseSerial();
             ShowMessageBox(QMessageBox::Information, GetLangText(2144), QString());
             return false;
         }
@@ -212,7 +212,7 @@ bool DialModem(bool test)
     QObject::disconnect(failure);
 
     HideWaitMessage();
-    CloseLinkPort();
+    port.CloseSerial();
     if (result == ModemWord::Busy)
         ShowMessageBox(QMessageBox::NoIcon, QStringLiteral("Busy..."), kProgramTitle);
     else if (result != ModemWord::None)

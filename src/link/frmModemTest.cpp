@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,18 @@ const QString kResultFailed = QStringLiteral("     Result : Failed !!!");
 const QString kResultSucceeded = QStringLiteral("     Result : Succeeded !!!");
 
 QPointer<frmModem> gCurrentModemTest;
+
+constexpr int kFlushLimitMs = 500;
+
+// Sends a command and lets it leave before the port is closed.
+void SendAndFlush(SerialTransport& port, const QString& command)
+{
+    if (!port.Write((command + QStringLiteral("\r\n")).toLatin1()))
+        return;
+    QDeadlineTimer limit(kFlushLimitMs);
+    while (port.IsOpen() && port.BytesToWrite() > 0 && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
 }  // namespace
 
@@ -160,7 +173,7 @@ void frmModem::cmdStart_Click()
     }
     AddLine(kResultSucceeded);
     if (m_sioModem->IsOpen()) {
-        m_sioModem->Write((kModemReset + QStringLiteral("\r\n")).toLatin1());
+        SendAndFlush(*m_sioModem, kModemReset);
         m_sioModem->Close();
     }
     PauseMs(kAfterStepOnePauseMs);
@@ -210,7 +223,7 @@ void frmModem::StopPorts()
 {
     m_testReply.clear();
     if (m_sioModem->IsOpen()) {
-        m_sioModem->Write((kModemReset + QStringLiteral("\r\n")).toLatin1());
+        SendAndFlush(*m_sioModem, kModemReset);
         m_sioModem->Close();
     }
     if (LinkPort::Instance().IsSerialOpen())
