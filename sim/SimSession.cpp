@@ -137,7 +137,7 @@ void SimSession::Receive(const QByteArray& msg)
     } else if (h.id == kIdKeepAlive) {
         Answer(h.id, {Item{StatusMessage(h.id, kStatusDone)}});
     } else {
-        HandleRequest(h, msg);
+        HandleRequest(h);
     }
 }
 
@@ -184,9 +184,8 @@ void SimSession::HandleLink(const MsgHeader& h)
     Answer(kIdLink, {Item{MakeMessage(reply, data)}});
 }
 
-void SimSession::HandleRequest(const MsgHeader& h, const QByteArray& msg)
+void SimSession::HandleRequest(const MsgHeader& h)
 {
-    (void)msg;
     QByteArray image;
     int recordLength = 0;
     if (!m_system.EncodeTable(h.id, &image, &recordLength)) {

@@ -78,7 +78,9 @@ private:
     };
 
     void HandleLink(const MsgHeader& h);
-    void HandleRequest(const MsgHeader& h, const QByteArray& msg);
+    // A data request (the dump request's address text is not looked at: the dump table
+    // is served whole).
+    void HandleRequest(const MsgHeader& h);
     void HandleUploadBlock(const MsgHeader& h, const QByteArray& msg);
     bool IsBlockAck(const MsgHeader& h) const;
 
