@@ -25,10 +25,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -59,6 +64,55 @@ void ErrorBox(int promptId, int titleId)
 {
     LangMessageBox(QMessageBox::Critical, promptId, titleId);
 }
+
+// The delete mark: a check box in the middle of its cell; a click anywhere in the cell, or
+// the space key, toggles it.
+class CentredCheckDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+        QStyleOptionButton box;
+        box.rect = CheckRect(option);
+        box.state = option.state & QStyle::State_Enabled;
+        box.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        bool toggle = false;
+        if (event->type() == QEvent::MouseButtonRelease)
+            toggle = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        else if (event->type() == QEvent::KeyPress)
+            toggle = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+        if (event->type() == QEvent::MouseButtonDblClick)
+            return true;  // no second toggle
+        if (!toggle || !(index.flags() & Qt::ItemIsUserCheckable))
+            return false;
+        const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+private:
+    static QRect CheckRect(const QStyleOptionViewItem& option)
+    {
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        QStyleOptionButton box;
+        const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, widget);
+        return QStyle::alignedRect(option.direction, Qt::AlignCenter, indicator.size(), option.rect);
+    }
+};
 
 bool IsMainProcessorName(const QString& name)
 {
@@ -183,6 +237,7 @@ void frmFileUpload::BuildControls()
     grdList->verticalHeader()->setVisible(false);
     grdList->setSelectionMode(QAbstractItemView::SingleSelection);
     grdList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdList->setItemDelegateForColumn(kMarkColumn, new CentredCheckDelegate(grdList));
     grdList->setMinimumHeight(180);
     grdList->setMinimumWidth((600 + 2200 + 1500 + 2300 + 1000) / kTwipsPerPixel + 24);
     list->addWidget(grdList, 2, 0, 1, 4);

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -358,7 +359,10 @@ TEST_F(ProgramFileUploadTest, DeleteKeepsTheLastMainProgram)
     frmFileUpload* form = Open();
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->grdList->rowCount(), 3);  // LAN_A, RWQ_A, RWQ_B
-    form->grdList->item(1, 4)->setCheckState(Qt::Checked);
+    // A click anywhere in the mark cell toggles the mark.
+    const QRect cell = form->grdList->visualItemRect(form->grdList->item(1, 4));
+    QTest::mouseClick(form->grdList->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(3, 3));
+    EXPECT_EQ(form->grdList->item(1, 4)->checkState(), Qt::Checked);
     form->grdList->item(2, 4)->setCheckState(Qt::Checked);
     form->cmdDelete_Click();
 
