@@ -15,6 +15,7 @@
 #include "link/Link.h"
 #include "link/LinkOnOff.h"
 #include "link/LinkSettings.h"
+#include "link/Supervision.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
 #include "support/SimProcess.h"
@@ -415,6 +416,31 @@ TEST_F(LinkOnSimTest, SerialCorruptedAndBusyAnswersAreAskedAgain)
     EXPECT_TRUE(Boxes().isEmpty());
     LinkOff();
     EXPECT_FALSE(LinkPort::Instance().IsSerialOpen());
+}
+
+TEST_F(LinkOnSimTest, KeepAliveOnTheSerialLine)
+{
+    Watchdog watchdog(std::chrono::seconds(60));
+    StartSerial();
+    ASSERT_TRUE(CopyTemplateDatabase(WorkDatabasePath(), true));
+    ASSERT_TRUE(LinkOn()) << qPrintable(m_sim.Log());
+    gOnLine = true;
+    QTimer alive;
+    alive.setInterval(60000);
+    alive.start();
+    tmrAlive_Timer(alive);
+    EXPECT_TRUE(alive.isActive());
+    EXPECT_TRUE(m_sim.Log().contains(QStringLiteral("<- 01 ff ff f0"))) << qPrintable(m_sim.Log());
+    // The line is free for the next exchange.
+    RequestMsg(118, SUB_NONE, QString());
+    EXPECT_EQ(gLinkState, LINK_STATE_OK);
+    EXPECT_TRUE(Boxes().isEmpty());
+
+    // Once the link has ended the timer stays off.
+    LinkOff();
+    alive.start();
+    tmrAlive_Timer(alive);
+    EXPECT_FALSE(alive.isActive());
 }
 
 TEST_F(LinkOnSimTest, SystemLogsTheToolOff)
