@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -150,6 +151,10 @@ TEST_F(ProgramFileUploadTest, ListShowsStoredFilesSortedWithTotals)
     EXPECT_TRUE(form->cmdDelete->isEnabled());
     EXPECT_FALSE(form->grdList->isColumnHidden(4));
     EXPECT_TRUE(gDialogOpen[DialogSlot::frmFileUpload]);
+
+    // The upload options are offered to a K30 system only.
+    QTest::mousePress(form->fraInfo, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(form->mnuSelect->isVisible());
 }
 
 TEST_F(ProgramFileUploadTest, ModalWindowClosesAndUnloads)
@@ -267,7 +272,14 @@ TEST_F(ProgramFileUploadTest, RestartOptionGoesOnlyWhenChosen)
 
     ASSERT_TRUE(form->OpenProgramFile(WriteProgram(QStringLiteral("LAN_K30.PGM"), 1000, "Zorv K30-LAN")));
     EXPECT_EQ(form->mFileKind, 1);
-    form->SelectUploadOption(FILE_OPTION_UPLOAD_RESTART);
+
+    // A right click on the upload frame offers the options, the current one marked.
+    QTest::mousePress(form->fraInfo, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(form->mnuSelect->isVisible());
+    EXPECT_TRUE(form->mnuSelect1[2]->isChecked());
+    form->mnuSelect->hide();
+    form->mnuSelect1[1]->trigger();
+    EXPECT_EQ(form->mUploadOption, FILE_OPTION_UPLOAD_RESTART);
     EXPECT_TRUE(form->mnuSelect1[1]->isChecked());
     EXPECT_FALSE(form->mnuSelect1[2]->isChecked());
     form->cmdUpload_Click();
