@@ -59,7 +59,6 @@ frmTrace::frmTrace(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmTrace"));
     setWindowTitle(kCaption);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -318,6 +317,7 @@ void ShowTraceWindow()
         return;
     }
     auto* window = new frmTrace;
+    window->setAttribute(Qt::WA_DeleteOnClose);
     mdiOmbri* main = mdiOmbri::Instance();
     if (!main || !main->MdiArea()) {
         window->show();
