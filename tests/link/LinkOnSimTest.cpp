@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -94,8 +95,8 @@ protected:
         gOnLine = false;
         gNewProtocol = false;
         gFirstReply = true;
-        gCommLogOn = false;
         m_window = new mdiOmbri();
+        gCommLogOn = false;
         m_window->show();
     }
     void TearDown() override
@@ -199,6 +200,25 @@ protected:
         return texts.join(QLatin1Char('|'));
     }
 
+    // The bytes of the communication log's lines, in their order (masked bytes left out).
+    static QByteArray LoggedBytes()
+    {
+        QFile file(CommLogPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray bytes;
+        const QRegularExpression hexByte(QStringLiteral("^[0-9A-Fa-f]{2}$"));
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const int at = line.indexOf(" : ");
+            const QByteArray body = at >= 0 ? line.mid(at + 3) : line;
+            for (const QByteArray& token : body.simplified().split(' ')) {
+                if (hexByte.match(QString::fromLatin1(token)).hasMatch())
+                    bytes.append(static_cast<char>(token.toInt(nullptr, 16)));
+            }
+        }
+        return bytes;
+    }
+
     int PlanRowsInWorkDb() const
     {
         return gCustomerDb.IsOpen()
@@ -284,9 +304,15 @@ TEST_F(LinkOnSimTest, SerialLinkOnLogInSheetAndLinkOff)
     for (const Case& c : {Case{"old", kPasscode}, Case{"new", QString()}}) {
         SCOPED_TRACE(c.generation);
         StartSerial({QStringLiteral("--generation"), QString::fromLatin1(c.generation)});
+        SaveCommLogWanted(true);
         m_passcodeTries = 0;
         LinkOnReadSheetLinkOff(c.passcode);
         EXPECT_EQ(gNewProtocol, QByteArray(c.generation) == "new");
+
+        // The communication log holds the traffic but never the system's passcode.
+        const QByteArray logged = LoggedBytes();
+        EXPECT_GT(logged.size(), 1000);
+        EXPECT_FALSE(logged.contains(kPasscode.toLatin1()));
         m_sim.Stop();
     }
 }
