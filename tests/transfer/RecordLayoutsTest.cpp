@@ -508,6 +508,51 @@ TEST_F(RecordLayoutsTest, OutOfRangeValuesStopTheImage)
     EXPECT_TRUE(image.isEmpty());
 }
 
+TEST_F(RecordLayoutsTest, RowsAreSentInTheirRecordOrder)
+{
+    // Two-column tables whose column 1 tells the row apart; the first byte of each record.
+    struct Case {
+        int mmc;
+        QMap<int, QString> names;
+        QVector<SqlParams> rows;  // in stored order
+        int logItem;
+        QByteArray firstBytes;    // column 1 of the records sent, in order
+    };
+    const QString port = QStringLiteral("port_no");
+    const QVector<Case> cases = {
+        {606, {{0, port}}, {{3, 1}, {1, 2}, {2, 3}}, 1, QByteArray("\x02\x03\x01")},
+        {714, {{0, QStringLiteral("tenant_no")}, {2, QStringLiteral("entry_no")}},
+         {{1, 1, 0}, {0, 2, 5}, {0, 3, 1}}, 1, QByteArray("\x03\x02\x01")},
+        {500, {}, {{3, 1}, {1, 2}, {2, 3}}, 1, QByteArray("\x01\x02\x03")},
+        // 997: only the rows of the item shown that are to be cleared, by index.
+        {997, {{0, QStringLiteral("item")}, {2, QStringLiteral("clear")}, {3, QStringLiteral("index")}},
+         {{1, 1, 1, 9}, {0, 2, 1, 1}, {1, 3, 0, 2}, {1, 4, 1, 3}, {0, 5, 1, 0}}, 1, QByteArray("\x04\x01")},
+        {997, {{0, QStringLiteral("item")}, {2, QStringLiteral("clear")}, {3, QStringLiteral("index")}},
+         {{1, 1, 1, 9}, {0, 2, 1, 1}, {1, 3, 0, 2}, {1, 4, 1, 3}, {0, 5, 1, 0}}, 0, QByteArray("\x05\x02")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        const int columns = int(c.rows.first().size());
+        MakeTable(m_db, c.mmc, columns, c.names);
+        for (const SqlParams& r : c.rows)
+            Insert(m_db, c.mmc, r);
+        DictionaryRow row;
+        row.msgId = 1;
+        row.mmcNo = c.mmc;
+        row.fieldsCount = 2;
+        row.fieldSizes = {1, 1};
+        row.recordLength = 2;
+        if (c.mmc == 997)
+            row = LayoutRow(997, 305);
+        QByteArray image;
+        ASSERT_TRUE(EncodeRecords(m_db, row, 305, c.logItem, &image).Ok());
+        QByteArray firstBytes;
+        for (int k = 0; k < image.size() / row.recordLength; ++k)
+            firstBytes += image.at(k * row.recordLength + 1);
+        EXPECT_EQ(firstBytes.toHex(), c.firstBytes.toHex());
+    }
+}
+
 TEST_F(RecordLayoutsTest, NumberingPlanTakesItsDevicesFromThePortMapThenThePortRanges)
 {
     ASSERT_TRUE(m_ref.Execute(QStringLiteral(
