@@ -204,8 +204,11 @@ CodecOutcome DecodeRecords(Database& db, Database& sheetInfo, const DictionaryRo
         marks.append(QStringLiteral("?"));
     }
     const QString quotedTable = Database::QuoteIdentifier(table);
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(quotedTable, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString insert =
+        columns.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quotedTable, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 
     std::optional<DeviceFill> devices;
     if (layout.fillDevices)

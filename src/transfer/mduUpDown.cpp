@@ -20,8 +20,9 @@ constexpr int kTextBadRecordMap = 2461;
 constexpr int kTextNotStored = 2462;
 constexpr int kTextOutOfRange = 2463;
 constexpr int kTextTooManyRecords = 2464;
+constexpr int kTextNotRead = 2465;
 
-void ReportOutcome(const CodecOutcome& outcome, int msgId, int mmcNo)
+void ReportOutcome(const CodecOutcome& outcome, int msgId, int mmcNo, bool sending)
 {
     using Error = CodecOutcome::Error;
     // The language text, then which table (or message) it is about.
@@ -37,7 +38,7 @@ void ReportOutcome(const CodecOutcome& outcome, int msgId, int mmcNo)
         text = GetLangText(kTextBadRecordMap) + QStringLiteral("\n\nMMC %1").arg(mmcNo);
         break;
     case Error::DatabaseError:
-        text = GetLangText(kTextNotStored) + QStringLiteral("\n\nMMC %1").arg(mmcNo);
+        text = GetLangText(sending ? kTextNotRead : kTextNotStored) + QStringLiteral("\n\nMMC %1").arg(mmcNo);
         break;
     case Error::ValueOutOfRange:
         text = GetLangText(kTextOutOfRange)
@@ -83,7 +84,7 @@ void DecodeReceivedTable(std::uint8_t msgId, std::int32_t byteCount)
     const int count = std::clamp<qint64>(byteCount, 0, gRxBuffer.size());
     DictionaryRow row;
     const CodecOutcome outcome = DecodeMessageImage(gCustomerDb, msgId, gRxBuffer.left(count), &row);
-    ReportOutcome(outcome, msgId, row.mmcNo);
+    ReportOutcome(outcome, msgId, row.mmcNo, false);
 }
 
 void UploadMmcTable(std::uint8_t msgId, std::uint8_t uploadCode)
@@ -109,7 +110,7 @@ void UploadMmcTable(std::uint8_t msgId, std::uint8_t uploadCode)
         // Nothing is sent, and the caller must not take it as sent.
         HideWaitMessage();
         gLinkState = LINK_STATE_FAILED;
-        ReportOutcome(outcome, msgId, row.mmcNo);
+        ReportOutcome(outcome, msgId, row.mmcNo, true);
         return;
     }
     if (outcome.records == 0) {

@@ -101,6 +101,12 @@ TEST_F(TableTransferTest, LinkOnReplyFillsTheSystemInformationWithoutThePasscode
     EXPECT_EQ(info.Int(8), 255);
     EXPECT_TRUE(Boxes().isEmpty());
 
+    // A reply too short for any field still leaves one row, every column unset.
+    gRxBuffer = QByteArray::fromHex("21");
+    DecodeReceivedTable(254, 1);
+    EXPECT_EQ(Count(QStringLiteral("20000")), 1);
+    EXPECT_TRUE(Boxes().isEmpty());
+
     struct Case {
         int value;
         int version;
