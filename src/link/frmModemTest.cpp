@@ -212,6 +212,9 @@ void frmModem::cmdStart_Click()
     LinkOff();
     if (!alive)
         return;
+    // A link of another kind leaves the dialled line open; the test is over with it.
+    if (LinkPort::Instance().IsSerialOpen())
+        LinkPort::Instance().CloseSerial();
     ShowAgain();
     m_testReply.clear();
     cmdStart->setEnabled(true);
