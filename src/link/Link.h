@@ -105,6 +105,8 @@ void PauseMs(int ms);
 // when it runs out: gLinkState = 0, gWaitDone = true.
 void StartMsgWait();
 void StopMsgWait();
+// Starts the running reply wait anew (an arrival); nothing when no wait is on.
+void RestartMsgWait();
 bool MsgWaitActive();
 // tmrLAN: the other-user wait after a LAN connect; 100 ms ticks (scaled) counted in
 // gLanTickCount, the wait box's progress bar filled, and after 30 ticks gWaitDone = true.

@@ -123,6 +123,12 @@ void PauseMs(int ms)
 }
 
 void StartMsgWait() { MsgWaitTimer().start(ScaledMs(REPLY_TIMEOUT_MS)); }
+
+void RestartMsgWait()
+{
+    if (MsgWaitTimer().isActive())
+        MsgWaitTimer().start();
+}
 void StopMsgWait() { MsgWaitTimer().stop(); }
 bool MsgWaitActive() { return MsgWaitTimer().isActive(); }
 

@@ -251,8 +251,8 @@ void LanConnected()
 
 void LanDataArrival(const QByteArray& bytes)
 {
-    StopMsgWait();
-    StartMsgWait();
+    // The reply wait starts again with every arrival, when a wait is on.
+    RestartMsgWait();
     StopLanTick();
 
     if (gLanPartial)

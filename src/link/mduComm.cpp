@@ -100,6 +100,8 @@ bool SendSerialFrame(const QByteArray& payload)
 
 bool SendEnquiry()
 {
+    if (!Line().IsOpen())
+        return false;
     for (int bid = 0; bid < ENQ_TRIES; ++bid) {
         ByteWait wait;
         Line().FlushOutput();

@@ -103,6 +103,19 @@ TEST_F(LinkCoreLanTest, StatusRepliesAndUntrustedBlocks)
     }
 }
 
+TEST_F(LinkCoreLanTest, AnArrivalOutsideAWaitLeavesTheOutcomeAlone)
+{
+    // The reply ends with its status; a late block behind it starts no reply wait that
+    // could later turn the outcome into a failure.
+    m_system.responder = [](const QByteArray&) {
+        return Answer{{LinkCoreBlock(144, 1, 0xE1), LinkCoreBlock(144, 2, 0xFF, "late")}};
+    };
+    RequestMsg(144, 255, QString());
+    Settle(100);
+    EXPECT_FALSE(MsgWaitActive());
+    EXPECT_EQ(gLinkState, LINK_STATE_OK);
+}
+
 TEST_F(LinkCoreLanTest, LostConnectionAndSilence)
 {
     // Cut in mid-reply: state 5 with its warning.
