@@ -103,6 +103,10 @@ bool ParseSimArguments(const QStringList& args, SimConfig* config, QString* erro
     const QCommandLineOption modem(QStringLiteral("modem"), QStringLiteral("An AT-command modem in front of the serial line."));
     const QCommandLineOption modemRate(QStringLiteral("modem-rate"), QStringLiteral("Rate the modem reports on CONNECT (default 19200)."),
                                        QStringLiteral("N"));
+    const QCommandLineOption lineRate(QStringLiteral("line-rate"),
+                                      QStringLiteral("Paces the serial line to this rate in baud (10 bits a byte); "
+                                                     "unpaced by default."),
+                                      QStringLiteral("BAUD"));
     const QCommandLineOption passcode(QStringLiteral("passcode"), QStringLiteral("The system's passcode (four characters)."),
                                       QStringLiteral("TEXT"));
     const QCommandLineOption kind(QStringLiteral("system-kind"), QStringLiteral("The system kind (default: db_info)."),
@@ -116,7 +120,7 @@ bool ParseSimArguments(const QStringList& args, SimConfig* config, QString* erro
     const QCommandLineOption ignoreStdin(QStringLiteral("ignore-stdin"),
                                          QStringLiteral("Keeps running when standard input closes (exit by SIGTERM)."));
     parser.addOptions({help, db, listen, takeover, filePort, serial, generation, fault, delay, programDir, modem,
-                       modemRate, passcode, kind, country, lockOut, verbose, ignoreStdin});
+                       modemRate, lineRate, passcode, kind, country, lockOut, verbose, ignoreStdin});
 
     if (!parser.parse(args)) {
         *error = parser.errorText();
@@ -177,6 +181,10 @@ bool ParseSimArguments(const QStringList& args, SimConfig* config, QString* erro
     config->modem = parser.isSet(modem);
     if (parser.isSet(modemRate) && !ToInt(parser.value(modemRate), 1, 10000000, &config->modemRate)) {
         *error = QStringLiteral("bad --modem-rate");
+        return false;
+    }
+    if (parser.isSet(lineRate) && !ToInt(parser.value(lineRate), 50, 10000000, &config->lineRate)) {
+        *error = QStringLiteral("bad --line-rate");
         return false;
     }
     if (config->modem && config->serialDevice.isEmpty()) {

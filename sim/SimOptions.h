@@ -35,6 +35,9 @@ struct SimConfig {
     bool newGeneration = false;
     bool modem = false;
     int modemRate = 19200;
+    // The rate of the serial line in baud (--line-rate): bytes cross it, both ways, no
+    // faster than rate / 10 per second. 0: as fast as the device takes them.
+    int lineRate = 0;
     SimFaults faults;
     int delayMs = 0;
     QString programDir;

@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <thread>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,6 +32,21 @@ QString Hex(const QByteArray& bytes)
 }
 
 }  // namespace
+
+void LinePacer::SetRate(int baud)
+{
+    using namespace std::chrono;
+    m_byte = baud > 0 ? nanoseconds(10LL * 1000000000LL / baud) : nanoseconds(0);
+    m_freeAt = steady_clock::now();
+}
+
+void LinePacer::Byte()
+{
+    if (!On())
+        return;
+    m_freeAt = std::max(m_freeAt, std::chrono::steady_clock::now()) + m_byte;
+    std::this_thread::sleep_until(m_freeAt);
+}
 
 SimSerialLine::SimSerialLine(SimSystem& system, SimProgramFiles* programFiles, QObject* parent)
     : QObject(parent), m_system(system), m_programFiles(programFiles)
@@ -71,6 +88,8 @@ bool SimSerialLine::Open(const QString& device, QString* error)
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SimSerialLine::OnReadable);
     m_modem = m_system.Config().modem;
+    m_txPace.SetRate(m_system.Config().lineRate);
+    m_rxPace.SetRate(m_system.Config().lineRate);
     NewSession();
     m_system.Trace(QStringLiteral("serial line on %1%2").arg(device, m_modem ? QStringLiteral(" behind a modem") : QString()));
     return true;
@@ -112,6 +131,8 @@ void SimSerialLine::OnReadable()
     }
     for (ssize_t i = 0; i < n; ++i) {
         const char byte = buffer[i];
+        // On a paced line a byte is there only once it has crossed the line.
+        m_rxPace.Byte();
         if (m_modem && !m_dataMode)
             OnModemByte(byte);
         else if (m_modem)
@@ -126,10 +147,23 @@ void SimSerialLine::Write(const QByteArray& bytes)
 {
     if (m_fd < 0)
         return;
+    if (!m_txPace.On()) {
+        WriteRaw(bytes.constData(), bytes.size());
+        return;
+    }
+    // A paced line hands each byte over when it has crossed the line.
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        m_txPace.Byte();
+        WriteRaw(bytes.constData() + i, 1);
+    }
+}
+
+void SimSerialLine::WriteRaw(const char* bytes, qsizetype size)
+{
     qsizetype done = 0;
     int stalls = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+    while (done < size) {
+        const ssize_t n = ::write(m_fd, bytes + done, size_t(size - done));
         if (n > 0) {
             done += n;
             stalls = 0;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 class QSocketNotifier;
@@ -25,6 +26,22 @@ class SimProgramFiles;
 namespace tlm::sim {
 
 class SimSystem;
+
+// One direction of a serial line at a fixed rate: a byte occupies the line for 10 bit times
+// (start bit, 8 data bits, stop bit) and the next one can follow only when it is through.
+class LinePacer {
+public:
+    // baud 0: no pacing.
+    void SetRate(int baud);
+    bool On() const { return m_byte.count() > 0; }
+    // Blocks until one more byte has crossed the line: one byte time after the line came
+    // free, or after now when it has been idle.
+    void Byte();
+
+private:
+    std::chrono::nanoseconds m_byte{0};
+    std::chrono::steady_clock::time_point m_freeAt{};
+};
 
 class SimSerialLine : public QObject, public SimLinkPort {
     Q_OBJECT
@@ -51,6 +68,7 @@ private:
     void OnTimeout();
     void Deliver(const QByteArray& payload);
     void Write(const QByteArray& bytes);
+    void WriteRaw(const char* bytes, qsizetype size);
     bool CanSend() const;
     void StartNext();
     void Bid();
@@ -78,6 +96,8 @@ private:
     int m_attempts = 0;
     std::unique_ptr<SimSession> m_session;
     bool m_dead = false;
+    LinePacer m_txPace;  // the system's output
+    LinePacer m_rxPace;  // the tool's output, as it reaches the system
 
     bool m_modem = false;
     bool m_dataMode = false;

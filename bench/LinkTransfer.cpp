@@ -1,0 +1,470 @@
+// A whole-table request of many blocks from the simulated system (tlm-sim): the numbering
+// plan of 672 ports, records of 10 bytes, 7 to a block, so the reply is 96 blocks that the
+// tool acknowledges after every 24th and after the last.
+//
+// 1. Over loopback TCP: the tool's RequestMsg against a bare client (a blocking POSIX
+//    socket) doing the same request and acknowledgement exchanges with the same simulator:
+//    the protocol's floor. RequestMsg also decodes the reply into the customer file, so the
+//    decoder alone is timed too and the link's own share is shown apart.
+// 2. Over a socat pty pair as a direct serial line, the simulator pacing the line to 19200
+//    baud (--line-rate) in both directions: the useful data rate against the line rate,
+//    the bytes that crossed the line (socat's raw dumps of both directions) per data byte,
+//    and how much of the time the line was carrying bytes.
+//
+// Usage: bench_LinkTransfer [tcp-runs] [serial-runs]   (default 100 and 3)
+
+#include "../tests/support/SimProcess.h"
+#include "app/AppPaths.h"
+#include "app/CustomerFiles.h"
+#include "app/ReferenceDatabases.h"
+#include "app/Services.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "app/mduRegistry.h"
+#include "app/mduStartUp.h"
+#include "link/Link.h"
+#include "link/LinkSettings.h"
+#include "platform/Database.h"
+#include "platform/Settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstdio>
+#include <functional>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace tlm;
+
+namespace {
+
+constexpr std::uint8_t kMsgId = 118;  // the numbering plan, MMC 724
+constexpr int kRecords = 672;
+constexpr int kRecordLength = 10;
+constexpr int kDataBytes = kRecords * kRecordLength;
+constexpr int kBlocks = (kDataBytes + 69) / 70;
+constexpr int kAckEvery = 24;
+constexpr int kBaud = 19200;
+constexpr int kStartTimeoutMs = 15000;
+
+bool Fail(const char* what, const QString& detail = {})
+{
+    std::fprintf(stderr, "bench_LinkTransfer: %s %s\n", what, qPrintable(detail));
+    return false;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// ---- Files --------------------------------------------------------------------------------
+
+// The installation copy: the built databases (the tool reads the record dictionary there).
+bool PrepareInstallation(const QString& folder)
+{
+    const QDir built(QStringLiteral(TLM_DATA_DIR));
+    if (!QDir().mkpath(folder + QStringLiteral("/DB_K70P")))
+        return Fail("cannot create", folder);
+    for (const QString& name : built.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
+        if (name.compare(QStringLiteral("workdb.mdb"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!QFile::copy(built.filePath(name), folder + QStringLiteral("/DB_K70P/") + name))
+            return Fail("cannot copy", name);
+    }
+    return true;
+}
+
+// The system's customer file: the template with every port numbered.
+bool PrepareSystemFile(const QString& path)
+{
+    if (tlm::test::SimProcess::MakeCustomerFile(QFileInfo(path).path(), QFileInfo(path).fileName()).isEmpty())
+        return Fail("cannot copy the template to", path);
+    Database db;
+    if (!db.Open(path) || !db.BeginTransaction())
+        return Fail("cannot open", path);
+    const QString insert = QStringLiteral(
+        "INSERT INTO \"724\" (port_no, device, tenant1_no, tenant2_no) VALUES (?, ?, ?, ?)");
+    for (int port = 0; port < kRecords; ++port) {
+        if (!db.Execute(insert, {port, 1 + port % 2, QString::number(2000 + port), QString::number(3000 + port)}))
+            return Fail("cannot number the ports", db.LastError());
+    }
+    return db.Commit() || Fail("cannot commit", db.LastError());
+}
+
+// ---- The tool ------------------------------------------------------------------------------
+
+QStringList gBoxes;
+
+int ToolRowCount()
+{
+    return gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"724\"")).toInt();
+}
+
+// One request through RequestMsg; false when it did not end well with every data byte.
+bool ToolRequest()
+{
+    gRxBuffer.clear();
+    RequestMsg(kMsgId, SUB_NONE, QString());
+    if (gLinkState != LINK_STATE_OK || gRxBuffer.size() != kDataBytes)
+        return Fail("the tool's request failed:",
+                    QStringLiteral("state %1, %2 data bytes %3")
+                        .arg(gLinkState)
+                        .arg(gRxBuffer.size())
+                        .arg(gBoxes.join(QLatin1Char('|'))));
+    return true;
+}
+
+// ---- The bare TCP client -------------------------------------------------------------------
+
+class BareClient {
+public:
+    ~BareClient()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool Connect(quint16 port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (m_fd < 0)
+            return false;
+        const int one = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+
+    // The request and its reply, acknowledged after every 24th block and after the last,
+    // in the old generation's codes as on the LAN. The number of data bytes, -1 on failure.
+    int Request(std::uint8_t id)
+    {
+        if (!Send(Message(id, 0xEF)))
+            return -1;
+        const std::vector<unsigned char> ack = Message(id, 0xE1);
+        m_data.clear();
+        unsigned char block[80];
+        for (int expected = 1;; ++expected) {
+            if (!Receive(block))
+                return -1;
+            const int seq = block[4] * 256 + block[5];
+            const int status = block[7];
+            if (block[1] != id || seq != expected || (status >= 0xE0 && status <= 0xE3) || block[6] > 72)
+                return -1;
+            m_data.insert(m_data.end(), block + 8, block + 8 + block[6]);
+            if (status == 0xEF)
+                return Send(ack) ? int(m_data.size()) : -1;
+            if (seq % kAckEvery == 0 && !Send(ack))
+                return -1;
+        }
+    }
+
+private:
+    static std::vector<unsigned char> Message(std::uint8_t id, std::uint8_t status)
+    {
+        std::vector<unsigned char> msg(80, 0xFF);
+        const unsigned char header[8] = {1, id, 0xFF, 0xF0, 0, 1, 0, status};
+        std::copy(header, header + 8, msg.begin());
+        return msg;
+    }
+
+    bool Send(const std::vector<unsigned char>& bytes)
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            done += std::size_t(n);
+        }
+        return true;
+    }
+
+    bool Receive(unsigned char* block)
+    {
+        std::size_t done = 0;
+        while (done < 80) {
+            const ssize_t n = ::recv(m_fd, block + done, 80 - done, 0);
+            if (n <= 0)
+                return false;
+            done += std::size_t(n);
+        }
+        return true;
+    }
+
+    int m_fd = -1;
+    std::vector<unsigned char> m_data;
+};
+
+// ---- Processes of the serial line ----------------------------------------------------------
+
+void EndWithParent(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
+void EndProcess(QProcess& process, bool closeInput)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    if (closeInput)
+        process.closeWriteChannel();
+    else
+        process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+// A socat pty pair whose traffic is dumped raw, each direction to its own file, and the
+// simulator on one end, pacing its line to kBaud.
+class PacedLine {
+public:
+    explicit PacedLine(const QString& folder) : m_folder(folder) {}
+    ~PacedLine()
+    {
+        EndProcess(m_sim, true);
+        EndProcess(m_socat, false);
+    }
+
+    bool Start(const QString& systemFile, const QString& generation)
+    {
+        const QString tool = ToolDevice();
+        const QString sim = m_folder + QStringLiteral("/sim-end");
+        m_socat.setStandardOutputFile(QProcess::nullDevice());
+        m_socat.setStandardErrorFile(QProcess::nullDevice());
+        EndWithParent(m_socat);
+        m_socat.start(QStringLiteral("socat"),
+                      {QStringLiteral("-r"), ToolToSystemDump(), QStringLiteral("-R"), SystemToToolDump(),
+                       QStringLiteral("pty,raw,echo=0,link=") + tool, QStringLiteral("pty,raw,echo=0,link=") + sim});
+        if (!m_socat.waitForStarted(kStartTimeoutMs))
+            return Fail("socat did not start:", m_socat.errorString());
+        QElapsedTimer waited;
+        waited.start();
+        while (!(QFileInfo::exists(tool) && QFileInfo::exists(sim))) {
+            if (waited.elapsed() > kStartTimeoutMs || m_socat.state() == QProcess::NotRunning)
+                return Fail("socat made no pty pair");
+            QThread::msleep(10);
+        }
+        m_sim.setStandardErrorFile(m_folder + QStringLiteral("/sim.log"));
+        EndWithParent(m_sim);
+        m_sim.start(tlm::test::SimProcess::Program(),
+                    {QStringLiteral("--db"), systemFile, QStringLiteral("--serial"), sim, QStringLiteral("--generation"),
+                     generation, QStringLiteral("--line-rate"), QString::number(kBaud)});
+        if (!m_sim.waitForStarted(kStartTimeoutMs))
+            return Fail("the simulator did not start:", m_sim.errorString());
+        waited.restart();
+        while (waited.elapsed() < kStartTimeoutMs) {
+            if (m_sim.canReadLine()) {
+                if (m_sim.readLine().trimmed() == "READY")
+                    return true;
+                continue;
+            }
+            if (m_sim.state() == QProcess::NotRunning)
+                break;
+            m_sim.waitForReadyRead(100);
+        }
+        return Fail("the simulator did not become ready");
+    }
+
+    QString ToolDevice() const { return m_folder + QStringLiteral("/tool-end"); }
+    QString ToolToSystemDump() const { return m_folder + QStringLiteral("/tool-to-system.raw"); }
+    QString SystemToToolDump() const { return m_folder + QStringLiteral("/system-to-tool.raw"); }
+
+private:
+    QString m_folder;
+    QProcess m_socat;
+    QProcess m_sim;
+};
+
+struct SerialFigures {
+    double seconds = 0;
+    double toolBytes = 0;    // tool to system, per request
+    double systemBytes = 0;  // system to tool, per request
+};
+
+bool MeasureSerial(const QString& systemFile, const QString& generation, int runs, SerialFigures* figures)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return Fail("no temporary folder");
+    PacedLine line(folder.path());
+    if (!line.Start(systemFile, generation))
+        return false;
+    SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionCommSetup), SerialDeviceSettingName(1),
+                  line.ToolDevice());
+    gLinkKind = 0;
+    gComPort = 1;
+    gBaudRate = kBaud;
+    gNewProtocol = generation == QLatin1String("new");
+    gFirstReply = false;
+    QString error;
+    if (!LinkPort::Instance().OpenSerial(1, kBaud, &error))
+        return Fail("cannot open the tool's end:", error);
+    bool ok = ToolRequest();  // warm-up, and the simulator's file read once
+    const qint64 toolBefore = QFileInfo(line.ToolToSystemDump()).size();
+    const qint64 systemBefore = QFileInfo(line.SystemToToolDump()).size();
+    std::vector<double> seconds;
+    for (int run = 0; ok && run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        ok = ToolRequest();
+        seconds.push_back(double(timer.nsecsElapsed()) / 1e9);
+    }
+    LinkPort::Instance().CloseSerial();
+    // socat writes its dumps as it relays; give it a moment to finish the last write.
+    QThread::msleep(200);
+    figures->seconds = Median(seconds);
+    figures->toolBytes = double(QFileInfo(line.ToolToSystemDump()).size() - toolBefore) / runs;
+    figures->systemBytes = double(QFileInfo(line.SystemToToolDump()).size() - systemBefore) / runs;
+    return ok;
+}
+
+void PrintSerial(const char* generation, int runs, const SerialFigures& f)
+{
+    const double lineRate = kBaud / 10.0;
+    const double lineBytes = f.toolBytes + f.systemBytes;
+    const double dataRate = kDataBytes / f.seconds;
+    std::printf("Serial, %s generation, %d baud (%.0f bytes/s), %d runs\n", generation, kBaud, lineRate, runs);
+    std::printf("  request time:                         median %10.3f s\n", f.seconds);
+    std::printf("  useful data rate:                     %10.1f bytes/s = %.1f %% of the line rate\n", dataRate,
+                100.0 * dataRate / lineRate);
+    std::printf("  bytes on the line per request:        %10.0f (tool to system %.0f, system to tool %.0f)\n",
+                lineBytes, f.toolBytes, f.systemBytes);
+    std::printf("  bytes on the line per data byte:      %10.3f (data rate ceiling %.1f %% of the line rate)\n",
+                lineBytes / kDataBytes, 100.0 * kDataBytes / lineBytes);
+    std::printf("  line busy (bytes on the line / rate): %10.1f %% of the request time\n",
+                100.0 * lineBytes / lineRate / f.seconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int tcpRuns = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100;
+    const int serialRuns = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
+
+    QTemporaryDir install, config, user;
+    if (!install.isValid() || !config.isValid() || !user.isValid())
+        return Fail("no temporary folders"), 1;
+    SettingsFile::SetConfigRootOverride(config.path());
+    SetInstallDirOverride(install.path());
+    if (!PrepareInstallation(install.path()))
+        return 1;
+    gMessageBoxHook = [](const MessageBoxRequest& box) {
+        gBoxes << box.title + QStringLiteral(": ") + box.text;
+        return int(QMessageBox::Ok);
+    };
+    gEndProgramHook = [](int) {};
+    gUseLang = 0;
+    const ItemTables english = ItemTablesForLanguage(0);
+    gItemTable = english.item;
+    gDefaultTable = english.defaults;
+    QString error;
+    if (!OpenRunTimeDatabases(&error))
+        return Fail("cannot open the reference databases", error), 1;
+    const QString systemFile = user.filePath(QStringLiteral("system.tlm"));
+    if (!PrepareSystemFile(systemFile))
+        return 1;
+    // The tool's file: the template as the log-in leaves it, of the system's kind, country
+    // and data version.
+    if (!CopyTemplateDatabase(user.filePath(QStringLiteral("tool.tlm")), true))
+        return Fail("cannot make the tool's file"), 1;
+    gSystemKind = 30;
+    gCountryId = 1;
+    gDbVersion = 305;
+    gCommLogOn = false;
+    gTransferMode = 0;
+
+    // ---- TCP ----
+    tlm::test::SimProcess sim;
+    sim.SetVerbose(false);
+    if (!sim.Start(systemFile))
+        return Fail("the simulator did not start:", sim.LastError()), 1;
+    gLinkKind = 2;
+    gNewProtocol = false;
+    LinkPort::Instance().OpenTcp(QStringLiteral("127.0.0.1"), sim.Port());
+    StartMsgWait();
+    gWaitDone = false;
+    WaitLanConnect();
+    if (LinkPort::Instance().TcpState() != TCP_STATE_CONNECTED)
+        return Fail("the tool did not connect"), 1;
+    BareClient bare;
+    if (!bare.Connect(sim.Port()))
+        return Fail("the bare client did not connect"), 1;
+
+    // Warm-up of both, with the checks: every record arrived and was stored.
+    if (!ToolRequest() || ToolRowCount() != kRecords)
+        return Fail("the tool's file did not get every record"), 1;
+    if (bare.Request(kMsgId) != kDataBytes)
+        return Fail("the bare client's request failed"), 1;
+
+    // Alternating runs, so that both see the same machine.
+    std::vector<double> toolUs, bareUs, decodeUs;
+    for (int run = 0; run < tcpRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!ToolRequest())
+            return 1;
+        toolUs.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        timer.restart();
+        if (bare.Request(kMsgId) != kDataBytes)
+            return Fail("the bare client's request failed"), 1;
+        bareUs.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        timer.restart();
+        DecodeReceivedTable(kMsgId, kDataBytes);
+        decodeUs.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    }
+    if (ToolRowCount() != kRecords || !gBoxes.isEmpty())
+        return Fail("the tool's file lost records", gBoxes.join(QLatin1Char('|'))), 1;
+    LinkPort::Instance().CloseTcp();
+    sim.Stop();
+
+    const double tool = Median(toolUs);
+    const double floor = Median(bareUs);
+    const double decode = Median(decodeUs);
+    std::printf("Whole-table request of message %d: %d records of %d bytes, %d data bytes in %d blocks,\n"
+                "acknowledged after every %dth block and the last\n",
+                kMsgId, kRecords, kRecordLength, kDataBytes, kBlocks, kAckEvery);
+    std::printf("TCP on the loopback, %d runs\n", tcpRuns);
+    std::printf("  tool RequestMsg, decoding included:   median %10.1f us\n", tool);
+    std::printf("    the decoder alone:                  median %10.1f us\n", decode);
+    std::printf("    the link alone (the difference):           %10.1f us\n", tool - decode);
+    std::printf("  bare client, same exchanges:          median %10.1f us\n", floor);
+    std::printf("  ratio link / bare client: %.2f (goal 1.2 or less); with decoding: %.2f\n",
+                (tool - decode) / floor, tool / floor);
+
+    // ---- Serial ----
+    for (const char* generation : {"old", "new"}) {
+        SerialFigures figures;
+        if (!MeasureSerial(systemFile, QString::fromLatin1(generation), serialRuns, &figures))
+            return 1;
+        PrintSerial(generation, serialRuns, figures);
+    }
+
+    gCustomerDb.Close();
+    CloseRunTimeDatabases();
+    return 0;
+}
