@@ -680,6 +680,9 @@ void mdiOmbri::LinkMenuClick(int index)
     case 5:
         ShowLinkSetupDialog(this);
         break;
+    case 7:
+        ShowModemTestDialog(this);
+        break;
     default:
         break;
     }

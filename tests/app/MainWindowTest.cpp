@@ -9,6 +9,7 @@
 #include "app/mduDefine.h"
 #include "app/mduRegistry.h"
 #include "app/mduStartUp.h"
+#include "link/LinkSettings.h"
 #include "platform/Settings.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
@@ -161,7 +162,13 @@ TEST_F(MainWindowTest, CommandLineSwitches)
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Tarrowline Manager ( ZorvK70 R2 )"));
 
     // "/on:" wins over "/off": the on-line road (a fresh work database, then the link,
-    // which isn't available in this build), no file dialog.
+    // which fails at once: serial port 1 names a device that doesn't exist), no file dialog.
+    SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionCommSetup),
+                  SerialDeviceSettingName(1), QDir(UserDir()).filePath(QStringLiteral("no-such-tty")));
+    gLinkKind = 0;
+    gComPort = 1;
+    // The window's own start-up command line, queued when it was shown, runs first.
+    QCoreApplication::processEvents();
     m_window->setWindowTitle(plain);
     m_window->RunCommandLine(QStringLiteral("/off /on:"));
     EXPECT_EQ(m_fileDialogs, 1);

@@ -66,8 +66,9 @@ TEST_F(SheetCommandsTest, SaveOnLineSendsTheTablesOfTheMmcInOrder)
         {750, {QStringLiteral("UploadMmcTable 241 241"), QStringLiteral("UploadMmcTable 82 241")}, true},
         {999, {QStringLiteral("UploadMmcTable 144 241"), QStringLiteral("UploadMmcTable 145 241")}, true},
         {315, {QStringLiteral("UploadMmcTable 56 241"), QStringLiteral("RequestMsg 118 255 ''")}, true},
-        {811, {QStringLiteral("UploadMmcTable 103 241"), QStringLiteral("LinkOff")}, false},
         {9801, {}, true},  // no tree_text row: nothing to send
+        // Last: the link goes down, and the file closes with it.
+        {811, {QStringLiteral("UploadMmcTable 103 241"), QStringLiteral("LinkOff")}, false},
     };
     LinkAnswersOk();
     for (const Case& c : cases) {
