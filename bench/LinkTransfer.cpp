@@ -66,10 +66,16 @@ bool Fail(const char* what, const QString& detail = {})
     return false;
 }
 
-double Median(std::vector<double> values)
+// The value below which the share q of the values lie (0.5: the median).
+double Quantile(std::vector<double> values, double q)
 {
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    return values.empty() ? 0 : values[std::min(values.size() - 1, std::size_t(q * double(values.size())))];
+}
+
+double Median(const std::vector<double>& values)
+{
+    return Quantile(values, 0.5);
 }
 
 // ---- Files --------------------------------------------------------------------------------
@@ -392,6 +398,8 @@ int main(int argc, char** argv)
     // and data version.
     if (!CopyTemplateDatabase(user.filePath(QStringLiteral("tool.tlm")), true))
         return Fail("cannot make the tool's file"), 1;
+    // The disk's timing stays out of the figures: the tool's file is not synced.
+    gCustomerDb.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
     gSystemKind = 30;
     gCountryId = 1;
     gDbVersion = 305;
@@ -449,10 +457,12 @@ int main(int argc, char** argv)
                 "acknowledged after every %dth block and the last\n",
                 kMsgId, kRecords, kRecordLength, kDataBytes, kBlocks, kAckEvery);
     std::printf("TCP on the loopback, %d runs\n", tcpRuns);
-    std::printf("  tool RequestMsg, decoding included:   median %10.1f us\n", tool);
+    std::printf("  tool RequestMsg, decoding included:   median %10.1f us   (90 %% below %.1f)\n", tool,
+                Quantile(toolUs, 0.9));
     std::printf("    the decoder alone:                  median %10.1f us\n", decode);
     std::printf("    the link alone (the difference):           %10.1f us\n", tool - decode);
-    std::printf("  bare client, same exchanges:          median %10.1f us\n", floor);
+    std::printf("  bare client, same exchanges:          median %10.1f us   (90 %% below %.1f)\n", floor,
+                Quantile(bareUs, 0.9));
     std::printf("  ratio link / bare client: %.2f (goal 1.2 or less); with decoding: %.2f\n",
                 (tool - decode) / floor, tool / floor);
 

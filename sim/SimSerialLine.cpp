@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <thread>
 #include <termios.h>
 #include <unistd.h>
@@ -38,13 +39,22 @@ void LinePacer::SetRate(int baud)
     using namespace std::chrono;
     m_byte = baud > 0 ? nanoseconds(10LL * 1000000000LL / baud) : nanoseconds(0);
     m_freeAt = steady_clock::now();
+    // Wake-ups as close to each byte's time as the system allows (the default slack of
+    // 50 us is a tenth of a byte at 19200 baud).
+    if (baud > 0)
+        ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}
+
+void LinePacer::Begin()
+{
+    m_freeAt = std::max(m_freeAt, std::chrono::steady_clock::now());
 }
 
 void LinePacer::Byte()
 {
     if (!On())
         return;
-    m_freeAt = std::max(m_freeAt, std::chrono::steady_clock::now()) + m_byte;
+    m_freeAt += m_byte;
     std::this_thread::sleep_until(m_freeAt);
 }
 
@@ -129,6 +139,7 @@ void SimSerialLine::OnReadable()
         m_notifier->setEnabled(false);
         return;
     }
+    m_rxPace.Begin();
     for (ssize_t i = 0; i < n; ++i) {
         const char byte = buffer[i];
         // On a paced line a byte is there only once it has crossed the line.
@@ -152,6 +163,7 @@ void SimSerialLine::Write(const QByteArray& bytes)
         return;
     }
     // A paced line hands each byte over when it has crossed the line.
+    m_txPace.Begin();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         m_txPace.Byte();
         WriteRaw(bytes.constData() + i, 1);

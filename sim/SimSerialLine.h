@@ -34,8 +34,10 @@ public:
     // baud 0: no pacing.
     void SetRate(int baud);
     bool On() const { return m_byte.count() > 0; }
-    // Blocks until one more byte has crossed the line: one byte time after the line came
-    // free, or after now when it has been idle.
+    // Starts a run of bytes that are all at hand: the first follows the last byte sent, or
+    // now when the line has been idle. (A late wake-up inside a run doesn't slow the line.)
+    void Begin();
+    // Blocks until one more byte of the run has crossed the line.
     void Byte();
 
 private:
