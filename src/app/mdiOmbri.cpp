@@ -17,6 +17,7 @@
 #include "app/mduLogic.h"
 #include "app/mduRegistry.h"
 #include "app/mduStartUp.h"
+#include "link/LinkSettings.h"
 #include "link/Link.h"
 #include "link/Supervision.h"
 
@@ -181,7 +182,7 @@ mdiOmbri::mdiOmbri(QWidget* parent) : QMainWindow(parent)
     gTransferMode = 0;
     gFirstReply = true;
     gOption33 = true;
-    gCommLogOn = true;
+    gCommLogOn = CommLogWanted();
     gSystemKind = 30;
     gCountryId = 1;
     gWbsType = 0;

@@ -35,6 +35,7 @@ inline std::int16_t gRxBlockCount = 0;    // LAN: seq of the last accepted data 
 inline QByteArray gLanRxRaw;              // LAN: raw bytes since the last whole set of blocks
 inline bool gLanPartial = false;          // LAN: gLanRxRaw holds an incomplete block
 inline double gLanRxRawCount = 0;         // LAN: number of bytes in gLanRxRaw
+inline QByteArray gLanOtherUserNotice;     // LAN: the last other-user notice (its bytes 8-11: the address)
 inline bool gWaitDone = false;            // the current LAN wait is over
 inline bool gUploadPartSent = false;
 inline QByteArray gUploadBlock;           // the upload block being sent (80 bytes)

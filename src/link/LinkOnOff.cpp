@@ -104,6 +104,7 @@ bool OpenLanPort()
         }
 
         // Another tool linked to the system makes it send its notice within 3 s.
+        gLanOtherUserNotice.clear();
         gWaitDone = false;
         gLinkState = LINK_STATE_OK;
         gLanTickCount = 0;
@@ -114,7 +115,7 @@ bool OpenLanPort()
         if (gLinkState != LINK_STATE_OTHER_USER)
             return true;
 
-        const QString prompt = OtherUserPrompt(gLanRxRaw);
+        const QString prompt = OtherUserPrompt(gLanOtherUserNotice);
         if (ShowMessageBox(QMessageBox::Question, prompt, kProgramTitle,
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
             HideWaitMessage();

@@ -270,9 +270,10 @@ void LanDataArrival(const QByteArray& bytes)
         QByteArray msg = blocks.mid(at, MSG_SIZE);
         const auto header = ReadMsgHeader(msg);
         if (header->msg_id == MSG_ID_LINK) {
-            if (header->status == STATUS_OTHER_USER)
+            if (header->status == STATUS_OTHER_USER) {
+                gLanOtherUserNotice = msg;
                 gLinkState = LINK_STATE_OTHER_USER;
-            else
+            } else
                 HandleLinkReply(msg);
             gWaitDone = true;
             // Blocks behind a link message are dropped.

@@ -76,7 +76,8 @@ TEST_F(MainWindowTest, LoadSetsCaptionsTooltipsAndStartValues)
     EXPECT_FALSE(gOption25);
     EXPECT_FALSE(gOption5);
     EXPECT_TRUE(gFirstReply);
-    EXPECT_TRUE(gCommLogOn);
+    // The communication log is written only when the user turned it on.
+    EXPECT_FALSE(gCommLogOn);
 
     // Menu captions: top-level i from text i, items from their base plus index.
     struct Item {

@@ -373,11 +373,9 @@ TEST_F(LinkOnSimTest, OtherUserQuestionIsTheUsersToAnswer)
     EXPECT_FALSE(LinkOn());
     ASSERT_EQ(Boxes().size(), 1) << qPrintable(BoxTexts());
     // The sentence, the other tool's address in parentheses right behind its full stop, and
-    // the question on a line of its own (the address itself: OtherUserQuestionAndReadLists).
-    const QString question = Boxes().last().text;
-    EXPECT_TRUE(question.startsWith(QStringLiteral("Another user is using Tarrowline Manager.(")))
-        << qPrintable(question);
-    EXPECT_TRUE(question.endsWith(QStringLiteral(")\nDo you want to continue?"))) << qPrintable(question);
+    // the question on a line of its own.
+    EXPECT_EQ(Boxes().last().text,
+              QStringLiteral("Another user is using Tarrowline Manager.(10.0.0.7)\nDo you want to continue?"));
     EXPECT_EQ(Boxes().last().icon, QMessageBox::Question);
     EXPECT_EQ(LinkPort::Instance().TcpState(), TCP_STATE_CLOSED);
 
