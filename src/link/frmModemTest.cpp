@@ -165,10 +165,17 @@ void frmModem::cmdStart_Click()
     }
     if (!alive)
         return;
-    if (!answered || m_unloadWanted) {
+    // A failed step is written in the list and ends the test (steps 2 and 3 bring the dialog
+    // back first).
+    const auto stepFailed = [this](bool showAgain) {
         AddLine(kResultFailed);
+        if (showAgain)
+            ShowAgain();
         m_running = false;
         cmdStop_Click();
+    };
+    if (!answered || m_unloadWanted) {
+        stepFailed(false);
         return;
     }
     AddLine(kResultSucceeded);
@@ -187,10 +194,7 @@ void frmModem::cmdStart_Click()
     if (!alive)
         return;
     if (!dialled) {
-        AddLine(kResultFailed);
-        ShowAgain();
-        m_running = false;
-        cmdStop_Click();
+        stepFailed(true);
         return;
     }
     AddLine(kResultSucceeded);
@@ -201,10 +205,7 @@ void frmModem::cmdStart_Click()
     if (!alive)
         return;
     if (!linked) {
-        AddLine(kResultFailed);
-        ShowAgain();
-        m_running = false;
-        cmdStop_Click();
+        stepFailed(true);
         return;
     }
     AddLine(kResultSucceeded);
