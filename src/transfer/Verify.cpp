@@ -1,48 +1,619 @@
 #include "transfer/Verify.h"
 
 #include "app/AppPaths.h"
+#include "app/CustomerFiles.h"
+#include "app/MainState.h"
+#include "app/Services.h"
+#include "app/mdiOmbri.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/LegacyText.h"
+#include "transfer/RecordCodec.h"
+#include "transfer/TransferList.h"
+#include "transfer/frmData.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
 
 namespace tlm {
 
 namespace {
-QVector<std::uint8_t> sTransferList;
+
+constexpr int kTextFileNotOpened = 2480;
+constexpr int kTextWorkDbNotOpened = 2481;
+constexpr int kTextLogNotWritten = 2482;
+// The codec's texts of a table that can't be sent, and "nothing was sent".
+constexpr int kTextBadRecordMap = 2461;
+constexpr int kTextOutOfRange = 2463;
+constexpr int kTextTooManyRecords = 2464;
+constexpr int kTextNotRead = 2465;
+constexpr int kTextNothingSent = 2478;
+constexpr int kTextDownloading = 342;
+
+// Most columns an ordered read sorts by.
+constexpr int kMaxOrderColumns = 128;
+
+const QString kSame = QStringLiteral("Same");
+const QString kNotSame = QStringLiteral("Not Same");
+const QString kNoData = QStringLiteral("No Data");
+const QString kRunning = QStringLiteral("Running");
+const QString kClose = QStringLiteral("Close");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QDateTime Now()
+{
+    return gVerifyClock ? gVerifyClock() : QDateTime::currentDateTime();
 }
 
-void UploadAndVerify(const VerifyControls& controls) {}
-
-void OpenVerifyResult(const VerifyControls& controls, int row) {}
-
-const QVector<std::uint8_t>& VerifyTransferList()
+// The first applicable record map row whose column (msg_id or mmc_no) holds value: its MMC
+// number and field count. False when none applies or the reference table can't be read.
+bool FindRecordMap(const QString& column, int value, std::int16_t* mmc, int* fields)
 {
-    return sTransferList;
+    if (!gSheetInfoDb.IsOpen())
+        return false;
+    gSql = QStringLiteral("SELECT * FROM db_info WHERE ") + column + QStringLiteral(" = ?");
+    Recordset rs = gSheetInfoDb.OpenQuery(gSql, {value});
+    if (!rs.IsOpen())
+        return false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (!CurrentRowApplies(rs))
+            continue;
+        const int mmcColumn = rs.FieldIndex(QStringLiteral("mmc_no"));
+        const int fieldsColumn = rs.FieldIndex(QStringLiteral("fields_cnt"));
+        if (mmcColumn < 0 || fieldsColumn < 0)
+            return false;
+        *mmc = std::int16_t(NumberAt(rs, mmcColumn).value_or(0));
+        *fields = int(NumberAt(rs, fieldsColumn).value_or(0));
+        return true;
+    }
+    return false;
+}
+
+bool IsNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsWholeNumber(const QVariant& value)
+{
+    return IsNumber(value) && value.typeId() != QMetaType::Double;
+}
+
+// Null equals Null and the empty text; numbers by value; anything else exactly, letter
+// case included.
+bool ValuesEqual(const QVariant& a, const QVariant& b)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull) {
+        const QVariant& other = aNull ? b : a;
+        const bool otherNull = aNull ? bNull : aNull;
+        return otherNull || (other.typeId() == QMetaType::QString && other.toString().isEmpty());
+    }
+    if (IsNumber(a) && IsNumber(b)) {
+        if (IsWholeNumber(a) && IsWholeNumber(b))
+            return a.toLongLong() == b.toLongLong();
+        return a.toDouble() == b.toDouble();
+    }
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
+    return a.toString() == b.toString();
+}
+
+// ---- The run -----------------------------------------------------------------------------
+
+// The log file; every write after a failed open is dropped.
+class VerifyLog {
+public:
+    bool Open(const QString& path)
+    {
+        m_file.setFileName(path);
+        return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+    void Line(const QString& text = {})
+    {
+        if (m_file.isOpen())
+            m_file.write(ToLegacyBytes(text + kCrLf));
+    }
+    void Close()
+    {
+        if (m_file.isOpen())
+            m_file.close();
+    }
+
+private:
+    QFile m_file;
+};
+
+class VerifyRun {
+public:
+    explicit VerifyRun(const VerifyControls& controls) : c(controls) {}
+    void Run();
+
+private:
+    enum class Stage { Ended, Cancelled, Failed };
+
+    void BuildList();
+    bool Upload();
+    bool Download();
+    void Verify();
+    // True when the run must stop after an exchange; *stage tells how.
+    bool Stopped(Stage* stage) const;
+    void EndBlock();
+    void FailurePath();
+
+    void SetStatus(int stage, const QString& text);
+    void SetPosition(int index, bool selectLine);
+    void SetEntryProgress(int percent);
+    void SetResult(int index, const QString& text, const QColor& back);
+    bool CheckEncodable();
+
+    const VerifyControls& c;
+    QVector<TransferEntry> m_list;
+    QVector<bool> m_hasData;
+    QVector<bool> m_exchanged;   // every exchange of the entry was answered OK
+    Database m_fileDb;
+    int m_start = 0;
+    Stage m_stop = Stage::Ended;
+};
+
+bool VerifyRun::Stopped(Stage* stage) const
+{
+    if (gUserCancel) {
+        *stage = Stage::Cancelled;
+        return true;
+    }
+    // A failed exchange, a lost connection or a link taken down meanwhile ends the run.
+    if (!gOnLine || gLinkState == LINK_STATE_FAILED || gLinkState == LINK_STATE_LOST) {
+        *stage = Stage::Failed;
+        return true;
+    }
+    return false;
+}
+
+void VerifyRun::SetStatus(int stage, const QString& text)
+{
+    if (!c.grdStatus || c.grdStatus->rowCount() <= stage || c.grdStatus->columnCount() < 3)
+        return;
+    QTableWidgetItem* item = c.grdStatus->item(stage, 2);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setFlags(Qt::ItemIsEnabled);
+        c.grdStatus->setItem(stage, 2, item);
+    }
+    item->setText(text);
+}
+
+void VerifyRun::SetPosition(int index, bool selectLine)
+{
+    const int count = int(m_list.size());
+    if (selectLine && c.lstLoad && index < c.lstLoad->count()) {
+        c.lstLoad->setCurrentRow(index);
+        c.lstLoad->scrollToItem(c.lstLoad->item(index));
+    }
+    if (c.prgAll)
+        c.prgAll->setValue(count > 0 ? int(double(index + 1) / count * 100) : 0);
+    if (c.lblCount)
+        c.lblCount->setText(QStringLiteral("%1/%2").arg(index + 1).arg(count));
+}
+
+void VerifyRun::SetEntryProgress(int percent)
+{
+    if (c.prgMmc)
+        c.prgMmc->setValue(std::min(percent, c.prgMmc->maximum()));
+}
+
+void VerifyRun::SetResult(int index, const QString& text, const QColor& back)
+{
+    if (!c.grdMMC || index + 1 >= c.grdMMC->rowCount())
+        return;
+    for (int column = 0; column < 2; ++column) {
+        QTableWidgetItem* item = c.grdMMC->item(index + 1, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled);
+            c.grdMMC->setItem(index + 1, column, item);
+        }
+        if (column == 1) {
+            item->setText(text);
+            item->setTextAlignment(Qt::AlignCenter);
+        }
+        if (back.isValid())
+            item->setBackground(back);
+    }
+    if (back.isValid())
+        c.grdMMC->setCurrentCell(0, 0);
+}
+
+void VerifyRun::BuildList()
+{
+    m_list = BuildUploadList(gSelectItems);
+    gTransferList = TransferIds(m_list);
+    if (c.lstLoad)
+        c.lstLoad->clear();
+    if (c.grdMMC)
+        c.grdMMC->setRowCount(1);
+    for (const TransferEntry& entry : m_list) {
+        if (c.lstLoad)
+            c.lstLoad->addItem(entry.line);
+        if (c.grdMMC) {
+            const int row = c.grdMMC->rowCount();
+            c.grdMMC->setRowCount(row + 1);
+            auto* name = new QTableWidgetItem(entry.line);
+            name->setFlags(Qt::ItemIsEnabled);
+            c.grdMMC->setItem(row, 0, name);
+            auto* result = new QTableWidgetItem;
+            result->setFlags(Qt::ItemIsEnabled);
+            c.grdMMC->setItem(row, 1, result);
+        }
+    }
+}
+
+// Every table that will travel can be encoded: a table that can't stops the run before the
+// system has seen anything.
+bool VerifyRun::CheckEncodable()
+{
+    using Error = CodecOutcome::Error;
+    for (int i = 0; i < m_list.size(); ++i) {
+        if (!m_hasData[i])
+            continue;
+        QByteArray image;
+        DictionaryRow row;
+        const CodecOutcome outcome = EncodeMessageImage(gCustomerDb, m_list[i].msgId, &image, &row);
+        if (outcome.Ok())
+            continue;
+        int textId = kTextNotRead;
+        QString where = QStringLiteral("MMC %1").arg(row.mmcNo);
+        switch (outcome.error) {
+        case Error::BadDictionaryRow:
+        case Error::NoDictionaryRow: textId = kTextBadRecordMap; break;
+        case Error::ValueOutOfRange:
+            textId = kTextOutOfRange;
+            where += QStringLiteral(" [%1, %2]").arg(outcome.record + 1).arg(outcome.column);
+            break;
+        case Error::TooManyRecords: textId = kTextTooManyRecords; break;
+        default: break;
+        }
+        ShowMessageBox(QMessageBox::Warning,
+                       GetLangText(textId) + QStringLiteral("\n\n") + where + QStringLiteral("\n\n") +
+                           GetLangText(kTextNothingSent),
+                       kProgramTitle);
+        return false;
+    }
+    return true;
+}
+
+bool VerifyRun::Upload()
+{
+    QElapsedTimer clock;
+    clock.start();
+    SetStatus(1, kRunning);
+
+    // The file is read through a handle of its own that can't write.
+    if (!m_fileDb.Open(gDbPath, true)) {
+        ShowMessageBox(QMessageBox::Warning,
+                       GetLangText(kTextFileNotOpened) + QStringLiteral("\n\n") + gDbPath, kProgramTitle);
+        return false;
+    }
+    m_hasData.fill(false, m_list.size());
+    m_exchanged.fill(false, m_list.size());
+    for (int i = 0; i < m_list.size(); ++i)
+        m_hasData[i] = HasUploadData(m_fileDb, m_list[i].msgId);
+    if (!CheckEncodable())
+        return false;
+
+    // The position codes go to the tables actually sent: the system always sees a first
+    // and a last.
+    const QVector<std::uint8_t> codes = UploadPositionCodes(m_hasData);
+    for (int i = 0; i < m_list.size(); ++i) {
+        SetEntryProgress(0);
+        SetPosition(i, true);
+        if (!m_hasData[i])
+            continue;
+        UploadMmcTable(m_list[i].msgId, codes[i]);
+        if (Stopped(&m_stop))
+            return false;
+        m_exchanged[i] = gLinkState == LINK_STATE_OK;
+    }
+    SetStatus(1, ElapsedText(clock.elapsed()));
+    return true;
+}
+
+bool VerifyRun::Download()
+{
+    gCustomerDb.Close();
+    QElapsedTimer clock;
+    clock.start();
+    if (!gCustomerDb.Open(WorkDatabasePath())) {
+        ShowMessageBox(QMessageBox::Warning,
+                       GetLangText(kTextWorkDbNotOpened) + QStringLiteral("\n\n") + WorkDatabasePath(),
+                       kProgramTitle);
+        m_stop = Stage::Ended;
+        return false;
+    }
+    if (c.lblLoad)
+        c.lblLoad->setText(GetLangText(kTextDownloading));
+    gTransferMode = 2;
+    SetStatus(2, kRunning);
+
+    // These system kinds don't give their first table back.
+    m_start = ((gSystemKind >= 17 && gSystemKind <= 29) || gSystemKind >= 38) ? 1 : 0;
+    for (int i = m_start; i < m_list.size(); ++i) {
+        SetPosition(i, true);
+        if (!m_hasData[i])
+            continue;
+        RequestMsg(m_list[i].msgId, 255, QString());
+        if (Stopped(&m_stop))
+            return false;
+        m_exchanged[i] = m_exchanged[i] && gLinkState == LINK_STATE_OK;
+    }
+    SetStatus(2, ElapsedText(clock.elapsed()));
+    return true;
+}
+
+void VerifyRun::Verify()
+{
+    QElapsedTimer clock;
+    clock.start();
+    VerifyLog log;
+    const QString logPath = VerifyLogPath();
+    if (!log.Open(logPath))
+        ShowMessageBox(QMessageBox::Warning,
+                       GetLangText(kTextLogNotWritten) + QStringLiteral("\n\n") + logPath, kProgramTitle);
+    log.Line(QStringLiteral("[") + VerifyDateTimeText(Now()) + QStringLiteral("] Verifying the database is started."));
+    log.Line();
+    log.Line(QStringLiteral("Database File ( Upload   ): ") + QDir::toNativeSeparators(gDbPath));
+    log.Line(QStringLiteral("Database File ( Download ): ") + QDir::toNativeSeparators(WorkDatabasePath()));
+    log.Line();
+
+    if (c.lstLoad)
+        c.lstLoad->hide();
+    QCoreApplication::processEvents();
+    if (c.lblLoad)
+        c.lblLoad->setText(QStringLiteral("Verifying the database..."));
+    SetStatus(3, kRunning);
+
+    int same = 0;
+    int notSame = 0;
+    int noData = 0;
+    for (int i = m_start; i < m_list.size(); ++i) {
+        SetPosition(i, false);
+        if (c.grdMMC && i + 1 < c.grdMMC->rowCount())
+            c.grdMMC->scrollToItem(c.grdMMC->item(i + 1, 1));
+        const std::uint8_t id = m_list[i].msgId;
+        const std::int16_t mmc = GetMmcNoByMsgId(id);
+        VerifyVerdict verdict = VerifyVerdict::NotSame;
+        if (mmc == 0) {
+            verdict = VerifyVerdict::CantFindMmc;
+        } else if (!m_hasData[i]) {
+            verdict = VerifyVerdict::NoData;
+        } else if (!m_exchanged[i]) {
+            // The system refused the table or didn't give it back: nothing read back to
+            // compare, so it can't be the same.
+            verdict = VerifyVerdict::NotSame;
+        } else {
+            // Each side is ordered by its own leading columns.
+            const QString workQuery = MakeSQL(mmc);
+            gSql = workQuery;
+            const QString fileQuery = MakeSQL(mmc, m_fileDb);
+            if (workQuery.isEmpty() || fileQuery.isEmpty())
+                verdict = VerifyVerdict::CantMakeSql;
+            else if (CompareTableData(m_fileDb, fileQuery, gCustomerDb, workQuery,
+                                      [this](int percent) { SetEntryProgress(percent); }))
+                verdict = VerifyVerdict::Same;
+        }
+        switch (verdict) {
+        case VerifyVerdict::Same:
+            SetResult(i, kSame, {});
+            ++same;
+            break;
+        case VerifyVerdict::NoData:
+            SetResult(i, kNoData, kNoDataColour);
+            ++noData;
+            break;
+        default:
+            SetResult(i, kNotSame, kNotSameColour);
+            ++notSame;
+            break;
+        }
+        log.Line(VerifyResultLine(verdict, id, mmc));
+        QCoreApplication::processEvents();
+    }
+
+    if (c.grdMMC) {
+        c.grdMMC->setCurrentCell(0, 0);
+        c.grdMMC->scrollToTop();
+    }
+    if (c.lblLoad)
+        c.lblLoad->setText(QStringLiteral("Verifying the database was completed..."));
+    if (c.Label1)
+        c.Label1->hide();
+    SetStatus(3, ElapsedText(clock.elapsed()));
+    log.Line();
+    log.Line(QStringLiteral("[") + VerifyDateTimeText(Now()) + QStringLiteral("] Verifying the database is finished."));
+    log.Line();
+    log.Line();
+    log.Line();
+    log.Close();
+
+    ShowMessageBox(QMessageBox::NoIcon,
+                   QStringLiteral("Verifying the database was completed.\n( Same : %1, Not Same : %2, No Data : %3 )")
+                       .arg(same)
+                       .arg(notSame)
+                       .arg(noData),
+                   kProgramTitle);
+}
+
+void VerifyRun::EndBlock()
+{
+    if (c.cmdCancel) {
+        c.cmdCancel->setEnabled(true);
+        c.cmdCancel->setText(kClose);
+    }
+    if (gOnLine) {
+        gCustomerDb.Close();
+        gCustomerDb.Open(WorkDatabasePath());
+        gTransferMode = 0;
+        SetMainState(4);
+        ResetTransferState();
+        SetLockOutTimer(true);
+    }
+    if (mdiOmbri* main = mdiOmbri::Instance())
+        main->setEnabled(true);
+}
+
+void VerifyRun::FailurePath()
+{
+    gOnLine = false;
+    LinkOff();
+    // The window has no title bar: its button closes it.
+    if (c.cmdCancel) {
+        c.cmdCancel->setEnabled(true);
+        c.cmdCancel->setText(kClose);
+    }
+    if (mdiOmbri* main = mdiOmbri::Instance())
+        main->setEnabled(true);
+}
+
+void VerifyRun::Run()
+{
+    BuildList();
+    m_stop = Stage::Ended;
+    const bool transferred = Upload() && Download();
+    m_fileDb.Close();
+    if (!transferred && m_stop == Stage::Failed) {
+        FailurePath();
+        return;
+    }
+    if (transferred) {
+        m_fileDb.Open(gDbPath, true);
+        Verify();
+        m_fileDb.Close();
+    }
+    EndBlock();
+}
+
+}  // namespace
+
+void UploadAndVerify(const VerifyControls& controls)
+{
+    VerifyRun run(controls);
+    run.Run();
+}
+
+void OpenVerifyResult(const VerifyControls& controls, int row)
+{
+    if (!controls.grdMMC || row < 1 || row > gTransferList.size())
+        return;
+    const QTableWidgetItem* result = controls.grdMMC->item(row, 1);
+    const QString text = result ? result->text() : QString();
+    if (text == kNoData || text == kSame)
+        return;
+    const std::uint8_t id = gTransferList[row - 1];
+    const std::int16_t mmc = GetMmcNoByMsgId(id);
+    if (mmc != 0) {
+        ShowTableCompare(mmc, controls.window);
+        return;
+    }
+    ShowMessageBox(QMessageBox::NoIcon, QStringLiteral("[Msg ID : %1] Can't find the MMC No.").arg(id),
+                   kProgramTitle);
 }
 
 QString MakeSQL(std::int16_t mmc)
 {
-    return {};
+    return MakeSQL(mmc, gCustomerDb);
 }
 
 QString MakeSQL(std::int16_t mmc, Database& db)
 {
-    return {};
+    std::int16_t mapped = 0;
+    int fields = 0;
+    if (!FindRecordMap(QStringLiteral("mmc_no"), mmc, &mapped, &fields) || fields <= 0)
+        return {};
+    if (!db.IsOpen())
+        return {};
+    const QString table = QString::number(mmc);
+    const QStringList names = db.ColumnNames(table);
+    if (names.size() < fields)
+        return {};
+    QStringList order;
+    for (int i = 0; i < fields && i < kMaxOrderColumns; ++i)
+        order << Database::QuoteIdentifier(names[i]);
+    return QStringLiteral("SELECT * from ") + Database::QuoteIdentifier(table) + QStringLiteral(" ORDER BY ") +
+           order.join(QStringLiteral(", "));
 }
 
 std::int16_t GetMmcNoByMsgId(std::uint8_t msgId)
 {
-    return 0;
+    std::int16_t mmc = 0;
+    int fields = 0;
+    if (!FindRecordMap(QStringLiteral("msg_id"), msgId, &mmc, &fields))
+        return 0;
+    return mmc;
 }
 
 bool HasUploadData(Database& db, std::uint8_t msgId)
 {
-    return false;
+    const std::int16_t mmc = GetMmcNoByMsgId(msgId);
+    if (mmc == 0 || !db.IsOpen())
+        return false;
+    const QString table = QString::number(mmc);
+    if (!db.TableExists(table))
+        return false;
+    return db.Scalar(QStringLiteral("SELECT 1 FROM ") + Database::QuoteIdentifier(table) + QStringLiteral(" LIMIT 1"))
+        .isValid();
 }
 
 bool CompareTableData(Database& fileDb, const QString& fileQuery, Database& workDb,
                       const QString& workQuery, const std::function<void(int percent)>& progress)
 {
-    return false;
+    Recordset file = fileDb.OpenQuery(fileQuery);
+    Recordset work = workDb.OpenQuery(workQuery);
+    if (!file.IsOpen() || !work.IsOpen())
+        return false;
+    if (file.IsEmpty() && work.IsEmpty())
+        return true;
+    const int count = file.RecordCount();
+    if (count != work.RecordCount())
+        return false;
+    if (file.FieldCount() != work.FieldCount())
+        return false;
+    const int columns = file.FieldCount();
+    file.MoveFirst();
+    work.MoveFirst();
+    for (int r = 1; r <= count; ++r) {
+        if (progress)
+            progress(int(double(r) / count * 100));
+        for (int column = 0; column < columns; ++column) {
+            if (!ValuesEqual(file.Value(column), work.Value(column)))
+                return false;
+        }
+        file.MoveNext();
+        work.MoveNext();
+    }
+    return true;
 }
 
 QString VerifyLogPath()
@@ -50,6 +621,35 @@ QString VerifyLogPath()
     if (!gVerifyLogPath.isEmpty())
         return gVerifyLogPath;
     return QDir(UserDataDir()).filePath(QStringLiteral("Verify.txt"));
+}
+
+QString VerifyResultLine(VerifyVerdict verdict, std::uint8_t msgId, std::int16_t mmc)
+{
+    const QString id = QStringLiteral("[Msg ID : ") + QStringLiteral("%1").arg(msgId, 3, 10, QLatin1Char('0')) +
+                       QStringLiteral("]");
+    if (verdict == VerifyVerdict::CantFindMmc)
+        return id + QStringLiteral(" Can't find the MMC No.");
+    const QString number = mmc < 0 ? QStringLiteral("-") + QStringLiteral("%1").arg(-int(mmc), 4, 10, QLatin1Char('0'))
+                                   : QStringLiteral("%1").arg(int(mmc), 4, 10, QLatin1Char('0'));
+    const QString head = id + QStringLiteral("[MMC No : ") + number + QStringLiteral("]");
+    switch (verdict) {
+    case VerifyVerdict::Same: return head + QStringLiteral(" Verifying result is same.");
+    case VerifyVerdict::NotSame: return head + QStringLiteral(" Verifying result is not same.");
+    case VerifyVerdict::CantMakeSql: return head + QStringLiteral(" Can't make the SQL.");
+    case VerifyVerdict::NoData: return head + QStringLiteral(" Don't have Data.");
+    case VerifyVerdict::CantFindMmc: break;
+    }
+    return head;
+}
+
+QString VerifyDateTimeText(const QDateTime& when)
+{
+    const QLocale locale;
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    // The long time form ends with the time zone; the log leaves it out.
+    timeFormat.remove(QLatin1Char('t'));
+    timeFormat = timeFormat.trimmed();
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(when.time(), timeFormat);
 }
 
 QString ElapsedText(qint64 milliseconds)

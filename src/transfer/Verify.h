@@ -62,9 +62,6 @@ void UploadAndVerify(const VerifyControls& controls);
 // "No Data" opens the table comparison of its MMC, or says that the MMC isn't known.
 void OpenVerifyResult(const VerifyControls& controls, int row);
 
-// The message ids of the last verified upload, in list order (row i + 1 = entry i).
-const QVector<std::uint8_t>& VerifyTransferList();
-
 // The ordered query of an MMC's table: "SELECT * from "<mmc>" ORDER BY " and the first
 // fields_cnt column names (at most 128) of the table in db, quoted. "" when the record map
 // has no applicable row or the table lacks those columns. The one-argument form reads the
@@ -91,6 +88,13 @@ QString VerifyLogPath();
 
 // The clock of the log's date-times; tests set it and clear it afterwards.
 inline std::function<QDateTime()> gVerifyClock;
+
+// The verdict of one entry and its line in Verify.txt ("[Msg ID : 018][MMC No : 0101] ...";
+// CantFindMmc leaves the MMC out).
+enum class VerifyVerdict { Same, NotSame, CantMakeSql, NoData, CantFindMmc };
+QString VerifyResultLine(VerifyVerdict verdict, std::uint8_t msgId, std::int16_t mmc);
+// A date-time as the log writes it: the locale's short date and its time with seconds.
+QString VerifyDateTimeText(const QDateTime& when);
 
 // Elapsed time of a stage as "minutes : seconds" from milliseconds (125000 -> "2 : 5").
 QString ElapsedText(qint64 milliseconds);
