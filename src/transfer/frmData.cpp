@@ -151,7 +151,9 @@ frmData::frmData(QWidget* parent) : QWidget(parent, Qt::Window)
             palette.setColor(QPalette::Window, colour);
             swatch->setPalette(palette);
         }
+        // The options are in the window's font, not the frame's bold one.
         QFont plain = font();
+        plain.setBold(false);
         m_add[i]->setFont(plain);
         m_modify[i]->setFont(plain);
         m_add[i]->setGeometry(px(240), px(240), px(1095), px(495));
