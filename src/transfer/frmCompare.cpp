@@ -145,6 +145,14 @@ void WalkDifferences(const std::map<Key, QVariant>& system, const std::map<Key, 
     }
 }
 
+void OpenItemSelection(QWidget* parent)
+{
+    if (gCompareSelectItemHook)
+        gCompareSelectItemHook(parent);
+    else
+        ShowSelectItemDialog(parent);
+}
+
 QTableWidgetItem* Cell(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -362,7 +370,7 @@ void frmCompare::cmdButton_Click(int index)
     QPointer<QWidget> owner = parentWidget();
     close();
     if (index == 0) {
-        ShowSelectItemDialog(owner.data());
+        OpenItemSelection(owner.data());
         return;
     }
     gTransferMode = 0;
@@ -376,7 +384,7 @@ void ShowCompareDialog(QWidget* parent)
     if (!window->HasDifferences() && !window->DataMissing()) {
         // Nothing differs: straight on to the item selection.
         delete window;
-        ShowSelectItemDialog(parent);
+        OpenItemSelection(parent);
         return;
     }
     window->show();

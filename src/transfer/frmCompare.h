@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -62,6 +63,10 @@ private:
     QHash<qint64, QString> m_cardNames;
     QHash<qint64, QString> m_deviceNames;
 };
+
+// When set, the window hands the step to the item selection to this hook instead of
+// showing the selection. Tests set it and clear it afterwards.
+inline std::function<void(QWidget* parent)> gCompareSelectItemHook;
 
 // The card family (card_define's syskind) of a system kind; 0 when the kind has none.
 int CardFamilyOfSystemKind(int systemKind);
