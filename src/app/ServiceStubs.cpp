@@ -29,7 +29,6 @@ void Report(const QString& call)
 
 
 
-void ShowSelectItemDialog(QWidget* parent) { NotAvailable(parent); }
 void ShowPrintFileDialog(QWidget* parent) { NotAvailable(parent); }
 
 void ShowPrintPreview(QWidget* parent)

@@ -333,6 +333,9 @@ void frmNewPW::cmdCancel_Click()
     if (LangMessageBox(QMessageBox::Question, kTextCancelQuestion, kTextCancelTitle,
                        QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
+    // On-line the download into a new file is given up: no transfer mode is left behind.
+    if (gOnLine)
+        gTransferMode = 0;
     done(QDialog::Rejected);
 }
 
@@ -369,12 +372,16 @@ void frmNewPW::cmdOk_Click()
 
     if (gUpgradeGoOn && MakeDatabaseFile(country, passcode)) {
         if (gOnLine) {
+            // The download into the new file; the run ends with the work database current.
             ShowSelectItemDialog(parentWidget());
         } else {
             MakeTreeItemList(1, gTreeItems);
             RefreshMmcTree();
             SetMainState(2);
         }
+    } else if (gOnLine) {
+        // No file was made: the work database stays current and the transfer is over.
+        gTransferMode = 0;
     }
     done(QDialog::Accepted);
 }

@@ -1,6 +1,7 @@
 #include "app/frmPW.h"
 #include "app/DialogSupport.h"
 
+#include "app/CustomerFiles.h"
 #include "app/DbInfo.h"
 #include "app/MainState.h"
 #include "app/MmcTree.h"
@@ -12,6 +13,7 @@
 #include "app/mduStartUp.h"
 #include "link/LinkOnOff.h"
 #include "platform/Database.h"
+#include "transfer/BulkTransfer.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -40,7 +42,14 @@ constexpr int kTextConvertQuestion = 2400;
 constexpr int kTextFileTitle = 2411;
 constexpr int kTextUnreadable = 2412;
 constexpr int kTextVersionNotWritten = 2413;
-constexpr int kTextNotAvailable = 2414;
+constexpr int kTextOtherCountry = 2401;
+constexpr int kTextOtherCountryTitle = 2402;
+constexpr int kTextNewerFile = 2403;
+constexpr int kTextNotTransferable = 2404;
+constexpr int kTextNewerFileTitle = 2405;
+constexpr int kTextNotConverted = 2476;
+constexpr int kTextNoLink = 2479;
+constexpr int kTextLinkTitle = 2308;
 constexpr int kTextTreeFailed = 2415;
 constexpr int kTextLoginFailed = 2406;
 constexpr int kTextLoginTitle = 2407;
@@ -255,7 +264,7 @@ void frmPW::Finish(int result)
     QDialog::done(result);
 }
 
-bool frmPW::TakeFile(const QString& entered)
+bool frmPW::TakeFile(const QString& entered, bool adopt)
 {
     Database db;
     if (!db.Open(gDbPath))
@@ -293,6 +302,8 @@ bool frmPW::TakeFile(const QString& entered)
     }
 
     gCustomerDb = std::move(db);
+    if (!adopt)
+        return true;
     gCountryId = static_cast<std::uint8_t>(m_fileCountry);
     gSystemKind = static_cast<std::uint8_t>(m_fileKind);
     gDbVersion = static_cast<std::int16_t>(m_fileVersion);
@@ -342,6 +353,10 @@ void frmPW::cmdOk_Click()
         return;
     }
     hide();
+    if (m_transfer) {
+        TransferOk(entered);
+        return;
+    }
     QWidget* owner = parentWidget();
 
     if (m_fileKind < 30 || m_fileKind > 37) {
@@ -415,6 +430,74 @@ void frmPW::cmdCancel_Click()
     Finish(QDialog::Rejected);
     if (m_onLine)
         LinkOff();
+    else if (m_transfer)
+        AbandonTransfer();
+}
+
+// ---- Transfer file -----------------------------------------------------------------------
+
+bool frmPW::PrepareTransfer()
+{
+    m_transfer = true;
+    return PrepareOffLine();
+}
+
+void frmPW::AbandonTransfer()
+{
+    gCustomerDb.Close();
+    gCustomerDb.Open(WorkDatabasePath());
+    gTransferMode = 0;
+}
+
+void frmPW::TransferOk(const QString& entered)
+{
+    QWidget* owner = parentWidget();
+    Finish(QDialog::Accepted);
+
+    // The file against the linked system: country, model class, data version.
+    const auto small = [](int kind) { return kind >= 30 && kind <= 33; };
+    const auto large = [](int kind) { return kind >= 34 && kind <= 37; };
+    QString problem;
+    int title = 0;
+    if (gCountryId != m_fileCountry) {
+        problem = GetLangText(kTextOtherCountry);
+        title = kTextOtherCountryTitle;
+    } else if ((small(gSystemKind) && !small(m_fileKind)) || (large(gSystemKind) && !large(m_fileKind))) {
+        problem = GetLangText(kTextOtherModel);
+        title = kTextOtherModelTitle;
+    } else if (m_fileVersion > gDbVersion) {
+        problem = GetLangText(kTextNewerFile) + QLatin1Char('\n') + GetLangText(kTextNotTransferable);
+        title = kTextNewerFileTitle;
+    }
+    if (!problem.isEmpty()) {
+        ShowMessageBox(QMessageBox::Critical, problem, GetLangText(title), QMessageBox::Ok, owner);
+        AbandonTransfer();
+        return;
+    }
+
+    // The file becomes the current database; the module state keeps the system's values.
+    if (!TakeFile(entered, false)) {
+        LangMessageBox(QMessageBox::Critical, kTextUnreadable, kTextFileTitle, QMessageBox::Ok, owner);
+        AbandonTransfer();
+        return;
+    }
+    if (m_fileVersion < gDbVersion) {
+        // A file that can't be brought to the system's version is not transferred.
+        if (!ConvertDatabaseVersion(static_cast<std::int16_t>(m_fileVersion), gDbVersion)) {
+            LangMessageBox(QMessageBox::Critical, kTextNotConverted, kTextFileTitle, QMessageBox::Ok, owner);
+            AbandonTransfer();
+            return;
+        }
+        if (!WriteDbInfoVersion()) {
+            LangMessageBox(QMessageBox::Critical, kTextVersionNotWritten, kTextFileTitle, QMessageBox::Ok, owner);
+            AbandonTransfer();
+            return;
+        }
+    }
+    if (gTransferMode == 1)
+        ShowCompareDialog(owner);
+    else
+        ShowSelectItemDialog(owner);
 }
 
 // ---- On-line log-in ----------------------------------------------------------------------
@@ -533,11 +616,20 @@ void ShowPasscodeDialog(QWidget* parent)
         return;
     }
     if (gOnLine) {
-        // The transfer of a file comes with the data transfer; until then the road ends
-        // as its Cancel would.
-        ShowMessageBox(QMessageBox::Information, GetLangText(kTextNotAvailable), kProgramTitle,
-                       QMessageBox::Ok, parent);
-        gTransferMode = 0;
+        // A transfer needs the link; without it the road ends as its Cancel would.
+        if (!LinkIsUp()) {
+            LangMessageBox(QMessageBox::Critical, kTextNoLink, kTextLinkTitle, QMessageBox::Ok, parent);
+            frmPW::AbandonTransfer();
+            return;
+        }
+        frmPW dialog(parent);
+        if (!dialog.PrepareTransfer()) {
+            LangMessageBox(QMessageBox::Critical, kTextUnreadable, kTextFileTitle, QMessageBox::Ok,
+                           parent);
+            frmPW::AbandonTransfer();
+            return;
+        }
+        dialog.exec();
         return;
     }
     frmPW dialog(parent);

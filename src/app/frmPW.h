@@ -3,6 +3,12 @@
 // passcode; on-line (the link is up, gTransferMode 0) it logs in to the linked system and
 // reads the system's information messages into the work database.
 //
+// On-line with a transfer mode (1 upload, 2 download) it opens the file chosen for the
+// transfer behind the file's passcode, tests that file and linked system agree in country,
+// model and data version, converts an older file up to the system's version and hands it
+// to the card comparison (upload) or the item selection (download). A failed test or
+// Cancel makes the work database current again and clears the transfer mode.
+//
 // Nothing in the file and nothing of the program's state changes before the passcode is
 // accepted: the file is first read through a read-only connection (its header, or the
 // older file_info header, held in the dialog); the header conversion, the re-hash of a
@@ -40,6 +46,11 @@ public:
     // the option flags of table 860. The expected passcode is the system's, held in memory
     // by the link (SUPER), or the tenant passcode of table 201 (ADMIN).
     void PrepareOnLine();
+    // Transfer-file preparation: the file gDbPath is read as off-line, without changing
+    // it; the module state keeps the linked system's values. False as PrepareOffLine.
+    bool PrepareTransfer();
+    // The transfer is given up: the work database current again, no transfer mode.
+    static void AbandonTransfer();
 
     // OK (also Enter in txtPassword) and Cancel.
     void cmdOk_Click();
@@ -67,11 +78,14 @@ private:
 
     bool ReadHeader(Database& db);
     void OnLineOk();
+    void TransferOk(const QString& entered);
     // The messages read after the on-line passcode; false when the log-in ended.
     bool ReadLoginMessages();
     void ShowTree(QWidget* owner);
     bool ReadOldHeader(Database& db, HeaderValues* header);
-    bool TakeFile(const QString& entered);
+    // Opens the file as gCustomerDb (after the header conversion or re-hash); adopt takes
+    // its country, kind and version into the module state.
+    bool TakeFile(const QString& entered, bool adopt = true);
     void ReadOptionFlags();
     void Finish(int result);
 
@@ -83,6 +97,7 @@ private:
     int m_fileVersion = 0;
     bool m_prepared = false;
     bool m_onLine = false;         // the on-line log-in road
+    bool m_transfer = false;       // the transfer-file road
     QString m_onLinePasscode;      // expected on-line, compared in memory only
 };
 
@@ -90,8 +105,7 @@ private:
 inline constexpr std::array<std::uint8_t, 7> LOGIN_READ_LIST{144, 145, 118, 163, 18, 130, 140};
 
 // Shows the passcode dialog modal: off-line for gDbPath, on-line for the log-in to the
-// linked system. The transfer of a file is not part of this build and is refused with a
-// message.
+// linked system, or for the file of a transfer (gTransferMode 1 or 2) while on-line.
 void ShowPasscodeDialog(QWidget* parent);
 
 }  // namespace tlm

@@ -1,0 +1,263 @@
+#include "transfer/frmLoad.h"
+
+#include "app/DialogSupport.h"
+#include "app/mdiOmbri.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "link/Link.h"
+#include "transfer/TransferList.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kTextCancel = 340;
+constexpr int kTextHint = 343;
+const QString kClose = QStringLiteral("Close");
+
+QPointer<frmLoad> sWindow;
+
+// The form's design sizes are in twips: 15 to a pixel.
+int Px(int twips)
+{
+    return twips / 15;
+}
+
+QRect Twips(int left, int top, int width, int height)
+{
+    return {Px(left), Px(top), Px(width), Px(height)};
+}
+
+void SetCentred(QTableWidget* grid, int row, int column, const QString& text,
+                Qt::Alignment alignment = Qt::AlignCenter)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment);
+    item->setFlags(Qt::ItemIsEnabled);
+    grid->setItem(row, column, item);
+}
+
+// A grid whose row 0 is its fixed header row.
+void PrepareGrid(QTableWidget* grid, int rows, const QList<int>& widthsTwips)
+{
+    grid->clear();
+    grid->setColumnCount(int(widthsTwips.size()));
+    grid->setRowCount(rows);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int c = 0; c < widthsTwips.size(); ++c)
+        grid->setColumnWidth(c, Px(widthsTwips[c]));
+}
+
+void MarkFixedRow(QTableWidget* grid)
+{
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (QTableWidgetItem* item = grid->item(0, c))
+            item->setBackground(grid->palette().button());
+    }
+}
+
+}  // namespace
+
+frmLoad* frmLoad::Current()
+{
+    return sWindow.data();
+}
+
+frmLoad* frmLoad::Instance()
+{
+    if (!sWindow)
+        sWindow = new frmLoad();
+    return sWindow.data();
+}
+
+frmLoad* frmLoad::Show()
+{
+    frmLoad* window = Instance();
+    window->show();
+    window->raise();
+    return window;
+}
+
+void frmLoad::Unload()
+{
+    if (frmLoad* window = sWindow.data()) {
+        // Deleted once the event in hand is over: the window's own button may be the caller.
+        sWindow = nullptr;
+        if (gBulkProgressBar == window->prgMmc)
+            gBulkProgressBar = nullptr;
+        window->hide();
+        window->deleteLater();
+    }
+    if (mdiOmbri* main = mdiOmbri::Instance())
+        main->setEnabled(true);
+}
+
+frmLoad::frmLoad() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
+{
+    setObjectName(QStringLiteral("frmLoad"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    QFont font = this->font();
+    font.setPointSizeF(9.75);
+    setFont(font);
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(Twips(0, 0, 5085, 3525));
+    QFont small = font;
+    small.setPointSizeF(8.25);
+    Picture1->setFont(small);
+
+    grdMMC = new QTableWidget(Picture1);
+    grdMMC->setObjectName(QStringLiteral("grdMMC"));
+    grdMMC->setGeometry(Twips(30, 30, 4965, 3150));
+    lstLoad = new QListWidget(Picture1);
+    lstLoad->setObjectName(QStringLiteral("lstLoad"));
+    lstLoad->setGeometry(Twips(30, 30, 4965, 3150));
+    lstLoad->setStyleSheet(QStringLiteral("QListWidget { background: #E0E0E0; }"));
+    lstLoad->raise();
+
+    prgMmc = new QProgressBar(this);
+    prgMmc->setObjectName(QStringLiteral("prgMmc"));
+    prgMmc->setGeometry(Twips(0, 3540, 5085, 195));
+    prgAll = new QProgressBar(this);
+    prgAll->setObjectName(QStringLiteral("prgAll"));
+    prgAll->setGeometry(Twips(0, 3750, 4395, 195));
+    for (QProgressBar* bar : {prgMmc, prgAll}) {
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+    }
+
+    lblCount = new QLabel(QStringLiteral("123/123"), this);
+    lblCount->setObjectName(QStringLiteral("lblCount"));
+    lblCount->setGeometry(Twips(4440, 3750, 615, 195));
+    lblCount->setFont(small);
+    lblLoad = new QLabel(this);
+    lblLoad->setObjectName(QStringLiteral("lblLoad"));
+    lblLoad->setGeometry(Twips(60, 4020, 4125, 225));
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(Twips(60, 4230, 3975, 195));
+    Label1->setFont(small);
+    SetLangTag(Label1, kTextHint);
+
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(Twips(4170, 4140, 885, 315));
+    SetLangTag(cmdCancel, kTextCancel);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLoad::cmdCancel_Click);
+
+    grdStatus = new QTableWidget(this);
+    grdStatus->setObjectName(QStringLiteral("grdStatus"));
+    grdStatus->setGeometry(Twips(120, 4560, 4905, 1195));
+
+    gBulkProgressBar = prgMmc;
+    LoadForm();
+}
+
+frmLoad::~frmLoad()
+{
+    if (sWindow == this)
+        sWindow = nullptr;
+}
+
+void frmLoad::LoadForm()
+{
+    setFixedWidth(Px(5115));
+    lblLoad->setText(GetLangText(340 + gTransferMode));
+    LocalizeForm(this);
+
+    if (!gVerifyAfterUpload) {
+        setFixedHeight(Px(4500));
+        CentreOnScreen(this);
+        return;
+    }
+    setFixedHeight(Px(5865));
+
+    PrepareGrid(grdStatus, 4, {500, 2880, 1470});
+    const QStringList steps{QStringLiteral("Step"), QStringLiteral("Description"), QStringLiteral("Status")};
+    for (int c = 0; c < 3; ++c)
+        SetCentred(grdStatus, 0, c, steps[c]);
+    const QStringList descriptions{QStringLiteral("Uploading to the System"),
+                                   QStringLiteral("Downloading from the System"),
+                                   QStringLiteral("Verifying the Database")};
+    for (int r = 1; r <= 3; ++r) {
+        SetCentred(grdStatus, r, 0, QString::number(r));
+        SetCentred(grdStatus, r, 1, descriptions[r - 1], Qt::AlignLeft | Qt::AlignVCenter);
+        SetCentred(grdStatus, r, 2, QString());
+    }
+    MarkFixedRow(grdStatus);
+    grdStatus->setCurrentCell(0, 0);
+
+    PrepareGrid(grdMMC, 1, {3380, 1620});
+    SetCentred(grdMMC, 0, 0, QStringLiteral("MMC Name"));
+    SetCentred(grdMMC, 0, 1, QStringLiteral("Result"));
+    MarkFixedRow(grdMMC);
+    grdMMC->setCurrentCell(0, 0);
+    connect(grdMMC, &QTableWidget::cellClicked, this,
+            [this](int row, int) { OpenVerifyResult(Controls(), row); });
+    CentreOnScreen(this);
+}
+
+VerifyControls frmLoad::Controls()
+{
+    VerifyControls controls;
+    controls.window = this;
+    controls.lstLoad = lstLoad;
+    controls.grdMMC = grdMMC;
+    controls.grdStatus = grdStatus;
+    controls.prgMmc = prgMmc;
+    controls.prgAll = prgAll;
+    controls.lblCount = lblCount;
+    controls.lblLoad = lblLoad;
+    controls.Label1 = Label1;
+    controls.cmdCancel = cmdCancel;
+    return controls;
+}
+
+void frmLoad::SetLines(const QStringList& lines)
+{
+    lstLoad->clear();
+    lstLoad->addItems(lines);
+}
+
+void frmLoad::SetPosition(int index)
+{
+    const int count = lstLoad->count();
+    if (index >= 0 && index < count) {
+        lstLoad->setCurrentRow(index);
+        lstLoad->scrollToItem(lstLoad->item(index));
+    }
+    prgAll->setValue(count > 0 ? int(double(index + 1) / count * 100) : 0);
+    lblCount->setText(QStringLiteral("%1/%2").arg(index + 1).arg(count));
+}
+
+void frmLoad::cmdCancel_Click()
+{
+    if (cmdCancel->text() == kClose) {
+        Unload();
+        return;
+    }
+    gUserCancel = true;
+    cmdCancel->setEnabled(false);
+}
+
+void frmLoad::closeEvent(QCloseEvent* event)
+{
+    // No title bar: the window is closed only by its users (or by "Close").
+    event->ignore();
+}
+
+}  // namespace tlm

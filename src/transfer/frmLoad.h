@@ -1,0 +1,72 @@
+#pragma once
+// The progress window of the bulk transfers: the list of entries with the current one
+// selected, the bar of the current entry (prgMmc, moved by the link while a transfer mode
+// is set), the bar over the whole list, the position "n/m", the stage caption and the
+// Cancel button, which sets gUserCancel. With "Verify After Uploading" the window is
+// taller: a status table of the three stages and the result list of the verification.
+//
+// One window at a time: Show makes it (running the load steps for the current transfer
+// mode and verify choice) and shows it without waiting; Unload deletes it and enables the
+// main window again.
+
+#include "transfer/Verify.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace tlm {
+
+class frmLoad : public QWidget {
+    Q_OBJECT
+public:
+    // The window, made hidden when there is none yet.
+    static frmLoad* Instance();
+    // The window when it exists, else nullptr.
+    static frmLoad* Current();
+    // Instance(), shown without waiting.
+    static frmLoad* Show();
+    // Deletes the window (when there is one) and enables the main window.
+    static void Unload();
+
+    ~frmLoad() override;
+
+    QWidget* Picture1 = nullptr;
+    QListWidget* lstLoad = nullptr;
+    QTableWidget* grdMMC = nullptr;
+    QProgressBar* prgMmc = nullptr;
+    QProgressBar* prgAll = nullptr;
+    QLabel* lblCount = nullptr;
+    QLabel* lblLoad = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QTableWidget* grdStatus = nullptr;
+
+    // The controls the verified upload writes.
+    VerifyControls Controls();
+
+    // Clears the list and puts one line per entry.
+    void SetLines(const QStringList& lines);
+    // Entry i (from 0) is current: its line selected, prgAll at (i + 1) / count * 100,
+    // lblCount "i + 1/count".
+    void SetPosition(int index);
+
+    // Cancel while a transfer runs (sets gUserCancel, disables the button); "Close" closes
+    // the window.
+    void cmdCancel_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    frmLoad();
+    void LoadForm();
+};
+
+}  // namespace tlm

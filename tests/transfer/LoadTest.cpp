@@ -1,0 +1,106 @@
+// The progress window of the bulk transfers: stage caption and layout by direction and
+// verify choice, the position shown, and the Cancel / Close button.
+
+#include "support/AppFixture.h"
+
+#include "app/mdiOmbri.h"
+#include "link/Link.h"
+#include "transfer/TransferList.h"
+#include "transfer/frmLoad.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace tlm {
+namespace {
+
+class LoadTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        gVerifyAfterUpload = false;
+        gUserCancel = false;
+    }
+    void TearDown() override
+    {
+        frmLoad::Unload();
+        gTransferMode = 0;
+        gVerifyAfterUpload = false;
+        gUserCancel = false;
+        AppFixture::TearDown();
+    }
+};
+
+TEST_F(LoadTest, StageCaptionAndLayout)
+{
+    struct Case {
+        std::uint8_t mode;
+        bool verify;
+        int caption;
+        int height;  // pixels: 4500 or 5865 twips
+    };
+    for (const Case& c : {Case{2, false, 342, 300}, Case{1, false, 341, 300}, Case{1, true, 341, 391}}) {
+        SCOPED_TRACE(c.caption + c.verify);
+        gTransferMode = c.mode;
+        gVerifyAfterUpload = c.verify;
+        frmLoad* window = frmLoad::Show();
+        EXPECT_EQ(window->lblLoad->text(), Lang(c.caption));
+        EXPECT_EQ(window->cmdCancel->text(), Lang(340));
+        EXPECT_EQ(window->Label1->text(), Lang(343));
+        EXPECT_EQ(window->height(), c.height);
+        // The status table lies below the short window's edge.
+        EXPECT_EQ(window->grdStatus->geometry().top() < window->height(), c.verify);
+        EXPECT_EQ(gBulkProgressBar.data(), window->prgMmc);
+        if (c.verify) {
+            ASSERT_EQ(window->grdStatus->rowCount(), 4);
+            EXPECT_EQ(window->grdStatus->item(2, 1)->text(), QStringLiteral("Downloading from the System"));
+            ASSERT_EQ(window->grdMMC->rowCount(), 1);
+            EXPECT_EQ(window->grdMMC->item(0, 0)->text(), QStringLiteral("MMC Name"));
+            EXPECT_EQ(window->grdMMC->item(0, 1)->text(), QStringLiteral("Result"));
+        }
+        frmLoad::Unload();
+        EXPECT_EQ(frmLoad::Current(), nullptr);
+        EXPECT_EQ(gBulkProgressBar.data(), nullptr);
+    }
+}
+
+TEST_F(LoadTest, PositionOfTheCurrentEntry)
+{
+    gTransferMode = 2;
+    frmLoad* window = frmLoad::Show();
+    window->SetLines({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    window->SetPosition(1);
+    EXPECT_EQ(window->lstLoad->currentRow(), 1);
+    EXPECT_EQ(window->prgAll->value(), 66);
+    EXPECT_EQ(window->lblCount->text(), QStringLiteral("2/3"));
+    window->SetPosition(2);
+    EXPECT_EQ(window->prgAll->value(), 100);
+    EXPECT_EQ(window->lblCount->text(), QStringLiteral("3/3"));
+}
+
+TEST_F(LoadTest, CancelDisablesAndCloseCloses)
+{
+    mdiOmbri main;
+    gTransferMode = 1;
+    frmLoad* window = frmLoad::Show();
+    main.setEnabled(false);
+    window->cmdCancel->click();
+    EXPECT_TRUE(gUserCancel);
+    EXPECT_FALSE(window->cmdCancel->isEnabled());
+    EXPECT_EQ(frmLoad::Current(), window);
+
+    // After a verified upload the button reads "Close": a click closes the window and
+    // gives the main window back.
+    window->cmdCancel->setEnabled(true);
+    window->cmdCancel->setText(QStringLiteral("Close"));
+    window->cmdCancel->click();
+    EXPECT_EQ(frmLoad::Current(), nullptr);
+    EXPECT_TRUE(main.isEnabled());
+}
+
+}  // namespace
+}  // namespace tlm
