@@ -1,0 +1,321 @@
+// Bulk transfers against the simulated system over loopback TCP: link on, a download into
+// a new file through the Link menu and the new-database dialog with every item chosen, an
+// upload of that file, and a connection cut in the middle of a download into an existing
+// file through the passcode dialog's transfer road. A watchdog ends the run should
+// anything hang.
+
+#include "support/AppFixture.h"
+#include "support/GuiHelpers.h"
+#include "support/SimProcess.h"
+
+#include "app/CustomerFiles.h"
+#include "app/Services.h"
+#include "app/frmNewPW.h"
+#include "app/frmPW.h"
+#include "app/mdiOmbri.h"
+#include "app/mduDefine.h"
+#include "app/mduRegistry.h"
+#include "app/mduStartUp.h"
+#include "link/Link.h"
+#include "link/LinkOnOff.h"
+#include "link/LinkSettings.h"
+#include "platform/Database.h"
+#include "transfer/BulkTransfer.h"
+#include "transfer/TransferList.h"
+#include "transfer/frmSelectItem.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace tlm::test {
+namespace {
+
+// Ends the process when a test runs longer than it may: a hang fails the run instead of
+// stalling it.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds limit)
+        : m_thread([this, limit] {
+              std::unique_lock lock(m_mutex);
+              if (!m_done.wait_for(lock, limit, [this] { return m_stopped; })) {
+                  std::fprintf(stderr, "bulk transfer test hung: watchdog ends the run\n");
+                  std::fflush(stderr);
+                  std::_Exit(3);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_stopped = false;
+    std::thread m_thread;
+};
+
+constexpr int kPlanRows = 100;    // 100 records of 10 bytes: a reply of 15 blocks
+constexpr int kClipEntries = 40;   // 40 records of 32 bytes: 20 blocks
+const QString kPasscode = QStringLiteral("Qz7x");
+
+QByteArray FileHash(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+int Count(Database& db, const QString& table)
+{
+    return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::QuoteIdentifier(table))).toInt();
+}
+
+class BulkSimTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        gServiceCallHook = nullptr;
+        SetComm(kSettingTimerScale, QStringLiteral("5"));
+        m_simFile = SimProcess::MakeCustomerFile(UserDir());
+        ASSERT_FALSE(m_simFile.isEmpty());
+        SeedSystemTables(m_simFile);
+        gUserMode = SUPER;
+        gTransferMode = 0;
+        gOnLine = false;
+        gNewProtocol = false;
+        gFirstReply = true;
+        gCommLogOn = false;
+        m_window = new mdiOmbri();
+        m_window->show();
+    }
+    void TearDown() override
+    {
+        gFileDialogHook = nullptr;
+        if (gOnLine)
+            LinkOff();
+        CloseLinkPort();
+        delete m_window;
+        m_sim.Stop();
+        gLinkKind = 0;
+        gIpAddr.clear();
+        gOnLine = false;
+        gTransferMode = 0;
+        gVerifyAfterUpload = false;
+        ForgetLinkedSystemPasscode();
+        AppFixture::TearDown();
+    }
+
+    static void SetComm(const QString& name, const QString& value)
+    {
+        SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionCommSetup), name, value);
+    }
+
+    // The system's cards, port devices, numbering plan and CLIP translations.
+    static void SeedSystemTables(const QString& path)
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(path));
+        ASSERT_TRUE(db.BeginTransaction());
+        for (int slot = 0; slot < 4; ++slot)
+            ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"999\" VALUES (0, ?, ?, 0, 0, 0)"), {slot, 10 + slot}));
+        for (int port = 0; port < kPlanRows; ++port) {
+            ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"9991\" VALUES (?, 1, 0, ?, ?)"), {port, port / 16, port % 16}));
+            ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (?, 1, ?, ?)"),
+                                   {port, QString::number(2000 + port), QString::number(3000 + port)}));
+        }
+        for (int entry = 0; entry < kClipEntries; ++entry) {
+            ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"728\" VALUES (?, ?, ?)"),
+                                   {entry, QStringLiteral("0107%1").arg(entry, 4, 10, QLatin1Char('0')),
+                                    QStringLiteral("Site %1").arg(entry)}));
+        }
+        ASSERT_TRUE(db.Commit());
+    }
+
+    void StartLan(const QStringList& args = {})
+    {
+        ASSERT_TRUE(m_sim.Start(m_simFile, QStringList{QStringLiteral("--passcode"), kPasscode} + args))
+            << qPrintable(m_sim.LastError());
+        SetComm(kSettingTcpPort, QString::number(m_sim.Port()));
+        SetComm(kSettingTakeoverPort, QString::number(m_sim.TakeoverPort()));
+        gLinkKind = 2;
+        gIpAddr = QStringLiteral("127.0.0.1");
+    }
+
+    // The Link menu's On-Line with the system's passcode: main window state 4.
+    void OnLine()
+    {
+        ModalWatcher watcher([](QWidget* modal) {
+            if (auto* dialog = qobject_cast<frmPW*>(modal)) {
+                QTimer::singleShot(0, dialog, [dialog] {
+                    dialog->txtPassword->setText(kPasscode);
+                    dialog->cmdOk_Click();
+                });
+            }
+        });
+        m_window->LinkMenuClick(0);
+    }
+
+    // Answers the dialogs of a transfer: the passcode of the file (new or existing), and
+    // the item selection with every item chosen (verify as given).
+    ModalWatcher TransferDialogs(bool verify = false)
+    {
+        return ModalWatcher([this, verify](QWidget* modal) {
+            if (auto* newPw = qobject_cast<frmNewPW*>(modal)) {
+                QTimer::singleShot(0, newPw, [newPw] {
+                    newPw->txtPassword->setText(QStringLiteral("12"));
+                    newPw->txtConfirm->setText(QStringLiteral("12"));
+                    newPw->cmdOk_Click();
+                });
+            } else if (auto* pw = qobject_cast<frmPW*>(modal)) {
+                QTimer::singleShot(0, pw, [pw] {
+                    pw->txtPassword->setText(QString());
+                    pw->cmdOk_Click();
+                });
+            } else if (auto* select = qobject_cast<frmSelectItem*>(modal)) {
+                QTimer::singleShot(0, select, [this, select, verify] {
+                    m_listed = int(gSelectItems.size());
+                    select->chkUpload->setChecked(verify);
+                    select->cmdButton0->click();
+                });
+            }
+        });
+    }
+
+    QString BoxTexts() const
+    {
+        QStringList texts;
+        for (const MessageBoxRequest& box : Boxes())
+            texts << box.title + QStringLiteral(": ") + box.text;
+        return texts.join(QLatin1Char('|'));
+    }
+
+    SimProcess m_sim;
+    QString m_simFile;
+    mdiOmbri* m_window = nullptr;
+    int m_listed = 0;
+};
+
+TEST_F(BulkSimTest, DownloadIntoANewFileThenUploadIt)
+{
+    Watchdog watchdog(std::chrono::seconds(120));
+    StartLan();
+    OnLine();
+    ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
+
+    // Download into a new file: Yes to the new-file question, a name, the new passcode,
+    // every item.
+    const QString file = QDir(UserDir()).filePath(QStringLiteral("fromsystem.tlm"));
+    gFileDialogHook = [file] { return file; };
+    const int boxesBefore = int(Boxes().size());
+    {
+        ModalWatcher watcher = TransferDialogs();
+        AnswerBoxes({QMessageBox::Yes});
+        m_window->LinkMenuClick(2);
+        EXPECT_TRUE(watcher.Seen().contains(QStringLiteral("tlm::frmNewPW")));
+        EXPECT_TRUE(watcher.Seen().contains(QStringLiteral("tlm::frmSelectItem")));
+    }
+    EXPECT_GT(m_listed, 100);
+    ASSERT_GE(Boxes().size(), boxesBefore + 2) << qPrintable(BoxTexts());
+    const MessageBoxRequest summary = Boxes().last();
+    EXPECT_EQ(summary.title, Lang(2261));
+    EXPECT_TRUE(summary.text.startsWith(Lang(2262) + QLatin1Char('\n') + Lang(2310) + QStringLiteral(" [ 0 : ")))
+        << qPrintable(summary.text);
+    // Tables the system has no record map for are named as refused, never as received.
+    EXPECT_TRUE(summary.text.contains(Lang(2470)));
+    EXPECT_EQ(gMainState, 4);
+    EXPECT_EQ(gTransferMode, 0);
+    EXPECT_EQ(gCustomerDb.Path(), WorkDatabasePath());
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(file, true));
+        EXPECT_EQ(Count(db, QStringLiteral("724")), kPlanRows);
+        EXPECT_EQ(Count(db, QStringLiteral("999")), 4);
+        EXPECT_EQ(Count(db, QStringLiteral("9991")), kPlanRows);
+        EXPECT_EQ(Count(db, QStringLiteral("728")), kClipEntries);
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 42")).toString().trimmed(),
+                  QStringLiteral("2042"));
+    }
+    EXPECT_TRUE(QDir(UserDir()).entryList({QStringLiteral(".*.download")}, QDir::Files | QDir::Hidden).isEmpty());
+
+    // The system's numbering plan changes; the upload of the file puts it back.
+    {
+        Database sim;
+        ASSERT_TRUE(sim.Open(m_simFile));
+        ASSERT_TRUE(sim.Execute(QStringLiteral("UPDATE \"724\" SET tenant1_no = '9999' WHERE port_no = 42")));
+    }
+    gTransferMode = 1;
+    gDbPath = file;
+    ASSERT_TRUE(gCustomerDb.Open(file));
+    {
+        ModalWatcher watcher = TransferDialogs();
+        ShowSelectItemDialog(m_window);
+    }
+    EXPECT_TRUE(Boxes().last().text.startsWith(Lang(2260) + QLatin1Char('\n') + Lang(2310)))
+        << qPrintable(Boxes().last().text);
+    EXPECT_EQ(gMainState, 4);
+    Database sim;
+    ASSERT_TRUE(sim.Open(m_simFile, true));
+    EXPECT_EQ(sim.Scalar(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 42")).toString().trimmed(),
+              QStringLiteral("2042"));
+    EXPECT_EQ(Count(sim, QStringLiteral("724")), kPlanRows);
+}
+
+TEST_F(BulkSimTest, CutConnectionMidDownloadLeavesTheFileAsItWas)
+{
+    Watchdog watchdog(std::chrono::seconds(120));
+    // The log-in reads replies of up to 15 blocks; the CLIP table's 20 blocks come only
+    // with the download.
+    StartLan({QStringLiteral("--fault"), QStringLiteral("cut-after-blocks:18")});
+    OnLine();
+    ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
+
+    // An existing file of the same system, with a numbering plan of its own.
+    const QString file = QDir(UserDir()).filePath(QStringLiteral("site.tlm"));
+    ASSERT_TRUE(CopyTemplateFile(TemplatePath(true), file));
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(file));
+        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (1, 1, '501', '')")));
+    }
+    const QByteArray before = FileHash(file);
+    gFileDialogHook = [file] { return file; };
+    {
+        ModalWatcher watcher = TransferDialogs();
+        AnswerBoxes({QMessageBox::No});
+        m_window->LinkMenuClick(2);
+        EXPECT_TRUE(watcher.Seen().contains(QStringLiteral("tlm::frmPW")));
+        EXPECT_TRUE(watcher.Seen().contains(QStringLiteral("tlm::frmSelectItem")));
+    }
+    EXPECT_EQ(FileHash(file), before);
+    EXPECT_TRUE(QDir(UserDir()).entryList({QStringLiteral(".*.download")}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(BoxShown(2227)) << qPrintable(BoxTexts());   // the link's own message
+    EXPECT_EQ(Boxes().last().text, Lang(2473));
+    EXPECT_FALSE(BoxShown(2262));
+    EXPECT_FALSE(gOnLine);
+    EXPECT_EQ(gMainState, 3);
+}
+
+}  // namespace
+}  // namespace tlm::test
