@@ -541,6 +541,11 @@ void OpenVerifyResult(const VerifyControls& controls, int row)
                    kProgramTitle);
 }
 
+const QVector<std::uint8_t>& VerifyTransferList()
+{
+    return gTransferList;
+}
+
 QString MakeSQL(std::int16_t mmc)
 {
     return MakeSQL(mmc, gCustomerDb);

@@ -62,6 +62,10 @@ void UploadAndVerify(const VerifyControls& controls);
 // "No Data" opens the table comparison of its MMC, or says that the MMC isn't known.
 void OpenVerifyResult(const VerifyControls& controls, int row);
 
+// The message ids of the last verified upload, in list order (row i + 1 = entry i): the
+// transfer list gTransferList, which the run builds with the plain upload's builder.
+const QVector<std::uint8_t>& VerifyTransferList();
+
 // The ordered query of an MMC's table: "SELECT * from "<mmc>" ORDER BY " and the first
 // fields_cnt column names (at most 128) of the table in db, quoted. "" when the record map
 // has no applicable row or the table lacks those columns. The one-argument form reads the
