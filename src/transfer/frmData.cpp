@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -307,23 +308,28 @@ void frmData::Pass(int from, int to)
         states[(col - 1) + bCols * (row - 1)] = state;
     };
 
+    // The first row of `to` for each combination of key texts (compared exactly), so a
+    // row of `from` finds the topmost row with the same keys without walking them all.
+    QHash<QStringList, int> firstRowOfKeys;
+    const auto keyTexts = [&keys](const FlexGrid* grid, int row, bool own) {
+        QStringList texts;
+        texts.reserve(keys.size());
+        for (const ColumnPair& key : keys)
+            texts << grid->TextMatrix(row, own ? key.column : key.other_column);
+        return texts;
+    };
+    if (byKey) {
+        // Bottom to top: the topmost row of equal keys is inserted last and stays.
+        for (int r = b->Rows() - 1; r >= 1; --r)
+            firstRowOfKeys.insert(keyTexts(b, r, false), r);
+    }
+
     for (int i = 1; i < a->Rows(); ++i) {
         int j = 0;
-        if (byKey) {
-            for (int r = 1; r < b->Rows() && j == 0; ++r) {
-                bool match = true;
-                for (const ColumnPair& key : keys) {
-                    if (a->TextMatrix(i, key.column) != b->TextMatrix(r, key.other_column)) {
-                        match = false;
-                        break;
-                    }
-                }
-                if (match)
-                    j = r;
-            }
-        } else if (i < b->Rows()) {
+        if (byKey)
+            j = firstRowOfKeys.value(keyTexts(a, i, true), 0);
+        else if (i < b->Rows())
             j = i;
-        }
         if (j != 0) {
             for (const ColumnPair& key : keys)
                 mark(j, key.other_column, kSame);
