@@ -3,6 +3,8 @@
 #include "app/mduLogic.h"
 #include "platform/LegacyText.h"
 
+#include <algorithm>
+
 namespace tlm {
 
 std::optional<std::uint8_t> EncodeByteValue(const QVariant& value)
@@ -28,17 +30,37 @@ std::optional<std::uint16_t> EncodeWordValue(const QVariant& value)
     return std::uint16_t(v >= 0 ? v : 32767 - v);
 }
 
-std::int16_t DecodeWordBytes(std::uint8_t high, std::uint8_t low)
+QByteArray EncodeTextBytes(const QVariant& value, int width, bool keepLeading)
 {
-    const int raw = high * 256 + low;
-    return std::int16_t(raw < 0x8000 ? raw : 32767 - raw);
+    return EncodeTextBytes((value.isValid() && !value.isNull()) ? value.toString() : QString(), width, keepLeading);
 }
 
-QByteArray EncodeTextBytes(const QVariant& value, int width, bool keepLeading)
+QByteArray EncodeTextBytes(const QString& value, int width, bool keepLeading)
 {
     if (width <= 0)
         return {};
-    QString text = (value.isValid() && !value.isNull()) ? value.toString() : QString();
+    // Plain text: one byte a character, blanks around it taken off, cut and padded.
+    const QChar* chars = value.constData();
+    qsizetype first = 0;
+    qsizetype last = value.size();
+    if (!keepLeading) {
+        while (first < last && chars[first] == QLatin1Char(' '))
+            ++first;
+    }
+    while (last > first && chars[last - 1] == QLatin1Char(' '))
+        --last;
+    bool plain = true;
+    for (qsizetype i = first; i < last && plain; ++i)
+        plain = chars[i].unicode() < 0x80 && IsPlainTextByte(std::uint8_t(chars[i].unicode()));
+    if (plain) {
+        QByteArray bytes(width, ' ');
+        const qsizetype kept = std::min<qsizetype>(last - first, width);
+        for (qsizetype i = 0; i < kept; ++i)
+            bytes[i] = char(chars[first + i].unicode());
+        return bytes;
+    }
+
+    QString text = value;
     if (keepLeading) {
         qsizetype end = text.size();
         while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
@@ -56,6 +78,24 @@ QByteArray EncodeTextBytes(const QVariant& value, int width, bool keepLeading)
 
 QString DecodeTextBytes(const QByteArray& bytes)
 {
+    // Plain text: blanks (and 0xFF) around it taken off, the rest as it is.
+    const auto blank = [](char c) { return c == ' ' || std::uint8_t(c) == 0xFF; };
+    qsizetype first = 0;
+    qsizetype last = bytes.size();
+    while (first < last && blank(bytes.at(first)))
+        ++first;
+    while (last > first && blank(bytes.at(last - 1)))
+        --last;
+    bool plain = true;
+    for (qsizetype i = first; i < last && plain; ++i)
+        plain = IsPlainTextByte(std::uint8_t(bytes.at(i))) || std::uint8_t(bytes.at(i)) == 0xFF;
+    if (plain) {
+        QString text(last - first, Qt::Uninitialized);
+        for (qsizetype i = first; i < last; ++i)
+            text[i - first] = std::uint8_t(bytes.at(i)) == 0xFF ? QLatin1Char(' ') : QLatin1Char(bytes.at(i));
+        return text;
+    }
+
     QByteArray copy = bytes;
     for (char& c : copy) {
         if (std::uint8_t(c) == 0xFF)
@@ -69,44 +109,11 @@ QString DecodeCharByte(std::uint8_t byte)
     return DecodeTextBytes(QByteArray(1, char(byte)));
 }
 
-bool ImageReader::Byte(int position, std::uint8_t* out) const
-{
-    if (!Fits(position, 1))
-        return false;
-    *out = std::uint8_t(m_image.at(position));
-    return true;
-}
-
-bool ImageReader::Word(int position, std::int16_t* out) const
-{
-    if (!Fits(position, 2))
-        return false;
-    *out = DecodeWordBytes(std::uint8_t(m_image.at(position)), std::uint8_t(m_image.at(position + 1)));
-    return true;
-}
-
 bool ImageReader::Bytes(int position, int count, QByteArray* out) const
 {
     if (!Fits(position, count))
         return false;
     *out = m_image.mid(position, count);
-    return true;
-}
-
-bool ImageWriter::Byte(int position, std::uint8_t value)
-{
-    if (!Fits(position, 1))
-        return false;
-    m_image[position] = char(value);
-    return true;
-}
-
-bool ImageWriter::Word(int position, std::uint16_t wire)
-{
-    if (!Fits(position, 2))
-        return false;
-    m_image[position] = char(wire >> 8);
-    m_image[position + 1] = char(wire & 0xFF);
     return true;
 }
 

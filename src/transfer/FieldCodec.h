@@ -25,13 +25,25 @@ constexpr std::int16_t kUnsetWord = -32768;
 std::optional<std::uint8_t> EncodeByteValue(const QVariant& value);
 std::optional<std::uint16_t> EncodeWordValue(const QVariant& value);
 // The value of two wire bytes (high, low).
-std::int16_t DecodeWordBytes(std::uint8_t high, std::uint8_t low);
+constexpr std::int16_t DecodeWordBytes(std::uint8_t high, std::uint8_t low)
+{
+    const int raw = high * 256 + low;
+    return std::int16_t(raw < 0x8000 ? raw : 32767 - raw);
+}
 
 // The text in exactly `width` bytes: blanks around it taken off (unless keepLeading, which
 // keeps leading blanks), cut on a character boundary when longer, blank-padded.
 QByteArray EncodeTextBytes(const QVariant& value, int width, bool keepLeading = false);
+QByteArray EncodeTextBytes(const QString& text, int width, bool keepLeading = false);
 // The text of received bytes: 0xFF read as a blank, blanks around it taken off.
 QString DecodeTextBytes(const QByteArray& bytes);
+
+// Printable ASCII (0x20-0x7E) is the same byte in every code page the wire uses and in
+// UTF-8; the codec takes such texts as they are, without a code-page conversion.
+constexpr bool IsPlainTextByte(std::uint8_t byte)
+{
+    return byte >= 0x20 && byte <= 0x7E;
+}
 // The one character whose code is the byte (0xFF and a blank give the empty text).
 QString DecodeCharByte(std::uint8_t byte);
 
@@ -45,9 +57,26 @@ public:
     {
         return position >= 0 && count >= 0 && position <= Size() - count;
     }
-    bool Byte(int position, std::uint8_t* out) const;
-    bool Word(int position, std::int16_t* out) const;
+    bool Byte(int position, std::uint8_t* out) const
+    {
+        if (!Fits(position, 1))
+            return false;
+        *out = std::uint8_t(m_image.at(position));
+        return true;
+    }
+    bool Word(int position, std::int16_t* out) const
+    {
+        if (!Fits(position, 2))
+            return false;
+        *out = DecodeWordBytes(std::uint8_t(m_image.at(position)), std::uint8_t(m_image.at(position + 1)));
+        return true;
+    }
     bool Bytes(int position, int count, QByteArray* out) const;
+    // The `count` bytes from position, in place (valid while the image is); nullptr outside.
+    const char* Span(int position, int count) const
+    {
+        return Fits(position, count) ? m_image.constData() + position : nullptr;
+    }
 
 private:
     const QByteArray& m_image;
@@ -63,8 +92,22 @@ public:
     {
         return position >= 0 && count >= 0 && position <= Size() - count;
     }
-    bool Byte(int position, std::uint8_t value);
-    bool Word(int position, std::uint16_t wire);
+    bool Byte(int position, std::uint8_t value)
+    {
+        if (!Fits(position, 1))
+            return false;
+        m_image.data()[position] = char(value);
+        return true;
+    }
+    bool Word(int position, std::uint16_t wire)
+    {
+        if (!Fits(position, 2))
+            return false;
+        char* at = m_image.data() + position;
+        at[0] = char(wire >> 8);
+        at[1] = char(wire & 0xFF);
+        return true;
+    }
     bool Bytes(int position, const QByteArray& bytes);
 
 private:

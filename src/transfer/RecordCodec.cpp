@@ -7,7 +7,10 @@
 
 #include <QHash>
 
+#include <sqlite3.h>
+
 #include <optional>
+#include <string>
 
 namespace tlm {
 
@@ -115,6 +118,308 @@ private:
     QVector<Range> m_ranges;
 };
 
+// The inserts of the decoder: prepared once for all records of a table, each storing a
+// batch of records at once (fewer statement runs, the same rows in the same order), the
+// last few records one by one. The values are bound straight from the image (texts as
+// UTF-8, numbers as integers, as Database binds them). Finalized when it goes out of scope.
+class RecordInsert {
+public:
+    // `head`: "INSERT INTO <table> (<columns>)"; `columns` values a record; `records` records
+    // to store in all. Without columns every record is a row of defaults.
+    RecordInsert(Database& db, const QString& head, int columns, int records)
+        : m_db(db.Handle()), m_columns(columns), m_left(records)
+    {
+        if (!m_db) {
+            m_error = QStringLiteral("database is not open");
+            return;
+        }
+        if (columns > 0) {
+            const int variables = sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+            m_batch = std::clamp(variables / columns, 1, kRecordsPerBatch);
+        }
+        const auto prepare = [&](int rows, sqlite3_stmt** stmt) {
+            QString sql = head;
+            if (columns == 0) {
+                sql += QStringLiteral(" DEFAULT VALUES");
+            } else {
+                QString marks = QStringLiteral("(?");
+                marks += QStringLiteral(",?").repeated(columns - 1);
+                marks += QLatin1Char(')');
+                sql += QStringLiteral(" VALUES ") + marks;
+                for (int i = 1; i < rows; ++i)
+                    sql += QLatin1Char(',') + marks;
+            }
+            const QByteArray text = sql.toUtf8();
+            if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), stmt, nullptr) == SQLITE_OK && *stmt)
+                return true;
+            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            return false;
+        };
+        m_ready = (m_batch == 1 || records < m_batch || prepare(m_batch, &m_many))
+                  && ((m_batch > 1 && records % m_batch == 0) || prepare(1, &m_one));
+    }
+    ~RecordInsert()
+    {
+        sqlite3_finalize(m_many);
+        sqlite3_finalize(m_one);
+    }
+    RecordInsert(const RecordInsert&) = delete;
+    RecordInsert& operator=(const RecordInsert&) = delete;
+
+    bool IsReady() const { return m_ready; }
+    QString Error() const { return m_error; }
+
+    // Starts the next record, every value Null.
+    void NextRecord()
+    {
+        if (m_inBatch == 0) {
+            m_rows = m_left >= m_batch && m_many ? m_batch : 1;
+            m_stmt = m_rows > 1 ? m_many : m_one;
+            sqlite3_clear_bindings(m_stmt);
+        }
+        m_offset = m_inBatch * m_columns + 1;
+    }
+    void SetNull(int slot) { Check(sqlite3_bind_null(m_stmt, m_offset + slot)); }
+    void SetInteger(int slot, qint64 value) { Check(sqlite3_bind_int64(m_stmt, m_offset + slot, value)); }
+    // A text of UTF-8 bytes; no bytes give the empty text, never Null.
+    void SetText(int slot, const char* utf8, int bytes)
+    {
+        Check(sqlite3_bind_text(m_stmt, m_offset + slot, bytes > 0 ? utf8 : "", bytes, SQLITE_TRANSIENT));
+    }
+    void SetText(int slot, const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        SetText(slot, utf8.constData(), int(utf8.size()));
+    }
+    // Any value as Database binds it.
+    void SetValue(int slot, const QVariant& value)
+    {
+        if (!value.isValid() || value.isNull()) {
+            SetNull(slot);
+            return;
+        }
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            SetInteger(slot, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            SetInteger(slot, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            Check(sqlite3_bind_double(m_stmt, m_offset + slot, value.toDouble()));
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            Check(sqlite3_bind_blob64(m_stmt, m_offset + slot, bytes.isEmpty() ? "" : bytes.constData(),
+                                      sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT));
+            break;
+        }
+        default:
+            SetText(slot, value.toString());
+            break;
+        }
+    }
+
+    // Ends the record; stores the batch when it is complete. The records stored (0 while
+    // the batch fills), -1 (reason in Error()) when a value could not be bound or the rows
+    // not stored.
+    int EndRecord()
+    {
+        if (++m_inBatch < m_rows)
+            return 0;
+        bool ok = !m_bindFailed;
+        if (ok) {
+            ok = sqlite3_step(m_stmt) == SQLITE_DONE;
+            if (!ok)
+                m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        }
+        sqlite3_reset(m_stmt);
+        m_bindFailed = false;
+        m_inBatch = 0;
+        m_left -= m_rows;
+        return ok ? m_rows : -1;
+    }
+
+private:
+    static constexpr int kRecordsPerBatch = 32;
+
+    void Check(int rc)
+    {
+        if (rc != SQLITE_OK && !m_bindFailed) {
+            m_bindFailed = true;
+            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        }
+    }
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_many = nullptr;  // m_batch records
+    sqlite3_stmt* m_one = nullptr;   // one record
+    sqlite3_stmt* m_stmt = nullptr;  // the one being filled
+    int m_columns = 0;
+    int m_batch = 1;
+    int m_left = 0;     // records not stored yet
+    int m_rows = 1;     // records of the statement being filled
+    int m_inBatch = 0;  // records of it filled so far
+    int m_offset = 1;   // parameter number of the first value of the record being filled
+    bool m_ready = false;
+    bool m_bindFailed = false;
+    QString m_error;
+};
+
+// One field of a record: where its bytes lie in the record, how they are read or written,
+// and the column (encoding) or the value slot of the insert (decoding) it belongs to.
+struct FieldStep {
+    int column = 0;
+    int slot = 0;
+    int offset = 0;
+    int width = 0;
+    SegmentKind kind = SegmentKind::Byte;
+};
+
+// The fields of a layout one by one, in the order its segments give them.
+QVector<FieldStep> FieldSteps(const RecordLayout& layout)
+{
+    QVector<FieldStep> steps;
+    for (const ResolvedSegment& s : layout.segments) {
+        for (int i = 0; i < s.count; ++i) {
+            FieldStep step;
+            step.column = s.firstColumn + i;
+            step.kind = s.kind;
+            step.width = s.width;
+            switch (s.kind) {
+            case K::Word:
+                step.offset = s.position + 2 * i;
+                break;
+            case K::Text:
+            case K::TextAsIs:
+            case K::GenericText:
+                step.offset = s.position;
+                break;
+            case K::Byte:
+            case K::Char:
+            case K::CharOrByte:
+                step.offset = s.position + i;
+                break;
+            }
+            steps.append(step);
+        }
+    }
+    return steps;
+}
+
+// The value of one field of the record at base, as the decoder stores it; Null when it
+// lies outside the image.
+QVariant DecodedValue(const ImageReader& reader, int base, const FieldStep& step)
+{
+    std::uint8_t byte = 0;
+    std::int16_t word = 0;
+    QByteArray bytes;
+    switch (step.kind) {
+    case K::Byte:
+        if (reader.Byte(base + step.offset, &byte))
+            return qlonglong(byte);
+        break;
+    case K::Word:
+        if (reader.Word(base + step.offset, &word))
+            return qlonglong(word);
+        break;
+    case K::Char:
+    case K::CharOrByte:
+        if (reader.Byte(base + step.offset, &byte))
+            return DecodeCharByte(byte);
+        break;
+    case K::Text:
+    case K::TextAsIs:
+    case K::GenericText:
+        if (reader.Bytes(base + step.offset, step.width, &bytes)) {
+            const QString text = DecodeTextBytes(bytes);
+            if (text.isEmpty())
+                return step.kind == K::GenericText ? QVariant() : QVariant(QStringLiteral(""));
+            return text;
+        }
+        break;
+    }
+    return {};
+}
+
+// Binds one field of the record at base to its slot: the text rule on plain text without
+// a detour through QString, anything else as DecodedValue gives it.
+void BindDecodedField(RecordInsert& insert, const ImageReader& reader, int base, const FieldStep& step)
+{
+    std::uint8_t byte = 0;
+    std::int16_t word = 0;
+    switch (step.kind) {
+    case K::Byte:
+        if (reader.Byte(base + step.offset, &byte))
+            insert.SetInteger(step.slot, byte);
+        return;
+    case K::Word:
+        if (reader.Word(base + step.offset, &word))
+            insert.SetInteger(step.slot, word);
+        return;
+    case K::Char:
+    case K::CharOrByte:
+        if (!reader.Byte(base + step.offset, &byte))
+            return;
+        if (byte == ' ' || byte == 0xFF) {
+            insert.SetText(step.slot, "", 0);
+            return;
+        }
+        if (IsPlainTextByte(byte)) {
+            const char c = char(byte);
+            insert.SetText(step.slot, &c, 1);
+            return;
+        }
+        break;
+    case K::Text:
+    case K::TextAsIs:
+    case K::GenericText: {
+        const char* data = reader.Span(base + step.offset, step.width);
+        if (!data)
+            return;
+        // Blanks and 0xFF around the text taken off; plain text in between as it is.
+        const auto blank = [](char c) { return c == ' ' || std::uint8_t(c) == 0xFF; };
+        int first = 0;
+        int last = step.width;
+        while (first < last && blank(data[first]))
+            ++first;
+        while (last > first && blank(data[last - 1]))
+            --last;
+        if (first == last) {
+            if (step.kind == K::GenericText)
+                insert.SetNull(step.slot);
+            else
+                insert.SetText(step.slot, "", 0);
+            return;
+        }
+        char text[256];
+        bool plain = last - first <= int(sizeof text);
+        for (int i = first; i < last && plain; ++i) {
+            const auto c = std::uint8_t(data[i]);
+            plain = IsPlainTextByte(c) || c == 0xFF;
+            text[i - first] = c == 0xFF ? ' ' : char(c);
+        }
+        if (plain) {
+            insert.SetText(step.slot, text, last - first);
+            return;
+        }
+        break;
+    }
+    }
+    insert.SetValue(step.slot, DecodedValue(reader, base, step));
+}
+
 // The byte of a one-character column sent by the byte rule: a number 0-255 as itself, an
 // empty text as unset, any other single character as its code.
 std::optional<std::uint8_t> EncodeCharOrByte(const QVariant& value)
@@ -186,33 +491,42 @@ CodecOutcome DecodeRecords(Database& db, Database& sheetInfo, const DictionaryRo
     const RecordLayout layout = ResolveRecordLayout(row, CodecDirection::Decode, dbVersion);
 
     // The columns written: those of the layout that the table has, the device of 724, never
-    // the system's passcode.
+    // the system's passcode. Each gets a slot of the insert, in the order first met.
     QVector<int> columns;
-    for (int column : LayoutColumns(layout)) {
-        if (column < columnCount && !(systemInfo && column == kSystemInfoPasscodeColumn))
-            columns.append(column);
+    QVector<FieldStep> steps;
+    for (FieldStep step : FieldSteps(layout)) {
+        if (step.column >= columnCount || (systemInfo && step.column == kSystemInfoPasscodeColumn))
+            continue;
+        step.slot = int(columns.indexOf(step.column));
+        if (step.slot < 0) {
+            step.slot = int(columns.size());
+            columns.append(step.column);
+        }
+        steps.append(step);
     }
     const int deviceColumn = 1;
     if (layout.fillDevices && columnCount > deviceColumn && !columns.contains(deviceColumn))
         columns.append(deviceColumn);
-    QHash<int, int> slotOfColumn;
     QStringList quoted;
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i) {
-        slotOfColumn.insert(columns.at(i), i);
-        quoted.append(Database::QuoteIdentifier(columnNames.at(columns.at(i))));
-        marks.append(QStringLiteral("?"));
-    }
+    for (int column : std::as_const(columns))
+        quoted.append(Database::QuoteIdentifier(columnNames.at(column)));
     const QString quotedTable = Database::QuoteIdentifier(table);
-    const QString insert =
-        columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable)
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quotedTable, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString insertHead = columns.isEmpty() ? QStringLiteral("INSERT INTO %1").arg(quotedTable)
+                                                 : QStringLiteral("INSERT INTO %1 (%2)").arg(quotedTable, quoted.join(QLatin1Char(',')));
 
+    // Table 724: the device of each record follows its port (the last field of column 0).
     std::optional<DeviceFill> devices;
-    if (layout.fillDevices)
-        devices.emplace(db, sheetInfo);
+    int deviceSlot = -1;
+    int portStep = -1;
+    if (layout.fillDevices) {
+        deviceSlot = int(columns.indexOf(deviceColumn));
+        for (int i = 0; i < steps.size(); ++i) {
+            if (steps.at(i).column == 0)
+                portStep = i;
+        }
+        if (deviceSlot >= 0 && portStep >= 0)
+            devices.emplace(db, sheetInfo);
+    }
 
     TableTransaction transaction(db);
     if (!transaction.IsOpen() || !db.Execute(QStringLiteral("DELETE FROM %1").arg(quotedTable))) {
@@ -221,63 +535,37 @@ CodecOutcome DecodeRecords(Database& db, Database& sheetInfo, const DictionaryRo
         return outcome;
     }
 
-    const ImageReader reader(image);
-    const int recordCount = int(image.size() / row.recordLength);
-    SqlParams values(columns.size());
-    for (int k = 0; k < recordCount; ++k) {
-        const int base = k * layout.stride;
-        if (!reader.Fits(base, layout.extent))
-            break;  // a record is decoded only when it lies whole in the image
-        values.fill(QVariant());
-        for (const ResolvedSegment& s : layout.segments) {
-            for (int i = 0; i < s.count; ++i) {
-                const auto slot = slotOfColumn.constFind(s.firstColumn + i);
-                if (slot == slotOfColumn.constEnd())
-                    continue;
-                QVariant& value = values[slot.value()];
-                std::uint8_t byte = 0;
-                std::int16_t word = 0;
-                QByteArray bytes;
-                switch (s.kind) {
-                case K::Byte:
-                    if (reader.Byte(base + s.position + i, &byte))
-                        value = qlonglong(byte);
-                    break;
-                case K::Word:
-                    if (reader.Word(base + s.position + 2 * i, &word))
-                        value = qlonglong(word);
-                    break;
-                case K::Char:
-                case K::CharOrByte:
-                    if (reader.Byte(base + s.position + i, &byte))
-                        value = DecodeCharByte(byte);
-                    break;
-                case K::Text:
-                case K::TextAsIs:
-                case K::GenericText:
-                    if (reader.Bytes(base + s.position, s.width, &bytes)) {
-                        const QString text = DecodeTextBytes(bytes);
-                        if (text.isEmpty())
-                            value = s.kind == K::GenericText ? QVariant() : QVariant(QStringLiteral(""));
-                        else
-                            value = text;
-                    }
-                    break;
-                }
-            }
-        }
-        if (devices) {
-            const auto slot = slotOfColumn.constFind(deviceColumn);
-            const auto port = slotOfColumn.constFind(0);
-            if (slot != slotOfColumn.constEnd() && port != slotOfColumn.constEnd())
-                values[slot.value()] = devices->DeviceOf(values.at(port.value()));
-        }
-        if (!db.Execute(insert, values)) {
+    {
+        // The records that lie whole in the image: Int(size / record length), and only as
+        // far as the layout's bytes of a record fit.
+        const int size = int(image.size());
+        int recordCount = size / row.recordLength;
+        if (size < layout.extent)
+            recordCount = 0;
+        else if (layout.stride > 0)
+            recordCount = std::min(recordCount, (size - layout.extent) / layout.stride + 1);
+        RecordInsert insert(db, insertHead, int(columns.size()), recordCount);
+        if (!insert.IsReady()) {
             outcome.error = Error::DatabaseError;
-            outcome.detail = db.LastError();
+            outcome.detail = insert.Error();
             return outcome;
         }
-        ++outcome.records;
+        const ImageReader reader(image);
+        for (int k = 0; k < recordCount; ++k) {
+            const int base = k * layout.stride;
+            insert.NextRecord();
+            for (const FieldStep& step : std::as_const(steps))
+                BindDecodedField(insert, reader, base, step);
+            if (devices)
+                insert.SetValue(deviceSlot, devices->DeviceOf(DecodedValue(reader, base, steps.at(portStep))));
+            const int stored = insert.EndRecord();
+            if (stored < 0) {
+                outcome.error = Error::DatabaseError;
+                outcome.detail = insert.Error();
+                return outcome;
+            }
+            outcome.records += stored;
+        }
     }
     if (!transaction.Commit()) {
         outcome.error = Error::DatabaseError;
@@ -322,6 +610,7 @@ CodecOutcome EncodeRecords(Database& db, const DictionaryRow& row, int dbVersion
         return outcome;
     }
     const RecordLayout layout = ResolveRecordLayout(row, CodecDirection::Encode, dbVersion);
+    const QVector<FieldStep> steps = FieldSteps(layout);
     const int length = row.recordLength;
     const SqlParams params = row.mmcNo == 997 ? SqlParams{logItem} : SqlParams{};
 
@@ -334,57 +623,65 @@ CodecOutcome EncodeRecords(Database& db, const DictionaryRow& row, int dbVersion
             return;
         }
         const int base = int(out.size());
-        out.append(QByteArray(length, '\0'));
+        out.append(length, '\0');
         ImageWriter writer(out);
         const int fields = r.FieldCount();
-        const auto fail = [&](int column) {
-            outcome.error = Error::ValueOutOfRange;
-            outcome.record = outcome.records;
-            outcome.column = column;
-            outcome.detail = r.Value(column).toString();
-        };
-        for (const ResolvedSegment& s : layout.segments) {
-            for (int i = 0; i < s.count && outcome.Ok(); ++i) {
-                const int column = s.firstColumn + i;
-                if (column >= fields)
-                    continue;  // a column the table lacks leaves its bytes 0
-                const QVariant value = r.Value(column);
-                switch (s.kind) {
-                case K::Byte: {
-                    const std::optional<std::uint8_t> byte = EncodeByteValue(value);
-                    if (!byte)
-                        fail(column);
-                    else
-                        writer.Byte(base + s.position + i, *byte);
-                    break;
+        for (const FieldStep& step : steps) {
+            const int column = step.column;
+            if (column >= fields)
+                continue;  // a column the table lacks leaves its bytes 0
+            const int at = base + step.offset;
+            // Whole numbers and Null straight from the row; any other value by the rules.
+            const bool isNull = r.IsNull(column);
+            const bool isInteger = !isNull && r.IsInteger(column);
+            const qint64 number = isInteger ? r.Integer(column) : 0;
+            bool fits = true;
+            switch (step.kind) {
+            case K::Byte:
+                if (isNull || (isInteger && number >= 0 && number <= 255)) {
+                    writer.Byte(at, isNull ? kUnsetByte : std::uint8_t(number));
+                } else if (const std::optional<std::uint8_t> byte = EncodeByteValue(r.Value(column))) {
+                    writer.Byte(at, *byte);
+                } else {
+                    fits = false;
                 }
-                case K::Word: {
-                    const std::optional<std::uint16_t> word = EncodeWordValue(value);
-                    if (!word)
-                        fail(column);
-                    else
-                        writer.Word(base + s.position + 2 * i, *word);
-                    break;
+                break;
+            case K::Word:
+                if (isNull || (isInteger && number >= 0 && number <= 32767)) {
+                    writer.Word(at, isNull ? std::uint16_t(0xFFFF) : std::uint16_t(number));
+                } else if (const std::optional<std::uint16_t> word = EncodeWordValue(r.Value(column))) {
+                    writer.Word(at, *word);
+                } else {
+                    fits = false;
                 }
-                case K::Char:
-                case K::CharOrByte: {
-                    const std::optional<std::uint8_t> byte = EncodeCharOrByte(value);
-                    if (!byte)
-                        fail(column);
-                    else
-                        writer.Byte(base + s.position + i, *byte);
-                    break;
+                break;
+            case K::Char:
+            case K::CharOrByte:
+                if (isNull || (isInteger && number >= 0 && number <= 255)) {
+                    writer.Byte(at, isNull ? kUnsetByte : std::uint8_t(number));
+                } else if (const std::optional<std::uint8_t> byte = EncodeCharOrByte(r.Value(column))) {
+                    writer.Byte(at, *byte);
+                } else {
+                    fits = false;
                 }
-                case K::Text:
-                case K::TextAsIs:
-                case K::GenericText:
-                    writer.Bytes(base + s.position, EncodeTextBytes(value, s.width, s.kind == K::TextAsIs));
-                    break;
-                }
+                break;
+            case K::Text:
+            case K::TextAsIs:
+            case K::GenericText:
+                writer.Bytes(at, EncodeTextBytes(isNull ? QString() : r.Text(column), step.width,
+                                                 step.kind == K::TextAsIs));
+                break;
+            }
+            if (!fits) {
+                // The first value that doesn't fit its field stops the encoding.
+                outcome.error = Error::ValueOutOfRange;
+                outcome.record = outcome.records;
+                outcome.column = column;
+                outcome.detail = r.Value(column).toString();
+                return;
             }
         }
-        if (outcome.Ok())
-            ++outcome.records;
+        ++outcome.records;
     });
     if (!read && outcome.Ok()) {
         outcome.error = Error::DatabaseError;

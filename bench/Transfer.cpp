@@ -1,0 +1,551 @@
+// A whole configuration between the simulated system (tlm-sim) and the tool: every table the
+// record maps carry, filled to the sizes of a full system of 672 ports (keys, keysets, card
+// slots, caller names, ...).
+//
+// 1. The whole download over loopback TCP: the tool's RequestMsg for each message id in turn,
+//    every reply decoded into the tool's customer file, against a bare client (a blocking
+//    POSIX socket) doing the same request and acknowledgement exchanges with the same
+//    simulator: the protocol's floor. Both totals, the ratio, and the figures per message.
+// 2. The codec alone, on a copy of the same file: the encoding and the decoding of every
+//    table, per table and in all.
+//
+// Usage: bench_Transfer [download-runs] [codec-runs]   (default 20 and 50)
+
+#include "../tests/support/SimProcess.h"
+#include "app/AppPaths.h"
+#include "app/CustomerFiles.h"
+#include "app/ReferenceDatabases.h"
+#include "app/Services.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "app/mduStartUp.h"
+#include "link/Link.h"
+#include "link/LinkSettings.h"
+#include "platform/Database.h"
+#include "platform/Settings.h"
+#include "transfer/RecordCodec.h"
+#include "transfer/RecordDictionary.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstdio>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace tlm;
+
+namespace {
+
+constexpr int kAckEvery = 24;
+constexpr int kSystemInfoMessage = 254;
+
+bool Fail(const char* what, const QString& detail = {})
+{
+    std::fprintf(stderr, "bench_Transfer: %s %s\n", what, qPrintable(detail));
+    return false;
+}
+
+double Quantile(std::vector<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[std::min(values.size() - 1, std::size_t(q * double(values.size())))];
+}
+
+double Median(const std::vector<double>& values)
+{
+    return Quantile(values, 0.5);
+}
+
+double Microseconds(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1000.0;
+}
+
+// ---- The configuration ---------------------------------------------------------------------
+
+// How many rows a table of a full system holds: `groups` keys of the first column times `per`
+// keys of the second (per 1: one key column).
+struct TableSize {
+    int mmcNo;
+    int groups;
+    int per;
+};
+
+constexpr TableSize kSizes[] = {
+    {860, 1, 1},     // system options
+    {999, 6, 12},    // card slots: cabinets x slots
+    {9991, 672, 1},  // devices of the ports
+    {724, 672, 1},   // numbering plan
+    {802, 120, 1},   // tenants of the MMCs
+    {201, 2, 1},     // tenant passcodes
+    {722, 336, 24},  // keys of the key stations
+    {723, 16, 48},   // keys of the keyset kinds
+    {725, 2, 1},     // tenant options
+    {726, 2, 1},     // tenant characters
+    {728, 500, 1},   // caller names
+    {729, 2, 16},    // rates of the tenants
+    {8455, 8, 16},   // wireless items
+};
+
+struct Message {
+    std::uint8_t id = 0;
+    DictionaryRow row;
+    int rows = 0;
+};
+
+int RowsOf(int mmcNo)
+{
+    for (const TableSize& size : kSizes) {
+        if (size.mmcNo == mmcNo)
+            return size.groups * size.per;
+    }
+    return 0;
+}
+
+// Every message id of the record maps that applies to the data (system kind, version) in
+// stored order, the link-on reply left out.
+bool CollectMessages(std::vector<Message>* messages)
+{
+    QVector<int> ids;
+    gSheetInfoDb.ReadRows(QStringLiteral("SELECT msg_id FROM db_info ORDER BY rowid"), {},
+                          [&ids](const QueryRow& r) {
+                              const int id = int(r.Integer(0));
+                              if (!ids.contains(id))
+                                  ids.append(id);
+                          });
+    for (int id : ids) {
+        Message m;
+        m.id = std::uint8_t(id);
+        if (id == kSystemInfoMessage || !LookupRecordDictionary(gSheetInfoDb, id, &m.row))
+            continue;
+        m.rows = RowsOf(m.row.mmcNo);
+        if (m.rows == 0)
+            return Fail("no size for table", m.row.TableName());
+        messages->push_back(m);
+    }
+    return !messages->empty() || Fail("no record maps");
+}
+
+// The characters of a text value: letters and digits, `length` of them.
+QString TextValue(int row, int column, int length)
+{
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text.append(QLatin1Char(i % 3 == 0 ? char('A' + (row + column + i) % 26) : char('0' + (row * 7 + i) % 10)));
+    return text;
+}
+
+// One value for a column, within what its wire field holds: a key for the first columns, a
+// number of the column's kind, or a text as long as the field allows.
+QVariant ColumnValue(const TableSize& size, int row, int column, const QString& type, int wireSize)
+{
+    if (column == 0)
+        return size.per > 1 ? row / size.per : row;
+    if (column == 1 && size.per > 1)
+        return row % size.per;
+    const QString upper = type.toUpper();
+    if (upper.contains(QLatin1String("CHAR")) || upper.contains(QLatin1String("TEXT"))) {
+        int length = std::max(1, wireSize);
+        const int open = int(upper.indexOf(QLatin1Char('(')));
+        if (open > 0)
+            length = std::min(length, upper.mid(open + 1).chopped(1).toInt());
+        return TextValue(row, column, std::max(1, length - (length > 4 ? 2 : 0)));
+    }
+    if (wireSize == 2 || upper.contains(QLatin1String("SMALLINT")))
+        return (row * 13 + column * 101) % 30000;
+    return (row + column * 3) % 250;
+}
+
+// The system's customer file: the template with every table of the record maps filled.
+bool FillConfiguration(const QString& path, const std::vector<Message>& messages)
+{
+    if (tlm::test::SimProcess::MakeCustomerFile(QFileInfo(path).path(), QFileInfo(path).fileName()).isEmpty())
+        return Fail("cannot copy the template to", path);
+    Database db;
+    if (!db.Open(path) || !db.BeginTransaction())
+        return Fail("cannot open", path);
+    for (const Message& m : messages) {
+        const TableSize* size = std::find_if(std::begin(kSizes), std::end(kSizes),
+                                             [&](const TableSize& s) { return s.mmcNo == m.row.mmcNo; });
+        const QString table = Database::QuoteIdentifier(m.row.TableName());
+        QStringList names, types;
+        db.ReadRows(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {m.row.TableName()},
+                    [&](const QueryRow& r) {
+                        names << r.Text(0);
+                        types << r.Text(1);
+                    });
+        if (names.isEmpty() || !db.Execute(QStringLiteral("DELETE FROM %1").arg(table)))
+            return Fail("no table", m.row.TableName());
+        QStringList quoted, marks;
+        for (const QString& name : names) {
+            quoted << Database::QuoteIdentifier(name);
+            marks << QStringLiteral("?");
+        }
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(table, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        for (int row = 0; row < m.rows; ++row) {
+            SqlParams values;
+            for (int column = 0; column < names.size(); ++column) {
+                const int wire = column < m.row.fieldSizes.size() ? m.row.fieldSizes.at(column) : 1;
+                values << ColumnValue(*size, row, column, types.at(column), wire);
+            }
+            if (m.row.mmcNo == 9991 || m.row.mmcNo == 724)
+                values[1] = 1 + row % 2;  // the device of the port
+            if (!db.Execute(insert, values))
+                return Fail("cannot fill", m.row.TableName() + QStringLiteral(": ") + db.LastError());
+        }
+    }
+    return db.Commit() || Fail("cannot commit", db.LastError());
+}
+
+// ---- Files ---------------------------------------------------------------------------------
+
+bool PrepareInstallation(const QString& folder)
+{
+    const QDir built(QStringLiteral(TLM_DATA_DIR));
+    if (!QDir().mkpath(folder + QStringLiteral("/DB_K70P")))
+        return Fail("cannot create", folder);
+    for (const QString& name : built.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
+        if (name.compare(QStringLiteral("workdb.mdb"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!QFile::copy(built.filePath(name), folder + QStringLiteral("/DB_K70P/") + name))
+            return Fail("cannot copy", name);
+    }
+    return true;
+}
+
+int RowCount(Database& db, const DictionaryRow& row)
+{
+    return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::QuoteIdentifier(row.TableName()))).toInt();
+}
+
+// ---- The tool ------------------------------------------------------------------------------
+
+QStringList gBoxes;
+
+bool ToolRequest(const Message& m)
+{
+    gRxBuffer.clear();
+    RequestMsg(m.id, SUB_NONE, QString());
+    const int expected = m.rows * m.row.recordLength;
+    if (gLinkState != LINK_STATE_OK || gRxBuffer.size() != expected)
+        return Fail("the tool's request failed:",
+                    QStringLiteral("message %1, state %2, %3 of %4 data bytes %5")
+                        .arg(m.id)
+                        .arg(gLinkState)
+                        .arg(gRxBuffer.size())
+                        .arg(expected)
+                        .arg(gBoxes.join(QLatin1Char('|'))));
+    return true;
+}
+
+// ---- The bare TCP client -------------------------------------------------------------------
+
+class BareClient {
+public:
+    ~BareClient()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool Connect(quint16 port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (m_fd < 0)
+            return false;
+        const int one = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+
+    // The request and its reply, acknowledged after every 24th block and after the last,
+    // in the old generation's codes as on the LAN. The number of data bytes, -1 on failure.
+    int Request(std::uint8_t id)
+    {
+        if (!Send(Message(id, 0xEF)))
+            return -1;
+        const std::vector<unsigned char> ack = Message(id, 0xE1);
+        m_data.clear();
+        unsigned char block[80];
+        for (int expected = 1;; ++expected) {
+            if (!Receive(block))
+                return -1;
+            const int seq = block[4] * 256 + block[5];
+            const int status = block[7];
+            if (block[1] != id || seq != (expected & 0xFFFF) || (status >= 0xE0 && status <= 0xE3) || block[6] > 72)
+                return -1;
+            m_data.insert(m_data.end(), block + 8, block + 8 + block[6]);
+            if (status == 0xEF)
+                return Send(ack) ? int(m_data.size()) : -1;
+            if (seq % kAckEvery == 0 && !Send(ack))
+                return -1;
+        }
+    }
+
+private:
+    static std::vector<unsigned char> Message(std::uint8_t id, std::uint8_t status)
+    {
+        std::vector<unsigned char> msg(80, 0xFF);
+        const unsigned char header[8] = {1, id, 0xFF, 0xF0, 0, 1, 0, status};
+        std::copy(header, header + 8, msg.begin());
+        return msg;
+    }
+
+    bool Send(const std::vector<unsigned char>& bytes)
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            done += std::size_t(n);
+        }
+        return true;
+    }
+
+    bool Receive(unsigned char* block)
+    {
+        std::size_t done = 0;
+        while (done < 80) {
+            const ssize_t n = ::recv(m_fd, block + done, 80 - done, 0);
+            if (n <= 0)
+                return false;
+            done += std::size_t(n);
+        }
+        return true;
+    }
+
+    int m_fd = -1;
+    std::vector<unsigned char> m_data;
+};
+
+bool BareRequest(BareClient& bare, const Message& m)
+{
+    const int bytes = bare.Request(m.id);
+    if (bytes != m.rows * m.row.recordLength)
+        return Fail("the bare client's request failed for message", QString::number(m.id));
+    return true;
+}
+
+// ---- Figures -------------------------------------------------------------------------------
+
+struct PerMessage {
+    std::vector<double> tool, bare, decode;
+};
+
+void PrintDownload(const std::vector<Message>& messages, const std::vector<PerMessage>& per,
+                   const std::vector<double>& toolTotal, const std::vector<double>& bareTotal,
+                   const std::vector<double>& decodeTotal, int runs)
+{
+    int records = 0, bytes = 0, blocks = 0;
+    for (const Message& m : messages) {
+        const int b = m.rows * m.row.recordLength;
+        records += m.rows;
+        bytes += b;
+        blocks += (b + 69) / 70;
+    }
+    std::printf("Whole download of a full configuration: %zu messages, %d records, %d data bytes,\n"
+                "about %d blocks, over loopback TCP, %d runs (medians in us)\n\n",
+                messages.size(), records, bytes, blocks, runs);
+    std::printf("  msg   MMC  records  bytes   tool (decoding incl.)  decoding   bare client   ratio\n");
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const Message& m = messages[i];
+        const double tool = Median(per[i].tool), bare = Median(per[i].bare);
+        std::printf("  %3d %5d %8d %6d %14.1f %18.1f %13.1f %7.2f\n", m.id, m.row.mmcNo, m.rows,
+                    m.rows * m.row.recordLength, tool, Median(per[i].decode), bare, bare > 0 ? tool / bare : 0.0);
+    }
+    const double tool = Median(toolTotal), bare = Median(bareTotal), decode = Median(decodeTotal);
+    std::printf("\n  tool, every message through RequestMsg:  median %10.1f us  (90 %% below %.1f)\n", tool,
+                Quantile(toolTotal, 0.9));
+    std::printf("    of which decoding into the file:       median %10.1f us\n", decode);
+    std::printf("  bare client, same exchanges:             median %10.1f us  (90 %% below %.1f)\n", bare,
+                Quantile(bareTotal, 0.9));
+    std::printf("  ratio tool / bare client: %.2f (goal 1.2 or less)\n\n", bare > 0 ? tool / bare : 0.0);
+}
+
+// The codec alone: every table encoded from a copy of the system's file, and that image
+// decoded back into the same table.
+bool MeasureCodec(const QString& path, const std::vector<Message>& messages, int runs)
+{
+    Database db;
+    if (!db.Open(path))
+        return Fail("cannot open", path);
+    db.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+
+    std::printf("The codec alone on the same configuration, %d runs (medians in us)\n\n", runs);
+    std::printf("  msg   MMC  records  bytes     encode     decode   encode/rec decode/rec\n");
+    double encodeAll = 0, decodeAll = 0;
+    int recordsAll = 0;
+    for (const Message& m : messages) {
+        std::vector<double> encode, decode;
+        QByteArray image;
+        for (int run = 0; run <= runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            const CodecOutcome encoded = EncodeMessageImage(db, m.id, &image);
+            const double e = Microseconds(timer);
+            if (!encoded.Ok() || encoded.records != m.rows)
+                return Fail("the encoding failed for message", QString::number(m.id) + QLatin1Char(' ') + encoded.detail);
+            timer.restart();
+            const CodecOutcome decoded = DecodeMessageImage(db, m.id, image);
+            const double d = Microseconds(timer);
+            if (!decoded.Ok() || decoded.records != m.rows)
+                return Fail("the decoding failed for message", QString::number(m.id) + QLatin1Char(' ') + decoded.detail);
+            if (run > 0) {  // the first run warms up
+                encode.push_back(e);
+                decode.push_back(d);
+            }
+        }
+        const double e = Median(encode), d = Median(decode);
+        encodeAll += e;
+        decodeAll += d;
+        recordsAll += m.rows;
+        std::printf("  %3d %5d %8d %6d %10.1f %10.1f %12.3f %10.3f\n", m.id, m.row.mmcNo, m.rows,
+                    m.rows * m.row.recordLength, e, d, e / m.rows, d / m.rows);
+    }
+    std::printf("  all           %8d        %10.1f %10.1f %12.3f %10.3f\n", recordsAll, encodeAll, decodeAll,
+                encodeAll / recordsAll, decodeAll / recordsAll);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int downloadRuns = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
+    const int codecRuns = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 50;
+
+    QTemporaryDir install, config, user;
+    if (!install.isValid() || !config.isValid() || !user.isValid())
+        return Fail("no temporary folders"), 1;
+    SettingsFile::SetConfigRootOverride(config.path());
+    SetInstallDirOverride(install.path());
+    if (!PrepareInstallation(install.path()))
+        return 1;
+    gMessageBoxHook = [](const MessageBoxRequest& box) {
+        gBoxes << box.title + QStringLiteral(": ") + box.text;
+        return int(QMessageBox::Ok);
+    };
+    gEndProgramHook = [](int) {};
+    gUseLang = 0;
+    const ItemTables english = ItemTablesForLanguage(0);
+    gItemTable = english.item;
+    gDefaultTable = english.defaults;
+    QString error;
+    if (!OpenRunTimeDatabases(&error))
+        return Fail("cannot open the reference databases", error), 1;
+    // The system's kind, country and data version, as the log-in leaves them.
+    gSystemKind = 30;
+    gCountryId = 1;
+    gDbVersion = 305;
+    gCommLogOn = false;
+    gTransferMode = 0;
+
+    std::vector<Message> messages;
+    if (!CollectMessages(&messages))
+        return 1;
+    const QString systemFile = user.filePath(QStringLiteral("system.tlm"));
+    if (!FillConfiguration(systemFile, messages))
+        return 1;
+    const QString codecFile = user.filePath(QStringLiteral("codec.tlm"));
+    if (!QFile::copy(systemFile, codecFile))
+        return Fail("cannot copy", codecFile), 1;
+    if (!CopyTemplateDatabase(user.filePath(QStringLiteral("tool.tlm")), true))
+        return Fail("cannot make the tool's file"), 1;
+    // The disk's timing stays out of the figures: the tool's file is not synced.
+    gCustomerDb.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+
+    // ---- 1. The whole download ----
+    tlm::test::SimProcess sim;
+    sim.SetVerbose(false);
+    if (!sim.Start(systemFile))
+        return Fail("the simulator did not start:", sim.LastError()), 1;
+    gLinkKind = 2;
+    gNewProtocol = false;
+    LinkPort::Instance().OpenTcp(QStringLiteral("127.0.0.1"), sim.Port());
+    StartMsgWait();
+    gWaitDone = false;
+    WaitLanConnect();
+    if (LinkPort::Instance().TcpState() != TCP_STATE_CONNECTED)
+        return Fail("the tool did not connect"), 1;
+    BareClient bare;
+    if (!bare.Connect(sim.Port()))
+        return Fail("the bare client did not connect"), 1;
+
+    // Warm-up of both, with the checks: every record of every table arrived and was stored.
+    for (const Message& m : messages) {
+        if (!ToolRequest(m) || !BareRequest(bare, m))
+            return 1;
+        if (RowCount(gCustomerDb, m.row) != m.rows)
+            return Fail("the tool's file did not get every record of", m.row.TableName()), 1;
+    }
+
+    // Alternating runs, so that both see the same machine; the decoder alone is timed after
+    // each of the tool's requests on the same reply.
+    std::vector<PerMessage> per(messages.size());
+    std::vector<double> toolTotal, bareTotal, decodeTotal;
+    for (int run = 0; run < downloadRuns; ++run) {
+        double tool = 0, floor = 0, decode = 0;
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!ToolRequest(messages[i]))
+                return 1;
+            const double t = Microseconds(timer);
+            timer.restart();
+            DecodeReceivedTable(messages[i].id, std::int32_t(gRxBuffer.size()));
+            const double d = Microseconds(timer);
+            per[i].tool.push_back(t);
+            per[i].decode.push_back(d);
+            tool += t;
+            decode += d;
+        }
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!BareRequest(bare, messages[i]))
+                return 1;
+            const double b = Microseconds(timer);
+            per[i].bare.push_back(b);
+            floor += b;
+        }
+        toolTotal.push_back(tool);
+        bareTotal.push_back(floor);
+        decodeTotal.push_back(decode);
+    }
+    for (const Message& m : messages) {
+        if (RowCount(gCustomerDb, m.row) != m.rows)
+            return Fail("the tool's file lost records of", m.row.TableName()), 1;
+    }
+    if (!gBoxes.isEmpty())
+        return Fail("messages were shown:", gBoxes.join(QLatin1Char('|'))), 1;
+    LinkPort::Instance().CloseTcp();
+    sim.Stop();
+    PrintDownload(messages, per, toolTotal, bareTotal, decodeTotal, downloadRuns);
+
+    // ---- 2. The codec alone ----
+    if (!MeasureCodec(codecFile, messages, codecRuns))
+        return 1;
+
+    gCustomerDb.Close();
+    CloseRunTimeDatabases();
+    return 0;
+}
