@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -186,6 +187,17 @@ TEST_F(TableCompareTest, MissingOrEmptyTableIsNotCompared)
     EXPECT_EQ(window->Grid(1)->Rows(), 1);
     EXPECT_EQ(window->Grid(1)->TextMatrix(0, 2), QStringLiteral("key_no"));
     EXPECT_TRUE(window->CellStates(0).isEmpty());
+
+    // A file that can't be opened leaves its grid as it was created.
+    window.reset();
+    Write(1, &file);
+    gDbPath = QDir(UserDir()).filePath(QStringLiteral("gone.tlm"));
+    window = std::make_unique<frmData>();
+    EXPECT_EQ(window->Grid(0)->Rows(), 1);
+    EXPECT_EQ(window->Grid(0)->Cols(), 2);
+    EXPECT_EQ(window->Grid(1)->Rows(), 2);
+    EXPECT_TRUE(window->CellStates(1).isEmpty());
+    EXPECT_FALSE(QFile::exists(gDbPath));
 }
 
 TEST_F(TableCompareTest, ArrowSearch)
