@@ -357,6 +357,15 @@ bool frmCard::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void frmCard::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_centred) {
+        m_centred = true;
+        CentreOnScreen(this);
+    }
+}
+
 void frmCard::done(int result)
 {
     CloseRecordsets();

@@ -47,6 +47,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
@@ -67,7 +68,7 @@ private:
     Recordset m_cardDefine;
     Recordset m_deviceDefine;
     int m_cabinet = 0;
-    bool m_closed = false;
+    bool m_centred = false;
 };
 
 }  // namespace tlm

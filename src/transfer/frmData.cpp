@@ -3,6 +3,7 @@
 #include "transfer/frmData.h"
 
 #include "app/CustomerFiles.h"
+#include "app/DialogSupport.h"
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "platform/Database.h"
@@ -428,6 +429,15 @@ void frmData::LayoutControls()
     m_right[1]->setGeometry(px(12360) + dw, px(360), size, size);
     m_down[1]->setGeometry(px(12120) + dw, px(600), size, size);
     m_search[1]->setGeometry(px(11880) + dw, px(1080), px(2055), px(1335));
+}
+
+void frmData::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_centred) {
+        m_centred = true;
+        CentreOnScreen(this);
+    }
 }
 
 void frmData::closeEvent(QCloseEvent* event)

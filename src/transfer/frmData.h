@@ -77,6 +77,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -101,6 +102,7 @@ private:
     QVector<ColumnPair> m_others[2];
     QVector<std::uint8_t> m_states[2];
     QPointer<QWidget> m_opener;
+    bool m_centred = false;
 };
 
 }  // namespace tlm
