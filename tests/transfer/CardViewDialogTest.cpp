@@ -222,6 +222,20 @@ TEST_F(CardViewDialogTest, ProcessorAndMiscellaneousViews)
     }
 }
 
+TEST_F(CardViewDialogTest, AFileWithoutTheCardTablesShowsEmptySlots)
+{
+    gSystemKind = 1;
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DROP TABLE \"999\"")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DROP TABLE \"9991\"")));
+    frmCard card;
+    EXPECT_EQ(card.SlotButton(0)->text(), QString());
+    EXPECT_FALSE(card.SlotButton(0)->isEnabled());
+    EXPECT_EQ(card.SlotButton(9)->text(), QStringLiteral("RWQ"));
+    card.ClickSlot(9);
+    EXPECT_EQ(Labels(card, 0, 31), QString(31, QLatin1Char('|')));
+    EXPECT_TRUE(Boxes().isEmpty());
+}
+
 TEST_F(CardViewDialogTest, MenuShowsItModalAndEscapeClosesIt)
 {
     gSystemKind = 5;
