@@ -365,8 +365,20 @@ QString frmCompare::DeviceName(const QVariant& device) const
     return m_deviceNames.value(*number, QString::number(*number));
 }
 
+void frmCompare::reject()
+{
+    if (m_answered) {
+        QDialog::reject();
+        return;
+    }
+    cmdButton_Click(1);
+}
+
 void frmCompare::cmdButton_Click(int index)
 {
+    if (m_answered)
+        return;
+    m_answered = true;
     QPointer<QWidget> owner = parentWidget();
     close();
     if (index == 0) {

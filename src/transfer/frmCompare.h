@@ -50,6 +50,10 @@ public:
     // the work database current again). Both close the window first.
     void cmdButton_Click(int index);
 
+    // Escape: as Close. (Ending the link closes the window through done() instead, which
+    // gives nothing up.)
+    void reject() override;
+
 private:
     void LayOutGrid(QTableWidget* grid, int headerId, int sidesId, const std::array<int, 3>& widthsTwips);
     void CompareCardTables(Database& system, Database& file);
@@ -60,6 +64,7 @@ private:
     void LoadNames();
 
     bool m_dataMissing = false;
+    bool m_answered = false;
     QHash<qint64, QString> m_cardNames;
     QHash<qint64, QString> m_deviceNames;
 };

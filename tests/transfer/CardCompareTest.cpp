@@ -14,6 +14,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QCoreApplication>
+
+#include <functional>
 
 namespace tlm {
 namespace {
@@ -158,7 +162,7 @@ TEST_F(CardCompareTest, MissingCardDataIsToldAndTheUserAsked)
     EXPECT_EQ(m_selections, 1);
 }
 
-TEST_F(CardCompareTest, CloseGivesTheUploadUpAndMakesTheWorkDatabaseCurrent)
+TEST_F(CardCompareTest, CloseOrEscapeGivesTheUploadUpAndMakesTheWorkDatabaseCurrent)
 {
     System({{0, 0, 10}}, {{0, 1}});
     File({{0, 0, 11}}, {{0, 1}});
@@ -166,13 +170,25 @@ TEST_F(CardCompareTest, CloseGivesTheUploadUpAndMakesTheWorkDatabaseCurrent)
         QFile f(m_file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    ShowCompareDialog(nullptr);
-    m_window = Shown();
-    ASSERT_NE(m_window, nullptr);
-    m_window->cmdButton[1]->click();
-    EXPECT_EQ(m_selections, 0);
-    EXPECT_EQ(gTransferMode, 0);
-    EXPECT_EQ(QFileInfo(gCustomerDb.Path()).canonicalFilePath(), QFileInfo(WorkDatabasePath()).canonicalFilePath());
+    const std::function<void(frmCompare*)> ways[] = {
+        [](frmCompare* w) { w->cmdButton[1]->click(); },
+        [](frmCompare* w) { QTest::keyClick(w, Qt::Key_Escape); },
+    };
+    for (const auto& answer : ways) {
+        gTransferMode = 1;
+        gCustomerDb.Close();
+        ASSERT_TRUE(gCustomerDb.Open(m_file));
+        ShowCompareDialog(nullptr);
+        m_window = Shown();
+        ASSERT_NE(m_window, nullptr);
+        answer(m_window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(m_window, nullptr);
+        EXPECT_FALSE(gDialogOpen[DialogSlot::frmCompare]);
+        EXPECT_EQ(m_selections, 0);
+        EXPECT_EQ(gTransferMode, 0);
+        EXPECT_EQ(QFileInfo(gCustomerDb.Path()).canonicalFilePath(), QFileInfo(WorkDatabasePath()).canonicalFilePath());
+    }
     QFile f(m_file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), file);
