@@ -58,6 +58,10 @@ void PrepareGrid(QTableWidget* grid, int rows, const QList<int>& widthsTwips)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     for (int c = 0; c < widthsTwips.size(); ++c)
         grid->setColumnWidth(c, Px(widthsTwips[c]));
+    // Rows as high as a line of the grid's font, as the form's grids have them.
+    grid->verticalHeader()->setMinimumSectionSize(0);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void MarkFixedRow(QTableWidget* grid)
@@ -142,7 +146,9 @@ frmLoad::frmLoad() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt:
 
     lblCount = new QLabel(QStringLiteral("123/123"), this);
     lblCount->setObjectName(QStringLiteral("lblCount"));
-    lblCount->setGeometry(Twips(4440, 3750, 615, 195));
+    // Right-aligned up to the window's edge, so that "249/249" fits.
+    lblCount->setGeometry(Twips(4410, 3750, 705, 195));
+    lblCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblCount->setFont(small);
     lblLoad = new QLabel(this);
     lblLoad->setObjectName(QStringLiteral("lblLoad"));
@@ -199,9 +205,14 @@ void frmLoad::LoadForm()
         SetCentred(grdStatus, r, 2, QString());
     }
     MarkFixedRow(grdStatus);
+    grdStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdStatus->horizontalHeader()->setStretchLastSection(true);
     grdStatus->setCurrentCell(0, 0);
 
     PrepareGrid(grdMMC, 1, {3380, 1620});
+    // The name column gives way to the result column where the list is narrower than
+    // both, so that no side-scrolling hides the names' beginnings.
+    grdMMC->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     SetCentred(grdMMC, 0, 0, QStringLiteral("MMC Name"));
     SetCentred(grdMMC, 0, 1, QStringLiteral("Result"));
     MarkFixedRow(grdMMC);

@@ -78,6 +78,8 @@ frmSelectItem::frmSelectItem(QWidget* parent) : QDialog(parent)
                                        QStringLiteral("MMC ") + GetLangText(kTextName),
                                        GetLangText(kTextChosen)});
     grdMMC->verticalHeader()->hide();
+    grdMMC->verticalHeader()->setMinimumSectionSize(0);
+    grdMMC->verticalHeader()->setDefaultSectionSize(grdMMC->fontMetrics().height() + 6);
     grdMMC->horizontalHeader()->setFixedHeight(Px(400));
     grdMMC->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdMMC->setColumnHidden(kColIndex, true);

@@ -22,14 +22,21 @@
 #include "platform/Database.h"
 #include "transfer/BulkTransfer.h"
 #include "transfer/TransferList.h"
+#include "transfer/Verify.h"
+#include "transfer/frmLoad.h"
 #include "transfer/frmSelectItem.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <chrono>
@@ -77,6 +84,41 @@ private:
 constexpr int kPlanRows = 100;    // 100 records of 10 bytes: a reply of 15 blocks
 constexpr int kClipEntries = 40;   // 40 records of 32 bytes: 20 blocks
 const QString kPasscode = QStringLiteral("Qz7x");
+
+// With TLM_SNAP_DIR set (a run under a real display), the screen is saved there as
+// name.png, so the windows of a run can be looked at.
+void Snap(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("TLM_SNAP_DIR");
+    if (dir.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// Saves the progress window once, when the run has reached entry `at`.
+class ProgressSnap {
+public:
+    ProgressSnap(QString name, int at) : m_name(std::move(name)), m_at(at)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            frmLoad* window = frmLoad::Current();
+            if (m_done || !window || !window->isVisible() || window->lstLoad->currentRow() < m_at)
+                return;
+            m_done = true;
+            Snap(m_name);
+        });
+        if (!qEnvironmentVariable("TLM_SNAP_DIR").isEmpty())
+            m_timer.start(10);
+    }
+
+private:
+    QString m_name;
+    int m_at;
+    bool m_done = false;
+    QTimer m_timer;
+};
 
 QByteArray FileHash(const QString& path)
 {
@@ -189,14 +231,15 @@ protected:
                     newPw->cmdOk_Click();
                 });
             } else if (auto* pw = qobject_cast<frmPW*>(modal)) {
-                QTimer::singleShot(0, pw, [pw] {
-                    pw->txtPassword->setText(QString());
+                QTimer::singleShot(0, pw, [this, pw] {
+                    pw->txtPassword->setText(m_filePasscode);
                     pw->cmdOk_Click();
                 });
             } else if (auto* select = qobject_cast<frmSelectItem*>(modal)) {
                 QTimer::singleShot(0, select, [this, select, verify] {
                     m_listed = int(gSelectItems.size());
                     select->chkUpload->setChecked(verify);
+                    Snap(verify ? QStringLiteral("select-upload") : QStringLiteral("select-download"));
                     select->cmdButton0->click();
                 });
             }
@@ -215,6 +258,7 @@ protected:
     QString m_simFile;
     mdiOmbri* m_window = nullptr;
     int m_listed = 0;
+    QString m_filePasscode;   // of the file a transfer opens
 };
 
 TEST_F(BulkSimTest, DownloadIntoANewFileThenUploadIt)
@@ -280,6 +324,67 @@ TEST_F(BulkSimTest, DownloadIntoANewFileThenUploadIt)
     EXPECT_EQ(sim.Scalar(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 42")).toString().trimmed(),
               QStringLiteral("2042"));
     EXPECT_EQ(Count(sim, QStringLiteral("724")), kPlanRows);
+}
+
+TEST_F(BulkSimTest, DownloadedFileUploadsWithVerification)
+{
+    Watchdog watchdog(std::chrono::seconds(120));
+    StartLan();
+    OnLine();
+    ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
+    const QString file = QDir(UserDir()).filePath(QStringLiteral("fromsystem.tlm"));
+    gFileDialogHook = [file] { return file; };
+    {
+        ModalWatcher watcher = TransferDialogs();
+        ProgressSnap snap(QStringLiteral("progress-download"), 12);
+        AnswerBoxes({QMessageBox::Yes});
+        m_window->LinkMenuClick(2);
+    }
+    ASSERT_EQ(Boxes().last().title, Lang(2261)) << qPrintable(BoxTexts());
+
+    // Upload to System: the file behind its passcode, the card comparison (same cards:
+    // straight on), every item with "Verify After Uploading".
+    m_filePasscode = QStringLiteral("12");
+    gVerifyLogPath = QDir(UserDir()).filePath(QStringLiteral("Verify.txt"));
+    {
+        ModalWatcher watcher = TransferDialogs(true);
+        ProgressSnap snap(QStringLiteral("progress-upload"), 6);
+        m_window->LinkMenuClick(3);
+        EXPECT_TRUE(watcher.Seen().contains(QStringLiteral("tlm::frmPW")));
+        EXPECT_TRUE(watcher.Seen().contains(QStringLiteral("tlm::frmSelectItem")));
+    }
+    EXPECT_TRUE(Boxes().last().text.startsWith(QStringLiteral("Verifying the database was completed.")))
+        << qPrintable(BoxTexts());
+    EXPECT_EQ(gMainState, 4);
+    frmLoad* window = frmLoad::Current();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->cmdCancel->text(), QStringLiteral("Close"));
+    Snap(QStringLiteral("verify-result"));
+
+    // Every table that has a record map and data in the file reads "Same".
+    const QVector<std::uint8_t>& ids = VerifyTransferList();
+    ASSERT_EQ(window->grdMMC->rowCount(), ids.size() + 1);
+    Database fileDb;
+    ASSERT_TRUE(fileDb.Open(file, true));
+    int same = 0;
+    for (int i = 0; i < ids.size(); ++i) {
+        if (!HasUploadData(fileDb, ids[i]))
+            continue;
+        SCOPED_TRACE(window->grdMMC->item(i + 1, 0)->text().toStdString());
+        const QTableWidgetItem* result = window->grdMMC->item(i + 1, 1);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->text(), QStringLiteral("Same"));
+        ++same;
+    }
+    EXPECT_GE(same, 5);
+    QFile log(gVerifyLogPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(log.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("] Verifying result is same.")), same);
+    EXPECT_FALSE(text.contains(QStringLiteral("] Verifying result is not same.")));
+    window->cmdCancel->click();
+    EXPECT_EQ(frmLoad::Current(), nullptr);
+    gVerifyLogPath.clear();
 }
 
 TEST_F(BulkSimTest, CutConnectionMidDownloadLeavesTheFileAsItWas)
