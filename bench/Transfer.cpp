@@ -375,7 +375,8 @@ void PrintDownload(const std::vector<Message>& messages, const std::vector<PerMe
     std::printf("    of which decoding into the file:       median %10.1f us\n", decode);
     std::printf("  bare client, same exchanges:             median %10.1f us  (90 %% below %.1f)\n", bare,
                 Quantile(bareTotal, 0.9));
-    std::printf("  ratio tool / bare client: %.2f (goal 1.2 or less)\n\n", bare > 0 ? tool / bare : 0.0);
+    std::printf("  ratio tool / bare client: %.2f (goal 1.2 or less); the link alone (decoding left out): %.2f\n\n",
+                bare > 0 ? tool / bare : 0.0, bare > 0 ? (tool - decode) / bare : 0.0);
 }
 
 // The codec alone: every table encoded from a copy of the system's file, and that image

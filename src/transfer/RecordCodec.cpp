@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tlm {
 
@@ -71,9 +72,19 @@ public:
             db.ReadRows(QStringLiteral("SELECT * FROM \"9991\" ORDER BY rowid"), {}, [this](const QueryRow& r) {
                 if (r.FieldCount() < 2)
                     return;
-                const std::optional<qint64> port = NumberFromValue(r.Value(0));
-                if (port && !m_ports.contains(*port))
+                const std::optional<qint64> port = r.IsInteger(0) ? r.Integer(0) : NumberFromValue(r.Value(0));
+                if (!port)
+                    return;
+                // The first row of a port counts.
+                if (*port >= 0 && *port < kDensePorts) {
+                    const auto index = std::size_t(*port);
+                    if (index >= m_dense.size())
+                        m_dense.resize(index + 1);
+                    if (!m_dense[index].has_value())
+                        m_dense[index] = r.Value(1);
+                } else if (!m_ports.contains(*port)) {
                     m_ports.insert(*port, r.Value(1));
+                }
             });
         }
         const int family = (gSystemKind >= 30 && gSystemKind <= 33) ? 7 : 8;
@@ -94,9 +105,13 @@ public:
             });
     }
 
-    QVariant DeviceOf(const QVariant& portValue) const
+    QVariant DeviceOf(const QVariant& portValue) const { return DeviceOfPort(NumberFromValue(portValue)); }
+
+    QVariant DeviceOfPort(const std::optional<qint64>& port) const
     {
-        if (const std::optional<qint64> port = NumberFromValue(portValue)) {
+        if (port) {
+            if (*port >= 0 && std::size_t(*port) < m_dense.size() && m_dense[std::size_t(*port)].has_value())
+                return *m_dense[std::size_t(*port)];
             const auto found = m_ports.constFind(*port);
             if (found != m_ports.constEnd())
                 return found.value();
@@ -114,6 +129,9 @@ private:
         qint64 last;
         QVariant type;
     };
+    // Devices of the ports 0-65535 by port number, of any other port by the hash.
+    static constexpr qint64 kDensePorts = 65536;
+    std::vector<std::optional<QVariant>> m_dense;
     QHash<qint64, QVariant> m_ports;
     QVector<Range> m_ranges;
 };
@@ -135,7 +153,7 @@ public:
         }
         if (columns > 0) {
             const int variables = sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
-            m_batch = std::clamp(variables / columns, 1, kRecordsPerBatch);
+            m_batch = std::clamp(std::min(variables, kValuesPerBatch) / columns, 1, kRecordsPerBatch);
         }
         const auto prepare = [&](int rows, sqlite3_stmt** stmt) {
             QString sql = head;
@@ -252,7 +270,10 @@ public:
     }
 
 private:
+    // At most 32 records and 256 values a statement: beyond that, compiling the statement
+    // costs more than its fewer runs save.
     static constexpr int kRecordsPerBatch = 32;
+    static constexpr int kValuesPerBatch = 256;
 
     void Check(int rc)
     {
@@ -556,8 +577,17 @@ CodecOutcome DecodeRecords(Database& db, Database& sheetInfo, const DictionaryRo
             insert.NextRecord();
             for (const FieldStep& step : std::as_const(steps))
                 BindDecodedField(insert, reader, base, step);
-            if (devices)
-                insert.SetValue(deviceSlot, devices->DeviceOf(DecodedValue(reader, base, steps.at(portStep))));
+            if (devices) {
+                const FieldStep& port = steps.at(portStep);
+                std::int16_t word = 0;
+                std::uint8_t byte = 0;
+                if (port.kind == K::Word && reader.Word(base + port.offset, &word))
+                    insert.SetValue(deviceSlot, devices->DeviceOfPort(word));
+                else if (port.kind == K::Byte && reader.Byte(base + port.offset, &byte))
+                    insert.SetValue(deviceSlot, devices->DeviceOfPort(byte));
+                else
+                    insert.SetValue(deviceSlot, devices->DeviceOf(DecodedValue(reader, base, port)));
+            }
             const int stored = insert.EndRecord();
             if (stored < 0) {
                 outcome.error = Error::DatabaseError;
@@ -602,11 +632,6 @@ CodecOutcome EncodeRecords(Database& db, const DictionaryRow& row, int dbVersion
     outcome.detail = RecordLayoutProblem(row, CodecDirection::Encode, dbVersion);
     if (!outcome.detail.isEmpty()) {
         outcome.error = Error::BadDictionaryRow;
-        return outcome;
-    }
-    if (!db.TableExists(row.TableName())) {
-        outcome.error = Error::NoTable;
-        outcome.detail = QStringLiteral("no table %1").arg(row.mmcNo);
         return outcome;
     }
     const RecordLayout layout = ResolveRecordLayout(row, CodecDirection::Encode, dbVersion);
@@ -684,8 +709,13 @@ CodecOutcome EncodeRecords(Database& db, const DictionaryRow& row, int dbVersion
         ++outcome.records;
     });
     if (!read && outcome.Ok()) {
-        outcome.error = Error::DatabaseError;
+        // A missing table is told apart only when the read fails.
         outcome.detail = db.LastError();
+        outcome.error = Error::DatabaseError;
+        if (!db.TableExists(row.TableName())) {
+            outcome.error = Error::NoTable;
+            outcome.detail = QStringLiteral("no table %1").arg(row.mmcNo);
+        }
     }
     if (!outcome.Ok()) {
         if (outcome.error != Error::ValueOutOfRange)
