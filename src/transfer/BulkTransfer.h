@@ -27,7 +27,8 @@ enum class BulkOutcome {
     Completed,   // the summary was shown
     Cancelled,   // Cancel in the selection dialog or in the progress window
     Failed,      // the link failed: it was taken down (main window state 3)
-    NotStarted,  // nothing was transferred (the file couldn't be copied, a table couldn't be encoded)
+    NotStarted,  // nothing was sent, or the file was left as it was: a table couldn't be
+                 // encoded, or the download's copy couldn't be made or couldn't replace the file
     Verified,    // handed over to the verified upload
 };
 
