@@ -171,6 +171,16 @@ private:
     QString m_copy;
 };
 
+// A reply without data: the system's table is empty, and so becomes the file's, rather
+// than keeping rows the system no longer has. False when the table could not be emptied.
+bool TakeEmptyTable(std::uint8_t msgId)
+{
+    DictionaryRow row;
+    const CodecOutcome outcome = DecodeMessageImage(gCustomerDb, msgId, QByteArray(), &row);
+    using Error = CodecOutcome::Error;
+    return outcome.Ok() || outcome.error == Error::NoDictionaryRow || outcome.error == Error::NoTable;
+}
+
 BulkOutcome RunDownload()
 {
     const QVector<TransferEntry> list = BuildDownloadList(gSelectItems);
@@ -191,6 +201,7 @@ BulkOutcome RunDownload()
     for (int b = 0; b < list.size(); ++b) {
         if (frmLoad* w = frmLoad::Current())
             w->SetPosition(b);
+        gRxBuffer.clear();
         RequestMsg(list[b].msgId, 255, QString());
         if (gUserCancel) {
             frmLoad::Unload();
@@ -205,7 +216,7 @@ BulkOutcome RunDownload()
             Inform(kTextDownloadFailed);
             return BulkOutcome::Failed;
         }
-        if (gLinkState != LINK_STATE_OK)
+        if (gLinkState != LINK_STATE_OK || (gRxBuffer.isEmpty() && !TakeEmptyTable(list[b].msgId)))
             refused << list[b].line;
     }
     const qint64 elapsed = clock.elapsed();

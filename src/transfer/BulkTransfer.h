@@ -6,7 +6,7 @@
 //
 // A download goes into a copy of the customer file beside it, which replaces the file
 // only when the run completes: a cancelled or failed run leaves the file as it was and
-// says so. A lost connection or a failed exchange ends the run as a failure; a table the
+// says so. A table the system sends empty is emptied in the file too. A lost connection or a failed exchange ends the run as a failure; a table the
 // system refused (or was busy for) is named in the summary. An upload gives the position
 // codes first, middle and last to the tables actually sent, and a table that can't be
 // encoded stops the run before anything is sent.

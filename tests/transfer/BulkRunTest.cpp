@@ -222,10 +222,15 @@ TEST_F(BulkRunTest, DownloadReplacesTheFileWhenTheRunCompletes)
 {
     gTransferMode = 2;
     m_outcome[130] = LINK_STATE_NO_MMC;
-    // The decoder's work: the numbering plan arrives into the current database.
+    // The file's cards, which the system no longer has.
+    Execute(QStringLiteral("INSERT INTO \"999\" VALUES (0, 0, 1, 0, 0, 0)"));
+    // The decoder's work: the numbering plan arrives into the current database; every
+    // other reply comes without data.
     m_onCall = [](int id, int) {
-        if (id == 118)
+        if (id == 118) {
+            gRxBuffer = QByteArray(10, '\0');
             gCustomerDb.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (7, 1, '207', '')"));
+        }
     };
     EXPECT_EQ(RunBulkTransfer(0), BulkOutcome::Completed);
     EXPECT_EQ(m_calls, (QStringList{"R144", "R145", "R118", "R130", "R141", "R18"}));
@@ -238,6 +243,7 @@ TEST_F(BulkRunTest, DownloadReplacesTheFileWhenTheRunCompletes)
     ASSERT_TRUE(file.Open(gDbPath, true));
     EXPECT_EQ(file.Scalar(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 7")).toString(),
               QStringLiteral("207"));
+    EXPECT_EQ(file.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"999\"")).toInt(), 0);
     EXPECT_EQ(LeftOverCopies(), QString());
 }
 
