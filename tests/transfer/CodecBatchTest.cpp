@@ -1,0 +1,104 @@
+// The decoder stores a table's records a batch at a time: every record count around the
+// batch sizes (narrow and wide records) gives every record, in image order, with its
+// Null, empty-text, negative and non-ASCII values as one record at a time would.
+
+#include "platform/Database.h"
+#include "platform/LegacyText.h"
+#include "transfer/RecordCodec.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tlm {
+namespace {
+
+class CodecBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_db.Create(m_dir.filePath(QStringLiteral("site.tlm")))) << qPrintable(m_db.LastError());
+    }
+
+    // Table 500 of `bytes` one-byte columns after a word and a 4-byte text, and its row of
+    // the record dictionary.
+    DictionaryRow MakeTable(int bytes)
+    {
+        const auto column = [](const QString& name, ColumnDef::Type type, int size = 0) {
+            ColumnDef def;
+            def.name = name;
+            def.type = type;
+            def.size = size;
+            return def;
+        };
+        QVector<ColumnDef> columns{column(QStringLiteral("word"), ColumnDef::Type::Integer),
+                                   column(QStringLiteral("text"), ColumnDef::Type::Text, 4)};
+        DictionaryRow row;
+        row.msgId = 1;
+        row.mmcNo = 500;
+        row.fieldSizes = {2, 4};
+        for (int i = 0; i < bytes; ++i) {
+            columns.append(column(QStringLiteral("b%1").arg(i), ColumnDef::Type::Byte));
+            row.fieldSizes.append(1);
+        }
+        row.fieldsCount = int(row.fieldSizes.size());
+        row.recordLength = 6 + bytes;
+        m_db.DropTable(QStringLiteral("500"));
+        EXPECT_TRUE(m_db.CreateTable(QStringLiteral("500"), columns)) << qPrintable(m_db.LastError());
+        return row;
+    }
+
+    // Record k: the word 7k - 100; a text that is blank, "A" with FF bytes, "Z 9" or a
+    // CP1252 letter by turns; bytes k + i.
+    static QByteArray Record(int k, int bytes)
+    {
+        QByteArray record;
+        const std::uint16_t word = std::uint16_t(7 * k - 100 >= 0 ? 7 * k - 100 : 32767 - (7 * k - 100));
+        record.append(char(word >> 8)).append(char(word & 0xFF));
+        static const char* const kTexts[] = {"    ", "A\xFF\xFF ", " Z 9", "\xE9t\xE9 "};
+        record.append(kTexts[k % 4], 4);
+        for (int i = 0; i < bytes; ++i)
+            record.append(char((k + i) % 256));
+        return record;
+    }
+
+    QTemporaryDir m_dir;
+    Database m_db;
+    Database m_noSheetInfo;
+};
+
+TEST_F(CodecBatchTest, EveryRecordCountAroundTheBatchesStoresEveryRecordInOrder)
+{
+    SetLegacyCodePage(LegacyCodePage::Cp1252);
+    const QVariant texts[] = {QVariant(), QStringLiteral("A"), QStringLiteral("Z 9"),
+                              QString::fromUtf8("\xC3\xA9t\xC3\xA9")};
+    for (const int bytes : {2, 60, 120, 249}) {
+        const DictionaryRow row = MakeTable(bytes);
+        for (const int count : {0, 1, 7, 8, 9, 31, 32, 33, 64, 65, 100}) {
+            SCOPED_TRACE(QStringLiteral("%1 bytes, %2 records").arg(bytes).arg(count).toStdString());
+            QByteArray image;
+            for (int k = 0; k < count; ++k)
+                image += Record(k, bytes);
+            image += QByteArray(row.recordLength - 1, 'x');  // not a whole record
+
+            const CodecOutcome outcome = DecodeRecords(m_db, m_noSheetInfo, row, image, 305);
+            ASSERT_TRUE(outcome.Ok()) << qPrintable(outcome.detail);
+            EXPECT_EQ(outcome.records, count);
+
+            int k = 0;
+            ASSERT_TRUE(m_db.ReadRows(QStringLiteral("SELECT * FROM \"500\" ORDER BY rowid"), {},
+                                      [&](const QueryRow& r) {
+                                          EXPECT_EQ(r.Value(0), QVariant(qlonglong(7 * k - 100))) << k;
+                                          EXPECT_EQ(r.Value(1), texts[k % 4]) << k;
+                                          EXPECT_EQ(r.Value(2), QVariant(qlonglong(k % 256))) << k;
+                                          EXPECT_EQ(r.Value(1 + bytes), QVariant(qlonglong((k + bytes - 1) % 256))) << k;
+                                          ++k;
+                                      }));
+            EXPECT_EQ(k, count);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tlm
