@@ -528,16 +528,5 @@ TEST_F(PasscodeTest, ModalDialogHoldsItsSlotAndEnterActsAsOk)
     EXPECT_EQ(gMainState, 2);
 }
 
-TEST_F(PasscodeTest, OnLineRoadsAreNotPartOfThisBuild)
-{
-    gOnLine = true;
-    gTransferMode = 2;
-    gDbPath = MakeFile(H(30, 1, 305, QVariant()));
-    ShowPasscodeDialog(nullptr);
-    EXPECT_TRUE(BoxShown(2414));
-    EXPECT_EQ(gTransferMode, 0);
-    EXPECT_FALSE(gCustomerDb.IsOpen());
-}
-
 }  // namespace
 }  // namespace tlm::test

@@ -404,7 +404,8 @@ TEST_F(VerifyTest, AnEarlierLogIsReplaced)
     UploadAndVerify(m_window->Controls());
     const QByteArray log = LogBytes();
     EXPECT_TRUE(log.startsWith("[3/4/26 9:05:07 AM] Verifying the database is started.\r\n"));
-    EXPECT_FALSE(log.contains('x'));
+    // (Single letters x may stand in the temporary folder names the log quotes.)
+    EXPECT_FALSE(log.contains(QByteArray(16, 'x')));
 }
 
 TEST_F(VerifyTest, AResultRowOpensTheTableComparisonUnlessItIsSameOrNoData)
