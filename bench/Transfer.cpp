@@ -20,7 +20,6 @@
 #include "app/mduLogic.h"
 #include "app/mduStartUp.h"
 #include "link/Link.h"
-#include "link/LinkSettings.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
 #include "transfer/RecordCodec.h"
