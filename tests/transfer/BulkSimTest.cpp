@@ -7,6 +7,7 @@
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
 #include "support/SimProcess.h"
+#include "support/Watchdog.h"
 
 #include "app/CustomerFiles.h"
 #include "app/Services.h"
@@ -48,38 +49,6 @@
 
 namespace tlm::test {
 namespace {
-
-// Ends the process when a test runs longer than it may: a hang fails the run instead of
-// stalling it.
-class Watchdog {
-public:
-    explicit Watchdog(std::chrono::seconds limit)
-        : m_thread([this, limit] {
-              std::unique_lock lock(m_mutex);
-              if (!m_done.wait_for(lock, limit, [this] { return m_stopped; })) {
-                  std::fprintf(stderr, "bulk transfer test hung: watchdog ends the run\n");
-                  std::fflush(stderr);
-                  std::_Exit(3);
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopped = true;
-        }
-        m_done.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_stopped = false;
-    std::thread m_thread;
-};
 
 constexpr int kPlanRows = 100;    // 100 records of 10 bytes: a reply of 15 blocks
 constexpr int kClipEntries = 40;   // 40 records of 32 bytes: 20 blocks

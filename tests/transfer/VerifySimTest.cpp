@@ -14,6 +14,7 @@
 #include "platform/Database.h"
 #include "support/AppFixture.h"
 #include "support/SimProcess.h"
+#include "support/Watchdog.h"
 #include "transfer/TransferList.h"
 #include "transfer/Verify.h"
 
@@ -33,37 +34,6 @@
 
 namespace tlm::test {
 namespace {
-
-// Ends the process when a test runs longer than it may.
-class Watchdog {
-public:
-    explicit Watchdog(std::chrono::seconds limit)
-        : m_thread([this, limit] {
-              std::unique_lock lock(m_mutex);
-              if (!m_done.wait_for(lock, limit, [this] { return m_stopped; })) {
-                  std::fprintf(stderr, "verified upload test hung: watchdog ends the run\n");
-                  std::fflush(stderr);
-                  std::_Exit(3);
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopped = true;
-        }
-        m_done.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_stopped = false;
-    std::thread m_thread;
-};
 
 const QString kPasscode = QStringLiteral("Vf42");
 constexpr int kPorts = 120;  // 120 records of 6 bytes: a reply of 10 blocks
