@@ -390,6 +390,21 @@ QString FormatVersion(std::int16_t code)
         .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
+int CardFamilyOfSystemKind(int systemKind)
+{
+    if ((systemKind >= 1 && systemKind <= 8) || (systemKind >= 30 && systemKind <= 37))
+        return 1;
+    if (systemKind >= 9 && systemKind <= 16)
+        return 2;
+    if (systemKind == 17 || systemKind == 18)
+        return 3;
+    if (systemKind == 19 || systemKind == 20)
+        return 4;
+    if (systemKind == 21)
+        return 5;
+    return 0;
+}
+
 int PortBitBytesPerMap(int mmc, int systemKind)
 {
     enum { PerMap304And433, Mmc3141, Other };

@@ -128,6 +128,8 @@ QString FormatVersion(std::int16_t code);
 
 // Bytes of one per-port bit map of an MMC on a system kind; 0 for kinds without one.
 int PortBitBytesPerMap(int mmc, int systemKind);
+// The card family (card_define's syskind) of a system kind; 0 when the kind has none.
+int CardFamilyOfSystemKind(int systemKind);
 // Fills gPortBitTable from the row of `port` in the MMC's table of gCustomerDb: port 2000
 // fills `listed`, any other port `bit` (MMC 304 also `bit2` from its second map). The
 // table is grown to at least count * 8 entries first. No row (or count 0) leaves the table

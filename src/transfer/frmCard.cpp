@@ -68,21 +68,6 @@ void ShowCardDialog(QWidget* parent)
     dialog.exec();
 }
 
-int frmCard::CardFamily(int systemKind)
-{
-    if ((systemKind >= 1 && systemKind <= 8) || (systemKind >= 30 && systemKind <= 37))
-        return 1;
-    if (systemKind >= 9 && systemKind <= 16)
-        return 2;
-    if (systemKind == 17 || systemKind == 18)
-        return 3;
-    if (systemKind == 19 || systemKind == 20)
-        return 4;
-    if (systemKind == 21)
-        return 5;
-    return 0;
-}
-
 bool frmCard::HasThreeCabinets(int systemKind)
 {
     return (systemKind >= 5 && systemKind <= 8) || (systemKind >= 34 && systemKind <= 37);
@@ -102,7 +87,7 @@ frmCard::frmCard(QWidget* parent) : QDialog(parent)
     m_portTable = gCustomerDb.OpenQuery(gSql);
     // A kind without a family has no card names: its slots show their cards as blank.
     gSql = QStringLiteral("SELECT * FROM card_define WHERE syskind = ?");
-    m_cardDefine = gSheetInfoDb.OpenQuery(gSql, {CardFamily(gSystemKind)});
+    m_cardDefine = gSheetInfoDb.OpenQuery(gSql, {CardFamilyOfSystemKind(gSystemKind)});
     gSql = QStringLiteral("SELECT * FROM device_define");
     m_deviceDefine = gSheetInfoDb.OpenQuery(gSql);
 

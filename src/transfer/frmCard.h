@@ -34,8 +34,6 @@ public:
     // The Click of slot button index (10 * cabinet + slot, both from 0): shows its ports.
     void ClickSlot(int index);
 
-    // The card_define family of a system kind; 0 when the kind has none.
-    static int CardFamily(int systemKind);
     // Kinds with three cabinets.
     static bool HasThreeCabinets(int systemKind);
 

@@ -163,21 +163,6 @@ QTableWidgetItem* Cell(const QString& text)
 
 }  // namespace
 
-int CardFamilyOfSystemKind(int systemKind)
-{
-    if ((systemKind >= 1 && systemKind <= 8) || (systemKind >= 30 && systemKind <= 37))
-        return 1;
-    if (systemKind >= 9 && systemKind <= 16)
-        return 2;
-    if (systemKind == 17 || systemKind == 18)
-        return 3;
-    if (systemKind == 19 || systemKind == 20)
-        return 4;
-    if (systemKind == 21)
-        return 5;
-    return 0;
-}
-
 frmCompare::frmCompare(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmCompare"));

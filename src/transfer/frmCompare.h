@@ -73,7 +73,4 @@ private:
 // showing the selection. Tests set it and clear it afterwards.
 inline std::function<void(QWidget* parent)> gCompareSelectItemHook;
 
-// The card family (card_define's syskind) of a system kind; 0 when the kind has none.
-int CardFamilyOfSystemKind(int systemKind);
-
 }  // namespace tlm

@@ -5,6 +5,7 @@
 
 #include "app/CustomerFiles.h"
 #include "app/Services.h"
+#include "app/mduLogic.h"
 #include "app/mduStartUp.h"
 #include "platform/Database.h"
 #include "transfer/frmCompare.h"

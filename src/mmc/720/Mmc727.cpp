@@ -43,22 +43,6 @@ std::optional<int> ByteValue(const Recordset& rs, int column)
     return number;
 }
 
-// card_define family of the open data.
-int CardFamily(int kind)
-{
-    if ((kind >= 1 && kind <= 8) || (kind >= 30 && kind <= 37))
-        return 1;
-    if (kind >= 9 && kind <= 16)
-        return 2;
-    if (kind == 17 || kind == 18)
-        return 3;
-    if (kind == 19 || kind == 20)
-        return 4;
-    if (kind == 21)
-        return 5;
-    return 0;
-}
-
 QString Dec(int number)
 {
     return QString::number(number);
@@ -203,7 +187,7 @@ void LoadCardViewSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_
     const int kind = gSystemKind;
 
     gSql = QStringLiteral("SELECT * FROM card_define WHERE syskind = ?");
-    Recordset cards = gSheetInfoDb.OpenQuery(gSql, {CardFamily(kind)});
+    Recordset cards = gSheetInfoDb.OpenQuery(gSql, {CardFamilyOfSystemKind(kind)});
     gSql = QStringLiteral("SELECT * FROM \"727\" ORDER BY \"index\"");
     Recordset rs = gCustomerDb.OpenQuery(gSql);
 

@@ -73,17 +73,6 @@ QString NumberText(const QVariant& value)
     return value.toString();
 }
 
-// The card_define family of the system kind, 0 when none.
-int CardFamily(int kind)
-{
-    if ((kind >= 1 && kind <= 8) || (kind >= 30 && kind <= 37)) return 1;
-    if (kind >= 9 && kind <= 16) return 2;
-    if (kind == 17 || kind == 18) return 3;
-    if (kind == 19 || kind == 20) return 4;
-    if (kind == 21) return 5;
-    return 0;
-}
-
 struct Frame {
     Recordset items;     // the MMC's item texts
     Recordset captions;  // the MMC's mmc_text rows
@@ -453,7 +442,7 @@ QString TwoDigits(const QVariant& value, const QString& unset)
 void Page727()
 {
     Recordset cards = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM card_define WHERE syskind = ?"),
-                           {CardFamily(gSystemKind)});
+                           {CardFamilyOfSystemKind(gSystemKind)});
     Recordset rows = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(727)
                                            + QStringLiteral(" ORDER BY \"index\""));
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
