@@ -154,6 +154,10 @@ public:
         if (columns > 0) {
             const int variables = sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
             m_batch = std::clamp(std::min(variables, kValuesPerBatch) / columns, 1, kRecordsPerBatch);
+            // Compiling a batch statement costs about as much as running one record alone
+            // once per value; a table of fewer records than that goes one by one.
+            if (records < m_batch * columns)
+                m_batch = 1;
         }
         const auto prepare = [&](int rows, sqlite3_stmt** stmt) {
             QString sql = head;

@@ -1,6 +1,7 @@
-// The decoder stores a table's records a batch at a time: every record count around the
-// batch sizes (narrow and wide records) gives every record, in image order, with its
-// Null, empty-text, negative and non-ASCII values as one record at a time would.
+// The decoder stores a table's records a batch at a time once the table is long enough:
+// every record count around the batch sizes and the lengths where batches begin (narrow and
+// wide records) gives every record, in image order, with its Null, empty-text, negative and
+// non-ASCII values as one record at a time would.
 
 #include "platform/Database.h"
 #include "platform/LegacyText.h"
@@ -75,7 +76,7 @@ TEST_F(CodecBatchTest, EveryRecordCountAroundTheBatchesStoresEveryRecordInOrder)
                               QString::fromUtf8("\xC3\xA9t\xC3\xA9")};
     for (const int bytes : {2, 60, 120, 249}) {
         const DictionaryRow row = MakeTable(bytes);
-        for (const int count : {0, 1, 7, 8, 9, 31, 32, 33, 64, 65, 100}) {
+        for (const int count : {0, 1, 9, 33, 127, 128, 129, 161, 243, 244, 245, 248, 249, 250, 251, 301}) {
             SCOPED_TRACE(QStringLiteral("%1 bytes, %2 records").arg(bytes).arg(count).toStdString());
             QByteArray image;
             for (int k = 0; k < count; ++k)
