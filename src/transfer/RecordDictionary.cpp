@@ -24,7 +24,24 @@ bool LookupRecordDictionary(Database& sheetInfo, int msgId, DictionaryRow* row)
 {
     if (!sheetInfo.IsOpen())
         return false;
-    const QStringList names = sheetInfo.ColumnNames(QStringLiteral("db_info"));
+    // The column names of db_info, read once per database file, connection and schema
+    // (schema_version changes with every change of a table's columns).
+    struct NamesCache {
+        const void* handle = nullptr;
+        QString path;
+        qint64 schemaVersion = -1;
+        QStringList names;
+    };
+    static NamesCache cache;
+    const qint64 schemaVersion = sheetInfo.Scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+    if (cache.handle != sheetInfo.Handle() || cache.schemaVersion != schemaVersion
+        || cache.path != sheetInfo.Path()) {
+        cache.names = sheetInfo.ColumnNames(QStringLiteral("db_info"));
+        cache.handle = sheetInfo.Handle();
+        cache.path = sheetInfo.Path();
+        cache.schemaVersion = schemaVersion;
+    }
+    const QStringList& names = cache.names;
     const int countryIndex = int(names.indexOf(QStringLiteral("country"), 0));
     const int systemIndex = int(names.indexOf(QStringLiteral("System"), 0));
     const int versionIndex = int(names.indexOf(QStringLiteral("Version"), 0));
