@@ -37,11 +37,6 @@ constexpr int kTextNoCopy = 2474;
 constexpr int kTextNotReplaced = 2475;
 constexpr int kTextMore = 2477;
 constexpr int kTextNothingSent = 2478;
-// The codec's texts of a table that can't be encoded.
-constexpr int kTextBadRecordMap = 2461;
-constexpr int kTextOutOfRange = 2463;
-constexpr int kTextTooManyRecords = 2464;
-constexpr int kTextNotRead = 2465;
 
 // Most table names a summary lists under one heading.
 constexpr int kMaxListed = 12;
@@ -234,22 +229,10 @@ BulkOutcome RunDownload()
 // ---- Upload ------------------------------------------------------------------------------
 
 // The encoder's refusal of a table, told before anything is sent.
-void ReportNotEncodable(const CodecOutcome& outcome, int mmcNo)
+void ReportNotEncodable(const CodecOutcome& outcome, int msgId, int mmcNo)
 {
-    using Error = CodecOutcome::Error;
-    int textId = kTextNotRead;
-    QString where = QStringLiteral("MMC %1").arg(mmcNo);
-    switch (outcome.error) {
-    case Error::BadDictionaryRow: textId = kTextBadRecordMap; break;
-    case Error::ValueOutOfRange:
-        textId = kTextOutOfRange;
-        where += QStringLiteral(" [%1, %2]").arg(outcome.record + 1).arg(outcome.column);
-        break;
-    case Error::TooManyRecords: textId = kTextTooManyRecords; break;
-    default: break;
-    }
     ShowMessageBox(QMessageBox::Warning,
-                   GetLangText(textId) + QStringLiteral("\n\n") + where + QStringLiteral("\n\n") +
+                   CodecOutcomeText(outcome, msgId, mmcNo, true) + QStringLiteral("\n\n") +
                        GetLangText(kTextNothingSent),
                    kProgramTitle);
 }
@@ -281,7 +264,7 @@ BulkOutcome RunUpload()
             continue;
         }
         if (!outcome.Ok()) {
-            ReportNotEncodable(outcome, row.mmcNo);
+            ReportNotEncodable(outcome, list[i].msgId, row.mmcNo);
             EndStep();
             return BulkOutcome::NotStarted;
         }

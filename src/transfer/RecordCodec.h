@@ -34,6 +34,10 @@ struct CodecOutcome {
     bool Ok() const { return error == Error::None; }
 };
 
+// The message that tells the user why a table could not be sent (sending) or stored: its
+// language text, then which table or message it is about. "" for an outcome without error.
+QString CodecOutcomeText(const CodecOutcome& outcome, int msgId, int mmcNo, bool sending);
+
 // Why the row can't be followed in that direction at that version ("" when it can): the
 // dictionary row's own soundness and its layout's fit within the record length.
 QString RecordLayoutProblem(const DictionaryRow& row, CodecDirection direction, int dbVersion);

@@ -33,11 +33,7 @@ namespace {
 constexpr int kTextFileNotOpened = 2480;
 constexpr int kTextWorkDbNotOpened = 2481;
 constexpr int kTextLogNotWritten = 2482;
-// The codec's texts of a table that can't be sent, and "nothing was sent".
-constexpr int kTextBadRecordMap = 2461;
-constexpr int kTextOutOfRange = 2463;
-constexpr int kTextTooManyRecords = 2464;
-constexpr int kTextNotRead = 2465;
+// "Nothing was sent", behind the codec's text of a table that can't be sent.
 constexpr int kTextNothingSent = 2478;
 constexpr int kTextDownloading = 342;
 
@@ -275,7 +271,6 @@ void VerifyRun::BuildList()
 // system has seen anything.
 bool VerifyRun::CheckEncodable()
 {
-    using Error = CodecOutcome::Error;
     for (int i = 0; i < m_list.size(); ++i) {
         if (!m_hasData[i])
             continue;
@@ -284,20 +279,8 @@ bool VerifyRun::CheckEncodable()
         const CodecOutcome outcome = EncodeMessageImage(gCustomerDb, m_list[i].msgId, &image, &row);
         if (outcome.Ok())
             continue;
-        int textId = kTextNotRead;
-        QString where = QStringLiteral("MMC %1").arg(row.mmcNo);
-        switch (outcome.error) {
-        case Error::BadDictionaryRow:
-        case Error::NoDictionaryRow: textId = kTextBadRecordMap; break;
-        case Error::ValueOutOfRange:
-            textId = kTextOutOfRange;
-            where += QStringLiteral(" [%1, %2]").arg(outcome.record + 1).arg(outcome.column);
-            break;
-        case Error::TooManyRecords: textId = kTextTooManyRecords; break;
-        default: break;
-        }
         ShowMessageBox(QMessageBox::Warning,
-                       GetLangText(textId) + QStringLiteral("\n\n") + where + QStringLiteral("\n\n") +
+                       CodecOutcomeText(outcome, m_list[i].msgId, row.mmcNo, true) + QStringLiteral("\n\n") +
                            GetLangText(kTextNothingSent),
                        kProgramTitle);
         return false;

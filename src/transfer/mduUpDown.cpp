@@ -24,31 +24,8 @@ constexpr int kTextNotRead = 2465;
 
 void ReportOutcome(const CodecOutcome& outcome, int msgId, int mmcNo, bool sending)
 {
-    using Error = CodecOutcome::Error;
-    // The language text, then which table (or message) it is about.
-    QString text;
-    switch (outcome.error) {
-    case Error::None:
-        return;
-    case Error::NoDictionaryRow:
-        text = GetLangText(kTextNoRecordMap) + QStringLiteral("\n\n(%1)").arg(msgId);
-        break;
-    case Error::BadDictionaryRow:
-    case Error::NoTable:
-        text = GetLangText(kTextBadRecordMap) + QStringLiteral("\n\nMMC %1").arg(mmcNo);
-        break;
-    case Error::DatabaseError:
-        text = GetLangText(sending ? kTextNotRead : kTextNotStored) + QStringLiteral("\n\nMMC %1").arg(mmcNo);
-        break;
-    case Error::ValueOutOfRange:
-        text = GetLangText(kTextOutOfRange)
-               + QStringLiteral("\n\nMMC %1 [%2, %3]").arg(mmcNo).arg(outcome.record + 1).arg(outcome.column);
-        break;
-    case Error::TooManyRecords:
-        text = GetLangText(kTextTooManyRecords) + QStringLiteral("\n\nMMC %1").arg(mmcNo);
-        break;
-    }
-    ShowMessageBox(QMessageBox::Warning, text, kProgramTitle);
+    if (!outcome.Ok())
+        ShowMessageBox(QMessageBox::Warning, CodecOutcomeText(outcome, msgId, mmcNo, sending), kProgramTitle);
 }
 
 // The language text number of the MMC name of a message (string_id of its first applicable
@@ -74,6 +51,35 @@ int TreeTextStringId(std::uint8_t msgId)
 }
 
 }  // namespace
+
+QString CodecOutcomeText(const CodecOutcome& outcome, int msgId, int mmcNo, bool sending)
+{
+    using Error = CodecOutcome::Error;
+    // The language text, then which table (or message) it is about.
+    QString text;
+    switch (outcome.error) {
+    case Error::None:
+        break;
+    case Error::NoDictionaryRow:
+        text = GetLangText(kTextNoRecordMap) + QStringLiteral("\n\n(%1)").arg(msgId);
+        break;
+    case Error::BadDictionaryRow:
+    case Error::NoTable:
+        text = GetLangText(kTextBadRecordMap) + QStringLiteral("\n\nMMC %1").arg(mmcNo);
+        break;
+    case Error::DatabaseError:
+        text = GetLangText(sending ? kTextNotRead : kTextNotStored) + QStringLiteral("\n\nMMC %1").arg(mmcNo);
+        break;
+    case Error::ValueOutOfRange:
+        text = GetLangText(kTextOutOfRange)
+               + QStringLiteral("\n\nMMC %1 [%2, %3]").arg(mmcNo).arg(outcome.record + 1).arg(outcome.column);
+        break;
+    case Error::TooManyRecords:
+        text = GetLangText(kTextTooManyRecords) + QStringLiteral("\n\nMMC %1").arg(mmcNo);
+        break;
+    }
+    return text;
+}
 
 void DecodeReceivedTable(std::uint8_t msgId, std::int32_t byteCount)
 {
