@@ -6,6 +6,7 @@
 //
 // Usage: bench_NumberingPlan [runs]   (default 200)
 
+#include "BenchSupport.h"
 #include "app/AppPaths.h"
 #include "app/CustomerFiles.h"
 #include "app/MainState.h"
@@ -41,6 +42,7 @@
 #include <vector>
 
 using namespace tlm;
+using namespace tlm::bench;
 
 namespace {
 
@@ -68,19 +70,10 @@ bool Fail(const char* what, const QString& detail = {})
     return false;
 }
 
-// The installation copy: the built databases, with one card group of all 672 ports in
-// place of the port groups of family 7 (system kinds 30-33).
-bool PrepareInstallation(const QString& folder)
+// The installation copy gets one card group of all 672 ports in place of the port groups
+// of family 7 (system kinds 30-33).
+bool PrepareInstallation(const QString& folder, QString*)
 {
-    const QDir built(QStringLiteral(TLM_DATA_DIR));
-    if (!QDir().mkpath(folder + QStringLiteral("/DB_K70P")))
-        return Fail("cannot create", folder);
-    for (const QString& name : built.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
-        if (name.compare(QStringLiteral("workdb.mdb"), Qt::CaseInsensitive) == 0)
-            continue;
-        if (!QFile::copy(built.filePath(name), folder + QStringLiteral("/DB_K70P/") + name))
-            return Fail("cannot copy", name);
-    }
     Database reference;
     if (!reference.Open(folder + QStringLiteral("/DB_K70P/SheetInfo.mdb")))
         return Fail("cannot open the reference copy");
@@ -183,27 +176,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
 
-    QTemporaryDir install, config, user;
-    if (!install.isValid() || !config.isValid() || !user.isValid())
-        return Fail("no temporary folders"), 1;
-    SettingsFile::SetConfigRootOverride(config.path());
-    SetInstallDirOverride(install.path());
-    if (!PrepareInstallation(install.path()))
-        return 1;
-    gMessageBoxHook = [](const MessageBoxRequest&) { return int(QMessageBox::Ok); };
-    gEndProgramHook = [](int) {};
-    gUseLang = 0;
-    const ItemTables english = ItemTablesForLanguage(0);
-    gItemTable = english.item;
-    gDefaultTable = english.defaults;
+    BenchEnvironment env;
+    QStringList boxes;
     QString error;
-    if (!OpenRunTimeDatabases(&error))
-        return Fail("cannot open the reference databases", error), 1;
+    if (!env.Start(&error, &boxes, &PrepareInstallation))
+        return Fail("cannot start", error), 1;
     // The main window first: it starts without an open file.
     auto* main = new mdiOmbri();
     main->show();
     QApplication::setActiveWindow(main);
-    const QString file = user.filePath(QStringLiteral("bench.tlm"));
+    const QString file = env.UserFile(QStringLiteral("bench.tlm"));
     if (!CopyTemplateDatabase(file, true) || !NumberAllPorts())
         return 1;
     gSystemKind = 30;

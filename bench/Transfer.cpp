@@ -12,6 +12,7 @@
 // Usage: bench_Transfer [download-runs] [codec-runs]   (default 20 and 50)
 
 #include "../tests/support/SimProcess.h"
+#include "BenchSupport.h"
 #include "app/AppPaths.h"
 #include "app/CustomerFiles.h"
 #include "app/ReferenceDatabases.h"
@@ -42,32 +43,16 @@
 #include <vector>
 
 using namespace tlm;
+using namespace tlm::bench;
 
 namespace {
 
-constexpr int kAckEvery = 24;
 constexpr int kSystemInfoMessage = 254;
 
 bool Fail(const char* what, const QString& detail = {})
 {
     std::fprintf(stderr, "bench_Transfer: %s %s\n", what, qPrintable(detail));
     return false;
-}
-
-double Quantile(std::vector<double> values, double q)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[std::min(values.size() - 1, std::size_t(q * double(values.size())))];
-}
-
-double Median(const std::vector<double>& values)
-{
-    return Quantile(values, 0.5);
-}
-
-double Microseconds(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1000.0;
 }
 
 // ---- The configuration ---------------------------------------------------------------------
@@ -209,20 +194,6 @@ bool FillConfiguration(const QString& path, const std::vector<Message>& messages
 
 // ---- Files ---------------------------------------------------------------------------------
 
-bool PrepareInstallation(const QString& folder)
-{
-    const QDir built(QStringLiteral(TLM_DATA_DIR));
-    if (!QDir().mkpath(folder + QStringLiteral("/DB_K70P")))
-        return Fail("cannot create", folder);
-    for (const QString& name : built.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
-        if (name.compare(QStringLiteral("workdb.mdb"), Qt::CaseInsensitive) == 0)
-            continue;
-        if (!QFile::copy(built.filePath(name), folder + QStringLiteral("/DB_K70P/") + name))
-            return Fail("cannot copy", name);
-    }
-    return true;
-}
-
 int RowCount(Database& db, const DictionaryRow& row)
 {
     return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::QuoteIdentifier(row.TableName()))).toInt();
@@ -249,89 +220,6 @@ bool ToolRequest(const Message& m)
 }
 
 // ---- The bare TCP client -------------------------------------------------------------------
-
-class BareClient {
-public:
-    ~BareClient()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-    bool Connect(quint16 port)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (m_fd < 0)
-            return false;
-        const int one = 1;
-        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-
-    // The request and its reply, acknowledged after every 24th block and after the last,
-    // in the old generation's codes as on the LAN. The number of data bytes, -1 on failure.
-    int Request(std::uint8_t id)
-    {
-        if (!Send(Message(id, 0xEF)))
-            return -1;
-        const std::vector<unsigned char> ack = Message(id, 0xE1);
-        m_data.clear();
-        unsigned char block[80];
-        for (int expected = 1;; ++expected) {
-            if (!Receive(block))
-                return -1;
-            const int seq = block[4] * 256 + block[5];
-            const int status = block[7];
-            if (block[1] != id || seq != (expected & 0xFFFF) || (status >= 0xE0 && status <= 0xE3) || block[6] > 72)
-                return -1;
-            m_data.insert(m_data.end(), block + 8, block + 8 + block[6]);
-            if (status == 0xEF)
-                return Send(ack) ? int(m_data.size()) : -1;
-            if (seq % kAckEvery == 0 && !Send(ack))
-                return -1;
-        }
-    }
-
-private:
-    static std::vector<unsigned char> Message(std::uint8_t id, std::uint8_t status)
-    {
-        std::vector<unsigned char> msg(80, 0xFF);
-        const unsigned char header[8] = {1, id, 0xFF, 0xF0, 0, 1, 0, status};
-        std::copy(header, header + 8, msg.begin());
-        return msg;
-    }
-
-    bool Send(const std::vector<unsigned char>& bytes)
-    {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            done += std::size_t(n);
-        }
-        return true;
-    }
-
-    bool Receive(unsigned char* block)
-    {
-        std::size_t done = 0;
-        while (done < 80) {
-            const ssize_t n = ::recv(m_fd, block + done, 80 - done, 0);
-            if (n <= 0)
-                return false;
-            done += std::size_t(n);
-        }
-        return true;
-    }
-
-    int m_fd = -1;
-    std::vector<unsigned char> m_data;
-};
 
 bool BareRequest(BareClient& bare, const Message& m)
 {
@@ -433,25 +321,10 @@ int main(int argc, char** argv)
     const int downloadRuns = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
     const int codecRuns = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 50;
 
-    QTemporaryDir install, config, user;
-    if (!install.isValid() || !config.isValid() || !user.isValid())
-        return Fail("no temporary folders"), 1;
-    SettingsFile::SetConfigRootOverride(config.path());
-    SetInstallDirOverride(install.path());
-    if (!PrepareInstallation(install.path()))
-        return 1;
-    gMessageBoxHook = [](const MessageBoxRequest& box) {
-        gBoxes << box.title + QStringLiteral(": ") + box.text;
-        return int(QMessageBox::Ok);
-    };
-    gEndProgramHook = [](int) {};
-    gUseLang = 0;
-    const ItemTables english = ItemTablesForLanguage(0);
-    gItemTable = english.item;
-    gDefaultTable = english.defaults;
+    BenchEnvironment env;
     QString error;
-    if (!OpenRunTimeDatabases(&error))
-        return Fail("cannot open the reference databases", error), 1;
+    if (!env.Start(&error, &gBoxes))
+        return Fail("cannot start", error), 1;
     // The system's kind, country and data version, as the log-in leaves them.
     gSystemKind = 30;
     gCountryId = 1;
@@ -462,13 +335,13 @@ int main(int argc, char** argv)
     std::vector<Message> messages;
     if (!CollectMessages(&messages))
         return 1;
-    const QString systemFile = user.filePath(QStringLiteral("system.tlm"));
+    const QString systemFile = env.UserFile(QStringLiteral("system.tlm"));
     if (!FillConfiguration(systemFile, messages))
         return 1;
-    const QString codecFile = user.filePath(QStringLiteral("codec.tlm"));
+    const QString codecFile = env.UserFile(QStringLiteral("codec.tlm"));
     if (!QFile::copy(systemFile, codecFile))
         return Fail("cannot copy", codecFile), 1;
-    if (!CopyTemplateDatabase(user.filePath(QStringLiteral("tool.tlm")), true))
+    if (!CopyTemplateDatabase(env.UserFile(QStringLiteral("tool.tlm")), true))
         return Fail("cannot make the tool's file"), 1;
     // The disk's timing stays out of the figures: the tool's file is not synced.
     gCustomerDb.Execute(QStringLiteral("PRAGMA synchronous = OFF"));

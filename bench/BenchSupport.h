@@ -1,0 +1,196 @@
+#pragma once
+// What the benchmarks share: figures of a run, the installation copy and the program's
+// start-up state without a window, and a bare TCP client of the system that does a
+// request's exchanges with plain sockets (the protocol's floor).
+
+#include "app/AppPaths.h"
+#include "app/ReferenceDatabases.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "app/mduStartUp.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstdint>
+#include <cstdio>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tlm::bench {
+
+// The value below which the share q of the values lie (0.5: the median).
+inline double Quantile(std::vector<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[std::min(values.size() - 1, std::size_t(q * double(values.size())))];
+}
+
+inline double Median(const std::vector<double>& values)
+{
+    return Quantile(values, 0.5);
+}
+
+inline double Microseconds(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1000.0;
+}
+
+// The installation copy in folder: the built databases (reference, language, templates).
+inline bool CopyBuiltDatabases(const QString& folder, QString* error)
+{
+    const QDir built(QStringLiteral(TLM_DATA_DIR));
+    if (!QDir().mkpath(folder + QStringLiteral("/DB_K70P"))) {
+        *error = QStringLiteral("cannot create ") + folder;
+        return false;
+    }
+    for (const QString& name : built.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
+        if (name.compare(QStringLiteral("workdb.mdb"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!QFile::copy(built.filePath(name), folder + QStringLiteral("/DB_K70P/") + name)) {
+            *error = QStringLiteral("cannot copy ") + name;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The program's state as a benchmark needs it: temporary installation, settings and user
+// folders, English texts, message boxes answered Ok and kept in *boxes ("title: text"),
+// the reference databases open. prepare runs on the installation copy before the
+// databases open.
+class BenchEnvironment {
+public:
+    template <typename Prepare>
+    bool Start(QString* error, QStringList* boxes, Prepare prepare)
+    {
+        if (!m_install.isValid() || !m_config.isValid() || !m_user.isValid()) {
+            *error = QStringLiteral("no temporary folders");
+            return false;
+        }
+        SettingsFile::SetConfigRootOverride(m_config.path());
+        SetInstallDirOverride(m_install.path());
+        if (!CopyBuiltDatabases(m_install.path(), error) || !prepare(m_install.path(), error))
+            return false;
+        gMessageBoxHook = [boxes](const MessageBoxRequest& box) {
+            *boxes << box.title + QStringLiteral(": ") + box.text;
+            return int(QMessageBox::Ok);
+        };
+        gEndProgramHook = [](int) {};
+        gUseLang = 0;
+        const ItemTables english = ItemTablesForLanguage(0);
+        gItemTable = english.item;
+        gDefaultTable = english.defaults;
+        if (!OpenRunTimeDatabases(error)) {
+            error->prepend(QStringLiteral("cannot open the reference databases: "));
+            return false;
+        }
+        return true;
+    }
+    bool Start(QString* error, QStringList* boxes)
+    {
+        return Start(error, boxes, [](const QString&, QString*) { return true; });
+    }
+
+    QString UserFile(const QString& name) const { return m_user.filePath(name); }
+
+private:
+    QTemporaryDir m_install, m_config, m_user;
+};
+
+// Replies are acknowledged every so many blocks, and after the last.
+constexpr int kAckEvery = 24;
+
+class BareClient {
+public:
+    ~BareClient()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool Connect(quint16 port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (m_fd < 0)
+            return false;
+        const int one = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+
+    // The request and its reply, acknowledged after every 24th block and after the last,
+    // in the old generation's codes as on the LAN. The number of data bytes, -1 on failure.
+    int Request(std::uint8_t id)
+    {
+        if (!Send(Message(id, 0xEF)))
+            return -1;
+        const std::vector<unsigned char> ack = Message(id, 0xE1);
+        m_data.clear();
+        unsigned char block[80];
+        for (int expected = 1;; ++expected) {
+            if (!Receive(block))
+                return -1;
+            const int seq = block[4] * 256 + block[5];
+            const int status = block[7];
+            if (block[1] != id || seq != (expected & 0xFFFF) || (status >= 0xE0 && status <= 0xE3) || block[6] > 72)
+                return -1;
+            m_data.insert(m_data.end(), block + 8, block + 8 + block[6]);
+            if (status == 0xEF)
+                return Send(ack) ? int(m_data.size()) : -1;
+            if (seq % kAckEvery == 0 && !Send(ack))
+                return -1;
+        }
+    }
+
+private:
+    static std::vector<unsigned char> Message(std::uint8_t id, std::uint8_t status)
+    {
+        std::vector<unsigned char> msg(80, 0xFF);
+        const unsigned char header[8] = {1, id, 0xFF, 0xF0, 0, 1, 0, status};
+        std::copy(header, header + 8, msg.begin());
+        return msg;
+    }
+
+    bool Send(const std::vector<unsigned char>& bytes)
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            done += std::size_t(n);
+        }
+        return true;
+    }
+
+    bool Receive(unsigned char* block)
+    {
+        std::size_t done = 0;
+        while (done < 80) {
+            const ssize_t n = ::recv(m_fd, block + done, 80 - done, 0);
+            if (n <= 0)
+                return false;
+            done += std::size_t(n);
+        }
+        return true;
+    }
+
+    int m_fd = -1;
+    std::vector<unsigned char> m_data;
+};
+
+}  // namespace tlm::bench
