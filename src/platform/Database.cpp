@@ -197,52 +197,12 @@ public:
 
     bool BindValue(int index, const QVariant& value, QString* error)
     {
-        int rc = SQLITE_OK;
-        if (!value.isValid() || value.isNull()) {
-            rc = sqlite3_bind_null(m_stmt, index);
-        } else {
-            switch (value.typeId()) {
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int64(m_stmt, index, value.toBool() ? 1 : 0);
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Long:
-            case QMetaType::ULong:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Char:
-            case QMetaType::SChar:
-            case QMetaType::UChar:
-                rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray bytes = value.toByteArray();
-                // A non-null pointer keeps an empty array an empty blob rather than Null.
-                rc = sqlite3_bind_blob64(m_stmt, index, bytes.isEmpty() ? "" : bytes.constData(),
-                                         sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                if (value.typeId() != QMetaType::QString && !value.canConvert<QString>()) {
-                    *error = QStringLiteral("value %1 of type %2 cannot be stored")
-                                 .arg(index)
-                                 .arg(QString::fromLatin1(value.typeName()));
-                    return false;
-                }
-                const QByteArray text = value.toString().toUtf8();
-                // An empty (even a null) QString is stored as "", never as Null.
-                rc = sqlite3_bind_text64(m_stmt, index, text.isEmpty() ? "" : text.constData(),
-                                         sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-                break;
-            }
-            }
+        const int rc = BindStatementValue(m_stmt, index, value);
+        if (rc == SQLITE_MISUSE) {
+            *error = QStringLiteral("value %1 of type %2 cannot be stored")
+                         .arg(index)
+                         .arg(QString::fromLatin1(value.typeName()));
+            return false;
         }
         if (rc != SQLITE_OK) {
             *error = SqliteMessage(m_db);
@@ -654,6 +614,45 @@ struct Recordset::Impl {
 
 // ---------------------------------------------------------------------------------------
 // Database
+
+int BindStatementValue(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(stmt, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(stmt, index, value.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int64(stmt, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        // A non-null pointer keeps an empty array an empty blob rather than Null.
+        return sqlite3_bind_blob64(stmt, index, bytes.isEmpty() ? "" : bytes.constData(),
+                                   sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        if (value.typeId() != QMetaType::QString && !value.canConvert<QString>())
+            return SQLITE_MISUSE;
+        const QByteArray text = value.toString().toUtf8();
+        // An empty (even a null) QString is stored as "", never as Null.
+        return sqlite3_bind_text64(stmt, index, text.isEmpty() ? "" : text.constData(),
+                                   sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    }
+}
 
 Database::Database() = default;
 

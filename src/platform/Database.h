@@ -33,6 +33,13 @@ struct sqlite3_stmt;
 namespace tlm {
 
 struct DatabaseLink;
+
+// Binds a value to parameter index of a compiled statement as every query of Database does:
+// Null or an invalid value as Null, whole numbers and booleans as integers, floating point
+// as real, byte arrays as blobs, anything else as its text (an empty text stays "", never
+// Null). SQLITE_MISUSE for a value that has no text form; otherwise SQLite's result code.
+int BindStatementValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+
 namespace detail {
 class Statement;
 class StatementCache;

@@ -214,44 +214,7 @@ public:
         SetText(slot, utf8.constData(), int(utf8.size()));
     }
     // Any value as Database binds it.
-    void SetValue(int slot, const QVariant& value)
-    {
-        if (!value.isValid() || value.isNull()) {
-            SetNull(slot);
-            return;
-        }
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            SetInteger(slot, value.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-            SetInteger(slot, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            Check(sqlite3_bind_double(m_stmt, m_offset + slot, value.toDouble()));
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            Check(sqlite3_bind_blob64(m_stmt, m_offset + slot, bytes.isEmpty() ? "" : bytes.constData(),
-                                      sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT));
-            break;
-        }
-        default:
-            SetText(slot, value.toString());
-            break;
-        }
-    }
+    void SetValue(int slot, const QVariant& value) { Check(BindStatementValue(m_stmt, m_offset + slot, value)); }
 
     // Ends the record; stores the batch when it is complete. The records stored (0 while
     // the batch fills), -1 (reason in Error()) when a value could not be bound or the rows
