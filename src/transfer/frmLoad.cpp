@@ -8,6 +8,7 @@
 #include "transfer/TransferList.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -15,6 +16,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace tlm {
 
@@ -62,6 +65,16 @@ void PrepareGrid(QTableWidget* grid, int rows, const QList<int>& widthsTwips)
     grid->verticalHeader()->setMinimumSectionSize(0);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+// Narrows the label's font, half a point at a time down to 6 points, until its text fits its
+// width: the form's fixed geometry was laid out for a narrower font than the system's.
+void FitTextToWidth(QLabel* label)
+{
+    QFont font = label->font();
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
 }
 
 void MarkFixedRow(QTableWidget* grid)
@@ -184,6 +197,8 @@ void frmLoad::LoadForm()
     setFixedWidth(Px(5115));
     lblLoad->setText(GetLangText(340 + gTransferMode));
     LocalizeForm(this);
+    FitTextToWidth(lblLoad);
+    FitTextToWidth(Label1);
 
     if (!gVerifyAfterUpload) {
         setFixedHeight(Px(4500));
@@ -206,7 +221,14 @@ void frmLoad::LoadForm()
     }
     MarkFixedRow(grdStatus);
     grdStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grdStatus->horizontalHeader()->setStretchLastSection(true);
+    // The step numbers and the status as wide as their texts; the descriptions take the rest.
+    grdStatus->resizeColumnToContents(0);
+    const QFontMetrics metrics(grdStatus->font());
+    grdStatus->setColumnWidth(2, std::max({metrics.horizontalAdvance(QStringLiteral("Running")),
+                                           metrics.horizontalAdvance(QStringLiteral("Status")),
+                                           metrics.horizontalAdvance(QStringLiteral("00 : 00"))})
+                                     + 16);
+    grdStatus->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grdStatus->setCurrentCell(0, 0);
 
     PrepareGrid(grdMMC, 1, {3380, 1620});
