@@ -27,12 +27,12 @@ bool ToPort(const QString& text, quint16* port)
 
 }  // namespace
 
-bool ParseFault(const QString& spec, SimFaults* faults, QString* error)
+bool ParseFault(const QString& faultText, SimFaults* faults, QString* error)
 {
-    const QStringList parts = spec.trimmed().split(QLatin1Char(':'));
+    const QStringList parts = faultText.trimmed().split(QLatin1Char(':'));
     const QString name = parts.value(0).toLower();
     auto bad = [&]() {
-        *error = QStringLiteral("bad fault \"%1\"").arg(spec);
+        *error = QStringLiteral("bad fault \"%1\"").arg(faultText);
         return false;
     };
     int id = 0;
@@ -95,7 +95,7 @@ bool ParseSimArguments(const QStringList& args, SimConfig* config, QString* erro
                                         QStringLiteral("Protocol generation of the serial line: old (default) or new."),
                                         QStringLiteral("old|new"));
     const QCommandLineOption fault(QStringLiteral("fault"), QStringLiteral("A fault to commit (repeatable)."),
-                                   QStringLiteral("SPEC"));
+                                   QStringLiteral("FAULT"));
     const QCommandLineOption delay(QStringLiteral("delay-ms"), QStringLiteral("Pause before every answer."),
                                    QStringLiteral("N"));
     const QCommandLineOption programDir(QStringLiteral("program-dir"), QStringLiteral("Folder of the stored program files."),
@@ -169,8 +169,8 @@ bool ParseSimArguments(const QStringList& args, SimConfig* config, QString* erro
         }
         config->newGeneration = g == QLatin1String("new");
     }
-    for (const QString& spec : parser.values(fault)) {
-        if (!ParseFault(spec, &config->faults, error))
+    for (const QString& faultText : parser.values(fault)) {
+        if (!ParseFault(faultText, &config->faults, error))
             return false;
     }
     if (parser.isSet(delay) && !ToInt(parser.value(delay), 0, 3600000, &config->delayMs)) {

@@ -50,7 +50,7 @@ struct SimConfig {
 };
 
 // Parses one fault specification into faults; false with a reason when it is not one.
-bool ParseFault(const QString& spec, SimFaults* faults, QString* error);
+bool ParseFault(const QString& faultText, SimFaults* faults, QString* error);
 // Parses the arguments (args[0] is the program). False with a reason, or with the help
 // text in *error and *helpShown true for --help.
 bool ParseSimArguments(const QStringList& args, SimConfig* config, QString* error,
