@@ -49,7 +49,7 @@ struct SimConfig {
     bool ignoreStdin = false;
 };
 
-// Parses one fault specification into faults; false with a reason when it is not one.
+// Parses one fault given on the command line into faults; false with a reason when it is not one.
 bool ParseFault(const QString& faultText, SimFaults* faults, QString* error);
 // Parses the arguments (args[0] is the program). False with a reason, or with the help
 // text in *error and *helpShown true for --help.
