@@ -17,6 +17,7 @@
 #include "support/Watchdog.h"
 #include "transfer/TransferList.h"
 #include "transfer/Verify.h"
+#include "transfer/VerifyWindowStandIn.h"
 
 #include <QFile>
 #include <QLabel>
@@ -38,7 +39,7 @@ namespace {
 const QString kPasscode = QStringLiteral("Vf42");
 constexpr int kPorts = 120;  // 120 records of 6 bytes: a reply of 10 blocks
 
-class VerifySimTest : public AppFixture {
+class VerifySimTest : public AppFixture, public ProgressWindow {
 protected:
     void SetUp() override
     {
@@ -123,42 +124,10 @@ protected:
         gSelectItems = {tenants};
     }
 
-    QString Result(int entry) const
-    {
-        const QTableWidgetItem* item = grdMMC->item(entry + 1, 1);
-        return item ? item->text() : QString();
-    }
-
-    VerifyControls Controls()
-    {
-        VerifyControls c;
-        c.window = &window;
-        c.lstLoad = lstLoad;
-        c.grdMMC = grdMMC;
-        c.grdStatus = grdStatus;
-        c.prgMmc = prgMmc;
-        c.prgAll = prgAll;
-        c.lblCount = lblCount;
-        c.lblLoad = lblLoad;
-        c.Label1 = Label1;
-        c.cmdCancel = cmdCancel;
-        return c;
-    }
-
     SimProcess m_sim;
     QString m_simFile;
     QString m_file;
     QString m_log;
-    QWidget window;
-    QListWidget* lstLoad = new QListWidget(&window);
-    QTableWidget* grdMMC = new QTableWidget(1, 2, &window);
-    QTableWidget* grdStatus = new QTableWidget(4, 3, &window);
-    QProgressBar* prgMmc = new QProgressBar(&window);
-    QProgressBar* prgAll = new QProgressBar(&window);
-    QLabel* lblCount = new QLabel(&window);
-    QLabel* lblLoad = new QLabel(&window);
-    QLabel* Label1 = new QLabel(&window);
-    QPushButton* cmdCancel = new QPushButton(QStringLiteral("Cancel"), &window);
 };
 
 TEST_F(VerifySimTest, TablesSentToTheSystemComeBackTheSame)

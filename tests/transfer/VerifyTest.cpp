@@ -3,6 +3,7 @@
 // field comparison rules.
 
 #include "support/AppFixture.h"
+#include "transfer/VerifyWindowStandIn.h"
 
 #include "app/CustomerFiles.h"
 #include "app/Services.h"
@@ -28,6 +29,8 @@
 namespace tlm {
 namespace {
 
+using test::ProgressWindow;
+
 // Message ids of the template's tables: cards 999, ports 9991, plan 724, options 860,
 // tenants 201; 18 has no record map.
 constexpr std::uint8_t kCards = 144;
@@ -36,46 +39,6 @@ constexpr std::uint8_t kPlan = 118;
 constexpr std::uint8_t kOptions = 141;
 constexpr std::uint8_t kNoMap = 18;
 constexpr std::uint8_t kTenants = 135;
-
-// The progress window's controls, made by the test.
-struct ProgressWindow {
-    QWidget window;
-    QListWidget* lstLoad = new QListWidget(&window);
-    QTableWidget* grdMMC = new QTableWidget(1, 2, &window);
-    QTableWidget* grdStatus = new QTableWidget(4, 3, &window);
-    QProgressBar* prgMmc = new QProgressBar(&window);
-    QProgressBar* prgAll = new QProgressBar(&window);
-    QLabel* lblCount = new QLabel(&window);
-    QLabel* lblLoad = new QLabel(&window);
-    QLabel* Label1 = new QLabel(&window);
-    QPushButton* cmdCancel = new QPushButton(QStringLiteral("Cancel"), &window);
-
-    VerifyControls Controls()
-    {
-        VerifyControls c;
-        c.window = &window;
-        c.lstLoad = lstLoad;
-        c.grdMMC = grdMMC;
-        c.grdStatus = grdStatus;
-        c.prgMmc = prgMmc;
-        c.prgAll = prgAll;
-        c.lblCount = lblCount;
-        c.lblLoad = lblLoad;
-        c.Label1 = Label1;
-        c.cmdCancel = cmdCancel;
-        return c;
-    }
-    QString Result(int entry) const
-    {
-        const QTableWidgetItem* item = grdMMC->item(entry + 1, 1);
-        return item ? item->text() : QString();
-    }
-    QColor Back(int entry, int column) const
-    {
-        const QTableWidgetItem* item = grdMMC->item(entry + 1, column);
-        return item ? item->background().color() : QColor();
-    }
-};
 
 QByteArray Sha(const QString& path)
 {
