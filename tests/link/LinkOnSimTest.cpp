@@ -18,6 +18,7 @@
 #include "link/Supervision.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
+#include "support/SimLink.h"
 #include "support/SimProcess.h"
 #include "support/Watchdog.h"
 #include "platform/FlexGrid.h"
@@ -83,10 +84,7 @@ protected:
         AppFixture::TearDown();
     }
 
-    static void SetComm(const QString& name, const QString& value)
-    {
-        SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionCommSetup), name, value);
-    }
+    static void SetComm(const QString& name, const QString& value) { SetCommSetting(name, value); }
 
     // The numbering plan and the CLIP translation table of the system.
     static void SeedSystemTables(const QString& path)
@@ -108,12 +106,7 @@ protected:
 
     void StartLan(const QStringList& args = {})
     {
-        ASSERT_TRUE(m_sim.Start(m_simFile, QStringList{QStringLiteral("--passcode"), kPasscode} + args))
-            << qPrintable(m_sim.LastError());
-        SetComm(kSettingTcpPort, QString::number(m_sim.Port()));
-        SetComm(kSettingTakeoverPort, QString::number(m_sim.TakeoverPort()));
-        gLinkKind = 2;
-        gIpAddr = QStringLiteral("127.0.0.1");
+        ASSERT_TRUE(StartLanSimulator(m_sim, m_simFile, kPasscode, args));
     }
 
     void StartSerial(const QStringList& args = {})

@@ -6,6 +6,7 @@
 
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
+#include "support/SimLink.h"
 #include "support/SimProcess.h"
 #include "support/Watchdog.h"
 
@@ -138,10 +139,7 @@ protected:
         AppFixture::TearDown();
     }
 
-    static void SetComm(const QString& name, const QString& value)
-    {
-        SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionCommSetup), name, value);
-    }
+    static void SetComm(const QString& name, const QString& value) { SetCommSetting(name, value); }
 
     // The system's cards, port devices, numbering plan and CLIP translations.
     static void SeedSystemTables(const QString& path)
@@ -166,12 +164,7 @@ protected:
 
     void StartLan(const QStringList& args = {})
     {
-        ASSERT_TRUE(m_sim.Start(m_simFile, QStringList{QStringLiteral("--passcode"), kPasscode} + args))
-            << qPrintable(m_sim.LastError());
-        SetComm(kSettingTcpPort, QString::number(m_sim.Port()));
-        SetComm(kSettingTakeoverPort, QString::number(m_sim.TakeoverPort()));
-        gLinkKind = 2;
-        gIpAddr = QStringLiteral("127.0.0.1");
+        ASSERT_TRUE(StartLanSimulator(m_sim, m_simFile, kPasscode, args));
     }
 
     // The Link menu's On-Line with the system's passcode: main window state 4.
