@@ -8,6 +8,7 @@
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "app/mduStartUp.h"
+#include "link/Link.h"
 #include "platform/Settings.h"
 
 #include <QDir>
@@ -106,6 +107,19 @@ public:
 private:
     QTemporaryDir m_install, m_config, m_user;
 };
+
+// The tool's LAN link to a system listening on the loopback port (no log-on): true when
+// connected.
+inline bool ConnectToolOverLan(quint16 port)
+{
+    gLinkKind = 2;
+    gNewProtocol = false;
+    LinkPort::Instance().OpenTcp(QStringLiteral("127.0.0.1"), port);
+    StartMsgWait();
+    gWaitDone = false;
+    WaitLanConnect();
+    return LinkPort::Instance().TcpState() == TCP_STATE_CONNECTED;
+}
 
 // Replies are acknowledged every so many blocks, and after the last.
 constexpr int kAckEvery = 24;

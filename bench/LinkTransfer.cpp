@@ -287,13 +287,7 @@ int main(int argc, char** argv)
     sim.SetVerbose(false);
     if (!sim.Start(systemFile))
         return Fail("the simulator did not start:", sim.LastError()), 1;
-    gLinkKind = 2;
-    gNewProtocol = false;
-    LinkPort::Instance().OpenTcp(QStringLiteral("127.0.0.1"), sim.Port());
-    StartMsgWait();
-    gWaitDone = false;
-    WaitLanConnect();
-    if (LinkPort::Instance().TcpState() != TCP_STATE_CONNECTED)
+    if (!ConnectToolOverLan(sim.Port()))
         return Fail("the tool did not connect"), 1;
     BareClient bare;
     if (!bare.Connect(sim.Port()))
