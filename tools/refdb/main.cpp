@@ -1,9 +1,9 @@
 // tlm-refdb: builds one SQLite database from its schema text and the rows of its tables.
 //
-//   tlm-refdb --schema <schema.sql> [--schema <more.sql> ...] [--rows <folder>] --out <file.mdb>
+//   tlm-refdb --schema <schema.sql> [--schema <more.sql> ...] [--rows <folder> ...] --out <file.mdb>
 //
-// The schema files hold the CREATE statements of the database, run in the order given. Every <table>.csv in the
-// rows folder fills the table of that name, and so does every <table>.<part>.csv (a table's
+// The schema files hold the CREATE statements of the database, run in the order given. Every <table>.csv in a
+// rows folder (folders in the order given) fills the table of that name, and so does every <table>.<part>.csv (a table's
 // rows split over several files, loaded in file name order):
 //   - UTF-8, RFC 4180 quoting, a header row of column names (any subset of the table's
 //     columns, in any order); columns left out get their default or Null;
@@ -461,11 +461,12 @@ void FillUntranslatedItemTables(Db& db)
     }
 }
 
-void Build(const std::vector<fs::path>& schemas, const std::optional<fs::path>& rows,
+void Build(const std::vector<fs::path>& schemas, const std::vector<fs::path>& rowFolders,
            const fs::path& out)
 {
-    if (rows && !fs::is_directory(*rows))
-        Fail(rows->string(), "not a folder");
+    for (const fs::path& rows : rowFolders)
+        if (!fs::is_directory(rows))
+            Fail(rows.string(), "not a folder");
 
     std::error_code ec;
     if (out.has_parent_path())
@@ -481,9 +482,9 @@ void Build(const std::vector<fs::path>& schemas, const std::optional<fs::path>& 
         for (const fs::path& schema : schemas)
             db.exec(ReadWholeFile(schema), schema.string());
 
-        if (rows) {
+        for (const fs::path& rows : rowFolders) {
             std::vector<fs::path> files;
-            for (const auto& entry : fs::directory_iterator(*rows))
+            for (const auto& entry : fs::directory_iterator(rows))
                 if (entry.is_regular_file() && ToLower(entry.path().extension().string()) == ".csv")
                     files.push_back(entry.path());
             std::sort(files.begin(), files.end());
@@ -508,7 +509,7 @@ void Build(const std::vector<fs::path>& schemas, const std::optional<fs::path>& 
 
 int Usage()
 {
-    std::cerr << "usage: tlm-refdb --schema <schema.sql> [--schema <more.sql> ...] [--rows <folder>]"
+    std::cerr << "usage: tlm-refdb --schema <schema.sql> [--schema <more.sql> ...] [--rows <folder> ...]"
                  " --out <file>\n";
     return 2;
 }
@@ -518,7 +519,8 @@ int Usage()
 int main(int argc, char** argv)
 {
     std::vector<fs::path> schemas;
-    std::optional<fs::path> rows, out;
+    std::vector<fs::path> rows;
+    std::optional<fs::path> out;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
         if (k + 1 >= argc)
@@ -526,7 +528,7 @@ int main(int argc, char** argv)
         if (arg == "--schema")
             schemas.emplace_back(argv[++k]);
         else if (arg == "--rows")
-            rows = argv[++k];
+            rows.emplace_back(argv[++k]);
         else if (arg == "--out")
             out = argv[++k];
         else
