@@ -8,7 +8,9 @@
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "platform/LegacyText.h"
+#include "transfer/FieldCodec.h"
 #include "transfer/RecordCodec.h"
+#include "transfer/RecordDictionary.h"
 #include "transfer/TransferList.h"
 #include "transfer/frmData.h"
 
@@ -98,14 +100,17 @@ bool IsWholeNumber(const QVariant& value)
 
 // Null equals Null and the empty text; numbers by value; anything else exactly, letter
 // case included.
-bool ValuesEqual(const QVariant& a, const QVariant& b)
+// unset: the value a Null of this column comes back as from the system (0: none).
+bool ValuesEqual(const QVariant& a, const QVariant& b, qlonglong unset = 0)
 {
     const bool aNull = !a.isValid() || a.isNull();
     const bool bNull = !b.isValid() || b.isNull();
     if (aNull || bNull) {
         const QVariant& other = aNull ? b : a;
         const bool otherNull = aNull ? bNull : aNull;
-        return otherNull || (other.typeId() == QMetaType::QString && other.toString().isEmpty());
+        if (otherNull || (other.typeId() == QMetaType::QString && other.toString().isEmpty()))
+            return true;
+        return unset != 0 && IsNumber(other) && IsWholeNumber(other) && other.toLongLong() == unset;
     }
     if (IsNumber(a) && IsNumber(b)) {
         if (IsWholeNumber(a) && IsWholeNumber(b))
@@ -115,6 +120,15 @@ bool ValuesEqual(const QVariant& a, const QVariant& b)
     if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
         return a.toByteArray() == b.toByteArray();
     return a.toString() == b.toString();
+}
+
+// The wire sizes of the fields of a message's records (empty when it has no record map).
+QVector<int> WireSizes(std::uint8_t msgId)
+{
+    DictionaryRow row;
+    if (!gSheetInfoDb.IsOpen() || !LookupRecordDictionary(gSheetInfoDb, msgId, &row))
+        return {};
+    return row.fieldSizes;
 }
 
 // ---- The run -----------------------------------------------------------------------------
@@ -404,7 +418,8 @@ void VerifyRun::Verify()
             if (workQuery.isEmpty() || fileQuery.isEmpty())
                 verdict = VerifyVerdict::CantMakeSql;
             else if (CompareTableData(m_fileDb, fileQuery, gCustomerDb, workQuery,
-                                      [this](int percent) { SetEntryProgress(percent); }))
+                                      [this](int percent) { SetEntryProgress(percent); },
+                                      WireSizes(id)))
                 verdict = VerifyVerdict::Same;
         }
         switch (verdict) {
@@ -575,7 +590,8 @@ bool HasUploadData(Database& db, std::uint8_t msgId)
 }
 
 bool CompareTableData(Database& fileDb, const QString& fileQuery, Database& workDb,
-                      const QString& workQuery, const std::function<void(int percent)>& progress)
+                      const QString& workQuery, const std::function<void(int percent)>& progress,
+                      const QVector<int>& wireSizes)
 {
     Recordset file = fileDb.OpenQuery(fileQuery);
     Recordset work = workDb.OpenQuery(workQuery);
@@ -589,13 +605,20 @@ bool CompareTableData(Database& fileDb, const QString& fileQuery, Database& work
     if (file.FieldCount() != work.FieldCount())
         return false;
     const int columns = file.FieldCount();
+    QVector<qlonglong> unset(columns, 0);
+    for (int column = 0; column < std::min<int>(columns, int(wireSizes.size())); ++column) {
+        if (wireSizes.at(column) == 1)
+            unset[column] = kUnsetByte;
+        else if (wireSizes.at(column) == 2)
+            unset[column] = kUnsetWord;
+    }
     file.MoveFirst();
     work.MoveFirst();
     for (int r = 1; r <= count; ++r) {
         if (progress)
             progress(int(double(r) / count * 100));
         for (int column = 0; column < columns; ++column) {
-            if (!ValuesEqual(file.Value(column), work.Value(column)))
+            if (!ValuesEqual(file.Value(column), work.Value(column), unset[column]))
                 return false;
         }
         file.MoveNext();

@@ -81,10 +81,13 @@ bool HasUploadData(Database& db, std::uint8_t msgId);
 
 // Compares two ordered reads record by record and field by field: the same number of
 // records and of columns, Null equal to Null or "", numbers by value, texts exactly.
+// wireSizes (the record map's field sizes, by column) lets a Null of the file equal the
+// unset value the system sends back for it: 255 in a one-byte field, -32768 in a word.
 // progress gets the percentage of records compared. A query that fails gives false.
 bool CompareTableData(Database& fileDb, const QString& fileQuery, Database& workDb,
                       const QString& workQuery,
-                      const std::function<void(int percent)>& progress = {});
+                      const std::function<void(int percent)>& progress = {},
+                      const QVector<int>& wireSizes = {});
 
 // Verify.txt: the user's data folder unless gVerifyLogPath names another file.
 inline QString gVerifyLogPath;

@@ -465,6 +465,29 @@ TEST_F(VerifyTest, FieldsCompareNullWithEmptyTextNumbersByValueAndTextsExactly)
         ASSERT_TRUE(work.Execute(QStringLiteral("INSERT INTO t VALUES (1, ?)"), {c.work}));
         EXPECT_EQ(CompareTableData(file, query, work, query), c.same);
     }
+    // With the record map's sizes, a Null of the file equals the unset value it comes back
+    // as (255 in a byte, -32768 in a word); 0 still differs, and without sizes 255 does too.
+    ASSERT_TRUE(file.Execute(QStringLiteral("CREATE TABLE u (k INTEGER, b, w, x)")));
+    ASSERT_TRUE(work.Execute(QStringLiteral("CREATE TABLE u (k INTEGER, b, w, x)")));
+    ASSERT_TRUE(file.Execute(QStringLiteral("INSERT INTO u VALUES (1, NULL, NULL, NULL)")));
+    const QString unsetQuery = QStringLiteral("SELECT * FROM u ORDER BY k");
+    const QVector<int> sizes{2, 1, 2, 4};
+    struct Unset {
+        const char* values;
+        bool same;
+    };
+    for (const Unset u : {Unset{"1, 255, -32768, NULL", true}, Unset{"1, 255, 255, NULL", false},
+                          Unset{"1, 0, -32768, NULL", false}, Unset{"1, -32768, -32768, NULL", false},
+                          Unset{"1, 255, -32768, 255", false}}) {
+        SCOPED_TRACE(u.values);
+        ASSERT_TRUE(work.Execute(QStringLiteral("DELETE FROM u")));
+        ASSERT_TRUE(work.Execute(QStringLiteral("INSERT INTO u VALUES (%1)").arg(QLatin1String(u.values))));
+        EXPECT_EQ(CompareTableData(file, unsetQuery, work, unsetQuery, {}, sizes), u.same);
+    }
+    ASSERT_TRUE(work.Execute(QStringLiteral("DELETE FROM u")));
+    ASSERT_TRUE(work.Execute(QStringLiteral("INSERT INTO u VALUES (1, 255, -32768, NULL)")));
+    EXPECT_FALSE(CompareTableData(file, unsetQuery, work, unsetQuery));
+
     // More records on the work side; a query the file can't run.
     ASSERT_TRUE(work.Execute(QStringLiteral("INSERT INTO t VALUES (2, 'x')")));
     EXPECT_FALSE(CompareTableData(file, query, work, query));
