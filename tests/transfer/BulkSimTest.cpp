@@ -248,8 +248,12 @@ TEST_F(BulkSimTest, DownloadIntoANewFileThenUploadIt)
     EXPECT_EQ(summary.title, Lang(2261));
     EXPECT_TRUE(summary.text.startsWith(Lang(2262) + QLatin1Char('\n') + Lang(2310) + QStringLiteral(" [ 0 : ")))
         << qPrintable(summary.text);
-    // Tables the system has no record map for are named as refused, never as received.
-    EXPECT_TRUE(summary.text.contains(Lang(2470)));
+    // Tables without a record map are named as refused, never as received; with every
+    // listed table mapped, nothing is refused.
+    bool unmapped = false;
+    for (const std::uint8_t id : gTransferList)
+        unmapped = unmapped || GetMmcNoByMsgId(id) == 0;
+    EXPECT_EQ(summary.text.contains(Lang(2470)), unmapped) << qPrintable(summary.text);
     EXPECT_EQ(gMainState, 4);
     EXPECT_EQ(gTransferMode, 0);
     EXPECT_EQ(gCustomerDb.Path(), WorkDatabasePath());
