@@ -84,16 +84,31 @@ constexpr TableSize kSizes[] = {
 struct Message {
     std::uint8_t id = 0;
     DictionaryRow row;
+    TableSize size{};
     int rows = 0;
 };
 
-int RowsOf(int mmcNo)
+// The size of a table the list above doesn't give, from what its first column counts:
+// a row per port (672), per tenant (2), per cabinet slot (72), else 32 entries.
+TableSize SizeOf(Database& db, int mmcNo)
 {
     for (const TableSize& size : kSizes) {
         if (size.mmcNo == mmcNo)
-            return size.groups * size.per;
+            return size;
     }
-    return 0;
+    const QString first = db.Scalar(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE cid = 0"),
+                                    {QString::number(mmcNo)})
+                              .toString()
+                              .toLower();
+    if (first.contains(QLatin1String("port")) || first.contains(QLatin1String("stn"))
+        || first.contains(QLatin1String("station")))
+        return {mmcNo, 672, 1};
+    if (first.contains(QLatin1String("tenant")))
+        return {mmcNo, 2, 1};
+    if (first.contains(QLatin1String("cabinet")) || first.contains(QLatin1String("slot"))
+        || first.contains(QLatin1String("card")))
+        return {mmcNo, 72, 1};
+    return {mmcNo, 32, 1};
 }
 
 // Every message id of the record maps that applies to the data (system kind, version) in
@@ -107,14 +122,16 @@ bool CollectMessages(std::vector<Message>* messages)
                               if (!ids.contains(id))
                                   ids.append(id);
                           });
+    Database layout;
+    if (!layout.Open(TemplatePath(true), true))
+        return Fail("cannot open the template", TemplatePath(true));
     for (int id : ids) {
         Message m;
         m.id = std::uint8_t(id);
         if (id == kSystemInfoMessage || !LookupRecordDictionary(gSheetInfoDb, id, &m.row))
             continue;
-        m.rows = RowsOf(m.row.mmcNo);
-        if (m.rows == 0)
-            return Fail("no size for table", m.row.TableName());
+        m.size = SizeOf(layout, m.row.mmcNo);
+        m.rows = m.size.groups * m.size.per;
         messages->push_back(m);
     }
     return !messages->empty() || Fail("no record maps");
@@ -159,8 +176,6 @@ bool FillConfiguration(const QString& path, const std::vector<Message>& messages
     if (!db.Open(path) || !db.BeginTransaction())
         return Fail("cannot open", path);
     for (const Message& m : messages) {
-        const TableSize* size = std::find_if(std::begin(kSizes), std::end(kSizes),
-                                             [&](const TableSize& s) { return s.mmcNo == m.row.mmcNo; });
         const QString table = Database::QuoteIdentifier(m.row.TableName());
         QStringList names, types;
         db.ReadRows(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {m.row.TableName()},
@@ -181,7 +196,7 @@ bool FillConfiguration(const QString& path, const std::vector<Message>& messages
             SqlParams values;
             for (int column = 0; column < names.size(); ++column) {
                 const int wire = column < m.row.fieldSizes.size() ? m.row.fieldSizes.at(column) : 1;
-                values << ColumnValue(*size, row, column, types.at(column), wire);
+                values << ColumnValue(m.size, row, column, types.at(column), wire);
             }
             if (m.row.mmcNo == 9991 || m.row.mmcNo == 724)
                 values[1] = 1 + row % 2;  // the device of the port
