@@ -408,14 +408,15 @@ void BindDecodedField(RecordInsert& insert, const ImageReader& reader, int base,
     insert.SetValue(step.slot, DecodedValue(reader, base, step));
 }
 
-// The byte of a one-character column sent by the byte rule: a number 0-255 as itself, an
-// empty text as unset, any other single character as its code.
+// The byte of a one-character column sent by the byte rule: a stored number 0-255 as
+// itself, an empty text as unset, a character (a digit too) as its code, so that what the
+// decoder made of a byte goes back as that byte.
 std::optional<std::uint8_t> EncodeCharOrByte(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return kUnsetByte;
-    if (const std::optional<std::uint8_t> byte = EncodeByteValue(value))
-        return byte;
+    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray)
+        return EncodeByteValue(value);
     const QString text = TrimBlanks(value.toString());
     if (text.isEmpty())
         return kUnsetByte;

@@ -369,6 +369,10 @@ TEST_F(RecordLayoutsTest, GenericRuleAndItsExceptions)
         {727, {1, 1, 1, 1, 1, 1, 1, 1}, "0001020304050641",
          {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
           QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("A")}},
+        // A digit mark goes back as the character it came as, not as its number.
+        {727, {1, 1, 1, 1, 1, 1, 1, 1}, "0001020304050635",
+         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+          QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("5")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wire);
