@@ -1,0 +1,30 @@
+-- Weekly time ranges (MMC 507): one row per tenant (tenant_no 0 and 1) and day
+-- (week_no 0-6), six ranges of start and end hour and minute; 255 = unset.
+CREATE TABLE "507" (
+  tenant_no       TINYINT,
+  week_no         TINYINT,
+  start_hour_1    TINYINT,
+  start_minute_1  TINYINT,
+  end_hour_1      TINYINT,
+  end_minute_1    TINYINT,
+  start_hour_2    TINYINT,
+  start_minute_2  TINYINT,
+  end_hour_2      TINYINT,
+  end_minute_2    TINYINT,
+  start_hour_3    TINYINT,
+  start_minute_3  TINYINT,
+  end_hour_3      TINYINT,
+  end_minute_3    TINYINT,
+  start_hour_4    TINYINT,
+  start_minute_4  TINYINT,
+  end_hour_4      TINYINT,
+  end_minute_4    TINYINT,
+  start_hour_5    TINYINT,
+  start_minute_5  TINYINT,
+  end_hour_5      TINYINT,
+  end_minute_5    TINYINT,
+  start_hour_6    TINYINT,
+  start_minute_6  TINYINT,
+  end_hour_6      TINYINT,
+  end_minute_6    TINYINT
+);
