@@ -358,7 +358,8 @@ int main(int argc, char** argv)
         return Fail("cannot copy", codecFile), 1;
     if (!CopyTemplateDatabase(env.UserFile(QStringLiteral("tool.tlm")), true))
         return Fail("cannot make the tool's file"), 1;
-    // The disk's timing stays out of the figures: the tool's file is not synced.
+    // As the bulk download's copy of the file: no journal file, no sync per table.
+    gCustomerDb.Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     gCustomerDb.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
 
     // ---- 1. The whole download ----

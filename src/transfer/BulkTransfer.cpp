@@ -18,8 +18,10 @@
 #include <QDir>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace tlm {
 
@@ -115,6 +117,17 @@ void ShowSummary(qint64 elapsedMs, const QStringList& refused, const QStringList
 
 // ---- Download ----------------------------------------------------------------------------
 
+// Flushes a file's (or a folder's) contents to the disk; false when it can't be done.
+bool SyncToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 // The copy of the customer file the download writes into.
 class DownloadCopy {
 public:
@@ -135,12 +148,20 @@ public:
             gCustomerDb.Open(m_target);
             return false;
         }
+        // The copy is thrown away unless the whole run completes, so its tables are replaced
+        // without a journal file or a sync each; Commit makes it durable once, at the end.
+        gCustomerDb.Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        gCustomerDb.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
         return true;
     }
     // The copy replaces the file; false (the copy removed, the file as it was) when it can't.
     bool Commit()
     {
         gCustomerDb.Close();
+        if (!SyncToDisk(m_copy)) {
+            Discard();
+            return false;
+        }
         std::error_code error;
         std::filesystem::rename(std::filesystem::path(m_copy.toStdWString()),
                                 std::filesystem::path(m_target.toStdWString()), error);
@@ -149,6 +170,7 @@ public:
             return false;
         }
         m_copy.clear();
+        SyncToDisk(QFileInfo(m_target).absolutePath());  // the folder holds the new name
         return true;
     }
     void Discard()

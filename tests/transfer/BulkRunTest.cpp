@@ -149,28 +149,33 @@ TEST_F(BulkRunTest, SummaryText)
 
 TEST_F(BulkRunTest, UploadCodesGoToTheTablesSent)
 {
+    // Nothing chosen: the leading tables, each sent only when it has rows; the first table
+    // sent goes with F2, the last with F4, whichever they are. Message 18 is MMC 217.
     struct Case {
         const char* name;
         bool fill;
+        bool fillPairs;
         QStringList calls;
     };
-    // Message 18 (MMC 217) has no record map: never sent, named in the summary.
     const Case cases[] = {
-        {"leading tables filled", true, {"U144:242", "U145:243", "U118:243", "U141:244"}},
-        {"only 860 has rows", false, {"U141:244"}},
+        {"every leading table filled", true, true, {"U144:242", "U145:243", "U118:243", "U141:243", "U18:244"}},
+        {"217 empty", true, false, {"U144:242", "U145:243", "U118:243", "U141:244"}},
+        {"only 860 has rows", false, false, {"U141:244"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
         if (c.fill)
             FillLeadingTables();
+        if (c.fillPairs)
+            Execute(QStringLiteral("INSERT INTO \"217\" DEFAULT VALUES"));
         gTransferMode = 1;
         EXPECT_EQ(RunBulkTransfer(0), BulkOutcome::Completed);
         EXPECT_EQ(gTransferList, (QVector<std::uint8_t>{144, 145, 118, 141, 18}));
         EXPECT_EQ(m_calls, c.calls);
         ASSERT_FALSE(Boxes().isEmpty());
         EXPECT_TRUE(Boxes().last().text.startsWith(Lang(2260) + QLatin1Char('\n') + Lang(2310) + QStringLiteral(" [ 0 : ")));
-        EXPECT_TRUE(Boxes().last().text.endsWith(Lang(2471) + QLatin1Char('\n') + Lang(4027)));
+        EXPECT_FALSE(Boxes().last().text.contains(Lang(2471))) << qPrintable(Boxes().last().text);
         EXPECT_EQ(Boxes().last().title, Lang(2261));
         ExpectOnLineWithWorkDatabase();
     }
