@@ -1,0 +1,6 @@
+-- Port destination B (MMC 309): one row per port; the destination port, 2000 = the
+-- fixed choice, -32768 = unset.
+CREATE TABLE "309" (
+  port_no    SMALLINT,
+  dest_port  SMALLINT
+);
