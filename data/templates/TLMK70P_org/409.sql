@@ -1,0 +1,45 @@
+-- Trunk summary (MMC 409): filled from the system, one row per trunk port as the
+-- system reports it, no key; read by position. Codes and places 255 = unset, ports
+-- -32768 = none (moh_port 2000 the special destination); group_map_0-6 hold trunk
+-- groups 0-49, group g in bit 7 - (g mod 8) of byte g div 8.
+-- Data version 3.04 adds emulate_1a2 and trunk_forward.
+CREATE TABLE "409" (
+  trunk_port      SMALLINT,
+  trunk_device    TINYINT,
+  trunk_cabinet   TINYINT,
+  trunk_slot      TINYINT,
+  trunk_position  TINYINT,
+  trunk_tenant    TINYINT,
+  pbx_line        TINYINT,
+  dial_type       TINYINT,
+  toll_type_1     TINYINT,
+  toll_type_2     TINYINT,
+  toll_type_3     TINYINT,
+  toll_type_4     TINYINT,
+  toll_type_5     TINYINT,
+  toll_type_6     TINYINT,
+  trunk_name      VARCHAR(11),
+  tel_number      VARCHAR(16),
+  cid_type        TINYINT,
+  ring_dest_1     SMALLINT,
+  ring_dest_2     SMALLINT,
+  ring_dest_3     SMALLINT,
+  ring_dest_4     SMALLINT,
+  ring_dest_5     SMALLINT,
+  ring_dest_6     SMALLINT,
+  moh_port        SMALLINT,
+  disa_status_1   TINYINT,
+  disa_status_2   TINYINT,
+  disa_status_3   TINYINT,
+  disa_status_4   TINYINT,
+  disa_status_5   TINYINT,
+  disa_status_6   TINYINT,
+  group_map_0     TINYINT,
+  group_map_1     TINYINT,
+  group_map_2     TINYINT,
+  group_map_3     TINYINT,
+  group_map_4     TINYINT,
+  group_map_5     TINYINT,
+  group_map_6     TINYINT,
+  value_37        TINYINT
+);
