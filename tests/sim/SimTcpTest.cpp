@@ -4,6 +4,8 @@
 #include "sim/SimTestClient.h"
 #include "support/SimProcess.h"
 
+#include "platform/Database.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -201,8 +203,14 @@ TEST_F(SimTcpTest, UploadBlocksAreAcknowledgedAndStored)
 
 TEST_F(SimTcpTest, AnUploadTheSystemCannotStoreEndsWithNoMmc)
 {
+    // Message 99's table (432) is not in the system's file: the blocks are taken, the last
+    // one refused.
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(m_db));
+        ASSERT_TRUE(db.Execute(QStringLiteral("DROP TABLE IF EXISTS \"432\"")));
+    }
     StartAndConnect();
-    // Message 99 has no record layout: the blocks are taken, the last one refused.
     ASSERT_TRUE(m_client.Send(MessageBytes(99, 0xFF, 0xF2, 1, 0xFF, QByteArray(72, 'x'))));
     EXPECT_EQ(std::uint8_t(m_client.ReadMessage()[7]), 0xE1);
     ASSERT_TRUE(m_client.Send(MessageBytes(99, 0xFF, 0xF2, 2, 0xEF, QByteArray(8, 'x'))));

@@ -59,6 +59,7 @@ protected:
 TEST_F(TableTransferTest, TheFirstApplicableDictionaryRowInStoredOrderIsUsed)
 {
     MakeSheetInfoWritable();
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM db_info WHERE msg_id = 200")));
     const QString insert = QStringLiteral(
         "INSERT INTO db_info (msg_id, mmc_no, fields_cnt, rec_len, field_size_0, field_size_1, field_size_2, "
         "country, \"System\", \"Version\") VALUES (200, ?, 3, 4, ?, 0, 3, ?, ?, ?)");

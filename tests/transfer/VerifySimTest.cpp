@@ -83,6 +83,8 @@ protected:
         for (int port = 0; port < kPorts; ++port)
             ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"9991\" VALUES (?, 1, 0, ?, ?)"), {port, port / 16, port % 16}));
         ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"201\" VALUES (1, 'Ab12'), (2, '3456')")));
+        // A station pair left all unset: its Nulls come back as the unset values.
+        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"217\" DEFAULT VALUES")));
         // Unset options travel as 255.
         const QStringList options = db.ColumnNames(QStringLiteral("860"));
         for (int i = 0; i < 36; ++i) {
@@ -136,14 +138,14 @@ TEST_F(VerifySimTest, TablesSentToTheSystemComeBackTheSame)
     LinkToSim({});
     UploadAndVerify(Controls());
 
-    // 144 cards, 145 ports, 118 plan (empty in the file), 141 options, 18 (no record map),
+    // 144 cards, 145 ports, 118 plan (empty in the file), 141 options, 18 station pairs,
     // 135 tenants.
     ASSERT_EQ(gTransferList, (QVector<std::uint8_t>{144, 145, 118, 141, 18, 135})) << qPrintable(m_sim.Log());
     EXPECT_EQ(Result(0), QStringLiteral("Same"));
     EXPECT_EQ(Result(1), QStringLiteral("Same"));
     EXPECT_EQ(Result(2), QStringLiteral("No Data"));
     EXPECT_EQ(Result(3), QStringLiteral("Same"));
-    EXPECT_EQ(Result(4), QStringLiteral("Not Same"));
+    EXPECT_EQ(Result(4), QStringLiteral("Same"));
     EXPECT_EQ(Result(5), QStringLiteral("Same"));
     QFile log(m_log);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

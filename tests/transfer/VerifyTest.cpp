@@ -32,7 +32,7 @@ namespace {
 using test::ProgressWindow;
 
 // Message ids of the template's tables: cards 999, ports 9991, plan 724, options 860,
-// tenants 201; 18 has no record map.
+// tenants 201; the record map of 18 is taken out of the fixture's reference data.
 constexpr std::uint8_t kCards = 144;
 constexpr std::uint8_t kPorts = 145;
 constexpr std::uint8_t kPlan = 118;
@@ -53,6 +53,8 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        MakeSheetInfoWritable();
+        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM db_info WHERE msg_id = ?"), {int(kNoMap)}));
         m_file = UserDir() + QStringLiteral("/site.tlm");
         ASSERT_TRUE(QFile::copy(TemplatePath(true), m_file));
         QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
