@@ -1,0 +1,31 @@
+-- Names and six IPv4 addresses (MMC 8201): one row per entry, entry_no from 0; address a
+-- in columns ip<a>_1 to ip<a>_4, most significant octet first; all four Null = no address.
+CREATE TABLE "8201" (
+  entry_name  VARCHAR(16),
+  entry_no    TINYINT,
+  reserved_2  TINYINT,
+  ip1_1       TINYINT,
+  ip1_2       TINYINT,
+  ip1_3       TINYINT,
+  ip1_4       TINYINT,
+  ip2_1       TINYINT,
+  ip2_2       TINYINT,
+  ip2_3       TINYINT,
+  ip2_4       TINYINT,
+  ip3_1       TINYINT,
+  ip3_2       TINYINT,
+  ip3_3       TINYINT,
+  ip3_4       TINYINT,
+  ip4_1       TINYINT,
+  ip4_2       TINYINT,
+  ip4_3       TINYINT,
+  ip4_4       TINYINT,
+  ip5_1       TINYINT,
+  ip5_2       TINYINT,
+  ip5_3       TINYINT,
+  ip5_4       TINYINT,
+  ip6_1       TINYINT,
+  ip6_2       TINYINT,
+  ip6_3       TINYINT,
+  ip6_4       TINYINT
+);

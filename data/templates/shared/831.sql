@@ -1,0 +1,38 @@
+-- LAN cards (MMC 831): one row per card, keyed by cabinet_no and slot_no (from 0); three
+-- IPv4 addresses, numbers 255 = unset, card_version high four bits major, low four bits
+-- minor; spare columns are carried but not used by the sheet.
+CREATE TABLE "831" (
+  cabinet_no         TINYINT,
+  slot_no            TINYINT,
+  card_addr1_octet1  TINYINT,
+  card_addr1_octet2  TINYINT,
+  card_addr1_octet3  TINYINT,
+  card_addr1_octet4  TINYINT,
+  card_addr2_octet1  TINYINT,
+  card_addr2_octet2  TINYINT,
+  card_addr2_octet3  TINYINT,
+  card_addr2_octet4  TINYINT,
+  card_addr3_octet1  TINYINT,
+  card_addr3_octet2  TINYINT,
+  card_addr3_octet3  TINYINT,
+  card_addr3_octet4  TINYINT,
+  card_value_a       TINYINT,
+  card_value_b       TINYINT,
+  spare_16           TINYINT,
+  card_version       TINYINT,
+  card_value_c       TINYINT,
+  spare_19           TINYINT,
+  spare_20           TINYINT,
+  spare_21           TINYINT,
+  spare_22           TINYINT,
+  spare_23           TINYINT,
+  spare_24           TINYINT,
+  spare_25           TINYINT,
+  spare_26           TINYINT,
+  spare_27           TINYINT,
+  spare_28           TINYINT,
+  spare_29           TINYINT,
+  card_version_no    TINYINT,
+  card_value_d       TINYINT,
+  card_option        TINYINT
+);
