@@ -91,7 +91,12 @@ TEST_F(RecordMapDataTest, SizesAddUpAndFieldsMatchTheTemplateColumns)
             SCOPED_TRACE(QStringLiteral("MMC %1 at %2").arg(m.row.mmcNo).arg(t.version).toStdString());
             const QStringList types = ColumnTypes(db, m.row.mmcNo);
             ASSERT_FALSE(types.isEmpty()) << "no such table in the template";
-            EXPECT_EQ(m.row.fieldsCount, types.size());
+            // A map of some system kinds only (a bit map as wide as the kind's ports) may
+            // carry fewer fields than the table has columns; one of every kind carries all.
+            if (m.system.mid(29, 8) == QLatin1String("11111111"))
+                EXPECT_EQ(m.row.fieldsCount, types.size());
+            else
+                EXPECT_LE(m.row.fieldsCount, types.size());
             for (int i = 0; i < std::min<int>(m.row.fieldSizes.size(), types.size()); ++i) {
                 const int size = m.row.fieldSizes.at(i);
                 const QString& type = types.at(i);
@@ -165,6 +170,8 @@ TEST_F(RecordMapDataTest, EveryTemplateTableTravelsThereAndBack)
             if (t.version < m.lowest || t.version > m.highest || m.msgId == 254)
                 continue;
             SCOPED_TRACE(QStringLiteral("MMC %1 at %2").arg(m.row.mmcNo).arg(t.version).toStdString());
+            // The first system kind the map is for.
+            gSystemKind = std::int16_t(std::max<qsizetype>(m.system.indexOf(QLatin1Char('1')), 0) + 1);
             const QString table = Database::QuoteIdentifier(QString::number(m.row.mmcNo));
             ASSERT_TRUE(source.Execute(QStringLiteral("DELETE FROM %1").arg(table)));
             const QStringList types = ColumnTypes(source, m.row.mmcNo);
