@@ -35,7 +35,7 @@ TEST_F(VersionedRecordMapsTest, EachVersionFindsTheMapOfItsLayout)
         {227, 202, 8351, 30, 33},   {227, 203, 8351, 41, 48},    // three blocks
         {214, 205, 0, 0, 0},        {214, 206, 822, 2, 3},       // table created at 2.06
         {231, 303, 8361, 44, 128},  {231, 304, 0, 0, 0},         // old VoIP layout ends
-        {244, 303, 0, 0, 0},        {244, 304, 8362, 128, 128},  // new VoIP layout begins
+        {244, 303, 0, 0, 0},        {244, 304, 8362, 130, 128},  // new VoIP layout begins
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "message " << c.msgId << " at " << c.version);

@@ -1,9 +1,9 @@
 -- VoIP settings and four E.164 number lists (MMC 8362, from data version 3.04), one byte
 -- per column, 255 = unset: item 0 the settings record, items 1-4 the lists, eight numbers
--- of 16 characters each from byte_2 on, one character code per column. The record is
--- 128 bytes, so the eighth number of a list keeps its first 14 characters (byte_114 to
--- byte_127). The template holds no row: version 3.04 creates this table from the
--- template and adds the settings record carried over from 8361.
+-- of 16 characters each from byte_2 on, one character code per column. The record on
+-- the wire is 128 bytes: byte_128 and byte_129, the last two characters of a list's eighth
+-- number, stay in the file only. The template holds no row: version 3.04 creates this
+-- table from the template and adds the settings record carried over from 8361.
 CREATE TABLE "8362" (
   item      TINYINT,
   byte_1    TINYINT,
@@ -132,5 +132,7 @@ CREATE TABLE "8362" (
   byte_124  TINYINT,
   byte_125  TINYINT,
   byte_126  TINYINT,
-  byte_127  TINYINT
+  byte_127  TINYINT,
+  byte_128  TINYINT,
+  byte_129  TINYINT
 );
