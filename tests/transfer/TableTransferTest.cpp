@@ -21,6 +21,9 @@ protected:
     {
         AppFixture::SetUp();
         gServiceCallHook = nullptr;
+        // Message 250 stands for a message without a record map.
+        MakeSheetInfoWritable();
+        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM db_info WHERE msg_id = 250")));
         m_file = UserDir() + QStringLiteral("/site.tlm");
         ASSERT_TRUE(QFile::copy(TemplatePath(true), m_file));
         QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);

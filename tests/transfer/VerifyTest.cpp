@@ -417,6 +417,7 @@ TEST_F(VerifyTest, OrderedReadsQuoteTheNamesOfEachSideAndStopAt128Columns)
     EXPECT_EQ(MakeSQL(1234, other), QString());
 
     MakeSheetInfoWritable();
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM db_info WHERE msg_id = 250")));
     ASSERT_TRUE(gSheetInfoDb.Execute(
         QStringLiteral("INSERT INTO db_info (msg_id, mmc_no, fields_cnt, rec_len, country, \"System\", \"Version\") "
                        "VALUES (250, 4321, 130, 130, ?, ?, '0000099999')"),
