@@ -32,9 +32,9 @@ RecordSegment W(int position, int column, int count, int minVersion = 0, int max
 {
     return {position, column, count, K::Word, 0, minVersion, maxVersion};
 }
-RecordSegment T(int position, int column, int width, K kind = K::Text)
+RecordSegment T(int position, int column, int width, K kind = K::Text, int minVersion = 0)
 {
-    return {position, column, 1, kind, width, 0, kAll};
+    return {position, column, 1, kind, width, minVersion, kAll};
 }
 
 std::vector<RecordSegment> CardPortSegments()
@@ -77,8 +77,8 @@ const std::vector<SpecialLayout>& SpecialLayouts()
                       B(36, 13, 12, 0, 205)}});
         l.push_back({{841}, true, true, 0, kAll, 0, false,
                      {W(0, 0, 10), B(20, 10, 6), T(26, 16, 8), T(34, 17, 8), B(42, 18, 6, 0, 205),
-                      B(42, 18, 30, 206, 299), B(42, 18, 54, 300), W(160, 73, 3, 304),
-                      B(166, 76, 2, 304)}});
+                      B(42, 18, 30, 206, 299), B(42, 18, 54, 300), T(96, 72, 64, K::Text, 304),
+                      W(160, 73, 3, 304), B(166, 76, 2, 304)}});
         l.push_back({{899}, true, true, 0, kAll, 0, false, {B(0, 0, 50)}});
         l.push_back({{8301}, true, true, 0, kAll, 0, false,
                      {B(0, 0, 22), W(22, 22, 1, 304), B(24, 23, 44, 304)}});

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace tlm {
 namespace {
@@ -47,6 +48,10 @@ protected:
             m.system = r.Text(system);
             m_rows << m;
         });
+        gSheetInfoDb.ReadRows(QStringLiteral("SELECT msg_id, flag FROM TREE_TEXT"), {}, [this](const QueryRow& r) {
+            if (r.Integer(1) & 4)
+                m_uploadable.insert(int(r.Integer(0)));
+        });
     }
 
     // Column types of a table of a customer database, in column order.
@@ -59,6 +64,7 @@ protected:
     }
 
     QVector<MapRow> m_rows;
+    QSet<int> m_uploadable;  // message ids of tree items an upload may send
 };
 
 struct Template {
@@ -175,13 +181,17 @@ TEST_F(RecordMapDataTest, EveryTemplateTableTravelsThereAndBack)
             const QString table = Database::QuoteIdentifier(QString::number(m.row.mmcNo));
             ASSERT_TRUE(source.Execute(QStringLiteral("DELETE FROM %1").arg(table)));
             const QStringList types = ColumnTypes(source, m.row.mmcNo);
+            const QStringList names = source.ColumnNames(QString::number(m.row.mmcNo));
             for (int k = 0; k < 3; ++k) {
                 SqlParams values;
                 QStringList marks;
                 for (int c = 0; c < types.size(); ++c) {
                     const int size = c < m.row.fieldSizes.size() ? m.row.fieldSizes.at(c) : 0;
                     const bool text = !types.at(c).contains(QLatin1String("INT"));
-                    if (text)
+                    // The log table sends the entries of one log marked for clearing.
+                    if (m.row.mmcNo == 997 && (names.at(c) == QLatin1String("item") || names.at(c) == QLatin1String("clear")))
+                        values << 1;
+                    else if (text)
                         values << QStringLiteral("%1%2").arg(QChar(u'A' + c % 26)).arg(k).left(std::max(size, 1));
                     else if (size == 2)
                         values << qlonglong(c % 2 ? -(300 + k) : 300 + k);
@@ -194,7 +204,10 @@ TEST_F(RecordMapDataTest, EveryTemplateTableTravelsThereAndBack)
             }
             QByteArray image;
             int length = 0;
-            ASSERT_TRUE(EncodeTableImage(source, std::uint8_t(m.msgId), &image, &length));
+            const bool encoded = EncodeTableImage(source, std::uint8_t(m.msgId), &image, &length);
+            if (!encoded && !m_uploadable.contains(m.msgId))
+                continue;  // received only (a dump): never sent
+            ASSERT_TRUE(encoded);
             EXPECT_EQ(length, m.row.recordLength);
             EXPECT_EQ(image.size(), 3 * length);
             ASSERT_TRUE(DecodeTableImage(target, std::uint8_t(m.msgId), image));
