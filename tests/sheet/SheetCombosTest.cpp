@@ -117,7 +117,7 @@ TEST_F(SheetCombosTest, KindTwentyOneListsDeviceThirtyNineOnce)
 
 TEST_F(SheetCombosTest, Mmc117ListsOnlyAssignedStations)
 {
-    Customer(QStringLiteral("CREATE TABLE \"611\" (port_no SMALLINT, assigned TINYINT)"));
+    Customer(QStringLiteral("CREATE TABLE IF NOT EXISTS \"611\" (port_no SMALLINT, assigned TINYINT)"));
     AddException(117, 1, QString());
     AddLineType(117, {10});
     AddPort(1, 10, "21", QVariant());
@@ -376,7 +376,7 @@ TEST_F(SheetCombosTest, CardGridOfMmc999)
 
 TEST_F(SheetCombosTest, EmptyClassOfServiceTableGetsItsDefaultsOnce)
 {
-    Customer(QStringLiteral("CREATE TABLE \"701\" (tenant_no TINYINT, cos_no TINYINT, "
+    Customer(QStringLiteral("CREATE TABLE IF NOT EXISTS \"701\" (tenant_no TINYINT, cos_no TINYINT, "
                             "feat_no TINYINT, setting TINYINT)"));
     AddItemInfo(701, 10, QStringLiteral("Feature 10"));
     AddItemInfo(701, 240, QStringLiteral("Special"));
