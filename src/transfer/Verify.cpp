@@ -11,6 +11,7 @@
 #include "transfer/FieldCodec.h"
 #include "transfer/RecordCodec.h"
 #include "transfer/RecordDictionary.h"
+#include "transfer/RecordLayouts.h"
 #include "transfer/TransferList.h"
 #include "transfer/frmData.h"
 
@@ -120,15 +121,6 @@ bool ValuesEqual(const QVariant& a, const QVariant& b, qlonglong unset = 0)
     if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
         return a.toByteArray() == b.toByteArray();
     return a.toString() == b.toString();
-}
-
-// The wire sizes of the fields of a message's records (empty when it has no record map).
-QVector<int> WireSizes(std::uint8_t msgId)
-{
-    DictionaryRow row;
-    if (!gSheetInfoDb.IsOpen() || !LookupRecordDictionary(gSheetInfoDb, msgId, &row))
-        return {};
-    return row.fieldSizes;
 }
 
 // ---- The run -----------------------------------------------------------------------------
@@ -419,7 +411,7 @@ void VerifyRun::Verify()
                 verdict = VerifyVerdict::CantMakeSql;
             else if (CompareTableData(m_fileDb, fileQuery, gCustomerDb, workQuery,
                                       [this](int percent) { SetEntryProgress(percent); },
-                                      WireSizes(id)))
+                                      CompareColumnsOf(id)))
                 verdict = VerifyVerdict::Same;
         }
         switch (verdict) {
@@ -568,6 +560,28 @@ QString MakeSQL(std::int16_t mmc, Database& db)
            order.join(QStringLiteral(", "));
 }
 
+QVector<CompareColumn> CompareColumnsOf(std::uint8_t msgId)
+{
+    DictionaryRow row;
+    if (!gSheetInfoDb.IsOpen() || !LookupRecordDictionary(gSheetInfoDb, msgId, &row))
+        return {};
+    // Sent by one layout, read back by the other: a column counts when both carry it.
+    const RecordLayout sent = ResolveRecordLayout(row, CodecDirection::Encode, gDbVersion);
+    const RecordLayout read = ResolveRecordLayout(row, CodecDirection::Decode, gDbVersion);
+    const QVector<int> back = LayoutColumns(read);
+    QVector<CompareColumn> columns;
+    for (const ResolvedSegment& segment : sent.segments)
+        for (int c = segment.firstColumn; c < segment.firstColumn + segment.count; ++c) {
+            if (c >= columns.size())
+                columns.resize(c + 1, CompareColumn{false, 0});
+            columns[c].compared = back.contains(c);
+            columns[c].unset = segment.kind == SegmentKind::Byte ? kUnsetByte
+                             : segment.kind == SegmentKind::Word ? kUnsetWord
+                                                                 : 0;
+        }
+    return columns;
+}
+
 std::int16_t GetMmcNoByMsgId(std::uint8_t msgId)
 {
     std::int16_t mmc = 0;
@@ -591,7 +605,7 @@ bool HasUploadData(Database& db, std::uint8_t msgId)
 
 bool CompareTableData(Database& fileDb, const QString& fileQuery, Database& workDb,
                       const QString& workQuery, const std::function<void(int percent)>& progress,
-                      const QVector<int>& wireSizes)
+                      const QVector<CompareColumn>& rules)
 {
     Recordset file = fileDb.OpenQuery(fileQuery);
     Recordset work = workDb.OpenQuery(workQuery);
@@ -605,20 +619,17 @@ bool CompareTableData(Database& fileDb, const QString& fileQuery, Database& work
     if (file.FieldCount() != work.FieldCount())
         return false;
     const int columns = file.FieldCount();
-    QVector<qlonglong> unset(columns, 0);
-    for (int column = 0; column < std::min<int>(columns, int(wireSizes.size())); ++column) {
-        if (wireSizes.at(column) == 1)
-            unset[column] = kUnsetByte;
-        else if (wireSizes.at(column) == 2)
-            unset[column] = kUnsetWord;
-    }
+    // With rules, a column they don't list isn't carried and isn't compared.
+    QVector<CompareColumn> rule(columns, CompareColumn{rules.isEmpty(), 0});
+    for (int column = 0; column < std::min<int>(columns, int(rules.size())); ++column)
+        rule[column] = rules.at(column);
     file.MoveFirst();
     work.MoveFirst();
     for (int r = 1; r <= count; ++r) {
         if (progress)
             progress(int(double(r) / count * 100));
         for (int column = 0; column < columns; ++column) {
-            if (!ValuesEqual(file.Value(column), work.Value(column), unset[column]))
+            if (rule[column].compared && !ValuesEqual(file.Value(column), work.Value(column), rule[column].unset))
                 return false;
         }
         file.MoveNext();

@@ -79,15 +79,25 @@ std::int16_t GetMmcNoByMsgId(std::uint8_t msgId);
 // True when the MMC table of the message id in db holds at least one row.
 bool HasUploadData(Database& db, std::uint8_t msgId);
 
+// How one column of a table is compared after its trip to the system and back.
+struct CompareColumn {
+    bool compared = true;  // false: the record doesn't carry it, so it can't come back
+    qlonglong unset = 0;   // what a Null of the file comes back as (255, -32768; 0: none)
+};
+
+// The comparison of each column of a message's table: the columns its records carry both
+// ways, with the unset value of their kind. Empty when the message has no record map.
+QVector<CompareColumn> CompareColumnsOf(std::uint8_t msgId);
+
 // Compares two ordered reads record by record and field by field: the same number of
 // records and of columns, Null equal to Null or "", numbers by value, texts exactly.
-// wireSizes (the record map's field sizes, by column) lets a Null of the file equal the
-// unset value the system sends back for it: 255 in a one-byte field, -32768 in a word.
+// columns (by position; when given, a column past its end isn't compared) leaves out what
+// the record doesn't carry and lets a Null of the file equal the unset value it comes back as.
 // progress gets the percentage of records compared. A query that fails gives false.
 bool CompareTableData(Database& fileDb, const QString& fileQuery, Database& workDb,
                       const QString& workQuery,
                       const std::function<void(int percent)>& progress = {},
-                      const QVector<int>& wireSizes = {});
+                      const QVector<CompareColumn>& columns = {});
 
 // Verify.txt: the user's data folder unless gVerifyLogPath names another file.
 inline QString gVerifyLogPath;

@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "transfer/RecordCodec.h"
 #include "transfer/TransferList.h"
+#include "transfer/FieldCodec.h"
 #include "transfer/Verify.h"
 #include "transfer/frmData.h"
 
@@ -468,13 +469,13 @@ TEST_F(VerifyTest, FieldsCompareNullWithEmptyTextNumbersByValueAndTextsExactly)
         ASSERT_TRUE(work.Execute(QStringLiteral("INSERT INTO t VALUES (1, ?)"), {c.work}));
         EXPECT_EQ(CompareTableData(file, query, work, query), c.same);
     }
-    // With the record map's sizes, a Null of the file equals the unset value it comes back
-    // as (255 in a byte, -32768 in a word); 0 still differs, and without sizes 255 does too.
+    // With the column rules, a Null of the file equals the unset value it comes back as
+    // (255 in a byte, -32768 in a word); 0 still differs, and without rules 255 does too.
     ASSERT_TRUE(file.Execute(QStringLiteral("CREATE TABLE u (k INTEGER, b, w, x)")));
     ASSERT_TRUE(work.Execute(QStringLiteral("CREATE TABLE u (k INTEGER, b, w, x)")));
     ASSERT_TRUE(file.Execute(QStringLiteral("INSERT INTO u VALUES (1, NULL, NULL, NULL)")));
     const QString unsetQuery = QStringLiteral("SELECT * FROM u ORDER BY k");
-    const QVector<int> sizes{2, 1, 2, 4};
+    const QVector<CompareColumn> rules{{true, kUnsetWord}, {true, kUnsetByte}, {true, kUnsetWord}, {true, 0}};
     struct Unset {
         const char* values;
         bool same;
@@ -485,16 +486,40 @@ TEST_F(VerifyTest, FieldsCompareNullWithEmptyTextNumbersByValueAndTextsExactly)
         SCOPED_TRACE(u.values);
         ASSERT_TRUE(work.Execute(QStringLiteral("DELETE FROM u")));
         ASSERT_TRUE(work.Execute(QStringLiteral("INSERT INTO u VALUES (%1)").arg(QLatin1String(u.values))));
-        EXPECT_EQ(CompareTableData(file, unsetQuery, work, unsetQuery, {}, sizes), u.same);
+        EXPECT_EQ(CompareTableData(file, unsetQuery, work, unsetQuery, {}, rules), u.same);
     }
     ASSERT_TRUE(work.Execute(QStringLiteral("DELETE FROM u")));
     ASSERT_TRUE(work.Execute(QStringLiteral("INSERT INTO u VALUES (1, 255, -32768, NULL)")));
     EXPECT_FALSE(CompareTableData(file, unsetQuery, work, unsetQuery));
+    // A column the record doesn't carry, or one the rules don't reach, isn't compared.
+    ASSERT_TRUE(work.Execute(QStringLiteral("UPDATE u SET x = 'kept by the system'")));
+    EXPECT_FALSE(CompareTableData(file, unsetQuery, work, unsetQuery, {}, rules));
+    EXPECT_TRUE(CompareTableData(file, unsetQuery, work, unsetQuery, {}, rules.first(3)));
+    QVector<CompareColumn> offWire = rules;
+    offWire[3].compared = false;
+    EXPECT_TRUE(CompareTableData(file, unsetQuery, work, unsetQuery, {}, offWire));
 
     // More records on the work side; a query the file can't run.
     ASSERT_TRUE(work.Execute(QStringLiteral("INSERT INTO t VALUES (2, 'x')")));
     EXPECT_FALSE(CompareTableData(file, query, work, query));
     EXPECT_FALSE(CompareTableData(file, QStringLiteral("SELECT * FROM t ORDER BY missing"), work, query));
+}
+
+TEST_F(VerifyTest, OnlyTheColumnsARecordCarriesBothWaysAreCompared)
+{
+    // The plan: the device isn't on the wire (it is filled in from the ports on the way back).
+    const QVector<CompareColumn> plan = CompareColumnsOf(kPlan);
+    ASSERT_EQ(plan.size(), 4);
+    EXPECT_TRUE(plan[0].compared);
+    EXPECT_EQ(plan[0].unset, kUnsetWord);
+    EXPECT_FALSE(plan[1].compared);
+    EXPECT_TRUE(plan[2].compared && plan[3].compared);
+    EXPECT_EQ(plan[2].unset, 0);
+    // A byte map shorter than its table: the last two columns stay in the file.
+    const QVector<CompareColumn> voip = CompareColumnsOf(244);
+    ASSERT_EQ(voip.size(), 128);
+    EXPECT_EQ(voip[127].unset, kUnsetByte);
+    EXPECT_TRUE(CompareColumnsOf(kNoMap).isEmpty());
 }
 
 TEST(VerifyTextTest, LogLinesAndElapsedTimes)
