@@ -70,7 +70,9 @@ QVector<TransferEntry> Leading(const std::array<std::uint8_t, N>& ids)
 
 bool TakesPart(const TreeItem& item)
 {
-    return item.selected == 255 && (item.mmc_group != kGroupOption5 || gOption5);
+    // An item without a message id (an overview made from other tables) has nothing to
+    // request or send: it would only read as refused, or as "Not Same" after an upload.
+    return item.selected == 255 && item.msg_id != 0 && (item.mmc_group != kGroupOption5 || gOption5);
 }
 
 QVector<TransferEntry> BuildUploadList(const QVector<TreeItem>& items)

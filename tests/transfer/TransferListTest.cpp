@@ -34,6 +34,14 @@ TreeItem Item(int mmc, bool chosen = true, int group = 1)
     return item;
 }
 
+// An overview item: no message id of its own.
+TreeItem Overview(int mmc)
+{
+    TreeItem item = Item(mmc);
+    item.msg_id = 0;
+    return item;
+}
+
 class TransferListTest : public test::AppFixture {
 protected:
     void SetUp() override
@@ -81,6 +89,8 @@ TEST_F(TransferListTest, IdsForASelection)
         {"download 750 at 202", 2, {Item(750)}, {241, Id(750)}, 202},
         {"download 750 at 201", 2, {Item(750)}, {Id(750)}, 201},
         {"group 7 without option 5", 2, {Item(100, true, 7), Item(101)}, {Id(101)}},
+        {"download of an overview: nothing to request", 2, {Overview(108), Item(101)}, {Id(101)}},
+        {"upload of an overview: nothing to send", 1, {Item(101), Overview(1081)}, {Id(101)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
