@@ -11,6 +11,7 @@
 //
 // Usage: bench_Transfer [download-runs] [codec-runs]   (default 20 and 50)
 
+#include "../tests/support/FullConfiguration.h"
 #include "../tests/support/SimProcess.h"
 #include "BenchSupport.h"
 #include "app/AppPaths.h"
@@ -47,7 +48,6 @@ using namespace tlm::bench;
 
 namespace {
 
-constexpr int kSystemInfoMessage = 254;
 
 bool Fail(const char* what, const QString& detail = {})
 {
@@ -57,14 +57,12 @@ bool Fail(const char* what, const QString& detail = {})
 
 // ---- The configuration ---------------------------------------------------------------------
 
-// How many rows a table of a full system holds: `groups` keys of the first column times `per`
-// keys of the second (per 1: one key column).
-struct TableSize {
-    int mmcNo;
-    int groups;
-    int per;
-};
+using tlm::test::ConfigTable;
+using tlm::test::TableSize;
+using Message = ConfigTable;
 
+// The sizes of the tables of a full system of 672 ports; a table not listed gets its size from
+// what its first column counts.
 constexpr TableSize kSizes[] = {
     {860, 1, 1},     // system options
     {999, 6, 12},    // card slots: cabinets x slots
@@ -81,130 +79,13 @@ constexpr TableSize kSizes[] = {
     {8455, 8, 16},   // wireless items
 };
 
-struct Message {
-    std::uint8_t id = 0;
-    DictionaryRow row;
-    TableSize size{};
-    int rows = 0;
-};
-
-// The size of a table the list above doesn't give, from what its first column counts:
-// a row per port (672), per tenant (2), per cabinet slot (72), else 32 entries.
-TableSize SizeOf(Database& db, int mmcNo)
+TableSize FullSize(Database& layout, int mmcNo)
 {
     for (const TableSize& size : kSizes) {
         if (size.mmcNo == mmcNo)
             return size;
     }
-    const QString first = db.Scalar(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE cid = 0"),
-                                    {QString::number(mmcNo)})
-                              .toString()
-                              .toLower();
-    if (first.contains(QLatin1String("port")) || first.contains(QLatin1String("stn"))
-        || first.contains(QLatin1String("station")))
-        return {mmcNo, 672, 1};
-    if (first.contains(QLatin1String("tenant")))
-        return {mmcNo, 2, 1};
-    if (first.contains(QLatin1String("cabinet")) || first.contains(QLatin1String("slot"))
-        || first.contains(QLatin1String("card")))
-        return {mmcNo, 72, 1};
-    return {mmcNo, 32, 1};
-}
-
-// Every message id of the record maps that applies to the data (system kind, version) in
-// stored order, the link-on reply left out.
-bool CollectMessages(std::vector<Message>* messages)
-{
-    QVector<int> ids;
-    gSheetInfoDb.ReadRows(QStringLiteral("SELECT msg_id FROM db_info ORDER BY rowid"), {},
-                          [&ids](const QueryRow& r) {
-                              const int id = int(r.Integer(0));
-                              if (!ids.contains(id))
-                                  ids.append(id);
-                          });
-    Database layout;
-    if (!layout.Open(TemplatePath(true), true))
-        return Fail("cannot open the template", TemplatePath(true));
-    for (int id : ids) {
-        Message m;
-        m.id = std::uint8_t(id);
-        if (id == kSystemInfoMessage || !LookupRecordDictionary(gSheetInfoDb, id, &m.row))
-            continue;
-        m.size = SizeOf(layout, m.row.mmcNo);
-        m.rows = m.size.groups * m.size.per;
-        messages->push_back(m);
-    }
-    return !messages->empty() || Fail("no record maps");
-}
-
-// The characters of a text value: letters and digits, `length` of them.
-QString TextValue(int row, int column, int length)
-{
-    QString text;
-    for (int i = 0; i < length; ++i)
-        text.append(QLatin1Char(i % 3 == 0 ? char('A' + (row + column + i) % 26) : char('0' + (row * 7 + i) % 10)));
-    return text;
-}
-
-// One value for a column, within what its wire field holds: a key for the first columns, a
-// number of the column's kind, or a text as long as the field allows.
-QVariant ColumnValue(const TableSize& size, int row, int column, const QString& type, int wireSize)
-{
-    if (column == 0)
-        return size.per > 1 ? row / size.per : row;
-    if (column == 1 && size.per > 1)
-        return row % size.per;
-    const QString upper = type.toUpper();
-    if (upper.contains(QLatin1String("CHAR")) || upper.contains(QLatin1String("TEXT"))) {
-        int length = std::max(1, wireSize);
-        const int open = int(upper.indexOf(QLatin1Char('(')));
-        if (open > 0)
-            length = std::min(length, upper.mid(open + 1).chopped(1).toInt());
-        return TextValue(row, column, std::max(1, length - (length > 4 ? 2 : 0)));
-    }
-    if (wireSize == 2 || upper.contains(QLatin1String("SMALLINT")))
-        return (row * 13 + column * 101) % 30000;
-    return (row + column * 3) % 250;
-}
-
-// The system's customer file: the template with every table of the record maps filled.
-bool FillConfiguration(const QString& path, const std::vector<Message>& messages)
-{
-    if (tlm::test::SimProcess::MakeCustomerFile(QFileInfo(path).path(), QFileInfo(path).fileName()).isEmpty())
-        return Fail("cannot copy the template to", path);
-    Database db;
-    if (!db.Open(path) || !db.BeginTransaction())
-        return Fail("cannot open", path);
-    for (const Message& m : messages) {
-        const QString table = Database::QuoteIdentifier(m.row.TableName());
-        QStringList names, types;
-        db.ReadRows(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {m.row.TableName()},
-                    [&](const QueryRow& r) {
-                        names << r.Text(0);
-                        types << r.Text(1);
-                    });
-        if (names.isEmpty() || !db.Execute(QStringLiteral("DELETE FROM %1").arg(table)))
-            return Fail("no table", m.row.TableName());
-        QStringList quoted, marks;
-        for (const QString& name : names) {
-            quoted << Database::QuoteIdentifier(name);
-            marks << QStringLiteral("?");
-        }
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(table, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        for (int row = 0; row < m.rows; ++row) {
-            SqlParams values;
-            for (int column = 0; column < names.size(); ++column) {
-                const int wire = column < m.row.fieldSizes.size() ? m.row.fieldSizes.at(column) : 1;
-                values << ColumnValue(m.size, row, column, types.at(column), wire);
-            }
-            if (m.row.mmcNo == 9991 || m.row.mmcNo == 724)
-                values[1] = 1 + row % 2;  // the device of the port
-            if (!db.Execute(insert, values))
-                return Fail("cannot fill", m.row.TableName() + QStringLiteral(": ") + db.LastError());
-        }
-    }
-    return db.Commit() || Fail("cannot commit", db.LastError());
+    return tlm::test::SizeByFirstColumn(layout, mmcNo, 672, 72, 32);
 }
 
 // ---- Files ---------------------------------------------------------------------------------
@@ -221,12 +102,12 @@ QStringList gBoxes;
 bool ToolRequest(const Message& m)
 {
     gRxBuffer.clear();
-    RequestMsg(m.id, SUB_NONE, QString());
-    const int expected = m.rows * m.row.recordLength;
+    RequestMsg(m.msgId, SUB_NONE, QString());
+    const int expected = m.Rows() * m.row.recordLength;
     if (gLinkState != LINK_STATE_OK || gRxBuffer.size() != expected)
         return Fail("the tool's request failed:",
                     QStringLiteral("message %1, state %2, %3 of %4 data bytes %5")
-                        .arg(m.id)
+                        .arg(m.msgId)
                         .arg(gLinkState)
                         .arg(gRxBuffer.size())
                         .arg(expected)
@@ -238,9 +119,9 @@ bool ToolRequest(const Message& m)
 
 bool BareRequest(BareClient& bare, const Message& m)
 {
-    const int bytes = bare.Request(m.id);
-    if (bytes != m.rows * m.row.recordLength)
-        return Fail("the bare client's request failed for message", QString::number(m.id));
+    const int bytes = bare.Request(m.msgId);
+    if (bytes != m.Rows() * m.row.recordLength)
+        return Fail("the bare client's request failed for message", QString::number(m.msgId));
     return true;
 }
 
@@ -256,8 +137,8 @@ void PrintDownload(const std::vector<Message>& messages, const std::vector<PerMe
 {
     int records = 0, bytes = 0, blocks = 0;
     for (const Message& m : messages) {
-        const int b = m.rows * m.row.recordLength;
-        records += m.rows;
+        const int b = m.Rows() * m.row.recordLength;
+        records += m.Rows();
         bytes += b;
         blocks += (b + 69) / 70;
     }
@@ -268,8 +149,8 @@ void PrintDownload(const std::vector<Message>& messages, const std::vector<PerMe
     for (std::size_t i = 0; i < messages.size(); ++i) {
         const Message& m = messages[i];
         const double tool = Median(per[i].tool), bare = Median(per[i].bare);
-        std::printf("  %3d %5d %8d %6d %14.1f %18.1f %13.1f %7.2f\n", m.id, m.row.mmcNo, m.rows,
-                    m.rows * m.row.recordLength, tool, Median(per[i].decode), bare, bare > 0 ? tool / bare : 0.0);
+        std::printf("  %3d %5d %8d %6d %14.1f %18.1f %13.1f %7.2f\n", m.msgId, m.row.mmcNo, m.Rows(),
+                    m.Rows() * m.row.recordLength, tool, Median(per[i].decode), bare, bare > 0 ? tool / bare : 0.0);
     }
     const double tool = Median(toolTotal), bare = Median(bareTotal), decode = Median(decodeTotal);
     std::printf("\n  tool, every message through RequestMsg:  median %10.1f us  (90 %% below %.1f)\n", tool,
@@ -300,15 +181,15 @@ bool MeasureCodec(const QString& path, const std::vector<Message>& messages, int
         for (int run = 0; run <= runs; ++run) {
             QElapsedTimer timer;
             timer.start();
-            const CodecOutcome encoded = EncodeMessageImage(db, m.id, &image);
+            const CodecOutcome encoded = EncodeMessageImage(db, m.msgId, &image);
             const double e = Microseconds(timer);
-            if (!encoded.Ok() || encoded.records != m.rows)
-                return Fail("the encoding failed for message", QString::number(m.id) + QLatin1Char(' ') + encoded.detail);
+            if (!encoded.Ok() || encoded.records != m.Rows())
+                return Fail("the encoding failed for message", QString::number(m.msgId) + QLatin1Char(' ') + encoded.detail);
             timer.restart();
-            const CodecOutcome decoded = DecodeMessageImage(db, m.id, image);
+            const CodecOutcome decoded = DecodeMessageImage(db, m.msgId, image);
             const double d = Microseconds(timer);
-            if (!decoded.Ok() || decoded.records != m.rows)
-                return Fail("the decoding failed for message", QString::number(m.id) + QLatin1Char(' ') + decoded.detail);
+            if (!decoded.Ok() || decoded.records != m.Rows())
+                return Fail("the decoding failed for message", QString::number(m.msgId) + QLatin1Char(' ') + decoded.detail);
             if (run > 0) {  // the first run warms up
                 encode.push_back(e);
                 decode.push_back(d);
@@ -317,9 +198,9 @@ bool MeasureCodec(const QString& path, const std::vector<Message>& messages, int
         const double e = Median(encode), d = Median(decode);
         encodeAll += e;
         decodeAll += d;
-        recordsAll += m.rows;
-        std::printf("  %3d %5d %8d %6d %10.1f %10.1f %12.3f %10.3f\n", m.id, m.row.mmcNo, m.rows,
-                    m.rows * m.row.recordLength, e, d, e / m.rows, d / m.rows);
+        recordsAll += m.Rows();
+        std::printf("  %3d %5d %8d %6d %10.1f %10.1f %12.3f %10.3f\n", m.msgId, m.row.mmcNo, m.Rows(),
+                    m.Rows() * m.row.recordLength, e, d, e / m.Rows(), d / m.Rows());
     }
     std::printf("  all           %8d        %10.1f %10.1f %12.3f %10.3f\n", recordsAll, encodeAll, decodeAll,
                 encodeAll / recordsAll, decodeAll / recordsAll);
@@ -347,18 +228,19 @@ int main(int argc, char** argv)
     gCommLogOn = false;
     gTransferMode = 0;
 
-    std::vector<Message> messages;
-    if (!CollectMessages(&messages))
-        return 1;
+    const std::vector<Message> messages = tlm::test::ConfigurationTables(FullSize);
+    if (messages.empty())
+        return Fail("no record maps"), 1;
     const QString systemFile = env.UserFile(QStringLiteral("system.tlm"));
-    if (!FillConfiguration(systemFile, messages))
-        return 1;
+    if (!tlm::test::FillConfiguration(systemFile, messages, &error))
+        return Fail("cannot make the configuration:", error), 1;
     const QString codecFile = env.UserFile(QStringLiteral("codec.tlm"));
     if (!QFile::copy(systemFile, codecFile))
         return Fail("cannot copy", codecFile), 1;
     if (!CopyTemplateDatabase(env.UserFile(QStringLiteral("tool.tlm")), true))
         return Fail("cannot make the tool's file"), 1;
-    // As the bulk download's copy of the file: no journal file, no sync per table.
+    // As the bulk download's copy of the file: no journal file, sync or lock per table.
+    gCustomerDb.Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
     gCustomerDb.Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     gCustomerDb.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
 
@@ -377,7 +259,7 @@ int main(int argc, char** argv)
     for (const Message& m : messages) {
         if (!ToolRequest(m) || !BareRequest(bare, m))
             return 1;
-        if (RowCount(gCustomerDb, m.row) != m.rows)
+        if (RowCount(gCustomerDb, m.row) != m.Rows())
             return Fail("the tool's file did not get every record of", m.row.TableName()), 1;
     }
 
@@ -394,7 +276,7 @@ int main(int argc, char** argv)
                 return 1;
             const double t = Microseconds(timer);
             timer.restart();
-            DecodeReceivedTable(messages[i].id, std::int32_t(gRxBuffer.size()));
+            DecodeReceivedTable(messages[i].msgId, std::int32_t(gRxBuffer.size()));
             const double d = Microseconds(timer);
             per[i].tool.push_back(t);
             per[i].decode.push_back(d);
@@ -415,7 +297,7 @@ int main(int argc, char** argv)
         decodeTotal.push_back(decode);
     }
     for (const Message& m : messages) {
-        if (RowCount(gCustomerDb, m.row) != m.rows)
+        if (RowCount(gCustomerDb, m.row) != m.Rows())
             return Fail("the tool's file lost records of", m.row.TableName()), 1;
     }
     if (!gBoxes.isEmpty())

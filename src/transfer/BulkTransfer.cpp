@@ -149,7 +149,9 @@ public:
             return false;
         }
         // The copy is thrown away unless the whole run completes, so its tables are replaced
-        // without a journal file or a sync each; Commit makes it durable once, at the end.
+        // without a journal file, a sync or a file lock each; Commit makes it durable once,
+        // at the end.
+        gCustomerDb.Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         gCustomerDb.Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
         gCustomerDb.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
         return true;
