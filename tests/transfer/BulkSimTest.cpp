@@ -5,6 +5,7 @@
 // anything hang.
 
 #include "support/AppFixture.h"
+#include "support/FullConfiguration.h"
 #include "support/GuiHelpers.h"
 #include "support/SimLink.h"
 #include "support/SimProcess.h"
@@ -350,6 +351,54 @@ TEST_F(BulkSimTest, DownloadedFileUploadsWithVerification)
     EXPECT_FALSE(text.contains(QStringLiteral("] Verifying result is not same.")));
     window->cmdCancel->click();
     EXPECT_EQ(frmLoad::Current(), nullptr);
+    gVerifyLogPath.clear();
+}
+
+TEST_F(BulkSimTest, EveryTableOfAFullConfigurationComesBackTheSame)
+{
+    Watchdog watchdog(std::chrono::seconds(120));
+    // The system holds a few rows in every table that travels.
+    gSystemKind = 30;
+    gCountryId = 1;
+    gDbVersion = 305;
+    const std::vector<ConfigTable> tables = ConfigurationTables(
+        [](Database& layout, int mmc) { return SizeByFirstColumn(layout, mmc, 6, 4, 3); });
+    ASSERT_GT(tables.size(), 200u);
+    QString error;
+    ASSERT_TRUE(FillConfiguration(m_simFile, tables, &error)) << qPrintable(error);
+    StartLan();
+    OnLine();
+    ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
+
+    const QString file = QDir(UserDir()).filePath(QStringLiteral("fromsystem.tlm"));
+    gFileDialogHook = [file] { return file; };
+    {
+        ModalWatcher watcher = TransferDialogs();
+        AnswerBoxes({QMessageBox::Yes});
+        m_window->LinkMenuClick(2);
+    }
+    ASSERT_EQ(Boxes().last().title, Lang(2261)) << qPrintable(BoxTexts());
+    EXPECT_FALSE(Boxes().last().text.contains(Lang(2470))) << qPrintable(Boxes().last().text);
+
+    m_filePasscode = QStringLiteral("12");
+    gVerifyLogPath = QDir(UserDir()).filePath(QStringLiteral("Verify.txt"));
+    {
+        ModalWatcher watcher = TransferDialogs(true);
+        m_window->LinkMenuClick(3);
+    }
+    const QVector<std::uint8_t>& ids = VerifyTransferList();
+    EXPECT_EQ(Boxes().last().text,
+              QStringLiteral("Verifying the database was completed.\n( Same : %1, Not Same : 0, No Data : 0 )")
+                  .arg(ids.size()))
+        << qPrintable(BoxTexts());
+    frmLoad* window = frmLoad::Current();
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(window->grdMMC->item(i + 1, 1)->text(), QStringLiteral("Same")) << window->grdMMC->item(i + 1, 0)->text().toStdString();
+    QFile log(gVerifyLogPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(log.readAll()).count(QStringLiteral("] Verifying result is same.")), ids.size());
+    window->cmdCancel->click();
     gVerifyLogPath.clear();
 }
 
