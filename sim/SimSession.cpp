@@ -137,7 +137,7 @@ void SimSession::Receive(const QByteArray& msg)
     } else if (h.id == kIdKeepAlive) {
         Answer(h.id, {Item{StatusMessage(h.id, kStatusDone)}});
     } else {
-        HandleRequest(h);
+        HandleRequest(h, msg);
     }
 }
 
@@ -184,11 +184,13 @@ void SimSession::HandleLink(const MsgHeader& h)
     Answer(kIdLink, {Item{MakeMessage(reply, data)}});
 }
 
-void SimSession::HandleRequest(const MsgHeader& h)
+void SimSession::HandleRequest(const MsgHeader& h, const QByteArray& msg)
 {
     QByteArray image;
     int recordLength = 0;
-    if (!m_system.EncodeTable(h.id, &image, &recordLength)) {
+    if (h.id == kIdMemoryDump) {
+        image = SimSystem::MemoryDump(MessageData(msg), &recordLength);
+    } else if (!m_system.EncodeTable(h.id, &image, &recordLength)) {
         m_system.Trace(QStringLiteral("no table for message %1").arg(h.id));
         Answer(h.id, {Item{StatusMessage(h.id, kStatusNoMmc, h.sub)}});
         return;

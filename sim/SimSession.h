@@ -80,7 +80,7 @@ private:
     void HandleLink(const MsgHeader& h);
     // A data request (the dump request's address text is not looked at: the dump table
     // is served whole).
-    void HandleRequest(const MsgHeader& h);
+    void HandleRequest(const MsgHeader& h, const QByteArray& msg);
     void HandleUploadBlock(const MsgHeader& h, const QByteArray& msg);
     bool IsBlockAck(const MsgHeader& h) const;
 

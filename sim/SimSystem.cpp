@@ -169,6 +169,25 @@ bool SimSystem::Open(QString* error)
     return true;
 }
 
+QByteArray SimSystem::MemoryDump(const QByteArray& address, int* recordLength)
+{
+    constexpr int kRecords = 16;
+    constexpr int kBytes = 64;
+    bool ok = false;
+    quint32 start = QString::fromLatin1(address).trimmed().toUInt(&ok, 16);
+    if (!ok)
+        start = 0;
+    QByteArray image;
+    for (int r = 0; r < kRecords; ++r) {
+        const quint32 at = start + quint32(r * kBytes);
+        image += QStringLiteral("%1").arg(at, 8, 16, QLatin1Char('0')).toUpper().right(8).toLatin1();
+        for (int b = 0; b < kBytes; ++b)
+            image += char((at + quint32(b)) * 7 % 251);
+    }
+    *recordLength = 8 + kBytes;
+    return image;
+}
+
 bool SimSystem::EncodeTable(std::uint8_t id, QByteArray* image, int* recordLength)
 {
 #ifdef TLM_SIM_HAS_CODEC

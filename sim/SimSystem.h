@@ -44,6 +44,10 @@ public:
 
     // The record image of the table of message id; false when the system has no such table.
     bool EncodeTable(std::uint8_t id, QByteArray* image, int* recordLength);
+    // The memory dump from the address the request names (hexadecimal digits; anything else
+    // reads from 0): 16 records of 72 bytes, each its address as 8 characters and 64 bytes
+    // of a made-up memory.
+    static QByteArray MemoryDump(const QByteArray& address, int* recordLength);
     // Replaces the table of message id by the records of image; false when it can't.
     bool StoreTable(std::uint8_t id, const QByteArray& image);
 

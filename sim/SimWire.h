@@ -20,6 +20,7 @@ constexpr std::uint8_t kClassFile = 0xFA;
 
 constexpr std::uint8_t kIdLink = 254;
 constexpr std::uint8_t kIdKeepAlive = 255;
+constexpr std::uint8_t kIdMemoryDump = 237;
 constexpr std::uint8_t kIdDump = 237;
 
 constexpr std::uint8_t kSubNone = 0xFF;

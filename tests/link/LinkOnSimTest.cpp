@@ -353,6 +353,21 @@ TEST_F(LinkOnSimTest, OtherUserQuestionIsTheUsersToAnswer)
     EXPECT_FALSE(gOnLine);
 }
 
+TEST_F(LinkOnSimTest, AMemoryDumpFillsTheDumpTable)
+{
+    Watchdog watchdog(std::chrono::seconds(60));
+    StartLan();
+    ASSERT_TRUE(CopyTemplateDatabase(WorkDatabasePath(), true));
+    ASSERT_TRUE(LinkOn()) << qPrintable(m_sim.Log());
+    gOnLine = true;
+    gDbVersion = 305;
+    RequestMsg(MSG_ID_MEMORY_DUMP, SUB_NONE, QStringLiteral("0000001a"));
+    EXPECT_EQ(gLinkState, LINK_STATE_OK) << qPrintable(m_sim.Log());
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"9901\"")).toInt(), 16);
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT * FROM \"9901\" ORDER BY rowid LIMIT 1")).toString(),
+              QStringLiteral("0000001A"));
+}
+
 // ---- Faults during exchanges -------------------------------------------------------------
 
 TEST_F(LinkOnSimTest, CutConnectionMidReplyIsALostLink)

@@ -160,6 +160,19 @@ TEST_F(SimTcpTest, ALongReplyWaitsForTheAcknowledgementEvery24Blocks)
     EXPECT_EQ(Hex(m_client.ReadMessage().left(8)), "01 ff ff f0 00 01 00 e1");
 }
 
+TEST_F(SimTcpTest, AMemoryDumpStartsAtTheAddressAsked)
+{
+    StartAndConnect();
+    ASSERT_TRUE(m_client.Send(MessageBytes(237, 0xFF, 0xF0, 1, 0xEF, QByteArray("00001A00"))));
+    QVector<QByteArray> blocks;
+    const QByteArray data = ReadBlocks(16, &blocks);
+    ASSERT_EQ(data.size(), 16 * 72) << qPrintable(m_sim.Log());
+    EXPECT_EQ(data.left(8), QByteArray("00001A00"));
+    EXPECT_EQ(std::uint8_t(data.at(8)), 0x1A00 * 7 % 251);
+    EXPECT_EQ(data.mid(72, 8), QByteArray("00001A40"));
+    EXPECT_EQ(data.mid(15 * 72, 8), QByteArray("00001DC0"));
+}
+
 TEST_F(SimTcpTest, ANewRequestDropsAnAnswerWaitingForItsAcknowledgement)
 {
     FillNumberingPlan(200);
