@@ -1,8 +1,11 @@
 // Test entry point: a QApplication on the offscreen platform, then GoogleTest.
 #include <gtest/gtest.h>
 
+#include "app/AppPaths.h"
+
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 int main(int argc, char** argv)
 {
@@ -11,6 +14,10 @@ int main(int argc, char** argv)
     // Settings and data folders of the tests stay apart from the user's own.
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // Files the program writes to the user's data folder (logs, the work database, Verify.txt)
+    // stay apart between test processes that run at the same time.
+    QTemporaryDir userData;
+    tlm::SetUserDataDirOverride(userData.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

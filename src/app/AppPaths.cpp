@@ -16,6 +16,12 @@ QString& InstallDirOverride()
     return path;
 }
 
+QString& UserDataDirOverride()
+{
+    static QString path;
+    return path;
+}
+
 // True when a file can be created in the folder. The permission bits alone don't tell
 // (read-only mounts, ACLs), so a short-lived probe file is created and removed.
 bool CanWriteIn(const QString& dir)
@@ -52,8 +58,15 @@ QString InstalledDataDir()
     return QDir(InstallDir()).filePath(QStringLiteral("DB_K70P"));
 }
 
+void SetUserDataDirOverride(const QString& path)
+{
+    UserDataDirOverride() = path;
+}
+
 QString UserDataDir()
 {
+    if (!UserDataDirOverride().isEmpty())
+        return EnsureDir(UserDataDirOverride());
     return EnsureDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
 }
 

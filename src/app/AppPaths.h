@@ -19,8 +19,11 @@ void SetInstallDirOverride(const QString& path);
 
 // <installation>/DB_K70P: the installed data, read only.
 QString InstalledDataDir();
-// The user's own data folder (QStandardPaths::AppLocalDataLocation), created on demand.
+// The user's own data folder (QStandardPaths::AppLocalDataLocation, or the override set
+// for tests), created on demand.
 QString UserDataDir();
+// Points the user's data folder elsewhere (tests); an empty path removes the override.
+void SetUserDataDirOverride(const QString& path);
 // Folder for files the program writes, created on demand when it is the user's folder.
 QString WritableDataDir();
 // Default folder for user files: <user data>/DB_USER, created on demand.
