@@ -15,6 +15,7 @@
 #include "app/ReferenceDatabases.h"
 #include "platform/Database.h"
 #include "transfer/RecordDictionary.h"
+#include "transfer/TransferList.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -68,7 +69,10 @@ inline TableSize SizeByFirstColumn(Database& layout, int mmcNo, int ports, int c
 // the size sizeOf gives its table (read from the current template).
 inline std::vector<ConfigTable> ConfigurationTables(const std::function<TableSize(Database&, int)>& sizeOf)
 {
-    QSet<int> travels{144, 145, 118, 130, 141, 18, 241, 111, 122, 189, 71, 117, 57, 163};
+    // The leading ids, DECT information and the companion ids of the transfer lists.
+    QSet<int> travels{MSG_ID_DECT_INFO, 111, 122, 189, 71, 117, 57, 163};
+    for (const std::uint8_t id : TRANSFER_PREFIX_DOWNLOAD)
+        travels.insert(id);
     gSheetInfoDb.ReadRows(QStringLiteral("SELECT msg_id, flag FROM TREE_TEXT"), {}, [&travels](const QueryRow& r) {
         if (r.Integer(1) & 12)
             travels.insert(int(r.Integer(0)));
