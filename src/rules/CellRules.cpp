@@ -1,5 +1,6 @@
 #include "rules/CellRules.h"
 
+#include "rules/KeyArgumentRule.h"
 #include "rules/NumberRule.h"
 
 #include "app/mduDefine.h"
@@ -20,6 +21,10 @@ namespace tlm {
 namespace {
 
 const QString kKeyPressEdit = QStringLiteral("KeyPressEdit");
+
+// Columns of the numbering plan sheet holding the numbers of tenant 1 and tenant 2.
+constexpr int kPlanTenant1Col = 5;
+constexpr int kPlanTenant2Col = 6;
 
 // Sheets on which no cell is ever edited.
 bool IsReadOnlySheet(std::int16_t mmc)
@@ -216,6 +221,14 @@ void SetCellEditable(std::int16_t mmc, int row, int col)
                                                              : FlexGrid::EditNone);
     else
         grid->SetEditable(FlexGrid::EditKeyboardMouse);
+
+    if (mmc == 724) {
+        // The numbering plan: only the numbers of the two tenants are edited (the saver
+        // writes nothing else), and none of a port whose device is 31.
+        const bool number = col == kPlanTenant1Col || col == kPlanTenant2Col;
+        const bool locked = CellWholeNumber(grid->TextMatrix(row, 1)) == 31;
+        grid->SetEditable(number && !locked ? FlexGrid::EditKeyboardMouse : FlexGrid::EditNone);
+    }
 }
 
 void FilterEditKey(std::int16_t mmc, int row, int col, int& keyAscii)
@@ -358,6 +371,10 @@ void CheckAfterEdit(std::int16_t mmc, int row, int col)
 {
     if (mmc == 724) {
         CheckDialPlanNumber(row, col);
+        return;
+    }
+    if (mmc == 722 || mmc == 723) {
+        CheckKeyArgument(row, col);
         return;
     }
     // Every edit stands for now: the per-MMC checks (ranges, lengths, addresses,

@@ -219,6 +219,39 @@ TEST_F(DialPlanTest, SaveThroughTheSheetKeepsEditsOfEveryGroup)
     EXPECT_EQ(StoredPlan().value(12), (QStringList{"106", "412", "<null>"}));
 }
 
+TEST_F(DialPlanTest, OnlyTheNumbersOfTheTwoTenantsAreEditable)
+{
+    AddPlanRow(0, 1, QStringLiteral("201"), QStringLiteral("301"));
+    AddPlanRow(1, 31, QStringLiteral("202"), QVariant());
+    frmChild* sheet = OpenGroup(QStringLiteral("CABINET-1"));
+    ASSERT_NE(sheet, nullptr);
+    FlexGrid& grid = *sheet->grdForm;
+    struct Case {
+        int port;
+        int col;
+        bool editable;
+    };
+    const Case cases[] = {
+        // Device, slot, position and name are never saved: they are read-only.
+        {0, 1, false}, {0, 2, false}, {0, 3, false}, {0, 4, false},
+        {0, 5, true},  {0, 6, true},
+        // A port of device 31 keeps its numbers.
+        {1, 4, false}, {1, 5, false}, {1, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "port " << c.port << " column " << c.col);
+        const int row = RowOfPort(grid, c.port);
+        ASSERT_GE(row, 0);
+        // Entered with the mouse, and as the current cell changes.
+        grid.Select(row, c.col);
+        sheet->grdForm_Click();
+        EXPECT_EQ(grid.Editable() != FlexGrid::EditNone, c.editable);
+        grid.SetEditable(c.editable ? FlexGrid::EditNone : FlexGrid::EditKeyboardMouse);
+        sheet->grdForm_RowColChange();
+        EXPECT_EQ(grid.Editable() != FlexGrid::EditNone, c.editable);
+    }
+}
+
 TEST_F(DialPlanTest, CutClearsTheNumberInTheCopy)
 {
     AddPlanRow(0, 1, QStringLiteral("201"), QStringLiteral("301"));

@@ -6,6 +6,7 @@
 
 #include "app/CustomerFiles.h"
 #include "app/frmDispMsg.h"
+#include "app/mduLogic.h"
 #include "app/mdiOmbri.h"
 #include "mmc/720/Mmc720.h"
 #include "platform/FlexGrid.h"
@@ -245,6 +246,63 @@ TEST_F(KeySheetTest, NoChosenEntryShowsAndWritesNothing)
     // Rows on show without a station to write them to: the save fails.
     Grid().SetRows(3);
     EXPECT_FALSE(Save(722));
+}
+
+TEST_F(KeySheetTest, OneTouchDialArgumentThatCannotBeStoredAsTypedIsRefused)
+{
+    constexpr int kOneTouchDial = 55;
+    AddPort(7, 24, QStringLiteral("0201"));  // a station number that begins with 0
+    const std::int16_t old = TextToPackedDigits(QStringLiteral("5551"));
+    m_sheet->txtMmc->setText(QStringLiteral("722"));
+    Choose(722, {{20, 24, 4}});
+    struct Case {
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"0123", false},   // digits beginning with 0 read back as the station of a port
+        {"0", false},
+        {"1000", false},   // packs to 4096, a port as well
+        {"12345", false},  // more than four digits
+        {"12a", false},    // would come back as "120"
+        {"201", true},     // a station of tenant 1
+        {"0201", true},
+        {"1234", true},    // dialled digits
+        {"9", true},
+        {" 4321 ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"722\"")));
+        Insert(gCustomerDb, QStringLiteral("722"), {20, 0, kOneTouchDial, old});
+        Load(722);
+        ASSERT_EQ(Row(1), (QStringList{"1", "One Touch Dial", "5551"}));
+
+        // Typed into the argument cell through the grid's events.
+        gSheetModified = false;
+        Grid().Select(1, 2);
+        m_sheet->grdForm_Click();
+        Grid().SetTextMatrix(1, 2, QString::fromLatin1(c.typed));
+        const int boxes = Boxes().size();
+        m_sheet->grdForm_AfterEdit(1, 2);
+        const QString typed = QString::fromLatin1(c.typed).trimmed();
+        if (c.accepted) {
+            EXPECT_EQ(Boxes().size(), boxes);
+            EXPECT_TRUE(gSheetModified);
+        } else {
+            ASSERT_EQ(Boxes().size(), boxes + 1);
+            EXPECT_EQ(Boxes().last().text, Lang(2490) + QStringLiteral("\r\n") + Lang(2491));
+            EXPECT_EQ(Boxes().last().title, Lang(2024));
+            EXPECT_EQ(Boxes().last().icon, QMessageBox::Critical);
+            EXPECT_EQ(Row(1).at(2), QStringLiteral("5551"));
+            EXPECT_FALSE(gSheetModified);
+        }
+
+        // What stands is what comes back after a save and a reload.
+        ASSERT_TRUE(Save(722));
+        Load(722);
+        EXPECT_EQ(Row(1).at(2), c.accepted ? typed : QStringLiteral("5551"));
+    }
 }
 
 TEST_F(KeySheetTest, EveryFillOfTheStationSelectorRebuildsTheKeyList)

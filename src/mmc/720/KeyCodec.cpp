@@ -362,6 +362,31 @@ std::int16_t EncodeKeyArgument(std::uint8_t featureCode, const QString& text)
     return NumberOrNone(text);
 }
 
+std::uint8_t KeyFeatureCodeOfName(const QString& name)
+{
+    const QString wanted = TrimBlanks(name);
+    if (wanted.isEmpty())
+        return kNoFeature;
+    gSql = QStringLiteral(
+        "SELECT * FROM item_info WHERE mmc_no = ? AND id < ? AND TRIM(name) = ? COLLATE NOCASE");
+    Recordset rs = gSheetInfoDb.OpenQuery(gSql, {kKeyItemMmc, kFirstKeySetId, wanted});
+    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+        if (rs.IsNull(1) || !CurrentRowApplies(rs))
+            continue;
+        const qint64 id = rs.Int(1);
+        return id >= 0 && id <= 255 ? static_cast<std::uint8_t>(id) : kNoFeature;
+    }
+    return kNoFeature;
+}
+
+bool KeyArgumentStoredAsTyped(std::uint8_t featureCode, const QString& text)
+{
+    const std::int16_t stored = EncodeKeyArgument(featureCode, text);
+    if (stored == kNoArgument)
+        return false;
+    return DecodeKeyArgument(featureCode, stored) == TrimBlanks(text);
+}
+
 void BuildStationKeySets(std::int16_t tenantIndex, const QStringList& stations)
 {
     gStationKeySets.clear();

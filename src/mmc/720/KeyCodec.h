@@ -51,6 +51,17 @@ QString DecodeKeyArgument(std::uint8_t featureCode, std::int16_t storedArgument)
 // would read back as a station's port).
 std::int16_t EncodeKeyArgument(std::uint8_t featureCode, const QString& text);
 
+// The feature whose argument is a station of tenant 1, else dialled digits.
+constexpr std::uint8_t kStationOrDigitsFeature = 55;
+
+// The code of the first applicable key feature (item_info 7223, id below 320) of that name,
+// case ignored; kNoFeature when none has it.
+std::uint8_t KeyFeatureCodeOfName(const QString& name);
+// Whether the text is stored under the feature code so that it reads back as typed
+// (blanks around it aside): false when EncodeKeyArgument can't resolve it, or when what it
+// stores decodes to another text (digits "12a" stored as "120").
+bool KeyArgumentStoredAsTyped(std::uint8_t featureCode, const QString& text);
+
 // The base port of group arguments (A: codes 81, 86, 202; B: code 203) on a system kind;
 // -1 on kinds without one.
 int KeyGroupBaseA(int systemKind);

@@ -1,0 +1,48 @@
+#include "rules/KeyArgumentRule.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "mmc/720/KeyCodec.h"
+#include "platform/FlexGrid.h"
+#include "rules/CellRules.h"
+#include "sheet/frmChild.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kFeatureCol = 1;
+constexpr int kArgumentCol = 2;
+constexpr int kTextNone = 10000;
+constexpr int kTextNotStored = 2490;
+constexpr int kTextWhatToType = 2491;
+constexpr int kTextInputError = 2024;
+
+}  // namespace
+
+void CheckKeyArgument(int row, int col)
+{
+    if (col != kArgumentCol)
+        return;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet)
+        return;
+    FlexGrid& grid = *sheet->grdForm;
+    const QString none = GetLangText(kTextNone);
+    // The saver keeps no argument of an empty cell, nor of a key without a feature.
+    const QString text = TrimBlanks(grid.TextMatrix(row, col));
+    if (text.isEmpty() || text == none)
+        return;
+    const QString feature = TrimBlanks(grid.TextMatrix(row, kFeatureCol));
+    if (feature.isEmpty() || feature == none)
+        return;
+    const std::uint8_t code = KeyFeatureCodeOfName(feature);
+    if (code != kStationOrDigitsFeature || KeyArgumentStoredAsTyped(code, text))
+        return;
+    ShowMessageBox(QMessageBox::Critical,
+                   GetLangText(kTextNotStored) + QStringLiteral("\r\n") + GetLangText(kTextWhatToType),
+                   GetLangText(kTextInputError), QMessageBox::Ok, sheet);
+    RefuseCell(grid, row, col);
+}
+
+}  // namespace tlm
