@@ -449,12 +449,24 @@ FlexGridView::FlexGridView(FlexGrid* grid, QWidget* parent) : QTableView(parent)
 
 FlexGridView::~FlexGridView()
 {
+    // Once this body ends the view is only a QTableView, then a QWidget, while its children
+    // (the panes and their scroll bars, editors waiting for deletion, a grid of its own) are
+    // still to be destroyed. None of them may call back into it from then on.
+    // Editors waiting for deletion would pass their last events through the delegate.
+    for (QObject* child : findChildren<QObject*>()) {
+        disconnect(child, nullptr, this, nullptr);
+        child->removeEventFilter(m_delegate);
+    }
     if (m_grid) {
         // The grid may outlive its view: an edit still open has no editor any more.
         if (m_grid->IsEditing())
             m_grid->FinishEditFromView(false);
         m_grid->SetRowVisibleQuery(nullptr);
         disconnect(m_grid, nullptr, this, nullptr);
+        // A grid of the view's own goes now, while the view and its model are whole: its
+        // end resets the model, and the views of the model follow the reset.
+        if (m_grid->parent() == this)
+            delete m_grid.data();
     }
 }
 
