@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds and runs every test through CTest.
+# Sets up a fresh machine, builds the test build and runs every test through CTest.
+#
+# The test build (build-test/, or $TLM_TEST_BUILD_DIR) is not the program's build: it is a
+# Debug build, so Qt's own assertions and the standard library's stay in, with
+# AddressSanitizer and UndefinedBehaviorSanitizer. A sanitizer report ends its process,
+# so it fails the test even when every assertion passed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" -DTLM_BUILD_TESTS=ON
-build="${TLM_BUILD_DIR:-$root/build}"
+build="${TLM_TEST_BUILD_DIR:-$root/build-test}"
+TLM_BUILD_DIR="$build" "$root/scripts/build.sh" \
+  -DTLM_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DTLM_SANITIZE=ON
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
