@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace tlm {
 
 namespace {
@@ -42,13 +44,9 @@ QString AskFileName(std::int16_t menuIndex)
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setDirectory(DefaultUserFilesDir());
-    // Extensions are matched without regard to case, so "*.tlm" finds "A.TLM" on Linux too.
-    const QStringList filters = {
-        GetLangText(kTextAllFiles) + QStringLiteral(" (*)"),
-        GetLangText(kTextDatabaseFiles) + QStringLiteral(" (*.WRX *.wrx *.TLM *.tlm)"),
-    };
+    const QStringList filters = DatabaseFileFilters();
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.at(1));
+    dialog.selectNameFilter(filters.at(kDatabaseFilterIndex));
     dialog.selectFile(QString());
     if (dialog.exec() != QDialog::Accepted)
         return QString();
@@ -87,11 +85,35 @@ QString WorkDatabasePath()
     return QDir(WritableDataDir()).filePath(QStringLiteral("workdb.mdb"));
 }
 
+QStringList DatabaseFileFilters()
+{
+    // Extensions are matched without regard to case, so "*.tlm" finds "A.TLM" on Linux too.
+    return {
+        GetLangText(kTextAllFiles) + QStringLiteral(" (*)"),
+        GetLangText(kTextDatabaseFiles) + QStringLiteral(" (*.WRX *.wrx *.TLM *.tlm)"),
+    };
+}
+
 QString WithDefaultExtension(const QString& fileName)
 {
-    if (fileName.contains(QLatin1Char('.')))
+    // Only the file's own name counts: the folders above it (~/.local/share/...) may hold
+    // dots of their own.
+    qsizetype start = fileName.lastIndexOf(QLatin1Char('/')) + 1;
+#ifdef Q_OS_WIN
+    start = std::max(start, fileName.lastIndexOf(QLatin1Char('\\')) + 1);
+#endif
+    QString name = fileName.mid(start);
+    // Trailing dots give no extension; they are dropped ("site1." becomes "site1.tlm").
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    if (name.isEmpty())
         return fileName;
-    return fileName + QStringLiteral(".tlm");
+    // A dot after the first character begins an extension; a leading dot only marks a
+    // hidden file.
+    const QString kept = fileName.left(start) + name;
+    if (name.lastIndexOf(QLatin1Char('.')) > 0)
+        return kept;
+    return kept + QStringLiteral(".tlm");
 }
 
 void SelectDatabaseFile(std::int16_t menuIndex)

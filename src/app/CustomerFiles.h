@@ -3,6 +3,7 @@
 // menu's Download and Upload), and the copy of an installed template into a new database.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -18,8 +19,15 @@ QString TemplatePath(bool current);
 QString WorkDatabasePath();
 
 // The name of the file to use for a name chosen in the file dialog: ".tlm" is appended
-// when the whole path holds no "." at all (a dot in a folder name counts).
+// when the file's own name has no extension. Dots in folder names don't count, nor does
+// a leading dot (a hidden file); trailing dots are dropped, so "site1." becomes
+// "site1.tlm".
 QString WithDefaultExtension(const QString& fileName);
+
+// The name filters of the file dialog: all files, then the customer databases (.WRX and
+// .TLM in either case), which is preselected.
+QStringList DatabaseFileFilters();
+constexpr int kDatabaseFilterIndex = 1;
 
 // menuIndex 0 New, 1 Open. Shows the file dialog in the user files folder, fixes gDbPath
 // and goes on to the passcode dialog (existing file) or the new-database dialog. Enables

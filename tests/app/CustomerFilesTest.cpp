@@ -1,6 +1,7 @@
 // The file dialog behind File New and File Open, and the copy of a template into a file.
 
 #include "app/CustomerFiles.h"
+#include "app/frmNewPW.h"
 #include "app/frmPW.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -67,22 +69,70 @@ protected:
     QString UserFile(const QString& name) const { return QDir(UserDir()).filePath(name); }
 };
 
-TEST_F(CustomerFilesTest, DefaultExtensionOnlyWhenThePathHasNoDotAtAll)
+TEST_F(CustomerFilesTest, DefaultExtensionWhenTheFileNameHasNone)
 {
+    const QString userFiles =
+        QDir::homePath() + QStringLiteral("/.local/share/Korlund Electronics/TLM_K70P/DB_USER/");
     struct Case {
-        const char* chosen;
-        const char* used;
+        QString chosen;
+        QString used;
     };
     for (const Case& c : {
-             Case{"/data/sites/alpha", "/data/sites/alpha.tlm"},
-             Case{"/data/sites/alpha.mdb", "/data/sites/alpha.mdb"},
-             Case{"/data/sites/alpha.TLM", "/data/sites/alpha.TLM"},
-             Case{"/data/a.b/alpha", "/data/a.b/alpha"},  // a dot in a folder name counts
-             Case{"/data/sites/alpha.", "/data/sites/alpha."},
+             // Dots in folder names are no extension of the file.
+             Case{userFiles + "site1", userFiles + "site1.tlm"},
+             Case{"/data/a.b/site1", "/data/a.b/site1.tlm"},
+             Case{"a.b/site1", "a.b/site1.tlm"},
+             Case{"site1", "site1.tlm"},
+             // A name with an extension of its own keeps it, whatever its case.
+             Case{userFiles + "site1.tlm", userFiles + "site1.tlm"},
+             Case{"/data/sites/site1.wrx", "/data/sites/site1.wrx"},
+             Case{"/data/sites/site1.TLM", "/data/sites/site1.TLM"},
+             Case{"/data/sites/site1.mdb", "/data/sites/site1.mdb"},
+             // A trailing dot is no extension: it is dropped.
+             Case{"/data/sites/site1.", "/data/sites/site1.tlm"},
+             Case{"/data/sites/site1..", "/data/sites/site1.tlm"},
+             Case{"/data/sites/site1.tlm.", "/data/sites/site1.tlm"},
+             // A leading dot marks a hidden file, not an extension.
+             Case{"/data/sites/.site1", "/data/sites/.site1.tlm"},
+             Case{"/data/sites/.site1.tlm", "/data/sites/.site1.tlm"},
          }) {
-        EXPECT_EQ(WithDefaultExtension(QString::fromLatin1(c.chosen)), QString::fromLatin1(c.used))
-            << c.chosen;
+        EXPECT_EQ(WithDefaultExtension(c.chosen), c.used) << qPrintable(c.chosen);
     }
+}
+
+TEST_F(CustomerFilesTest, NewFileInADottedFolderIsListedByTheOpenDialogsFilter)
+{
+    // The default user files folder lies below ~/.local.
+    const QString folder =
+        QDir(UserDir()).filePath(QStringLiteral(".local/share/Korlund Electronics/TLM_K70P/DB_USER"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Choose(QDir(folder).filePath(QStringLiteral("site1")));
+    ModalWatcher watcher([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<frmNewPW*>(modal)) {
+            dialog->txtPassword->setText(QStringLiteral("12"));
+            dialog->txtConfirm->setText(QStringLiteral("12"));
+            dialog->cmdOk_Click();  // the latest version (Yes) is taken
+            if (dialog->isVisible())
+                CloseDialog(dialog);
+        } else {
+            CloseDialog(modal);
+        }
+    });
+    SelectDatabaseFile(0);
+    EXPECT_EQ(watcher.Seen(), QStringList{QStringLiteral("tlm::frmNewPW")});
+    const QString made = QDir(folder).filePath(QStringLiteral("site1.tlm"));
+    EXPECT_EQ(gDbPath, made);
+    ASSERT_TRUE(QFileInfo(made).isFile());
+    gCustomerDb.Close();
+
+    // The preselected filter of the Open dialog lists it.
+    const QString filter = DatabaseFileFilters().at(kDatabaseFilterIndex);
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    ASSERT_TRUE(open >= 0 && close > open) << qPrintable(filter);
+    const QStringList patterns = filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    EXPECT_EQ(QDir(folder).entryList(patterns, QDir::Files | QDir::CaseSensitive),
+              QStringList{QStringLiteral("site1.tlm")});
 }
 
 TEST_F(CustomerFilesTest, CancelClearsTheTransferModeOnly)
