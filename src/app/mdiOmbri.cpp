@@ -582,9 +582,22 @@ void mdiOmbri::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The sheets close first, while the link is still up: a sheet that offers its save
+    // can still send it. A save asked for that fails keeps its sheet open, in front and
+    // modified, and the program with it: nothing is closed and nothing ends.
+    if (gSheetCount != 0 && !CloseAllSheets()) {
+        event->ignore();
+        return;
+    }
+    m_mdiArea->closeAllSubWindows();
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
+        if (!sub->isHidden()) {
+            event->ignore();
+            return;
+        }
+    }
     if (gOnLine)
         LinkOff();
-    m_mdiArea->closeAllSubWindows();
     gCustomerDb.Close();
     CloseRunTimeDatabases();
     CloseLinkPort();

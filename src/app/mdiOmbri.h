@@ -6,8 +6,9 @@
 // every command handler is public so that the toolbar, the command line and the tests run
 // the same code as the menus.
 //
-// Closing the window asks first; a Yes ends the link when on-line, closes the databases
-// kept open for the run and ends the program.
+// Closing the window asks first; a Yes closes the sheet windows (each offering its save),
+// then ends the link when on-line, closes the databases kept open for the run and ends the
+// program. A sheet whose save fails stays open, and so does the program.
 
 #include <QList>
 #include <QMainWindow>

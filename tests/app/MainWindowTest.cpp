@@ -11,6 +11,8 @@
 #include "app/mduStartUp.h"
 #include "link/LinkSettings.h"
 #include "platform/Settings.h"
+#include "mmc/TablesSheetFixture.h"
+#include "sheet/frmChild.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
 
@@ -458,6 +460,98 @@ TEST_F(MainWindowTest, QuitAsksFirst)
     EXPECT_FALSE(gOnLine);
     EXPECT_FALSE(gSheetInfoDb.IsOpen());
     EXPECT_FALSE(gLangDb.IsOpen());
+    EXPECT_EQ(EndCode(), 0);
+}
+
+// Quitting with a real sheet open: the 725 sheet on a customer file.
+class QuitWithSheetTest : public TablesSheetFixture {
+protected:
+    void TearDown() override
+    {
+        gServiceCallHook = nullptr;
+        gOnLine = false;
+        TablesSheetFixture::TearDown();
+    }
+
+    // Reopens the customer file read-only (true) or writable: its saves fail or succeed.
+    static void ReopenCustomerFile(bool readOnly)
+    {
+        const QString path = gCustomerDb.Path();
+        gCustomerDb.Close();
+        ASSERT_TRUE(gCustomerDb.Open(path, readOnly)) << qPrintable(gCustomerDb.LastError());
+    }
+
+    static QString StoredName()
+    {
+        return gCustomerDb.Scalar(QStringLiteral("SELECT tenant_name FROM \"725\" WHERE tenant_no = 0")).toString();
+    }
+};
+
+TEST_F(QuitWithSheetTest, AFailedSaveOnQuitKeepsTheProgramAndTheSheet)
+{
+    FlexGrid* grid = Open(725);
+    ASSERT_NE(grid, nullptr);
+    frmChild* sheet = ActiveSheet();
+    grid->SetTextMatrix(12, 1, QStringLiteral("Front desk"));
+    gSheetModified = true;
+    const QString path = gCustomerDb.Path();
+    ReopenCustomerFile(true);
+
+    // Quit: Yes; save the sheet: Yes. The save fails.
+    AnswerBoxes({QMessageBox::Yes, QMessageBox::Yes});
+    EXPECT_FALSE(m_main->close());
+    EXPECT_TRUE(BoxShown(2275));
+    EXPECT_TRUE(BoxShown(2010));
+    EXPECT_TRUE(BoxShown(2249));  // not saved
+    EXPECT_TRUE(m_main->isVisible());
+    EXPECT_EQ(EndCode(), -1);
+    EXPECT_TRUE(gCustomerDb.IsOpen());
+    EXPECT_TRUE(gSheetInfoDb.IsOpen());
+    EXPECT_TRUE(gLangDb.IsOpen());
+    EXPECT_EQ(ActiveSheet(), sheet);
+    EXPECT_EQ(gSheetCount, 1);
+    EXPECT_TRUE(gSheetModified);
+    EXPECT_EQ(grid->TextMatrix(12, 1), QStringLiteral("Front desk"));
+    EXPECT_EQ(StoredName(), QString());
+
+    // Once the file can be written, the same quit saves the sheet, then ends.
+    ReopenCustomerFile(false);
+    AnswerBoxes({QMessageBox::Yes, QMessageBox::Yes});
+    EXPECT_TRUE(m_main->close());
+    EXPECT_EQ(EndCode(), 0);
+    EXPECT_FALSE(gCustomerDb.IsOpen());
+    ASSERT_TRUE(gCustomerDb.Open(path, true));
+    EXPECT_EQ(StoredName(), QStringLiteral("Front desk"));
+}
+
+TEST_F(QuitWithSheetTest, OnLineTheSheetIsSentBeforeTheLinkEnds)
+{
+    FlexGrid* grid = Open(725);
+    ASSERT_NE(grid, nullptr);
+    QStringList calls;
+    gServiceCallHook = [&calls](const QString& call) {
+        if (call.startsWith(QStringLiteral("UploadMmcTable")))
+            gLinkState = LINK_STATE_OK;
+        if (call.startsWith(QStringLiteral("UploadMmcTable")) || call == QLatin1String("LinkOff"))
+            calls << call;
+    };
+    gOnLine = true;
+    grid->SetTextMatrix(12, 1, QStringLiteral("Front desk"));
+    gSheetModified = true;
+
+    // A failed save ends nothing: the link stays up and nothing is sent.
+    ReopenCustomerFile(true);
+    AnswerBoxes({QMessageBox::Yes, QMessageBox::Yes});
+    EXPECT_FALSE(m_main->close());
+    EXPECT_TRUE(gOnLine);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(EndCode(), -1);
+
+    ReopenCustomerFile(false);
+    AnswerBoxes({QMessageBox::Yes, QMessageBox::Yes});
+    EXPECT_TRUE(m_main->close());
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("UploadMmcTable 168 241"), QStringLiteral("LinkOff")}));
+    EXPECT_FALSE(gOnLine);
     EXPECT_EQ(EndCode(), 0);
 }
 
