@@ -6,6 +6,8 @@
 #include "app/mduLogic.h"
 #include "app/mduRegistry.h"
 #include "app/mduStartUp.h"
+#include "platform/FlexGrid.h"
+#include "sheet/frmChild.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,10 +43,6 @@ const SheetColors kDefaultColors = {kOleButtonFace, kOleButtonText, kOleWindow, 
 const std::array<QString, 5> kRegistryNames = {
     QStringLiteral("FIXEDBACK"), QStringLiteral("FIXEDFONT"), QStringLiteral("FIELDBACK"),
     QStringLiteral("FIELDFONT"), QStringLiteral("ALTERCOLOR")};
-
-// The grid properties of the five rows.
-const std::array<const char*, 5> kGridProperties = {"BackColorFixed", "ForeColorFixed", "BackColor",
-                                                     "ForeColor", "BackColorAlternate"};
 
 struct SystemColorRole {
     QPalette::ColorGroup group;
@@ -120,38 +118,15 @@ std::int32_t QColorToOleColor(const QColor& color)
     return static_cast<std::int32_t>(bits);
 }
 
-void ApplySheetColors(QTableView* grid, const SheetColors& colors)
+void ApplySheetColors(FlexGrid* grid, const SheetColors& colors)
 {
     if (!grid)
         return;
-    const QPalette application = QGuiApplication::palette();
-    QPalette palette = grid->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, OleColorToQColor(colors[kFieldBackRow], &application));
-        palette.setColor(group, QPalette::Text, OleColorToQColor(colors[kFieldFontRow], &application));
-        palette.setColor(group, QPalette::AlternateBase,
-                         OleColorToQColor(colors[kAlterRow], &application));
-    }
-    grid->setPalette(palette);
-    grid->setAlternatingRowColors(true);
-
-    for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
-        if (!header)
-            continue;
-        QPalette headerPalette = header->palette();
-        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            const QColor back = OleColorToQColor(colors[kFixedBackRow], &application);
-            const QColor text = OleColorToQColor(colors[kFixedFontRow], &application);
-            headerPalette.setColor(group, QPalette::Button, back);
-            headerPalette.setColor(group, QPalette::Window, back);
-            headerPalette.setColor(group, QPalette::ButtonText, text);
-            headerPalette.setColor(group, QPalette::WindowText, text);
-        }
-        header->setPalette(headerPalette);
-    }
-    for (std::size_t i = 0; i < kGridProperties.size(); ++i)
-        grid->setProperty(kGridProperties[i], colors[i]);
-    grid->viewport()->update();
+    grid->SetBackColorFixed(OleColorToQColor(colors[kFixedBackRow]));
+    grid->SetForeColorFixed(OleColorToQColor(colors[kFixedFontRow]));
+    grid->SetBackColor(OleColorToQColor(colors[kFieldBackRow]));
+    grid->SetForeColor(OleColorToQColor(colors[kFieldFontRow]));
+    grid->SetBackColorAlternate(OleColorToQColor(colors[kAlterRow]));
 }
 
 // ---- The dialog ----------------------------------------------------------------------
@@ -378,16 +353,15 @@ void frmDisplay::cmdButton_Click(int index)
 
 void frmDisplay::SaveChoice()
 {
-    // The active sheet window's grid, when it has one; another kind of window gets nothing.
+    // Every open sheet window takes the colours at once, both its grids; a window of
+    // another kind gets nothing.
     if (mdiOmbri* main = mdiOmbri::Instance()) {
         if (QMdiArea* area = main->MdiArea()) {
-            QMdiSubWindow* active = area->activeSubWindow();
-            if (!active)
-                active = area->currentSubWindow();
-            if (active) {
-                auto* grid = active->findChild<QTableView*>(QStringLiteral("grdForm"));
-                if (grid)
-                    ApplySheetColors(grid, m_colors);
+            for (QMdiSubWindow* sub : area->subWindowList()) {
+                if (auto* sheet = qobject_cast<frmChild*>(sub->widget())) {
+                    ApplySheetColors(sheet->grdForm, m_colors);
+                    ApplySheetColors(sheet->grdToll, m_colors);
+                }
             }
         }
     }

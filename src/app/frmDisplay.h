@@ -2,7 +2,7 @@
 // frmDisplay: the sheet colour dialog. The user picks the five colours of the sheet grids
 // (fixed cells back and text, data cells back and text, alternate rows back) and whether
 // alternate rows take a colour of their own; a small preview grid shows the choice. OK
-// re-colours the grid of the active sheet window, keeps the choice in the colour settings
+// re-colours the grids of every open sheet window, keeps the choice in the colour settings
 // and stores it in the OPTION settings; Close asks to save a changed choice.
 //
 // Colours are OLE colours: signed 32-bit, the top bit marks a system colour whose index is
@@ -21,10 +21,11 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QTableView;
 class QTableWidget;
 
 namespace tlm {
+
+class FlexGrid;
 
 // The system colours the settings default to.
 constexpr std::int32_t kOleButtonFace = static_cast<std::int32_t>(0x8000000Fu);
@@ -44,11 +45,9 @@ std::int32_t QColorToOleColor(const QColor& color);
 using SheetColors = std::array<std::int32_t, 5>;
 enum SheetColorRow { kFixedBackRow = 0, kFixedFontRow, kFieldBackRow, kFieldFontRow, kAlterRow };
 
-// Gives a sheet grid the five colours: the data and alternate colours through its palette
-// (alternate rows on), the fixed colours on its headers. The OLE values are also kept as
-// the grid's properties "BackColorFixed", "ForeColorFixed", "BackColor", "ForeColor" and
-// "BackColorAlternate" for a model that paints fixed cells of its own.
-void ApplySheetColors(QTableView* grid, const SheetColors& colors);
+// Gives a sheet grid the five colours as its BackColorFixed, ForeColorFixed, BackColor,
+// ForeColor and BackColorAlternate; its view repaints from them at once.
+void ApplySheetColors(FlexGrid* grid, const SheetColors& colors);
 
 // When set, the colour buttons ask this instead of showing the system colour dialog: it
 // gets the start colour and the dialog title and returns the chosen colour, or an invalid

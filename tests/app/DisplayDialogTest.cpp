@@ -5,6 +5,10 @@
 #include "app/mdiOmbri.h"
 #include "app/mduRegistry.h"
 #include "app/mduStartUp.h"
+#include "mmc/TablesSheetFixture.h"
+#include "platform/FlexGrid.h"
+#include "platform/FlexGridView.h"
+#include "sheet/frmChild.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>
@@ -26,6 +30,12 @@ constexpr std::int32_t kRed = 0x000000FF;       // 0x00BBGGRR
 constexpr std::int32_t kGreen = 0x0000FF00;
 constexpr std::int32_t kBlue = 0x00FF0000;
 constexpr std::int32_t kGrey = 0x00C0C0C0;
+
+// A value of the OPTION settings.
+QString Stored(const char* name)
+{
+    return GetRegString(RegRoot::LocalMachine, SettingsKey(kSectionOption), QString::fromLatin1(name));
+}
 
 class DisplayDialogTest : public AppFixture {
 protected:
@@ -64,11 +74,6 @@ protected:
 
     void AnswerColor(std::int32_t ole) { m_colors.push_back(OleColorToQColor(ole)); }
     void AnswerCancel() { m_colors.push_back(QColor()); }
-
-    static QString Stored(const char* name)
-    {
-        return GetRegString(RegRoot::LocalMachine, SettingsKey(kSectionOption), QString::fromLatin1(name));
-    }
 
     struct Asked {
         QColor initial;
@@ -309,51 +314,110 @@ TEST_F(DisplayDialogTest, OkWithoutSheetStoresTheSettingsOnly)
     EXPECT_FALSE(gDialogOpen[DialogSlot::frmDisplay]);
 }
 
-TEST_F(DisplayDialogTest, OkColoursTheGridOfTheActiveSheetWindowOnly)
+// Real sheet windows on a customer file, and the colour dialog answering from a queue.
+class DisplayOnSheetsTest : public TablesSheetFixture {
+protected:
+    void SetUp() override
+    {
+        m_saved = {gFixedBack, gFixedFont, gFieldBack, gFieldFont, gAlterColor};
+        m_savedAlternate = gAlternate;
+        gFixedBack = kOleButtonFace;
+        gFixedFont = kOleButtonText;
+        gFieldBack = kOleWindow;
+        gFieldFont = kOleWindowText;
+        gAlterColor = kOleWindow;
+        gAlternate = false;
+        TablesSheetFixture::SetUp();
+        gColorDialogHook = [this](const QColor&, const QString&) {
+            if (m_colors.empty())
+                return QColor();
+            const QColor answer = m_colors.front();
+            m_colors.pop_front();
+            return answer;
+        };
+    }
+    void TearDown() override
+    {
+        TablesSheetFixture::TearDown();
+        gColorDialogHook = nullptr;
+        gFixedBack = m_saved[0];
+        gFixedFont = m_saved[1];
+        gFieldBack = m_saved[2];
+        gFieldFont = m_saved[3];
+        gAlterColor = m_saved[4];
+        gAlternate = m_savedAlternate;
+    }
+    void AnswerColor(std::int32_t ole) { m_colors.push_back(OleColorToQColor(ole)); }
+
+    // What the sheet grid's view shows for a cell.
+    static QColor Shown(const frmChild& sheet, int row, int col, int role)
+    {
+        const QAbstractItemModel* model = sheet.grdFormView->model();
+        return model->data(model->index(row, col), role).value<QColor>();
+    }
+
+private:
+    std::deque<QColor> m_colors;
+    SheetColors m_saved{};
+    bool m_savedAlternate = false;
+};
+
+TEST_F(DisplayOnSheetsTest, OkColoursEveryOpenSheetAtOnce)
 {
-    auto* main = new mdiOmbri;
-    QMdiArea* area = main->MdiArea();
-    ASSERT_NE(area, nullptr);
+    ASSERT_NE(Open(725), nullptr);
+    frmChild* behind = ActiveSheet();
+    ASSERT_NE(Open(726), nullptr);
+    frmChild* front = ActiveSheet();
+    ASSERT_NE(behind, front);
 
-    auto makeSheet = [&](bool withGrid) {
-        auto* content = new QWidget;
-        if (withGrid) {
-            auto* grid = new QTableWidget(3, 3, content);
-            grid->setObjectName(QStringLiteral("grdForm"));
-        }
-        QMdiSubWindow* sub = area->addSubWindow(content);
-        sub->show();
-        return sub;
-    };
-    QMdiSubWindow* other = makeSheet(true);
-    QMdiSubWindow* active = makeSheet(true);
-    area->setActiveSubWindow(active);
-    ASSERT_EQ(area->currentSubWindow(), active);
-
+    constexpr std::int32_t kYellow = 0x0000FFFF;
+    constexpr std::int32_t kWhite = 0x00FFFFFF;
     frmDisplay dialog;
-    AnswerColor(kBlue);
-    dialog.cmdColor_Click(2);
-    AnswerColor(kRed);
-    dialog.cmdColor_Click(0);
+    dialog.chkAlter->setChecked(true);
+    const std::array<std::int32_t, 5> chosen = {kRed, kWhite, kGrey, kBlue, kYellow};
+    for (int row = 0; row < 5; ++row) {
+        AnswerColor(chosen[row]);
+        dialog.cmdColor_Click(row);
+    }
     dialog.cmdButton_Click(0);
 
-    auto* grid = active->findChild<QTableWidget*>(QStringLiteral("grdForm"));
-    EXPECT_EQ(grid->palette().color(QPalette::Base), QColor(0, 0, 255));
-    EXPECT_EQ(grid->property("BackColorFixed").toInt(), kRed);
-    EXPECT_EQ(grid->property("BackColorAlternate").toInt(), kBlue);
-    auto* untouched = other->findChild<QTableWidget*>(QStringLiteral("grdForm"));
-    EXPECT_FALSE(untouched->property("BackColor").isValid());
-    EXPECT_EQ(Stored("FIELDBACK"), QString::number(kBlue));
+    const QColor fixedBack = OleColorToQColor(kRed);
+    const QColor fixedText = OleColorToQColor(kWhite);
+    const QColor dataBack = OleColorToQColor(kGrey);
+    const QColor dataText = OleColorToQColor(kBlue);
+    const QColor alternate = OleColorToQColor(kYellow);
+    for (frmChild* sheet : {behind, front}) {
+        SCOPED_TRACE(sheet->Mmc());
+        for (const FlexGrid* grid : {sheet->grdForm, sheet->grdToll}) {
+            EXPECT_EQ(grid->BackColorFixed(), fixedBack);
+            EXPECT_EQ(grid->ForeColorFixed(), fixedText);
+            EXPECT_EQ(grid->BackColor(), dataBack);
+            EXPECT_EQ(grid->ForeColor(), dataText);
+            EXPECT_EQ(grid->BackColorAlternate(), alternate);
+        }
+        // Away from the current cell and the selection: the header row, a data row and
+        // the alternate row after it.
+        const FlexGrid& grid = *sheet->grdForm;
+        ASSERT_GE(grid.Rows(), 6);
+        const int dataRow = grid.FixedRows() + 2;
+        const int col = grid.Cols() - 1;
+        ASSERT_FALSE(grid.IsFixedCell(dataRow, col));
+        ASSERT_FALSE(grid.IsSelected(dataRow, col) || grid.IsSelected(dataRow + 1, col));
+        EXPECT_EQ(Shown(*sheet, 0, col, Qt::BackgroundRole), fixedBack);
+        EXPECT_EQ(Shown(*sheet, 0, col, Qt::ForegroundRole), fixedText);
+        EXPECT_EQ(Shown(*sheet, dataRow, col, Qt::BackgroundRole), dataBack);
+        EXPECT_EQ(Shown(*sheet, dataRow, col, Qt::ForegroundRole), dataText);
+        EXPECT_EQ(Shown(*sheet, dataRow + 1, col, Qt::BackgroundRole), alternate);
+    }
 
-    // An active window without a sheet grid gets nothing; the settings are still written.
-    QMdiSubWindow* plain = makeSheet(false);
-    area->setActiveSubWindow(plain);
+    // With the box clear, alternate rows show the data back colour.
     frmDisplay second;
-    AnswerColor(kGreen);
-    second.cmdColor_Click(2);
+    second.chkAlter->setChecked(false);
     second.cmdButton_Click(0);
-    EXPECT_EQ(Stored("FIELDBACK"), QString::number(kGreen));
-    EXPECT_EQ(grid->property("BackColor").toInt(), kBlue);
+    EXPECT_FALSE(gAlternate);
+    EXPECT_EQ(Shown(*front, front->grdForm->FixedRows() + 3, front->grdForm->Cols() - 1, Qt::BackgroundRole),
+              dataBack);
+    EXPECT_EQ(Stored("ALTERCOLOR"), QString::number(kGrey));
 }
 
 TEST_F(DisplayDialogTest, EscapeRunsCloseAndClosingFromOutsideAsksNothing)
