@@ -36,14 +36,19 @@ constexpr std::array<FixedAdminItem, 5> kFixedAdminItems{{
 
 constexpr int kOnLineGroup = 6;
 
+const char* const kGroupKeys[] = {"st", "tr", "co", "sy", "gr", "on", "ht", "da"};
+
 // Node key of a function group 1-8, "" for any other value.
 QString GroupKey(int group)
 {
-    static const char* const keys[] = {"st", "tr", "co", "sy", "gr", "on", "ht", "da"};
     if (group < 1 || group > 8)
         return {};
-    return QString::fromLatin1(keys[group - 1]);
+    return QString::fromLatin1(kGroupKeys[group - 1]);
 }
+
+// Digits of the largest index a list holds.
+constexpr int kMaxIndexDigits = 5;
+static_assert(kMaxTreeItems - 1 <= 99999 && kMaxTreeItems - 1 >= 10000);
 
 // The number the first three characters of an item's text begin with (leading digits
 // only, as a plain number reader would take them), 0 when they hold none.
@@ -74,7 +79,7 @@ bool RowHasMask(const Recordset& rs, std::uint8_t mask)
 void AppendRowItem(QVector<TreeItem>& list, const Recordset& rs)
 {
     TreeItem item;
-    item.index = static_cast<std::uint8_t>(list.size());
+    item.index = static_cast<std::uint16_t>(list.size());
     item.msg_id = static_cast<std::uint8_t>(rs.Int(QStringLiteral("msg_id")));
     item.mmc_no = static_cast<std::int16_t>(rs.Int(QStringLiteral("mmc_no")));
     item.mmc_group = static_cast<std::uint8_t>(rs.Int(QStringLiteral("mmc_group")));
@@ -139,7 +144,7 @@ bool MakeAdminList(QVector<TreeItem>& list, QString* error)
     }
     for (const FixedAdminItem& fixed : kFixedAdminItems) {
         TreeItem item;
-        item.index = static_cast<std::uint8_t>(list.size());
+        item.index = static_cast<std::uint16_t>(list.size());
         item.msg_id = fixed.msgId;
         item.mmc_no = fixed.mmcNo == 8455 && gDbVersion < 300 ? std::int16_t{845} : fixed.mmcNo;
         item.mmc_group = fixed.group;
@@ -172,6 +177,36 @@ bool MakeTreeItemList(std::uint8_t mask, QVector<TreeItem>& list, QString* error
         return true;
     }
     return MakeSuperList(mask, list, error);
+}
+
+QString ItemIndexOfNodeKey(const QString& key)
+{
+    const QString index = key.mid(2);
+    if (index.isEmpty() || index.size() > kMaxIndexDigits)
+        return {};
+    for (const QChar c : index) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return {};
+    }
+    for (const char* group : kGroupKeys) {
+        if (key.startsWith(QLatin1String(group)))
+            return index;
+    }
+    return {};
+}
+
+int TreeItemIndexOf(const QString& text)
+{
+    if (text.isEmpty() || text.size() > kMaxIndexDigits)
+        return -1;
+    bool numeric = false;
+    const int index = text.toInt(&numeric);
+    // Only the form the tree writes: "+1", " 1" or "01" name no item.
+    if (!numeric || QString::number(index) != text)
+        return -1;
+    if (index < 0 || index >= kMaxTreeItems || index >= gTreeItems.size())
+        return -1;
+    return index;
 }
 
 QString TreeNodeKey(const QTreeWidgetItem* node)
@@ -262,19 +297,15 @@ MmcTreeView::MmcTreeView(QWidget* parent) : QTreeWidget(parent)
 
 void MmcTreeView::NodeClick(QTreeWidgetItem* node)
 {
-    const QString key = TreeNodeKey(node);
-    if (key.size() >= 3 && key.size() <= 5)
-        gCurItemIndex = key.mid(2);
+    const QString index = ItemIndexOfNodeKey(TreeNodeKey(node));
+    if (!index.isEmpty())
+        gCurItemIndex = index;
 }
 
 void MmcTreeView::DblClick()
 {
-    const QString current = gCurItemIndex;
-    if (current.isEmpty() || current.size() > 3)
-        return;
-    bool numeric = false;
-    const int index = current.toInt(&numeric);
-    if (!numeric || index < 0 || index > 254 || index >= gTreeItems.size())
+    const int index = TreeItemIndexOf(gCurItemIndex);
+    if (index < 0)
         return;
     if (gTreeItems[index].mmc_no == 9901 && gDbVersion >= 214) {
         // The dump window reads the item from gCurItemIndex and clears it when it closes.

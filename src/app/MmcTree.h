@@ -15,9 +15,18 @@ class QMouseEvent;
 
 namespace tlm {
 
-// Most items one list holds: an item's index is a byte and the tree opens no index
-// above 254.
-constexpr int kMaxTreeItems = 255;
+// Most items one list holds (indexes 0 to kMaxTreeItems - 1, as TreeItem::index holds
+// them). Nothing stored depends on it; the lists grow as the tree gains items.
+constexpr int kMaxTreeItems = 65535;
+
+// The index part of an item node's key: a function group key ("st".."da", "on") followed
+// by the item's index in decimal, as the tree writes it. "" for any other key (group and
+// hundreds nodes, "MMC100").
+QString ItemIndexOfNodeKey(const QString& key);
+
+// The index of gTreeItems that an item index text names, written as the tree writes it
+// (decimal, no sign or leading zero); -1 when it names none.
+int TreeItemIndexOf(const QString& text);
 
 // Fills list for the mask (1 tree, 2 print file, 4 upload, 8 download) from TREE_TEXT and,
 // in the ADMIN mode, table 802 of gCustomerDb. False (with the reason in *error when
@@ -47,8 +56,8 @@ public:
     explicit MmcTreeView(QWidget* parent = nullptr);
 
 public slots:
-    // An item node (key of 3 to 5 characters) becomes the current item; any other node
-    // leaves gCurItemIndex as it was.
+    // An item node (group key and index) becomes the current item; any other node leaves
+    // gCurItemIndex as it was.
     void NodeClick(QTreeWidgetItem* node);
     // Opens the current item: the dump window for MMC 9901 from data version 214, else
     // its sheet. An empty, over-long, non-numeric or out-of-range current item is ignored.

@@ -92,7 +92,7 @@ inline bool gUpgradeGoOn = false;       // the version choice ended with OK
 
 // ---- Item lists and the current item ---------------------------------------------------
 struct TreeItem {
-    std::uint8_t index = 0;
+    std::uint16_t index = 0;            // position in its list (the lists outgrow a byte)
     std::uint8_t msg_id = 0;
     std::int16_t mmc_no = 0;
     std::uint8_t mmc_group = 0;
