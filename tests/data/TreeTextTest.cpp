@@ -1,4 +1,10 @@
-// The MMC item rows of TREE_TEXT: names, language texts, message ids and list sizes.
+// The MMC item rows of TREE_TEXT: names, language texts, message ids and list sizes, and
+// the items without a message id: their tables in the templates, and no part in a transfer.
+
+#include "app/MmcTree.h"
+#include "app/mduDefine.h"
+#include "support/AppFixture.h"
+#include "transfer/TransferList.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -151,25 +158,72 @@ TEST_F(TreeText, MessageIdsBelongToOneItemEach)
     }
 }
 
-TEST_F(TreeText, NoListHoldsMoreThan255Items)
+TEST_F(TreeText, NoListOutgrowsTheItemIndex)
 {
     ASSERT_FALSE(s_rows.empty());
     int largest = 0;
     for (const int mask : {1, 2, 4, 8}) {
-        for (int kind = 30; kind <= 37; ++kind) {
+        for (const int kind : {17, 18, 19, 20, 21, 30, 31, 32, 33, 34, 35, 36, 37}) {
             for (int country = 0; country <= 46; ++country) {
                 for (int version = 200; version <= 306; ++version) {
                     int count = 0;
                     for (const TreeRow& row : s_rows)
                         count += (row.flag & mask) == mask && Applies(row, country, kind, version);
                     largest = std::max(largest, count);
-                    ASSERT_LE(count, 255) << "mask " << mask << ", kind " << kind << ", country "
-                                          << country << ", version " << version;
+                    ASSERT_LE(count, tlm::kMaxTreeItems) << "mask " << mask << ", kind " << kind
+                                                         << ", country " << country << ", version " << version;
                 }
             }
         }
     }
     EXPECT_GT(largest, 200);
+}
+
+// The tables of a template, by name.
+std::set<std::string> TemplateTables(const char* path)
+{
+    std::set<std::string> tables;
+    SqliteHandle db = OpenReadOnly(path);
+    if (!db)
+        return tables;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &stmt, nullptr)
+        != SQLITE_OK)
+        return tables;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        tables.insert(ColumnText(stmt, 0));
+    sqlite3_finalize(stmt);
+    return tables;
+}
+
+// A file of data version 3.05 on is a copy of the current template; an older one starts
+// from the 2.00 template. An item without a message id works only on the file, so the
+// file must hold its table.
+TEST_F(TreeText, ItemsWithoutMessageIdHaveTheirTableInTheTemplates)
+{
+    const std::set<std::string> current = TemplateTables(TLM_DATA_DIR "/TLMK70P.mdb");
+    const std::set<std::string> older = TemplateTables(TLM_DATA_DIR "/TLMK70P_org.mdb");
+    ASSERT_FALSE(current.empty());
+    ASSERT_FALSE(older.empty());
+    // Sheets that show another table (8370 is a page of table 837), and the read-only
+    // overviews whose tables their range has yet to bring (108, 1081).
+    const std::map<int, int> tableOf{{8370, 837}, {108, 0}, {1081, 0}};
+    int items = 0;
+    for (const TreeRow& row : s_rows) {
+        if (row.msgId != 0)
+            continue;
+        SCOPED_TRACE(row.name);
+        ++items;
+        const auto other = tableOf.find(row.mmcNo);
+        if (other != tableOf.end() && other->second == 0)
+            continue;
+        const std::string table = std::to_string(other != tableOf.end() ? other->second : row.mmcNo);
+        if (row.highest >= 305)
+            EXPECT_TRUE(current.count(table)) << "table " << table << " is missing from the current template";
+        if (row.lowest <= 304)
+            EXPECT_TRUE(older.count(table)) << "table " << table << " is missing from the 2.00 template";
+    }
+    EXPECT_GT(items, 10);
 }
 
 // Each kind of system, country and version finds the items the link and the ADMIN road
@@ -203,3 +257,56 @@ TEST_F(TreeText, FixedItemsApplyOnceEverywhere)
 }
 
 }  // namespace
+
+namespace tlm::test {
+namespace {
+
+class TreeTextTransfer : public AppFixture {
+protected:
+    void TearDown() override
+    {
+        gOption5 = false;
+        AppFixture::TearDown();
+    }
+};
+
+// Whatever their flag bits say, items without a message id never reach a download or an
+// upload: the lists built from the installed rows hold neither id 0 nor their lines.
+TEST_F(TreeTextTransfer, ItemsWithoutMessageIdTakeNoPartInATransfer)
+{
+    gUserMode = SUPER;
+    gOption5 = true;
+    int checked = 0;
+    for (const int kind : {17, 18, 19, 30, 34}) {
+        for (const int version : {200, 304, 305}) {
+            for (const int country : {0, 1}) {
+                gSystemKind = static_cast<std::uint8_t>(kind);
+                gDbVersion = static_cast<std::int16_t>(version);
+                gCountryId = static_cast<std::uint8_t>(country);
+                for (const std::uint8_t mode : {1, 2}) {
+                    SCOPED_TRACE(testing::Message() << "kind " << kind << ", version " << version << ", country "
+                                                    << country << ", mode " << int(mode));
+                    QVector<TreeItem> items;
+                    ASSERT_TRUE(MakeTreeItemList(mode == 1 ? 4 : 8, items));
+                    // Every row with an id of 0 that applies here, whichever flag it carries.
+                    QVector<TreeItem> all;
+                    ASSERT_TRUE(MakeTreeItemList(0, all));
+                    QStringList withoutId;
+                    for (const TreeItem& item : all) {
+                        if (item.msg_id == 0)
+                            withoutId << item.text;
+                    }
+                    checked += int(withoutId.size());
+                    for (const TransferEntry& entry : BuildTransferList(mode, items)) {
+                        EXPECT_NE(entry.msgId, 0) << qPrintable(entry.line);
+                        EXPECT_FALSE(withoutId.contains(entry.line)) << qPrintable(entry.line);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+}  // namespace
+}  // namespace tlm::test
