@@ -40,6 +40,11 @@ QVector<std::uint8_t> RequestList(std::uint8_t msgId)
     }
 }
 
+void ShowNoCorrespondingMmc()
+{
+    ShowMessageBox(QMessageBox::Information, QStringLiteral("No corresponding MMC...."), QString());
+}
+
 // The sheet windows in the order they were opened.
 QVector<frmChild*> OpenSheets(QMdiArea* area)
 {
@@ -116,7 +121,14 @@ void OpenMmcSheet()
         return;
     }
 
-    // 6. On-line the sheet shows what the system holds.
+    // 6. On-line the sheet shows what the system holds. An item without a message id has
+    // nothing to read: the system has no such MMC, and a sheet of the work database
+    // would show what it doesn't hold.
+    if (gOnLine && item.msg_id == 0) {
+        ShowNoCorrespondingMmc();
+        gCurItemIndex.clear();
+        return;
+    }
     bool open = true;
     if (gOnLine) {
         QVector<std::uint8_t> requests;
@@ -143,8 +155,7 @@ void OpenMmcSheet()
                 break;
             }
             if (gLinkState == LINK_STATE_NO_MMC) {
-                ShowMessageBox(QMessageBox::Information, QStringLiteral("No corresponding MMC...."),
-                               QString());
+                ShowNoCorrespondingMmc();
                 open = false;
                 break;
             }

@@ -80,7 +80,9 @@ protected:
         AppFixture::TearDown();
     }
 
-    static TreeItem Item(int index, int mmc, int group, int msgId = 0)
+    // An item with a message id of its own unless one is given: on-line, an item without
+    // one (0) opens nothing.
+    static TreeItem Item(int index, int mmc, int group, int msgId = 1)
     {
         TreeItem item;
         item.index = static_cast<std::uint8_t>(index);
