@@ -2,7 +2,6 @@
 // box, OK, Default and Close, and what reaches the settings.
 
 #include "app/frmDisplay.h"
-#include "app/mdiOmbri.h"
 #include "app/mduRegistry.h"
 #include "app/mduStartUp.h"
 #include "mmc/TablesSheetFixture.h"
@@ -14,8 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
