@@ -7,9 +7,9 @@ const char* __ubsan_default_options(void);
 
 const char* __asan_default_options(void)
 {
-    /* Leak reports stay off: Qt's plugins and global caches are never freed, which would
-     * bury a real report in noise. */
-    return "detect_leaks=0:strict_init_order=1:detect_stack_use_after_return=1";
+    /* Leaks are reported too: a whole test run under this build leaves no report of Qt's
+     * own allocations to bury a real one. */
+    return "detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1";
 }
 
 const char* __ubsan_default_options(void)
