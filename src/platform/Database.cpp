@@ -4,11 +4,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 namespace tlm {
@@ -19,6 +22,12 @@ namespace tlm {
 struct DatabaseLink {
     sqlite3* db = nullptr;
     bool readOnly = false;
+    // Set on an immutable connection when a connection of the process opens its file for
+    // writing: the file may change from now on.
+    bool written = false;
+    // Rollbacks of the connection: whole transactions (SQLite's rollback hook) and
+    // ROLLBACK statements run through Execute (savepoints too, which the hook misses).
+    quint64 rollbacks = 0;
 };
 
 namespace {
@@ -30,9 +39,121 @@ QString SqliteMessage(sqlite3* db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database is not open");
 }
 
+// Every connection opened gets its own number, never 0.
+quint64 NextConnectionNumber()
+{
+    static std::atomic<quint64> next{0};
+    return ++next;
+}
+
+void CountRollback(void* link)
+{
+    ++static_cast<DatabaseLink*>(link)->rollbacks;
+}
+
+// The files of this process's connections, by canonical path: how many connections may
+// write to each, and the immutable connections that read each. An immutable connection
+// stops taking its file as unchanged once a connection that may write to it is opened.
+class OpenFiles {
+public:
+    // Never destroyed: databases held in globals are closed after every static object of
+    // this file is gone.
+    static OpenFiles& Instance()
+    {
+        static OpenFiles* const files = new OpenFiles;
+        return *files;
+    }
+
+    bool HasWriter(const QString& file)
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        return m_writers.value(file) > 0;
+    }
+
+    void AddWriter(const QString& file)
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        ++m_writers[file];
+        for (const std::weak_ptr<DatabaseLink>& reader : m_immutable.take(file)) {
+            if (const std::shared_ptr<DatabaseLink> link = reader.lock())
+                link->written = true;
+        }
+    }
+
+    void RemoveWriter(const QString& file)
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        if (--m_writers[file] <= 0)
+            m_writers.remove(file);
+    }
+
+    void AddImmutable(const QString& file, const std::shared_ptr<DatabaseLink>& link)
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_immutable[file].append(link);
+    }
+
+    void RemoveImmutable(const QString& file, const DatabaseLink* link)
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        const auto it = m_immutable.find(file);
+        if (it == m_immutable.end())
+            return;
+        it->removeIf([link](const std::weak_ptr<DatabaseLink>& reader) {
+            const std::shared_ptr<DatabaseLink> open = reader.lock();
+            return !open || open.get() == link;
+        });
+        if (it->isEmpty())
+            m_immutable.erase(it);
+    }
+
+private:
+    std::mutex m_lock;
+    QHash<QString, int> m_writers;
+    QHash<QString, QVector<std::weak_ptr<DatabaseLink>>> m_immutable;
+};
+
+// True when the statement text begins with the word ROLLBACK (any case).
+bool StartsWithRollback(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    const QLatin1String word("ROLLBACK");
+    return QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
+           && (i + word.size() == sql.size() || !sql.at(i + word.size()).isLetterOrNumber());
+}
+
+// The URI SQLite opens a file by as immutable and read only.
+QByteArray ImmutableUri(const QString& path)
+{
+    QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!absolute.startsWith(QLatin1Char('/')))
+        absolute.prepend(QLatin1Char('/'));  // a drive letter: file:///C:/...
+    return QByteArrayLiteral("file://") + QUrl::toPercentEncoding(absolute, "/:")
+           + QByteArrayLiteral("?mode=ro&immutable=1");
+}
+
 }  // namespace
 
 namespace detail {
+
+// The table names and column lists OpenTable and OpenQuery looked up, kept per connection
+// with the schema version and the rollback count they were read under.
+struct SchemaLookups {
+    bool stamped = false;
+    qint64 schema = 0;
+    quint64 rollbacks = 0;
+    QHash<QString, QString> tables;        // name as asked -> name as stored
+    QHash<QString, QStringList> columns;   // table as asked -> its columns in table order
+
+    void Clear()
+    {
+        stamped = false;
+        tables.clear();
+        columns.clear();
+    }
+};
 
 // Prepared statements of one connection kept by their SQL text, so that a query the program
 // runs again and again is compiled once. A statement is taken out while in use and given
@@ -665,10 +786,14 @@ Database::Database(Database&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)),
       m_path(std::move(other.m_path)),
       m_readOnly(std::exchange(other.m_readOnly, false)),
+      m_immutable(std::exchange(other.m_immutable, false)),
+      m_canonicalPath(std::exchange(other.m_canonicalPath, QString())),
+      m_connection(std::exchange(other.m_connection, 0)),
       m_rowsAffected(std::exchange(other.m_rowsAffected, 0)),
       m_lastError(std::move(other.m_lastError)),
       m_link(std::move(other.m_link)),
-      m_statements(std::move(other.m_statements))
+      m_statements(std::move(other.m_statements)),
+      m_lookups(std::move(other.m_lookups))
 {
 }
 
@@ -679,17 +804,31 @@ Database& Database::operator=(Database&& other) noexcept
         m_db = std::exchange(other.m_db, nullptr);
         m_path = std::move(other.m_path);
         m_readOnly = std::exchange(other.m_readOnly, false);
+        m_immutable = std::exchange(other.m_immutable, false);
+        m_canonicalPath = std::exchange(other.m_canonicalPath, QString());
+        m_connection = std::exchange(other.m_connection, 0);
         m_rowsAffected = std::exchange(other.m_rowsAffected, 0);
         m_lastError = std::move(other.m_lastError);
         m_link = std::move(other.m_link);
         m_statements = std::move(other.m_statements);
+        m_lookups = std::move(other.m_lookups);
     }
     return *this;
 }
 
-bool Database::OpenHandle(const QString& path, int flags)
+bool Database::OpenHandle(const QString& path, int flags, bool immutable)
 {
-    const QByteArray name = QFile::encodeName(path);
+    OpenFiles& files = OpenFiles::Instance();
+    const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+    QString canonical = QFileInfo(path).canonicalFilePath();  // empty while the file is not made
+    // A file that this process may write is read the ordinary way.
+    if (immutable && (canonical.isEmpty() || files.HasWriter(canonical)))
+        immutable = false;
+    QByteArray name = QFile::encodeName(path);
+    if (immutable) {
+        name = ImmutableUri(path);
+        flags |= SQLITE_OPEN_URI;
+    }
     sqlite3* db = nullptr;
     // A connection is used by one thread only (the GUI thread), so SQLite's own locking of
     // every call on it is not needed.
@@ -713,13 +852,33 @@ bool Database::OpenHandle(const QString& path, int flags)
     }
     m_db = db;
     m_path = path;
-    m_readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+    m_readOnly = readOnly;
+    m_immutable = immutable;
+    m_connection = NextConnectionNumber();
     m_rowsAffected = 0;
     m_link = std::make_shared<DatabaseLink>();
     m_link->db = db;
-    m_statements = std::make_unique<detail::StatementCache>();
     m_link->readOnly = m_readOnly;
+    m_statements = std::make_unique<detail::StatementCache>();
+    m_lookups = std::make_unique<detail::SchemaLookups>();
+    sqlite3_rollback_hook(db, &CountRollback, m_link.get());
+    m_canonicalPath = canonical.isEmpty() ? QFileInfo(path).canonicalFilePath() : canonical;
+    if (!m_canonicalPath.isEmpty()) {
+        if (!m_readOnly)
+            files.AddWriter(m_canonicalPath);
+        else if (m_immutable)
+            files.AddImmutable(m_canonicalPath, m_link);
+    }
     return true;
+}
+
+void Database::ReadFileOrdinarilyIfWritten()
+{
+    if (!m_immutable || !m_db || !m_link || !m_link->written || !sqlite3_get_autocommit(m_db))
+        return;
+    const QString path = m_path;
+    Close();
+    OpenHandle(path, SQLITE_OPEN_READONLY, false);
 }
 
 bool Database::Open(const QString& path, bool readOnly)
@@ -736,6 +895,22 @@ bool Database::Open(const QString& path, bool readOnly)
         return false;
     }
     return OpenHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+}
+
+bool Database::OpenImmutable(const QString& path)
+{
+    Close();
+    m_lastError.clear();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        SetError(QStringLiteral("cannot open %1: the file does not exist").arg(path));
+        return false;
+    }
+    if (!info.isFile()) {
+        SetError(QStringLiteral("cannot open %1: not a file").arg(path));
+        return false;
+    }
+    return OpenHandle(path, SQLITE_OPEN_READONLY, true);
 }
 
 bool Database::Create(const QString& path)
@@ -760,17 +935,28 @@ bool Database::Create(const QString& path)
 
 void Database::Close()
 {
+    if (!m_canonicalPath.isEmpty()) {
+        if (!m_readOnly)
+            OpenFiles::Instance().RemoveWriter(m_canonicalPath);
+        else if (m_immutable)
+            OpenFiles::Instance().RemoveImmutable(m_canonicalPath, m_link.get());
+        m_canonicalPath.clear();
+    }
     if (m_link) {
         m_link->db = nullptr;
         m_link.reset();
     }
     m_statements.reset();
+    m_lookups.reset();
     if (m_db) {
+        sqlite3_rollback_hook(m_db, nullptr, nullptr);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
     m_path.clear();
     m_readOnly = false;
+    m_immutable = false;
+    m_connection = 0;
     m_rowsAffected = 0;
 }
 
@@ -789,8 +975,14 @@ bool Database::IsReadOnly() const
     return m_readOnly;
 }
 
+bool Database::IsImmutable() const
+{
+    return m_immutable;
+}
+
 bool Database::Execute(const QString& sql, const SqlParams& params)
 {
+    ReadFileOrdinarilyIfWritten();
     m_lastError.clear();
     m_rowsAffected = 0;
     Statement stmt;
@@ -799,6 +991,10 @@ bool Database::Execute(const QString& sql, const SqlParams& params)
         SetError(error);
         return false;
     }
+    // A rollback to a savepoint undoes writes without SQLite's rollback hook; every
+    // ROLLBACK is counted (a whole one twice, which does no harm).
+    if (m_link && StartsWithRollback(sql))
+        ++m_link->rollbacks;
     int rc;
     while ((rc = stmt.Step()) == SQLITE_ROW) {
     }
@@ -815,10 +1011,66 @@ int Database::RowsAffected() const
     return m_rowsAffected;
 }
 
-QString Database::StoredTableName(const QString& table)
+detail::SchemaLookups* Database::CurrentLookups()
+{
+    if (!m_db || !m_lookups)
+        return nullptr;
+    detail::SchemaLookups& lookups = *m_lookups;
+    // The schema of an immutable file does not change.
+    if (m_immutable)
+        return &lookups;
+    // The version is read before any lookup it stamps: a change between the two makes the
+    // stamp older than the lookups, and they are read again next time.
+    Statement stmt;
+    QString error;
+    if (!stmt.Prepare(m_db, QStringLiteral("PRAGMA schema_version"), &error, m_statements.get())
+        || stmt.Step() != SQLITE_ROW) {
+        lookups.Clear();
+        return nullptr;
+    }
+    const qint64 schema = sqlite3_column_int64(stmt.Get(), 0);
+    if (!lookups.stamped || lookups.schema != schema || lookups.rollbacks != m_link->rollbacks) {
+        lookups.Clear();
+        lookups.stamped = true;
+        lookups.schema = schema;
+        lookups.rollbacks = m_link->rollbacks;
+    }
+    return &lookups;
+}
+
+DataMark Database::CurrentDataMark()
+{
+    ReadFileOrdinarilyIfWritten();
+    DataMark mark;
+    if (!m_db || !m_link)
+        return mark;
+    if (!m_immutable) {
+        Statement stmt;
+        QString error;
+        if (!stmt.Prepare(m_db,
+                          QStringLiteral("SELECT data_version, schema_version "
+                                         "FROM pragma_data_version, pragma_schema_version"),
+                          &error, m_statements.get())
+            || stmt.Step() != SQLITE_ROW)
+            return mark;
+        mark.otherCommits = sqlite3_column_int64(stmt.Get(), 0);
+        mark.schema = sqlite3_column_int64(stmt.Get(), 1);
+    }
+    mark.connection = m_connection;
+    mark.ownChanges = sqlite3_total_changes64(m_db);
+    mark.rollbacks = m_link->rollbacks;
+    return mark;
+}
+
+QString Database::StoredTableName(const QString& table, detail::SchemaLookups* lookups)
 {
     if (!m_db)
         return {};
+    if (lookups) {
+        const auto known = lookups->tables.constFind(table);
+        if (known != lookups->tables.constEnd())
+            return known.value();
+    }
     Statement stmt;
     QString error;
     if (!stmt.Prepare(m_db,
@@ -829,16 +1081,44 @@ QString Database::StoredTableName(const QString& table)
         return {};
     if (stmt.Step() != SQLITE_ROW)
         return {};
-    return stmt.Column(0).toString();
+    const QString stored = stmt.Column(0).toString();
+    if (lookups)
+        lookups->tables.insert(table, stored);
+    return stored;
+}
+
+QStringList Database::TableColumns(const QString& table, detail::SchemaLookups* lookups)
+{
+    if (lookups) {
+        const auto known = lookups->columns.constFind(table);
+        if (known != lookups->columns.constEnd())
+            return known.value();
+    }
+    QStringList names;
+    Statement stmt;
+    QString error;
+    if (!stmt.Prepare(m_db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
+                      &error, m_statements.get())
+        || !stmt.Bind({table}, &error)) {
+        SetError(error);
+        return names;
+    }
+    while (stmt.Step() == SQLITE_ROW)
+        names << stmt.Column(0).toString();
+    if (names.isEmpty())
+        SetError(QStringLiteral("no such table: %1").arg(table));
+    else if (lookups)
+        lookups->columns.insert(table, names);
+    return names;
 }
 
 Recordset Database::Select(const QString& table, const QString& from, const QString& tail,
-                           bool hasOrderBy, const SqlParams& params)
+                           bool hasOrderBy, const SqlParams& params, detail::SchemaLookups* lookups)
 {
     // Editable: the rowid is selected in front of the table's own columns. A view or a
     // table without rowid cannot be read that way and is read only.
     if (!m_readOnly) {
-        const QString alias = RowidAlias(ColumnNames(table));
+        const QString alias = RowidAlias(TableColumns(table, lookups));
         if (!alias.isEmpty()) {
             QString sql = QStringLiteral("SELECT %1, * FROM %2%3").arg(alias, from, tail);
             if (!hasOrderBy)
@@ -936,6 +1216,7 @@ Recordset Database::OpenTable(const QString& table)
 Recordset Database::OpenTable(const QString& table, const QString& where, const SqlParams& params,
                               const QString& orderBy)
 {
+    ReadFileOrdinarilyIfWritten();
     m_lastError.clear();
     if (!m_db) {
         SetError(QStringLiteral("database is not open"));
@@ -943,7 +1224,8 @@ Recordset Database::OpenTable(const QString& table, const QString& where, const 
         rs.d->lastError = m_lastError;
         return rs;
     }
-    const QString stored = StoredTableName(table);
+    detail::SchemaLookups* lookups = CurrentLookups();
+    const QString stored = StoredTableName(table, lookups);
     if (stored.isEmpty()) {
         SetError(QStringLiteral("no such table: %1").arg(table));
         Recordset rs;
@@ -956,11 +1238,12 @@ Recordset Database::OpenTable(const QString& table, const QString& where, const 
     const bool hasOrderBy = !orderBy.trimmed().isEmpty();
     if (hasOrderBy)
         tail += QStringLiteral("\nORDER BY ") + orderBy;
-    return Select(stored, QuoteIdentifier(stored), tail, hasOrderBy, params);
+    return Select(stored, QuoteIdentifier(stored), tail, hasOrderBy, params, lookups);
 }
 
 Recordset Database::OpenQuery(const QString& sql, const SqlParams& params)
 {
+    ReadFileOrdinarilyIfWritten();
     m_lastError.clear();
     if (!m_db) {
         SetError(QStringLiteral("database is not open"));
@@ -984,10 +1267,11 @@ Recordset Database::OpenQuery(const QString& sql, const SqlParams& params)
                                || sql.at(pos) == QLatin1Char('/');
         if (!name.isEmpty() && separated) {
             const QueryTail tail = InspectTail(sql.mid(pos));
-            const QString stored = tail.simple ? StoredTableName(name) : QString();
+            detail::SchemaLookups* lookups = tail.simple ? CurrentLookups() : nullptr;
+            const QString stored = tail.simple ? StoredTableName(name, lookups) : QString();
             if (!stored.isEmpty())
                 return Select(stored, sql.mid(match.capturedEnd(), pos - match.capturedEnd()),
-                              tail.body, tail.hasOrderBy, params);
+                              tail.body, tail.hasOrderBy, params, lookups);
         }
     }
 
@@ -1005,6 +1289,7 @@ Recordset Database::OpenQuery(const QString& sql, const SqlParams& params)
 bool Database::ReadRows(const QString& sql, const SqlParams& params,
                         const std::function<void(const QueryRow&)>& row)
 {
+    ReadFileOrdinarilyIfWritten();
     m_lastError.clear();
     if (!m_db) {
         SetError(QStringLiteral("database is not open"));
@@ -1078,6 +1363,7 @@ QString QueryRow::Text(int index) const
 
 QVariant Database::Scalar(const QString& sql, const SqlParams& params)
 {
+    ReadFileOrdinarilyIfWritten();
     m_lastError.clear();
     Statement stmt;
     QString error;
@@ -1108,6 +1394,7 @@ bool Database::TableExists(const QString& table)
 
 QStringList Database::TableNames()
 {
+    ReadFileOrdinarilyIfWritten();
     m_lastError.clear();
     QStringList names;
     Statement stmt;
@@ -1126,21 +1413,13 @@ QStringList Database::TableNames()
 
 QStringList Database::ColumnNames(const QString& table)
 {
+    ReadFileOrdinarilyIfWritten();
     m_lastError.clear();
-    QStringList names;
-    Statement stmt;
-    QString error;
-    if (!stmt.Prepare(m_db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
-                      &error, m_statements.get())
-        || !stmt.Bind({table}, &error)) {
-        SetError(error);
-        return names;
+    if (!m_db) {
+        SetError(QStringLiteral("database is not open"));
+        return {};
     }
-    while (stmt.Step() == SQLITE_ROW)
-        names << stmt.Column(0).toString();
-    if (names.isEmpty())
-        SetError(QStringLiteral("no such table: %1").arg(table));
-    return names;
+    return TableColumns(table, CurrentLookups());
 }
 
 bool Database::CreateTable(const QString& table, const QVector<ColumnDef>& columns)

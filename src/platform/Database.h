@@ -43,6 +43,7 @@ int BindStatementValue(sqlite3_stmt* stmt, int index, const QVariant& value);
 namespace detail {
 class Statement;
 class StatementCache;
+struct SchemaLookups;
 }
 
 using SqlParams = QVector<QVariant>;
@@ -55,6 +56,27 @@ struct ColumnDef {
     int size = 0;            // characters for Text, 0 for the others
     QVariant defaultValue;   // invalid = no default
     bool primaryKey = false;
+};
+
+// A mark of what an open database holds, to tell later whether anything was changed in
+// between. Two marks of the same Database are equal only when no row and no table of the
+// file was changed between them, through this connection or any other: the connection is
+// the same one (every Open or Create makes a new one), no row was written and no write was
+// rolled back through it, and no other connection committed. A mark of a closed database,
+// or one whose file could not be read, equals no mark.
+struct DataMark {
+    quint64 connection = 0;    // 0 = not known
+    qint64 ownChanges = 0;     // rows written through the connection (sqlite3_total_changes64)
+    quint64 rollbacks = 0;     // rollbacks of the connection
+    qint64 otherCommits = 0;   // PRAGMA data_version: commits of other connections
+    qint64 schema = 0;         // PRAGMA schema_version
+    bool operator==(const DataMark& other) const
+    {
+        return connection != 0 && connection == other.connection && ownChanges == other.ownChanges
+               && rollbacks == other.rollbacks && otherCommits == other.otherCommits
+               && schema == other.schema;
+    }
+    bool operator!=(const DataMark& other) const { return !(*this == other); }
 };
 
 class Recordset;
@@ -71,12 +93,21 @@ public:
 
     // Opens an existing file. A missing file is an error, never created here.
     bool Open(const QString& path, bool readOnly = false);
+    // Opens an installed file that nothing changes while the program runs (the reference
+    // databases) read only, as immutable: SQLite takes no file lock and makes no check for
+    // changes on each statement, and nothing can be written through it. Should a connection
+    // of this process open the same file for writing (or have it open so already), this
+    // one reads the file the ordinary way again, from its next statement on (outside a
+    // transaction), so that it sees what is written.
+    bool OpenImmutable(const QString& path);
     // Creates a new empty file (an existing one is replaced) and opens it.
     bool Create(const QString& path);
     void Close();
     bool IsOpen() const;
     QString Path() const;
     bool IsReadOnly() const;
+    // True while the connection reads its file as immutable (see OpenImmutable).
+    bool IsImmutable() const;
 
     // Runs one statement that returns no rows (DELETE, INSERT, UPDATE, CREATE ...),
     // with its values bound to the ? placeholders in order. The number of values must
@@ -106,10 +137,17 @@ public:
     // First value of the first row of a query; an invalid QVariant when there is no row.
     QVariant Scalar(const QString& sql, const SqlParams& params = {});
 
+    // The mark of what the database holds now (see DataMark). Reads the file's change
+    // counters with one statement, none when the file is open as immutable.
+    DataMark CurrentDataMark();
+
     // Schema.
     bool TableExists(const QString& table);
     QStringList TableNames();                       // in creation order
-    QStringList ColumnNames(const QString& table);  // in table order
+    // In table order. The table names OpenTable and OpenQuery look up and these column
+    // lists are kept per connection and read again after any change of the schema (through
+    // this connection or another) or a rollback.
+    QStringList ColumnNames(const QString& table);
     bool CreateTable(const QString& table, const QVector<ColumnDef>& columns);
     bool AddColumn(const QString& table, const ColumnDef& column);
     bool DropColumn(const QString& table, const QString& column);
@@ -133,22 +171,35 @@ private:
     void SetError(const QString& what);
     // COMMIT or ROLLBACK of the open transaction; an error when none is open.
     bool EndTransaction(const QString& statement);
-    bool OpenHandle(const QString& path, int flags);
-    QString StoredTableName(const QString& table);
+    bool OpenHandle(const QString& path, int flags, bool immutable = false);
+    // An immutable connection whose file another connection of the process writes is
+    // opened again the ordinary way (outside a transaction only).
+    void ReadFileOrdinarilyIfWritten();
+    // The kept table names and column lists, emptied first when the schema may have
+    // changed since they were read; null when the schema can't be read.
+    detail::SchemaLookups* CurrentLookups();
+    // The name under which a table is stored (looked up without regard to case) and its
+    // columns, from the kept lookups when lookups is given.
+    QString StoredTableName(const QString& table, detail::SchemaLookups* lookups);
+    QStringList TableColumns(const QString& table, detail::SchemaLookups* lookups);
     Recordset Select(const QString& table, const QString& from, const QString& tail,
-                     bool hasOrderBy, const SqlParams& params);
+                     bool hasOrderBy, const SqlParams& params, detail::SchemaLookups* lookups);
     Recordset Read(detail::Statement& stmt, const SqlParams& params, bool withRowid);
     bool ColumnDefinition(const ColumnDef& column, QString* definition);
 
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;
+    bool m_immutable = false;
+    QString m_canonicalPath;  // the file, as the register of open files knows it
+    quint64 m_connection = 0;
     int m_rowsAffected = 0;
     QString m_lastError;
     // Shared with the recordsets; cut when the database is closed.
     std::shared_ptr<DatabaseLink> m_link;
     // Prepared statements kept for reuse by their SQL text; finalized on Close.
     std::unique_ptr<detail::StatementCache> m_statements;
+    std::unique_ptr<detail::SchemaLookups> m_lookups;
 };
 
 // The current row of Database::ReadRows. Values as a Recordset gives them.
