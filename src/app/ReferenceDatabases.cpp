@@ -153,7 +153,9 @@ bool OpenReferenceDatabase(Database& db, const QString& path, QString* error)
         SetError(error, CannotOpenText(path, QStringLiteral("The file was not found.")));
         return false;
     }
-    if (!db.Open(path, true)) {
+    // Installed data: read only, and taken as unchanged while the program runs, so that
+    // SQLite neither locks nor checks the file on each statement.
+    if (!db.OpenImmutable(path)) {
         SetError(error, CannotOpenText(path, db.LastError()));
         db.Close();
         return false;

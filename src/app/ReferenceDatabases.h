@@ -26,7 +26,8 @@ ItemTables ItemTablesForLanguage(int language);
 // The site book table comm_info in its current layout, columns in order.
 QVector<ColumnDef> SiteBookColumns();
 
-// Opens an installed database read only and checks that it is a readable database.
+// Opens an installed database read only and immutable (Database::OpenImmutable: nothing
+// writes to it while it is open) and checks that it is a readable database.
 bool OpenReferenceDatabase(Database& db, const QString& path, QString* error);
 
 // Opens the site book at path when it exists and brings it up to the current layout;
