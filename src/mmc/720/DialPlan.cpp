@@ -26,6 +26,36 @@ std::optional<qint64> NumberIn(const QueryRow& row, int index)
     return NumberFromValue(row.Value(index));
 }
 
+// What a built copy was made from: the two databases as they were, and the open data the
+// applicable groups and names follow.
+struct DialPlanSource {
+    DataMark file;
+    DataMark reference;
+    int systemKind = 0;
+    int countryId = 0;
+    int dbVersion = 0;
+    bool operator==(const DialPlanSource&) const = default;
+};
+
+DialPlanSource CurrentDialPlanSource()
+{
+    return {gCustomerDb.CurrentDataMark(), gSheetInfoDb.CurrentDataMark(), gSystemKind, gCountryId,
+            gDbVersion};
+}
+
+// The last copy built, and what from.
+struct LastDialPlanBuild {
+    bool built = false;
+    DialPlanSource source;
+    DialPlanBuild build;
+};
+
+LastDialPlanBuild& LastBuild()
+{
+    static LastDialPlanBuild last;
+    return last;
+}
+
 }  // namespace
 
 int DialPlanFamily(int systemKind)
@@ -153,10 +183,18 @@ DialPlanBuild BuildDialPlan()
 
 void FillNumberingPlanCombos(frmChild& sheet)
 {
-    DialPlanBuild build = BuildDialPlan();
-    for (const QString& group : std::as_const(build.groups))
+    // The marks are taken before the build: a change made while it reads makes the next
+    // set-up build again.
+    LastDialPlanBuild& last = LastBuild();
+    const DialPlanSource source = CurrentDialPlanSource();
+    if (!last.built || last.source != source) {
+        last.build = BuildDialPlan();
+        last.source = source;
+        last.built = true;
+    }
+    for (const QString& group : std::as_const(last.build.groups))
         sheet.cboGroup->addItem(group);
-    gDialPlanPorts = std::move(build.ports);
+    gDialPlanPorts = last.build.ports;
 }
 
 QVariant StoredDialNumber(const QString& number)

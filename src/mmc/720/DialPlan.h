@@ -3,9 +3,13 @@
 // port's device type and its dial numbers in tenant 1 and tenant 2) and the port copy
 // gDialPlanPorts that the numbering plan sheet edits in its place.
 //
-// The copy is rebuilt from the reference rows (port groups of port_info, reserved-port
-// names of item_info) and the customer's table each time the numbering plan sheet is set
-// up; the sheet's edits change only the copy, and its Save writes the whole copy back.
+// The copy is built from the reference rows (port groups of port_info, reserved-port
+// names of item_info) and the customer's table. Each set-up of the numbering plan sheet
+// starts from the copy as built: built again when the customer file or the reference
+// database changed since the last build (another file or connection, any row written or
+// rolled back, a commit of another connection) or the open data did (system kind, country,
+// version), else taken as it was last built. Either way the sheet's unsaved edits are
+// gone. The sheet's edits change only the copy, and its Save writes the whole copy back.
 
 #include <QString>
 #include <QStringList>
@@ -58,7 +62,8 @@ struct DialPlanBuild {
 DialPlanBuild BuildDialPlan();
 
 // The numbering-plan step of the sheet set-up: appends the groups to the sheet's group
-// selector and makes the built copy gDialPlanPorts.
+// selector and makes the built copy gDialPlanPorts (built again only when what it was
+// built from changed, see above).
 void FillNumberingPlanCombos(frmChild& sheet);
 
 // Writes the copy back into table 724 of gCustomerDb: for every port 0 .. last index the
