@@ -146,6 +146,21 @@ bool WaitForEnquiry();
 // Receives one frame, answers ACK (true, payload filled) or NAK (false).
 bool ReceiveSerialFrame(QByteArray& payload);
 
+// A serial line of the program's own making, for tests and fuzzing: while one is set, the
+// serial primitives above read and write through it and leave the port of LinkPort alone.
+// ReadByte gives the next byte that has come; when it has none, the line is silent and the
+// byte wait runs out at once. Discarding input drops nothing of it.
+class SerialLineStandIn {
+public:
+    virtual ~SerialLineStandIn() = default;
+    virtual bool ReadByte(std::uint8_t* byte) = 0;
+    virtual void Write(const QByteArray& bytes) = 0;
+};
+// Sets the stand-in (nullptr: the port again).
+void SetSerialLineStandIn(SerialLineStandIn* line);
+// True when the serial primitives have a line: the stand-in, or the open port.
+bool SerialLineOpen();
+
 // ---- Request and reply ------------------------------------------------------------------
 // The serial reply loop for one request (decides the protocol generation); outcome in
 // gLinkState.

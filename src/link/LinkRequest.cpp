@@ -143,7 +143,7 @@ void RequestMsg(std::uint8_t msgId, std::uint8_t subFunction, const QString& tex
         } else {
             gLinkState = LINK_STATE_LOST;
         }
-    } else if (!LinkPort::Instance().IsSerialOpen()) {
+    } else if (!SerialLineOpen()) {
         gLinkState = LINK_STATE_FAILED;
     } else {
         for (int round = 0; round < REQUEST_ROUNDS; ++round) {

@@ -56,6 +56,9 @@ public:
     void SelectUploadOption(int option);
     // Closes the connection and unloads the window.
     void Unload();
+    // Follows the system's writing of an uploaded file (mFileLength bytes) through its
+    // progress records until it has finished, reports an error or goes silent.
+    void ShowFileWriteProgress();
 
     void cmdOpen_Click();
     void cmdUpload_Click();
@@ -107,7 +110,6 @@ private:
     void FirstActivation();
     bool ListRequestExchange();
     void DeleteStoredFile(const QString& storedName);
-    void ShowFileWriteProgress();
     // Reads the whole file, refuses a short or too large one, shows name, size, SHA-256 and
     // the option and asks; true when the user agreed (the bytes are then kept for sending).
     bool ConfirmUpload();

@@ -31,7 +31,37 @@ QTimer& SioLinkTimer()
     return *timer;
 }
 
-SerialTransport& Line() { return LinkPort::Instance().Serial(); }
+SerialLineStandIn* gStandIn = nullptr;
+
+// The line the primitives work on: the stand-in when one is set, else the main link's port.
+class LineIo {
+public:
+    bool IsOpen() { return gStandIn || Port().IsOpen(); }
+    bool ReadByte(std::uint8_t* byte) { return gStandIn ? gStandIn->ReadByte(byte) : Port().ReadByte(byte); }
+    void Write(const QByteArray& bytes)
+    {
+        if (gStandIn)
+            gStandIn->Write(bytes);
+        else
+            Port().Write(bytes);
+    }
+    void FlushOutput()
+    {
+        if (!gStandIn)
+            Port().FlushOutput();
+    }
+    void DiscardInput()
+    {
+        if (!gStandIn)
+            Port().DiscardInput();
+    }
+    qint64 BytesToWrite() { return gStandIn ? 0 : Port().BytesToWrite(); }
+
+private:
+    static SerialTransport& Port() { return LinkPort::Instance().Serial(); }
+};
+
+LineIo Line() { return {}; }
 
 // One byte wait: Start arms the timer, Next returns the next byte (false at the time-out),
 // Restart arms the timer again after a byte that didn't end the wait. The timer is
@@ -56,6 +86,8 @@ public:
                 SioLinkTimer().stop();
                 return true;
             }
+            if (gStandIn)
+                gByteTimeout = true;  // a stand-in with nothing to give stays silent
             if (gByteTimeout)
                 return false;
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -84,6 +116,10 @@ void Answer(std::uint8_t byte)
     LogByte(0, byte);
 }
 }  // namespace
+
+void SetSerialLineStandIn(SerialLineStandIn* line) { gStandIn = line; }
+
+bool SerialLineOpen() { return Line().IsOpen(); }
 
 bool SendSerialFrame(const QByteArray& payload)
 {
@@ -123,7 +159,7 @@ bool SendEnquiry()
 
 bool SendFrameWaitAck(const QByteArray& frame)
 {
-    SerialTransport& line = Line();
+    LineIo line = Line();
     line.FlushOutput();
     line.Write(frame);
     ByteWait wait;
