@@ -48,12 +48,14 @@ bool SendCommand(SerialTransport& line, const QString& command)
     return line.Write((command + kCrLf).toLatin1());
 }
 
-// Takes every byte waiting on the line into the text, one character per byte.
-void ReadInto(SerialTransport& line, QString* text)
+// Every byte waiting on the line.
+QByteArray ReadWaiting(SerialTransport& line)
 {
+    QByteArray bytes;
     std::uint8_t byte = 0;
     while (line.ReadByte(&byte))
-        text->append(QChar(byte));
+        bytes.append(char(byte));
+    return bytes;
 }
 
 void ShowCancelButton()
@@ -94,6 +96,13 @@ QString ModemWordText(ModemWord word)
 bool IsModemSuccess(ModemWord word)
 {
     return word == ModemWord::Connect || word == ModemWord::Ok;
+}
+
+ModemWord TakeModemBytes(QString* reply, const QByteArray& bytes, bool okDecides)
+{
+    for (const char byte : bytes)
+        reply->append(QChar(static_cast<std::uint8_t>(byte)));
+    return FirstModemWord(*reply, okDecides);
 }
 
 bool DialModem(bool test)
@@ -156,8 +165,7 @@ bool DialModem(bool test)
     const auto onBytes = [&line, &result, &dialWait] {
         if (gModemWaitDone)
             return;
-        ReadInto(line, &gModemReply);
-        const ModemWord word = FirstModemWord(gModemReply, false);
+        const ModemWord word = TakeModemBytes(&gModemReply, ReadWaiting(line), false);
         if (word == ModemWord::None)
             return;
         dialWait.stop();

@@ -6,6 +6,7 @@
 // when the dial wait runs out. On success the port stays open for the link on; on any
 // failure it is closed and the user told.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -36,5 +37,8 @@ ModemWord FirstModemWord(const QString& reply, bool okDecides);
 // The word as the modem writes it ("NO CARRIER"); "" for None.
 QString ModemWordText(ModemWord word);
 bool IsModemSuccess(ModemWord word);
+// One arrival of the modem's bytes during a dial: appends them to reply, one character per
+// byte, and gives the decisive word now first in it ("OK" counting only when okDecides).
+ModemWord TakeModemBytes(QString* reply, const QByteArray& bytes, bool okDecides);
 
 }  // namespace tlm
