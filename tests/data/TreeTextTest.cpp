@@ -1,5 +1,8 @@
 // The MMC item rows of TREE_TEXT: names, language texts, message ids and list sizes, and
 // the items without a message id: their tables in the templates, and no part in a transfer.
+// Message ids: no id serves two tables (or two rows) that apply to one system kind, data
+// version and country, in TREE_TEXT or in the record maps, and the ids the link names stand
+// where it names them.
 
 #include "app/MmcTree.h"
 #include "app/mduDefine.h"
@@ -48,6 +51,7 @@ struct TreeRow {
     std::string system;
     int lowest = 0;
     int highest = 0;
+    std::string origin;  // msg_id_origin: fixed, ours, shared, or empty for msg_id 0
 };
 
 std::string ColumnText(sqlite3_stmt* stmt, int column)
@@ -64,7 +68,7 @@ std::vector<TreeRow> ReadTreeRows()
         return rows;
     sqlite3_stmt* stmt = nullptr;
     const char* sql = "SELECT msg_id, mmc_no, mmc_name, mmc_group, flag, string_id, country, "
-                      "\"System\", \"Version\" FROM TREE_TEXT";
+                      "\"System\", \"Version\", msg_id_origin FROM TREE_TEXT ORDER BY rowid";
     if (sqlite3_prepare_v2(db.get(), sql, -1, &stmt, nullptr) != SQLITE_OK)
         return rows;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -80,6 +84,7 @@ std::vector<TreeRow> ReadTreeRows()
         const std::string version = ColumnText(stmt, 8);
         row.lowest = std::stoi(version.substr(0, 5));
         row.highest = version.size() >= 10 ? std::stoi(version.substr(5, 5)) : 0;
+        row.origin = ColumnText(stmt, 9);
         rows.push_back(row);
     }
     sqlite3_finalize(stmt);
@@ -133,28 +138,264 @@ TEST_F(TreeText, EveryItemIsNamedByItsNumberAndHasItsLanguageText)
     }
 }
 
-TEST_F(TreeText, MessageIdsBelongToOneItemEach)
+// Every row of an MMC carries one id: the on-line save sends a table under the id of its
+// first row, whatever the row's applicability.
+TEST_F(TreeText, EveryRowOfAnItemHasItsId)
 {
     std::map<int, int> idOfMmc;
-    std::map<int, std::vector<const TreeRow*>> rowsOfId;
     for (const TreeRow& row : s_rows) {
         SCOPED_TRACE(row.name);
         EXPECT_TRUE(row.msgId >= 0 && row.msgId <= 253);
         const auto known = idOfMmc.emplace(row.mmcNo, row.msgId);
         EXPECT_EQ(known.first->second, row.msgId) << "every row of an MMC has the same id";
-        if (row.msgId != 0)  // 0: an item with no message of its own
-            rowsOfId[row.msgId].push_back(&row);
     }
-    // Two MMCs share an id only where one follows the other from a data version on.
-    for (const auto& [id, rows] : rowsOfId) {
-        for (const TreeRow* a : rows) {
-            for (const TreeRow* b : rows) {
-                if (a->mmcNo == b->mmcNo)
+}
+
+// The rows of the record maps, as far as their applicability goes.
+struct MapRow {
+    int msgId = 0;
+    int mmcNo = 0;
+    std::string country;
+    std::string system;
+    int lowest = 0;
+    int highest = 0;
+};
+
+std::vector<MapRow> ReadMapRows()
+{
+    std::vector<MapRow> rows;
+    SqliteHandle db = OpenReadOnly(TLM_DATA_DIR "/SheetInfo.mdb");
+    if (!db)
+        return rows;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "SELECT msg_id, mmc_no, country, \"System\", \"Version\" FROM db_info", -1,
+                           &stmt, nullptr)
+        != SQLITE_OK)
+        return rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        MapRow row;
+        row.msgId = sqlite3_column_int(stmt, 0);
+        row.mmcNo = sqlite3_column_int(stmt, 1);
+        row.country = ColumnText(stmt, 2);
+        row.system = ColumnText(stmt, 3);
+        const std::string version = ColumnText(stmt, 4);
+        row.lowest = std::stoi(version.substr(0, 5));
+        row.highest = version.size() >= 10 ? std::stoi(version.substr(5, 5)) : 0;
+        rows.push_back(row);
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+// The data versions a file can hold: every entry of version_info and the whole range
+// 200-399.
+std::vector<int> DataVersions()
+{
+    std::set<int> versions;
+    for (int v = 200; v <= 399; ++v)
+        versions.insert(v);
+    SqliteHandle db = OpenReadOnly(TLM_DATA_DIR "/SheetInfo.mdb");
+    sqlite3_stmt* stmt = nullptr;
+    if (db && sqlite3_prepare_v2(db.get(), "SELECT current FROM version_info", -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            versions.insert(sqlite3_column_int(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    return {versions.begin(), versions.end()};
+}
+
+constexpr int kLastSystemKind = 37;
+
+// Every pair of rows under one message id (0 aside) that both apply to some country,
+// system kind 1-37 and data version, one line each. Rows of one table count only with
+// sameTable: in TREE_TEXT they would list one item twice; among the record maps the first
+// applicable row is the map, so only two tables under one id clash there.
+template <typename Row>
+std::vector<std::string> IdClashes(const std::vector<Row>& rows, const std::vector<int>& versions, bool sameTable)
+{
+    std::map<int, std::vector<const Row*>> byId;
+    for (const Row& row : rows) {
+        if (row.msgId != 0)
+            byId[row.msgId].push_back(&row);
+    }
+    const auto both = [](const std::string& a, const std::string& b, size_t at) {
+        return at < a.size() && at < b.size() && a[at] == '1' && b[at] == '1';
+    };
+    std::vector<std::string> clashes;
+    for (const auto& [id, list] : byId) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            for (size_t j = i + 1; j < list.size(); ++j) {
+                const Row& a = *list[i];
+                const Row& b = *list[j];
+                if (a.mmcNo == b.mmcNo && !sameTable)
                     continue;
-                EXPECT_TRUE(a->highest < b->lowest || b->highest < a->lowest)
-                    << "id " << id << ": MMC " << a->mmcNo << " and " << b->mmcNo;
+                int country = -1;
+                for (size_t c = 0; country < 0 && c < std::max(a.country.size(), b.country.size()); ++c) {
+                    if (both(a.country, b.country, c))
+                        country = int(c);
+                }
+                int kind = 0;
+                for (int k = 1; kind == 0 && k <= kLastSystemKind; ++k) {
+                    if (both(a.system, b.system, size_t(k - 1)))
+                        kind = k;
+                }
+                int version = 0;
+                for (const int v : versions) {
+                    if (a.lowest <= v && v <= a.highest && b.lowest <= v && v <= b.highest) {
+                        version = v;
+                        break;
+                    }
+                }
+                if (country >= 0 && kind != 0 && version != 0)
+                    clashes.push_back("id " + std::to_string(id) + ": MMC " + std::to_string(a.mmcNo) + " and MMC "
+                                      + std::to_string(b.mmcNo) + " both apply to system kind " + std::to_string(kind)
+                                      + ", version " + std::to_string(version) + ", country "
+                                      + std::to_string(country));
             }
         }
+    }
+    return clashes;
+}
+
+TEST_F(TreeText, NoIdServesTwoTablesOfOneKindAndVersion)
+{
+    ASSERT_FALSE(s_rows.empty());
+    const std::vector<int> versions = DataVersions();
+    EXPECT_EQ(IdClashes(s_rows, versions, true), std::vector<std::string>());
+    const std::vector<MapRow> maps = ReadMapRows();
+    ASSERT_GT(maps.size(), 200u);
+    EXPECT_EQ(IdClashes(maps, versions, false), std::vector<std::string>());
+}
+
+// The check above, on a copy of the installed rows with one row added.
+TEST_F(TreeText, AnIdGivenTwiceForOneKindAndVersionIsFound)
+{
+    const auto rowOf = [](int mmc) {
+        const auto found =
+            std::find_if(s_rows.begin(), s_rows.end(), [mmc](const TreeRow& r) { return r.mmcNo == mmc; });
+        return found != s_rows.end() ? *found : TreeRow{};
+    };
+    struct Case {
+        const char* what;
+        TreeRow added;
+        size_t clashes;
+    };
+    std::vector<Case> cases;
+    {
+        TreeRow row = rowOf(7141);
+        row.system = rowOf(714).system;  // the kinds of the table it stands in for
+        cases.push_back({"7141 given the system kinds of 714", row, 1});
+    }
+    {
+        TreeRow row = rowOf(758);
+        row.lowest = 300;  // a second row of the item from 3.00
+        cases.push_back({"a second row of 758 over the same versions", row, 1});
+    }
+    {
+        TreeRow row = rowOf(8361);
+        row.lowest = 304;
+        row.highest = 399;  // 8361 after 8362 has taken its place
+        cases.push_back({"8361 on from 3.04", row, 1});
+    }
+    {
+        TreeRow row = rowOf(6000);
+        row.msgId = rowOf(600).msgId;  // on kinds 17-21, where 600 has no row here
+        cases.push_back({"6000 under the id of 600 on other kinds", row, 0});
+    }
+    {
+        TreeRow row = rowOf(758);
+        row.country = std::string(row.country.size(), '0');  // a row of no country
+        cases.push_back({"a second row of 758 for no country", row, 0});
+    }
+    const std::vector<int> versions = DataVersions();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.added.mmcNo, 0);
+        std::vector<TreeRow> rows = s_rows;
+        rows.push_back(c.added);
+        EXPECT_EQ(IdClashes(rows, versions, true).size(), c.clashes);
+    }
+}
+
+// The ids the link itself names: the log-in and link-on reads, the leading and companion
+// ids of sheets and transfers, the sub-tables of 709, the fixed items of the ADMIN list,
+// the ids that need the wireless option, the DECT information and the memory dump.
+const std::set<int> kLinkIds{
+    144, 145, 118, 163, 18,  130, 140,                                        // log-in read
+    135, 96,  103, 121, 141,                                                  // link-on read
+    111, 6,   173, 181, 12,  206, 41,  117, 228, 46,  229, 47,  57, 62, 241,  // sheets' leading
+    82,  88,  89,  23,  95,  15,                                              //   and companion ids
+    122, 189, 71,                                                             // upload companions
+    112, 113, 114,                                                            // 709, 7091, 7092
+    203, 192, 155, 158, 159, 156, 157, 244,                                   // ADMIN items, option 33
+    237,                                                                      // memory dump
+};
+
+// Where the list lines, the fixed items and the sub-tables name the table an id carries.
+struct Placement {
+    int msgId;
+    int mmcNo;
+    int lowest = 200;
+    int highest = 399;
+};
+const Placement kPlacements[] = {
+    {144, 999},  {145, 9991}, {118, 724},  {130, 802},  {141, 860},  {18, 217},        {57, 411},
+    {163, 601},  {111, 606},  {122, 7361}, {189, 748},  {71, 427},   {117, 723},       {241, 899, 202, 399},
+    {112, 709},  {113, 7091}, {114, 7092}, {203, 8301}, {192, 8311}, {155, 845, 200, 299},
+    {155, 8455, 300, 399},    {158, 8480}, {159, 849},  {237, 9901},
+};
+
+TEST_F(TreeText, EveryIdSaysWhereItComesFrom)
+{
+    ASSERT_FALSE(s_rows.empty());
+    for (const TreeRow& row : s_rows) {
+        SCOPED_TRACE(row.name);
+        if (row.msgId == 0) {
+            EXPECT_EQ(row.origin, "");
+        } else if (kLinkIds.count(row.msgId)) {
+            EXPECT_TRUE(row.origin == "fixed" || row.origin == "shared") << row.origin;
+        } else {
+            EXPECT_TRUE(row.origin == "ours" || row.origin == "shared") << row.origin;
+        }
+        // A table standing in for another carries that table's id.
+        if (row.origin == "shared") {
+            EXPECT_TRUE(std::any_of(s_rows.begin(), s_rows.end(), [&row](const TreeRow& other) {
+                return other.msgId == row.msgId && other.mmcNo != row.mmcNo && other.origin != "shared";
+            })) << "id " << row.msgId << " serves no other table";
+        }
+    }
+}
+
+TEST_F(TreeText, NamedIdsCarryTheTablesTheyAreNamedFor)
+{
+    for (const Placement& p : kPlacements) {
+        SCOPED_TRACE(testing::Message() << "id " << p.msgId << ", MMC " << p.mmcNo);
+        int rows = 0;
+        for (const TreeRow& row : s_rows) {
+            if (row.mmcNo != p.mmcNo)
+                continue;
+            ++rows;
+            EXPECT_EQ(row.msgId, p.msgId);
+            EXPECT_EQ(row.origin, "fixed");
+        }
+        EXPECT_GT(rows, 0);
+        for (const int version : {200, 299, 300, 305}) {
+            const bool applies = std::any_of(s_rows.begin(), s_rows.end(), [&p, version](const TreeRow& row) {
+                return row.mmcNo == p.mmcNo && Applies(row, 1, 30, version);
+            });
+            EXPECT_EQ(applies, p.lowest <= version && version <= p.highest) << "version " << version;
+        }
+    }
+    // No other table carries a named id as its own.
+    for (const TreeRow& row : s_rows) {
+        if (row.origin != "fixed")
+            continue;
+        const bool named = std::any_of(std::begin(kPlacements), std::end(kPlacements),
+                                       [&row](const Placement& p) { return p.msgId == row.msgId; });
+        const bool itself = std::any_of(std::begin(kPlacements), std::end(kPlacements), [&row](const Placement& p) {
+            return p.msgId == row.msgId && p.mmcNo == row.mmcNo;
+        });
+        EXPECT_TRUE(!named || itself) << row.name << " carries id " << row.msgId;
     }
 }
 

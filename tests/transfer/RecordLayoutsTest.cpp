@@ -254,6 +254,30 @@ TEST_F(RecordLayoutsTest, LayoutsAtTheirPositions)
         EXPECT_EQ(rows[0][55].toString(), QString());
         EXPECT_EQ(rows[1][55].toString(), QStringLiteral("SALES"));
     }
+    // 758 under its installed map: 98 words at 0-195, then 12 bytes at 196-207.
+    {
+        gSystemKind = 30;
+        gCountryId = 1;
+        gDbVersion = 305;
+        DictionaryRow row;
+        ASSERT_TRUE(LookupRecordDictionary(gSheetInfoDb, 231, &row));
+        ASSERT_EQ(row.mmcNo, 758);
+        ASSERT_EQ(row.recordLength, 208);
+        MakeTable(m_db, 758, 110);
+        SqlParams values(110, qlonglong(0));
+        values[0] = 300;
+        values[97] = -1;
+        values[98] = 5;
+        values[109] = 255;
+        Insert(m_db, 758, values);
+        QByteArray image;
+        ASSERT_TRUE(EncodeRecords(m_db, row, 305, 1, &image).Ok());
+        ASSERT_EQ(image.size(), 208);
+        EXPECT_EQ(image.left(2), Hex("012c"));
+        EXPECT_EQ(image.mid(194, 2), Hex("8000"));
+        EXPECT_EQ(image.mid(196, 1), Hex("05"));
+        EXPECT_EQ(image.mid(207, 1), Hex("ff"));
+    }
     // 8361: an 18-character text in column 14 fills 80-97; the word of column 15 at 98.
     {
         const DictionaryRow row = LayoutRow(8361, 305);

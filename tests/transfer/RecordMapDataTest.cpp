@@ -22,6 +22,7 @@ struct MapRow {
     int lowest = 0;
     int highest = 0;
     QString system;
+    QString country;
 };
 
 class RecordMapDataTest : public test::AppFixture {
@@ -88,21 +89,27 @@ TEST_F(RecordMapDataTest, SizesAddUpAndFieldsMatchTheTemplateColumns)
                 EXPECT_EQ(RecordLayoutProblem(m.row, d, v), QString()) << v;
     }
     const QRegularExpression textWidth(QStringLiteral("^(?:VAR)?CHAR\\((\\d+)\\)$"));
+    // Tables whose maps differ by system kind (a bit map as wide as the kind's ports) may
+    // carry fewer fields than the table has columns; a table of one map carries them all,
+    // whichever kinds the map is for (the templates serve every kind).
+    QSet<int> mapsByKind;
+    for (const MapRow& a : m_rows)
+        for (const MapRow& b : m_rows)
+            if (a.row.mmcNo == b.row.mmcNo && a.system != b.system)
+                mapsByKind.insert(a.row.mmcNo);
     for (const Template t : kTemplates) {
         Database db;
         ASSERT_TRUE(db.Open(TemplatePath(t.current), true));
         for (const MapRow& m : m_rows) {
-            if (t.version < m.lowest || t.version > m.highest || m.system.mid(29, 1) != QLatin1String("1"))
+            if (t.version < m.lowest || t.version > m.highest)
                 continue;
             SCOPED_TRACE(QStringLiteral("MMC %1 at %2").arg(m.row.mmcNo).arg(t.version).toStdString());
             const QStringList types = ColumnTypes(db, m.row.mmcNo);
             ASSERT_FALSE(types.isEmpty()) << "no such table in the template";
-            // A map of some system kinds only (a bit map as wide as the kind's ports) may
-            // carry fewer fields than the table has columns; one of every kind carries all.
-            if (m.system.mid(29, 8) == QLatin1String("11111111"))
-                EXPECT_EQ(m.row.fieldsCount, types.size());
-            else
+            if (mapsByKind.contains(m.row.mmcNo))
                 EXPECT_LE(m.row.fieldsCount, types.size());
+            else
+                EXPECT_EQ(m.row.fieldsCount, types.size());
             for (int i = 0; i < std::min<int>(m.row.fieldSizes.size(), types.size()); ++i) {
                 const int size = m.row.fieldSizes.at(i);
                 const QString& type = types.at(i);
@@ -125,8 +132,19 @@ TEST_F(RecordMapDataTest, SizesAddUpAndFieldsMatchTheTemplateColumns)
 TEST_F(RecordMapDataTest, MessageIdsAgreeWithTheTreeAndTheFixedIds)
 {
     QMultiMap<int, int> tree;  // msg_id -> mmc_no
-    gSheetInfoDb.ReadRows(QStringLiteral("SELECT msg_id, mmc_no FROM TREE_TEXT"), {},
-                          [&tree](const QueryRow& r) { tree.insert(int(r.Integer(0)), int(r.Integer(1))); });
+    QVector<MapRow> items;     // the tree's rows, as far as their id and applicability go
+    gSheetInfoDb.ReadRows(QStringLiteral("SELECT msg_id, mmc_no, country, \"System\", \"Version\" FROM TREE_TEXT"), {},
+                          [&](const QueryRow& r) {
+                              tree.insert(int(r.Integer(0)), int(r.Integer(1)));
+                              MapRow item;
+                              item.msgId = int(r.Integer(0));
+                              item.row.mmcNo = int(r.Integer(1));
+                              item.country = r.Text(2);
+                              item.system = r.Text(3);
+                              item.lowest = r.Text(4).left(5).toInt();
+                              item.highest = r.Text(4).mid(5, 5).toInt();
+                              items << item;
+                          });
     QMultiMap<int, int> maps;
     for (const MapRow& m : m_rows) {
         maps.insert(m.msgId, m.row.mmcNo);
@@ -141,19 +159,27 @@ TEST_F(RecordMapDataTest, MessageIdsAgreeWithTheTreeAndTheFixedIds)
     for (const Fixed f : {Fixed{254, 20000}, Fixed{144, 999}, Fixed{145, 9991}, Fixed{118, 724}, Fixed{141, 860},
                           Fixed{130, 802}, Fixed{117, 723}, Fixed{155, 8455}})
         EXPECT_TRUE(maps.contains(f.msgId, f.mmc)) << f.msgId;
-    // Every tree item whose table a template holds travels under its id.
+    // Every tree item whose table a template holds travels under its id, on the system
+    // kinds, in the countries and at the versions of its row: an id that serves other
+    // tables elsewhere finds the item's own map there.
     for (const Template t : kTemplates) {
         Database db;
         ASSERT_TRUE(db.Open(TemplatePath(t.current), true));
         gDbVersion = std::int16_t(t.version);
-        for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
-            if (it.key() == 0 || !db.TableExists(QString::number(it.value())))
+        for (const MapRow& item : items) {
+            if (item.msgId == 0 || t.version < item.lowest || t.version > item.highest
+                || !db.TableExists(QString::number(item.row.mmcNo)))
                 continue;
-            DictionaryRow row;
-            if (it.value() == 8455 && t.version < 300)
-                continue;  // the base stations are MMC 845 before 3.00
-            EXPECT_TRUE(LookupRecordDictionary(gSheetInfoDb, it.key(), &row) && row.mmcNo == it.value())
-                << "message " << it.key() << " at " << t.version;
+            for (int kind = 1; kind <= 37; ++kind) {
+                if (item.system.mid(kind - 1, 1) != QLatin1String("1"))
+                    continue;
+                gSystemKind = std::uint8_t(kind);
+                gCountryId = std::uint8_t(std::max<qsizetype>(item.country.indexOf(QLatin1Char('1')), 0));
+                DictionaryRow row;
+                EXPECT_TRUE(LookupRecordDictionary(gSheetInfoDb, item.msgId, &row) && row.mmcNo == item.row.mmcNo)
+                    << "message " << item.msgId << " for MMC " << item.row.mmcNo << " on kind " << kind << " at "
+                    << t.version << " finds MMC " << row.mmcNo;
+            }
         }
     }
 }

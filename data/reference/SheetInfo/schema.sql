@@ -232,6 +232,15 @@ CREATE TABLE sheet_draw (
 
 -- MMC items of the tree and the transfer lists: 0 msg_id, 9 string_id (lang_table number
 -- of the item's name); flag bits 1 tree, 2 print, 4 upload, 8 download, 16 marked.
+-- msg_id_origin (after the columns read by position; the program never reads it) says
+-- where the row's message id comes from:
+--   fixed   an id the link itself names: a log-in or link-on read, a leading or companion
+--           id of a transfer or of a sheet, a fixed item of the ADMIN list (which table it
+--           carries is named with it where the list line or item says so);
+--   ours    assigned by this installation; not confirmed against a real system;
+--   shared  ours as well: the id of the table this one stands in for on other system
+--           kinds or data versions, the way 845 and 8455 share 155;
+--   empty   msg_id 0: the table works on the file only.
 CREATE TABLE TREE_TEXT (
   msg_id      TINYINT,
   mmc_no      SMALLINT,
@@ -245,7 +254,8 @@ CREATE TABLE TREE_TEXT (
   string_id   SMALLINT,
   country    TEXT,
   "System"   TEXT,
-  "Version"  TEXT
+  "Version"  TEXT,
+  msg_id_origin TEXT
 );
 
 -- Port ranges per system family (syskind 1-8): card rows (slot <> 255) and numbering-plan

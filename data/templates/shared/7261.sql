@@ -1,6 +1,7 @@
--- Per-tenant options of MMC 7261, one row per tenant (tenant_no 0 and 1). Read and written
--- by position: 1-4 item codes (255 = unset), then single characters: two options, a
--- first group of nine and a second group of six (its first setting up to two characters).
+-- Per-tenant options of MMC 7261, the table of system kinds 17 and 18 in place of 726: one
+-- row per tenant (tenant_no 0 and 1). Read and written by position: 1-4 item codes (255 =
+-- unset), then single characters: two options, a first group of nine and a second group of
+-- six (its first setting up to two characters).
 CREATE TABLE "7261" (
   tenant_no  SMALLINT,
   option_1  TINYINT,
