@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <cmath>
+
 namespace tlm {
 
 namespace {
@@ -16,9 +18,7 @@ const QString kHashScheme = QStringLiteral("pbkdf2-sha256");
 constexpr int kIterations = 20000;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
-// A stored iteration count outside this range is not a hash this program made: refused
-// rather than run for minutes on a crafted file.
-constexpr int kMaxIterations = 10'000'000;
+static_assert(kIterations >= kMinPasscodeIterations && kIterations <= kMaxPasscodeIterations);
 
 QByteArray Derive(const QString& passcode, const QByteArray& salt, int iterations)
 {
@@ -40,7 +40,39 @@ bool ConstantTimeEquals(const QByteArray& a, const QByteArray& b)
     return diff == 0;
 }
 
+// The parts of a stored hash record "pbkdf2-sha256$<iterations>$<salt>$<key>"; nothing
+// when the record is malformed or its iteration count is outside the accepted range, so
+// no key is ever derived from it.
+struct HashRecord {
+    int iterations = 0;
+    QByteArray salt;
+    QByteArray key;
+};
+
+std::optional<HashRecord> ParseHashRecord(const QString& stored)
+{
+    const QStringList parts = stored.trimmed().split(QLatin1Char('$'));
+    if (parts.size() != 4 || parts.at(0) != kHashScheme)
+        return std::nullopt;
+    bool ok = false;
+    const int iterations = parts.at(1).toInt(&ok);
+    if (!ok || iterations < kMinPasscodeIterations || iterations > kMaxPasscodeIterations)
+        return std::nullopt;
+    const auto salt = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(),
+                                                     QByteArray::AbortOnBase64DecodingErrors);
+    const auto key = QByteArray::fromBase64Encoding(parts.at(3).toLatin1(),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+    if (!salt || !key || salt.decoded.isEmpty() || key.decoded.size() != kKeyBytes)
+        return std::nullopt;
+    return HashRecord{iterations, salt.decoded, key.decoded};
+}
+
 }  // namespace
+
+bool IsUsableStoredPasscode(const QString& stored)
+{
+    return !IsPasscodeHash(stored) || ParseHashRecord(stored).has_value();
+}
 
 bool IsPasscodeHash(const QString& stored)
 {
@@ -74,20 +106,10 @@ bool VerifyPasscode(const QString& stored, const QString& entered)
         return ConstantTimeEquals(expected.toUtf8(), typed.toUtf8());
     }
 
-    const QStringList parts = expected.split(QLatin1Char('$'));
-    if (parts.size() != 4)
+    const std::optional<HashRecord> record = ParseHashRecord(expected);
+    if (!record)
         return false;
-    bool ok = false;
-    const int iterations = parts.at(1).toInt(&ok);
-    if (!ok || iterations < 1 || iterations > kMaxIterations)
-        return false;
-    const auto salt = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(),
-                                                     QByteArray::AbortOnBase64DecodingErrors);
-    const auto key = QByteArray::fromBase64Encoding(parts.at(3).toLatin1(),
-                                                    QByteArray::AbortOnBase64DecodingErrors);
-    if (!salt || !key || salt.decoded.isEmpty() || key.decoded.size() != kKeyBytes)
-        return false;
-    return ConstantTimeEquals(Derive(typed, salt.decoded, iterations), key.decoded);
+    return ConstantTimeEquals(Derive(typed, record->salt, record->iterations), record->key);
 }
 
 bool WriteDbInfoVersion()
@@ -111,6 +133,75 @@ bool WriteDbInfoVersion()
     header.SetValue(QStringLiteral("minor"), int(gDbVersion % 100));
     header.SetValue(QStringLiteral("date"), label);
     return header.Update();
+}
+
+// ---- Checks of a header -------------------------------------------------------------------
+
+HeaderRange HeaderFieldRange(HeaderField field)
+{
+    switch (field) {
+    case HeaderField::SystemKind: return {0, 255};
+    case HeaderField::Country: return {0, 46};
+    case HeaderField::Major: return {0, 99};
+    case HeaderField::Minor: return {0, 99};
+    }
+    return {0, 0};
+}
+
+int HeaderFieldText(HeaderField field)
+{
+    switch (field) {
+    case HeaderField::SystemKind: return 2521;
+    case HeaderField::Country: return 2522;
+    case HeaderField::Major: return 2523;
+    case HeaderField::Minor: return 2524;
+    }
+    return 2521;
+}
+
+std::optional<int> HeaderNumber(const QVariant& stored, HeaderField field, int fallback)
+{
+    if (!stored.isValid() || stored.isNull())
+        return fallback;
+    const HeaderRange range = HeaderFieldRange(field);
+    switch (stored.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::SChar: {
+        const qint64 number = stored.toLongLong();
+        if (number < range.low || number > range.high)
+            return std::nullopt;
+        return int(number);
+    }
+    case QMetaType::ULongLong: {
+        const quint64 number = stored.toULongLong();
+        if (number > quint64(range.high) || qint64(number) < range.low)
+            return std::nullopt;
+        return int(number);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // Compared as a real: a value beyond any int is never converted.
+        const double number = stored.toDouble();
+        if (!std::isfinite(number) || number != std::trunc(number) || number < range.low ||
+            number > range.high)
+            return std::nullopt;
+        return int(number);
+    }
+    default:
+        // Text, a blob or anything else where a number belongs.
+        return std::nullopt;
+    }
+}
+
+QStringList RequiredCustomerTables()
+{
+    return {QStringLiteral("201"), QStringLiteral("724"), QStringLiteral("802"),
+            QStringLiteral("860"), QStringLiteral("999"), QStringLiteral("9991")};
 }
 
 }  // namespace tlm

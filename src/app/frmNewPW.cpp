@@ -414,9 +414,17 @@ bool frmNewPW::MakeDatabaseFile(const QString& country, const QString& passcode)
         return false;
     }
 
+    // The build file and what SQLite may have made beside it; nothing of a failed build
+    // stays behind. A build cut short by a kill is removed at the next open of the folder
+    // (RemoveOwnLeftovers).
+    const auto removeBuild = [&buildPath] {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(buildPath + QLatin1String(suffix));
+    };
+
     // The template copy tells the user itself when it fails, and leaves gCustomerDb alone.
     if (!CopyTemplateDatabase(buildPath, gDbVersion >= kCurrentVersion)) {
-        QFile::remove(buildPath);
+        removeBuild();
         return false;
     }
 
@@ -441,7 +449,11 @@ bool frmNewPW::MakeDatabaseFile(const QString& country, const QString& passcode)
     gCustomerDb.Close();
 
     if (ok) {
-        // Only now does the new file take the place of one of the same name.
+        // Only now does the new file take the place of one of the same name, with the
+        // permissions and group of that file (the build file was private).
+        ok = KeepFileModeOf(target.absoluteFilePath(), buildPath);
+    }
+    if (ok) {
         std::error_code error;
         std::filesystem::rename(std::filesystem::path(buildPath.toStdWString()),
                                 std::filesystem::path(target.absoluteFilePath().toStdWString()),
@@ -449,7 +461,7 @@ bool frmNewPW::MakeDatabaseFile(const QString& country, const QString& passcode)
         ok = !error && gCustomerDb.Open(target.absoluteFilePath());
     }
     if (!ok) {
-        QFile::remove(buildPath);
+        removeBuild();
         RestorePreviousDatabase(previousPath, previousReadOnly);
         LangMessageBox(QMessageBox::Critical, kTextNotMade, kTextCaption, QMessageBox::Ok,
                        parentWidget());

@@ -24,6 +24,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace tlm {
 
 namespace {
@@ -57,26 +61,76 @@ constexpr int kTextLoggingIn = 6029;
 constexpr int kTextPleaseWait = 6020;
 constexpr int kTextNoAllowedMmc1 = 9331;
 constexpr int kTextNoAllowedMmc2 = 9332;
+constexpr int kTextHeaderValue = 2520;
+constexpr int kTextTablesMissing = 2525;
+constexpr int kTextPasscodeForm = 2526;
+constexpr int kTextNotRecovered = 2527;
+constexpr int kTextBinaryValue = 2528;
+constexpr int kShownValueLength = 24;
+
+// A stored value as a refusal shows it: text in quotes, cut short when long.
+QString ShownValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return GetLangText(kTextBinaryValue);
+    QString text = value.toString();
+    if (text.size() > kShownValueLength)
+        text = text.left(kShownValueLength) + QStringLiteral("...");
+    if (value.typeId() == QMetaType::QString)
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    return text;
+}
 
 constexpr int kCurrentLayoutVersion = 305;
 
-// The numeric value of a stored value: a number as it is; a text by its leading number
-// (blanks before it allowed, digits after a sign), 0 when it starts with none.
-int NumericValue(const QVariant& value)
+// The numeric value of a stored value: a number as it is, a real without its fraction; a
+// text by its leading number (blanks before it allowed, digits after a sign), 0 when it
+// starts with none. A value beyond kNumericLimit either way gives the limit: nothing
+// overflows in the conversion or in the arithmetic after it, and every range a caller
+// checks lies far inside.
+constexpr qint64 kNumericLimit = 1'000'000'000'000'000;
+
+qint64 NumericValue(const QVariant& value)
 {
-    if (!value.isValid())
+    if (!value.isValid() || value.isNull())
         return 0;
-    if (value.typeId() != QMetaType::QString && value.canConvert<double>())
-        return int(value.toDouble());
+    const auto clamp = [](qint64 number) { return std::clamp(number, -kNumericLimit, kNumericLimit); };
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        break;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+        return clamp(value.toLongLong());
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        return qint64(std::min<quint64>(value.toULongLong(), quint64(kNumericLimit)));
+    default: {
+        if (!value.canConvert<double>())
+            return 0;
+        // Compared as a real first: a real beyond any integer is never converted.
+        const double number = value.toDouble();
+        if (std::isnan(number))
+            return 0;
+        if (number >= double(kNumericLimit))
+            return kNumericLimit;
+        if (number <= -double(kNumericLimit))
+            return -kNumericLimit;
+        return qint64(number);
+    }
+    }
     const QString text = value.toString().trimmed();
-    qsizetype end = 0;
-    if (end < text.size() && (text[end] == QLatin1Char('-') || text[end] == QLatin1Char('+')))
-        ++end;
-    while (end < text.size() && text[end].isDigit())
-        ++end;
-    bool ok = false;
-    const int number = text.left(end).toInt(&ok);
-    return ok ? number : 0;
+    qsizetype at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == QLatin1Char('-') || text[at] == QLatin1Char('+')))
+        negative = text[at++] == QLatin1Char('-');
+    qint64 number = 0;
+    for (; at < text.size() && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'); ++at)
+        number = std::min(number * 10 + (text[at].unicode() - '0'), kNumericLimit);
+    return negative ? -number : number;
 }
 
 bool IsOne(const QVariant& value)
@@ -159,20 +213,32 @@ frmPW::~frmPW()
     UnregisterDialog(DialogSlot::frmPW, this);
 }
 
+bool frmPW::Refuse(const QString& text)
+{
+    m_refusal = text;
+    return false;
+}
+
 bool frmPW::PrepareOffLine()
 {
     m_prepared = false;
     m_storedPasscode.clear();
     m_fromFileInfo = false;
+    m_refusal.clear();
+
+    // A save cut short leaves a hot journal, which a read-only connection can't play back:
+    // the file is first brought back to its last committed state.
+    if (!RecoverInterruptedSave(gDbPath))
+        return Refuse(GetLangText(kTextNotRecovered));
 
     // Stands for the repair of the file: a file that is not a database, or whose integrity
     // check finds damage, is refused. Read only: nothing is written before the passcode.
     Database db;
     if (!db.Open(gDbPath, true))
-        return false;
+        return Refuse(GetLangText(kTextUnreadable));
     const QVariant check = db.Scalar(QStringLiteral("PRAGMA integrity_check"));
     if (!check.isValid() || check.toString() != QStringLiteral("ok"))
-        return false;
+        return Refuse(GetLangText(kTextUnreadable));
     if (!ReadHeader(db))
         return false;
     m_prepared = true;
@@ -197,16 +263,14 @@ bool frmPW::ReadOldHeader(Database& db, HeaderValues* header)
     HeaderValues& h = *header;
     const QVariant kind = rs.Value(8);
     if (kind.isValid()) {
-        const int k = NumericValue(kind);
+        const qint64 k = NumericValue(kind);
         h[0] = (k >= 30 && k <= 33) ? 30 : 34;
     }
-    if (rs.Value(4).isValid())
-        h[1] = NumericValue(rs.Value(4));
+    // As stored: ReadHeader checks them, the version texts by their numeric value.
+    h[1] = rs.Value(4);
     h[2] = trimmed(rs.Value(5));
-    if (rs.Value(1).isValid())
-        h[3] = NumericValue(rs.Value(1));
-    if (rs.Value(2).isValid())
-        h[4] = NumericValue(rs.Value(2));
+    h[3] = rs.Value(1);
+    h[4] = rs.Value(2);
     h[5] = trimmed(rs.Value(3));
     h[6] = trimmed(rs.Value(9));
     return true;
@@ -214,28 +278,70 @@ bool frmPW::ReadOldHeader(Database& db, HeaderValues* header)
 
 bool frmPW::ReadHeader(Database& db)
 {
+    const auto unreadable = [this] { return Refuse(GetLangText(kTextUnreadable)); };
     HeaderValues header;
     if (db.TableNames().contains(QStringLiteral("file_info"))) {
         // An older file: its header is converted after OK. A file that holds both headers
         // is not one this program wrote; it is refused rather than guessed at.
         if (db.TableExists(QStringLiteral("db_info")))
-            return false;
+            return unreadable();
         if (!ReadOldHeader(db, &header))
-            return false;
+            return unreadable();
         m_fromFileInfo = true;
         m_oldHeader = header;
     } else {
         Recordset rs = FirstRow(db, QStringLiteral("SELECT * FROM db_info"));
         if (!rs.IsOpen() || rs.IsEmpty())
-            return false;
-        for (int i = 0; i < 7; ++i)
+            return unreadable();
+        for (int i = 0; i < int(header.size()); ++i)
             header[i] = rs.Value(i);
     }
 
-    m_fileKind = header[0].isValid() ? NumericValue(header[0]) : 30;
-    m_fileCountry = header[1].isValid() ? NumericValue(header[1]) : 1;
-    m_fileVersion = 100 * NumericValue(header[3]) + NumericValue(header[4]);
+    // Every value is checked before anything is computed from it; one out of its range
+    // refuses the file, naming the field and showing the value as stored. The version of
+    // an older header is text, read by its numeric value.
+    struct Field {
+        HeaderField field;
+        int column;
+        int fallback;
+        int* value;
+    };
+    int major = 0;
+    int minor = 0;
+    for (const Field& f : {Field{HeaderField::SystemKind, 0, 30, &m_fileKind},
+                           Field{HeaderField::Country, 1, 1, &m_fileCountry},
+                           Field{HeaderField::Major, 3, 0, &major},
+                           Field{HeaderField::Minor, 4, 0, &minor}}) {
+        const QVariant& stored = header[f.column];
+        const bool versionText = m_fromFileInfo && f.column >= 3 && stored.isValid();
+        const std::optional<int> number =
+            HeaderNumber(versionText ? QVariant(NumericValue(stored)) : stored, f.field, f.fallback);
+        if (!number)
+            return Refuse(GetLangText(kTextHeaderValue) + QLatin1Char('\n') +
+                          GetLangText(HeaderFieldText(f.field)) + QStringLiteral(" = ") +
+                          ShownValue(stored));
+        *f.value = *number;
+        // The header made from file_info after OK holds the numbers.
+        if (m_fromFileInfo && f.column != 0 && stored.isValid())
+            m_oldHeader[f.column] = *number;
+    }
+    m_fileVersion = 100 * major + minor;
+
+    // The tables every customer file holds: a file of headers alone is no customer file.
+    QStringList missing;
+    for (const QString& table : RequiredCustomerTables()) {
+        if (!db.TableExists(table))
+            missing << table;
+    }
+    if (!missing.isEmpty())
+        return Refuse(GetLangText(kTextTablesMissing) + QLatin1Char('\n') +
+                      missing.join(QStringLiteral(", ")));
+
     m_storedPasscode = header[6].isValid() ? header[6].toString().trimmed() : QString();
+    // A stored passcode that could never be checked, or would take long to check, is
+    // refused here, before any key is derived.
+    if (!IsUsableStoredPasscode(m_storedPasscode))
+        return Refuse(GetLangText(kTextPasscodeForm));
     return true;
 }
 
@@ -510,15 +616,16 @@ void frmPW::PrepareOnLine()
 
     Recordset info = FirstRow(gCustomerDb, QStringLiteral("SELECT * FROM \"20000\""));
     if (info.IsOpen() && !info.IsEmpty()) {
-        // A value is given when it is neither Null nor 255.
+        // A value is given when it is neither Null nor 255; the columns are bytes, so a
+        // value outside a byte is not given either.
         const auto given = [&info](int column, int* value) {
             const QVariant v = info.Value(column);
             if (!v.isValid())
                 return false;
-            const int number = NumericValue(v);
-            if (number == 255)
+            const qint64 number = NumericValue(v);
+            if (number < 0 || number >= 255)
                 return false;
-            *value = number;
+            *value = int(number);
             return true;
         };
         int value = 0;
@@ -624,8 +731,8 @@ void ShowPasscodeDialog(QWidget* parent)
         }
         frmPW dialog(parent);
         if (!dialog.PrepareTransfer()) {
-            LangMessageBox(QMessageBox::Critical, kTextUnreadable, kTextFileTitle, QMessageBox::Ok,
-                           parent);
+            ShowMessageBox(QMessageBox::Critical, dialog.RefusalText(), GetLangText(kTextFileTitle),
+                           QMessageBox::Ok, parent);
             frmPW::AbandonTransfer();
             return;
         }
@@ -634,8 +741,8 @@ void ShowPasscodeDialog(QWidget* parent)
     }
     frmPW dialog(parent);
     if (!dialog.PrepareOffLine()) {
-        LangMessageBox(QMessageBox::Critical, kTextUnreadable, kTextFileTitle, QMessageBox::Ok,
-                       parent);
+        ShowMessageBox(QMessageBox::Critical, dialog.RefusalText(), GetLangText(kTextFileTitle),
+                       QMessageBox::Ok, parent);
         return;
     }
     dialog.exec();

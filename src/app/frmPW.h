@@ -13,8 +13,10 @@
 // accepted: the file is first read through a read-only connection (its header, or the
 // older file_info header, held in the dialog); the header conversion, the re-hash of a
 // clear passcode of an earlier release and the data version conversion run only after OK.
-// A file that is not a sound database, or whose header cannot be read, is refused with a
-// message and no passcode is asked for.
+// A file that is not a sound database, whose header cannot be read or holds a value out of
+// its range, that lacks the tables every customer file holds, or whose stored passcode
+// can't be checked, is refused with a message and no passcode is asked for. A file left
+// with a hot journal by a save cut short is first brought back to its last saved state.
 
 #include <QDialog>
 #include <QString>
@@ -37,9 +39,9 @@ public:
     explicit frmPW(QWidget* parent = nullptr);
     ~frmPW() override;
 
-    // Off-line preparation: checks and reads gDbPath without changing it. False when the
-    // file is not a sound database or its header cannot be read; the dialog must then not
-    // be shown.
+    // Off-line preparation: checks and reads gDbPath without changing it (a hot journal
+    // left by an interrupted save is played back first). False when the file is refused;
+    // the dialog must then not be shown, and RefusalText() tells the user why.
     bool PrepareOffLine();
     // On-line preparation: the linked system's information from table 20000 of the work
     // database (country, kind, lock-out limit, software version, base-station type) and
@@ -51,6 +53,8 @@ public:
     bool PrepareTransfer();
     // The transfer is given up: the work database current again, no transfer mode.
     static void AbandonTransfer();
+    // The message for a file the preparation refused.
+    QString RefusalText() const { return m_refusal; }
 
     // OK (also Enter in txtPassword) and Cancel.
     void cmdOk_Click();
@@ -77,6 +81,8 @@ private:
     using HeaderValues = std::array<QVariant, 7>;
 
     bool ReadHeader(Database& db);
+    // Keeps the message of a refused file; false.
+    bool Refuse(const QString& text);
     void OnLineOk();
     void TransferOk(const QString& entered);
     // The messages read after the on-line passcode; false when the log-in ended.
@@ -96,6 +102,7 @@ private:
     int m_fileCountry = 1;
     int m_fileVersion = 0;
     bool m_prepared = false;
+    QString m_refusal;             // why the preparation refused the file
     bool m_onLine = false;         // the on-line log-in road
     bool m_transfer = false;       // the transfer-file road
     QString m_onLinePasscode;      // expected on-line, compared in memory only

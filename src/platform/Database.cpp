@@ -840,6 +840,10 @@ bool Database::OpenHandle(const QString& path, int flags, bool immutable)
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_exec(db, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
+    // Whatever SQLite's compiled default, deleted content is overwritten with zeros, so no
+    // old passcode or dropped header of a file stays readable in a free page or cell.
+    if (!readOnly)
+        sqlite3_exec(db, "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
     // Opening is lazy; reading the schema is what finds out whether the file is a database.
     char* message = nullptr;
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &message)

@@ -18,6 +18,8 @@
 //    "name = ? COLLATE NOCASE". Table names are looked up without regard to case.
 //  - A single Long key column (ColumnDef::primaryKey on a Type::Long) becomes the table's
 //    rowid, so such a table walks in key order.
+//  - A connection that may write overwrites deleted content with zeros (secure_delete),
+//    whatever SQLite's compiled default.
 
 #include <QString>
 #include <QStringList>

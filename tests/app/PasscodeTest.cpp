@@ -139,6 +139,12 @@ protected:
                                               "NULL, NULL, ?, ?)"),
                                row.toVector()));
         EXPECT_TRUE(db.Execute(QStringLiteral("CREATE TABLE \"860\" (a, b, c, d, e, option_5, g, h)")));
+        // The other tables every customer file holds.
+        for (const QString& table : RequiredCustomerTables()) {
+            if (!db.TableExists(table))
+                EXPECT_TRUE(db.Execute(QStringLiteral("CREATE TABLE %1 (a, b, c)")
+                                           .arg(Database::QuoteIdentifier(table))));
+        }
         return path;
     }
     static QByteArray Digest(const QString& path)

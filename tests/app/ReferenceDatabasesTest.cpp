@@ -305,26 +305,52 @@ TEST_F(ReferenceDatabasesTest, WrittenFilesGoToTheInstallationWhenItIsWritable)
 
 }
 
+// Whoever runs the program (the superuser too, whom permission bits don't stop), an
+// installation whose data folder takes no new file sends written files to the user's folder.
 TEST_F(ReferenceDatabasesTest, WrittenFilesGoToTheUserFolderWhenTheInstallationIsNotWritable)
 {
+    const auto expectUserFolder = [this](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(WritableDataDir(), UserDataDir());
+        EXPECT_EQ(LinkInfoPath(), QDir(UserDataDir()).filePath("LinkInfo.mdb"));
+    };
+
     // No data folder to write in at all.
     SetInstallDirOverride(Path("bare"));
-    EXPECT_EQ(WritableDataDir(), UserDataDir());
-    EXPECT_EQ(LinkInfoPath(), QDir(UserDataDir()).filePath("LinkInfo.mdb"));
+    expectUserFolder("no data folder");
     EXPECT_FALSE(QFileInfo::exists(Path("bare/DB_K70P")));
 
-    // A data folder without write permission.
+    // A file where the data folder should be: nothing can be made below it.
+    ASSERT_TRUE(QDir().mkpath(Path("plain")));
+    QFile plain(Path("plain/DB_K70P"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    SetInstallDirOverride(Path("plain"));
+    expectUserFolder("a file in place of the folder");
+    EXPECT_EQ(QFileInfo(Path("plain/DB_K70P")).size(), 0);
+
+#ifdef Q_OS_LINUX
+    // A folder in which no file can be made, not even by the superuser: the process's
+    // own folder of the proc file system, reached through a link.
+    ASSERT_TRUE(QDir().mkpath(Path("locked")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self"), Path("locked/DB_K70P")));
+    SetInstallDirOverride(Path("locked"));
+    ASSERT_TRUE(QFileInfo(InstalledDataDir()).isDir());
+    expectUserFolder("a folder that takes no file");
+    ASSERT_TRUE(QFile::remove(Path("locked/DB_K70P")));
+#endif
+
+    // A data folder whose permissions deny this user (they don't deny the superuser).
     SetInstallDirOverride(MakeInstallation());
     QFile::setPermissions(InstalledDataDir(), QFile::ReadOwner | QFile::ExeOwner);
     QFile probe(QDir(InstalledDataDir()).filePath("probe"));
-    const bool stillWritable = probe.open(QIODevice::WriteOnly);
+    const bool denied = !probe.open(QIODevice::WriteOnly);
     probe.remove();
     const QString chosen = WritableDataDir();
     QFile::setPermissions(InstalledDataDir(),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (stillWritable)
-        GTEST_SKIP() << "permissions don't restrict this user";
-    EXPECT_EQ(chosen, UserDataDir());
+    EXPECT_EQ(chosen, denied ? UserDataDir() : InstalledDataDir());
+    EXPECT_TRUE(QDir(InstalledDataDir()).entryList({".write-probe*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ReferenceDatabasesTest, UserFilesFolderIsUnderTheUserDataFolder)
