@@ -4,9 +4,11 @@
 #include "app/MainState.h"
 #include "app/Services.h"
 #include "app/frmDispMsg.h"
+#include "app/frmPW.h"
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "link/Link.h"
+#include "platform/Database.h"
 #include "platform/LegacyText.h"
 
 #include <QDialog>
@@ -15,6 +17,7 @@
 #include <QProgressBar>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -43,6 +46,12 @@ constexpr int kTextPleaseWait = 6020;
 constexpr int kTextLinkingOff = 6026;
 constexpr int kTextLinkingOn = 6027;
 constexpr int kTextCheckLan = 9191;
+constexpr int kTextKindNotCovered = 2505;
+constexpr int kTextKindLabel = 2506;
+constexpr int kTextKindsCovered = 2507;
+constexpr int kTextKindNotCoveredTitle = 2508;
+
+std::uint8_t gLinkedKind = 0;
 
 bool BulkTransferRunning()
 {
@@ -148,6 +157,49 @@ QString& HeldPasscode()
     return passcode;
 }
 
+// Sends the log-off message on the open transport; no answer is awaited.
+void SendLogOff()
+{
+    QByteArray message;
+    BuildGenerationRequest(message, MSG_ID_LINK, SUB_LINK_OFF, 0, gNewProtocol);
+    if (gLinkKind == 2) {
+        LinkPort& port = LinkPort::Instance();
+        const int state = port.TcpState();
+        if (state == TCP_STATE_CONNECTED || state == TCP_STATE_OPEN) {
+            port.SendTcp(message);
+            YieldEvents();
+        }
+    } else if (LinkPort::Instance().IsSerialOpen()) {
+        // On a port that isn't open the bids would only run into their time-outs.
+        SendSerialFrame(message);
+    }
+}
+
+// The kinds (1 .. the mask's length) whose character in a System mask is "1".
+void AddMaskKinds(const QString& mask, QVector<bool>* kinds)
+{
+    const QString trimmed = TrimBlanks(mask);
+    if (kinds->size() < trimmed.size())
+        kinds->resize(trimmed.size(), false);
+    for (int i = 0; i < trimmed.size(); ++i) {
+        if (trimmed.at(i) == QLatin1Char('1'))
+            (*kinds)[i] = true;
+    }
+}
+
+// The kinds named by the System masks of a query's rows (its first column).
+QVector<bool> KindsOfMasks(const QString& sql, const SqlParams& params)
+{
+    QVector<bool> kinds;
+    if (!gSheetInfoDb.IsOpen())
+        return kinds;
+    gSheetInfoDb.ReadRows(sql, params, [&kinds](const QueryRow& r) {
+        if (!r.IsNull(0))
+            AddMaskKinds(r.Text(0), &kinds);
+    });
+    return kinds;
+}
+
 }  // namespace
 
 // ---- Link on and off --------------------------------------------------------------------
@@ -176,6 +228,9 @@ bool LinkOn()
 {
     LinkBusyGuard busy;
     ForgetLinkedSystemPasscode();
+    const std::uint8_t kindBefore = gSystemKind;
+    const std::int16_t versionBefore = gDbVersion;
+    gLinkedKind = gSystemKind;
     ShowWaitMessage(GetLangText(kTextLinkingOn), GetLangText(kTextPleaseWait));
     if (!OpenLinkPort()) {
         CloseLinkPort();
@@ -183,7 +238,23 @@ bool LinkOn()
     }
 
     RequestMsg(MSG_ID_LINK, SUB_LINK_ON, QString());
+    if (gLinkState == LINK_STATE_OK && !SystemKindCovered(gLinkedKind, gUserMode)) {
+        // Without record maps and tree items for its kind nothing of the system could be
+        // read or shown: the link ends here, once and with the kind named, and the tool
+        // is left as it was before.
+        SendLogOff();
+        CloseLinkPort();
+        ForgetLinkedSystemPasscode();
+        gSystemKind = kindBefore;
+        gDbVersion = versionBefore;
+        HideWaitMessage();
+        ShowMessageBox(QMessageBox::Warning, UncoveredSystemKindText(gLinkedKind, gUserMode),
+                       UncoveredSystemKindTitle());
+        return false;
+    }
     if (gLinkState == LINK_STATE_OK) {
+        // What is read now is decoded with the record maps of the system's own kind.
+        gSystemKind = gLinkedKind;
         for (const std::uint8_t id : LinkOnReadList(gUserMode)) {
             RequestMsg(id, SUB_NONE, QString());
             // Refusals don't stop the list; a failure or a lost connection does.
@@ -217,22 +288,8 @@ void LinkOff()
     if (!bulk)
         ShowWaitMessage(GetLangText(kTextLinkingOff), GetLangText(kTextPleaseWait));
 
-    if (gOnLine) {
-        // No answer is awaited.
-        QByteArray message;
-        BuildGenerationRequest(message, MSG_ID_LINK, SUB_LINK_OFF, 0, gNewProtocol);
-        if (gLinkKind == 2) {
-            LinkPort& port = LinkPort::Instance();
-            const int state = port.TcpState();
-            if (state == TCP_STATE_CONNECTED || state == TCP_STATE_OPEN) {
-                port.SendTcp(message);
-                YieldEvents();
-            }
-        } else if (LinkPort::Instance().IsSerialOpen()) {
-            // On a port that isn't open the bids would only run into their time-outs.
-            SendSerialFrame(message);
-        }
-    }
+    if (gOnLine)
+        SendLogOff();
 
     CloseLinkPort();
     SetLockOutTimer(false);
@@ -276,6 +333,7 @@ void HandleLinkReply(QByteArray& message)
     // The LAN always speaks the old generation.
     if (gNewProtocol && gLinkKind != 2) {
         SystemKindFromNibble(static_cast<std::uint8_t>(status >> 4), &gSystemKind);
+        gLinkedKind = gSystemKind;
         return;
     }
     switch (status) {
@@ -291,8 +349,8 @@ void HandleLinkReply(QByteArray& message)
         gLinkState = LINK_STATE_FAILED;
         return;
     }
-    message[MsgByte::data] =
-        static_cast<char>(SystemKindFromCode(MsgByteAt(message, MsgByte::data)));
+    gLinkedKind = SystemKindFromCode(MsgByteAt(message, MsgByte::data));
+    message[MsgByte::data] = static_cast<char>(gLinkedKind);
     gRxBuffer = message.mid(MsgByte::data, length);
     // The passcode is kept in memory for the log-in only: neither the stored table nor the
     // message buffer holds it afterwards.
@@ -332,6 +390,73 @@ QVector<std::uint8_t> LinkOnReadList(std::uint8_t userMode)
     if (userMode != SUPER)
         return {135, 96, 103, 121, 141};
     return {141};
+}
+
+std::uint8_t LinkedSystemKind()
+{
+    return gLinkedKind;
+}
+
+QVector<int> CoveredSystemKinds(std::uint8_t userMode)
+{
+    QVector<std::uint8_t> ids = LinkOnReadList(userMode);
+    for (const std::uint8_t id : LOGIN_READ_LIST) {
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    QVector<bool> covered =
+        KindsOfMasks(QStringLiteral("SELECT \"System\" FROM TREE_TEXT ORDER BY rowid"), {});
+    for (const std::uint8_t id : ids) {
+        const QVector<bool> mapped = KindsOfMasks(
+            QStringLiteral("SELECT \"System\" FROM db_info WHERE msg_id = ? ORDER BY rowid"), {int(id)});
+        covered.resize(std::min(covered.size(), mapped.size()));
+        for (int i = 0; i < covered.size(); ++i)
+            covered[i] = covered[i] && mapped[i];
+    }
+    QVector<int> kinds;
+    for (int i = 0; i < covered.size(); ++i) {
+        if (covered[i])
+            kinds.append(i + 1);
+    }
+    return kinds;
+}
+
+bool SystemKindCovered(std::uint8_t kind, std::uint8_t userMode)
+{
+    return CoveredSystemKinds(userMode).contains(int(kind));
+}
+
+QString SystemKindRangesText(const QVector<int>& kinds)
+{
+    QStringList parts;
+    for (int i = 0; i < kinds.size();) {
+        int j = i;
+        while (j + 1 < kinds.size() && kinds[j + 1] == kinds[j] + 1)
+            ++j;
+        if (j == i)
+            parts << QString::number(kinds[i]);
+        else if (j == i + 1)
+            parts << QString::number(kinds[i]) << QString::number(kinds[j]);
+        else
+            parts << QStringLiteral("%1-%2").arg(kinds[i]).arg(kinds[j]);
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString UncoveredSystemKindText(std::uint8_t kind, std::uint8_t userMode)
+{
+    QString text = GetLangText(kTextKindNotCovered) + QStringLiteral("\n\n") + GetLangText(kTextKindLabel) +
+                   QStringLiteral(" : ") + QString::number(kind);
+    const QString covered = SystemKindRangesText(CoveredSystemKinds(userMode));
+    if (!covered.isEmpty())
+        text += QLatin1Char('\n') + GetLangText(kTextKindsCovered) + QStringLiteral(" : ") + covered;
+    return text;
+}
+
+QString UncoveredSystemKindTitle()
+{
+    return GetLangText(kTextKindNotCoveredTitle);
 }
 
 QString OtherUserPrompt(const QByteArray& notice)

@@ -31,6 +31,26 @@ bool SystemKindFromNibble(std::uint8_t nibble, std::uint8_t* kind);
 // in the SUPER mode.
 QVector<std::uint8_t> LinkOnReadList(std::uint8_t userMode);
 
+// The system kind of the system linked to, as its link-on reply told it: the old
+// generation's kind code through the table, the new generation's family (the kind stays
+// gSystemKind when the family has none). LinkOn starts it at gSystemKind.
+std::uint8_t LinkedSystemKind();
+
+// The system kinds this installation's reference data covers in a user mode. A kind is
+// covered when every message that link on and the log-in read (LinkOnReadList and the
+// passcode dialog's LOGIN_READ_LIST) has a record map (db_info) whose System mask names
+// the kind, and the MMC tree has items (TREE_TEXT) for it. Read from gSheetInfoDb; the
+// kinds in ascending order.
+QVector<int> CoveredSystemKinds(std::uint8_t userMode);
+bool SystemKindCovered(std::uint8_t kind, std::uint8_t userMode);
+// Kinds as ranges: "30-37", "17, 18, 30-37"; "" for none.
+QString SystemKindRangesText(const QVector<int>& kinds);
+
+// The message that ends a link on to a system of a kind the installation doesn't cover:
+// its text (naming the kind and the kinds covered) and its title.
+QString UncoveredSystemKindText(std::uint8_t kind, std::uint8_t userMode);
+QString UncoveredSystemKindTitle();
+
 // The question asked when another tool is linked to the system: the notice's data bytes
 // 0-3 are that tool's address.
 QString OtherUserPrompt(const QByteArray& notice);

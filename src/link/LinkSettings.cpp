@@ -41,6 +41,11 @@ QString SerialDevicePath(int portNumber)
     return QStringLiteral("/dev/ttyS%1").arg(std::max(portNumber - 1, 0));
 }
 
+bool SerialDeviceStored(int portNumber)
+{
+    return !ReadCommValue(SerialDeviceSettingName(portNumber)).isEmpty();
+}
+
 int TimerScalePercent() { return ReadNumber(kSettingTimerScale, 100, 1, 100000); }
 
 int ScaledMs(int ms)

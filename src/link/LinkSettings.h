@@ -30,6 +30,8 @@ int LinkTakeoverPort();
 int LinkFilePort();
 // The device path of serial port number n.
 QString SerialDevicePath(int portNumber);
+// Whether COM<n>_DEVICE names the device of port number n (else it is the default).
+bool SerialDeviceStored(int portNumber);
 
 // The scale of the link's timers in percent (1 .. 100000; 100 when not set).
 int TimerScalePercent();

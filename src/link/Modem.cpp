@@ -105,6 +105,50 @@ ModemWord TakeModemBytes(QString* reply, const QByteArray& bytes, bool okDecides
     return FirstModemWord(*reply, okDecides);
 }
 
+// ---- CarrierWatch ---------------------------------------------------------------------------
+
+CarrierWatch::CarrierWatch(std::function<std::optional<bool>()> read, std::function<void()> onCarrier,
+                           QObject* parent)
+    : QObject(parent), m_read(std::move(read)), m_onCarrier(std::move(onCarrier)), m_timer(new QTimer(this))
+{
+    m_timer->setInterval(CARRIER_POLL_MS);
+    connect(m_timer, &QTimer::timeout, this, &CarrierWatch::Poll);
+}
+
+CarrierWatch::CarrierWatch(SerialTransport& line, std::function<void()> onCarrier, QObject* parent)
+    : CarrierWatch([&line] { return line.CarrierDetect(); }, std::move(onCarrier), parent)
+{
+}
+
+CarrierWatch::~CarrierWatch() = default;
+
+void CarrierWatch::Start()
+{
+    m_last = m_read();
+    m_timer->start();
+}
+
+void CarrierWatch::Stop()
+{
+    m_timer->stop();
+}
+
+void CarrierWatch::Poll()
+{
+    if (!m_timer->isActive())
+        return;  // stopped, or fired already
+    const std::optional<bool> now = m_read();
+    if (!now)
+        return;  // unknown this time: the last state read stands
+    const bool cameOn = *now && m_last.has_value() && !*m_last;
+    m_last = now;
+    if (!cameOn)
+        return;
+    Stop();
+    if (m_onCarrier)
+        m_onCarrier();
+}
+
 bool DialModem(bool test)
 {
     ShowWaitMessage(GetLangText(6021), GetLangText(6020));
@@ -119,6 +163,8 @@ bool DialModem(bool test)
                        QStringLiteral("Failed Link"));
         return false;
     }
+    // The modem's port runs with RTS on (a line without RTS takes the dial all the same).
+    line.SetRequestToSend(true);
 
     SendCommand(line, kModemReset);
     PauseMs(MODEM_COMMAND_PAUSE_MS);
@@ -180,9 +226,18 @@ bool DialModem(bool test)
             gLinkState = LINK_STATE_FAILED;
             gModemWaitDone = true;
         });
+    // The carrier coming on is the modems' connection, whatever the text says.
+    CarrierWatch carrier(line, [&dialWait] {
+        if (gModemWaitDone)
+            return;
+        dialWait.stop();
+        gLinkState = LINK_STATE_OK;
+        gModemWaitDone = true;
+    });
 
     const bool sent = SendCommand(line, kModemDial + number);
     dialWait.start(ScaledMs(MODEM_DIAL_TIMEOUT_MS));
+    carrier.Start();
     if (!sent) {
         dialWait.stop();
         gLinkState = LINK_STATE_FAILED;
@@ -195,6 +250,7 @@ bool DialModem(bool test)
         onBytes();  // bytes that came before the signal was connected
         if (gModemWaitDone) {
             dialWait.stop();
+            carrier.Stop();
             if (gLinkState == LINK_STATE_OK) {
                 QObject::disconnect(arrival);
                 QObject::disconnect(failure);
@@ -210,6 +266,7 @@ bool DialModem(bool test)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (gUserCancel && !gModemWaitDone) {
             dialWait.stop();
+            carrier.Stop();
             gLinkState = LINK_STATE_FAILED;
             message = QStringLiteral("Canceled connection to remote MODEM.");
             title = QStringLiteral("Canceled Link");

@@ -1,17 +1,25 @@
 #pragma once
-// Modem dialling on the main serial port: DialModem (Services.h) resets the local modem,
-// dials the remote number with AT commands and waits for the connection. Only "CONNECT"
-// (with or without the line speed behind it) is a connection; "BUSY", "NO CARRIER",
-// "NO ANSWER", "NO DIALTONE" and "ERROR" end the dial at once as a failure; silence ends it
-// when the dial wait runs out. On success the port stays open for the link on; on any
-// failure it is closed and the user told.
+// Modem dialling on the main serial port: DialModem (Services.h) opens the port with RTS
+// on, resets the local modem, dials the remote number with AT commands and waits for the
+// connection. "CONNECT" (with or without the line speed behind it) or the carrier-detect
+// line coming on is a connection; "BUSY", "NO CARRIER", "NO ANSWER", "NO DIALTONE" and
+// "ERROR" end the dial at once as a failure; silence ends it when the dial wait runs out.
+// On success the port stays open for the link on; on any failure it is closed and the
+// user told.
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+
+class QTimer;
 
 namespace tlm {
+
+class SerialTransport;
 
 // Waits and pauses of the dial, before scaling by the link's timer setting.
 constexpr int MODEM_DIAL_TIMEOUT_MS = 60000;
@@ -40,5 +48,34 @@ bool IsModemSuccess(ModemWord word);
 // One arrival of the modem's bytes during a dial: appends them to reply, one character per
 // byte, and gives the decisive word now first in it ("OK" counting only when okDecides).
 ModemWord TakeModemBytes(QString* reply, const QByteArray& bytes, bool okDecides);
+
+// How often the carrier-detect line is read while a modem wait runs (the driver tells no
+// change by itself).
+constexpr int CARRIER_POLL_MS = 100;
+
+// Watches the carrier-detect line while a modem wait runs: onCarrier runs once when the
+// line comes on after it was last read off. A line that is on from the start, goes off, or
+// can't be read (a pseudo-terminal has none) ends nothing.
+class CarrierWatch : public QObject {
+    Q_OBJECT
+public:
+    // read gives the line's state (nothing: unknown).
+    CarrierWatch(std::function<std::optional<bool>()> read, std::function<void()> onCarrier,
+                 QObject* parent = nullptr);
+    explicit CarrierWatch(SerialTransport& line, std::function<void()> onCarrier, QObject* parent = nullptr);
+    ~CarrierWatch() override;
+
+    void Start();
+    void Stop();
+    // Reads the line once and acts on what it shows (the timer does this every poll);
+    // nothing while stopped.
+    void Poll();
+
+private:
+    std::function<std::optional<bool>()> m_read;
+    std::function<void()> m_onCarrier;
+    QTimer* m_timer = nullptr;
+    std::optional<bool> m_last;
+};
 
 }  // namespace tlm

@@ -6,12 +6,17 @@
 #include "app/mduLogic.h"
 #include "app/mduRegistry.h"
 #include "app/mduStartUp.h"
+#include "link/Link.h"  // CommLogPath
+#include "link/LinkSettings.h"
 #include "link/SiteBook.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
+#include "platform/SerialTransport.h"
 #include "sheet/frmChild.h"  // InputBox
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +39,11 @@ constexpr int kMaskSlots = 12;
 
 // Windows virtual-key code of Enter in KeyDown.
 constexpr int kKeyReturn = 13;
+
+constexpr int kTextDevice = 2500;
+constexpr int kTextDeviceStored = 2501;
+constexpr int kTextDeviceMissing = 2502;
+constexpr int kTextCommLog = 2503;
 
 int MaskPosition(int slot)
 {
@@ -156,6 +166,26 @@ frmLink::frmLink(QWidget* parent)
     cboSelectModem->setEditable(true);
     cboSelectModem->setInsertPolicy(QComboBox::NoInsert);
 
+    // The serial device the COM number opens, from the devices of this machine.
+    lblDevice = new QLabel(QStringLiteral("Device"), this);
+    lblDevice->setObjectName(QStringLiteral("lblDevice"));
+    SetLangTag(lblDevice, kTextDevice);
+    cboDevice = new QComboBox(this);
+    cboDevice->setObjectName(QStringLiteral("cboDevice"));
+    cboDevice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboDevice->setMinimumContentsLength(24);
+    lblDevice->setBuddy(cboDevice);
+
+    // The communication log: on or off, and where it is written.
+    chkCommLog = new QCheckBox(QStringLiteral("Communication log"), this);
+    chkCommLog->setObjectName(QStringLiteral("chkCommLog"));
+    SetLangTag(chkCommLog, kTextCommLog);
+    lblCommLog = new QLabel(this);
+    lblCommLog->setObjectName(QStringLiteral("lblCommLog"));
+    lblCommLog->setFrameShape(QFrame::Panel);
+    lblCommLog->setFrameShadow(QFrame::Sunken);
+    lblCommLog->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     // The chosen site.
     Label3 = new QLabel(QStringLiteral("Site"), this);
     Label3->setObjectName(QStringLiteral("Label3_0"));
@@ -265,11 +295,13 @@ frmLink::frmLink(QWidget* parent)
     auto* settings = new QGridLayout;
     settings->addWidget(Label1[0], 0, 0);
     settings->addWidget(cboPort, 0, 1);
-    settings->addWidget(Label1[1], 1, 0);
-    settings->addWidget(cboRate, 1, 1);
-    settings->addWidget(Label2, 1, 2);
-    settings->addWidget(lblSelectModem, 2, 0);
-    settings->addWidget(cboSelectModem, 2, 1, 1, 2);
+    settings->addWidget(lblDevice, 1, 0);
+    settings->addWidget(cboDevice, 1, 1, 1, 2);
+    settings->addWidget(Label1[1], 2, 0);
+    settings->addWidget(cboRate, 2, 1);
+    settings->addWidget(Label2, 2, 2);
+    settings->addWidget(lblSelectModem, 3, 0);
+    settings->addWidget(cboSelectModem, 3, 1, 1, 2);
     settings->addWidget(Label3, 0, 3);
     settings->addWidget(lblAddr, 0, 4);
     settings->addWidget(Label4, 1, 3);
@@ -278,12 +310,17 @@ frmLink::frmLink(QWidget* parent)
     okClose->addWidget(cmdOk);
     okClose->addWidget(cmdClose);
     okClose->addStretch(1);
-    settings->addLayout(okClose, 0, 5, 3, 1);
+    settings->addLayout(okClose, 0, 5, 4, 1);
     settings->setColumnStretch(4, 1);
+
+    auto* commLog = new QHBoxLayout;
+    commLog->addWidget(chkCommLog);
+    commLog->addWidget(lblCommLog, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraLink);
     layout->addLayout(settings);
+    layout->addLayout(commLog);
     layout->addWidget(fraTel, 1);
     layout->addWidget(fraLan);
     layout->addWidget(Label5[1]);
@@ -343,11 +380,18 @@ frmLink::frmLink(QWidget* parent)
     for (const QString& model : ModemModels())
         cboSelectModem->addItem(model);
     cboSelectModem->setEditText(gSelectModem);
+    FillDeviceList(PortNumberOfBox());
+    connect(cboPort, &QComboBox::currentIndexChanged, this, [this] { cboPort_Change(); });
+    connect(cboPort, &QComboBox::editTextChanged, this, [this] { cboPort_Change(); });
+    chkCommLog->setChecked(CommLogWanted());
+    lblCommLog->setText(QDir::toNativeSeparators(CommLogPath()));
+    lblCommLog->setToolTip(lblCommLog->text());
 
     if (gLinkKind == 2) {
         for (QWidget* w : std::initializer_list<QWidget*>{lblSelectModem, cboSelectModem, Label1[0], Label1[1],
                                                           cboPort, cboRate})
             w->setEnabled(false);
+        SetSerialControlsEnabled(false);
     } else if (gLinkKind == 0) {
         lblSelectModem->setEnabled(false);
         cboSelectModem->setEnabled(false);
@@ -396,10 +440,68 @@ void frmLink::optLink_Click(int index)
         lblSelectModem->setEnabled(index == 1);
         cboSelectModem->setEnabled(index == 1);
     }
+    SetSerialControlsEnabled(index != 2);
     m_curLinkKind = std::uint8_t(index);
     if (!optLink[index]->isChecked())
         optLink[index]->setChecked(true);
     RefreshSiteList();
+}
+
+// ---- Serial device ---------------------------------------------------------------------------
+
+int frmLink::PortNumberOfBox() const
+{
+    const int index = cboPort->findText(cboPort->currentText(), Qt::MatchFixedString);
+    if (index >= 0)
+        return index + 1;
+    // A number typed by itself, or "COM n" spaced differently.
+    QString typed = cboPort->currentText();
+    typed.remove(QLatin1Char(' '));
+    if (typed.startsWith(QStringLiteral("COM"), Qt::CaseInsensitive))
+        typed = typed.mid(3);
+    bool ok = false;
+    const int number = typed.toInt(&ok);
+    return ok && number >= 1 && number <= kPortCount ? number : 0;
+}
+
+void frmLink::FillDeviceList(int portNumber)
+{
+    cboDevice->clear();
+    const QString current = portNumber > 0 ? SerialDevicePath(portNumber) : QString();
+    bool currentListed = false;
+    for (const SerialDeviceInfo& device : AvailableSerialDevices()) {
+        const QString text = device.description.isEmpty()
+                                 ? device.path
+                                 : device.path + QStringLiteral("  ") + device.description;
+        cboDevice->addItem(text, device.path);
+        currentListed = currentListed || device.path == current;
+    }
+    if (!current.isEmpty() && !currentListed) {
+        // The device the number opens now, though this machine doesn't list it (a
+        // pseudo-terminal, a device name of its own, or a port the machine hasn't got).
+        const int note = SerialDeviceStored(portNumber) ? kTextDeviceStored : kTextDeviceMissing;
+        cboDevice->addItem(current + QStringLiteral("  ") + GetLangText(note), current);
+    }
+    cboDevice->setCurrentIndex(current.isEmpty() ? -1 : cboDevice->findData(current));
+}
+
+void frmLink::SetSerialControlsEnabled(bool enabled)
+{
+    lblDevice->setEnabled(enabled);
+    cboDevice->setEnabled(enabled);
+}
+
+void frmLink::cboPort_Change()
+{
+    const int port = PortNumberOfBox();
+    // A number that isn't one leaves the list as it was.
+    if (port > 0)
+        FillDeviceList(port);
+}
+
+QString frmLink::ChosenDevice() const
+{
+    return cboDevice->currentIndex() >= 0 ? cboDevice->currentData().toString() : QString();
 }
 
 void frmLink::RefreshSiteList()
@@ -637,18 +739,7 @@ void frmLink::cmdUpdate_Click()
 
 bool frmLink::ReadPortAndRate(int* port, std::int32_t* rate) const
 {
-    int index = cboPort->findText(cboPort->currentText(), Qt::MatchFixedString);
-    if (index < 0) {
-        // A number typed by itself, or "COM n" spaced differently.
-        QString typed = cboPort->currentText();
-        typed.remove(QLatin1Char(' '));
-        if (typed.startsWith(QStringLiteral("COM"), Qt::CaseInsensitive))
-            typed = typed.mid(3);
-        bool ok = false;
-        const int number = typed.toInt(&ok);
-        if (ok && number >= 1 && number <= kPortCount)
-            index = number - 1;
-    }
+    const int index = PortNumberOfBox() - 1;
     if (index < 0)
         return false;
     bool ok = false;
@@ -687,7 +778,13 @@ void frmLink::cmdOk_Click()
             SaveCommSetting(QStringLiteral("SELECTMODEM"), gSelectModem);
         }
         gSetupBaudRate = gBaudRate;
+        // The device chosen for the number, when it isn't the one it opens already.
+        const QString device = ChosenDevice();
+        if (!device.isEmpty() && device != SerialDevicePath(port))
+            SaveCommSetting(SerialDeviceSettingName(port), device);
     }
+    if (chkCommLog->isChecked() != CommLogWanted())
+        SaveCommLogWanted(chkCommLog->isChecked());
     Unload();
 }
 
@@ -701,6 +798,10 @@ bool frmLink::SettingsUnchanged() const
     if (!ok || rate != double(gBaudRate))
         return false;
     if (m_curLinkKind != gLinkKind)
+        return false;
+    if (chkCommLog->isChecked() != CommLogWanted())
+        return false;
+    if (m_curLinkKind != 2 && !ChosenDevice().isEmpty() && ChosenDevice() != SerialDevicePath(gComPort))
         return false;
     switch (m_curLinkKind) {
     case 0: return true;

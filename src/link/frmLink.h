@@ -7,6 +7,12 @@
 // gSelectModem, gIpAddr) and in the COMMSETUP settings; Close asks first when something
 // changed.
 //
+// Beside the COM number the dialog lists the serial devices of this machine, with the
+// device the chosen number opens now (its COM<n>_DEVICE setting, or /dev/ttyS<n-1>) always
+// among them; OK stores the device chosen as that number's COM<n>_DEVICE. A switch turns
+// the communication log on or off (COMM_LOG, off unless turned on) and shows where the
+// log is written.
+//
 // Every handler is public so that tests drive the dialog as a user would without a window.
 
 #include <QDialog>
@@ -15,6 +21,7 @@
 #include <array>
 #include <cstdint>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -63,6 +70,10 @@ public:
     FlexGrid* grdLan = nullptr;  // the new-site grid
     QPushButton* cmdAdd = nullptr;
     std::array<QLabel*, 2> Label5{};
+    QLabel* lblDevice = nullptr;
+    QComboBox* cboDevice = nullptr;  // the serial device of the chosen COM number (path as item data)
+    QCheckBox* chkCommLog = nullptr;
+    QLabel* lblCommLog = nullptr;    // where the communication log is written
 
     // Dialog state.
     const QString& ChosenAddress(int linkKind) const { return m_chosenAddress.at(linkKind); }
@@ -70,8 +81,13 @@ public:
     bool AddReady() const { return m_addReady; }
     const std::array<int, 4>& IpOctets() const { return m_ipOctets; }
 
+    // The device chosen in cboDevice ("" when none).
+    QString ChosenDevice() const;
+
     // Buttons and option buttons.
     void optLink_Click(int index);
+    // The COM number changed: the device list shows what that number opens.
+    void cboPort_Change();
     void cmdAdd_Click();
     void cmdSelect_Click();
     void cmdFind_Click();
@@ -106,6 +122,12 @@ private:
     // The port number (1-16) and the rate the boxes hold; false when they hold none.
     bool ReadPortAndRate(int* port, std::int32_t* rate) const;
     bool SettingsUnchanged() const;
+    // The COM number cboPort holds (1-16); 0 when it holds none.
+    int PortNumberOfBox() const;
+    // Lists the machine's serial devices and the current device of the COM number, and
+    // selects the latter.
+    void FillDeviceList(int portNumber);
+    void SetSerialControlsEnabled(bool enabled);
     void Unload();
 
     std::array<QString, 3> m_chosenAddress;

@@ -156,7 +156,8 @@ void frmModem::cmdStart_Click()
     AddLine(QStringLiteral("[1] Testing between PC and local MODEM ...."));
     QString error;
     bool answered = false;
-    if (m_sioModem->Open(SerialDevicePath(gComPort), gBaudRate, &error)) {
+    // The test port runs with RTS on, as the modem's port does.
+    if (m_sioModem->Open(SerialDevicePath(gComPort), gBaudRate, &error, true)) {
         m_sioModem->Write((kModemVerbose + QStringLiteral("\r\n")).toLatin1());
         answered = WaitModemReply(kStepOneWaitMs);
     } else {
@@ -277,12 +278,23 @@ bool frmModem::WaitModemReply(int ms)
     m_testWaitDone = false;
     m_testWaitOk = true;
     m_waiting = true;
+    // The carrier coming on answers the wait as the modem's "OK" does.
+    // It belongs to the dialog, so it goes with it.
+    auto* carrier = new CarrierWatch(*m_sioModem, [this] {
+        if (!m_waiting || m_testWaitDone)
+            return;
+        m_tmrMsgWait->stop();
+        m_testWaitDone = true;
+        m_testWaitOk = true;
+    }, this);
+    carrier->Start();
     sioModem_OnComm();  // an answer that is already there
     const QPointer<frmModem> alive(this);
     while (alive && !m_testWaitDone)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (!alive)
         return false;
+    delete carrier;
     m_waiting = false;
     m_tmrMsgWait->stop();
     return m_testWaitOk;

@@ -1,14 +1,43 @@
 #include "platform/SerialTransport.h"
 
+#include <QCollator>
 #include <QSerialPort>
+#include <QSerialPortInfo>
+
+#include <algorithm>
 
 namespace tlm {
+
+QVector<SerialDeviceInfo> AvailableSerialDevices()
+{
+    QVector<SerialDeviceInfo> devices;
+    if (gSerialDevicesHook) {
+        devices = gSerialDevicesHook();
+    } else {
+        for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+            const QString path = port.systemLocation();
+            if (path.isEmpty() || std::any_of(devices.begin(), devices.end(),
+                                              [&path](const SerialDeviceInfo& d) { return d.path == path; }))
+                continue;
+            QString description = port.description().trimmed();
+            if (description.isEmpty())
+                description = port.manufacturer().trimmed();
+            devices.append({path, description});
+        }
+    }
+    QCollator natural;
+    natural.setNumericMode(true);
+    std::sort(devices.begin(), devices.end(), [&natural](const SerialDeviceInfo& a, const SerialDeviceInfo& b) {
+        return natural.compare(a.path, b.path) < 0;
+    });
+    return devices;
+}
 
 SerialTransport::SerialTransport(QObject* parent) : QObject(parent), m_port(new QSerialPort(this))
 {
     connect(m_port, &QSerialPort::readyRead, this, &SerialTransport::ReadyRead);
     connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError)
+        if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError || m_pinAccess)
             return;
         if (m_port->isOpen())
             emit Failed(m_port->errorString());
@@ -17,7 +46,7 @@ SerialTransport::SerialTransport(QObject* parent) : QObject(parent), m_port(new 
 
 SerialTransport::~SerialTransport() { Close(); }
 
-bool SerialTransport::Open(const QString& device, int baudRate, QString* error)
+bool SerialTransport::Open(const QString& device, int baudRate, QString* error, bool requestToSend)
 {
     Close();
     m_port->setPortName(device);
@@ -32,9 +61,7 @@ bool SerialTransport::Open(const QString& device, int baudRate, QString* error)
         m_port->close();
         return false;
     }
-    // A pseudo-terminal has no RTS line; its refusal is no error here.
-    m_port->setRequestToSend(false);
-    m_port->clearError();
+    SetRequestToSend(requestToSend);
     m_port->clear();
     return true;
 }
@@ -43,6 +70,42 @@ void SerialTransport::Close()
 {
     if (m_port->isOpen())
         m_port->close();
+    m_requestToSend = false;
+}
+
+bool SerialTransport::SetRequestToSend(bool on)
+{
+    if (!m_port->isOpen())
+        return false;
+    m_requestToSend = on;
+    m_pinAccess = true;
+    m_port->clearError();
+    const bool set = m_port->setRequestToSend(on);
+    m_port->clearError();
+    m_pinAccess = false;
+    return set;
+}
+
+std::optional<bool> SerialTransport::CarrierDetect() const
+{
+    if (!m_port->isOpen())
+        return std::nullopt;
+    if (m_carrierSource)
+        return m_carrierSource();
+    m_pinAccess = true;
+    m_port->clearError();
+    const QSerialPort::PinoutSignals pins = m_port->pinoutSignals();
+    const bool known = m_port->error() == QSerialPort::NoError;
+    m_port->clearError();
+    m_pinAccess = false;
+    if (!known)
+        return std::nullopt;
+    return pins.testFlag(QSerialPort::DataCarrierDetectSignal);
+}
+
+void SerialTransport::SetCarrierDetectSource(std::function<std::optional<bool>()> source)
+{
+    m_carrierSource = std::move(source);
 }
 
 bool SerialTransport::IsOpen() const { return m_port->isOpen(); }

@@ -18,7 +18,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -39,6 +41,7 @@ constexpr int kTextLogNotWritten = 2482;
 // "Nothing was sent", behind the codec's text of a table that can't be sent.
 constexpr int kTextNothingSent = 2478;
 constexpr int kTextDownloading = 342;
+constexpr int kTextLogWrittenTo = 2504;
 
 // Most columns an ordered read sorts by.
 constexpr int kMaxOrderColumns = 128;
@@ -126,6 +129,34 @@ bool ValuesEqual(const QVariant& a, const QVariant& b, qlonglong unset = 0)
 // ---- The run -----------------------------------------------------------------------------
 
 // The log file; every write after a failed open is dropped.
+// Names the log's path under the result list, in the strip the list leaves free above the
+// bars: the folder's middle gives way where the path is wider than the list, and the tool
+// tip holds it whole.
+void ShowLogPath(const VerifyControls& c, const QString& path)
+{
+    if (!c.grdMMC || !c.grdMMC->parentWidget())
+        return;
+    QWidget* holder = c.grdMMC->parentWidget();
+    auto* label = holder->findChild<QLabel*>(kVerifyLogPathLabel, Qt::FindDirectChildrenOnly);
+    if (!label) {
+        label = new QLabel(holder);
+        label->setObjectName(kVerifyLogPathLabel);
+    }
+    const QRect list = c.grdMMC->geometry();
+    const QFontMetrics metrics = label->fontMetrics();
+    const int top = list.bottom() + 1;
+    label->setGeometry(list.left(), top, list.width(), std::max(metrics.height() + 4, holder->height() - top));
+    const QString native = QDir::toNativeSeparators(path);
+    const QString prefix = GetLangText(kTextLogWrittenTo) + QStringLiteral(": ");
+    // The file's name stays whole; its folder gives way in the middle.
+    const QString name = QFileInfo(path).fileName();
+    const QString folder = native.left(native.size() - name.size());
+    const int room = list.width() - metrics.horizontalAdvance(prefix + name) - 2 * label->margin() - 4;
+    label->setText(prefix + metrics.elidedText(folder, Qt::ElideMiddle, std::max(room, 0)) + name);
+    label->setToolTip(native);
+    label->show();
+}
+
 class VerifyLog {
 public:
     bool Open(const QString& path)
@@ -368,7 +399,8 @@ void VerifyRun::Verify()
     clock.start();
     VerifyLog log;
     const QString logPath = VerifyLogPath();
-    if (!log.Open(logPath))
+    const bool logWritten = log.Open(logPath);
+    if (!logWritten)
         ShowMessageBox(QMessageBox::Warning,
                        GetLangText(kTextLogNotWritten) + QStringLiteral("\n\n") + logPath, kProgramTitle);
     log.Line(QStringLiteral("[") + VerifyDateTimeText(Now()) + QStringLiteral("] Verifying the database is started."));
@@ -447,6 +479,8 @@ void VerifyRun::Verify()
     log.Line();
     log.Line();
     log.Close();
+    if (logWritten)
+        ShowLogPath(c, logPath);
 
     ShowMessageBox(QMessageBox::NoIcon,
                    QStringLiteral("Verifying the database was completed.\n( Same : %1, Not Same : %2, No Data : %3 )")

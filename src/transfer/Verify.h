@@ -102,6 +102,9 @@ bool CompareTableData(Database& fileDb, const QString& fileQuery, Database& work
 // Verify.txt: the user's data folder unless gVerifyLogPath names another file.
 inline QString gVerifyLogPath;
 QString VerifyLogPath();
+// The label that names the path of Verify.txt once the verification has written it: a
+// child of the result list's parent, under the list.
+inline const QString kVerifyLogPathLabel = QStringLiteral("lblVerifyFile");
 
 // The clock of the log's date-times; tests set it and clear it afterwards.
 inline std::function<QDateTime()> gVerifyClock;
