@@ -6,7 +6,12 @@ namespace tlm {
 
 TcpTransport::TcpTransport(QObject* parent) : QObject(parent), m_socket(new QTcpSocket(this))
 {
-    connect(m_socket, &QTcpSocket::connected, this, &TcpTransport::Connected);
+    // The link is a conversation of small messages, each waiting for its answer: they go
+    // out at once, not held back for more bytes to fill a segment (Nagle).
+    connect(m_socket, &QTcpSocket::connected, this, [this] {
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        emit Connected();
+    });
     connect(m_socket, &QTcpSocket::readyRead, this,
             [this] { emit DataArrival(m_socket->bytesAvailable()); });
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
@@ -68,7 +73,13 @@ bool TcpTransport::Send(const QByteArray& bytes)
     const int state = State();
     if (state != StateConnected && state != StateOpen)
         return false;
-    return m_socket->write(bytes) == bytes.size();
+    if (m_socket->write(bytes) != bytes.size())
+        return false;
+    // Handed to the system now rather than at the next turn of the event loop, so that
+    // whatever the caller does next happens while the bytes travel.
+    if (state == StateConnected)
+        m_socket->flush();
+    return true;
 }
 
 QByteArray TcpTransport::ReadAll() { return m_socket->readAll(); }

@@ -29,7 +29,8 @@ public:
     QString RemoteHost() const { return m_host; }
     int RemotePort() const { return m_port; }
 
-    // Sends the bytes as they are; false when not connected or open.
+    // Sends the bytes as they are, at once when connected (no delay for small segments);
+    // false when not connected or open.
     bool Send(const QByteArray& bytes);
     // Every byte received and not yet read.
     QByteArray ReadAll();
