@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -145,17 +146,27 @@ frmLoad::frmLoad() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt:
     lstLoad->setStyleSheet(QStringLiteral("QListWidget { background: #E0E0E0; }"));
     lstLoad->raise();
 
+    // The values, never painted (a hidden widget's change costs no repaint), and the bars
+    // that show them.
     prgMmc = new QProgressBar(this);
     prgMmc->setObjectName(QStringLiteral("prgMmc"));
-    prgMmc->setGeometry(Twips(0, 3540, 5085, 195));
     prgAll = new QProgressBar(this);
     prgAll->setObjectName(QStringLiteral("prgAll"));
-    prgAll->setGeometry(Twips(0, 3750, 4395, 195));
-    for (QProgressBar* bar : {prgMmc, prgAll}) {
+    m_shownMmc = new QProgressBar(this);
+    m_shownMmc->setObjectName(QStringLiteral("prgMmcShown"));
+    m_shownMmc->setGeometry(Twips(0, 3540, 5085, 195));
+    m_shownAll = new QProgressBar(this);
+    m_shownAll->setObjectName(QStringLiteral("prgAllShown"));
+    m_shownAll->setGeometry(Twips(0, 3750, 4395, 195));
+    for (QProgressBar* bar : {prgMmc, prgAll, m_shownMmc, m_shownAll}) {
         bar->setRange(0, 100);
         bar->setValue(0);
         bar->setTextVisible(false);
     }
+    prgMmc->setGeometry(m_shownMmc->geometry());
+    prgAll->setGeometry(m_shownAll->geometry());
+    prgMmc->hide();
+    prgAll->hide();
 
     lblCount = new QLabel(QStringLiteral("123/123"), this);
     lblCount->setObjectName(QStringLiteral("lblCount"));
@@ -183,6 +194,10 @@ frmLoad::frmLoad() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt:
     grdStatus->setGeometry(Twips(120, 4560, 4905, 1195));
 
     gBulkProgressBar = prgMmc;
+    m_refresh = new QTimer(this);
+    m_refresh->setInterval(kRefreshMs);
+    connect(m_refresh, &QTimer::timeout, this, &frmLoad::Refresh);
+    m_refresh->start();
     LoadForm();
 }
 
@@ -264,17 +279,36 @@ void frmLoad::SetLines(const QStringList& lines)
 {
     lstLoad->clear();
     lstLoad->addItems(lines);
+    m_position = -1;
+    m_shownPosition = -1;
 }
 
 void frmLoad::SetPosition(int index)
 {
     const int count = lstLoad->count();
-    if (index >= 0 && index < count) {
-        lstLoad->setCurrentRow(index);
-        lstLoad->scrollToItem(lstLoad->item(index));
-    }
+    m_position = index;
     prgAll->setValue(count > 0 ? int(double(index + 1) / count * 100) : 0);
-    lblCount->setText(QStringLiteral("%1/%2").arg(index + 1).arg(count));
+}
+
+void frmLoad::Refresh()
+{
+    const auto show = [](QProgressBar* value, QProgressBar* shown) {
+        if (shown->maximum() != value->maximum() || shown->minimum() != value->minimum())
+            shown->setRange(value->minimum(), value->maximum());
+        if (shown->value() != value->value())
+            shown->setValue(value->value());
+    };
+    show(prgMmc, m_shownMmc);
+    show(prgAll, m_shownAll);
+    if (m_position == m_shownPosition || m_position < 0)
+        return;
+    m_shownPosition = m_position;
+    const int count = lstLoad->count();
+    if (m_position < count) {
+        lstLoad->setCurrentRow(m_position);
+        lstLoad->scrollToItem(lstLoad->item(m_position));
+    }
+    lblCount->setText(QStringLiteral("%1/%2").arg(m_position + 1).arg(count));
 }
 
 void frmLoad::cmdCancel_Click()
@@ -285,6 +319,12 @@ void frmLoad::cmdCancel_Click()
     }
     gUserCancel = true;
     cmdCancel->setEnabled(false);
+}
+
+void frmLoad::showEvent(QShowEvent* event)
+{
+    Refresh();
+    QWidget::showEvent(event);
 }
 
 void frmLoad::closeEvent(QCloseEvent* event)

@@ -8,6 +8,11 @@
 // One window at a time: Show makes it (running the load steps for the current transfer
 // mode and verify choice) and shows it without waiting; Unload deletes it and enables the
 // main window again.
+//
+// The screen follows the run at most 15 times a second: prgMmc and prgAll hold the values
+// their users write (the link moves prgMmc with every block) without being painted
+// themselves; a timer shows them, the current line and the position on bars and labels
+// seen by the user. A run thus never waits for the window to be painted.
 
 #include "transfer/Verify.h"
 
@@ -20,6 +25,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 
 namespace tlm {
 
@@ -37,6 +43,9 @@ public:
 
     ~frmLoad() override;
 
+    // Milliseconds between two refreshes of what the window shows.
+    static constexpr int kRefreshMs = 66;
+
     QWidget* Picture1 = nullptr;
     QListWidget* lstLoad = nullptr;
     QTableWidget* grdMMC = nullptr;
@@ -53,9 +62,12 @@ public:
 
     // Clears the list and puts one line per entry.
     void SetLines(const QStringList& lines);
-    // Entry i (from 0) is current: its line selected, prgAll at (i + 1) / count * 100,
-    // lblCount "i + 1/count".
+    // Entry i (from 0) is current: prgAll at (i + 1) / count * 100 at once; its line
+    // selected and lblCount "i + 1/count" at the next refresh.
     void SetPosition(int index);
+    // Shows now what the window holds: the values of prgMmc and prgAll on the bars seen,
+    // the current line and the position. The refresh timer calls it.
+    void Refresh();
 
     // Cancel while a transfer runs (sets gUserCancel, disables the button); "Close" closes
     // the window.
@@ -63,10 +75,18 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     frmLoad();
     void LoadForm();
+
+    // The bars the user sees, showing prgMmc and prgAll.
+    QProgressBar* m_shownMmc = nullptr;
+    QProgressBar* m_shownAll = nullptr;
+    QTimer* m_refresh = nullptr;
+    int m_position = -1;       // the current entry as SetPosition left it
+    int m_shownPosition = -1;  // the entry shown
 };
 
 }  // namespace tlm

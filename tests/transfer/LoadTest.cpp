@@ -8,6 +8,8 @@
 #include "transfer/TransferList.h"
 #include "transfer/frmLoad.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -74,12 +76,61 @@ TEST_F(LoadTest, PositionOfTheCurrentEntry)
     frmLoad* window = frmLoad::Show();
     window->SetLines({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     window->SetPosition(1);
-    EXPECT_EQ(window->lstLoad->currentRow(), 1);
     EXPECT_EQ(window->prgAll->value(), 66);
+    window->Refresh();
+    EXPECT_EQ(window->lstLoad->currentRow(), 1);
     EXPECT_EQ(window->lblCount->text(), QStringLiteral("2/3"));
     window->SetPosition(2);
     EXPECT_EQ(window->prgAll->value(), 100);
+    window->Refresh();
     EXPECT_EQ(window->lblCount->text(), QStringLiteral("3/3"));
+}
+
+// The run writes prgMmc and prgAll as often as it likes; the bars the user sees take
+// their values only when the window refreshes, on its timer, never in the writer's call.
+TEST_F(LoadTest, TheScreenFollowsOnItsTimer)
+{
+    gTransferMode = 2;
+    frmLoad* window = frmLoad::Show();
+    window->SetLines({QStringLiteral("a"), QStringLiteral("b")});
+    auto* shownMmc = window->findChild<QProgressBar*>(QStringLiteral("prgMmcShown"));
+    auto* shownAll = window->findChild<QProgressBar*>(QStringLiteral("prgAllShown"));
+    ASSERT_NE(shownMmc, nullptr);
+    ASSERT_NE(shownAll, nullptr);
+    EXPECT_TRUE(shownMmc->isVisible());
+    EXPECT_FALSE(window->prgMmc->isVisible());
+    window->Refresh();
+
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int* count;
+        explicit PaintCounter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++*count;
+            return false;
+        }
+    } counter(&paints);
+    // No widget is painted while the run writes.
+    QCoreApplication::instance()->installEventFilter(&counter);
+    window->SetPosition(1);
+    for (int block = 1; block <= 1000; ++block)
+        window->prgMmc->setValue(block / 10);
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(shownMmc->value(), 0);
+    EXPECT_NE(window->lblCount->text(), QStringLiteral("2/2"));
+
+    // Within a few refresh periods the screen shows where the run is.
+    QElapsedTimer clock;
+    clock.start();
+    while (shownMmc->value() != 100 && clock.elapsed() < 20 * frmLoad::kRefreshMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    EXPECT_EQ(shownMmc->value(), 100);
+    EXPECT_EQ(shownAll->value(), 100);
+    EXPECT_EQ(window->lblCount->text(), QStringLiteral("2/2"));
+    EXPECT_EQ(window->lstLoad->currentRow(), 1);
 }
 
 TEST_F(LoadTest, CancelDisablesAndCloseCloses)
