@@ -295,13 +295,14 @@ frmLink::frmLink(QWidget* parent)
     auto* settings = new QGridLayout;
     settings->addWidget(Label1[0], 0, 0);
     settings->addWidget(cboPort, 0, 1);
-    settings->addWidget(lblDevice, 1, 0);
-    settings->addWidget(cboDevice, 1, 1, 1, 2);
-    settings->addWidget(Label1[1], 2, 0);
-    settings->addWidget(cboRate, 2, 1);
-    settings->addWidget(Label2, 2, 2);
-    settings->addWidget(lblSelectModem, 3, 0);
-    settings->addWidget(cboSelectModem, 3, 1, 1, 2);
+    settings->addWidget(Label1[1], 1, 0);
+    settings->addWidget(cboRate, 1, 1);
+    settings->addWidget(Label2, 1, 2);
+    settings->addWidget(lblSelectModem, 2, 0);
+    settings->addWidget(cboSelectModem, 2, 1, 1, 2);
+    // The device takes the width of the row: device paths can be long.
+    settings->addWidget(lblDevice, 3, 0);
+    settings->addWidget(cboDevice, 3, 1, 1, 4);
     settings->addWidget(Label3, 0, 3);
     settings->addWidget(lblAddr, 0, 4);
     settings->addWidget(Label4, 1, 3);
@@ -310,7 +311,7 @@ frmLink::frmLink(QWidget* parent)
     okClose->addWidget(cmdOk);
     okClose->addWidget(cmdClose);
     okClose->addStretch(1);
-    settings->addLayout(okClose, 0, 5, 4, 1);
+    settings->addLayout(okClose, 0, 5, 3, 1);
     settings->setColumnStretch(4, 1);
 
     auto* commLog = new QHBoxLayout;
@@ -383,6 +384,8 @@ frmLink::frmLink(QWidget* parent)
     FillDeviceList(PortNumberOfBox());
     connect(cboPort, &QComboBox::currentIndexChanged, this, [this] { cboPort_Change(); });
     connect(cboPort, &QComboBox::editTextChanged, this, [this] { cboPort_Change(); });
+    connect(cboDevice, &QComboBox::currentIndexChanged, this,
+            [this] { cboDevice->setToolTip(cboDevice->currentText()); });
     chkCommLog->setChecked(CommLogWanted());
     lblCommLog->setText(QDir::toNativeSeparators(CommLogPath()));
     lblCommLog->setToolTip(lblCommLog->text());
@@ -483,6 +486,7 @@ void frmLink::FillDeviceList(int portNumber)
         cboDevice->addItem(current + QStringLiteral("  ") + GetLangText(note), current);
     }
     cboDevice->setCurrentIndex(current.isEmpty() ? -1 : cboDevice->findData(current));
+    cboDevice->setToolTip(cboDevice->currentText());
 }
 
 void frmLink::SetSerialControlsEnabled(bool enabled)
