@@ -6,10 +6,14 @@
 //    every reply decoded into the tool's customer file, against a bare client (a blocking
 //    POSIX socket) doing the same request and acknowledgement exchanges with the same
 //    simulator: the protocol's floor. Both totals, the ratio, and the figures per message.
-// 2. The codec alone, on a copy of the same file: the encoding and the decoding of every
+// 2. The bulk download as a technician runs it: Download from System with every item
+//    chosen, from the click to the summary, with the main window and the progress window
+//    shown (offscreen), the download copy of the file made, filled and put in place; against
+//    the bare client doing the same exchanges (the same message ids in the same order).
+// 3. The codec alone, on a copy of the same file: the encoding and the decoding of every
 //    table, per table and in all.
 //
-// Usage: bench_Transfer [download-runs] [codec-runs]   (default 20 and 50)
+// Usage: bench_Transfer [download-runs] [codec-runs] [bulk-runs]   (default 20, 50 and 10)
 
 #include "../tests/support/FullConfiguration.h"
 #include "../tests/support/SimProcess.h"
@@ -20,12 +24,16 @@
 #include "app/Services.h"
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
+#include "app/MmcTree.h"
+#include "app/mdiOmbri.h"
 #include "app/mduStartUp.h"
 #include "link/Link.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
 #include "transfer/RecordCodec.h"
+#include "transfer/BulkTransfer.h"
 #include "transfer/RecordDictionary.h"
+#include "transfer/TransferList.h"
 
 #include <QApplication>
 #include <QDir>
@@ -162,6 +170,186 @@ void PrintDownload(const std::vector<Message>& messages, const std::vector<PerMe
                 bare > 0 ? tool / bare : 0.0, bare > 0 ? (tool - decode) / bare : 0.0);
 }
 
+// ---- The bulk download with its window -------------------------------------------------
+
+// The bare client's side of a bulk run: one request after the other on a blocking socket,
+// a reply of data blocks acknowledged every 24 blocks and after the last, or a single
+// status message (the system has no such table).
+class BareExchanges {
+public:
+    ~BareExchanges()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool Connect(quint16 port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (m_fd < 0)
+            return false;
+        const int one = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    // The data bytes of the reply (0 for a status reply), -1 on failure.
+    int Request(std::uint8_t id)
+    {
+        if (!Send(Message(id, 0xEF)))
+            return -1;
+        int bytes = 0;
+        unsigned char block[80];
+        for (int expected = 1;; ++expected) {
+            if (!Receive(block))
+                return -1;
+            const int seq = block[4] * 256 + block[5];
+            const int status = block[7];
+            if (block[1] != id || seq != (expected & 0xFFFF) || block[6] > 72)
+                return -1;
+            if (status >= 0xE0 && status <= 0xE3)
+                return expected == 1 ? 0 : -1;
+            bytes += block[6];
+            if (status == 0xEF)
+                return Send(Message(id, 0xE1)) ? bytes : -1;
+            if (seq % kAckEvery == 0 && !Send(Message(id, 0xE1)))
+                return -1;
+        }
+    }
+
+private:
+    static std::vector<unsigned char> Message(std::uint8_t id, std::uint8_t status)
+    {
+        std::vector<unsigned char> msg(80, 0xFF);
+        const unsigned char header[8] = {1, id, 0xFF, 0xF0, 0, 1, 0, status};
+        std::copy(header, header + 8, msg.begin());
+        return msg;
+    }
+    bool Send(const std::vector<unsigned char>& bytes)
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            done += std::size_t(n);
+        }
+        return true;
+    }
+    bool Receive(unsigned char* block)
+    {
+        std::size_t done = 0;
+        while (done < 80) {
+            const ssize_t n = ::recv(m_fd, block + done, 80 - done, 0);
+            if (n <= 0)
+                return false;
+            done += std::size_t(n);
+        }
+        return true;
+    }
+    int m_fd = -1;
+};
+
+// One Download from System with every item chosen, into the file at path, as the item
+// selection's Download button starts it; the milliseconds from the click to the summary
+// (-1 when the run did not complete with its summary).
+double BulkDownload(const QString& path)
+{
+    gDbPath = path;
+    gOnLine = true;
+    gTransferMode = 2;
+    gUserCancel = false;
+    gVerifyAfterUpload = false;
+    if (!gCustomerDb.Open(path)) {
+        Fail("cannot open", path);
+        return -1;
+    }
+    MakeTreeItemList(8, gSelectItems);
+    for (TreeItem& item : gSelectItems)
+        item.selected = 255;
+    gBoxes.clear();
+    QElapsedTimer clock;
+    double summaryAt = -1;
+    const MessageBoxHook before = gMessageBoxHook;
+    gMessageBoxHook = [&](const MessageBoxRequest& box) {
+        if (summaryAt < 0)
+            summaryAt = Microseconds(clock) / 1000.0;
+        return before(box);
+    };
+    clock.start();
+    const BulkOutcome outcome = RunBulkTransfer(0);
+    gMessageBoxHook = before;
+    const QString summary = gBoxes.value(0);
+    if (outcome != BulkOutcome::Completed || gBoxes.size() != 1
+        || !summary.contains(GetLangText(2262)) || summary.contains(GetLangText(2470))) {
+        Fail("the bulk download did not complete:", gBoxes.join(QLatin1Char('|')));
+        return -1;
+    }
+    return summaryAt;
+}
+
+bool MeasureBulkDownload(const QString& systemFile, const QString& target, int runs)
+{
+    mdiOmbri window;
+    window.show();
+    QCoreApplication::processEvents();
+
+    tlm::test::SimProcess sim;
+    sim.SetVerbose(false);
+    if (!sim.Start(systemFile))
+        return Fail("the simulator did not start:", sim.LastError());
+    if (!ConnectToolOverLan(sim.Port()))
+        return Fail("the tool did not connect");
+    BareExchanges bare;
+    if (!bare.Connect(sim.Port()))
+        return Fail("the bare client did not connect");
+
+    // Warm-up, which also gives the list of exchanges: every reply of the tool's run must
+    // be one the bare client gets too.
+    if (BulkDownload(target) < 0)
+        return false;
+    const QVector<std::uint8_t> ids = gTransferList;
+    int dataReplies = 0;
+    for (const std::uint8_t id : ids) {
+        const int bytes = bare.Request(id);
+        if (bytes < 0)
+            return Fail("the bare client's request failed for message", QString::number(id));
+        dataReplies += bytes > 0;
+    }
+
+    std::vector<double> tool, floor;
+    for (int run = 0; run < runs; ++run) {
+        const double t = BulkDownload(target);
+        if (t < 0)
+            return false;
+        tool.push_back(t);
+        QElapsedTimer timer;
+        timer.start();
+        for (const std::uint8_t id : ids) {
+            if (bare.Request(id) < 0)
+                return Fail("the bare client's request failed for message", QString::number(id));
+        }
+        floor.push_back(Microseconds(timer) / 1000.0);
+    }
+    LinkPort::Instance().CloseTcp();
+    gOnLine = false;
+    sim.Stop();
+
+    const double t = Median(tool), b = Median(floor);
+    std::printf("The bulk download with its window (offscreen), every item chosen: %lld exchanges (%d with\n"
+                "data), %d runs; from the Download button to the summary, with the copy of the file\n"
+                "made, filled and put in place\n\n",
+                static_cast<long long>(ids.size()), dataReplies, runs);
+    std::printf("  tool with its windows:        median %9.1f ms  (fastest %.1f, 90 %% below %.1f)\n", t,
+                Quantile(tool, 0.0), Quantile(tool, 0.9));
+    std::printf("  bare client, same exchanges:  median %9.1f ms  (fastest %.1f, 90 %% below %.1f)\n", b,
+                Quantile(floor, 0.0), Quantile(floor, 0.9));
+    std::printf("  ratio tool / bare client: %.2f (goal 1.2 or less)\n\n", b > 0 ? t / b : 0.0);
+    return true;
+}
+
 // The codec alone: every table encoded from a copy of the system's file, and that image
 // decoded back into the same table.
 bool MeasureCodec(const QString& path, const std::vector<Message>& messages, int runs)
@@ -216,6 +404,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int downloadRuns = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
     const int codecRuns = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 50;
+    const int bulkRuns = argc > 3 ? std::max(1, QString::fromLocal8Bit(argv[3]).toInt()) : 10;
 
     BenchEnvironment env;
     QString error;
@@ -306,11 +495,20 @@ int main(int argc, char** argv)
     sim.Stop();
     PrintDownload(messages, per, toolTotal, bareTotal, decodeTotal, downloadRuns);
 
-    // ---- 2. The codec alone ----
+    gCustomerDb.Close();
+
+    // ---- 2. The bulk download with its window ----
+    const QString bulkFile = env.UserFile(QStringLiteral("bulk.tlm"));
+    if (!CopyTemplateFile(TemplatePath(true), bulkFile))
+        return Fail("cannot make", bulkFile), 1;
+    if (!MeasureBulkDownload(systemFile, bulkFile, bulkRuns))
+        return 1;
+    gCustomerDb.Close();
+
+    // ---- 3. The codec alone ----
     if (!MeasureCodec(codecFile, messages, codecRuns))
         return 1;
 
-    gCustomerDb.Close();
     CloseRunTimeDatabases();
     return 0;
 }

@@ -53,6 +53,8 @@ bool ParseFault(const QString& faultText, SimFaults* faults, QString* error)
         faults->busy.insert(id, n);
     } else if (name == QLatin1String("no-mmc") && parts.size() == 2 && ToInt(parts[1], 0, 255, &id)) {
         faults->noMmc.insert(id);
+    } else if (name == QLatin1String("empty-reply") && parts.size() == 2 && ToInt(parts[1], 0, 253, &id)) {
+        faults->emptyReply.insert(id);
     } else if (name == QLatin1String("deny-logon") && parts.size() == 1) {
         faults->denyLogon = true;
     } else if (name == QLatin1String("other-user") && parts.size() <= 2) {

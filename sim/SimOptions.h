@@ -18,6 +18,7 @@ struct SimFaults {
     int cutAfterBlocks = -1;       // cut-after-blocks:N — cut the line after N data blocks
     QHash<int, int> busy;          // busy:ID:COUNT — the next COUNT requests of ID answer busy
     QSet<int> noMmc;               // no-mmc:ID — message ID answers "no such MMC"
+    QSet<int> emptyReply;          // empty-reply:ID — message ID answers "done" with no data
     bool denyLogon = false;        // deny-logon — the link on is denied
     bool otherUser = false;        // other-user[:A.B.C.D] — another tool is linked
     QString otherUserAddress = QStringLiteral("10.0.0.7");

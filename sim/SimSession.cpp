@@ -132,6 +132,11 @@ void SimSession::Receive(const QByteArray& msg)
         Answer(h.id, {Item{StatusMessage(h.id, kStatusNoMmc, h.sub)}});
         return;
     }
+    if (faults.emptyReply.contains(h.id)) {
+        // The status alone, without a data block: the reply holds no data bytes.
+        Answer(h.id, {Item{StatusMessage(h.id, kStatusDone, h.sub)}});
+        return;
+    }
     if (h.id == kIdLink) {
         HandleLink(h);
     } else if (h.id == kIdKeepAlive) {

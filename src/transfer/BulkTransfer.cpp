@@ -11,17 +11,23 @@
 #include "transfer/RecordCodec.h"
 #include "transfer/frmLoad.h"
 
+#include <QDir>
 #include <QElapsedTimer>
-#include <QProgressBar>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace tlm {
 
@@ -39,6 +45,9 @@ constexpr int kTextNoCopy = 2474;
 constexpr int kTextNotReplaced = 2475;
 constexpr int kTextMore = 2477;
 constexpr int kTextNothingSent = 2478;
+constexpr int kTextNotReceived = 2484;
+constexpr int kTextKeepArrived = 2485;
+constexpr int kTextDownloadIncomplete = 2486;
 
 // Most table names a summary lists under one heading.
 constexpr int kMaxListed = 12;
@@ -109,9 +118,11 @@ QStringList LinesOf(const QVector<TransferEntry>& list)
     return lines;
 }
 
-void ShowSummary(qint64 elapsedMs, const QStringList& refused, const QStringList& notSent)
+void ShowSummary(qint64 elapsedMs, const QStringList& refused, const QStringList& notSent,
+                 const QStringList& notReceived = {})
 {
-    ShowMessageBox(QMessageBox::Information, BulkSummaryText(gTransferMode, elapsedMs, refused, notSent),
+    ShowMessageBox(QMessageBox::Information,
+                   BulkSummaryText(gTransferMode, elapsedMs, refused, notSent, notReceived),
                    GetLangText(kTextSummaryTitle));
 }
 
@@ -128,7 +139,29 @@ bool SyncToDisk(const QString& path)
     return synced;
 }
 
-// The copy of the customer file the download writes into.
+// The copy holds a lock on this byte for as long as the download lives, so that a clean-up
+// of leftovers in another process of the program (RemoveOwnLeftovers) sees it in use. The
+// byte lies far from those SQLite locks, and the lock belongs to the open file rather than to the process:
+// SQLite closing its own descriptors of the copy doesn't drop it.
+constexpr off_t kCopyLockByte = 0x7FFFFFFF;
+
+void LockCopy(int fd)
+{
+#ifdef F_OFD_SETLK
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kCopyLockByte;
+    lock.l_len = 1;
+    ::fcntl(fd, F_OFD_SETLK, &lock);  // without it the copy is only less well guarded
+#else
+    Q_UNUSED(fd);
+#endif
+}
+
+// The copy of the customer file the download writes into: hidden beside the file, named
+// after it (".NAME.XXXXXX.download"), private while it is filled. It replaces the file only
+// through Commit, with the file's permissions and group; on every other road it is removed.
 class DownloadCopy {
 public:
     // Copies gDbPath beside it and opens the copy as gCustomerDb.
@@ -136,14 +169,16 @@ public:
     {
         m_target = QFileInfo(gDbPath).absoluteFilePath();
         gCustomerDb.Close();
-        {
-            QTemporaryFile reserve(QFileInfo(m_target).absoluteDir().filePath(
-                QStringLiteral(".") + QFileInfo(m_target).fileName() + QStringLiteral(".XXXXXX.download")));
-            reserve.setAutoRemove(false);
-            if (reserve.open())
-                m_copy = reserve.fileName();
+        const QDir folder = QFileInfo(m_target).absoluteDir();
+        RemoveOwnLeftovers(folder.absolutePath());
+        m_file = std::make_unique<QTemporaryFile>(
+            folder.filePath(QStringLiteral(".") + QFileInfo(m_target).fileName() + QStringLiteral(".XXXXXX.download")));
+        m_file->setAutoRemove(false);
+        if (m_file->open()) {
+            m_copy = m_file->fileName();
+            LockCopy(int(m_file->handle()));
         }
-        if (m_copy.isEmpty() || !CopyTemplateFile(m_target, m_copy) || !gCustomerDb.Open(m_copy)) {
+        if (m_copy.isEmpty() || !CopyInto() || !gCustomerDb.Open(m_copy)) {
             Discard();
             gCustomerDb.Open(m_target);
             return false;
@@ -156,11 +191,12 @@ public:
         gCustomerDb.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
         return true;
     }
-    // The copy replaces the file; false (the copy removed, the file as it was) when it can't.
+    // The copy replaces the file, keeping the file's permissions and, where the process
+    // may, its group; false (the copy removed, the file as it was) when it can't.
     bool Commit()
     {
         gCustomerDb.Close();
-        if (!SyncToDisk(m_copy)) {
+        if (!KeepFileModeOf(m_target, m_copy) || ::fsync(int(m_file->handle())) != 0) {
             Discard();
             return false;
         }
@@ -172,6 +208,7 @@ public:
             return false;
         }
         m_copy.clear();
+        m_file.reset();
         SyncToDisk(QFileInfo(m_target).absolutePath());  // the folder holds the new name
         return true;
     }
@@ -182,22 +219,86 @@ public:
         if (!m_copy.isEmpty())
             QFile::remove(m_copy);
         m_copy.clear();
+        m_file.reset();
     }
     ~DownloadCopy() { Discard(); }
 
 private:
+    // The bytes of the file into the copy: copied by the kernel where it can, else read and
+    // written here.
+    bool CopyInto()
+    {
+        const int out = int(m_file->handle());
+        const int in = ::open(QFile::encodeName(m_target).constData(), O_RDONLY | O_CLOEXEC);
+        if (in < 0)
+            return false;
+        bool copied = false;
+        struct stat source {};
+        if (::fstat(in, &source) == 0) {
+            off_t left = source.st_size;
+            bool kernel = true;
+            std::vector<char> buffer;
+            while (left > 0) {
+                ssize_t n = -1;
+                if (kernel) {
+                    n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t(left), 0);
+                    // Not between these files (another file system, an older kernel): the
+                    // rest by hand, from where the kernel stopped.
+                    if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                        kernel = false;
+                        continue;
+                    }
+                } else {
+                    buffer.resize(1 << 20);
+                    n = ::read(in, buffer.data(), std::min<std::size_t>(buffer.size(), std::size_t(left)));
+                    if (n > 0 && ::write(out, buffer.data(), std::size_t(n)) != n)
+                        n = -1;
+                }
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                left -= n;
+            }
+            copied = left == 0;
+        }
+        ::close(in);
+        return copied;
+    }
+
     QString m_target;
     QString m_copy;
+    // The copy's own descriptor, which holds its lock until the copy is gone or in place.
+    std::unique_ptr<QTemporaryFile> m_file;
 };
 
-// A reply without data: the system's table is empty, and so becomes the file's, rather
-// than keeping rows the system no longer has. False when the table could not be emptied.
-bool TakeEmptyTable(std::uint8_t msgId)
+// The names of the entries whose message is one of ids.
+QStringList LinesOfMessages(const QVector<TransferEntry>& list, const QVector<std::uint8_t>& ids)
 {
-    DictionaryRow row;
-    const CodecOutcome outcome = DecodeMessageImage(gCustomerDb, msgId, QByteArray(), &row);
-    using Error = CodecOutcome::Error;
-    return outcome.Ok() || outcome.error == Error::NoDictionaryRow || outcome.error == Error::NoTable;
+    QStringList lines;
+    for (const TransferEntry& entry : list) {
+        if (ids.contains(entry.msgId))
+            lines << entry.line;
+    }
+    return lines;
+}
+
+// Some tables arrived but could not be stored: Yes replaces the file with the tables that
+// did arrive, No (the default, also Escape) leaves the file as it was.
+bool KeepWhatArrived(const QStringList& notReceived)
+{
+    const QString text = GetLangText(kTextDownloadIncomplete) + QStringLiteral("\n\n") +
+                         Listing(kTextNotReceived, notReceived) + QStringLiteral("\n\n") +
+                         GetLangText(kTextKeepArrived);
+    if (gMessageBoxHook) {
+        return gMessageBoxHook(MessageBoxRequest{QMessageBox::Question, text, kProgramTitle,
+                                                 QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
+    }
+    QMessageBox box(QMessageBox::Question, kProgramTitle, text, QMessageBox::Yes | QMessageBox::No,
+                    mdiOmbri::Instance());
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 BulkOutcome RunDownload()
@@ -217,12 +318,15 @@ BulkOutcome RunDownload()
     QStringList refused;
     QElapsedTimer clock;
     clock.start();
+    // Every reply goes into the copy (a reply without data leaves its table as it was);
+    // declared after the copy, so that it ends first on every road.
+    auto decoding = std::make_unique<DownloadDecoding>(gCustomerDb);
     for (int b = 0; b < list.size(); ++b) {
         if (frmLoad* w = frmLoad::Current())
             w->SetPosition(b);
-        gRxBuffer.clear();
         RequestMsg(list[b].msgId, 255, QString());
         if (gUserCancel) {
+            decoding.reset();
             frmLoad::Unload();
             copy.Discard();
             Inform(kTextDownloadCancelled);
@@ -230,22 +334,41 @@ BulkOutcome RunDownload()
             return BulkOutcome::Cancelled;
         }
         if (RunBroken()) {
+            decoding.reset();
             copy.Discard();
             FailureStep();
             Inform(kTextDownloadFailed);
             return BulkOutcome::Failed;
         }
-        if (gLinkState != LINK_STATE_OK || (gRxBuffer.isEmpty() && !TakeEmptyTable(list[b].msgId)))
+        if (gLinkState != LINK_STATE_OK)
             refused << list[b].line;
     }
+    const bool stored = decoding->Commit();
+    QVector<std::uint8_t> failed;
+    for (const DownloadDecoding::Failure& failure : decoding->Failures())
+        failed << failure.msgId;
+    decoding.reset();
+    const QStringList notReceived = LinesOfMessages(list, failed);
     const qint64 elapsed = clock.elapsed();
     frmLoad::Unload();
+    if (!stored) {
+        copy.Discard();
+        Inform(kTextNotReplaced);
+        EndStep();
+        return BulkOutcome::NotStarted;
+    }
+    if (!notReceived.isEmpty() && !KeepWhatArrived(notReceived)) {
+        copy.Discard();
+        Inform(kTextDownloadFailed);
+        EndStep();
+        return BulkOutcome::NotStarted;
+    }
     if (!copy.Commit()) {
         Inform(kTextNotReplaced);
         EndStep();
         return BulkOutcome::NotStarted;
     }
-    ShowSummary(elapsed, refused, {});
+    ShowSummary(elapsed, refused, {}, notReceived);
     EndStep();
     return BulkOutcome::Completed;
 }
@@ -331,11 +454,16 @@ BulkOutcome RunUpload()
 }  // namespace
 
 QString BulkSummaryText(std::uint8_t transferMode, qint64 elapsedMs, const QStringList& refused,
-                        const QStringList& notSent)
+                        const QStringList& notSent, const QStringList& notReceived)
 {
     const qint64 seconds = elapsedMs / 1000;
-    QString text = GetLangText(transferMode == 1 ? kTextUploadDone : kTextDownloadDone) + QLatin1Char('\n') +
-                   GetLangText(kTextElapsed) + QStringLiteral(" [ %1 : %2 ]").arg(seconds / 60).arg(seconds % 60);
+    const int prompt = transferMode == 1 ? kTextUploadDone
+                       : notReceived.isEmpty() ? kTextDownloadDone
+                                               : kTextDownloadIncomplete;
+    QString text = GetLangText(prompt) + QLatin1Char('\n') + GetLangText(kTextElapsed) +
+                   QStringLiteral(" [ %1 : %2 ]").arg(seconds / 60).arg(seconds % 60);
+    if (!notReceived.isEmpty())
+        text += QStringLiteral("\n\n") + Listing(kTextNotReceived, notReceived);
     if (!refused.isEmpty())
         text += QStringLiteral("\n\n") + Listing(kTextRefused, refused);
     if (!notSent.isEmpty())

@@ -6,10 +6,14 @@
 //
 // A download goes into a copy of the customer file beside it, which replaces the file
 // only when the run completes: a cancelled or failed run leaves the file as it was and
-// says so. A table the system sends empty is emptied in the file too. A lost connection or a failed exchange ends the run as a failure; a table the
-// system refused (or was busy for) is named in the summary. An upload gives the position
-// codes first, middle and last to the tables actually sent, and a table that can't be
-// encoded stops the run before anything is sent.
+// says so, and leaves no copy behind. A reply without data leaves its table as it was. A
+// table that arrived but could not be stored makes the download incomplete: it is named,
+// and the file is replaced only when the user chooses to keep the tables that did arrive
+// (the file then keeps that table's old rows); otherwise it stays as it was. The file
+// keeps its permissions and group. A lost connection or a failed exchange ends the run as
+// a failure; a table the system refused (or was busy for) is named in the summary. An
+// upload gives the position codes first, middle and last to the tables actually sent, and
+// a table that can't be encoded stops the run before anything is sent.
 
 #include "transfer/TransferList.h"
 
@@ -28,7 +32,8 @@ enum class BulkOutcome {
     Cancelled,   // Cancel in the selection dialog or in the progress window
     Failed,      // the link failed: it was taken down (main window state 3)
     NotStarted,  // nothing was sent, or the file was left as it was: a table couldn't be
-                 // encoded, or the download's copy couldn't be made or couldn't replace the file
+                 // encoded, the download's copy couldn't be made or couldn't replace the file,
+                 // or the user chose not to keep an incomplete download
     Verified,    // handed over to the verified upload
 };
 
@@ -40,10 +45,12 @@ bool LinkIsUp();
 // (1 upload, 2 download), button 1 is Cancel.
 BulkOutcome RunBulkTransfer(int button);
 
-// The summary: the prompt of the direction (upload 2260, download 2262), a line break,
-// text 2310 and " [ minutes : seconds ]" of the whole seconds of elapsedMs; then the
-// tables the system refused and those not sent, when there are any.
+// The summary: the prompt of the direction (upload 2260, download 2262, an incomplete
+// download 2486), a line break, text 2310 and " [ minutes : seconds ]" of the whole
+// seconds of elapsedMs; then the tables not received (they arrived but could not be
+// stored), those the system refused and those not sent, when there are any.
 QString BulkSummaryText(std::uint8_t transferMode, qint64 elapsedMs,
-                        const QStringList& refused = {}, const QStringList& notSent = {});
+                        const QStringList& refused = {}, const QStringList& notSent = {},
+                        const QStringList& notReceived = {});
 
 }  // namespace tlm

@@ -136,54 +136,108 @@ private:
     QVector<Range> m_ranges;
 };
 
-// The inserts of the decoder: prepared once for all records of a table, each storing a
-// batch of records at once (fewer statement runs, the same rows in the same order), the
-// last few records one by one. The values are bound straight from the image (texts as
-// UTF-8, numbers as integers, as Database binds them). Finalized when it goes out of scope.
-class RecordInsert {
+// The compiled inserts of one table: one record alone, and a batch of records at once
+// (fewer statement runs, the same rows in the same order). Each is compiled when first
+// needed and kept until this goes; finalized then.
+class InsertStatements {
 public:
-    // `head`: "INSERT INTO <table> (<columns>)"; `columns` values a record; `records` records
-    // to store in all. Without columns every record is a row of defaults.
-    RecordInsert(Database& db, const QString& head, int columns, int records)
-        : m_db(db.Handle()), m_columns(columns), m_left(records)
+    // `head`: "INSERT INTO <table> (<columns>)"; `columns` values a record. Without columns
+    // every record is a row of defaults.
+    InsertStatements(sqlite3* db, QString head, int columns) : m_db(db), m_head(std::move(head)), m_columns(columns)
     {
-        if (!m_db) {
-            m_error = QStringLiteral("database is not open");
-            return;
-        }
-        if (columns > 0) {
+        if (m_db && columns > 0) {
             const int variables = sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
             m_batch = std::clamp(std::min(variables, kValuesPerBatch) / columns, 1, kRecordsPerBatch);
-            // Compiling a batch statement costs about as much as running one record alone
-            // once per value; a table of fewer records than that goes one by one.
-            if (records < m_batch * columns)
-                m_batch = 1;
         }
-        const auto prepare = [&](int rows, sqlite3_stmt** stmt) {
-            QString sql = head;
-            if (columns == 0) {
-                sql += QStringLiteral(" DEFAULT VALUES");
-            } else {
-                QString marks = QStringLiteral("(?");
-                marks += QStringLiteral(",?").repeated(columns - 1);
-                marks += QLatin1Char(')');
-                sql += QStringLiteral(" VALUES ") + marks;
-                for (int i = 1; i < rows; ++i)
-                    sql += QLatin1Char(',') + marks;
-            }
-            const QByteArray text = sql.toUtf8();
-            if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), stmt, nullptr) == SQLITE_OK && *stmt)
-                return true;
-            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
-            return false;
-        };
-        m_ready = (m_batch == 1 || records < m_batch || prepare(m_batch, &m_many))
-                  && ((m_batch > 1 && records % m_batch == 0) || prepare(1, &m_one));
     }
-    ~RecordInsert()
+    ~InsertStatements()
     {
         sqlite3_finalize(m_many);
         sqlite3_finalize(m_one);
+    }
+    InsertStatements(const InsertStatements&) = delete;
+    InsertStatements& operator=(const InsertStatements&) = delete;
+
+    int Columns() const { return m_columns; }
+    // Records the batch statement stores at once.
+    int Batch() const { return m_batch; }
+    // The statement of `rows` records (1 or Batch()); nullptr (reason in Error()) when it
+    // can't be compiled.
+    sqlite3_stmt* Statement(int rows)
+    {
+        sqlite3_stmt*& stmt = rows > 1 ? m_many : m_one;
+        if (stmt)
+            return stmt;
+        if (!m_db) {
+            m_error = QStringLiteral("database is not open");
+            return nullptr;
+        }
+        QString sql = m_head;
+        if (m_columns == 0) {
+            sql += QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QString marks = QStringLiteral("(?");
+            marks += QStringLiteral(",?").repeated(m_columns - 1);
+            marks += QLatin1Char(')');
+            sql += QStringLiteral(" VALUES ") + marks;
+            for (int i = 1; i < rows; ++i)
+                sql += QLatin1Char(',') + marks;
+        }
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+        }
+        return stmt;
+    }
+    QString Error() const { return m_error; }
+    sqlite3* Handle() const { return m_db; }
+
+private:
+    // At most 32 records and 256 values a statement: beyond that, compiling the statement
+    // costs more than its fewer runs save.
+    static constexpr int kRecordsPerBatch = 32;
+    static constexpr int kValuesPerBatch = 256;
+
+    sqlite3* m_db = nullptr;
+    QString m_head;
+    int m_columns = 0;
+    int m_batch = 1;
+    sqlite3_stmt* m_many = nullptr;
+    sqlite3_stmt* m_one = nullptr;
+    QString m_error;
+};
+
+// The inserts of the decoder for the records of one image: batches of records as long as
+// whole batches are left, the last few records one by one. The values are bound straight
+// from the image (texts as UTF-8, numbers as integers, as Database binds them).
+class RecordInsert {
+public:
+    // `records` records to store in all.
+    RecordInsert(InsertStatements& statements, int records)
+        : m_db(statements.Handle()), m_columns(statements.Columns()), m_batch(statements.Batch()), m_left(records)
+    {
+        // Compiling a batch statement costs about as much as running one record alone
+        // once per value; a table of fewer records than that goes one by one, unless the
+        // batch statement is compiled already.
+        if (records < m_batch * m_columns)
+            m_batch = 1;
+        if (m_batch > 1 && records >= m_batch)
+            m_many = statements.Statement(m_batch);
+        if (m_batch == 1 || records % m_batch != 0)
+            m_one = statements.Statement(1);
+        m_ready = (m_batch == 1 || records < m_batch || m_many) && ((m_batch > 1 && records % m_batch == 0) || m_one);
+        if (!m_ready)
+            m_error = statements.Error();
+    }
+    ~RecordInsert()
+    {
+        // The statements stay compiled; a batch cut short leaves nothing bound or running.
+        if (m_many)
+            sqlite3_reset(m_many);
+        if (m_one)
+            sqlite3_reset(m_one);
     }
     RecordInsert(const RecordInsert&) = delete;
     RecordInsert& operator=(const RecordInsert&) = delete;
@@ -237,11 +291,6 @@ public:
     }
 
 private:
-    // At most 32 records and 256 values a statement: beyond that, compiling the statement
-    // costs more than its fewer runs save.
-    static constexpr int kRecordsPerBatch = 32;
-    static constexpr int kValuesPerBatch = 256;
-
     void Check(int rc)
     {
         if (rc != SQLITE_OK && !m_bindFailed) {
@@ -445,8 +494,32 @@ QString RecordLayoutProblem(const DictionaryRow& row, CodecDirection direction, 
     return {};
 }
 
-CodecOutcome DecodeRecords(Database& db, Database& sheetInfo, const DictionaryRow& row,
-                           const QByteArray& image, int dbVersion)
+// What the decoding of one table needs before its first record, for one dictionary row
+// and data version.
+struct TableDecoder::Plan {
+    DictionaryRow row;
+    int dbVersion = 0;
+    RecordLayout layout;
+    // The fields of a record, each with its value slot of the insert.
+    QVector<FieldStep> steps;
+    // Table 724: the value slot of the device column and the step of the port (-1: none).
+    int deviceSlot = -1;
+    int portStep = -1;
+    QString deleteSql;
+    std::unique_ptr<InsertStatements> inserts;
+
+    bool Fits(const DictionaryRow& other, int version) const
+    {
+        return version == dbVersion && other.mmcNo == row.mmcNo && other.fieldsCount == row.fieldsCount
+               && other.recordLength == row.recordLength && other.fieldSizes == row.fieldSizes;
+    }
+};
+
+TableDecoder::TableDecoder(Database& db, Database& sheetInfo) : m_db(db), m_sheetInfo(sheetInfo) {}
+
+TableDecoder::~TableDecoder() = default;
+
+CodecOutcome TableDecoder::MakePlan(const DictionaryRow& row, int dbVersion, std::unique_ptr<Plan>* made)
 {
     using Error = CodecOutcome::Error;
     CodecOutcome outcome;
@@ -470,20 +543,22 @@ CodecOutcome DecodeRecords(Database& db, Database& sheetInfo, const DictionaryRo
     }
 
     const QString table = row.TableName();
-    const QStringList columnNames = db.ColumnNames(table);
+    const QStringList columnNames = m_db.ColumnNames(table);
     if (columnNames.isEmpty()) {
         outcome.error = Error::NoTable;
         outcome.detail = QStringLiteral("no table %1").arg(table);
         return outcome;
     }
     const int columnCount = int(columnNames.size());
-    const RecordLayout layout = ResolveRecordLayout(row, CodecDirection::Decode, dbVersion);
+    auto plan = std::make_unique<Plan>();
+    plan->row = row;
+    plan->dbVersion = dbVersion;
+    plan->layout = ResolveRecordLayout(row, CodecDirection::Decode, dbVersion);
 
     // The columns written: those of the layout that the table has, the device of 724, never
     // the system's passcode. Each gets a slot of the insert, in the order first met.
     QVector<int> columns;
-    QVector<FieldStep> steps;
-    for (FieldStep step : FieldSteps(layout)) {
+    for (FieldStep step : FieldSteps(plan->layout)) {
         if (step.column >= columnCount || (systemInfo && step.column == kSystemInfoPasscodeColumn))
             continue;
         step.slot = int(columns.indexOf(step.column));
@@ -491,36 +566,57 @@ CodecOutcome DecodeRecords(Database& db, Database& sheetInfo, const DictionaryRo
             step.slot = int(columns.size());
             columns.append(step.column);
         }
-        steps.append(step);
+        plan->steps.append(step);
     }
     const int deviceColumn = 1;
-    if (layout.fillDevices && columnCount > deviceColumn && !columns.contains(deviceColumn))
+    if (plan->layout.fillDevices && columnCount > deviceColumn && !columns.contains(deviceColumn))
         columns.append(deviceColumn);
     QStringList quoted;
     for (int column : std::as_const(columns))
         quoted.append(Database::QuoteIdentifier(columnNames.at(column)));
     const QString quotedTable = Database::QuoteIdentifier(table);
-    const QString insertHead = columns.isEmpty() ? QStringLiteral("INSERT INTO %1").arg(quotedTable)
-                                                 : QStringLiteral("INSERT INTO %1 (%2)").arg(quotedTable, quoted.join(QLatin1Char(',')));
+    plan->deleteSql = QStringLiteral("DELETE FROM %1").arg(quotedTable);
+    plan->inserts = std::make_unique<InsertStatements>(
+        m_db.Handle(),
+        columns.isEmpty() ? QStringLiteral("INSERT INTO %1").arg(quotedTable)
+                          : QStringLiteral("INSERT INTO %1 (%2)").arg(quotedTable, quoted.join(QLatin1Char(','))),
+        int(columns.size()));
 
     // Table 724: the device of each record follows its port (the last field of column 0).
-    std::optional<DeviceFill> devices;
-    int deviceSlot = -1;
-    int portStep = -1;
-    if (layout.fillDevices) {
-        deviceSlot = int(columns.indexOf(deviceColumn));
-        for (int i = 0; i < steps.size(); ++i) {
-            if (steps.at(i).column == 0)
-                portStep = i;
+    if (plan->layout.fillDevices) {
+        plan->deviceSlot = int(columns.indexOf(deviceColumn));
+        for (int i = 0; i < plan->steps.size(); ++i) {
+            if (plan->steps.at(i).column == 0)
+                plan->portStep = i;
         }
-        if (deviceSlot >= 0 && portStep >= 0)
-            devices.emplace(db, sheetInfo);
     }
+    *made = std::move(plan);
+    return outcome;
+}
 
-    TableTransaction transaction(db);
-    if (!transaction.IsOpen() || !db.Execute(QStringLiteral("DELETE FROM %1").arg(quotedTable))) {
+CodecOutcome TableDecoder::Decode(const DictionaryRow& row, const QByteArray& image, int dbVersion)
+{
+    using Error = CodecOutcome::Error;
+    std::unique_ptr<Plan>& plan = m_plans[row.mmcNo];
+    if (!plan || !plan->Fits(row, dbVersion)) {
+        plan.reset();
+        const CodecOutcome made = MakePlan(row, dbVersion, &plan);
+        if (!made.Ok())
+            return made;
+    }
+    CodecOutcome outcome;
+    const RecordLayout& layout = plan->layout;
+    const QVector<FieldStep>& steps = plan->steps;
+
+    // The devices of 724 as table 9991 holds them now.
+    std::optional<DeviceFill> devices;
+    if (plan->deviceSlot >= 0 && plan->portStep >= 0)
+        devices.emplace(m_db, m_sheetInfo);
+
+    TableTransaction transaction(m_db);
+    if (!transaction.IsOpen() || !m_db.Execute(plan->deleteSql)) {
         outcome.error = Error::DatabaseError;
-        outcome.detail = db.LastError();
+        outcome.detail = m_db.LastError();
         return outcome;
     }
 
@@ -533,7 +629,7 @@ CodecOutcome DecodeRecords(Database& db, Database& sheetInfo, const DictionaryRo
             recordCount = 0;
         else if (layout.stride > 0)
             recordCount = std::min(recordCount, (size - layout.extent) / layout.stride + 1);
-        RecordInsert insert(db, insertHead, int(columns.size()), recordCount);
+        RecordInsert insert(*plan->inserts, recordCount);
         if (!insert.IsReady()) {
             outcome.error = Error::DatabaseError;
             outcome.detail = insert.Error();
@@ -543,23 +639,24 @@ CodecOutcome DecodeRecords(Database& db, Database& sheetInfo, const DictionaryRo
         for (int k = 0; k < recordCount; ++k) {
             const int base = k * layout.stride;
             insert.NextRecord();
-            for (const FieldStep& step : std::as_const(steps))
+            for (const FieldStep& step : steps)
                 BindDecodedField(insert, reader, base, step);
             if (devices) {
-                const FieldStep& port = steps.at(portStep);
+                const FieldStep& port = steps.at(plan->portStep);
                 std::int16_t word = 0;
                 std::uint8_t byte = 0;
                 if (port.kind == K::Word && reader.Word(base + port.offset, &word))
-                    insert.SetValue(deviceSlot, devices->DeviceOfPort(word));
+                    insert.SetValue(plan->deviceSlot, devices->DeviceOfPort(word));
                 else if (port.kind == K::Byte && reader.Byte(base + port.offset, &byte))
-                    insert.SetValue(deviceSlot, devices->DeviceOfPort(byte));
+                    insert.SetValue(plan->deviceSlot, devices->DeviceOfPort(byte));
                 else
-                    insert.SetValue(deviceSlot, devices->DeviceOf(DecodedValue(reader, base, port)));
+                    insert.SetValue(plan->deviceSlot, devices->DeviceOf(DecodedValue(reader, base, port)));
             }
             const int stored = insert.EndRecord();
             if (stored < 0) {
                 outcome.error = Error::DatabaseError;
                 outcome.detail = insert.Error();
+                outcome.records = 0;
                 return outcome;
             }
             outcome.records += stored;
@@ -567,10 +664,17 @@ CodecOutcome DecodeRecords(Database& db, Database& sheetInfo, const DictionaryRo
     }
     if (!transaction.Commit()) {
         outcome.error = Error::DatabaseError;
-        outcome.detail = db.LastError();
+        outcome.detail = m_db.LastError();
         outcome.records = 0;
     }
     return outcome;
+}
+
+CodecOutcome DecodeRecords(Database& db, Database& sheetInfo, const DictionaryRow& row,
+                           const QByteArray& image, int dbVersion)
+{
+    TableDecoder decoder(db, sheetInfo);
+    return decoder.Decode(row, image, dbVersion);
 }
 
 QString RecordOrderSql(int mmcNo)

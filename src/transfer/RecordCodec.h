@@ -9,8 +9,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 namespace tlm {
 
@@ -43,11 +46,35 @@ QString CodecOutcomeText(const CodecOutcome& outcome, int msgId, int mmcNo, bool
 QString RecordLayoutProblem(const DictionaryRow& row, CodecDirection direction, int dbVersion);
 
 // Replaces every row of the table of `row` in db by the whole records of image, in one
-// transaction: Int(image size / record length) records; the bytes after the last whole
-// record are ignored. Table 724 gets its device column from table 9991 of db and the
-// port_info ranges of sheetInfo. Table 20000 never gets the passcode column.
+// transaction (a savepoint when db is in a transaction already): Int(image size / record
+// length) records; the bytes after the last whole record are ignored. Table 724 gets its
+// device column from table 9991 of db and the port_info ranges of sheetInfo. Table 20000
+// never gets the passcode column. A table that can't be replaced keeps its rows.
 CodecOutcome DecodeRecords(Database& db, Database& sheetInfo, const DictionaryRow& row,
                            const QByteArray& image, int dbVersion);
+
+// DecodeRecords for many images into the tables of one database: what a table's decoding
+// needs before its first record (the layout of the dictionary row at the data version, the
+// fields of a record, the columns written and the compiled inserts) is made once and kept
+// for the next image of that table, for as long as the decoder lives. The database must
+// stay open, and its tables keep their columns, while it lives.
+class TableDecoder {
+public:
+    TableDecoder(Database& db, Database& sheetInfo);
+    ~TableDecoder();
+    TableDecoder(const TableDecoder&) = delete;
+    TableDecoder& operator=(const TableDecoder&) = delete;
+
+    CodecOutcome Decode(const DictionaryRow& row, const QByteArray& image, int dbVersion);
+
+private:
+    struct Plan;
+    CodecOutcome MakePlan(const DictionaryRow& row, int dbVersion, std::unique_ptr<Plan>* plan);
+
+    Database& m_db;
+    Database& m_sheetInfo;
+    std::unordered_map<int, std::unique_ptr<Plan>> m_plans;  // by table
+};
 
 // The select that gives the rows of a table in the order they are sent; the one of table
 // 997 has one parameter, the item of the log (0 or 1).
@@ -67,6 +94,50 @@ CodecOutcome DecodeMessageImage(Database& db, std::uint8_t msgId, const QByteArr
                                 DictionaryRow* row = nullptr);
 CodecOutcome EncodeMessageImage(Database& db, std::uint8_t msgId, QByteArray* image,
                                 DictionaryRow* row = nullptr);
+
+// A download into one database, table after table, as the bulk run makes it. While it
+// lives it is the current one, and DecodeReceivedTable hands it every reply instead of
+// decoding it at once:
+//  - the reply waits until the link next waits for the system (the next request is then
+//    on its way) or until the next reply comes, and replies are decoded in the order they
+//    came, so a table reads the others as they would stand without the wait;
+//  - the whole download is one transaction on the database, each table a savepoint within
+//    it: a table that can't be decoded keeps its rows, and nothing is written to the
+//    file until Commit;
+//  - nothing is told to the user while it runs: the tables that could not be decoded are
+//    kept in Failures() for the run to name.
+// One at a time; the database must stay open while it lives.
+class DownloadDecoding {
+public:
+    struct Failure {
+        std::uint8_t msgId = 0;
+        int mmcNo = 0;
+        CodecOutcome outcome;
+    };
+
+    explicit DownloadDecoding(Database& db);
+    // A reply not decoded yet is dropped, and what was decoded is rolled back unless
+    // committed.
+    ~DownloadDecoding();
+    DownloadDecoding(const DownloadDecoding&) = delete;
+    DownloadDecoding& operator=(const DownloadDecoding&) = delete;
+
+    // The download in progress, or nullptr.
+    static DownloadDecoding* Current();
+
+    // The data of a complete reply to message msgId.
+    void Take(std::uint8_t msgId, const QByteArray& image);
+    // Decodes the reply still waiting; every reply taken is then decoded.
+    void Finish();
+    // Finish, then commits the transaction; false (everything rolled back) when the
+    // transaction could not be opened or committed.
+    bool Commit();
+    const QVector<Failure>& Failures() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 
 // Sets gDbVersion from the version value of the system's data (Database tools' mapping).
 void SetDbVersionFromSystem(std::int16_t value);

@@ -3,7 +3,10 @@
 #include "app/mduLogic.h"
 #include "platform/Database.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <optional>
 
 namespace tlm {
 
@@ -20,49 +23,58 @@ int DictionaryRow::SizesTotal() const
     return total;
 }
 
-bool LookupRecordDictionary(Database& sheetInfo, int msgId, DictionaryRow* row)
-{
-    if (!sheetInfo.IsOpen())
-        return false;
-    // The column names of db_info, read once per database file, connection and schema
-    // (schema_version changes with every change of a table's columns).
-    struct NamesCache {
-        const void* handle = nullptr;
-        QString path;
-        qint64 schemaVersion = -1;
-        QStringList names;
-    };
-    static NamesCache cache;
-    const qint64 schemaVersion = sheetInfo.Scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
-    if (cache.handle != sheetInfo.Handle() || cache.schemaVersion != schemaVersion
-        || cache.path != sheetInfo.Path()) {
-        cache.names = sheetInfo.ColumnNames(QStringLiteral("db_info"));
-        cache.handle = sheetInfo.Handle();
-        cache.path = sheetInfo.Path();
-        cache.schemaVersion = schemaVersion;
-    }
-    const QStringList& names = cache.names;
-    const int countryIndex = int(names.indexOf(QStringLiteral("country"), 0));
-    const int systemIndex = int(names.indexOf(QStringLiteral("System"), 0));
-    const int versionIndex = int(names.indexOf(QStringLiteral("Version"), 0));
-    if (names.size() < kFirstSizeColumn || countryIndex < 0 || systemIndex < 0 || versionIndex < 0)
-        return false;
+namespace {
 
-    bool found = false;
-    sheetInfo.ReadRows(
-        QStringLiteral("SELECT * FROM db_info WHERE msg_id = ? ORDER BY rowid"), {msgId},
-        [&](const QueryRow& r) {
-            if (found || r.IsNull(countryIndex) || r.IsNull(systemIndex) || r.IsNull(versionIndex))
-                return;
-            if (!IsRowApplicable(TrimBlanks(r.Text(countryIndex)), TrimBlanks(r.Text(systemIndex)),
-                                 TrimBlanks(r.Text(versionIndex))))
-                return;
+// One row of db_info as the lookup needs it.
+struct StoredRow {
+    bool masksGiven = false;  // country, System and Version all given
+    QString country, system, version;
+    DictionaryRow row;
+};
+
+// The rows of db_info by message id, in stored order, read once per database file and
+// connection and read again whenever anything in the file changed (the mark of an
+// installed reference file, opened immutable, costs no statement).
+class StoredRows {
+public:
+    const QVector<StoredRow>* Rows(Database& sheetInfo, int msgId)
+    {
+        const DataMark mark = sheetInfo.CurrentDataMark();
+        if (!m_read || mark != m_mark || m_path != sheetInfo.Path()) {
+            m_read = Read(sheetInfo);
+            m_mark = mark;
+            m_path = sheetInfo.Path();
+        }
+        const auto found = m_byId.constFind(msgId);
+        return found == m_byId.constEnd() ? nullptr : &found.value();
+    }
+
+private:
+    bool Read(Database& sheetInfo)
+    {
+        m_byId.clear();
+        const QStringList names = sheetInfo.ColumnNames(QStringLiteral("db_info"));
+        const int countryIndex = int(names.indexOf(QStringLiteral("country"), 0));
+        const int systemIndex = int(names.indexOf(QStringLiteral("System"), 0));
+        const int versionIndex = int(names.indexOf(QStringLiteral("Version"), 0));
+        if (names.size() < kFirstSizeColumn || countryIndex < 0 || systemIndex < 0 || versionIndex < 0)
+            return false;
+        return sheetInfo.ReadRows(QStringLiteral("SELECT * FROM db_info ORDER BY rowid"), {}, [&](const QueryRow& r) {
             const auto number = [&r](int index) {
                 const std::optional<qint64> value = NumberFromValue(r.Value(index));
                 return value ? int(std::clamp<qint64>(*value, -1, 1 << 20)) : 0;
             };
-            DictionaryRow result;
-            result.msgId = msgId;
+            const std::optional<qint64> msgId = NumberFromValue(r.Value(0));
+            if (!msgId)
+                return;
+            StoredRow stored;
+            stored.masksGiven = !r.IsNull(countryIndex) && !r.IsNull(systemIndex) && !r.IsNull(versionIndex);
+            if (stored.masksGiven) {
+                stored.country = TrimBlanks(r.Text(countryIndex));
+                stored.system = TrimBlanks(r.Text(systemIndex));
+                stored.version = TrimBlanks(r.Text(versionIndex));
+            }
+            DictionaryRow& result = stored.row;
             result.mmcNo = number(1);
             result.fieldsCount = number(2);
             result.recordLength = number(3);
@@ -74,10 +86,34 @@ bool LookupRecordDictionary(Database& sheetInfo, int msgId, DictionaryRow* row)
                                      && column < systemIndex && column < versionIndex;
                 result.fieldSizes.append(present && !r.IsNull(column) ? number(column) : 1);
             }
-            *row = result;
-            found = true;
+            m_byId[int(*msgId)].append(stored);
         });
-    return found;
+    }
+
+    bool m_read = false;
+    DataMark m_mark;
+    QString m_path;
+    QHash<int, QVector<StoredRow>> m_byId;
+};
+
+}  // namespace
+
+bool LookupRecordDictionary(Database& sheetInfo, int msgId, DictionaryRow* row)
+{
+    if (!sheetInfo.IsOpen())
+        return false;
+    static StoredRows stored;
+    const QVector<StoredRow>* rows = stored.Rows(sheetInfo, msgId);
+    if (!rows)
+        return false;
+    for (const StoredRow& candidate : *rows) {
+        if (!candidate.masksGiven || !IsRowApplicable(candidate.country, candidate.system, candidate.version))
+            continue;
+        *row = candidate.row;
+        row->msgId = msgId;
+        return true;
+    }
+    return false;
 }
 
 QString DictionaryRowProblem(const DictionaryRow& row)

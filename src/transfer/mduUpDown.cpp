@@ -1,7 +1,8 @@
 // The table decoder and encoder of the link: a reply in gRxBuffer into the table of its
 // message in gCustomerDb, and a table of gCustomerDb into gUploadImage, sent by
 // SendUploadImage. A table is replaced only whole (one transaction); a table whose values
-// don't all fit their fields is not sent. Every failure is told to the user.
+// don't all fit their fields is not sent. Every failure is told to the user, but those of a
+// bulk download, which goes through its DownloadDecoding and names them at its end.
 
 #include "app/Services.h"
 #include "app/frmDispMsg.h"
@@ -88,6 +89,10 @@ void DecodeReceivedTable(std::uint8_t msgId, std::int32_t byteCount)
     if (msgId == 0 || msgId == 255)
         return;
     const int count = std::clamp<qint64>(byteCount, 0, gRxBuffer.size());
+    if (DownloadDecoding* download = DownloadDecoding::Current()) {
+        download->Take(msgId, gRxBuffer.left(count));
+        return;
+    }
     DictionaryRow row;
     const CodecOutcome outcome = DecodeMessageImage(gCustomerDb, msgId, gRxBuffer.left(count), &row);
     ReportOutcome(outcome, msgId, row.mmcNo, false);

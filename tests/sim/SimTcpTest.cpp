@@ -133,6 +133,20 @@ TEST_F(SimTcpTest, ATableTheSystemHasNotAnswersNoMmc)
     EXPECT_EQ(Hex(reply.left(8)), "01 8d ff f0 00 01 00 e0");
 }
 
+TEST_F(SimTcpTest, AnEmptyReplyIsTheDoneStatusAlone)
+{
+    // The numbering plan has rows, but the answer carries none of them.
+    FillNumberingPlan(20);
+    StartAndConnect({"--fault", "empty-reply:118"});
+    ASSERT_TRUE(m_client.Send(RequestBytes(118)));
+    const QByteArray reply = m_client.ReadMessage();
+    ASSERT_EQ(reply.size(), 80);
+    EXPECT_EQ(Hex(reply.left(8)), "01 76 ff f0 00 01 00 e1");
+    // Other messages are answered as ever.
+    ASSERT_TRUE(m_client.Send(RequestBytes(145)));
+    EXPECT_EQ(std::uint8_t(m_client.ReadMessage()[1]), 145);
+}
+
 TEST_F(SimTcpTest, ALongReplyWaitsForTheAcknowledgementEvery24Blocks)
 {
     FillNumberingPlan(200);  // 2000 bytes: 28 blocks of 70 and one of 40

@@ -7,7 +7,9 @@
 #include "app/CustomerFiles.h"
 #include "app/Services.h"
 #include "app/mduDefine.h"
+#include "platform/Database.h"
 #include "transfer/BulkTransfer.h"
+#include "transfer/RecordDictionary.h"
 #include "transfer/TransferList.h"
 #include "transfer/frmLoad.h"
 
@@ -227,10 +229,10 @@ TEST_F(BulkRunTest, DownloadReplacesTheFileWhenTheRunCompletes)
 {
     gTransferMode = 2;
     m_outcome[130] = LINK_STATE_NO_MMC;
-    // The file's cards, which the system no longer has.
+    // The file's cards.
     Execute(QStringLiteral("INSERT INTO \"999\" VALUES (0, 0, 1, 0, 0, 0)"));
     // The decoder's work: the numbering plan arrives into the current database; every
-    // other reply comes without data.
+    // other reply comes without data, which leaves its table as it was.
     m_onCall = [](int id, int) {
         if (id == 118) {
             gRxBuffer = QByteArray(10, '\0');
@@ -248,8 +250,75 @@ TEST_F(BulkRunTest, DownloadReplacesTheFileWhenTheRunCompletes)
     ASSERT_TRUE(file.Open(gDbPath, true));
     EXPECT_EQ(file.Scalar(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 7")).toString(),
               QStringLiteral("207"));
-    EXPECT_EQ(file.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"999\"")).toInt(), 0);
+    EXPECT_EQ(file.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"999\"")).toInt(), 1);
     EXPECT_EQ(LeftOverCopies(), QString());
+}
+
+// A table that arrives but can't be stored (here the file refuses every row of 724) makes
+// the download incomplete: the table is named, and the file changes only when the user
+// keeps what did arrive, and then keeps its own rows of that table.
+TEST_F(BulkRunTest, ATableThatCannotBeStoredLeavesTheFileToTheUser)
+{
+    DictionaryRow devices;
+    ASSERT_TRUE(LookupRecordDictionary(gSheetInfoDb, 145, &devices));
+    struct Case {
+        const char* name;
+        QMessageBox::StandardButton answer;
+        BulkOutcome outcome;
+    };
+    for (const Case& c : {Case{"No leaves the file as it was", QMessageBox::No, BulkOutcome::NotStarted},
+                          Case{"Yes keeps the tables that did arrive", QMessageBox::Yes, BulkOutcome::Completed}}) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Execute(QStringLiteral("INSERT INTO \"724\" VALUES (5, 1, '205', '')"));
+        Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"724\" BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        gCustomerDb.Close();
+        const QByteArray before = FileHash(gDbPath);
+        ASSERT_TRUE(gCustomerDb.Open(gDbPath));
+        const int boxes = int(Boxes().size());
+        gTransferMode = 2;
+        // Two ports of 9991 arrive and are stored; the numbering plan arrives and is refused.
+        m_onCall = [&devices](int id, int) {
+            if (id == 145) {
+                gRxBuffer = QByteArray(2 * devices.recordLength, '\x01');
+                DecodeReceivedTable(145, std::int32_t(gRxBuffer.size()));
+            } else if (id == 118) {
+                gRxBuffer = QByteArray(30, '\x02');
+                DecodeReceivedTable(118, std::int32_t(gRxBuffer.size()));
+            }
+        };
+        AnswerBoxes({c.answer});
+        EXPECT_EQ(RunBulkTransfer(0), c.outcome);
+        EXPECT_EQ(m_calls, (QStringList{"R144", "R145", "R118", "R130", "R141", "R18"}));
+        ExpectOnLineWithWorkDatabase();
+        EXPECT_EQ(LeftOverCopies(), QString());
+
+        // The question names the table, and nothing was shown before it.
+        ASSERT_GE(Boxes().size(), boxes + 2);
+        const MessageBoxRequest question = Boxes()[boxes];
+        EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_TRUE(question.text.startsWith(Lang(2486))) << qPrintable(question.text);
+        EXPECT_TRUE(question.text.contains(Lang(2484) + QLatin1Char('\n') + Lang(4128))) << qPrintable(question.text);
+        EXPECT_TRUE(question.text.endsWith(Lang(2485)));
+        ASSERT_EQ(Boxes().size(), boxes + 2);
+        const MessageBoxRequest last = Boxes().last();
+        Database file;
+        ASSERT_TRUE(file.Open(gDbPath, true));
+        if (c.answer == QMessageBox::No) {
+            EXPECT_EQ(last.text, Lang(2473));
+            file.Close();
+            EXPECT_EQ(FileHash(gDbPath), before);
+        } else {
+            // The summary says the download is incomplete and names the table again.
+            EXPECT_EQ(last.title, Lang(2261));
+            EXPECT_TRUE(last.text.startsWith(Lang(2486) + QLatin1Char('\n') + Lang(2310))) << qPrintable(last.text);
+            EXPECT_TRUE(last.text.contains(Lang(2484) + QLatin1Char('\n') + Lang(4128)));
+            EXPECT_EQ(file.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"9991\"")).toInt(), 2);
+            EXPECT_EQ(file.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"724\"")).toInt(), 1);
+            EXPECT_EQ(file.Scalar(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 5")).toString(),
+                      QStringLiteral("205"));
+        }
+    }
 }
 
 TEST_F(BulkRunTest, CancelledOrFailedDownloadLeavesTheFileAsItWas)

@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -47,7 +48,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace tlm::test {
 namespace {
@@ -215,6 +218,76 @@ protected:
         for (const MessageBoxRequest& box : Boxes())
             texts << box.title + QStringLiteral(": ") + box.text;
         return texts.join(QLatin1Char('|'));
+    }
+
+    // The message id of a table, from the record dictionary.
+    static int MsgIdOf(int mmc)
+    {
+        return gSheetInfoDb.Scalar(QStringLiteral("SELECT msg_id FROM db_info WHERE mmc_no = ?"), {mmc}).toInt();
+    }
+
+    // The user's own file of the same system: a row of its own in the numbering plan and
+    // CLIP entries of its own, with the permissions given.
+    QString UsersFile(QFile::Permissions permissions)
+    {
+        const QString file = QDir(UserDir()).filePath(QStringLiteral("site.tlm"));
+        QFile::remove(file);
+        EXPECT_TRUE(CopyTemplateFile(TemplatePath(true), file));
+        {
+            Database db;
+            EXPECT_TRUE(db.Open(file));
+            EXPECT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (1, 1, '501', '')")));
+            for (int entry = 0; entry < 3; ++entry)
+                EXPECT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"728\" VALUES (?, '0200', ?)"),
+                                       {entry, QStringLiteral("Mine %1").arg(entry)}));
+        }
+        EXPECT_TRUE(QFile::setPermissions(file, permissions));
+        return file;
+    }
+
+    // Download from System into the existing file: No to the new-file question, the file,
+    // its passcode, every item; then the answers given to the questions that follow.
+    void DownloadInto(const QString& file, std::initializer_list<QMessageBox::StandardButton> answers = {})
+    {
+        gFileDialogHook = [file] { return file; };
+        ModalWatcher watcher = TransferDialogs();
+        if (answers.size() == 0)
+            AnswerBoxes({QMessageBox::No});
+        else
+            AnswerBoxes({QMessageBox::No, *answers.begin()});
+        m_window->LinkMenuClick(2);
+        gFileDialogHook = nullptr;
+    }
+
+    // A group the process may give its files besides its own: any for the superuser, else
+    // one it belongs to; -1 when there is none.
+    static gid_t OtherGroup()
+    {
+        if (::geteuid() == 0)
+            return ::getegid() + 1;
+        gid_t groups[64];
+        const int count = ::getgroups(64, groups);
+        for (int i = 0; i < count; ++i) {
+            if (groups[i] != ::getegid())
+                return groups[i];
+        }
+        return gid_t(-1);
+    }
+
+    QString LeftOverCopies() const
+    {
+        return QDir(UserDir()).entryList({QStringLiteral(".*.download*")}, QDir::Files | QDir::Hidden).join(' ');
+    }
+
+    static QStringList ClipNames(const QString& file)
+    {
+        Database db;
+        if (!db.Open(file, true))
+            return {QStringLiteral("(not opened)")};
+        QStringList names;
+        db.ReadRows(QStringLiteral("SELECT clip_name FROM \"728\" ORDER BY rowid"), {},
+                    [&names](const QueryRow& r) { names << r.Text(0); });
+        return names;
     }
 
     SimProcess m_sim;
@@ -435,6 +508,177 @@ TEST_F(BulkSimTest, CutConnectionMidDownloadLeavesTheFileAsItWas)
     EXPECT_FALSE(BoxShown(2262));
     EXPECT_FALSE(gOnLine);
     EXPECT_EQ(gMainState, 3);
+}
+
+
+// A reply without data bytes leaves the file's table as it was, whether the system's table
+// is empty (a last block without data) or the system answers with the done status alone
+// (as one may for a table it doesn't keep). The rest of the download replaces the file,
+// which keeps its permissions.
+TEST_F(BulkSimTest, AReplyWithoutDataLeavesTheFilesTableAsItWas)
+{
+    Watchdog watchdog(std::chrono::seconds(120));
+    const int clip = MsgIdOf(728);
+    ASSERT_GT(clip, 0);
+    struct Case {
+        const char* name;
+        bool emptyTable;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"the done status alone", false, {QStringLiteral("--fault"), QStringLiteral("empty-reply:%1").arg(clip)}},
+        {"the system's table is empty", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.emptyTable) {
+            Database sim;
+            ASSERT_TRUE(sim.Open(m_simFile));
+            ASSERT_TRUE(sim.Execute(QStringLiteral("DELETE FROM \"728\"")));
+        }
+        StartLan(c.args);
+        OnLine();
+        ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
+        const QString file = UsersFile(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        const QStringList mine = ClipNames(file);
+        ASSERT_EQ(mine.size(), 3);
+        // A group of the file's other than the process's own, where the process may give one.
+        const gid_t group = OtherGroup();
+        if (group != gid_t(-1)) {
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), uid_t(-1), group), 0);
+        }
+
+        DownloadInto(file);
+        EXPECT_TRUE(Boxes().last().text.startsWith(Lang(2262))) << qPrintable(BoxTexts());
+        EXPECT_FALSE(Boxes().last().text.contains(Lang(2484)));
+        EXPECT_EQ(ClipNames(file), mine);
+        Database db;
+        ASSERT_TRUE(db.Open(file, true));
+        EXPECT_EQ(Count(db, QStringLiteral("724")), kPlanRows);
+        EXPECT_EQ(QFile::permissions(file) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        if (group != gid_t(-1)) {
+            EXPECT_EQ(info.st_gid, group);
+        }
+        EXPECT_EQ(LeftOverCopies(), QString());
+
+        LinkOff();
+        CloseLinkPort();
+        m_sim.Stop();
+    }
+}
+
+// A table that arrives but can't be stored (the user's file refuses one CLIP entry) makes
+// the download incomplete: the question names it; No leaves the file byte for byte as it
+// was, Yes keeps what did arrive and the file's own rows of that table.
+TEST_F(BulkSimTest, ATableThatCannotBeStoredIsNamedAndTheFileKeptUnlessTheUserKeepsTheRest)
+{
+    Watchdog watchdog(std::chrono::seconds(120));
+    StartLan();
+    OnLine();
+    ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
+    const QString clipLine = Lang(4159);
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        const QString file = UsersFile(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        {
+            Database db;
+            ASSERT_TRUE(db.Open(file));
+            ASSERT_TRUE(db.Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"728\" "
+                                                  "WHEN NEW.clip_name = 'Site 7' BEGIN SELECT RAISE(ABORT, 'no'); END")));
+        }
+        const QByteArray before = FileHash(file);
+        const int boxes = int(Boxes().size());
+        DownloadInto(file, {answer});
+        ASSERT_EQ(Boxes().size(), boxes + 3) << qPrintable(BoxTexts());  // new file?, keep?, the end
+        const MessageBoxRequest question = Boxes()[boxes + 1];
+        EXPECT_TRUE(question.text.startsWith(Lang(2486))) << qPrintable(question.text);
+        EXPECT_TRUE(question.text.contains(Lang(2484) + QLatin1Char('\n') + clipLine)) << qPrintable(question.text);
+        EXPECT_EQ(gMainState, 4);
+        EXPECT_EQ(gCustomerDb.Path(), WorkDatabasePath());
+        EXPECT_EQ(LeftOverCopies(), QString());
+        if (answer == QMessageBox::No) {
+            EXPECT_EQ(Boxes().last().text, Lang(2473));
+            EXPECT_EQ(FileHash(file), before);
+        } else {
+            EXPECT_TRUE(Boxes().last().text.startsWith(Lang(2486) + QLatin1Char('\n') + Lang(2310)))
+                << qPrintable(Boxes().last().text);
+            EXPECT_TRUE(Boxes().last().text.contains(clipLine));
+            EXPECT_EQ(ClipNames(file), (QStringList{"Mine 0", "Mine 1", "Mine 2"}));
+            Database db;
+            ASSERT_TRUE(db.Open(file, true));
+            EXPECT_EQ(Count(db, QStringLiteral("724")), kPlanRows);
+            EXPECT_EQ(Count(db, QStringLiteral("999")), 4);
+            EXPECT_EQ(QFile::permissions(file) & 0x7077,
+                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+    }
+}
+
+// A download cut at a random block leaves the file as it was, with its permissions, and no
+// copy behind; copies a killed run left are gone after the next open of the folder.
+TEST_F(BulkSimTest, AnInterruptedDownloadLeavesTheFileItsModeAndNoCopy)
+{
+    Watchdog watchdog(std::chrono::seconds(120));
+    // 200 CLIP entries: a reply of 100 blocks, the only one longer than 16.
+    {
+        Database sim;
+        ASSERT_TRUE(sim.Open(m_simFile));
+        for (int entry = kClipEntries; entry < 200; ++entry)
+            ASSERT_TRUE(sim.Execute(QStringLiteral("INSERT INTO \"728\" VALUES (?, '0300', ?)"),
+                                    {entry, QStringLiteral("Site %1").arg(entry)}));
+    }
+    const int cut = 16 + int(QRandomGenerator::global()->bounded(84));
+    SCOPED_TRACE(cut);
+    StartLan({QStringLiteral("--fault"), QStringLiteral("cut-after-blocks:%1").arg(cut)});
+    OnLine();
+    ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
+
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+    const QString file = UsersFile(mode);
+    // What a run killed during its copy leaves: a full copy and one just reserved; and a
+    // file of the user's that only looks alike.
+    const QString killed = QDir(UserDir()).filePath(QStringLiteral(".site.tlm.k1LLed.download"));
+    ASSERT_TRUE(QFile::copy(file, killed));
+    QFile reserved(QDir(UserDir()).filePath(QStringLiteral(".site.tlm.Zz99Yy.download")));
+    ASSERT_TRUE(reserved.open(QIODevice::WriteOnly));
+    reserved.close();
+    QFile notOurs(QDir(UserDir()).filePath(QStringLiteral(".site.tlm.notes.download")));
+    ASSERT_TRUE(notOurs.open(QIODevice::WriteOnly));
+    notOurs.write("the user's notes");
+    notOurs.close();
+    const QByteArray before = FileHash(file);
+
+    DownloadInto(file);
+    EXPECT_EQ(Boxes().last().text, Lang(2473)) << qPrintable(BoxTexts());
+    EXPECT_EQ(FileHash(file), before);
+    EXPECT_EQ(QFile::permissions(file) & 0x7077, mode);
+    EXPECT_EQ(LeftOverCopies(), QStringLiteral(".site.tlm.notes.download"));
+    EXPECT_EQ(gMainState, 3);
+}
+
+// Opening a sheet on-line, a reply without data leaves the work database's table as it was.
+TEST_F(BulkSimTest, AnOnLineSheetAnsweredWithoutDataKeepsTheWorkDatabasesRows)
+{
+    Watchdog watchdog(std::chrono::seconds(60));
+    StartLan({QStringLiteral("--fault"), QStringLiteral("empty-reply:%1").arg(MsgIdOf(728))});
+    OnLine();
+    ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"728\"")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"728\" VALUES (0, '0400', 'Kept')")));
+    int item = -1;
+    for (int i = 0; i < gTreeItems.size() && item < 0; ++i) {
+        if (gTreeItems[i].mmc_no == 728)
+            item = i;
+    }
+    ASSERT_GE(item, 0);
+    gCurItemIndex = QString::number(item);
+    OpenMmcSheet();
+    EXPECT_EQ(gLinkState, LINK_STATE_OK);
+    EXPECT_EQ(gSheetCount, 1);
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"728\"")).toInt(), 1);
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT clip_name FROM \"728\"")).toString(), QStringLiteral("Kept"));
 }
 
 }  // namespace
