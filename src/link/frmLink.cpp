@@ -174,6 +174,10 @@ frmLink::frmLink(QWidget* parent)
     cboDevice->setObjectName(QStringLiteral("cboDevice"));
     cboDevice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cboDevice->setMinimumContentsLength(24);
+    // A device the machine doesn't list (a link of /dev/serial/by-id, a pseudo-terminal)
+    // can be typed in as a path.
+    cboDevice->setEditable(true);
+    cboDevice->setInsertPolicy(QComboBox::NoInsert);
     lblDevice->setBuddy(cboDevice);
 
     // The communication log: on or off, and where it is written.
@@ -505,7 +509,17 @@ void frmLink::cboPort_Change()
 
 QString frmLink::ChosenDevice() const
 {
-    return cboDevice->currentIndex() >= 0 ? cboDevice->currentData().toString() : QString();
+    const QString text = cboDevice->currentText();
+    const int index = cboDevice->currentIndex();
+    if (index >= 0 && text == cboDevice->itemText(index))
+        return cboDevice->itemData(index).toString();
+    // Typed in: a listed device by its line or its path, else the path as typed.
+    const QString typed = text.trimmed();
+    for (int i = 0; i < cboDevice->count(); ++i) {
+        if (cboDevice->itemText(i) == text || cboDevice->itemData(i).toString() == typed)
+            return cboDevice->itemData(i).toString();
+    }
+    return typed;
 }
 
 void frmLink::RefreshSiteList()

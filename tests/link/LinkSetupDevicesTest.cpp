@@ -170,6 +170,24 @@ TEST_F(LinkSetupDevicesTest, OkStoresTheDeviceChosenForTheComNumber)
         EXPECT_EQ(SerialDevicePath(2), c.stored ? QStringLiteral("/dev/ttyUSB0") : QStringLiteral("/dev/ttyS1"));
     }
 
+    // A device typed in: a path the machine doesn't list is stored as typed, a listed one
+    // by its path.
+    struct Typed {
+        const char* text;
+        const char* stored;
+    };
+    for (const Typed t : {Typed{" /dev/serial/by-id/usb-adapter-if00 ", "/dev/serial/by-id/usb-adapter-if00"},
+                          Typed{"/dev/ttyUSB0", "/dev/ttyUSB0"}}) {
+        SCOPED_TRACE(t.text);
+        SetCommSetting(SerialDeviceSettingName(2), QString());
+        gLinkKind = 0;
+        frmLink dialog;
+        dialog.cboPort->setCurrentIndex(1);
+        dialog.cboDevice->setEditText(QString::fromLatin1(t.text));
+        dialog.cmdOk_Click();
+        EXPECT_EQ(Setting(SerialDeviceSettingName(2)), QString::fromLatin1(t.stored));
+    }
+
     // The device a number opens already is not written again: the default stays a default.
     SetCommSetting(SerialDeviceSettingName(2), QString());
     gLinkKind = 0;
