@@ -342,17 +342,6 @@ void BuildCellComboList(std::int16_t mmc, Recordset& rule, int row, int col,
     }
 }
 
-void HandleMmc8455Cell(std::uint8_t event, const QString& cellText, int row, int col,
-                       int& keyAscii)
-{
-    // The base-station parameter sheet brings its own rules with its range.
-    (void)event;
-    (void)cellText;
-    (void)row;
-    (void)col;
-    (void)keyAscii;
-}
-
 void CheckValueRange(std::int16_t minimum, std::int32_t maximum, std::int32_t value)
 {
     if (std::int32_t(minimum) <= value && value <= maximum)
@@ -365,24 +354,6 @@ void CheckValueRange(std::int16_t minimum, std::int32_t maximum, std::int32_t va
         RefuseCell(*grid, grid->Row(), grid->Col());
     else
         gCellValid = false;
-}
-
-void CheckAfterEdit(std::int16_t mmc, int row, int col)
-{
-    if (mmc == 724) {
-        CheckDialPlanNumber(row, col);
-        return;
-    }
-    if (mmc == 722 || mmc == 723) {
-        CheckKeyArgument(row, col);
-        return;
-    }
-    // Every edit stands for now: the per-MMC checks (ranges, lengths, addresses,
-    // dependent cells, duplicates, the value domains) and the generic AfterEdit table step
-    // join here with the work on their ranges.
-    (void)mmc;
-    (void)row;
-    (void)col;
 }
 
 }  // namespace tlm

@@ -1,0 +1,34 @@
+#pragma once
+// The checks the cell rules share: the length check with the truncation question, the
+// value domains of LineType, the partner-row check of the per-port sheets paired through
+// table 217, and the wait codes of table 824. (The refusal and the range check are in
+// CellRules.h.)
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace tlm {
+
+// More than maximum characters in text: the truncation question for the cell (row, col),
+// and by the answer the shortened text in the cell or its refusal; else nothing.
+void CheckValueLength(const QString& text, std::uint8_t maximum, int row, int col);
+
+// The value domain of id domainId: a member leaves the current cell as it is; otherwise the
+// value pop-up offers the members (the pick goes into the cell) or the cell is refused.
+void CheckLineTypeValue(int domainId, const QString& text);
+
+// The partner-row check of the per-port sheets paired through table 217: the value is
+// tested and copied to the partner port's row.
+void CheckPartnerRow(std::int16_t mmc, const QString& text, int row, int col);
+
+// The dial numbers the wait entries of table 824 stand for, for tenant index tenant: the
+// codes written into list, their number returned.
+int CountWaitStations(QStringList& list, std::uint8_t tenant);
+
+// The station of the partner row for tenant index tenant, and the domain check of value
+// on the cell (row, col).
+void FindTenantStation(int tenant, int row, int col, const QString& partner, const QString& value);
+
+}  // namespace tlm
