@@ -1,7 +1,9 @@
 #include "rules/RuleFamilies.h"
 
+#include "rules/KeyArgumentRule.h"
+
 // The key feature names and key arguments of the key programming sheets.
-// Until its rules are built every value stands.
+// Until its rules are built only the arguments of One Touch Dial keys are checked.
 
 namespace tlm {
 
@@ -12,7 +14,7 @@ void CheckKeyFeatureEntry(RuleCell& cell)
 
 void CheckKeyArgumentEntry(RuleCell& cell)
 {
-    (void)cell;
+    CheckKeyArgument(cell.row, cell.col);
 }
 
 
