@@ -147,7 +147,8 @@ public:
     }
 
     // The request and its reply, acknowledged after every 24th block and after the last,
-    // in the old generation's codes as on the LAN. The number of data bytes, -1 on failure.
+    // in the old generation's codes as on the LAN. The number of data bytes (0 when the
+    // system answers with a status alone), -1 on failure.
     int Request(std::uint8_t id)
     {
         if (!Send(Message(id, 0xEF)))
@@ -160,8 +161,10 @@ public:
                 return -1;
             const int seq = block[4] * 256 + block[5];
             const int status = block[7];
-            if (block[1] != id || seq != (expected & 0xFFFF) || (status >= 0xE0 && status <= 0xE3) || block[6] > 72)
+            if (block[1] != id || seq != (expected & 0xFFFF) || block[6] > 72)
                 return -1;
+            if (status >= 0xE0 && status <= 0xE3)
+                return expected == 1 ? 0 : -1;
             m_data.insert(m_data.end(), block + 8, block + 8 + block[6]);
             if (status == 0xEF)
                 return Send(ack) ? int(m_data.size()) : -1;

@@ -172,86 +172,6 @@ void PrintDownload(const std::vector<Message>& messages, const std::vector<PerMe
 
 // ---- The bulk download with its window -------------------------------------------------
 
-// The bare client's side of a bulk run: one request after the other on a blocking socket,
-// a reply of data blocks acknowledged every 24 blocks and after the last, or a single
-// status message (the system has no such table).
-class BareExchanges {
-public:
-    ~BareExchanges()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool Connect(quint16 port)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (m_fd < 0)
-            return false;
-        const int one = 1;
-        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    // The data bytes of the reply (0 for a status reply), -1 on failure.
-    int Request(std::uint8_t id)
-    {
-        if (!Send(Message(id, 0xEF)))
-            return -1;
-        int bytes = 0;
-        unsigned char block[80];
-        for (int expected = 1;; ++expected) {
-            if (!Receive(block))
-                return -1;
-            const int seq = block[4] * 256 + block[5];
-            const int status = block[7];
-            if (block[1] != id || seq != (expected & 0xFFFF) || block[6] > 72)
-                return -1;
-            if (status >= 0xE0 && status <= 0xE3)
-                return expected == 1 ? 0 : -1;
-            bytes += block[6];
-            if (status == 0xEF)
-                return Send(Message(id, 0xE1)) ? bytes : -1;
-            if (seq % kAckEvery == 0 && !Send(Message(id, 0xE1)))
-                return -1;
-        }
-    }
-
-private:
-    static std::vector<unsigned char> Message(std::uint8_t id, std::uint8_t status)
-    {
-        std::vector<unsigned char> msg(80, 0xFF);
-        const unsigned char header[8] = {1, id, 0xFF, 0xF0, 0, 1, 0, status};
-        std::copy(header, header + 8, msg.begin());
-        return msg;
-    }
-    bool Send(const std::vector<unsigned char>& bytes)
-    {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            done += std::size_t(n);
-        }
-        return true;
-    }
-    bool Receive(unsigned char* block)
-    {
-        std::size_t done = 0;
-        while (done < 80) {
-            const ssize_t n = ::recv(m_fd, block + done, 80 - done, 0);
-            if (n <= 0)
-                return false;
-            done += std::size_t(n);
-        }
-        return true;
-    }
-    int m_fd = -1;
-};
-
 // One Download from System with every item chosen, into the file at path, as the item
 // selection's Download button starts it; the milliseconds from the click to the summary
 // (-1 when the run did not complete with its summary).
@@ -302,7 +222,7 @@ bool MeasureBulkDownload(const QString& systemFile, const QString& target, int r
         return Fail("the simulator did not start:", sim.LastError());
     if (!ConnectToolOverLan(sim.Port()))
         return Fail("the tool did not connect");
-    BareExchanges bare;
+    BareClient bare;
     if (!bare.Connect(sim.Port()))
         return Fail("the bare client did not connect");
 
