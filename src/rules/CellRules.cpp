@@ -1,7 +1,6 @@
 #include "rules/CellRules.h"
 
-#include "rules/KeyArgumentRule.h"
-#include "rules/NumberRule.h"
+#include "rules/EditOverrides.h"
 
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
@@ -9,6 +8,7 @@
 #include "platform/FlexGrid.h"
 #include "sheet/frmChild.h"
 
+#include <QComboBox>
 #include <QStringList>
 
 #include <algorithm>
@@ -22,21 +22,8 @@ namespace {
 
 const QString kKeyPressEdit = QStringLiteral("KeyPressEdit");
 
-// Columns of the numbering plan sheet holding the numbers of tenant 1 and tenant 2.
-constexpr int kPlanTenant1Col = 5;
-constexpr int kPlanTenant2Col = 6;
-
-// Sheets on which no cell is ever edited.
-bool IsReadOnlySheet(std::int16_t mmc)
-{
-    switch (mmc) {
-    case 108: case 409: case 432: case 727: case 754: case 755:
-    case 850: case 851: case 856: case 859: case 990: case 1081:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr int kTextNone = 10000;
+constexpr int kTextSpecial = 10001;
 
 // The parameter column of a rule position (max_len_0 / list_param_0 / check_param_0 for
 // position 1): Null when the row has no such column.
@@ -99,6 +86,152 @@ bool KeyProgrammingKeyAccepted(const QString& left, int length, int key)
     return key == '#' || key == '*';
 }
 
+
+// The first entries of a station list, by MMC.
+QString StationListStart(std::int16_t mmc)
+{
+    switch (mmc) {
+    case 308:
+        return GetLangText(kTextNone);
+    case 224: case 309: case 408: case 607: case 714:
+        return GetLangText(kTextNone) + QLatin1Char('|') + GetLangText(kTextSpecial);
+    case 514:
+        return GetLangText(kTextSpecial);
+    default:
+        return QString();
+    }
+}
+
+// The station numbers of the tenant on the ports of the device types of a LineType row.
+QString StationList(std::int16_t mmc, int lineTypeId, int tenant)
+{
+    QString list = StationListStart(mmc);
+    Recordset line = gSheetInfoDb.OpenTable(QStringLiteral("LineType"), QStringLiteral("mmc_no = ?"),
+                                            {lineTypeId});
+    if (!line.IsOpen())
+        return list;
+    bool found = false;
+    for (line.MoveFirst(); !line.Eof() && !found; ) {
+        if (CurrentRowApplies(line))
+            found = true;
+        else
+            line.MoveNext();
+    }
+    if (!found)
+        return list;
+    const QString column = tenant == 1 ? QStringLiteral("tenant2_no") : QStringLiteral("tenant1_no");
+    const int count = int(NumberAt(line, 1).value_or(0));
+    for (int i = 1; i <= count && i + 1 < line.FieldCount(); ++i) {
+        const auto device = NumberAt(line, i + 1);
+        if (!device)
+            continue;
+        Recordset ports = gCustomerDb.OpenTable(QStringLiteral("724"), QStringLiteral("device = ?"),
+                                                {qlonglong(*device)});
+        if (!ports.IsOpen())
+            continue;
+        for (ports.MoveFirst(); !ports.Eof(); ports.MoveNext()) {
+            const QString number = TrimBlanks(ports.Text(column));
+            if (!ports.IsNull(column) && !number.isEmpty())
+                list += QLatin1Char('|') + number;
+        }
+    }
+    return list;
+}
+
+// The lists of the station group sheet (one group per column), by row.
+QString StationGroupList(const FlexGrid& grid, Recordset& items, int row, int col)
+{
+    const auto item = [&](int id) { return GetTextById(items, id); };
+    const auto join = [&](std::initializer_list<int> ids) {
+        QStringList entries;
+        for (int id : ids)
+            entries << item(id);
+        return entries.join(QLatin1Char('|'));
+    };
+    switch (row) {
+    case 3:
+        return ReadLeadingNumber(grid.TextMatrix(0, col)) == 0 ? join({0, 5}) : ItemList(items, 0, 6);
+    case 4: {
+        const QString type = TrimBlanks(grid.TextMatrix(3, col));
+        if (type == item(1) || type == item(3) || type == item(4) || type == item(6))
+            return join({10, 11});
+        if (type == item(2) && gCountryId == 1)
+            return join({10, 11});
+        return join({10, 11, 12});
+    }
+    case 9:
+        return gCountryId == 13 ? join({30, 31, 32}) : join({20, 21});
+    case 10:
+    case 11:
+        return join({20, 21});
+    default:
+        return QString();
+    }
+}
+
+// The condition of the card list of a slot row on the kinds of the big and small cabinets.
+struct CardRowCondition {
+    int firstRow;
+    int lastRow;
+    const char* largeFirstCabinet;  // large systems, group index 0
+    const char* largeOtherCabinet;  // large systems, any other group index
+    const char* small;              // small systems
+};
+constexpr CardRowCondition kCardRowConditions[] = {
+    {1, 3, "kind = 1 OR kind = 2", "kind = 1 OR kind = 2", "kind = 1 OR kind = 2"},
+    {4, 8, "kind = 2", "kind = 2", "kind = 2"},
+    {9, 9, "kind = 3 OR kind = 6", "kind = 2", "kind = 2"},
+    {10, 10, "kind = 3 OR kind = 5", "kind = 3", "kind = 3 OR kind = 4 OR kind = 6"},
+    {11, 11, "kind = 3", "kind = 3 OR kind = 5", "kind = 3 OR kind = 4"},
+    {12, 12, "kind = 4", "kind = 3", "kind >= 3 AND kind <= 5"},
+};
+
+// The card_define condition of a slot row of the card layout sheet; "" when the row has no
+// card list on the system kind.
+QString CardCondition(int row, int cabinet)
+{
+    const int kind = gSystemKind;
+    if (kind >= 9 && kind <= 16) {
+        switch (row) {
+        case 1: return QString();
+        case 2: return QStringLiteral("kind1 = 1");
+        case 3: return QStringLiteral("kind1 = 2");
+        case 9: return QStringLiteral("kind1 = 3 OR kind1 = 5");
+        case 10: return QStringLiteral("kind1 = 4 OR kind1 = 5");
+        default: return QStringLiteral("kind1 = 3");
+        }
+    }
+    if (kind == 21)
+        return row == 5 || row == 6 ? QStringLiteral("kind1 = %1").arg(row) : QString();
+    const bool large = (kind >= 5 && kind <= 8) || (kind >= 34 && kind <= 37);
+    const bool small = (kind >= 1 && kind <= 4) || (kind >= 30 && kind <= 33);
+    if (!large && !small)
+        return QString();
+    for (const CardRowCondition& c : kCardRowConditions) {
+        if (row < c.firstRow || row > c.lastRow)
+            continue;
+        return QLatin1String(small ? c.small : (cabinet == 0 ? c.largeFirstCabinet : c.largeOtherCabinet));
+    }
+    return QString();
+}
+
+// The card list of a slot row: text 10000, then the names of the applicable cards.
+QString CardList(int row, int cabinet)
+{
+    const QString condition = CardCondition(row, cabinet);
+    if (condition.isEmpty())
+        return QString();
+    QString list = GetLangText(kTextNone);
+    Recordset cards = gSheetInfoDb.OpenTable(QStringLiteral("card_define"), condition);
+    if (!cards.IsOpen())
+        return list;
+    for (cards.MoveFirst(); !cards.Eof(); cards.MoveNext()) {
+        if (CurrentRowApplies(cards))
+            list += QLatin1Char('|') + cards.Text(1);
+    }
+    return list;
+}
+
 }  // namespace
 
 // ---- Helpers -------------------------------------------------------------------------------
@@ -107,6 +240,29 @@ FlexGrid* ActiveSheetGrid()
 {
     frmChild* sheet = ActiveSheet();
     return sheet ? sheet->grdForm : nullptr;
+}
+
+namespace {
+
+int SelectorIndex(const QComboBox* combo)
+{
+    if (!combo || combo->currentText().isEmpty() || combo->currentIndex() < 0)
+        return 0;
+    return combo->currentIndex();
+}
+
+}  // namespace
+
+int SheetTenantIndex()
+{
+    frmChild* sheet = ActiveSheet();
+    return sheet ? SelectorIndex(sheet->cboTenant) : 0;
+}
+
+int SheetGroupIndex()
+{
+    frmChild* sheet = ActiveSheet();
+    return sheet ? SelectorIndex(sheet->cboGroup) : 0;
 }
 
 double CellNumber(const QString& text)
@@ -202,33 +358,29 @@ void SetCellEditable(std::int16_t mmc, int row, int col)
     FlexGrid* grid = ActiveSheetGrid();
     if (!grid)
         return;
+    if (mmc == 716) {
+        grid->SetEditable(FlexGrid::EditKeyboardMouse);
+        return;
+    }
+    if (mmc == 7531) {
+        grid->SetEditable(gOldCellValue == GetLangText(kTextNone) ? FlexGrid::EditNone
+                                                                  : FlexGrid::EditKeyboardMouse);
+        return;
+    }
     if (row < grid->FixedRows() || col < grid->FixedCols()) {
         grid->SetEditable(FlexGrid::EditNone);
         return;
     }
-    if (IsReadOnlySheet(mmc)) {
-        grid->SetEditable(FlexGrid::EditNone);
-        return;
-    }
+    Recordset items = OpenItemRows(mmc);
     // The sheet's first applicable KeyPressEdit row decides: rule character 0 locks the
-    // cell. As long as a sheet has no rows there, its cells are editable. The per-MMC
-    // overrides (cells that depend on other cells, the group selector, the numbering
-    // plan, the card layout of MMC 999) join here with the work on their ranges.
+    // cell. A cell no row applies to is read-only, whatever the cell before it was.
     Recordset rules = OpenRuleRows(kKeyPressEdit, mmc);
     int position = 0;
-    if (FindRuleRow(rules, row, col, false, &position))
-        grid->SetEditable(RuleCharacter(rules, position) > 0 ? FlexGrid::EditKeyboardMouse
-                                                             : FlexGrid::EditNone);
-    else
-        grid->SetEditable(FlexGrid::EditKeyboardMouse);
-
-    if (mmc == 724) {
-        // The numbering plan: only the numbers of the two tenants are edited (the saver
-        // writes nothing else), and none of a port whose device is 31.
-        const bool number = col == kPlanTenant1Col || col == kPlanTenant2Col;
-        const bool locked = CellWholeNumber(grid->TextMatrix(row, 1)) == 31;
-        grid->SetEditable(number && !locked ? FlexGrid::EditKeyboardMouse : FlexGrid::EditNone);
-    }
+    int editable = FlexGrid::EditNone;
+    if (FindRuleRow(rules, row, col, false, &position) && RuleCharacter(rules, position) > 0)
+        editable = FlexGrid::EditKeyboardMouse;
+    rules.Close();
+    grid->SetEditable(ApplyEditOverride(mmc, *grid, row, col, editable, items));
 }
 
 void FilterEditKey(std::int16_t mmc, int row, int col, int& keyAscii)
@@ -237,10 +389,7 @@ void FilterEditKey(std::int16_t mmc, int row, int col, int& keyAscii)
     if (!grid)
         return;
     Recordset rules = OpenRuleRows(kKeyPressEdit, mmc);
-    // A sheet without any applicable KeyPressEdit row takes every key for now; once the
-    // ranges bring their rows, a cell without a rule row refuses every key.
-    if (!FindRuleRow(rules, row, col, false))
-        return;
+    // A cell without a rule row takes no key.
     int position = 0;
     if (!FindRuleRow(rules, row, col, true, &position)) {
         keyAscii = 0;
@@ -299,9 +448,18 @@ void BuildCellComboList(std::int16_t mmc, Recordset& rule, int row, int col,
         return;
     Recordset items = OpenItemRows(mmc);
 
-    // The generic lists of the rule character: 2 item texts, 3 numbers of a range. The
-    // station lists of the value domains (character 1) and the lists of single MMCs (the
-    // station group sheet, the card layout) join here with the work on their ranges.
+    if (mmc == 601) {
+        grid->SetComboList(StationGroupList(*grid, items, row, col));
+        return;
+    }
+    if (mmc == 999) {
+        if (col == 2)
+            grid->SetComboList(ItemList(items, 0, 1));
+        else if (col == 1)
+            grid->SetComboList(CardList(row, SheetGroupIndex()));
+        return;
+    }
+
     QString list;
     const int c = RuleCharacter(rule, position);
     const QVariant parameterValue = RuleParameter(rule, position);
@@ -311,6 +469,9 @@ void BuildCellComboList(std::int16_t mmc, Recordset& rule, int row, int col,
     int first = 0;
     int last = -1;
     switch (c) {
+    case 1:
+        grid->SetComboList(StationList(mmc, int(ReadLeadingNumber(parameter)), SheetTenantIndex()));
+        break;
     case 2:
         ReadRange(parameter, first, last);
         for (int n = first; n <= last; ++n) {

@@ -43,6 +43,10 @@ void CheckAfterEdit(std::int16_t mmc, int row, int col);
 
 // The sheet grid of the sheet in front; nullptr when no sheet is open.
 FlexGrid* ActiveSheetGrid();
+// ListIndex of the tenant and the group combo of the sheet in front: 0 when the combo's
+// text is "", nothing is chosen, or no sheet is open.
+int SheetTenantIndex();
+int SheetGroupIndex();
 
 // The number a cell text begins with (blanks skipped, 0 when it begins with none), and
 // the same rounded to a whole number, a half to the even one ("2.5" 2, "3.5" 4), held

@@ -1,45 +1,105 @@
 #include "rules/RuleChecks.h"
 
-// The shared checks. Until they are built every value stands.
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "rules/CellRules.h"
+#include "sheet/frmCellSelection.h"
+
+#include <algorithm>
+
+// The length check and the prompts the rules share. The value domains are in
+// ValueDomains.cpp, the wait codes and the partner station in WaitCodes.cpp, the partner
+// row in PartnerRow.cpp.
 
 namespace tlm {
 
+namespace {
+
+constexpr int kTextDuplicate = 2038;
+constexpr int kTextInputError = 2024;
+constexpr int kTextUsedInEntry = 2395;
+constexpr int kTextLongerThan = 2392;
+constexpr int kTextCharacters = 2393;
+constexpr int kTextCutIt = 2394;
+
+}  // namespace
+
+int CharacterCount(const QString& text)
+{
+    int count = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return count;
+}
+
+QString FirstCharacters(const QString& text, int count)
+{
+    int i = 0;
+    for (int taken = 0; taken < count && i < text.size(); ++taken) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ++i;
+    }
+    return text.left(i);
+}
+
 void CheckValueLength(const QString& text, std::uint8_t maximum, int row, int col)
 {
-    (void)text;
-    (void)maximum;
-    (void)row;
-    (void)col;
+    FlexGrid* grid = ActiveSheetGrid();
+    if (CharacterCount(text) <= int(maximum))
+        return;
+    const QString prompt = GetLangText(kTextLongerThan) + QLatin1Char(' ') + QString::number(maximum)
+                           + QLatin1Char(' ') + GetLangText(kTextCharacters) + QStringLiteral("\r\n")
+                           + GetLangText(kTextCutIt);
+    const int answer = ShowMessageBox(QMessageBox::Question, prompt, QString(),
+                                      QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        if (grid)
+            grid->SetTextMatrix(row, col, FirstCharacters(text, maximum));
+    } else if (grid) {
+        RefuseCell(*grid, row, col);
+    } else {
+        gCellValid = false;
+    }
 }
 
-void CheckLineTypeValue(int domainId, const QString& text)
+void ShowDuplicateMessage()
 {
-    (void)domainId;
-    (void)text;
+    LangMessageBox(QMessageBox::Critical, kTextDuplicate, kTextInputError);
 }
 
-void CheckPartnerRow(std::int16_t mmc, const QString& text, int row, int col)
+void RefuseDuplicate(FlexGrid& grid, int row, int col)
 {
-    (void)mmc;
-    (void)text;
-    (void)row;
-    (void)col;
+    ShowDuplicateMessage();
+    RefuseCell(grid, row, col);
 }
 
-int CountWaitStations(QStringList& list, std::uint8_t tenant)
+void RefuseRowDuplicate(FlexGrid& grid, int clashRow, int row, int col)
 {
-    (void)tenant;
-    list.clear();
-    return 0;
+    const QString prompt = GetLangText(kTextDuplicate) + GetLangText(kTextUsedInEntry)
+                           + QString::number(CellWholeNumber(grid.TextMatrix(clashRow, 0)));
+    ShowMessageBox(QMessageBox::Critical, prompt, GetLangText(kTextInputError));
+    RefuseCell(grid, row, col);
 }
 
-void FindTenantStation(int tenant, int row, int col, const QString& partner, const QString& value)
+QString PickCellValue(FlexGrid& grid, int row, int col, const QStringList& entries)
 {
-    (void)tenant;
-    (void)row;
-    (void)col;
-    (void)partner;
-    (void)value;
+    // The list shows its entries sorted, as a sorted list box does: letter case ignored.
+    QStringList sorted = entries;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    const QString picked = AskCellSelection(sorted);
+    if (picked.isEmpty()) {
+        RefuseCell(grid, row, col);
+        return {};
+    }
+    grid.SetTextMatrix(row, col, picked);
+    return picked;
 }
 
 }  // namespace tlm

@@ -11,6 +11,8 @@
 
 namespace tlm {
 
+class FlexGrid;
+
 // More than maximum characters in text: the truncation question for the cell (row, col),
 // and by the answer the shortened text in the cell or its refusal; else nothing.
 void CheckValueLength(const QString& text, std::uint8_t maximum, int row, int col);
@@ -30,5 +32,24 @@ int CountWaitStations(QStringList& list, std::uint8_t tenant);
 // The station of the partner row for tenant index tenant, and the domain check of value
 // on the cell (row, col).
 void FindTenantStation(int tenant, int row, int col, const QString& partner, const QString& value);
+
+// ---- Prompts shared by the rules ---------------------------------------------------------
+
+// The duplicate message: text 2038, title 2024, critical icon. No refusal.
+void ShowDuplicateMessage();
+// The duplicate message, then the refusal of the cell (row, col).
+void RefuseDuplicate(FlexGrid& grid, int row, int col);
+// The row-labelled duplicate message of the list sheets keyed by column 1: text 2038, text
+// 2395 and the number in column 0 of clashRow (as digits: "007" shows 7, no number 0);
+// title 2024, critical icon. Then the refusal of the cell (row, col).
+void RefuseRowDuplicate(FlexGrid& grid, int clashRow, int row, int col);
+// The value pop-up with the entries (shown sorted, letter case ignored). A pick goes into
+// the cell (row, col) and is returned; leaving without a pick refuses the cell and returns
+// "". An empty list of entries counts as no pick.
+QString PickCellValue(FlexGrid& grid, int row, int col, const QStringList& entries);
+// The number of characters of a text as the length checks count them: one per character,
+// a character outside the basic plane too. FirstCharacters cuts on a character boundary.
+int CharacterCount(const QString& text);
+QString FirstCharacters(const QString& text, int count);
 
 }  // namespace tlm
