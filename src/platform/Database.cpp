@@ -885,17 +885,27 @@ void Database::ReadFileOrdinarilyIfWritten()
     OpenHandle(path, SQLITE_OPEN_READONLY, false);
 }
 
+namespace {
+
+// Why path can't be opened as a database file that exists already; "" when it can be tried.
+QString MissingFileError(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return QStringLiteral("cannot open %1: the file does not exist").arg(path);
+    if (!info.isFile())
+        return QStringLiteral("cannot open %1: not a file").arg(path);
+    return {};
+}
+
+}  // namespace
+
 bool Database::Open(const QString& path, bool readOnly)
 {
     Close();
     m_lastError.clear();
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) {
-        SetError(QStringLiteral("cannot open %1: the file does not exist").arg(path));
-        return false;
-    }
-    if (!info.isFile()) {
-        SetError(QStringLiteral("cannot open %1: not a file").arg(path));
+    if (const QString error = MissingFileError(path); !error.isEmpty()) {
+        SetError(error);
         return false;
     }
     return OpenHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
@@ -905,13 +915,8 @@ bool Database::OpenImmutable(const QString& path)
 {
     Close();
     m_lastError.clear();
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) {
-        SetError(QStringLiteral("cannot open %1: the file does not exist").arg(path));
-        return false;
-    }
-    if (!info.isFile()) {
-        SetError(QStringLiteral("cannot open %1: not a file").arg(path));
+    if (const QString error = MissingFileError(path); !error.isEmpty()) {
+        SetError(error);
         return false;
     }
     return OpenHandle(path, SQLITE_OPEN_READONLY, true);
