@@ -354,15 +354,15 @@ void DispatchValue(RuleCell& cell)
 
 AfterEditRange gTableStepRange;
 
-// The parameter text of a rule position (check_param_0 for position 1), trimmed; "" when
-// the row has no such column or it is Null.
+// The parameter text of a rule position (check_param_0 for position 1), as stored (a range
+// is read by character positions); "" when the row has no such column or it is Null.
 QString RuleParameterText(const Recordset& rule, int position)
 {
     const int index = position + 2;
     const int last = rule.FieldIndex(QStringLiteral("country")) - 1;
     if (position < 1 || index > last)
         return {};
-    return TrimBlanks(rule.Text(index));
+    return rule.Text(index);
 }
 
 void RefuseTooShort(RuleCell& cell, const QString& parameter)
@@ -397,17 +397,18 @@ std::int16_t ToInt16(std::int32_t value)
                                                  std::numeric_limits<std::int16_t>::max()));
 }
 
-void RunGenericCheck(RuleCell& cell, int character, const QString& parameter)
+void RunGenericCheck(RuleCell& cell, int character, const QString& stored)
 {
     const QString cellText = cell.grid->TextMatrix(cell.row, cell.col);
+    const QString parameter = TrimBlanks(stored);
     const std::int32_t limit = CellWholeNumber(parameter);
     switch (character) {
     case 1:
         CheckLineTypeValue(ToInt16(limit), cell.value);
         break;
     case 2:
-        gTableStepRange.lower = ToInt16(CellWholeNumber(parameter.mid(0, 4)));
-        gTableStepRange.upper = CellWholeNumber(parameter.mid(4, 4));
+        gTableStepRange.lower = ToInt16(CellWholeNumber(stored.mid(0, 4)));
+        gTableStepRange.upper = CellWholeNumber(stored.mid(4, 4));
         CheckValueRange(gTableStepRange.lower, gTableStepRange.upper, CellWholeNumber(cell.value));
         break;
     case 3:

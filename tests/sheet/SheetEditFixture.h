@@ -5,6 +5,7 @@
 
 #include "app/mdiOmbri.h"
 #include "app/mduDefine.h"
+#include "mmc/720/DialPlan.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
@@ -59,6 +60,7 @@ protected:
         for (auto& cabinet : gSlotCards)
             cabinet.fill(kNoCard);
         gPortDevices.fill(kNoDevice);
+        gDialPlanPorts.clear();
     }
 
     // A sheet window of the MMC in front, its grid of the given shape, cells empty.
@@ -84,6 +86,59 @@ protected:
         for (int i = 0; i < entries; ++i)
             sheet.cboGroup->addItem(QStringLiteral("G%1").arg(i));
         sheet.cboGroup->setCurrentIndex(index);
+    }
+
+    // Fills the tenant selector with `entries` tenants and chooses one (-1: none).
+    static void ChooseTenant(frmChild& sheet, int index, int entries = 2)
+    {
+        const QSignalBlocker blocker(sheet.cboTenant);
+        sheet.cboTenant->clear();
+        for (int i = 0; i < entries; ++i)
+            sheet.cboTenant->addItem(QString::number(i + 1));
+        sheet.cboTenant->setCurrentIndex(index);
+    }
+
+    // Fills the group selector with these texts and chooses one (-1: none).
+    static void ChooseGroupText(frmChild& sheet, const QStringList& texts, int index)
+    {
+        const QSignalBlocker blocker(sheet.cboGroup);
+        sheet.cboGroup->clear();
+        sheet.cboGroup->addItems(texts);
+        sheet.cboGroup->setCurrentIndex(index);
+    }
+
+    // Writes rows of cell texts into the grid, the first list into row firstRow, each list
+    // from column 0 (a null QString leaves its cell as it is).
+    static void FillRows(FlexGrid& grid, int firstRow, const QVector<QStringList>& rows)
+    {
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < rows.at(r).size(); ++c) {
+                if (!rows.at(r).at(c).isNull())
+                    grid.SetTextMatrix(firstRow + r, c, rows.at(r).at(c));
+            }
+        }
+    }
+
+    // The texts of one grid row.
+    static QStringList RowTexts(const FlexGrid& grid, int row)
+    {
+        QStringList texts;
+        for (int c = 0; c < grid.Cols(); ++c)
+            texts << grid.TextMatrix(row, c);
+        return texts;
+    }
+
+    // One edit of a cell as the grid's events make it: the cell becomes the current cell,
+    // its trimmed text before the edit is gOldCellValue, it gets the new text and the
+    // after-edit event runs. Returns the verdict (gCellValid).
+    static bool EditCell(frmChild& sheet, int row, int col, const QString& text)
+    {
+        FlexGrid& grid = *sheet.grdForm;
+        grid.Select(row, col);
+        gOldCellValue = grid.TextMatrix(row, col).trimmed();
+        grid.SetTextMatrix(row, col, text);
+        sheet.grdForm_AfterEdit(row, col);
+        return gCellValid;
     }
 
     // A rule row of KeyPressEdit, BeforeEdit or AfterEdit with parameters from position 1.
@@ -119,6 +174,40 @@ protected:
                {QStringLiteral("device_id"), QStringLiteral("device_name"), QStringLiteral("kind"),
                 QStringLiteral("country"), QStringLiteral("\"System\""), QStringLiteral("\"Version\"")},
                {id, name, kind, kAllCountries, system, kAllVersions});
+    }
+
+    // A LineType row: the value domain `id` and its device types.
+    void AddLineType(int id, const QVector<int>& types, const QString& system = kAllSystems)
+    {
+        QStringList columns{QStringLiteral("mmc_no"), QStringLiteral("type_cnt")};
+        SqlParams values{id, int(types.size())};
+        for (int i = 0; i < types.size(); ++i) {
+            columns << QStringLiteral("type_%1").arg(i + 1);
+            values << types.at(i);
+        }
+        columns << QStringLiteral("country") << QStringLiteral("\"System\"") << QStringLiteral("\"Version\"");
+        values << kAllCountries << system << kAllVersions;
+        Insert(QStringLiteral("LineType"), columns, values);
+    }
+
+    // A port group of port_info: family (syskind), cabinet, slot, group type and ports.
+    void AddPortGroup(int family, int cabinet, int slot, int type, int start, int end)
+    {
+        Insert(QStringLiteral("port_info"),
+               {QStringLiteral("syskind"), QStringLiteral("cabinet"), QStringLiteral("slot"),
+                QStringLiteral("type"), QStringLiteral("start"), QStringLiteral("\"end\""),
+                QStringLiteral("system"), QStringLiteral("country"), QStringLiteral("\"Version\"")},
+               {family, cabinet, slot, type, start, end, QStringLiteral("GROUP"), kAllCountries,
+                kAllVersions});
+    }
+
+    // An item_info row (the key features of 7223 and the like).
+    void AddItemInfo(int mmc, int id, const QString& name)
+    {
+        Insert(QStringLiteral("item_info"),
+               {QStringLiteral("mmc_no"), QStringLiteral("id"), QStringLiteral("name"),
+                QStringLiteral("country"), QStringLiteral("\"System\""), QStringLiteral("\"Version\"")},
+               {mmc, id, name, kAllCountries, kAllSystems, kAllVersions});
     }
 
     void Insert(const QString& table, const QStringList& columns, const SqlParams& values)
