@@ -57,12 +57,6 @@ void RefuseRange(FlexGrid& grid, int row, int col, const QString& minimum, const
                GetLangText(2025) + minimum + GetLangText(2026) + maximum + GetLangText(2027), 2028);
 }
 
-// Duplicate message: text 2038, title 2024.
-void RefuseAsDuplicate(FlexGrid& grid, int row, int col)
-{
-    RefuseWith(grid, row, col, GetLangText(2038), 2024);
-}
-
 // ---- 840 column 4: a name of at most 12 characters, unique in the column ---------------------
 
 void CheckUniqueName(FlexGrid& grid, int row, int col)
@@ -77,7 +71,7 @@ void CheckUniqueName(FlexGrid& grid, int row, int col)
         const QString other = TrimBlanks(grid.TextMatrix(i, col));
         if (!other.isEmpty() && other == name) {
             // One message is enough: the restored text is not compared again.
-            RefuseAsDuplicate(grid, row, col);
+            RefuseDuplicate(grid, row, col);
             return;
         }
     }
@@ -202,7 +196,7 @@ bool CheckTwelveDigitAddress(FlexGrid& grid, int row, int col, const QString& va
                              AddressLength length)
 {
     const QString measured = length == AddressLength::CellText ? grid.TextMatrix(row, col) : value;
-    if (measured.size() < kAddressLength) {
+    if (CharacterCount(measured) < kAddressLength) {
         RefuseWith(grid, row, col,
                    GetLangText(2033) + QStringLiteral(" (%1) ").arg(kAddressLength) + GetLangText(2034),
                    2024);
@@ -335,7 +329,7 @@ void RunAddressPortRules(RuleCell& cell)
         CheckValueRange(kMinPort, kMaxPort, CellWholeNumber(cell.value));
     } else if (address) {
         // Without the length step a short text is left as typed.
-        if (!lengthStep && grid->TextMatrix(row, cell.col).size() < kAddressLength)
+        if (!lengthStep && CharacterCount(grid->TextMatrix(row, cell.col)) < kAddressLength)
             return;
         CheckTwelveDigitAddress(*grid, row, cell.col, cell.value);
     }

@@ -134,9 +134,7 @@ void CheckBlockNumber(FlexGrid& grid, const QString& text, int row, int col)
                 continue;
             const QString other = TrimBlanks(grid.TextMatrix(r, col));
             if (!other.isEmpty() && CellWholeNumber(other) == number) {
-                ShowMessageBox(QMessageBox::Critical, GetLangText(2038), GetLangText(2024),
-                               QMessageBox::Ok);
-                RefuseCell(grid, row, col);
+                RefuseDuplicate(grid, row, col);
                 return;
             }
         }
@@ -151,7 +149,7 @@ void CheckEdit(FlexGrid& grid, const QString& text, int row, int col)
     } else if (row == 4) {
         if (text.isEmpty())
             return;
-        if (text.size() < 13) {
+        if (CharacterCount(text) < 13) {
             ShowMessageBox(QMessageBox::Information,
                            QStringLiteral("You must input just 13 letters in this field."), QString(),
                            QMessageBox::Ok);

@@ -626,5 +626,57 @@ TEST_F(Mmc8455RulesTest, NumbersOfRows9To14AreUniqueAsNumbers)
     }
 }
 
+// ---- Through the sheet window's grid events ---------------------------------------------------
+
+TEST_F(AddressRulesTest, AnAddressTypedIntoTheAddressListSheet)
+{
+    FlexGrid& grid = *OpenSheet(848, 4, 4)->grdForm;
+    const struct {
+        QString typed;
+        QString cell;
+        int message;  // 0: none
+    } cases[] = {
+        {QStringLiteral("192168001010"), QStringLiteral("192.168.1.10"), 0},
+        {QStringLiteral("19216800101"), QStringLiteral("192.168.1.10"), 2033},
+        {QStringLiteral("256000000000"), QStringLiteral("192.168.1.10"), 2025},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.typed));
+        gSheetModified = false;
+        const int boxes = Boxes().size();
+        grid.Select(2, 1);
+        grid.Select(1, 2);
+        grid.SetEditable(FlexGrid::EditKeyboardMouse);
+        grid.EditCell();
+        ASSERT_TRUE(grid.IsEditing());
+        grid.SetEditText(c.typed);
+        grid.CommitEdit();
+        EXPECT_EQ(grid.TextMatrix(1, 2), c.cell);
+        EXPECT_EQ(gSheetModified, c.message == 0);
+        ASSERT_EQ(Boxes().size(), boxes + (c.message ? 1 : 0));
+        if (c.message)
+            EXPECT_TRUE(BoxShown(c.message));
+    }
+}
+
+TEST_F(Mmc8455RulesTest, ANumberTypedIntoTheSheet)
+{
+    m_grid->SetTextMatrix(12, 2, QStringLiteral("7"));
+    m_grid->Select(10, 2);
+    EXPECT_EQ(m_grid->Editable(), 2);
+    m_grid->EditCell();
+    ASSERT_TRUE(m_grid->IsEditing());
+    for (const int key : {'0', 'x', '5', '9'})
+        m_grid->SendEditKey(key);
+    EXPECT_EQ(m_grid->EditText(), QStringLiteral("05"));
+    m_grid->CommitEdit();
+    EXPECT_EQ(m_grid->TextMatrix(10, 2), QStringLiteral("5"));
+    EXPECT_TRUE(gSheetModified);
+    EXPECT_TRUE(Boxes().isEmpty());
+
+    m_grid->Select(124, 2);
+    EXPECT_EQ(m_grid->Editable(), 0);
+}
+
 }  // namespace
 }  // namespace tlm::test
