@@ -83,11 +83,11 @@ enum class SettingRule { None, Address, Cut, Range834, ValueRange, Domain };
 
 struct SettingCell {
     SettingRule rule = SettingRule::None;
-    int limit = 0;       // Cut: the length; Range834: the upper bound
-    int lower = 0;       // Range834 and ValueRange: the lower bound
+    int limit = 0;             // Cut: the length
+    int lower = 0;             // Range834, ValueRange: the bounds
+    int upper = 0;
     bool markedLower = false;  // Range834: the lower bound is shown in parentheses
-    int upper = 0;       // ValueRange: the upper bound
-    int domain = 0;      // Domain: the value domain id
+    int domain = 0;            // Domain: the value domain id
 };
 
 SettingCell Cut(int limit)
@@ -125,7 +125,7 @@ SettingCell NetworkSettingCell(std::int16_t mmc, int row, int col)
             SettingCell c;
             c.rule = SettingRule::Range834;
             c.lower = 0;
-            c.limit = 32766;
+            c.upper = 32766;
             return c;
         }
         if (row == 18) {
@@ -133,7 +133,7 @@ SettingCell NetworkSettingCell(std::int16_t mmc, int row, int col)
             c.rule = SettingRule::Range834;
             c.lower = 1;
             c.markedLower = true;
-            c.limit = 250;
+            c.upper = 250;
             return c;
         }
         if (row == 22) {
@@ -275,10 +275,10 @@ void RunNetworkSettingRules(RuleCell& cell)
         return;
     case SettingRule::Range834: {
         const double number = CellNumber(cell.value);
-        if (number < rule.lower || number > rule.limit) {
+        if (number < rule.lower || number > rule.upper) {
             const QString minimum = rule.markedLower ? QStringLiteral(" (%1) ").arg(rule.lower)
                                                      : QStringLiteral(" %1 ").arg(rule.lower);
-            RefuseRange(*grid, cell.row, cell.col, minimum, QStringLiteral(" %1 ").arg(rule.limit));
+            RefuseRange(*grid, cell.row, cell.col, minimum, QStringLiteral(" %1 ").arg(rule.upper));
         }
         return;
     }
