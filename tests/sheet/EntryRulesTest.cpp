@@ -234,6 +234,41 @@ TEST_F(EntryRulesTest, ConferenceMemberIsNeverTheStationItself)
     EXPECT_EQ(Boxes().last().icon, QMessageBox::Critical);
 }
 
+// ---- 315 -------------------------------------------------------------------------------------
+
+TEST_F(EntryRulesTest, PartnerRowsNameEachOther)
+{
+    AddDomain(315, {5});
+    AddDomain(3150, {2, 5});  // the domain of a partner of device 2
+    AddPort(1, 5, QStringLiteral("201"));
+    AddPort(2, 5, QStringLiteral("202"));
+    AddPort(3, 2, QStringLiteral("301"));
+    frmChild* sheet = OpenSheet(315, 3, 3);
+    FlexGrid& grid = *sheet->grdForm;
+
+    // Without a partner number the row's own domain holds.
+    Enter(CheckConferenceTimerEntry, *sheet, 1, 1, QStringLiteral("202"));
+    EXPECT_TRUE(gCellValid);
+    {
+        PopupAnswer answer(QStringLiteral("201"));
+        Enter(CheckConferenceTimerEntry, *sheet, 1, 1, QStringLiteral("301"), QStringLiteral("202"));
+        EXPECT_EQ(answer.Offered(), (QStringList{QStringLiteral("201"), QStringLiteral("202")}));
+    }
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("201"));
+
+    // With the partner's number the partner's device chooses the domain, and the partner's
+    // own number is refused although that domain holds it.
+    grid.SetTextMatrix(1, 1, QStringLiteral("301"));
+    Enter(CheckConferenceTimerEntry, *sheet, 2, 1, QStringLiteral("202"));
+    EXPECT_TRUE(gCellValid);
+    const int boxes = Boxes().size();
+    Enter(CheckConferenceTimerEntry, *sheet, 2, 1, QStringLiteral("301"), QStringLiteral("202"));
+    EXPECT_FALSE(gCellValid);
+    EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("202"));
+    ASSERT_EQ(Boxes().size(), boxes + 1);
+    EXPECT_EQ(Boxes().last().text, Lang(2038));
+}
+
 // ---- 607 -------------------------------------------------------------------------------------
 
 class TenantTableTest : public EntryRulesTest {
@@ -600,6 +635,16 @@ TEST_F(EntryRulesTest, LabelOfAStationCellSaysWhetherItIsAGroup)
     // Even columns are labels, not stations.
     Enter(CheckCodePlanEntry, *sheet, 1, 4, QStringLiteral("500"));
     EXPECT_EQ(grid.TextMatrix(1, 3), QStringLiteral("500"));
+    // Refused back to a number no port carries: the label stays as it was.
+    grid.SetTextMatrix(1, 6, QStringLiteral("Grp"));
+    {
+        PopupAnswer answer{QString()};
+        Enter(CheckCodePlanEntry, *sheet, 1, 7, QStringLiteral("888"), QStringLiteral("777"));
+        EXPECT_EQ(answer.Shown(), 1);
+    }
+    EXPECT_FALSE(gCellValid);
+    EXPECT_EQ(grid.TextMatrix(1, 7), QStringLiteral("777"));
+    EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("Grp"));
 }
 
 TEST_F(EntryRulesTest, DigitCountUpToTheLengthOfTheString)
@@ -793,6 +838,30 @@ TEST_F(BlockCopyTest, RowsFoundByTheirNumberNotTheirPlace)
     EXPECT_EQ(RowsHolding(grid, QStringLiteral("y")), (QList<int>{5, 6, 5, 8}));
     Enter(RunBlockCopyRule, *sheet, 16, 3, QStringLiteral("z"));
     EXPECT_EQ(RowsHolding(grid, QStringLiteral("z")), (QList<int>{0}));
+}
+
+// ---- The road from the after-edit event -----------------------------------------------------
+
+TEST_F(BlockCopyTest, AfterEditHandsTheCellsToTheseRules)
+{
+    frmChild* timers = OpenSheet(501, 4, 3);
+    timers->grdForm->SetTextMatrix(2, 0, QStringLiteral("2"));
+    timers->grdForm->Select(2, 1);
+    timers->grdForm->SetTextMatrix(2, 1, QStringLiteral("26"));
+    gOldCellValue = QStringLiteral("5");
+    gCellValid = true;
+    CheckAfterEdit(501, 2, 1);
+    EXPECT_FALSE(gCellValid);
+    EXPECT_EQ(timers->grdForm->TextMatrix(2, 1), QStringLiteral("5"));
+
+    frmChild* blocks = OpenBlocks(QStringLiteral("Ports"));
+    blocks->grdForm->Select(6, 3);
+    blocks->grdForm->SetTextMatrix(6, 3, QStringLiteral("x"));
+    gOldCellValue.clear();
+    gCellValid = true;
+    CheckAfterEdit(853, 6, 3);
+    EXPECT_TRUE(gCellValid);
+    EXPECT_EQ(RowsHolding(*blocks->grdForm, QStringLiteral("x")), (QList<int>{5, 6, 7, 8}));
 }
 
 }  // namespace
