@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QTimer>
+#include <QValidator>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -236,6 +237,63 @@ Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const
 
 FlexGridDelegate::FlexGridDelegate(FlexGridView* view) : QStyledItemDelegate(view), m_view(view) {}
 
+// Text that reaches a line editor other than by a key the delegate passed on (an input
+// method's composed text, a paste, a drop) is let in one character at a time through
+// KeyPressEdit, each judged against the text before it as a typed key is: the cell's key
+// rules and length limit hold for it too. Characters refused are left out.
+class FlexGridEditValidator : public QValidator {
+public:
+    FlexGridEditValidator(FlexGridDelegate* delegate, QObject* parent)
+        : QValidator(parent), m_delegate(delegate)
+    {
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        FlexGrid* grid = m_delegate->m_view->grid();
+        if (!grid || !grid->IsEditing() || m_delegate->m_typing || m_delegate->m_settingData)
+            return Acceptable;
+        if (m_delegate->m_keyPassed) {
+            m_delegate->m_keyPassed = false;
+            return Acceptable;
+        }
+        return m_delegate->LetInsertedText(input, pos) ? Acceptable : Invalid;
+    }
+
+private:
+    FlexGridDelegate* m_delegate;
+};
+
+bool FlexGridDelegate::LetInsertedText(QString& input, int& pos)
+{
+    FlexGrid* grid = m_view->grid();
+    const QString before = grid->EditText();
+    int head = 0;
+    while (head < before.size() && head < input.size() && before.at(head) == input.at(head))
+        ++head;
+    int tail = 0;
+    while (tail < before.size() - head && tail < input.size() - head
+           && before.at(before.size() - 1 - tail) == input.at(input.size() - 1 - tail))
+        ++tail;
+    const QString inserted = input.mid(head, input.size() - head - tail);
+    if (inserted.isEmpty())
+        return true;
+    const QString left = before.left(head);
+    const QString right = before.right(tail);
+    QString taken;
+    for (char32_t c : inserted.toUcs4()) {
+        grid->SetEditTextFromView(left + taken + right);
+        const int key = grid->RaiseKeyPressEdit(int(c));
+        if (!grid->IsEditing())
+            return false;
+        taken += FlexGrid::KeyText(key);
+    }
+    grid->SetEditTextFromView(before);
+    input = left + taken + right;
+    pos = int(left.size() + taken.size());
+    return true;
+}
+
 QWidget* FlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
     FlexGrid* grid = m_view->grid();
@@ -246,6 +304,7 @@ QWidget* FlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     if (list.isEmpty()) {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
+        line->setValidator(new FlexGridEditValidator(const_cast<FlexGridDelegate*>(this), line));
         connect(line, &QLineEdit::textChanged, m_view, [this, grid](const QString& text) {
             if (!m_settingData && grid)
                 grid->SetEditTextFromView(text);
@@ -255,8 +314,10 @@ QWidget* FlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         auto* combo = new QComboBox(parent);
         const bool typing = FlexGrid::ComboAcceptsTyping(list);
         combo->setEditable(typing);
-        if (typing)
+        if (typing) {
             combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setValidator(new FlexGridEditValidator(const_cast<FlexGridDelegate*>(this), combo));
+        }
         combo->addItems(FlexGrid::ComboEntries(list));
         combo->setMaxVisibleItems(20);
         auto sync = [this, grid](const QString& text) {
@@ -388,6 +449,7 @@ bool FlexGridDelegate::eventFilter(QObject* object, QEvent* event)
     FlexGrid* grid = m_view->grid();
     if (!editor || !grid || !grid->IsEditing() || m_typing)
         return QStyledItemDelegate::eventFilter(object, event);
+    m_keyPassed = false;
 
     if (event->type() == QEvent::KeyPress) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
@@ -411,26 +473,12 @@ bool FlexGridDelegate::eventFilter(QObject* object, QEvent* event)
             CommitEditor(editor);
             return true;
         }
-        if (key == code)
+        if (key == code) {
+            m_keyPassed = true;
             return false;  // the editor takes the key as typed
+        }
         TypeIntoEditor(editor, key);
         return true;
-    }
-    if (event->type() == QEvent::InputMethod) {
-        auto* im = static_cast<QInputMethodEvent*>(event);
-        if (im->commitString().isEmpty())
-            return false;
-        QString filtered;
-        const auto codes = im->commitString().toUcs4();
-        for (char32_t c : codes) {
-            const int key = grid->RaiseKeyPressEdit(int(c));
-            if (!grid->IsEditing())
-                return true;
-            filtered += FlexGrid::KeyText(key);
-        }
-        if (filtered != im->commitString())
-            im->setCommitString(filtered, im->replacementStart(), im->replacementLength());
-        return false;
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -57,6 +57,8 @@ private:
 
 // Editors of the view: creates them from the grid's ComboList and passes every typed key
 // through the grid's KeyPressEdit.
+class FlexGridEditValidator;
+
 class FlexGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -75,10 +77,17 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    friend class FlexGridEditValidator;
     void TypeIntoEditor(QWidget* editor, int keyAscii);
+    // The editor's text is about to become input: the characters it adds to the grid's
+    // EditText pass KeyPressEdit one at a time; input keeps those let in. False when a
+    // handler ended the edit.
+    bool LetInsertedText(QString& input, int& pos);
 
     FlexGridView* m_view;
     bool m_typing = false;
+    // The key event the editor is about to take has passed KeyPressEdit already.
+    bool m_keyPassed = false;
     mutable bool m_settingData = false;
 };
 
