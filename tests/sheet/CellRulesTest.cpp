@@ -6,6 +6,8 @@
 #include "rules/CellRules.h"
 #include "SheetEditFixture.h"
 
+#include <tuple>
+
 namespace tlm::test {
 namespace {
 
@@ -116,13 +118,121 @@ TEST_F(CellRulesTest, LaterRowWithARuleIsUsedAndTheLimitHoldsForEveryClass)
     EXPECT_EQ(key, 0);
 }
 
-TEST_F(CellRulesTest, SheetWithoutKeyPressEditRowsTakesEveryKeyForNow)
+TEST_F(CellRulesTest, CellWithoutAKeyPressEditRowIsReadOnlyAndTakesNoKey)
 {
+    AddRuleRow(QStringLiteral("KeyPressEdit"), kTestMmc, 0, QStringLiteral("01"), {}, kNoSystem);
     frmChild* sheet = OpenSheet(kTestMmc, 3, 3);
-    OpenEditor(*sheet->grdForm, 1, 1, QString());
+    FlexGrid& grid = *sheet->grdForm;
+    // Whatever the cell before allowed.
+    grid.SetEditable(FlexGrid::EditKeyboardMouse);
+    SetCellEditable(kTestMmc, 1, 1);
+    EXPECT_EQ(grid.Editable(), 0);
+    OpenEditor(grid, 1, 1, QString());
     int key = 'z';
     FilterEditKey(kTestMmc, 1, 1, key);
-    EXPECT_EQ(key, int('z'));
+    EXPECT_EQ(key, 0);
+}
+
+TEST_F(CellRulesTest, OverridesOfSingleSheets)
+{
+    struct Case {
+        const char* name;
+        int mmc;
+        int row;
+        int col;
+        QList<std::tuple<int, int, QString>> cells;  // texts of other cells
+        int editable;
+    };
+    const Case cases[] = {
+        {"702 without a key", 702, 1, 2, {}, 0},
+        {"702 with a key", 702, 1, 2, {{1, 1, QStringLiteral("5")}}, 2},
+        {"426 code 32, column 5", 426, 1, 5, {{1, 3, QStringLiteral("32")}}, 2},
+        {"426 code 32, column 7", 426, 1, 7, {{1, 3, QStringLiteral("32")}}, 0},
+        {"426 other code, column 7", 426, 1, 7, {{1, 3, QStringLiteral("31")}}, 2},
+        {"426 column 8", 426, 1, 8, {}, 0},
+        {"807 row 11 under 12", 807, 11, 2, {{0, 2, QStringLiteral("12")}}, 0},
+        {"8071 row 11 under 12", 8071, 11, 2, {{0, 2, QStringLiteral("12")}}, 2},
+        {"724 plan number", 724, 1, 5, {}, 2},
+        {"724 plan number of device 31", 724, 1, 6, {{1, 1, QStringLiteral("31")}}, 0},
+        {"724 other column", 724, 1, 3, {}, 0},
+        {"824 column 2 of text 10000", 824, 1, 2, {{1, 1, Lang(10000)}}, 0},
+        {"824 column 2", 824, 1, 2, {{1, 1, QStringLiteral("x")}}, 2},
+        {"read-only sheet", 727, 1, 2, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_reference.Execute(QStringLiteral("DELETE FROM KeyPressEdit WHERE mmc_no = ?"), {c.mmc});
+        AddRuleRow(QStringLiteral("KeyPressEdit"), c.mmc, 0, QStringLiteral("1111111111"));
+        frmChild* sheet = OpenSheet(c.mmc, 13, 10);
+        FlexGrid& grid = *sheet->grdForm;
+        for (const auto& [r, col, text] : c.cells)
+            grid.SetTextMatrix(r, col, text);
+        SetCellEditable(std::int16_t(c.mmc), c.row, c.col);
+        EXPECT_EQ(grid.Editable(), c.editable);
+    }
+}
+
+TEST_F(CellRulesTest, BlockRowsOfTheCopySheetByGroup)
+{
+    AddItem(853, 5, QStringLiteral("EIGHT"));
+    AddRuleRow(QStringLiteral("KeyPressEdit"), 853, 0, QStringLiteral("01"));
+    frmChild* sheet = OpenSheet(853, 20, 2);
+    ChooseGroup(*sheet, 0, 1);
+    sheet->cboGroup->setItemText(0, QStringLiteral("EIGHT"));
+    FlexGrid& grid = *sheet->grdForm;
+    for (int row : {1, 9, 17, 5}) {
+        SetCellEditable(853, row, 1);
+        EXPECT_EQ(grid.Editable(), row == 5 ? 0 : 2) << "row " << row;
+    }
+}
+
+TEST_F(CellRulesTest, OmbriRowIsLockedOnLineOverASerialLink)
+{
+    AddRuleRow(QStringLiteral("KeyPressEdit"), 804, 0, QStringLiteral("011"));
+    frmChild* sheet = OpenSheet(804, 3, 3);
+    FlexGrid& grid = *sheet->grdForm;
+    grid.SetTextMatrix(1, 1, QStringLiteral("OMBRI"));
+    gOnLine = true;
+    for (int kind : {0, 1, 2}) {
+        gLinkKind = std::uint8_t(kind);
+        SetCellEditable(804, 1, 2);
+        EXPECT_EQ(grid.Editable(), kind == 2 ? 2 : 0) << "link kind " << kind;
+    }
+    gOnLine = false;
+}
+
+TEST_F(CellRulesTest, CardLayoutListsThePortsOfTheSlot)
+{
+    // Family 7 (kinds 30-33), cabinet 0, slot 1 starting at port 16.
+    Insert(QStringLiteral("port_info"),
+           {QStringLiteral("syskind"), QStringLiteral("cabinet"), QStringLiteral("slot"), QStringLiteral("type"),
+            QStringLiteral("start"), QStringLiteral("\"end\""), QStringLiteral("system"), QStringLiteral("country"),
+            QStringLiteral("\"Version\"")},
+           {7, 0, 1, 1, 16, 23, QStringLiteral("SLOT"), kAllCountries, kAllVersions});
+    Insert(QStringLiteral("card_define"),
+           {QStringLiteral("card_id"), QStringLiteral("card_name"), QStringLiteral("port_count"), QStringLiteral("syskind"),
+            QStringLiteral("kind"), QStringLiteral("country"), QStringLiteral("\"System\""), QStringLiteral("\"Version\"")},
+           {201, QStringLiteral("TEST8"), 8, 1, 2, kAllCountries, kAllSystems, kAllVersions});
+    AddDevice(211, QStringLiteral("Test Phone"), 1);
+    frmChild* sheet = OpenSheet(999, 13, 5);
+    ChooseGroup(*sheet, 0, 3);
+    FlexGrid& ports = *sheet->grdToll;
+    ports.SetCols(3);
+    gSlotCards[0][1] = 201;
+    gPortDevices[17] = 211;
+    SetCellEditable(999, 2, 1);
+    EXPECT_EQ(sheet->grdForm->Editable(), 2);
+    ASSERT_EQ(ports.Rows(), 9);
+    EXPECT_EQ(ports.TextMatrix(1, 0), QStringLiteral("16"));
+    EXPECT_EQ(ports.TextMatrix(8, 0), QStringLiteral("23"));
+    EXPECT_EQ(ports.TextMatrix(8, 1), QStringLiteral("8"));
+    EXPECT_EQ(ports.TextMatrix(2, 2), QStringLiteral("Test Phone"));
+    EXPECT_EQ(ports.TextMatrix(3, 2), QString());
+
+    gSlotCards[0][1] = kNoCard;
+    SetCellEditable(999, 2, 3);
+    EXPECT_EQ(sheet->grdForm->Editable(), 0);
+    EXPECT_EQ(ports.Rows(), 1);
 }
 
 TEST_F(CellRulesTest, ValueRangeMessageAndRefusalOfTheCurrentCell)
