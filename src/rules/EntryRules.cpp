@@ -433,7 +433,7 @@ void CheckDigitStrings(RuleCell& cell)
             MoveKeyUp(cell);
     } else if (cell.col == 6) {
         // No more digits counted than the string has.
-        CheckRange(0, int(cell.grid->TextMatrix(cell.row, 1).size()), cell.value);
+        CheckRange(0, CharacterCount(cell.grid->TextMatrix(cell.row, 1)), cell.value);
     }
 }
 
