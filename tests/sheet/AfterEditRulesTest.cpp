@@ -312,5 +312,18 @@ TEST_F(AfterEditRulesTest, AnMmcWithoutAfterEditRowsGetsNoCheck)
     EXPECT_TRUE(Boxes().isEmpty());
 }
 
+TEST_F(AfterEditRulesTest, KeyArgumentsAreCheckedInTheArgumentColumnOnly)
+{
+    // A feature whose argument is a station or up to four dialled digits.
+    AddItemInfo(7223, 55, QStringLiteral("OTDTEST"));
+    const ModalWatcher watcher([](QWidget* modal) { modal->hide(); });
+    frmChild* sheet = SheetWithRow(722, {"1", "OTDTEST", "5551", "5551"});
+    EXPECT_FALSE(EditCell(*sheet, 1, 2, QStringLiteral("12345")));
+    EXPECT_EQ(sheet->grdForm->TextMatrix(1, 2), QStringLiteral("5551"));
+    const int boxes = Boxes().size();
+    EXPECT_TRUE(EditCell(*sheet, 1, 3, QStringLiteral("12345")));
+    EXPECT_EQ(Boxes().size(), boxes);
+}
+
 }  // namespace
 }  // namespace tlm::test
