@@ -297,5 +297,80 @@ TEST_F(CellRulesTest, MonthNamesFollowASlash)
     EXPECT_EQ(grid.ComboList(), QString());
 }
 
+TEST_F(CellRulesTest, StationListOfALineTypeRowAfterTheFirstEntriesOfTheSheet)
+{
+    ASSERT_TRUE(gCustomerDb.Create(UserDir() + QStringLiteral("/lists.tlm")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral(
+        "CREATE TABLE \"724\" (port_no SMALLINT, device TINYINT, tenant1_no TEXT, tenant2_no TEXT)")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral(
+        "INSERT INTO \"724\" VALUES (1, 24, ' 201 ', '301'), (2, 24, NULL, '302'), (3, 25, '', NULL)")));
+    Insert(QStringLiteral("LineType"),
+           {QStringLiteral("mmc_no"), QStringLiteral("type_cnt"), QStringLiteral("type_1"), QStringLiteral("type_2"),
+            QStringLiteral("country"), QStringLiteral("\"System\""), QStringLiteral("\"Version\"")},
+           {9401, 2, 24, 25, kAllCountries, kAllSystems, kAllVersions});
+    const struct {
+        int mmc;
+        int tenant;
+        QString list;
+    } cases[] = {
+        {kTestMmc, 0, QStringLiteral("|201")},
+        {kTestMmc, 1, QStringLiteral("|301|302")},
+        {308, 0, Lang(10000) + QStringLiteral("|201")},
+        {714, 0, Lang(10000) + '|' + Lang(10001) + QStringLiteral("|201")},
+        {514, 0, Lang(10001) + QStringLiteral("|201")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        m_reference.Execute(QStringLiteral("DELETE FROM BeforeEdit WHERE mmc_no = ?"), {c.mmc});
+        AddRuleRow(QStringLiteral("BeforeEdit"), c.mmc, 0, QStringLiteral("01"), {QString(), QStringLiteral("9401")});
+        frmChild* sheet = OpenSheet(c.mmc, 3, 3);
+        {
+            const QSignalBlocker blocker(sheet->cboTenant);
+            sheet->cboTenant->clear();
+            sheet->cboTenant->addItems({QStringLiteral("T1"), QStringLiteral("T2")});
+            sheet->cboTenant->setCurrentIndex(c.tenant);
+        }
+        Recordset rules = OpenRuleRows(QStringLiteral("BeforeEdit"), std::int16_t(c.mmc));
+        int position = 0;
+        ASSERT_TRUE(FindRuleRow(rules, 1, 1, true, &position));
+        BuildCellComboList(std::int16_t(c.mmc), rules, 1, 1, std::uint8_t(position));
+        EXPECT_EQ(sheet->grdForm->ComboList(), c.list);
+    }
+}
+
+TEST_F(CellRulesTest, StationGroupAndCardLayoutLists)
+{
+    for (int id = 0; id <= 6; ++id)
+        AddItem(601, id, id == 2 ? QString() : QStringLiteral("T%1").arg(id));
+    AddRuleRow(QStringLiteral("BeforeEdit"), 601, 1, QStringLiteral("0001"));
+    frmChild* sheet = OpenSheet(601, 12, 3);
+    FlexGrid& grid = *sheet->grdForm;
+    Recordset rules = OpenRuleRows(QStringLiteral("BeforeEdit"), 601);
+    ASSERT_TRUE(FindRuleRow(rules, 3, 1, true));
+    grid.SetTextMatrix(0, 1, QStringLiteral("0"));
+    BuildCellComboList(601, rules, 3, 1, 4);
+    EXPECT_EQ(grid.ComboList(), QStringLiteral("T0|T5"));
+    grid.SetTextMatrix(0, 1, QStringLiteral("3"));
+    BuildCellComboList(601, rules, 3, 1, 4);
+    EXPECT_EQ(grid.ComboList(), QStringLiteral("T0|T1||T3|T4|T5|T6"));
+
+    // Card layout: kinds 17 and 18 have no card list; a small system's row 12 lists kinds 3-5.
+    Insert(QStringLiteral("card_define"),
+           {QStringLiteral("card_id"), QStringLiteral("card_name"), QStringLiteral("port_count"), QStringLiteral("syskind"),
+            QStringLiteral("kind"), QStringLiteral("country"), QStringLiteral("\"System\""), QStringLiteral("\"Version\"")},
+           {240, QStringLiteral("ZZCARD"), 8, 1, 5, kAllCountries, kAllSystems, kAllVersions});
+    frmChild* cards = OpenSheet(999, 13, 4);
+    Recordset none;
+    BuildCellComboList(999, none, 12, 1, 2);
+    EXPECT_TRUE(cards->grdForm->ComboList().startsWith(Lang(10000) + '|'));
+    EXPECT_TRUE(cards->grdForm->ComboList().endsWith(QStringLiteral("|ZZCARD")));
+    BuildCellComboList(999, none, 4, 1, 2);
+    EXPECT_FALSE(cards->grdForm->ComboList().contains(QStringLiteral("ZZCARD")));
+    gSystemKind = 17;
+    cards->grdForm->SetComboList(QString());
+    BuildCellComboList(999, none, 12, 1, 2);
+    EXPECT_EQ(cards->grdForm->ComboList(), QString());
+}
+
 }  // namespace
 }  // namespace tlm::test
