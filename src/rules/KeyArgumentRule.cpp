@@ -20,6 +20,18 @@ constexpr int kTextInputError = 2024;
 
 }  // namespace
 
+bool RefuseKeyArgumentNotStoredAsTyped(FlexGrid& grid, int row, int col, std::uint8_t featureCode,
+                                       const QString& text)
+{
+    if (featureCode != kStationOrDigitsFeature || KeyArgumentStoredAsTyped(featureCode, text))
+        return false;
+    ShowMessageBox(QMessageBox::Critical,
+                   GetLangText(kTextNotStored) + QStringLiteral("\r\n") + GetLangText(kTextWhatToType),
+                   GetLangText(kTextInputError), QMessageBox::Ok, ActiveSheet());
+    RefuseCell(grid, row, col);
+    return true;
+}
+
 void CheckKeyArgument(int row, int col)
 {
     if (col != kArgumentCol)
@@ -36,13 +48,7 @@ void CheckKeyArgument(int row, int col)
     const QString feature = TrimBlanks(grid.TextMatrix(row, kFeatureCol));
     if (feature.isEmpty() || feature == none)
         return;
-    const std::uint8_t code = KeyFeatureCodeOfName(feature);
-    if (code != kStationOrDigitsFeature || KeyArgumentStoredAsTyped(code, text))
-        return;
-    ShowMessageBox(QMessageBox::Critical,
-                   GetLangText(kTextNotStored) + QStringLiteral("\r\n") + GetLangText(kTextWhatToType),
-                   GetLangText(kTextInputError), QMessageBox::Ok, sheet);
-    RefuseCell(grid, row, col);
+    RefuseKeyArgumentNotStoredAsTyped(grid, row, col, KeyFeatureCodeOfName(feature), text);
 }
 
 }  // namespace tlm

@@ -98,9 +98,9 @@ TEST_F(KeySheetTest, StationKeysLoadWithFeatureNamesAndArguments)
     ASSERT_EQ(Grid().Rows(), 25);
     EXPECT_EQ(Row(1), (QStringList{"1", "DSS", "201"}));
     EXPECT_EQ(Row(2), (QStringList{"2", "", ""}));
-    EXPECT_EQ(Row(3), (QStringList{"3", "Short Code", "05*"}));
+    EXPECT_EQ(Row(3), (QStringList{"3", "SHORTCODE", "05*"}));
     EXPECT_EQ(Row(4), (QStringList{"4", "", ""}));
-    EXPECT_EQ(Row(5), (QStringList{"5", "Hold", ""}));
+    EXPECT_EQ(Row(5), (QStringList{"5", "HOLD", ""}));
     EXPECT_EQ(Row(6), (QStringList{"6", "", ""}));
     EXPECT_EQ(Row(24), (QStringList{"24", "", ""}));
     EXPECT_EQ(Grid().RowHeight(24), 350);
@@ -109,7 +109,7 @@ TEST_F(KeySheetTest, StationKeysLoadWithFeatureNamesAndArguments)
     Choose(722, {{21, 99, 255}});
     Load(722);
     EXPECT_EQ(Grid().Rows(), 256);
-    EXPECT_EQ(Row(2), (QStringList{"2", "Hold", ""}));
+    EXPECT_EQ(Row(2), (QStringList{"2", "HOLD", ""}));
 }
 
 TEST_F(KeySheetTest, KeysHiddenByDeviceTypeAreStillSaved)
@@ -171,7 +171,7 @@ TEST_F(KeySheetTest, NamesThatAreNoFeatureSaveAsNoneOrPlainNumber)
     Grid().SetTextMatrix(1, 2, QStringLiteral("201"));
     Grid().SetTextMatrix(2, 1, QStringLiteral("No Such Feature"));
     Grid().SetTextMatrix(2, 2, QStringLiteral("42"));
-    Grid().SetTextMatrix(3, 1, QStringLiteral("Short Code"));
+    Grid().SetTextMatrix(3, 1, QStringLiteral("SHORTCODE"));
     Grid().SetTextMatrix(3, 2, QStringLiteral("123"));
 
     ASSERT_TRUE(Save(723));
@@ -180,7 +180,7 @@ TEST_F(KeySheetTest, NamesThatAreNoFeatureSaveAsNoneOrPlainNumber)
               (QStringList{"4,0,-32768,255", "4,1,42,255", "4,2,291,141"}));
 
     Load(723);
-    EXPECT_EQ(Row(3), (QStringList{"3", "Short Code", "123"}));
+    EXPECT_EQ(Row(3), (QStringList{"3", "SHORTCODE", "123"}));
     EXPECT_EQ(Row(2), (QStringList{"2", "", ""}));
 }
 
@@ -253,6 +253,14 @@ TEST_F(KeySheetTest, OneTouchDialArgumentThatCannotBeStoredAsTypedIsRefused)
     constexpr int kOneTouchDial = 55;
     AddPort(7, 24, QStringLiteral("0201"));  // a station number that begins with 0
     const std::int16_t old = TextToPackedDigits(QStringLiteral("5551"));
+    // The key's domain: the pilots of the station groups of types 1 and 4 (kind 30: group
+    // number + 672).
+    const char* pilots[] = {"201", "0201", "1234", "9", "4321"};
+    for (int g = 0; g < 5; ++g) {
+        ASSERT_TRUE(gCustomerDb.Execute(
+            QStringLiteral("INSERT INTO \"601\" (tenant_no, grp_no, type) VALUES (0, ?, ?)"), {g, g % 2 ? 4 : 1}));
+        AddPort(672 + g, 102, QString::fromLatin1(pilots[g]));
+    }
     m_sheet->txtMmc->setText(QStringLiteral("722"));
     Choose(722, {{20, 24, 4}});
     struct Case {
@@ -276,7 +284,7 @@ TEST_F(KeySheetTest, OneTouchDialArgumentThatCannotBeStoredAsTypedIsRefused)
         ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"722\"")));
         Insert(gCustomerDb, QStringLiteral("722"), {20, 0, kOneTouchDial, old});
         Load(722);
-        ASSERT_EQ(Row(1), (QStringList{"1", "One Touch Dial", "5551"}));
+        ASSERT_EQ(Row(1), (QStringList{"1", "ONETOUCH", "5551"}));
 
         // Typed into the argument cell through the grid's events.
         gSheetModified = false;
