@@ -39,8 +39,9 @@ TEST_F(GridEventsTest, ClickKeepsTheTrimmedOldValueAndAsksTheRuleRowForEditabili
     EXPECT_EQ(gOldCellValue, QStringLiteral("201"));
 }
 
-TEST_F(GridEventsTest, SheetWithoutRuleRowsIsEditableButItsFixedCellsAreNot)
+TEST_F(GridEventsTest, RuleRowMakesACellEditableButNotTheFixedCells)
 {
+    AddRuleRow(QStringLiteral("KeyPressEdit"), kTestMmc, 0, QStringLiteral("111"));
     frmChild* sheet = OpenSheet(kTestMmc, 4, 3);
     FlexGrid& grid = *sheet->grdForm;
     grid.Select(2, 2);
@@ -108,13 +109,14 @@ TEST_F(GridEventsTest, SheetsTheWindowJudgesItselfOnAClick)
 TEST_F(GridEventsTest, CellChangeOn8351LeavesTheDecisionToTheRules)
 {
     gDbVersion = 213;
+    AddRuleRow(QStringLiteral("KeyPressEdit"), 8351, 0, QStringLiteral("011"));
     frmChild* sheet = OpenSheet(8351, 10, 3);
     ChooseGroup(*sheet, 1);
     FlexGrid& grid = *sheet->grdForm;
     grid.Select(3, 1);
     sheet->grdForm_Click();
     EXPECT_EQ(grid.Editable(), 0);
-    sheet->grdForm_RowColChange();  // no KeyPressEdit row of 8351 here: the rules open it
+    sheet->grdForm_RowColChange();  // the rules open it by their KeyPressEdit row
     EXPECT_EQ(grid.Editable(), 2);
 }
 
@@ -263,6 +265,7 @@ TEST_F(GridEventsTest, KeyFilterOfTheSheetsTheWindowJudgesItself)
 TEST_F(GridEventsTest, BackspaceIsNeverRefused)
 {
     gDbVersion = 213;
+    AddRuleRow(QStringLiteral("KeyPressEdit"), 8351, 0, QStringLiteral("011"));
     frmChild* sheet = OpenSheet(8351, 10, 3);
     ChooseGroup(*sheet, 1);
     OpenEditor(*sheet->grdForm, 3, 1, QStringLiteral("x"));  // a row that takes no key

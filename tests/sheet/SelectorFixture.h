@@ -141,6 +141,8 @@ protected:
         }
         columns << QStringLiteral("country") << QStringLiteral("System") << QStringLiteral("Version");
         values << AllCountries() << AllSystems() << AllVersions();
+        // The test's row stands for the id in place of any installed one.
+        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM LineType WHERE mmc_no = ?"), {mmc}));
         AddRefNamed(QStringLiteral("LineType"), columns, values);
     }
     // An item text of the language in use.
