@@ -8,7 +8,6 @@
 #include "rules/KeyArgumentRule.h"
 #include "rules/RuleChecks.h"
 #include "sheet/frmCellSelection.h"
-#include "sheet/mduSheet.h"
 
 #include <QStringList>
 
