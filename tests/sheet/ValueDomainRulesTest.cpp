@@ -337,6 +337,22 @@ TEST_F(ValueDomainRulesTest, StationGroupPilotsAndTheVoiceMailEntry)
     EXPECT_FALSE(gCellValid);
 }
 
+TEST_F(ValueDomainRulesTest, PairingSheetOffersOnlyNumbersNotStandingInIt)
+{
+    AddLineType(kDomain, {24});
+    AddPort(10, 24, QStringLiteral("201"));
+    AddPort(11, 24, QStringLiteral("202"));
+    AddPort(12, 24, QStringLiteral("203"));
+    AddPort(13, 24, QStringLiteral("204"));
+    FlexGrid& grid = TypedCell(303, 2, QStringLiteral("999"), 6, 5);
+    grid.SetTextMatrix(4, 0, QStringLiteral("201"));  // column 0, any row
+    grid.SetTextMatrix(3, 3, QStringLiteral("202"));  // another member column, below the cell
+    grid.SetTextMatrix(1, 2, QStringLiteral("999"));
+    PopupAnswer answer{QString()};
+    CheckLineTypeValue(kDomain, QStringLiteral("999"));
+    EXPECT_EQ(answer.Entries(), (QStringList{QStringLiteral("203"), QStringLiteral("204")}));
+}
+
 TEST_F(ValueDomainRulesTest, PartnerStationDomainAndItsOwnNumber)
 {
     AddLineType(3150, {24});
