@@ -172,6 +172,28 @@ TEST_F(CellRulesTest, OverridesOfSingleSheets)
     }
 }
 
+TEST_F(CellRulesTest, StationSettingFollowsTheDeviceOfTheStation)
+{
+    ASSERT_TRUE(gCustomerDb.Create(UserDir() + QStringLiteral("/stations.tlm")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral(
+        "CREATE TABLE \"724\" (port_no SMALLINT, device TINYINT, tenant1_no TEXT, tenant2_no TEXT)")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral(
+        "INSERT INTO \"724\" VALUES (1, 24, '201', NULL), (2, 1, '202', NULL), (3, NULL, '203', NULL)")));
+    AddRuleRow(QStringLiteral("KeyPressEdit"), 306, 0, QStringLiteral("0111"));
+    frmChild* sheet = OpenSheet(306, 3, 4);
+    FlexGrid& grid = *sheet->grdForm;
+    const struct {
+        QString station;
+        int editable;
+    } cases[] = {{QStringLiteral("201"), 2}, {QStringLiteral("202"), 0}, {QStringLiteral("203"), 0},
+                 {QStringLiteral("2'01"), 0}, {QString(), 0}};
+    for (const auto& c : cases) {
+        grid.SetTextMatrix(1, 2, c.station);
+        SetCellEditable(306, 1, 3);
+        EXPECT_EQ(grid.Editable(), c.editable) << qPrintable(c.station);
+    }
+}
+
 TEST_F(CellRulesTest, BlockRowsOfTheCopySheetByGroup)
 {
     AddItem(853, 5, QStringLiteral("EIGHT"));
