@@ -17,31 +17,15 @@ namespace {
 constexpr int kTextEmptyDomain = 2023;
 constexpr int kTextInputError = 2024;
 
-// A value that holds for a run of system kinds.
-struct KindValue {
-    int firstKind;
-    int lastKind;
-    int value;
-};
-
 // Pilot base of the station groups by system kind.
-constexpr KindValue kPilotBases[] = {
+constexpr RangeValue kPilotBases[] = {
     {1, 4, 296}, {5, 8, 928}, {9, 16, 182}, {17, 18, 32}, {19, 21, 39}, {30, 33, 672}, {34, 37, 1512},
 };
 
 // The special port by system kind.
-constexpr KindValue kSpecialPorts[] = {
+constexpr RangeValue kSpecialPorts[] = {
     {1, 4, 339}, {5, 8, 1030}, {9, 16, 223}, {17, 18, 66}, {19, 21, 55}, {30, 33, 744}, {34, 37, 1624},
 };
-
-int ValueOfKind(const KindValue* table, std::size_t size, int kind)
-{
-    for (std::size_t i = 0; i < size; ++i) {
-        if (kind >= table[i].firstKind && kind <= table[i].lastKind)
-            return table[i].value;
-    }
-    return -1;
-}
 
 // Domains of the station groups: the group type condition of each id.
 struct GroupDomain {
@@ -356,14 +340,23 @@ bool IsDomainMember(DomainSearch& search, int domainId, int sheetMmc, int col, F
 
 }  // namespace
 
+int ValueInRange(std::span<const RangeValue> table, int key, int otherwise)
+{
+    for (const RangeValue& run : table) {
+        if (key >= run.first && key <= run.last)
+            return run.value;
+    }
+    return otherwise;
+}
+
 int PilotBase(int systemKind)
 {
-    return ValueOfKind(kPilotBases, std::size(kPilotBases), systemKind);
+    return ValueInRange(kPilotBases, systemKind, -1);
 }
 
 int SpecialPort(int systemKind)
 {
-    return ValueOfKind(kSpecialPorts, std::size(kSpecialPorts), systemKind);
+    return ValueInRange(kSpecialPorts, systemKind, -1);
 }
 
 QString StationGroupTable(int systemKind)

@@ -9,7 +9,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
+
 namespace tlm {
+
+// A value that holds for a run of keys (system kinds, device types): first..last.
+struct RangeValue {
+    int first;
+    int last;
+    int value;
+};
+// The value of the first run of table that holds key; otherwise when none does.
+int ValueInRange(std::span<const RangeValue> table, int key, int otherwise);
 
 // The port a station group's pilot stands on is its group number plus this base, by
 // system kind; -1 for a kind without one.

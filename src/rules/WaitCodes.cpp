@@ -6,7 +6,9 @@
 #include "platform/FlexGrid.h"
 #include "rules/CellRules.h"
 #include "rules/RuleChecks.h"
+#include "rules/ValueDomains.h"
 
+#include <limits>
 #include <optional>
 
 namespace tlm {
@@ -17,23 +19,13 @@ constexpr int kTextDuplicate = 2038;
 constexpr int kTextInputError = 2024;
 
 // The first port of the wait entries by system kind.
-struct WaitPortBase {
-    int firstKind;
-    int lastKind;
-    int base;
-};
-constexpr WaitPortBase kWaitPortBases[] = {
+constexpr RangeValue kWaitPortBases[] = {
     {1, 4, 472}, {5, 8, 1168}, {9, 16, 361}, {30, 33, 904},
 };
 constexpr int kOtherKindsWaitPortBase = 1784;
 
 // The domain a station number is checked against, by the device of the partner station.
-struct DeviceDomain {
-    int firstDevice;
-    int lastDevice;
-    int domainId;
-};
-constexpr DeviceDomain kPartnerDomains[] = {
+constexpr RangeValue kPartnerDomains[] = {
     {0, 1, 3254}, {22, 22, 3254}, {26, 27, 3254}, {35, 35, 3254}, {42, 42, 3254},
     {53, 53, 3254}, {109, 109, 3254},
     {2, 2, 3150},
@@ -58,11 +50,9 @@ int PartnerDomain(std::optional<qint64> device)
 {
     if (!device)
         return 0;
-    for (const DeviceDomain& d : kPartnerDomains) {
-        if (*device >= d.firstDevice && *device <= d.lastDevice)
-            return d.domainId;
-    }
-    return 0;
+    if (*device < 0 || *device > std::numeric_limits<int>::max())
+        return 0;
+    return ValueInRange(kPartnerDomains, int(*device), 0);
 }
 
 QString TenantColumn(int tenant)
@@ -74,11 +64,7 @@ QString TenantColumn(int tenant)
 
 int WaitEntryPort(int systemKind, int entryNo)
 {
-    for (const WaitPortBase& w : kWaitPortBases) {
-        if (systemKind >= w.firstKind && systemKind <= w.lastKind)
-            return w.base + entryNo;
-    }
-    return kOtherKindsWaitPortBase + entryNo;
+    return ValueInRange(kWaitPortBases, systemKind, kOtherKindsWaitPortBase) + entryNo;
 }
 
 int CountWaitStations(QStringList& list, std::uint8_t tenant)
