@@ -113,7 +113,9 @@ protected:
     {
         AppFixture::SetUp();
         gServiceCallHook = nullptr;
-        SetComm(kSettingTimerScale, QStringLiteral("5"));
+        // No test here waits for a timeout: the link's waits are shortened, but left long
+        // enough (3 s for a reply) for a loaded machine running the instrumented simulator.
+        SetComm(kSettingTimerScale, QStringLiteral("20"));
         m_simFile = SimProcess::MakeCustomerFile(UserDir());
         ASSERT_FALSE(m_simFile.isEmpty());
         SeedSystemTables(m_simFile);
