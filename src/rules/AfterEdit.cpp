@@ -491,14 +491,6 @@ void RunTableStep(RuleCell& cell)
     RunRuleSwitch(cell);
 }
 
-// ListIndex of a selector, 0 when its text is "" or nothing is chosen.
-int SelectorIndex(const QComboBox* combo)
-{
-    if (!combo || combo->currentText().isEmpty() || combo->currentIndex() < 0)
-        return 0;
-    return combo->currentIndex();
-}
-
 }  // namespace
 
 AfterEditRange AfterEditRangeBounds()
@@ -517,8 +509,8 @@ void CheckAfterEdit(std::int16_t mmc, int row, int col)
     cell.mmc = mmc;
     cell.row = row;
     cell.col = col;
-    cell.tenant = SelectorIndex(sheet->cboTenant);
-    cell.group = SelectorIndex(sheet->cboGroup);
+    cell.tenant = SheetTenantIndex();
+    cell.group = SheetGroupIndex();
     Recordset items = OpenItemRows(mmc);
     // The port groups of the system family; a kind without a family has none.
     Recordset ports = gSheetInfoDb.OpenTable(QStringLiteral("port_info"), QStringLiteral("syskind = ?"),

@@ -119,7 +119,7 @@ QString StationList(std::int16_t mmc, int lineTypeId, int tenant)
     }
     if (!found)
         return list;
-    const QString column = tenant == 1 ? QStringLiteral("tenant2_no") : QStringLiteral("tenant1_no");
+    const QString column = TenantColumn(tenant);
     const int count = int(NumberAt(line, 1).value_or(0));
     for (int i = 1; i <= count && i + 1 < line.FieldCount(); ++i) {
         const auto device = NumberAt(line, i + 1);
@@ -252,6 +252,11 @@ int SelectorIndex(const QComboBox* combo)
 }
 
 }  // namespace
+
+QString TenantColumn(int tenant)
+{
+    return tenant == 1 ? QStringLiteral("tenant2_no") : QStringLiteral("tenant1_no");
+}
 
 int SheetTenantIndex()
 {

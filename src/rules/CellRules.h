@@ -46,6 +46,9 @@ FlexGrid* ActiveSheetGrid();
 // ListIndex of the tenant and the group combo of the sheet in front: 0 when the combo's
 // text is "", nothing is chosen, or no sheet is open.
 int SheetTenantIndex();
+// The column of table 724 holding the numbers of tenant index tenant: tenant2_no for 1,
+// else tenant1_no.
+QString TenantColumn(int tenant);
 int SheetGroupIndex();
 
 // The number a cell text begins with (blanks skipped, 0 when it begins with none), and

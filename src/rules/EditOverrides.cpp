@@ -56,7 +56,7 @@ bool ThirdOrFirstOfThree(const EditCell& c) { return c.col > 3 && (c.col % 3 == 
 // MMC 306 column 3: editable for the stations whose device takes the setting.
 int StationDeviceTakesSetting(EditCell& c)
 {
-    const QString column = SheetTenantIndex() == 1 ? QStringLiteral("tenant2_no") : QStringLiteral("tenant1_no");
+    const QString column = TenantColumn(SheetTenantIndex());
     Recordset plan = gCustomerDb.OpenTable(QStringLiteral("724"), column + QStringLiteral(" = ? COLLATE NOCASE"),
                                            {c.T(c.row, 2)});
     if (!plan.IsOpen() || plan.IsEmpty())

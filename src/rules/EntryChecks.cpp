@@ -55,13 +55,6 @@ EntryRule FindEntryRule(std::int16_t mmc, int col)
     return nullptr;
 }
 
-int SelectorIndex(const QComboBox* combo)
-{
-    if (!combo || combo->currentText().isEmpty() || combo->currentIndex() < 0)
-        return 0;
-    return combo->currentIndex();
-}
-
 }  // namespace
 
 void CheckFeatureEntry(std::int16_t mmc, int row, int col, QString& value)
@@ -74,8 +67,8 @@ void CheckFeatureEntry(std::int16_t mmc, int row, int col, QString& value)
     cell.row = row;
     cell.col = col;
     cell.value = value;
-    cell.tenant = SelectorIndex(sheet->cboTenant);
-    cell.group = SelectorIndex(sheet->cboGroup);
+    cell.tenant = SheetTenantIndex();
+    cell.group = SheetGroupIndex();
     // The item rows are opened whatever the MMC, and closed when the call ends.
     Recordset items = OpenItemRows(mmc);
     cell.items = &items;

@@ -64,11 +64,6 @@ bool TakesSpecialPort(int sheetMmc, int col)
     }
 }
 
-QString TenantColumn(int tenant)
-{
-    return tenant == 1 ? QStringLiteral("tenant2_no") : QStringLiteral("tenant1_no");
-}
-
 // The members met during one search: a member equal to the typed text ends the search,
 // every other one is offered in the pop-up.
 class DomainSearch {

@@ -55,11 +55,6 @@ int PartnerDomain(std::optional<qint64> device)
     return ValueInRange(kPartnerDomains, int(*device), 0);
 }
 
-QString TenantColumn(int tenant)
-{
-    return tenant == 1 ? QStringLiteral("tenant2_no") : QStringLiteral("tenant1_no");
-}
-
 }  // namespace
 
 int WaitEntryPort(int systemKind, int entryNo)
