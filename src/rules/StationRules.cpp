@@ -1,6 +1,6 @@
 #include "rules/RuleFamilies.h"
 
-// Station setting rules (102, 112, 115); pairing and member rules (217, 303).
+// Station setting rules (102, 112, 115).
 // Until its rules are built every value stands.
 
 namespace tlm {
@@ -9,11 +9,5 @@ void RunStationSettingRules(RuleCell& cell)
 {
     (void)cell;
 }
-
-void RunPairingMemberRules(RuleCell& cell)
-{
-    (void)cell;
-}
-
 
 }  // namespace tlm
