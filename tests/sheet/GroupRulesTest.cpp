@@ -117,8 +117,10 @@ TEST_F(StationGroupTest, EntryBelongsToTheDomainOfItsGroupType)
 {
     frmChild* sheet = OpenGroups();
     FlexGrid& grid = *sheet->grdForm;
+    AddLineType(6010, {kTrunk});
     grid.SetTextMatrix(3, 1, QStringLiteral("Hunt"));    // code 2: stations
     grid.SetTextMatrix(3, 2, QStringLiteral("Trunks"));  // code 12: trunks
+    grid.SetTextMatrix(3, 3, QStringLiteral("Other"));   // no item: code 0
     const struct {
         int col;
         const char* typed;
@@ -129,6 +131,8 @@ TEST_F(StationGroupTest, EntryBelongsToTheDomainOfItsGroupType)
         {1, "301", false, {"201", "202", "203"}},
         {2, "301", true, {}},
         {2, "201", false, {"301"}},
+        {3, "301", true, {}},
+        {3, "202", false, {"301"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.col) + " " + c.typed);
@@ -191,6 +195,29 @@ TEST_F(StationGroupTest, OtherRowsGoToTheTableStep)
     }
     grid.SetTextMatrix(3, 2, QStringLiteral("Voice"));
     EXPECT_TRUE(EditCell(*sheet, 6, 2, QStringLiteral("300")));
+}
+
+TEST_F(StationGroupTest, TypeAndEntryRowsSkipTheTableStep)
+{
+    frmChild* sheet = OpenGroups();
+    FlexGrid& grid = *sheet->grdForm;
+    grid.SetTextMatrix(3, 1, QStringLiteral("Hunt"));
+    // A minimum length of 9 on rows 3, 5 and 33: only row 5 is measured by it.
+    QStringList parameters(34);
+    for (int index : {3, 5, 33})
+        parameters[index] = QStringLiteral("9");
+    QString flags(35, QLatin1Char('0'));
+    for (int position : {4, 6, 34})
+        flags[position - 1] = QLatin1Char('3');
+    AddRuleRow(QStringLiteral("AfterEdit"), 601, 1, flags, parameters);
+
+    const int boxes = Boxes().size();
+    EXPECT_TRUE(EditCell(*sheet, 3, 2, QStringLiteral("Voice")));
+    EXPECT_EQ(grid.TextMatrix(4, 2), QStringLiteral("n/a"));
+    EXPECT_TRUE(EditCell(*sheet, 33, 1, QStringLiteral("201")));
+    EXPECT_EQ(Boxes().size(), boxes);
+    EXPECT_FALSE(EditCell(*sheet, 5, 1, QStringLiteral("abc")));
+    EXPECT_TRUE(BoxShown(2033));
 }
 
 // ---- Group entries ------------------------------------------------------------------------
