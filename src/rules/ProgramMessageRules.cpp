@@ -1,14 +1,160 @@
-#include "rules/RuleFamilies.h"
+#include "rules/ProgramMessageRules.h"
 
-// Program message cells (1151).
-// Until its rules are built every value stands.
+#include "rules/CellRules.h"
+#include "rules/RuleFamilies.h"
+#include "rules/ValueDomains.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+
+// Program message cells (1151): the message text beside the message number, and the date
+// groups of the row.
 
 namespace tlm {
 
-void RunProgramMessageRules(RuleCell& cell)
+namespace {
+
+constexpr int kNumberColumn = 2;
+constexpr int kTextColumn = 3;
+constexpr int kMessageTextField = 2;  // the text of a row of table 715, by position
+constexpr int kMessageTableMmc = 715;
+constexpr int kMonths = 12;
+constexpr int kDays = 31;
+
+const QString kCancelText = QStringLiteral("Cancel PGM MSG");
+
+// The message numbers whose text a port keeps in table 1151, by system kind: the first of
+// the five numbers; the text of number m stands in field m - offset of the port's row.
+constexpr RangeValue kOwnTextFirst[] = {
+    {30, 33, 16},
+    {34, 37, 26},
+};
+constexpr RangeValue kOwnTextOffset[] = {
+    {30, 33, 8},
+    {34, 37, 18},
+};
+constexpr int kOwnTextCount = 5;
+
+QString Cell(const FlexGrid& grid, int row, int col)
 {
-    (void)cell;
+    return TrimBlanks(grid.TextMatrix(row, col));
 }
 
+void SetCell(FlexGrid& grid, int row, int col, const QString& text)
+{
+    if (col >= 0 && col < grid.Cols())
+        grid.SetTextMatrix(row, col, text);
+}
+
+// A stored text, or "" when it is Null or nothing but blanks.
+QString StoredText(const Recordset& rs, int index)
+{
+    const QString text = rs.IsNull(index) ? QString() : rs.Text(index);
+    return TrimBlanks(text).isEmpty() ? QString() : text;
+}
+
+// The default text of message number (as shown) `number`: the first applicable default
+// row of the language in use; "" when none applies.
+QString DefaultMessageText(qint64 number)
+{
+    Recordset defaults = gSheetInfoDb.OpenTable(gDefaultTable,
+                                                QStringLiteral("mmc_no = ? AND mmc_field_index = ?"),
+                                                {kMessageTableMmc, number});
+    if (!defaults.IsOpen())
+        return {};
+    for (defaults.MoveFirst(); !defaults.Eof(); defaults.MoveNext()) {
+        if (CurrentRowApplies(defaults))
+            return defaults.IsNull(QStringLiteral("default_text"))
+                       ? QString()
+                       : defaults.Text(QStringLiteral("default_text"));
+    }
+    return {};
+}
+
+// The field of table 1151 that holds the port's own text of message number `number`; -1
+// when the system kind keeps no own text for it.
+int OwnTextField(qint64 number)
+{
+    const int first = ValueInRange(kOwnTextFirst, gSystemKind, -1);
+    if (first < 0 || number < first || number >= first + kOwnTextCount)
+        return -1;
+    return int(number) - ValueInRange(kOwnTextOffset, gSystemKind, 0);
+}
+
+// The port's own text in a field of its row of table 1151, trimmed; "" without a row or
+// a text.
+QString OwnMessageText(qint64 port, int field)
+{
+    Recordset own = gCustomerDb.OpenTable(QStringLiteral("1151"), QStringLiteral("port_no = ?"), {port});
+    if (!own.IsOpen() || own.IsEmpty())
+        return {};
+    own.MoveFirst();
+    if (field >= own.FieldCount() || own.IsNull(field))
+        return {};
+    return TrimBlanks(own.Text(field));
+}
+
+}  // namespace
+
+void ShowProgramMessageText(const RuleCell& cell, bool ownTexts)
+{
+    FlexGrid& grid = *cell.grid;
+    const qint64 number = CellWholeNumber(grid.TextMatrix(cell.row, kNumberColumn));
+    if (number == 0) {
+        SetCell(grid, cell.row, kTextColumn, kCancelText);
+        return;
+    }
+
+    Recordset messages = gCustomerDb.OpenTable(QStringLiteral("715"), QStringLiteral("msg_no = ?"),
+                                               {number - 1});
+    if (messages.IsOpen() && !messages.IsEmpty()) {
+        messages.MoveFirst();
+        SetCell(grid, cell.row, kTextColumn, StoredText(messages, kMessageTextField));
+        return;
+    }
+
+    QString text = DefaultMessageText(number);
+    if (ownTexts) {
+        const int field = OwnTextField(number);
+        if (field >= 0)
+            text = OwnMessageText(CellWholeNumber(grid.TextMatrix(cell.row, 0)), field);
+    }
+    SetCell(grid, cell.row, kTextColumn, text);
+}
+
+void RunMessageDateGroupRule(RuleCell& cell)
+{
+    FlexGrid& grid = *cell.grid;
+    const int col = cell.col;
+    if (col < 1 || col == kNumberColumn || col == kTextColumn)
+        return;
+    switch (col % 3) {
+    case 1:
+        SetCell(grid, cell.row, col + 1, QString());
+        SetCell(grid, cell.row, col + 2, QString());
+        break;
+    case 2:
+        if (Cell(grid, cell.row, col - 1) != QLatin1String("/"))
+            CheckValueRange(1, kMonths, CellWholeNumber(cell.value));
+        break;
+    default:
+        if (Cell(grid, cell.row, col - 2) == QLatin1String("/"))
+            CheckValueRange(1, kDays, CellWholeNumber(cell.value));
+        break;
+    }
+}
+
+void RunProgramMessageRules(RuleCell& cell)
+{
+    if (cell.mmc != 1151 || !cell.grid)
+        return;
+    if (cell.col == kNumberColumn) {
+        if (gCellValid)
+            ShowProgramMessageText(cell, true);
+        return;
+    }
+    RunMessageDateGroupRule(cell);
+}
 
 }  // namespace tlm
