@@ -283,10 +283,12 @@ TEST_F(CardLayoutRuleTest, UpperSlotsTakeACardOnce)
         EXPECT_EQ(EditCell(*sheet, c.row, 1, QString::fromLatin1(c.typed)), !c.refused);
         const std::uint8_t slotCard = gSlotCards[c.cabinet][c.row - 1];
         if (c.refused) {
-            ASSERT_EQ(Boxes().size(), boxes + 1);
-            EXPECT_EQ(Boxes().last().text, Lang(2038));
-            EXPECT_EQ(Boxes().last().title, Lang(2024));
-            EXPECT_EQ(Boxes().last().icon, QMessageBox::Critical);
+            EXPECT_EQ(Boxes().size(), boxes + 1);
+            if (Boxes().size() > boxes) {
+                EXPECT_EQ(Boxes().last().text, Lang(2038));
+                EXPECT_EQ(Boxes().last().title, Lang(2024));
+                EXPECT_EQ(Boxes().last().icon, QMessageBox::Critical);
+            }
             EXPECT_EQ(grid.TextMatrix(c.row, 1), QStringLiteral("OLD"));
             EXPECT_EQ(slotCard, kNoCard);
             EXPECT_EQ(Devices(0, kPorts), Expand({{kMark, kPorts}}));
