@@ -75,7 +75,7 @@ private:
 
 // ---- Station groups ----------------------------------------------------------------------
 
-class StationGroupTest : public GroupRulesTest {
+class GroupSheetTest : public GroupRulesTest {
 protected:
     void SetUp() override
     {
@@ -93,7 +93,7 @@ protected:
     frmChild* OpenGroups() { return OpenSheet(601, 44, 6); }
 };
 
-TEST_F(StationGroupTest, VoiceAndMailTypesFillTheRowBelow)
+TEST_F(GroupSheetTest, VoiceAndMailTypesFillTheRowBelow)
 {
     frmChild* sheet = OpenGroups();
     FlexGrid& grid = *sheet->grdForm;
@@ -113,7 +113,7 @@ TEST_F(StationGroupTest, VoiceAndMailTypesFillTheRowBelow)
     }
 }
 
-TEST_F(StationGroupTest, EntryBelongsToTheDomainOfItsGroupType)
+TEST_F(GroupSheetTest, EntryBelongsToTheDomainOfItsGroupType)
 {
     frmChild* sheet = OpenGroups();
     FlexGrid& grid = *sheet->grdForm;
@@ -144,7 +144,7 @@ TEST_F(StationGroupTest, EntryBelongsToTheDomainOfItsGroupType)
     }
 }
 
-TEST_F(StationGroupTest, EntryIsUniqueAmongTheEntriesOfItsGroup)
+TEST_F(GroupSheetTest, EntryIsUniqueAmongTheEntriesOfItsGroup)
 {
     frmChild* sheet = OpenGroups();
     FlexGrid& grid = *sheet->grdForm;
@@ -165,7 +165,7 @@ TEST_F(StationGroupTest, EntryIsUniqueAmongTheEntriesOfItsGroup)
     EXPECT_EQ(Boxes().size(), boxes);
 }
 
-TEST_F(StationGroupTest, OtherRowsGoToTheTableStep)
+TEST_F(GroupSheetTest, OtherRowsGoToTheTableStep)
 {
     frmChild* sheet = OpenGroups();
     FlexGrid& grid = *sheet->grdForm;
@@ -197,7 +197,7 @@ TEST_F(StationGroupTest, OtherRowsGoToTheTableStep)
     EXPECT_TRUE(EditCell(*sheet, 6, 2, QStringLiteral("300")));
 }
 
-TEST_F(StationGroupTest, TypeAndEntryRowsSkipTheTableStep)
+TEST_F(GroupSheetTest, TypeAndEntryRowsSkipTheTableStep)
 {
     frmChild* sheet = OpenGroups();
     FlexGrid& grid = *sheet->grdForm;
@@ -254,7 +254,7 @@ TEST_F(GroupRulesTest, GroupEntriesAreMembersAndUniqueInTheirColumn)
 
 // An entry refused by its domain gets no duplicate message, even when its old text equals
 // another row's.
-TEST_F(StationGroupTest, DomainRefusalEndsTheRule)
+TEST_F(GroupSheetTest, DomainRefusalEndsTheRule)
 {
     AddLineType(603, {kStation});
     AddLineType(615, {kStation});
