@@ -13,6 +13,7 @@
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "mmc/720/Print720.h"
+#include "mmc/850/Print850.h"
 #include "platform/Database.h"
 #include "platform/LegacyText.h"
 
@@ -76,6 +77,8 @@ struct PrintFileRange {
 inline constexpr PrintFileRange kPrintFileRanges[] = {
     {720, 729, &PrintFileMmc720},
     {7261, 7261, &PrintFileMmc720},
+    {850, 899, &PrintFileMmc850},
+    {8511, 8511, &PrintFileMmc850},
 };
 
 inline PrintFileWriter PrintFileWriterOf(int mmc)

@@ -7,6 +7,7 @@
 
 #include "app/mduLogic.h"
 #include "mmc/720/Print720.h"
+#include "mmc/850/Print850.h"
 #include "platform/FlexGrid.h"
 #include "platform/PreviewDocument.h"
 #include "sheet/frmChild.h"
@@ -104,7 +105,8 @@ struct PrintPreview {
         for (const FormatterRange& range : kRanges)
             if (mmc >= range.first && mmc <= range.last)
                 return range.formatter;
-        return nullptr;
+        // 850-999 and every MMC no other range takes.
+        return &PrintDataOfMmc_850;
     }
 
     // Builds the document of the MMC from grdPrint, anew each time.
