@@ -1,14 +1,504 @@
+// The print-file writer of MMC 850-899 and 8511. 850, 851, 852, 853, 854, 856, 859 and
+// 860 print their tables; every other MMC of the range writes nothing under its title.
+//
+// Each section reads the customer tables straight from gCustomerDb. A failing step (a
+// query that can't be opened, a position the record lacks, a write to the file) ends the
+// section of the MMC; the lines written so far stay. Fields are padded, never cut: a
+// caption or value wider than its field is written whole and pushes the rest of the line.
+
 #include "mmc/850/Print850.h"
 
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
 #include "print/PrintFile.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace tlm {
 
-// Until the range's lines are built, its MMCs print their title only.
+namespace {
+
+// Thrown by a failing step; ends the section of the MMC.
+struct PrintStop {};
+
+void PutLine(const QString& text)
+{
+    if (!PrintFileWriteLine(text))
+        throw PrintStop{};
+}
+
+Recordset Open(Database& db, const QString& sql, const SqlParams& params = {})
+{
+    gSql = sql;
+    Recordset rs = db.OpenQuery(sql, params);
+    if (!rs.IsOpen())
+        throw PrintStop{};
+    return rs;
+}
+
+QString Table(int mmc)
+{
+    return Database::QuoteIdentifier(QString::number(mmc));
+}
+
+// Position k of the current record; a position the record lacks ends the section.
+QVariant Field(const Recordset& rs, int k)
+{
+    if (k < 0 || k >= rs.FieldCount())
+        throw PrintStop{};
+    return rs.Value(k);
+}
+
+// The whole number stored at position k; nothing for Null, for text that is no number
+// and for the unset marker given.
+std::optional<qint64> Stored(const Recordset& rs, int k, qint64 unset)
+{
+    const std::optional<qint64> n = NumberFromValue(Field(rs, k));
+    if (!n || *n == unset)
+        return std::nullopt;
+    return n;
+}
+
+std::optional<qint64> StoredByte(const Recordset& rs, int k)
+{
+    return Stored(rs, k, 255);
+}
+
+// Trimmed text at position k; Null and blank give "".
+QString TextAt(const Recordset& rs, int k)
+{
+    const QVariant value = Field(rs, k);
+    return value.isNull() ? QString() : TrimBlanks(value.toString());
+}
+
+// "0" in front of a number below 10.
+QString TwoDigits(qint64 n)
+{
+    return n >= 0 && n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
+}
+
+// The entry steps' recordsets: the MMC's item texts and captions, and table 724.
+struct Frame {
+    Recordset items;
+    Recordset captions;
+    Recordset plan;
+
+    QString Caption(int textId) { return GetTextById(captions, textId); }
+    QString Item(qint64 code) { return GetTextById(items, int(code)); }
+
+    // Trimmed tenant 1 number of a port in table 724; "" when the port has no row or
+    // the number is Null or blank.
+    QString Tenant1Number(qint64 port)
+    {
+        plan.FindFirst([port](const Recordset& r) {
+            const std::optional<qint64> p = NumberAt(r, 0);
+            return p && *p == port;
+        });
+        if (plan.NoMatch() || plan.FieldCount() < 3)
+            return {};
+        return TrimBlanks(plan.Text(2));
+    }
+};
+
+// The card_define rows of the system's family.
+Recordset OpenCardFamily()
+{
+    return Open(gSheetInfoDb, QStringLiteral("SELECT * FROM card_define WHERE syskind = ?"),
+                {CardFamilyOfSystemKind(gSystemKind)});
+}
+
+// card_name of the first card row with the id (the family's rows apply to the open system
+// whatever their masks); nothing when the family has no such card.
+std::optional<QString> CardNameOf(Recordset& cards, qint64 id)
+{
+    cards.FindFirst([id](const Recordset& r) {
+        const std::optional<qint64> c = NumberAt(r, 0);
+        return c && *c == id;
+    });
+    if (cards.NoMatch())
+        return std::nullopt;
+    return cards.Text(1);
+}
+
+// ---- 850: resource map ----------------------------------------------------------------
+
+bool KindIn(int first, int last)
+{
+    return gSystemKind >= first && gSystemKind <= last;
+}
+
+bool IsFamily1Kind()
+{
+    return KindIn(1, 8) || KindIn(30, 37);
+}
+
+// Eight characters "0"/"1" of a byte, bit 0 first; an unset byte gives eight 0.
+QString BitsText(std::optional<qint64> value)
+{
+    const qint64 byte = value.value_or(0);
+    QString bits;
+    for (int bit = 0; bit < 8; ++bit)
+        bits += (byte >> bit) & 1 ? QLatin1Char('1') : QLatin1Char('0');
+    return bits;
+}
+
+// The presence texts: present only for a stored 1.
+QString PresenceText(const Recordset& rs, int k)
+{
+    const std::optional<qint64> n = NumberFromValue(Field(rs, k));
+    return GetLangText(n && *n == 1 ? 294 : 295);
+}
+
+QString GroupHead(const QString& text)
+{
+    return QStringLiteral("(") + FillTo(text, 6) + QStringLiteral(") ");
+}
+
+QString Item(const QString& label, const QString& value, int width)
+{
+    return FillTo(label + QStringLiteral(": ") + value, width);
+}
+
+// The byte of a UBJ or GRUMT card's slot in table 850.
+int SlotBytePosition(qint64 cabinet, qint64 slot)
+{
+    return int(26 + 9 * cabinet + slot);
+}
+
+QString SlotText(qint64 cabinet, qint64 slot)
+{
+    return QStringLiteral("C") + QString::number(cabinet + 1) + QStringLiteral("-S")
+        + QString::number(slot + 1);
+}
+
+void Page850(Frame& f, Recordset& record)
+{
+    Recordset cards = OpenCardFamily();
+    const auto T = [&f](int textId) { return f.Caption(textId); };
+    const auto number = [&record](int k) {
+        const std::optional<qint64> n = StoredByte(record, k);
+        return n ? QString::number(*n) : QString();
+    };
+    const auto card = [&record, &cards](int k) {
+        const std::optional<qint64> id = StoredByte(record, k);
+        if (!id)
+            return GetLangText(10000);
+        const std::optional<QString> name = CardNameOf(cards, *id);
+        return name ? TrimBlanks(*name) : GetLangText(10000);
+    };
+    const auto flag = [&record](int k) { return PresenceText(record, k); };
+    const auto label8 = [&T](int textId) { return FillTo(T(textId), 8); };
+
+    PutLine(GroupHead(T(3)) + Item(T(4), number(0), 12) + Item(T(6), number(1), 22)
+            + GroupHead(T(7)) + Item(T(8), number(2), 12) + Item(T(10), number(3), 22));
+    PutLine(GroupHead(T(11)) + Item(T(12), number(4), 12) + Item(T(14), number(5), 22)
+            + GroupHead(T(15)) + Item(T(16), number(6), 12) + Item(T(18), number(7), 22));
+    PutLine(GroupHead(T(19)) + Item(T(20), card(8), 17) + Item(T(22), card(9), 17)
+            + Item(T(24), card(10), 17) + Item(T(26), BitsText(StoredByte(record, 11)), 17));
+    PutLine(GroupHead(T(29)) + Item(T(30), card(13), 17) + Item(T(32), card(14), 17)
+            + Item(T(34), card(15), 17));
+    PutLine(GroupHead(T(35)) + Item(label8(36), flag(16), 17) + Item(label8(38), card(17), 17)
+            + Item(label8(40), card(18), 17) + Item(label8(42), card(19), 17));
+    PutLine(GroupHead(T(45)) + Item(label8(46), flag(21), 17) + Item(label8(48), card(22), 17)
+            + Item(label8(50), card(23), 17) + Item(label8(52), card(24), 17));
+    PutLine(GroupHead(T(28)) + Item(T(27), flag(12), 17) + Item(T(43), flag(20), 17) + T(53)
+            + QStringLiteral(": ") + flag(25));
+
+    // Cards with UBJ modules, then GRUMT trunk cards; kinds without them stop here.
+    QString ubj;
+    QString grumt;
+    if (KindIn(9, 16)) {
+        ubj = QStringLiteral("(card_id = 29 or card_id = 23 or card_id = 41)");
+        grumt = QStringLiteral("(card_id >= 34 and card_id <= 38)");
+    } else if (IsFamily1Kind()) {
+        ubj = QStringLiteral("(card_id = 24 or card_id = 29 or card_id = 52)");
+        grumt = QStringLiteral("(card_id >= 47 and card_id <= 51)");
+    } else {
+        return;
+    }
+    const auto slotByte = [&record](const Recordset& slotRow) {
+        return StoredByte(record, SlotBytePosition(slotRow.Int(0), slotRow.Int(1)));
+    };
+    Recordset ubjCards = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(999)
+                                               + QStringLiteral(" WHERE ") + ubj);
+    for (ubjCards.MoveFirst(); !ubjCards.Eof(); ubjCards.MoveNext()) {
+        const qint64 modules = slotByte(ubjCards).value_or(0);
+        QString line = GroupHead(SlotText(ubjCards.Int(0), ubjCards.Int(1)));
+        for (int k = 1; k <= 2; ++k) {
+            line += Item(FillTo(QStringLiteral("UBJ ") + QString::number(k), 8),
+                         GetLangText((modules >> (k - 1)) & 1 ? 294 : 295), 17);
+        }
+        PutLine(line);
+    }
+    Recordset grumtCards = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(999)
+                                                 + QStringLiteral(" WHERE ") + grumt);
+    for (grumtCards.MoveFirst(); !grumtCards.Eof(); grumtCards.MoveNext()) {
+        const std::optional<QString> name = CardNameOf(cards, grumtCards.Int(2));
+        PutLine(GroupHead(SlotText(grumtCards.Int(0), grumtCards.Int(1)))
+                + FillTo(name.value_or(GetLangText(10000)), 8) + QStringLiteral(": ")
+                + BitsText(slotByte(grumtCards)));
+    }
+}
+
+// ---- 851: entry list ------------------------------------------------------------------
+
+void Page851(Frame& f)
+{
+    Recordset entries = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(851)
+                                              + QStringLiteral(" ORDER BY entry_no"));
+    entries.MoveLast();
+    entries.MoveFirst();
+    const QString t1 = f.Caption(1);
+    const QString t2 = f.Caption(2);
+    const QString t3 = f.Caption(3);
+    const QString t4 = f.Caption(4);
+    const QString t5 = f.Caption(5);
+    for (; !entries.Eof(); entries.MoveNext()) {
+        const std::optional<qint64> entry = StoredByte(entries, 0);
+        if (!entry)
+            continue;
+        PutLine(QStringLiteral("(") + AlignRight(QString::number(*entry + 1), 3) + QStringLiteral(") ")
+                + Item(FillTo(t1, 4), TextAt(entries, 1), 19) + Item(FillTo(t4, 10), TextAt(entries, 4), 28)
+                + t5 + QStringLiteral(": ") + TextAt(entries, 5));
+        PutLine(QString(6, QLatin1Char(' ')) + Item(t2, TextAt(entries, 2), 19) + FillTo(t3, 10)
+                + QStringLiteral(": ") + TextAt(entries, 3));
+    }
+}
+
+// ---- 852, 853, 854: the alarm sheets ----------------------------------------------------
+
+void Page852(Frame& f)
+{
+    Recordset alarms = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(852)
+                                             + QStringLiteral(" ORDER BY alarm_ring"));
+    alarms.MoveLast();
+    alarms.MoveFirst();
+    const auto setting = [&f, &alarms](int k) {
+        return f.Item(StoredByte(alarms, k).value_or(0));
+    };
+    for (; !alarms.Eof(); alarms.MoveNext()) {
+        const std::optional<qint64> alarm = StoredByte(alarms, 0);
+        if (!alarm)
+            continue;
+        PutLine(QStringLiteral("(") + AlignRight(QString::number(*alarm + 1), 3) + QStringLiteral(") ")
+                + Item(FillTo(f.Caption(3), 12), TextAt(alarms, 3), 27) + FillTo(f.Caption(4), 12)
+                + QStringLiteral(": ") + TextAt(alarms, 4));
+        PutLine(QString(6, QLatin1Char(' ')) + Item(FillTo(f.Caption(1), 12), setting(1), 27)
+                + FillTo(f.Caption(2), 12) + QStringLiteral(": ") + setting(2));
+    }
+}
+
+// Groups 0-3 and 8 hold ports, shown by their station number; the others numbers.
+bool IsPortGroup853(int type)
+{
+    return type <= 3 || type == 8;
+}
+
+void Page853(Frame& f)
+{
+    for (int type = 0; type <= 8; ++type) {
+        const QString heading = QStringLiteral("(") + f.Caption(301) + QStringLiteral(" : ")
+            + f.Item(type) + QStringLiteral(") ");
+        Recordset ports = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(853)
+                                                + QStringLiteral(" WHERE type = ? ORDER BY port_no"),
+                               {type});
+        if (ports.RecordCount() == 0) {
+            PutLine(heading + GetLangText(2247));
+            continue;
+        }
+        PutLine(heading);
+        gPrintI = 1;
+        QString line;
+        ports.MoveLast();
+        ports.MoveFirst();
+        for (; !ports.Eof(); ports.MoveNext()) {
+            const std::optional<qint64> port = Stored(ports, 0, -32768);
+            if (!port)
+                continue;
+            const QString portText = IsPortGroup853(type) ? f.Tenant1Number(*port)
+                                                          : QString::number(*port + 1);
+            if (portText.isEmpty())
+                continue;
+            const std::optional<qint64> state = StoredByte(ports, 2);
+            line += QStringLiteral("(") + AlignRight(portText, 4) + QStringLiteral(") ")
+                + FillTo(f.Item(state ? *state + 10 : 10), 8);
+            if (gPrintI % 5 == 0) {
+                PutLine(line);
+                line.clear();
+            }
+            ++gPrintI;
+        }
+        if (!line.isEmpty())
+            PutLine(line);
+    }
+}
+
+void Page854(Frame& f, Recordset& rows)
+{
+    QString line;
+    int caption = 3;
+    const int count = rows.RecordCount();
+    rows.MoveFirst();
+    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
+        const std::optional<qint64> hour = StoredByte(rows, 0);
+        const std::optional<qint64> minute = StoredByte(rows, 1);
+        const QString time = hour && minute ? TwoDigits(*hour) + QStringLiteral(":") + TwoDigits(*minute)
+                                            : QString();
+        line += f.Caption(caption++) + QStringLiteral("(") + FillTo(FillTo(time, 5) + QStringLiteral(")"), 7);
+    }
+    PutLine(line);
+}
+
+// ---- 856, 859, 860 ------------------------------------------------------------------------
+
+// The last station port of a system kind; a port above it stands for the administration
+// tool. Nothing on the kinds without one: every port is a station there.
+std::optional<qint64> LastStationPort()
+{
+    if (KindIn(1, 4))
+        return 479;
+    if (KindIn(5, 8))
+        return 1263;
+    if (KindIn(9, 16))
+        return 380;
+    if (KindIn(30, 33))
+        return 999;
+    if (KindIn(34, 37))
+        return 1879;
+    return std::nullopt;
+}
+
+// One date-time group of 856: caption, month-day, hour:minute. The first unset (255) value
+// ends the group with text 9231; a value out of its range shows question marks.
+QString DateTimeGroup(const Recordset& rs, const QString& caption, int first)
+{
+    QString text = caption + QStringLiteral(": ");
+    struct Piece {
+        qint64 highest;
+        const char* after;
+    };
+    static constexpr Piece kPieces[] = {{12, "-"}, {31, "  "}, {23, ":"}, {59, ""}};
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<qint64> value = NumberFromValue(Field(rs, first + i));
+        if (value && *value == 255)
+            return text + GetLangText(9231);
+        const bool shown = value && *value >= 0 && *value <= kPieces[i].highest;
+        text += shown ? TwoDigits(*value) : QStringLiteral("??");
+        text += QLatin1String(kPieces[i].after);
+    }
+    return text + QString(5, QLatin1Char(' '));
+}
+
+void Page856(Frame& f)
+{
+    const std::optional<qint64> lastPort = LastStationPort();
+    Recordset entries = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(856)
+                                              + QStringLiteral(" ORDER BY entry_no"));
+    entries.MoveLast();
+    entries.MoveFirst();
+    for (; !entries.Eof(); entries.MoveNext()) {
+        const std::optional<qint64> port = Stored(entries, 0, -32768);
+        if (!port)
+            continue;
+        const std::optional<qint64> entry = NumberFromValue(Field(entries, 1));
+        QString who;
+        if (lastPort && *port > *lastPort) {
+            who = QStringLiteral("OMBRI");
+        } else {
+            who = f.Tenant1Number(*port);
+            if (who.isEmpty())
+                who = GetLangText(9183);
+        }
+        PutLine(QStringLiteral("(") + AlignRight(entry ? QString::number(*entry + 1) : QString(), 2)
+                + QStringLiteral(": ") + who + QStringLiteral(" )"));
+        PutLine(QString(5, QLatin1Char(' ')) + DateTimeGroup(entries, f.Caption(2), 2)
+                + DateTimeGroup(entries, f.Caption(6), 6));
+    }
+}
+
+// Kinds whose first card position takes its version from position 25 (the three-cabinet
+// kinds, as the sheet shows it).
+bool FirstVersionAt25()
+{
+    return KindIn(5, 8) || KindIn(34, 37);
+}
+
+void Page859(Frame& f, Recordset& record)
+{
+    Recordset cards = OpenCardFamily();
+    record.MoveFirst();
+    static constexpr int kNoCardPart[] = {0, 1, 6, 10, 11, 15, 16};
+    for (int p = 0; p < 20; ++p) {
+        if (p == 5)
+            continue;
+        QString cardPart;
+        if (std::find(std::begin(kNoCardPart), std::end(kNoCardPart), p) != std::end(kNoCardPart)) {
+            cardPart = QString(10, QLatin1Char(' '));
+        } else {
+            const std::optional<qint64> id = StoredByte(record, p);
+            const std::optional<QString> name = id ? CardNameOf(cards, *id) : std::nullopt;
+            cardPart = FillTo(name.value_or(GetLangText(10000)), 10);
+        }
+        const int versionAt = p == 0 && FirstVersionAt25() ? 25 : p + 20;
+        const std::optional<qint64> version = StoredByte(record, versionAt);
+        QString versionText = GetLangText(9183);
+        if (version)
+            versionText = (*version >= 0 && *version < 10 ? QStringLiteral("V0") : QStringLiteral("V"))
+                + QString::number(*version);
+        PutLine(FillTo(f.Caption(5 + 3 * p), 17) + QStringLiteral(": ") + cardPart + f.Caption(3)
+                + QStringLiteral(": ") + versionText);
+    }
+}
+
+void Page860(Frame& f, Recordset& record)
+{
+    record.MoveFirst();
+    // Item offset of the value in columns 0-5, and the item of an unset value.
+    static constexpr int kItemBase[] = {0, 0, 10, 15, 5, 15};
+    for (int k = 2; k <= 9; ++k) {
+        const int column = k - 2;
+        const std::optional<qint64> value = StoredByte(record, column);
+        QString text;
+        if (column < 6)
+            text = f.Item(value ? *value + kItemBase[column] : kItemBase[column]);
+        else if (value)
+            text = QString::number(*value);
+        PutLine(FillTo(QStringLiteral(" ") + f.Caption(k), 38) + QStringLiteral(": ") + text);
+    }
+}
+
+}  // namespace
+
 void PrintFileMmc850(Recordset& rows, std::int16_t& mmc)
 {
-    (void)rows;
-    (void)mmc;
+    try {
+        Frame f;
+        f.items = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(gItemTable)
+                                         + QStringLiteral(" WHERE mmc_no = ?"),
+                       {int(mmc)});
+        f.captions = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {int(mmc)});
+        f.plan = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(724));
+        rows.MoveLast();
+        rows.MoveFirst();
+        gPrintI = 1;
+        switch (mmc) {
+        case 850: Page850(f, rows); break;
+        case 851: Page851(f); break;
+        case 852: Page852(f); break;
+        case 853: Page853(f); break;
+        case 854: Page854(f, rows); break;
+        case 856: Page856(f); break;
+        case 859: Page859(f, rows); break;
+        case 860: Page860(f, rows); break;
+        default: break;
+        }
+    } catch (const PrintStop&) {
+        // The section ends here; what was written stays.
+    }
 }
 
 }  // namespace tlm

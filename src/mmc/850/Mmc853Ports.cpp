@@ -1,0 +1,245 @@
+// MMC 853 and 862: port states.
+//
+//   853  the entries of one type (the group selector) in state 0 or 1: column 0 the port
+//        (or number), column 1 its station number (types 0-3 and 8) or the number plus
+//        one, column 2 the item text of state + 10. Entries of ports without a station
+//        number are not listed. The save replaces exactly the entries listed.
+//   862  the sixteen ports of one card of id 23 (cabinet from the tenant selector, slot
+//        from the group selector): row 1 the card's own setting, rows 2-17 one port each
+//        with the item text of its state + 10. One table row per card.
+
+#include "mmc/850/Mmc850.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "sheet/mduSheet.h"
+
+#include <QVector>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kStationHeaderText = 8351;
+constexpr int kNumberHeaderText = 8277;
+constexpr int kCardRowText = 8409;
+constexpr int kStateBase = 10;
+constexpr int kPortsPerCard = 16;
+
+// The text column 1 shows for an entry of table 853; nothing when the sheet doesn't list
+// the entry (state other than 0 and 1, no port, or a port without a station number).
+std::optional<QString> ListedEntry853(const Recordset& rs, int type)
+{
+    const std::optional<qint64> state = NumberAt(rs, 2);
+    if (!state || (*state != 0 && *state != 1))
+        return std::nullopt;
+    const std::optional<qint64> port = NumberAt(rs, 0);
+    if (!port || *port == -32768)
+        return std::nullopt;
+    if (!IsPortType853(type))
+        return QString::number(*port + 1);
+    const QString station = GetStationNumber(2, static_cast<std::int16_t>(*port));
+    if (station.isEmpty())
+        return std::nullopt;
+    return station;
+}
+
+// The state stored for the item text of a state cell: its code minus 10. Nothing (the
+// cell refused) when the text is no item or its code lies below 10.
+std::optional<int> StateOfCell(const QString& text)
+{
+    const std::optional<int> code = ItemCodeOfText(text);
+    if (!code || *code < kStateBase || *code - kStateBase > 255)
+        return std::nullopt;
+    return *code - kStateBase;
+}
+
+// The first port of the card in a cabinet and slot, from port_info.
+std::optional<int> FirstPortOfCard(int cabinet, int slot)
+{
+    const int family = gSystemKind >= 30 && gSystemKind <= 33 ? 7 : 8;
+    gSql = QStringLiteral("SELECT * FROM port_info WHERE (syskind = ? and cabinet = ? and slot = ?)");
+    Recordset rs = gSheetInfoDb.OpenQuery(gSql, {family, cabinet, slot});
+    if (!rs.IsOpen() || rs.IsEmpty())
+        return std::nullopt;
+    rs.MoveFirst();
+    const std::optional<qint64> start = NumberAt(rs, 4);
+    if (!start)
+        return std::nullopt;
+    return static_cast<int>(*start);
+}
+
+Recordset OpenCardRow862(int cabinet, int slot)
+{
+    gSql = QStringLiteral("SELECT * FROM \"862\" WHERE cabinet = ? and slot = ?");
+    return gCustomerDb.OpenQuery(gSql, {cabinet, slot});
+}
+
+}  // namespace
+
+void LoadPortStates(FlexGrid& grid, int type)
+{
+    if (grid.Cols() > 1)
+        grid.SetTextMatrix(0, 1, GetLangText(IsPortType853(type) ? kStationHeaderText
+                                                                  : kNumberHeaderText));
+    gSql = QStringLiteral("SELECT * FROM \"853\" WHERE type = ?");
+    Recordset rs = gCustomerDb.OpenQuery(gSql, {type});
+    if (!rs.IsOpen() || rs.IsEmpty()) {
+        grid.SetRows(grid.FixedRows());
+        return;
+    }
+    grid.SetRows(grid.FixedRows() + rs.RecordCount());
+    int row = grid.FixedRows();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const std::optional<QString> shown = ListedEntry853(rs, type);
+        if (!shown)
+            continue;
+        grid.SetTextMatrix(row, 0, QString::number(NumberAt(rs, 0).value_or(0)));
+        grid.SetTextMatrix(row, 1, *shown);
+        grid.SetTextMatrix(row, 2,
+                           GetTextById(gLoadItemRs, int(NumberAt(rs, 2).value_or(0)) + kStateBase));
+        ++row;
+    }
+    grid.SetRows(row);
+}
+
+bool SavePortStates(FlexGrid& grid, int type)
+{
+    if (type < 0 || type > 255)
+        return false;
+    struct Entry {
+        int port;
+        int state;
+    };
+    QVector<Entry> entries;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const std::optional<int> port = LeadingNumberOf(grid.TextMatrix(r, 0));
+        if (!port) {
+            ReportRefusedCell(grid, r, 0);
+            return false;
+        }
+        const std::optional<int> state = StateOfCell(grid.TextMatrix(r, 2));
+        if (!state) {
+            ReportRefusedCell(grid, r, 2);
+            return false;
+        }
+        entries.append({*port, *state});
+    }
+
+    // The entries the sheet listed give way to the sheet's rows; the others stay.
+    Recordset rs = gCustomerDb.OpenTable(QStringLiteral("853"), QStringLiteral("type = ?"), {type});
+    if (!rs.IsOpen())
+        return false;
+    for (rs.MoveFirst(); !rs.Eof();) {
+        if (ListedEntry853(rs, type) && !rs.Delete())
+            return false;
+        rs.MoveNext();
+    }
+    for (const Entry& entry : entries) {
+        if (!rs.AddNew() || !rs.SetValue(0, entry.port) || !rs.SetValue(1, type) ||
+            !rs.SetValue(2, entry.state) || !rs.Update())
+            return false;
+    }
+    return true;
+}
+
+void LoadCardPortStates(FlexGrid& grid, int cabinet, int slot, bool cardListed)
+{
+    if (!cardListed) {
+        grid.SetRows(grid.FixedRows());
+        return;
+    }
+    const std::optional<int> firstPort = FirstPortOfCard(cabinet, slot);
+    if (!firstPort)
+        return;
+    grid.SetRows(18);
+    if (grid.Cols() < 4)
+        grid.SetCols(4);
+
+    Recordset card = OpenCardRow862(cabinet, slot);
+    const bool stored = card.IsOpen() && !card.IsEmpty();
+    if (stored)
+        card.MoveFirst();
+
+    const std::optional<int> setting = stored ? StoredByte(card, 2) : std::nullopt;
+    grid.SetTextMatrix(1, 2, GetLangText(kCardRowText));
+    grid.SetTextMatrix(1, 3, GetTextById(gLoadItemRs, setting.value_or(0)));
+
+    const QString unset = GetTextById(gLoadItemRs, kStateBase);
+    for (int k = 0, r = grid.FixedRows() + 1; r <= 17; ++k, ++r) {
+        const int port = *firstPort + k;
+        grid.SetTextMatrix(r, 0, QString::number(port));
+        grid.SetTextMatrix(r, 1, QString::number(r - grid.FixedRows()));
+        grid.SetTextMatrix(r, 2, GetStationNumber(0, static_cast<std::int16_t>(port)));
+        const std::optional<int> state = stored ? StoredByte(card, 5 + 3 * k) : std::nullopt;
+        grid.SetTextMatrix(r, 3, state ? GetTextById(gLoadItemRs, *state + kStateBase) : unset);
+    }
+}
+
+bool SaveCardPortStates(FlexGrid& grid, int cabinet, int slot)
+{
+    if (cabinet < 0 || cabinet > 255 || slot < 0 || slot > 255)
+        return false;
+    Recordset old = OpenCardRow862(cabinet, slot);
+    if (!old.IsOpen())
+        return false;
+    const bool hadRow = !old.IsEmpty();
+    if (hadRow)
+        old.MoveFirst();
+    QVector<QVariant> row(qMax(old.FieldCount(), 4 + 3 * kPortsPerCard));
+    if (hadRow) {
+        for (int i = 0; i < old.FieldCount(); ++i)
+            row[i] = old.Value(i);
+    }
+    old.Close();
+
+    row[0] = cabinet;
+    row[1] = slot;
+    if (grid.Rows() > 1) {
+        const QString text = TrimBlanks(grid.TextMatrix(1, 3));
+        if (!text.isEmpty()) {
+            const std::optional<int> code = ItemCodeOfText(text);
+            if (!code || *code > 255) {
+                ReportRefusedCell(grid, 1, 3);
+                return false;
+            }
+            row[2] = *code;
+        }
+    }
+    for (int k = 0, r = grid.FixedRows() + 1; r < grid.Rows() && 6 + 3 * k < row.size(); ++k, ++r) {
+        const std::optional<int> port = LeadingNumberOf(grid.TextMatrix(r, 0));
+        if (!port) {
+            ReportRefusedCell(grid, r, 0);
+            return false;
+        }
+        row[4 + 3 * k] = k;
+        row[6 + 3 * k] = *port;
+        if (TrimBlanks(grid.TextMatrix(r, 3)).isEmpty()) {
+            // A state the sheet had no text for keeps its stored value.
+            if (!hadRow)
+                row[5 + 3 * k] = 255;
+            continue;
+        }
+        const std::optional<int> state = StateOfCell(grid.TextMatrix(r, 3));
+        if (!state) {
+            ReportRefusedCell(grid, r, 3);
+            return false;
+        }
+        row[5 + 3 * k] = *state;
+    }
+
+    if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"862\" WHERE cabinet = ? and slot = ?"),
+                             {cabinet, slot}))
+        return false;
+    Recordset rs = gCustomerDb.OpenTable(QStringLiteral("862"));
+    if (!rs.IsOpen() || !rs.AddNew())
+        return false;
+    for (int i = 0; i < row.size() && i < rs.FieldCount(); ++i) {
+        if (!rs.SetValue(i, row.at(i)))
+            return false;
+    }
+    return rs.Update();
+}
+
+}  // namespace tlm

@@ -1,0 +1,275 @@
+// MMC 860 and 8511: one-record settings.
+//
+//   860   the system options: grid row r shows one position of the record in column 1,
+//         as the item text of the value plus the row's base (0, 5, 10 or 15), or as a
+//         number (rows 7 and 8). Rows 6 and 33 are on/off flags over items 15 and 16.
+//         Loading sets the program's option flags 25 and 33; saving sets 5 and 33 and
+//         gives the fixed ports of rows 29-31 their device.
+//   8511  two settings, always shown as item text 1 (rows 0 and 1, column 1).
+
+#include "mmc/850/Mmc850.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "sheet/mduSheet.h"
+
+#include <QVector>
+
+namespace tlm {
+
+namespace {
+
+enum class OptionForm { Code, Number, Flag };
+
+struct OptionRow {
+    int position;
+    int base;
+    OptionForm form;
+};
+
+constexpr int kFlagOff = 15;
+constexpr int kFlagOn = 16;
+
+OptionRow OptionRowOf(int row)
+{
+    if (row == 3)
+        return {2, 10, OptionForm::Code};
+    if (row == 5)
+        return {4, 5, OptionForm::Code};
+    if (row == 6)
+        return {5, kFlagOff, OptionForm::Flag};
+    if (row == 7 || row == 8)
+        return {row - 1, 0, OptionForm::Number};
+    if (row == 4 || row == 25)
+        return {row - 1, 15, OptionForm::Code};
+    if (row <= 24)
+        return {row - 1, 0, OptionForm::Code};
+    if (row == 33)
+        return {33, kFlagOff, OptionForm::Flag};
+    if (row <= 35)
+        return {row, 15, OptionForm::Code};
+    return {row, 0, OptionForm::Code};
+}
+
+// The port whose device follows the option of grid rows 29-31.
+std::optional<int> FixedPortOfRow(int row)
+{
+    if (row < 29 || row > 31)
+        return std::nullopt;
+    return 200 * (row - 29) + 195;
+}
+
+using Row = QVector<QVariant>;
+
+void HideRow(FlexGrid& grid, int row)
+{
+    if (row >= grid.Rows())
+        return;
+    grid.SetRowHeightMin(0);
+    grid.SetRowHeight(row, 0);
+}
+
+// Sets the device of the port in table 724 and 9991 where it has a row.
+bool SetFixedPortDevice(int port, int device)
+{
+    for (const QString& table : {QStringLiteral("724"), QStringLiteral("9991")}) {
+        gSql = QStringLiteral("UPDATE %1 SET device = ? WHERE port_no = ?")
+                   .arg(Database::QuoteIdentifier(table));
+        if (!gCustomerDb.Execute(gSql, {device, port}))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void LoadSystemOptions(FlexGrid& grid)
+{
+    gSql = QStringLiteral("SELECT * FROM \"860\"");
+    Recordset rs = gCustomerDb.OpenQuery(gSql);
+    if (grid.Rows() > grid.FixedRows()) {
+        const int fillStyle = grid.FillStyle();
+        grid.Select(grid.FixedRows(), 0, grid.Rows() - 1, 0);
+        grid.SetFillStyle(FlexGrid::FillRepeat);
+        grid.SetCellAlignment(FlexGrid::AlignLeftCenter);
+        grid.SetFillStyle(fillStyle);
+    }
+    const bool stored = rs.IsOpen() && !rs.IsEmpty();
+    if (stored) {
+        rs.MoveFirst();
+        if (gDbVersion >= 304)
+            gOption33 = NumberAt(rs, 33) != 0;  // a Null or missing column counts on
+        if (gDbVersion >= 206)
+            gOption25 = NumberAt(rs, 25) == 1;
+    } else {
+        gOption25 = false;
+        gOption33 = true;
+    }
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const OptionRow option = OptionRowOf(r);
+        const std::optional<int> value = stored ? StoredByte(rs, option.position) : std::nullopt;
+        QString text;
+        if (r == 33)
+            text = GetTextById(gLoadItemRs, gOption33 ? kFlagOn : kFlagOff);
+        else if (option.form == OptionForm::Number)
+            text = value ? QString::number(*value) : QString();
+        else
+            text = GetTextById(gLoadItemRs, value.value_or(0) + option.base);
+        grid.SetTextMatrix(r, 1, text);
+    }
+    for (int r = 18; r <= 24; ++r)
+        HideRow(grid, r);
+    if (gDbVersion >= 304) {
+        if (gOnLine)
+            HideRow(grid, 33);
+        if (gCountryId == 0) {
+            HideRow(grid, 34);
+        } else if (gCountryId == 1) {
+            HideRow(grid, 34);
+            HideRow(grid, 35);
+        } else {
+            HideRow(grid, 35);
+        }
+    }
+}
+
+bool SaveSystemOptions(FlexGrid& grid)
+{
+    QVector<Row> stored;
+    {
+        gSql = QStringLiteral("SELECT * FROM \"860\"");
+        Recordset rs = gCustomerDb.OpenQuery(gSql);
+        if (!rs.IsOpen())
+            return false;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            Row row(rs.FieldCount());
+            for (int i = 0; i < row.size(); ++i)
+                row[i] = rs.Value(i);
+            stored.append(row);
+        }
+    }
+    const int width = int(gCustomerDb.ColumnNames(QStringLiteral("860")).size());
+    Row row = stored.isEmpty() ? Row(width) : stored.first();
+    row.resize(width);
+
+    // Every cell is read and checked before anything is written.
+    bool option5 = gOption5;
+    bool option33 = gOption33;
+    QVector<QPair<int, int>> portDevices;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const OptionRow option = OptionRowOf(r);
+        if (option.position >= width)
+            continue;
+        const QString cell = grid.TextMatrix(r, 1);
+        std::optional<int> value;
+        if (option.form == OptionForm::Number) {
+            if (cell.isEmpty()) {
+                value = 255;
+            } else {
+                value = LeadingNumberOf(cell);
+                if (!value || *value > 255) {
+                    ReportRefusedCell(grid, r, 1);
+                    return false;
+                }
+            }
+        } else if (!TrimBlanks(cell).isEmpty()) {
+            const std::optional<int> code = ItemCodeOfText(cell);
+            if (!code || *code < option.base || *code - option.base > 255) {
+                ReportRefusedCell(grid, r, 1);
+                return false;
+            }
+            value = option.form == OptionForm::Flag ? (*code == kFlagOff ? 0 : 1) : *code - option.base;
+        }
+        // A code the sheet had no text for keeps its stored value.
+        if (value)
+            row[option.position] = *value;
+        if (r == 6 && value)
+            option5 = *value != 0;
+        if (r == 33 && value)
+            option33 = *value != 0;
+        if (const std::optional<int> port = FixedPortOfRow(r)) {
+            const std::optional<qint64> byte = NumberFromValue(row.at(option.position));
+            if (byte)
+                portDevices.append({*port, *byte == 0 ? 14 : 12});
+        }
+    }
+    if (gDbVersion >= 206 && width > 25)
+        row[25] = gOption25 ? 1 : 0;
+
+    if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"860\"")))
+        return false;
+    Recordset rs = gCustomerDb.OpenTable(QStringLiteral("860"));
+    if (!rs.IsOpen())
+        return false;
+    // The record first, then any further rows as they were.
+    if (stored.isEmpty())
+        stored.append(row);
+    else
+        stored[0] = row;
+    for (const Row& values : stored) {
+        if (!rs.AddNew())
+            return false;
+        for (int i = 0; i < values.size() && i < rs.FieldCount(); ++i) {
+            if (!rs.SetValue(i, values.at(i)))
+                return false;
+        }
+        if (!rs.Update())
+            return false;
+    }
+    for (const auto& [port, device] : portDevices) {
+        if (!SetFixedPortDevice(port, device))
+            return false;
+    }
+    gOption5 = option5;
+    gOption33 = option33;
+    return true;
+}
+
+void LoadTwoSettings(FlexGrid& grid)
+{
+    if (grid.Cols() < 2)
+        return;
+    const QString text = GetTextById(gLoadItemRs, 1);
+    for (int r = 0; r <= 1 && r < grid.Rows(); ++r)
+        grid.SetTextMatrix(r, 1, text);
+}
+
+bool SaveTwoSettings(FlexGrid& grid)
+{
+    gSql = QStringLiteral("SELECT * FROM \"8511\"");
+    Recordset old = gCustomerDb.OpenQuery(gSql);
+    if (!old.IsOpen())
+        return false;
+    const int width = int(gCustomerDb.ColumnNames(QStringLiteral("8511")).size());
+    Row row(qMax(width, 2));
+    if (!old.IsEmpty()) {
+        old.MoveFirst();
+        for (int i = 0; i < old.FieldCount() && i < row.size(); ++i)
+            row[i] = old.Value(i);
+    }
+    old.Close();
+    for (int r = 0; r <= 1; ++r) {
+        const QString cell = r < grid.Rows() && grid.Cols() > 1 ? grid.TextMatrix(r, 1) : QString();
+        if (TrimBlanks(cell).isEmpty())
+            continue;
+        const std::optional<int> code = ItemCodeOfText(cell);
+        if (!code || *code > 255) {
+            ReportRefusedCell(grid, r, 1);
+            return false;
+        }
+        row[r] = *code;
+    }
+    if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"8511\"")))
+        return false;
+    Recordset rs = gCustomerDb.OpenTable(QStringLiteral("8511"));
+    if (!rs.IsOpen() || !rs.AddNew())
+        return false;
+    for (int i = 0; i < row.size() && i < rs.FieldCount(); ++i) {
+        if (!rs.SetValue(i, row.at(i)))
+            return false;
+    }
+    return rs.Update();
+}
+
+}  // namespace tlm
