@@ -384,7 +384,7 @@ bool AskCut(RuleCell& cell, const QString& parameter, int limit, bool spaced)
     if (ShowMessageBox(QMessageBox::Question, prompt, QString(), QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes) {
         cell.grid->SetTextMatrix(cell.row, cell.col,
-                                 cell.grid->TextMatrix(cell.row, cell.col).left(std::max(limit, 0)));
+                                 FirstCharacters(cell.grid->TextMatrix(cell.row, cell.col), std::max(limit, 0)));
         return true;
     }
     RefuseCell(*cell.grid, cell.row, cell.col);
@@ -400,6 +400,7 @@ std::int16_t ToInt16(std::int32_t value)
 void RunGenericCheck(RuleCell& cell, int character, const QString& stored)
 {
     const QString cellText = cell.grid->TextMatrix(cell.row, cell.col);
+    const int length = CharacterCount(cellText);
     const QString parameter = TrimBlanks(stored);
     const std::int32_t limit = CellWholeNumber(parameter);
     switch (character) {
@@ -412,17 +413,17 @@ void RunGenericCheck(RuleCell& cell, int character, const QString& stored)
         CheckValueRange(gTableStepRange.lower, gTableStepRange.upper, CellWholeNumber(cell.value));
         break;
     case 3:
-        if (cellText.size() < limit)
+        if (length < limit)
             RefuseTooShort(cell, parameter);
         break;
     case 5:
-        if (cellText.size() > limit && AskCut(cell, parameter, limit, true))
+        if (length > limit && AskCut(cell, parameter, limit, true))
             cell.value = TrimBlanks(cell.grid->TextMatrix(cell.row, cell.col));
         break;
     case 6:
-        if (cellText.size() < limit)
+        if (length < limit)
             RefuseTooShort(cell, parameter);
-        else if (cellText.size() > limit)
+        else if (length > limit)
             AskCut(cell, parameter, limit, false);  // the MMC rule still sees the typed value
         break;
     case 7:

@@ -1,6 +1,7 @@
 #include "rules/CellRules.h"
 
 #include "rules/EditOverrides.h"
+#include "rules/RuleChecks.h"
 
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
@@ -294,14 +295,14 @@ void RefuseCell(FlexGrid& grid, int row, int col)
 void AskTruncation(FlexGrid& grid, int row, int col, int limit)
 {
     const QString text = grid.TextMatrix(row, col);
-    if (text.size() <= limit)
+    if (CharacterCount(text) <= limit)
         return;
     const QString prompt = GetLangText(2392) + QStringLiteral(" (%1) ").arg(limit)
                            + GetLangText(2393) + QStringLiteral("\r\n") + GetLangText(2394);
     const int answer = ShowMessageBox(QMessageBox::Question, prompt, QString(),
                                       QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
-        grid.SetTextMatrix(row, col, text.left(limit));
+        grid.SetTextMatrix(row, col, FirstCharacters(text, limit));
     else
         RefuseCell(grid, row, col);
 }

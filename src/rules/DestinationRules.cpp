@@ -37,20 +37,6 @@ QString ItemText(const RuleCell& cell, int id)
     return cell.items ? GetTextById(*cell.items, id) : QString();
 }
 
-// The device of the first port (table order) whose number in the tenant's column of
-// table 724 is the station number; numbers compare without regard to letter case.
-// Nothing when no port carries the number.
-std::optional<int> StationDevice(int tenant, const QString& number)
-{
-    Recordset plan = gCustomerDb.OpenTable(QStringLiteral("724"),
-                                           TenantColumn(tenant) + QStringLiteral(" = ? COLLATE NOCASE"),
-                                           {number});
-    if (!plan.IsOpen() || plan.IsEmpty())
-        return std::nullopt;
-    plan.MoveFirst();
-    return int(plan.Int(QStringLiteral("device"), -1));
-}
-
 // The kind text of a station of the destination sheets, by the device of its port.
 QString StationKind(const RuleCell& cell, int device)
 {

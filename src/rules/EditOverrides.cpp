@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "mmc/720/DialPlan.h"
 #include "rules/CellRules.h"
+#include "rules/RuleChecks.h"
 #include "sheet/SecondaryGrid.h"
 #include "sheet/frmChild.h"
 
@@ -56,13 +57,7 @@ bool ThirdOrFirstOfThree(const EditCell& c) { return c.col > 3 && (c.col % 3 == 
 // MMC 306 column 3: editable for the stations whose device takes the setting.
 int StationDeviceTakesSetting(EditCell& c)
 {
-    const QString column = TenantColumn(SheetTenantIndex());
-    Recordset plan = gCustomerDb.OpenTable(QStringLiteral("724"), column + QStringLiteral(" = ? COLLATE NOCASE"),
-                                           {c.T(c.row, 2)});
-    if (!plan.IsOpen() || plan.IsEmpty())
-        return kLocked;
-    plan.MoveFirst();
-    const auto device = NumberAt(plan, 1);
+    const std::optional<int> device = StationDevice(SheetTenantIndex(), c.T(c.row, 2));
     if (!device)
         return kLocked;
     switch (*device) {

@@ -46,20 +46,6 @@ void CheckRange(int minimum, int maximum, const QString& value)
     CheckValueRange(std::int16_t(minimum), maximum, CellWholeNumber(value));
 }
 
-// The device of the port that carries the station number in the tenant's column of table
-// 724 (first such row in table order; numbers compare without regard to case); nothing
-// when no row carries it.
-std::optional<int> DeviceOfStation(int tenant, const QString& number)
-{
-    const QString where = tenant == 1 ? QStringLiteral("tenant2_no = ? COLLATE NOCASE")
-                                      : QStringLiteral("tenant1_no = ? COLLATE NOCASE");
-    Recordset plan = gCustomerDb.OpenTable(QStringLiteral("724"), where, {number});
-    if (!plan.IsOpen() || plan.IsEmpty())
-        return std::nullopt;
-    plan.MoveFirst();
-    return int(plan.Int(QStringLiteral("device"), 255));
-}
-
 // Page codes P01 to P12.
 QStringList PageCodes()
 {
@@ -99,7 +85,7 @@ bool EnterPageCode(RuleCell& cell, int kindCol)
 // that carries it.
 QString DestinationKind(RuleCell& cell, const QString& destination)
 {
-    const std::optional<int> device = DeviceOfStation(cell.tenant, destination);
+    const std::optional<int> device = StationDevice(cell.tenant, destination);
     if (!device)
         return ItemText(cell, 14);
     switch (*device) {
@@ -254,7 +240,7 @@ void CheckTenantDestination(RuleCell& cell)
     if (destination.startsWith(QLatin1Char('P'))) {
         kind = ItemText(cell, 6);
     } else {
-        const std::optional<int> device = DeviceOfStation(cell.tenant, destination);
+        const std::optional<int> device = StationDevice(cell.tenant, destination);
         kind = !device ? ItemText(cell, 14) : ItemText(cell, *device == kPilotDevice ? 2 : 1);
     }
     grid.SetTextMatrix(cell.row, kDestinationKindCol, kind);
@@ -422,7 +408,7 @@ void CheckLabelledStations(RuleCell& cell)
         return;
     // The label says whether the number is a group's pilot; a number no port carries
     // leaves it as it was.
-    if (const std::optional<int> device = DeviceOfStation(cell.tenant, station))
+    if (const std::optional<int> device = StationDevice(cell.tenant, station))
         grid.SetTextMatrix(cell.row, cell.col - 1, ItemText(cell, *device == kPilotDevice ? 32 : 31));
 }
 

@@ -36,6 +36,17 @@ int CharacterCount(const QString& text)
     return count;
 }
 
+std::optional<int> StationDevice(int tenant, const QString& number)
+{
+    Recordset plan = gCustomerDb.OpenTable(QStringLiteral("724"),
+                                           TenantColumn(tenant) + QStringLiteral(" = ? COLLATE NOCASE"), {number});
+    if (!plan.IsOpen() || plan.IsEmpty())
+        return std::nullopt;
+    plan.MoveFirst();
+    const std::optional<qint64> device = NumberAt(plan, 1);
+    return device && *device >= 0 && *device <= 255 ? int(*device) : 255;
+}
+
 QString FirstCharacters(const QString& text, int count)
 {
     int i = 0;

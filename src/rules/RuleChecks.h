@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace tlm {
 
@@ -51,5 +52,9 @@ QString PickCellValue(FlexGrid& grid, int row, int col, const QStringList& entri
 // a character outside the basic plane too. FirstCharacters cuts on a character boundary.
 int CharacterCount(const QString& text);
 QString FirstCharacters(const QString& text, int count);
+// The device of the first port (table order) whose number in the tenant's column of table
+// 724 is the station number, compared without regard to letter case; a port without a
+// device, or with one outside 0-255, gives 255. Nothing when no port carries the number.
+std::optional<int> StationDevice(int tenant, const QString& number);
 
 }  // namespace tlm

@@ -46,13 +46,9 @@ constexpr RangeValue kPartnerDomains[] = {
 
 // The domain of a partner station's device; 0 for any other device, and when no port
 // holds the partner's number.
-int PartnerDomain(std::optional<qint64> device)
+int PartnerDomain(std::optional<int> device)
 {
-    if (!device)
-        return 0;
-    if (*device < 0 || *device > std::numeric_limits<int>::max())
-        return 0;
-    return ValueInRange(kPartnerDomains, int(*device), 0);
+    return device ? ValueInRange(kPartnerDomains, *device, 0) : 0;
 }
 
 }  // namespace
@@ -93,16 +89,7 @@ int CountWaitStations(QStringList& list, std::uint8_t tenant)
 
 void FindTenantStation(int tenant, int row, int col, const QString& partner, const QString& value)
 {
-    Recordset plan = gCustomerDb.OpenTable(QStringLiteral("724"),
-                                           TenantColumn(tenant) + QStringLiteral(" = ? COLLATE NOCASE"), {partner});
-    std::optional<qint64> device;
-    if (plan.IsOpen() && !plan.IsEmpty()) {
-        plan.MoveFirst();
-        device = NumberAt(plan, 1);
-    }
-    plan.Close();
-
-    CheckLineTypeValue(PartnerDomain(device), value);
+    CheckLineTypeValue(PartnerDomain(StationDevice(tenant, partner)), value);
     if (!gCellValid)
         return;
     FlexGrid* grid = ActiveSheetGrid();

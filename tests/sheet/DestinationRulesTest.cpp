@@ -70,34 +70,6 @@ protected:
     }
 };
 
-// Answers the value pop-up: records the entries offered, then picks `pick` ("" leaves the
-// list without a pick).
-class PopupAnswer {
-public:
-    explicit PopupAnswer(const QString& pick)
-        : m_watcher([this, pick](QWidget* modal) {
-              auto* form = qobject_cast<frmCellSelection*>(modal);
-              ASSERT_NE(form, nullptr);
-              for (int i = 0; i < form->lstCellItem->count(); ++i)
-                  m_offered << form->lstCellItem->item(i)->text();
-              const auto found = form->lstCellItem->findItems(pick, Qt::MatchExactly);
-              if (pick.isEmpty() || found.isEmpty()) {
-                  QTest::keyClick(form->lstCellItem, Qt::Key_X);
-                  return;
-              }
-              form->lstCellItem->setCurrentItem(found.first());
-              QTest::keyClick(form->lstCellItem, Qt::Key_Space);
-          })
-    {
-    }
-    const QStringList& Offered() const { return m_offered; }
-    int Shown() const { return int(m_watcher.Seen().size()); }
-
-private:
-    QStringList m_offered;
-    ModalWatcher m_watcher;
-};
-
 // ---- Length limits of the text cells ---------------------------------------------------------
 
 struct LengthCase {
@@ -139,6 +111,22 @@ TEST_F(DestinationRulesTest, TextCellsAreCutToTheirLimitOnYes)
         EXPECT_FALSE(EditCell(*sheet, c.row, c.col, exact + QStringLiteral("yz")));
         EXPECT_EQ(grid.TextMatrix(c.row, c.col), QStringLiteral("old"));
     }
+}
+
+// A character outside the basic plane counts once and is never cut in half.
+TEST_F(DestinationRulesTest, LimitsCountCharactersNotCodeUnits)
+{
+    frmChild* sheet = OpenSheet(718, 4, 4);
+    FlexGrid& grid = *sheet->grdForm;
+    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E");  // one character, two code units
+    const int boxes = Boxes().size();
+    EXPECT_TRUE(EditCell(*sheet, 1, 2, QStringLiteral("ab") + clef + QStringLiteral("c")));
+    EXPECT_EQ(Boxes().size(), boxes);
+    AnswerBoxes({B::Yes});
+    EXPECT_TRUE(EditCell(*sheet, 1, 2, QStringLiteral("abc") + clef + QStringLiteral("d")));
+    EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("abc") + clef);
+    ASSERT_EQ(Boxes().size(), boxes + 1);
+    EXPECT_EQ(Boxes().last().text, CutQuestion(4));
 }
 
 TEST_F(DestinationRulesTest, TheShortMessagesBeginAtRow26)

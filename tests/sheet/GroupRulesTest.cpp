@@ -52,27 +52,6 @@ protected:
     }
 };
 
-// Answers the value pop-up: records what it offers and leaves it without a pick.
-class PopupLeft {
-public:
-    PopupLeft()
-        : m_watcher([this](QWidget* modal) {
-              auto* form = qobject_cast<frmCellSelection*>(modal);
-              ASSERT_NE(form, nullptr);
-              for (int i = 0; i < form->lstCellItem->count(); ++i)
-                  m_offered << form->lstCellItem->item(i)->text();
-              QTest::keyClick(form->lstCellItem, Qt::Key_X);
-          })
-    {
-    }
-    const QStringList& Offered() const { return m_offered; }
-    int Shown() const { return int(m_watcher.Seen().size()); }
-
-private:
-    QStringList m_offered;
-    ModalWatcher m_watcher;
-};
-
 // ---- Station groups ----------------------------------------------------------------------
 
 class GroupSheetTest : public GroupRulesTest {
@@ -137,7 +116,7 @@ TEST_F(GroupSheetTest, EntryBelongsToTheDomainOfItsGroupType)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.col) + " " + c.typed);
         grid.SetTextMatrix(33, c.col, QStringLiteral("old"));
-        PopupLeft popup;
+        PopupAnswer popup;
         EXPECT_EQ(EditCell(*sheet, 33, c.col, QString::fromLatin1(c.typed)), c.accepted);
         EXPECT_EQ(popup.Offered(), c.offered);
         EXPECT_EQ(grid.TextMatrix(33, c.col), c.accepted ? QString::fromLatin1(c.typed) : QStringLiteral("old"));
@@ -244,7 +223,7 @@ TEST_F(GroupRulesTest, GroupEntriesAreMembersAndUniqueInTheirColumn)
         SCOPED_TRACE(std::to_string(c.row) + " " + std::to_string(c.col) + " " + c.typed);
         grid.SetTextMatrix(c.row, c.col, QStringLiteral("old"));
         const int boxes = Boxes().size();
-        PopupLeft popup;
+        PopupAnswer popup;
         EXPECT_EQ(EditCell(*sheet, c.row, c.col, QString::fromLatin1(c.typed)), c.accepted);
         EXPECT_EQ(popup.Shown(), 0);
         EXPECT_EQ(BoxSince(boxes), c.accepted ? QString() : Lang(2038));
@@ -271,7 +250,7 @@ TEST_F(GroupSheetTest, DomainRefusalEndsTheRule)
         grid.SetTextMatrix(c.row, 1, QStringLiteral("202"));
         grid.SetTextMatrix(c.clashRow, 1, QStringLiteral("202"));
         const int boxes = Boxes().size();
-        PopupLeft popup;
+        PopupAnswer popup;
         EXPECT_FALSE(EditCell(*sheet, c.row, 1, QStringLiteral("999")));
         EXPECT_EQ(popup.Shown(), 1);
         EXPECT_EQ(Boxes().size(), boxes);
@@ -517,7 +496,7 @@ TEST_F(ZoneMemberTest, MemberIsUniqueInItsColumn)
     // The same member in another column is no duplicate; column 7 takes trunks.
     Grid().SetTextMatrix(2, 7, QStringLiteral("old"));
     EXPECT_TRUE(EditCell(*m_sheet, 2, 7, QStringLiteral("301")));
-    PopupLeft popup;
+    PopupAnswer popup;
     EXPECT_FALSE(EditCell(*m_sheet, 3, 8, QStringLiteral("202")));
     EXPECT_EQ(popup.Offered(), QStringList{QStringLiteral("301")});
     EXPECT_EQ(Grid().TextMatrix(2, 8), QString());

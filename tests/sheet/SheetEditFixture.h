@@ -10,16 +10,19 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "sheet/SecondaryGrid.h"
+#include "sheet/frmCellSelection.h"
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QTest>
 
 namespace tlm::test {
 
@@ -232,6 +235,34 @@ protected:
 
     mdiOmbri* m_main = nullptr;
     Database m_reference;
+};
+
+// Answers the value pop-up: records the entries offered, then picks `pick` ("" leaves the
+// list without a pick).
+class PopupAnswer {
+public:
+    explicit PopupAnswer(const QString& pick = {})
+        : m_watcher([this, pick](QWidget* modal) {
+              auto* form = qobject_cast<frmCellSelection*>(modal);
+              ASSERT_NE(form, nullptr);
+              for (int i = 0; i < form->lstCellItem->count(); ++i)
+                  m_offered << form->lstCellItem->item(i)->text();
+              const auto found = form->lstCellItem->findItems(pick, Qt::MatchExactly);
+              if (pick.isEmpty() || found.isEmpty()) {
+                  QTest::keyClick(form->lstCellItem, Qt::Key_X);
+                  return;
+              }
+              form->lstCellItem->setCurrentItem(found.first());
+              QTest::keyClick(form->lstCellItem, Qt::Key_Space);
+          })
+    {
+    }
+    const QStringList& Offered() const { return m_offered; }
+    int Shown() const { return int(m_watcher.Seen().size()); }
+
+private:
+    QStringList m_offered;
+    ModalWatcher m_watcher;
 };
 
 }  // namespace tlm::test

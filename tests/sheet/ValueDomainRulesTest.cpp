@@ -74,38 +74,6 @@ protected:
     }
 };
 
-// Answers the value pop-up: picks the entry (none: leaves without a pick) and keeps the
-// entries it showed.
-class PopupAnswer {
-public:
-    explicit PopupAnswer(const QString& pick)
-        : m_watcher([this, pick](QWidget* modal) {
-              auto* form = qobject_cast<frmCellSelection*>(modal);
-              if (!form)
-                  return;
-              ++m_shown;
-              m_entries.clear();
-              for (int i = 0; i < form->lstCellItem->count(); ++i)
-                  m_entries << form->lstCellItem->item(i)->text();
-              const auto found = form->lstCellItem->findItems(pick, Qt::MatchExactly);
-              if (!pick.isEmpty() && !found.isEmpty()) {
-                  form->lstCellItem->setCurrentItem(found.first());
-                  form->lstCellItem_DblClick();
-              } else {
-                  form->Form_Deactivate();
-              }
-          })
-    {
-    }
-    int Shown() const { return m_shown; }
-    const QStringList& Entries() const { return m_entries; }
-
-private:
-    int m_shown = 0;
-    QStringList m_entries;
-    ModalWatcher m_watcher;
-};
-
 TEST_F(ValueDomainRulesTest, LengthCheckCutsOrRefusesByTheAnswer)
 {
     const struct {
@@ -238,7 +206,7 @@ TEST_F(ValueDomainRulesTest, MemberOfTheTenantIsAccepted)
     PopupAnswer answer(QStringLiteral("201"));
     CheckLineTypeValue(kDomain, QStringLiteral("301"));
     EXPECT_EQ(answer.Shown(), 1);
-    EXPECT_EQ(answer.Entries(), (QStringList{QStringLiteral("201"), QStringLiteral("202")}));
+    EXPECT_EQ(answer.Offered(), (QStringList{QStringLiteral("201"), QStringLiteral("202")}));
     EXPECT_TRUE(gCellValid);
     EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("201"));
 }
@@ -297,7 +265,7 @@ TEST_F(ValueDomainRulesTest, LettersAndPageCodesOfTheDestinationDomains)
     {
         PopupAnswer answer{QString()};
         CheckLineTypeValue(714, QStringLiteral("C"));
-        EXPECT_EQ(answer.Entries(), (QStringList{QStringLiteral("201"), QStringLiteral("599"), QStringLiteral("B")}));
+        EXPECT_EQ(answer.Offered(), (QStringList{QStringLiteral("201"), QStringLiteral("599"), QStringLiteral("B")}));
     }
     EXPECT_FALSE(gCellValid);
 
@@ -307,7 +275,7 @@ TEST_F(ValueDomainRulesTest, LettersAndPageCodesOfTheDestinationDomains)
     PopupAnswer answer(QStringLiteral("P05"));
     CheckLineTypeValue(607, QStringLiteral("P05"));
     EXPECT_EQ(answer.Shown(), 1);
-    EXPECT_EQ(answer.Entries().size(), 13);
+    EXPECT_EQ(answer.Offered().size(), 13);
     EXPECT_TRUE(gCellValid);
     EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("P05"));
 }
@@ -333,7 +301,7 @@ TEST_F(ValueDomainRulesTest, StationGroupPilotsAndTheVoiceMailEntry)
     grid.SetTextMatrix(1, 2, QStringLiteral("502"));
     PopupAnswer answer{QString()};
     CheckLineTypeValue(55, QStringLiteral("502"));
-    EXPECT_EQ(answer.Entries(), (QStringList{QStringLiteral("500"), QStringLiteral("59*1")}));
+    EXPECT_EQ(answer.Offered(), (QStringList{QStringLiteral("500"), QStringLiteral("59*1")}));
     EXPECT_FALSE(gCellValid);
 }
 
@@ -350,7 +318,7 @@ TEST_F(ValueDomainRulesTest, PairingSheetOffersOnlyNumbersNotStandingInIt)
     grid.SetTextMatrix(1, 2, QStringLiteral("999"));
     PopupAnswer answer{QString()};
     CheckLineTypeValue(kDomain, QStringLiteral("999"));
-    EXPECT_EQ(answer.Entries(), (QStringList{QStringLiteral("203"), QStringLiteral("204")}));
+    EXPECT_EQ(answer.Offered(), (QStringList{QStringLiteral("203"), QStringLiteral("204")}));
 }
 
 TEST_F(ValueDomainRulesTest, PartnerStationDomainAndItsOwnNumber)
