@@ -14,6 +14,7 @@
 #include "app/mduLogic.h"
 #include "mmc/720/Print720.h"
 #include "mmc/850/Print850.h"
+#include "mmc/900/Mmc900.h"
 #include "platform/Database.h"
 #include "platform/LegacyText.h"
 
@@ -79,6 +80,7 @@ inline constexpr PrintFileRange kPrintFileRanges[] = {
     {7261, 7261, &PrintFileMmc720},
     {850, 899, &PrintFileMmc850},
     {8511, 8511, &PrintFileMmc850},
+    {900, 999, &PrintFileMmc900},
 };
 
 inline PrintFileWriter PrintFileWriterOf(int mmc)

@@ -1,6 +1,7 @@
 #include "sheet/MmcRanges.h"
 
 #include "mmc/720/Mmc720.h"
+#include "mmc/900/Mmc900.h"
 
 #include <map>
 
@@ -153,6 +154,7 @@ void RegisterSheetRanges()
     g_rangesRegistered = true;
     // One line per range whose code is built, in the order of SheetRanges().
     RegisterMmc720();
+    RegisterMmc900();
 }
 
 }  // namespace tlm

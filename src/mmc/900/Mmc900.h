@@ -1,0 +1,65 @@
+#pragma once
+// MMC 900 and above, every number no other range takes: the restart timers (902), the hex
+// dump (990), the restart and software exception logs (997) and the card configuration
+// (999, CardSheet.h). Any other number reaching the range loads, saves and prints nothing.
+//
+// LoadSheetMmc900 / SaveSheetMmc900 / PrintFileMmc900 hand each MMC to the code of its
+// sheet:
+//   Mmc902.cpp   902        Mmc997.cpp   990, 997        Card*.cpp   999
+//   Print900.cpp the print-file lines of 902 and 997
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+
+namespace tlm {
+
+class FlexGrid;
+
+void LoadSheetMmc900(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
+bool SaveSheetMmc900(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
+
+// Writes the lines of 902, 997 and 999 into the open print file (PrintFile.h); rows holds
+// every row of the MMC's table (at least one). Any other MMC writes nothing. A failing
+// step ends the section; what was written stays.
+void PrintFileMmc900(Recordset& rows, std::int16_t& mmc);
+
+// Registers the range's loader and saver and the steps its sheets plug into the sheet
+// frame. Called from the range call list.
+void RegisterMmc900();
+
+// The sheets of the range. A loader fills the sheet in front; a saver returns false when
+// a cell can't be stored (the user is told which) or a write failed.
+void LoadTimerSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
+bool SaveTimerSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
+void LoadDumpSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
+void LoadLogSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
+bool SaveLogSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
+
+// ---- Shared by the range's sheets --------------------------------------------------------
+
+// Null (or a value the recordset could not give).
+bool IsNullValue(const QVariant& value);
+// A stored number as the sheet and the print file show it, whole: 3.0 as "3", a text
+// column's number as it stands.
+QString StoredNumberText(const QVariant& value);
+// Tells the user that the cell (row, col) of the grid holds a value its column can't
+// store, naming the cell by its row's label (column 0) and its column's heading (row 0).
+// The saver then returns false before any write.
+void ReportUnstorableCell(const FlexGrid& grid, int row, int col);
+
+// The date and time of a log entry of table 997 (columns 4-9: second, minute, hour, day,
+// month, year - 2000) as "2005-03-07" and "09:05:00"; a part that is Null or 255 shows as
+// question marks ("????-??-??", "??:??:??"). Values below 10 get a leading 0; a value too
+// wide for its place is shown whole.
+QString LogDateText(const Recordset& entry);
+QString LogTimeText(const Recordset& entry);
+// A byte of a log entry's dump as its two hexadecimal places, each "0" and an upper-case
+// digit: 0x3C gives "03" and "0C"; Null gives "00" and "00". A value beyond a byte keeps
+// its higher digits in the first place.
+void DumpByteHalves(const QVariant& value, QString& high, QString& low);
+
+}  // namespace tlm

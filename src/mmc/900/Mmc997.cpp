@@ -1,0 +1,217 @@
+// MMC 990, the hex dump received from the system, and MMC 997, the restart log (item 0)
+// and the software exception log (item 1).
+//
+// 990: two grid rows per record of the table, in table order: column 0 the record's start
+//      address plus 16 per row as eight hex digits, columns 1-16 two stored characters
+//      each. Read only.
+// 997: one grid row per entry of the log chosen in the group selector, by index: column 0
+//      index + 1, column 1 the clear mark (always opening at item text 0), the date and
+//      time, the code's item text (code + 10), the number, and the 128 dump bytes in
+//      columns 6-21, eight to a cell, each as "0A0B" for 0xAB. Saving writes the clear
+//      mark of the listed entries and nothing else.
+
+#include "mmc/900/Mmc900.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "app/mduRegistry.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "sheet/frmChild.h"
+
+#include <optional>
+
+namespace tlm {
+
+namespace {
+
+// ---- 990 ----------------------------------------------------------------------------------
+
+constexpr int kDumpCellsPerRow = 16;
+constexpr int kDumpCharsPerRow = 2 * kDumpCellsPerRow;
+
+QString CharAt(const Recordset& rs, int column)
+{
+    if (column >= rs.FieldCount() || rs.IsNull(column))
+        return {};
+    return rs.Text(column);
+}
+
+// ---- 997 ----------------------------------------------------------------------------------
+
+constexpr int kIndexColumn = 3;
+constexpr int kCodeColumn = 10;
+constexpr int kNumberColumn = 11;
+constexpr int kFirstDumpColumn = 12;
+constexpr int kDumpCells = 16;
+constexpr int kBytesPerCell = 8;
+constexpr int kCodeTextBase = 10;
+constexpr int kTextNone = 10000;
+constexpr int kFlagColumn = 1;
+constexpr int kFirstDumpGridColumn = 6;
+constexpr qint64 kUnsetWord = -32768;
+
+Recordset OpenLog(std::int16_t log, bool editable)
+{
+    gSql = editable ? QStringLiteral("SELECT * FROM \"997\" WHERE item = ?")
+                    : QStringLiteral("SELECT * FROM \"997\" WHERE item = ? ORDER BY \"index\"");
+    return gCustomerDb.OpenQuery(gSql, {int(log)});
+}
+
+std::optional<qint64> WordAt(const Recordset& rs, int column)
+{
+    if (column >= rs.FieldCount())
+        return std::nullopt;
+    const std::optional<qint64> value = NumberFromValue(rs.Value(column));
+    if (!value || *value == kUnsetWord)
+        return std::nullopt;
+    return value;
+}
+
+QString DumpCell(const Recordset& rs, int cell)
+{
+    QString text;
+    for (int b = 0; b < kBytesPerCell; ++b) {
+        const int column = kFirstDumpColumn + cell * kBytesPerCell + b;
+        QString high;
+        QString low;
+        DumpByteHalves(column < rs.FieldCount() ? rs.Value(column) : QVariant(), high, low);
+        text += high + low;
+    }
+    return text;
+}
+
+void FillLogRow(FlexGrid& grid, int row, const Recordset& rs, const QString& flagText)
+{
+    const std::optional<qint64> index = NumberFromValue(rs.Value(kIndexColumn));
+    grid.SetTextMatrix(row, 0, index ? QString::number(*index + 1) : QString());
+    grid.SetTextMatrix(row, kFlagColumn, flagText);
+    grid.SetTextMatrix(row, 2, LogDateText(rs));
+    grid.SetTextMatrix(row, 3, LogTimeText(rs));
+    const std::optional<qint64> code = WordAt(rs, kCodeColumn);
+    grid.SetTextMatrix(row, 4, code ? GetTextById(gLoadItemRs, int(*code + kCodeTextBase)) : QString());
+    const std::optional<qint64> number = WordAt(rs, kNumberColumn);
+    grid.SetTextMatrix(row, 5, number ? QString::number(*number) : GetLangText(kTextNone));
+    for (int cell = 0; cell < kDumpCells && kFirstDumpGridColumn + cell < grid.Cols(); ++cell)
+        grid.SetTextMatrix(row, kFirstDumpGridColumn + cell, DumpCell(rs, cell));
+}
+
+// The code of a clear mark: its item code, 0 for a blank cell; nothing when the text is no
+// item text of the MMC or its code doesn't fit the column.
+std::optional<int> FlagCode(const QString& cell)
+{
+    const QString text = TrimBlanks(cell);
+    if (text.isEmpty())
+        return 0;
+    const int code = GetIdByText(gSaveItemRs, text);
+    if (code == 0 && text.compare(GetTextById(gSaveItemRs, 0), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    if (code < 0 || code > 255)
+        return std::nullopt;
+    return code;
+}
+
+}  // namespace
+
+void LoadDumpSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    (void)mmc;
+    (void)tenantIndex;
+    (void)groupIndex;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return;
+    FlexGrid& grid = *sheet->grdForm;
+    gSql = QStringLiteral("SELECT * FROM \"990\" ORDER BY rowid");
+    Recordset rs = gCustomerDb.OpenQuery(gSql);
+    if (!rs.IsOpen() || rs.IsEmpty()) {
+        grid.SetRows(grid.FixedRows());
+        rs.Close();
+        return;
+    }
+    // Every record gets its two rows, however many the layout gave.
+    grid.SetRows(grid.FixedRows() + 2 * rs.RecordCount());
+    int row = grid.FixedRows();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const QString address = rs.IsNull(0) ? QString() : TrimBlanks(rs.Text(0));
+        for (int h = 0; h <= 1; ++h, ++row) {
+            grid.SetTextMatrix(row, 0, AddHexOffset(address, std::int16_t(h)));
+            for (int k = 1; k <= kDumpCellsPerRow && k < grid.Cols(); ++k) {
+                const int first = kDumpCharsPerRow * h + 2 * k - 1;
+                grid.SetTextMatrix(row, k, CharAt(rs, first) + CharAt(rs, first + 1));
+            }
+        }
+    }
+    rs.Close();
+}
+
+void LoadLogSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    (void)mmc;
+    (void)tenantIndex;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return;
+    FlexGrid& grid = *sheet->grdForm;
+    Recordset rs = OpenLog(groupIndex, false);
+    if (!rs.IsOpen() || rs.IsEmpty()) {
+        grid.SetRows(grid.FixedRows());
+        rs.Close();
+        return;
+    }
+    grid.SetRows(grid.FixedRows() + rs.RecordCount());
+    const QString flagText = GetTextById(gLoadItemRs, 0);
+    int row = grid.FixedRows();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++row)
+        FillLogRow(grid, row, rs, flagText);
+    rs.Close();
+}
+
+bool SaveLogSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    (void)mmc;
+    (void)tenantIndex;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return false;
+    FlexGrid& grid = *sheet->grdForm;
+
+    // Every mark is read and checked before an entry is written.
+    struct Mark {
+        double index;
+        int code;
+    };
+    QVector<Mark> marks;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<int> code = FlagCode(grid.TextMatrix(r, kFlagColumn));
+        if (!code) {
+            ReportUnstorableCell(grid, r, kFlagColumn);
+            return false;
+        }
+        marks.append({ReadLeadingNumber(grid.TextMatrix(r, 0)) - 1, *code});
+    }
+
+    Recordset rs = OpenLog(groupIndex, true);
+    if (!rs.IsOpen())
+        return false;
+    const int clearColumn = rs.FieldIndex(QStringLiteral("clear"));
+    if (clearColumn < 0)
+        return false;
+    for (const Mark& mark : marks) {
+        const double wanted = mark.index;
+        rs.FindFirst([wanted](const Recordset& entry) {
+            const QVariant value = entry.Value(kIndexColumn);
+            bool ok = false;
+            const double index = value.toDouble(&ok);
+            return !IsNullValue(value) && ok && index == wanted;
+        });
+        if (rs.NoMatch())
+            continue;  // a row whose entry is gone changes nothing
+        if (!rs.Edit() || !rs.SetValue(clearColumn, mark.code) || !rs.Update())
+            return false;
+    }
+    rs.Close();
+    return true;
+}
+
+}  // namespace tlm

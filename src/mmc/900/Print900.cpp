@@ -1,0 +1,171 @@
+// The print-file writer of MMC 900 and above: the restart timers (902), both logs of 997
+// and the card configuration (999, CardPrint.cpp). Every other number (990 among them)
+// writes nothing. The first failing step ends the section; what was written stays.
+
+#include "mmc/900/Mmc900.h"
+
+#include "mmc/900/CardSheet.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "print/PrintFile.h"
+
+#include <optional>
+
+namespace tlm {
+
+namespace {
+
+// Thrown by a failing step; ends the section of the MMC.
+struct PrintStop {};
+
+void PutLine(const QString& text)
+{
+    if (!PrintFileWriteLine(text))
+        throw PrintStop{};
+}
+
+Recordset Open(Database& db, const QString& sql, const SqlParams& params = {})
+{
+    gSql = sql;
+    Recordset rs = db.OpenQuery(sql, params);
+    if (!rs.IsOpen())
+        throw PrintStop{};
+    return rs;
+}
+
+struct Frame {
+    Recordset items;     // the MMC's item texts
+    Recordset captions;  // the MMC's mmc_text rows
+};
+
+// ---- 902 ----------------------------------------------------------------------------------
+
+constexpr int kTimerValues = 9;
+constexpr int kFirstTimerCaption = 2;
+constexpr int kTimerLabelWidth = 30;
+
+void PrintTimers(Frame& f, Recordset& rows)
+{
+    rows.MoveFirst();
+    for (int i = 0; i < kTimerValues; ++i) {
+        const QString label = GetTextById(f.captions, kFirstTimerCaption + i) + QStringLiteral("(sec)");
+        const QVariant value = i < rows.FieldCount() ? rows.Value(i) : QVariant();
+        PutLine(FillTo(label, kTimerLabelWidth) + QStringLiteral(": ")
+                + (IsNullValue(value) ? QString() : StoredNumberText(value)));
+    }
+}
+
+// ---- 997 ----------------------------------------------------------------------------------
+
+constexpr int kIndexColumn = 3;
+constexpr int kCodeColumn = 10;
+constexpr int kNumberColumn = 11;
+constexpr int kFirstDumpColumn = 12;
+constexpr int kDumpLines = 16;
+constexpr int kValuesPerLine = 8;
+constexpr int kCodeTextBase = 10;
+constexpr qint64 kUnsetWord = -32768;
+constexpr int kTextNoData = 2247;
+
+enum Caption { kDateCaption = 4, kTimeCaption = 6, kCodeCaption = 8, kNumberCaption = 10, kDumpCaption = 12 };
+
+std::optional<qint64> ValueAt(const Recordset& rs, int column)
+{
+    if (column >= rs.FieldCount())
+        return std::nullopt;
+    return NumberFromValue(rs.Value(column));
+}
+
+std::optional<qint64> WordAt(const Recordset& rs, int column)
+{
+    const std::optional<qint64> value = ValueAt(rs, column);
+    if (!value || *value == kUnsetWord)
+        return std::nullopt;
+    return value;
+}
+
+void PrintEntry(Frame& f, const Recordset& entry, qint64 index)
+{
+    const QString blanks6(6, QLatin1Char(' '));
+    QString line = QStringLiteral("(") + AlignRight(QString::number(index + 1), 3) + QStringLiteral(") ");
+    line = FillTo(line + GetTextById(f.captions, kDateCaption), 12) + QStringLiteral(": ");
+    line += FillTo(LogDateText(entry), 15);
+    line += GetTextById(f.captions, kTimeCaption) + QStringLiteral(": ");
+    line += FillTo(LogTimeText(entry), 15);
+    line += GetTextById(f.captions, kNumberCaption) + QStringLiteral(": ");
+    if (const std::optional<qint64> number = WordAt(entry, kNumberColumn))
+        line += QString::number(*number + 1);
+    PutLine(line);
+
+    line = blanks6 + FillTo(GetTextById(f.captions, kCodeCaption), 6) + QStringLiteral(": ");
+    if (const std::optional<qint64> code = WordAt(entry, kCodeColumn))
+        line += GetTextById(f.items, int(*code + kCodeTextBase));
+    PutLine(line);
+
+    for (int r = 0; r < kDumpLines; ++r) {
+        line = r == 0 ? blanks6 + GetTextById(f.captions, kDumpCaption) + QStringLiteral(": ")
+                      : QString(26, QLatin1Char(' '));
+        for (int v = 0; v < kValuesPerLine; ++v) {
+            const int column = kFirstDumpColumn + r * kValuesPerLine + v;
+            QString high;
+            QString low;
+            DumpByteHalves(column < entry.FieldCount() ? entry.Value(column) : QVariant(), high, low);
+            line += high + QStringLiteral(" ") + low + QStringLiteral(" ");
+        }
+        PutLine(line);
+    }
+}
+
+void PrintLogs(Frame& f)
+{
+    for (int item = 0; item <= 1; ++item) {
+        const QString header = item == 0 ? QStringLiteral("( Restart ) ") : QStringLiteral("( S/W Exception ) ");
+        Recordset log = Open(gCustomerDb, QStringLiteral("SELECT * FROM \"997\" WHERE item = ? ORDER BY \"index\""),
+                             {item});
+        if (log.IsEmpty()) {
+            PutLine(header + GetLangText(kTextNoData));
+            continue;
+        }
+        PutLine(header);
+        for (log.MoveFirst(); !log.Eof(); log.MoveNext()) {
+            const std::optional<qint64> index = ValueAt(log, kIndexColumn);
+            if (!index || *index == 255)
+                continue;  // an entry without its number is left out
+            PrintEntry(f, log, *index);
+        }
+    }
+}
+
+}  // namespace
+
+void PrintFileMmc900(Recordset& rows, std::int16_t& mmc)
+{
+    if (mmc != 902 && mmc != 997 && mmc != 999)
+        return;
+    try {
+        Frame f;
+        f.items = Open(gSheetInfoDb,
+                       QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(gItemTable)
+                           + QStringLiteral(" WHERE mmc_no = ?"),
+                       {int(mmc)});
+        f.captions = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {int(mmc)});
+        switch (mmc) {
+        case 902:
+            PrintTimers(f, rows);
+            break;
+        case 997:
+            PrintLogs(f);
+            break;
+        case 999:
+            PrintFileCardSheet(rows, mmc);
+            break;
+        default:
+            break;
+        }
+    } catch (const PrintStop&) {
+        // The section ends here; the frame writes its line ends.
+    }
+}
+
+}  // namespace tlm
