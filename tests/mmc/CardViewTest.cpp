@@ -16,6 +16,7 @@ protected:
         const QString all47(47, QLatin1Char('1'));
         const QString all40(40, QLatin1Char('1'));
         const QString none47(47, QLatin1Char('0'));
+        ExecReference(QStringLiteral("DELETE FROM card_define"));
         const auto add = [&](int family, int id, const QString& name, const QString& country) {
             ExecReference(QStringLiteral("INSERT INTO card_define (card_id, card_name, syskind, country, "
                                          "\"System\", \"Version\") VALUES (?, ?, ?, ?, ?, '0000009999')"),
