@@ -1,6 +1,7 @@
 #include "sheet/MmcRanges.h"
 
 #include "mmc/720/Mmc720.h"
+#include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
 
 #include <map>
@@ -154,6 +155,7 @@ void RegisterSheetRanges()
     g_rangesRegistered = true;
     // One line per range whose code is built, in the order of SheetRanges().
     RegisterMmc720();
+    RegisterMmc850();
     RegisterMmc900();
 }
 
