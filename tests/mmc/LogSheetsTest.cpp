@@ -156,7 +156,10 @@ TEST_F(LogSheetsTest, TimersWithoutRowShowZeroAndFiveOnTheLastRow)
     EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("Restart Timer 1"));
     EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("Seconds"));
     EXPECT_EQ(Column(*grid, 1), (QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "5"}));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"902\"")), 0);
+
+    ASSERT_TRUE(Save(902));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"902\"")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"902\" WHERE value_0 = 0 AND value_7 = 0 AND value_8 = 5")), 1);
 }
 
 TEST_F(LogSheetsTest, TimersShowStoredValuesAndDefaultsForNull)
@@ -318,9 +321,11 @@ TEST_F(LogSheetsTest, LogListsTheChosenLogByIndex)
 
 TEST_F(LogSheetsTest, LogSaveWritesTheMarksOfTheListedEntriesOnly)
 {
+    // The other log's entries come first in the table, under the same numbers.
+    for (int index : {5, 6})
+        InsertEntry(0, index, {{"clear", 1}});
     for (int index : {5, 6, 7})
         InsertEntry(1, index, {{"clear", 1}});
-    InsertEntry(0, 6, {{"clear", 1}});
     FlexGrid* grid = Open(997);
     ASSERT_NE(grid, nullptr);
     LoadLog(1);
@@ -335,8 +340,9 @@ TEST_F(LogSheetsTest, LogSaveWritesTheMarksOfTheListedEntriesOnly)
 
     EXPECT_EQ(ClearOf(1, 5).toInt(), 0);  // shown as NO, stored as NO
     EXPECT_EQ(ClearOf(1, 6).toInt(), 1);
-    EXPECT_EQ(ClearOf(0, 6).toInt(), 1);  // the other log keeps its marks
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"997\"")), 3);
+    EXPECT_EQ(ClearOf(0, 5).toInt(), 1);  // the other log keeps its marks
+    EXPECT_EQ(ClearOf(0, 6).toInt(), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"997\"")), 4);
     EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT value_4 FROM \"997\" WHERE item = 1 AND \"index\" = 6")).toInt(),
               30);
 }
