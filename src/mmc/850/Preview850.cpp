@@ -9,6 +9,7 @@
 
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
+#include "mmc/900/CardSheet.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"
 
@@ -278,18 +279,6 @@ void Page997(Page& p)
     }
 }
 
-// The slot of table 9991 that the sheet lists as a sheet slot: in cabinet 0 of the
-// three-cabinet kinds (5-8, 34-37) sheet slots 8-10 are table slots 9-11 and sheet slot 11
-// is table slot 8; everywhere else the same number.
-int TableSlotOfSheetSlot(int cabinet, int sheetSlot)
-{
-    const bool rotated = cabinet == 0
-        && ((gSystemKind >= 5 && gSystemKind <= 8) || (gSystemKind >= 34 && gSystemKind <= 37));
-    if (!rotated || sheetSlot < 8 || sheetSlot > 11)
-        return sheetSlot;
-    return sheetSlot == 11 ? 8 : sheetSlot + 1;
-}
-
 // Name of a device id: the first device_define row with it; the id itself when there is
 // none.
 QString DeviceName(Recordset& devices, qint64 device)
@@ -316,9 +305,10 @@ void Page999(Page& p)
               + p.Cell(r, 1));
         if (p.Cell(r, 1).isEmpty())
             continue;
+        // The sheet lists the slot by its sheet number; 9991 holds the table slot.
         gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QStringLiteral("9991"))
             + QStringLiteral(" WHERE cabinet = ? and slot = ? ORDER BY port");
-        Recordset ports = gCustomerDb.OpenQuery(gSql, {cabinet, TableSlotOfSheetSlot(cabinet, r - 1)});
+        Recordset ports = gCustomerDb.OpenQuery(gSql, {cabinet, TableSlotOfSheetSlot(gSystemKind, cabinet, r - 1)});
         if (ports.RecordCount() == 0)
             continue;
         p.counter = 1;

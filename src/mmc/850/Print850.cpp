@@ -10,6 +10,7 @@
 
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
+#include "mmc/850/Mmc850.h"
 #include "print/PrintFile.h"
 
 #include <QString>
@@ -63,7 +64,7 @@ std::optional<qint64> Stored(const Recordset& rs, int k, qint64 unset)
     return n;
 }
 
-std::optional<qint64> StoredByte(const Recordset& rs, int k)
+std::optional<qint64> ByteAt(const Recordset& rs, int k)
 {
     return Stored(rs, k, 255);
 }
@@ -126,24 +127,10 @@ std::optional<QString> CardNameOf(Recordset& cards, qint64 id)
 
 // ---- 850: resource map ----------------------------------------------------------------
 
-bool KindIn(int first, int last)
+// The byte at position k as a bit map; Null (or text that is no number) is no bit set.
+qint64 BitMap(const Recordset& rs, int k)
 {
-    return gSystemKind >= first && gSystemKind <= last;
-}
-
-bool IsFamily1Kind()
-{
-    return KindIn(1, 8) || KindIn(30, 37);
-}
-
-// Eight characters "0"/"1" of a byte, bit 0 first; an unset byte gives eight 0.
-QString BitsText(std::optional<qint64> value)
-{
-    const qint64 byte = value.value_or(0);
-    QString bits;
-    for (int bit = 0; bit < 8; ++bit)
-        bits += (byte >> bit) & 1 ? QLatin1Char('1') : QLatin1Char('0');
-    return bits;
+    return NumberFromValue(Field(rs, k)).value_or(0);
 }
 
 // The presence texts: present only for a stored 1.
@@ -163,16 +150,26 @@ QString Item(const QString& label, const QString& value, int width)
     return FillTo(label + QStringLiteral(": ") + value, width);
 }
 
-// The byte of a UBJ or GRUMT card's slot in table 850.
-int SlotBytePosition(qint64 cabinet, qint64 slot)
-{
-    return int(26 + 9 * cabinet + slot);
-}
-
 QString SlotText(qint64 cabinet, qint64 slot)
 {
     return QStringLiteral("C") + QString::number(cabinet + 1) + QStringLiteral("-S")
         + QString::number(slot + 1);
+}
+
+// The rows of table 999 holding one of the cards, in table order; none for no card.
+Recordset OpenCardsOf(const QVector<int>& cardIds)
+{
+    QStringList marks;
+    SqlParams params;
+    for (const int id : cardIds) {
+        marks << QStringLiteral("?");
+        params.push_back(id);
+    }
+    if (marks.isEmpty())
+        marks << QStringLiteral("NULL");
+    return Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(999) + QStringLiteral(" WHERE card_id IN (")
+                                 + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
+                params);
 }
 
 void Page850(Frame& f, Recordset& record)
@@ -180,11 +177,11 @@ void Page850(Frame& f, Recordset& record)
     Recordset cards = OpenCardFamily();
     const auto T = [&f](int textId) { return f.Caption(textId); };
     const auto number = [&record](int k) {
-        const std::optional<qint64> n = StoredByte(record, k);
+        const std::optional<qint64> n = ByteAt(record, k);
         return n ? QString::number(*n) : QString();
     };
     const auto card = [&record, &cards](int k) {
-        const std::optional<qint64> id = StoredByte(record, k);
+        const std::optional<qint64> id = ByteAt(record, k);
         if (!id)
             return GetLangText(10000);
         const std::optional<QString> name = CardNameOf(cards, *id);
@@ -198,7 +195,7 @@ void Page850(Frame& f, Recordset& record)
     PutLine(GroupHead(T(11)) + Item(T(12), number(4), 12) + Item(T(14), number(5), 22)
             + GroupHead(T(15)) + Item(T(16), number(6), 12) + Item(T(18), number(7), 22));
     PutLine(GroupHead(T(19)) + Item(T(20), card(8), 17) + Item(T(22), card(9), 17)
-            + Item(T(24), card(10), 17) + Item(T(26), BitsText(StoredByte(record, 11)), 17));
+            + Item(T(24), card(10), 17) + Item(T(26), BitString(int(BitMap(record, 11))), 17));
     PutLine(GroupHead(T(29)) + Item(T(30), card(13), 17) + Item(T(32), card(14), 17)
             + Item(T(34), card(15), 17));
     PutLine(GroupHead(T(35)) + Item(label8(36), flag(16), 17) + Item(label8(38), card(17), 17)
@@ -208,25 +205,14 @@ void Page850(Frame& f, Recordset& record)
     PutLine(GroupHead(T(28)) + Item(T(27), flag(12), 17) + Item(T(43), flag(20), 17) + T(53)
             + QStringLiteral(": ") + flag(25));
 
-    // Cards with UBJ modules, then GRUMT trunk cards; kinds without them stop here.
-    QString ubj;
-    QString grumt;
-    if (KindIn(9, 16)) {
-        ubj = QStringLiteral("(card_id = 29 or card_id = 23 or card_id = 41)");
-        grumt = QStringLiteral("(card_id >= 34 and card_id <= 38)");
-    } else if (IsFamily1Kind()) {
-        ubj = QStringLiteral("(card_id = 24 or card_id = 29 or card_id = 52)");
-        grumt = QStringLiteral("(card_id >= 47 and card_id <= 51)");
-    } else {
-        return;
-    }
+    // Cards with UBJ modules, then GRUMT trunk cards, each in table order; kinds without
+    // them stop here.
     const auto slotByte = [&record](const Recordset& slotRow) {
-        return StoredByte(record, SlotBytePosition(slotRow.Int(0), slotRow.Int(1)));
+        return BitMap(record, SlotBytePosition850(int(slotRow.Int(0)), int(slotRow.Int(1))));
     };
-    Recordset ubjCards = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(999)
-                                               + QStringLiteral(" WHERE ") + ubj);
+    Recordset ubjCards = OpenCardsOf(UbjCardIds(gSystemKind));
     for (ubjCards.MoveFirst(); !ubjCards.Eof(); ubjCards.MoveNext()) {
-        const qint64 modules = slotByte(ubjCards).value_or(0);
+        const qint64 modules = slotByte(ubjCards);
         QString line = GroupHead(SlotText(ubjCards.Int(0), ubjCards.Int(1)));
         for (int k = 1; k <= 2; ++k) {
             line += Item(FillTo(QStringLiteral("UBJ ") + QString::number(k), 8),
@@ -234,13 +220,12 @@ void Page850(Frame& f, Recordset& record)
         }
         PutLine(line);
     }
-    Recordset grumtCards = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(999)
-                                                 + QStringLiteral(" WHERE ") + grumt);
+    Recordset grumtCards = OpenCardsOf(GrumtCardIds(gSystemKind));
     for (grumtCards.MoveFirst(); !grumtCards.Eof(); grumtCards.MoveNext()) {
         const std::optional<QString> name = CardNameOf(cards, grumtCards.Int(2));
         PutLine(GroupHead(SlotText(grumtCards.Int(0), grumtCards.Int(1)))
                 + FillTo(name.value_or(GetLangText(10000)), 8) + QStringLiteral(": ")
-                + BitsText(slotByte(grumtCards)));
+                + BitString(int(slotByte(grumtCards))));
     }
 }
 
@@ -258,7 +243,7 @@ void Page851(Frame& f)
     const QString t4 = f.Caption(4);
     const QString t5 = f.Caption(5);
     for (; !entries.Eof(); entries.MoveNext()) {
-        const std::optional<qint64> entry = StoredByte(entries, 0);
+        const std::optional<qint64> entry = ByteAt(entries, 0);
         if (!entry)
             continue;
         PutLine(QStringLiteral("(") + AlignRight(QString::number(*entry + 1), 3) + QStringLiteral(") ")
@@ -278,10 +263,10 @@ void Page852(Frame& f)
     alarms.MoveLast();
     alarms.MoveFirst();
     const auto setting = [&f, &alarms](int k) {
-        return f.Item(StoredByte(alarms, k).value_or(0));
+        return f.Item(ByteAt(alarms, k).value_or(0));
     };
     for (; !alarms.Eof(); alarms.MoveNext()) {
-        const std::optional<qint64> alarm = StoredByte(alarms, 0);
+        const std::optional<qint64> alarm = ByteAt(alarms, 0);
         if (!alarm)
             continue;
         PutLine(QStringLiteral("(") + AlignRight(QString::number(*alarm + 1), 3) + QStringLiteral(") ")
@@ -290,12 +275,6 @@ void Page852(Frame& f)
         PutLine(QString(6, QLatin1Char(' ')) + Item(FillTo(f.Caption(1), 12), setting(1), 27)
                 + FillTo(f.Caption(2), 12) + QStringLiteral(": ") + setting(2));
     }
-}
-
-// Groups 0-3 and 8 hold ports, shown by their station number; the others numbers.
-bool IsPortGroup853(int type)
-{
-    return type <= 3 || type == 8;
 }
 
 void Page853(Frame& f)
@@ -319,11 +298,11 @@ void Page853(Frame& f)
             const std::optional<qint64> port = Stored(ports, 0, -32768);
             if (!port)
                 continue;
-            const QString portText = IsPortGroup853(type) ? f.Tenant1Number(*port)
+            const QString portText = IsPortType853(type) ? f.Tenant1Number(*port)
                                                           : QString::number(*port + 1);
             if (portText.isEmpty())
                 continue;
-            const std::optional<qint64> state = StoredByte(ports, 2);
+            const std::optional<qint64> state = ByteAt(ports, 2);
             line += QStringLiteral("(") + AlignRight(portText, 4) + QStringLiteral(") ")
                 + FillTo(f.Item(state ? *state + 10 : 10), 8);
             if (gPrintI % 5 == 0) {
@@ -344,8 +323,8 @@ void Page854(Frame& f, Recordset& rows)
     const int count = rows.RecordCount();
     rows.MoveFirst();
     for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
-        const std::optional<qint64> hour = StoredByte(rows, 0);
-        const std::optional<qint64> minute = StoredByte(rows, 1);
+        const std::optional<qint64> hour = ByteAt(rows, 0);
+        const std::optional<qint64> minute = ByteAt(rows, 1);
         const QString time = hour && minute ? TwoDigits(*hour) + QStringLiteral(":") + TwoDigits(*minute)
                                             : QString();
         line += f.Caption(caption++) + QStringLiteral("(") + FillTo(FillTo(time, 5) + QStringLiteral(")"), 7);
@@ -354,23 +333,6 @@ void Page854(Frame& f, Recordset& rows)
 }
 
 // ---- 856, 859, 860 ------------------------------------------------------------------------
-
-// The last station port of a system kind; a port above it stands for the administration
-// tool. Nothing on the kinds without one: every port is a station there.
-std::optional<qint64> LastStationPort()
-{
-    if (KindIn(1, 4))
-        return 479;
-    if (KindIn(5, 8))
-        return 1263;
-    if (KindIn(9, 16))
-        return 380;
-    if (KindIn(30, 33))
-        return 999;
-    if (KindIn(34, 37))
-        return 1879;
-    return std::nullopt;
-}
 
 // One date-time group of 856: caption, month-day, hour:minute. The first unset (255) value
 // ends the group with text 9231; a value out of its range shows question marks.
@@ -395,7 +357,7 @@ QString DateTimeGroup(const Recordset& rs, const QString& caption, int first)
 
 void Page856(Frame& f)
 {
-    const std::optional<qint64> lastPort = LastStationPort();
+    const std::optional<int> lastPort = LastPortOfSystemKind(gSystemKind);
     Recordset entries = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(856)
                                               + QStringLiteral(" ORDER BY entry_no"));
     entries.MoveLast();
@@ -420,13 +382,6 @@ void Page856(Frame& f)
     }
 }
 
-// Kinds whose first card position takes its version from position 25 (the three-cabinet
-// kinds, as the sheet shows it).
-bool FirstVersionAt25()
-{
-    return KindIn(5, 8) || KindIn(34, 37);
-}
-
 void Page859(Frame& f, Recordset& record)
 {
     Recordset cards = OpenCardFamily();
@@ -439,12 +394,12 @@ void Page859(Frame& f, Recordset& record)
         if (std::find(std::begin(kNoCardPart), std::end(kNoCardPart), p) != std::end(kNoCardPart)) {
             cardPart = QString(10, QLatin1Char(' '));
         } else {
-            const std::optional<qint64> id = StoredByte(record, p);
+            const std::optional<qint64> id = ByteAt(record, p);
             const std::optional<QString> name = id ? CardNameOf(cards, *id) : std::nullopt;
             cardPart = FillTo(name.value_or(GetLangText(10000)), 10);
         }
-        const int versionAt = p == 0 && FirstVersionAt25() ? 25 : p + 20;
-        const std::optional<qint64> version = StoredByte(record, versionAt);
+        const int versionAt = p == 0 && HasThreeCabinets(gSystemKind) ? 25 : p + 20;
+        const std::optional<qint64> version = ByteAt(record, versionAt);
         QString versionText = GetLangText(9183);
         if (version)
             versionText = (*version >= 0 && *version < 10 ? QStringLiteral("V0") : QStringLiteral("V"))
@@ -461,7 +416,7 @@ void Page860(Frame& f, Recordset& record)
     static constexpr int kItemBase[] = {0, 0, 10, 15, 5, 15};
     for (int k = 2; k <= 9; ++k) {
         const int column = k - 2;
-        const std::optional<qint64> value = StoredByte(record, column);
+        const std::optional<qint64> value = ByteAt(record, column);
         QString text;
         if (column < 6)
             text = f.Item(value ? *value + kItemBase[column] : kItemBase[column]);
