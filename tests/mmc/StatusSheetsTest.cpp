@@ -472,7 +472,9 @@ TEST_F(StatusSheetsTest, SystemOptionsLoadSetsOptionFlagsAndHidesRows)
         gOnLine = false;
         EXPECT_EQ(gOption25, c.flag25);
         EXPECT_EQ(gOption33, c.flag33);
-        EXPECT_EQ(grid->TextMatrix(33, 1), QLatin1String(c.row33));
+        ASSERT_EQ(grid->Rows(), c.version >= 208 ? 36 : 25);  // the options of the version
+        if (grid->Rows() > 33)
+            EXPECT_EQ(grid->TextMatrix(33, 1), QLatin1String(c.row33));
         EXPECT_EQ(grid->TextMatrix(3, 1), QLatin1String(c.empty ? "MODE 1" : "MODE 2"));
         EXPECT_EQ(grid->TextMatrix(4, 1), QStringLiteral("OFF"));
         EXPECT_EQ(grid->TextMatrix(7, 1), c.empty ? QString() : QStringLiteral("3"));
