@@ -226,6 +226,7 @@ TEST_F(CellRulesTest, OmbriRowIsLockedOnLineOverASerialLink)
 TEST_F(CellRulesTest, CardLayoutListsThePortsOfTheSlot)
 {
     // Family 7 (kinds 30-33), cabinet 0, slot 1 starting at port 16.
+    ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM port_info WHERE cabinet < 200")));
     Insert(QStringLiteral("port_info"),
            {QStringLiteral("syskind"), QStringLiteral("cabinet"), QStringLiteral("slot"), QStringLiteral("type"),
             QStringLiteral("start"), QStringLiteral("\"end\""), QStringLiteral("system"), QStringLiteral("country"),

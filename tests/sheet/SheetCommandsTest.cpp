@@ -332,6 +332,7 @@ TEST_F(SheetCommandsTest, PasteIntoTheCardGridStaysInItsRowsAndRebuildsTheMaps)
     {
         Database reference;
         ASSERT_TRUE(reference.Open(gSheetInfoDb.Path()));
+        ASSERT_TRUE(reference.Execute(QStringLiteral("DELETE FROM port_info WHERE cabinet < 200")));
         ASSERT_TRUE(reference.Execute(
             QStringLiteral("INSERT INTO card_define (card_id, card_name, port_count, syskind, kind, "
                            "port_device, kind1, country, \"System\", \"Version\") "

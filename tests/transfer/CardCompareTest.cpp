@@ -42,6 +42,7 @@ protected:
 
         MakeSheetInfoWritable();
         ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM card_define")));
+        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM device_define WHERE device_id NOT IN (1, 2)")));
         for (int id : {10, 11, 12, 13, 14, 15}) {
             ASSERT_TRUE(gSheetInfoDb.Execute(
                 QStringLiteral("INSERT INTO card_define (card_id, card_name, syskind) VALUES (?, ?, 1)"),
