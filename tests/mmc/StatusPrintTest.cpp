@@ -518,5 +518,37 @@ TEST_F(StatusPrintTest, MmcsWithoutLinesPrintTheirTitleOnly)
     }
 }
 
+// The installed captions: every label the print file reads is there for the current kinds,
+// so no section prints an empty label.
+class StatusPrintCaptions : public AppFixture {};
+
+TEST_F(StatusPrintCaptions, InstalledForEveryLabelThePrintReads)
+{
+    struct Case {
+        int mmc;
+        QList<int> textIds;
+    } cases[] = {
+        {850, {3, 4, 6, 7, 8, 10, 11, 12, 14, 15, 16, 18, 19, 20, 22, 24, 26, 27, 28, 29, 30, 32, 34, 35, 36,
+               38, 40, 42, 43, 45, 46, 48, 50, 52, 53}},
+        {851, {1, 2, 3, 4, 5}},
+        {852, {1, 2, 3, 4}},
+        {853, {301}},
+        {854, {3}},
+        {856, {2, 6}},
+        {859, {3}},
+        {860, {2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    gCountryId = 0;
+    gDbVersion = 305;
+    for (const int systemKind : {30, 34}) {
+        gSystemKind = systemKind;
+        for (const Case& c : cases) {
+            Recordset captions = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {c.mmc});
+            for (const int textId : c.textIds)
+                EXPECT_FALSE(GetTextById(captions, textId).isEmpty()) << c.mmc << " caption " << textId << " kind " << systemKind;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tlm::test
