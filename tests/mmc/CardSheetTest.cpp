@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMap>
 
 #include <vector>
 
@@ -59,19 +60,21 @@ protected:
 
         // Cards and devices of these tests only; the sheet's layout, items and the port
         // groups of the current models are the installed ones.
-        for (const char* sql : {"DELETE FROM card_define", "DELETE FROM device_define"})
-            ASSERT_TRUE(gSheetInfoDb.Execute(Q(sql))) << qPrintable(gSheetInfoDb.LastError());
-        AddCard(0, "KEY16", 16, 2, 25);
-        AddCard(2, "SLT8", 8, 2, 1);
-        AddCard(4, "KEY32", 32, 1, 25);
-        AddCard(40, "MISC", 8, 3, 255);
-        AddCard(60, "OJX", 0, 3, 255);
-        AddCard(4, "OTHER", 4, 2, 1, 3);  // another family: the sheets of kinds 30 and 34 never name it
-        AddDevice(1, "SLT");
-        AddDevice(12, "PORUX");
-        AddDevice(15, "MOH");
-        AddDevice(25, "KEY12");
-        AddDevice(65, "HANDSET");
+        if (OwnCards()) {
+            for (const char* sql : {"DELETE FROM card_define", "DELETE FROM device_define"})
+                ASSERT_TRUE(gSheetInfoDb.Execute(Q(sql))) << qPrintable(gSheetInfoDb.LastError());
+            AddCard(0, "KEY16", 16, 2, 25);
+            AddCard(2, "SLT8", 8, 2, 1);
+            AddCard(4, "KEY32", 32, 1, 25);
+            AddCard(40, "MISC", 8, 3, 255);
+            AddCard(60, "OJX", 0, 3, 255);
+            AddCard(4, "OTHER", 4, 2, 1, 3);  // another family: the sheets of kinds 30 and 34 never name it
+            AddDevice(1, "SLT");
+            AddDevice(12, "PORUX");
+            AddDevice(15, "MOH");
+            AddDevice(25, "KEY12");
+            AddDevice(65, "HANDSET");
+        }
 
         m_main = new mdiOmbri();
         m_main->show();
@@ -105,6 +108,8 @@ protected:
         gPrintFile = nullptr;
         AppFixture::TearDown();
     }
+
+    virtual bool OwnCards() const { return true; }
 
     static void AddCard(int id, const char* name, int ports, int kind, int device, int family = 1)
     {
@@ -712,6 +717,50 @@ TEST_F(CardPrintTest, KindsSeventeenAndEighteenListFourPortsASlot)
 }
 
 // ---- The reference rows a new file works with -----------------------------------------------
+
+class InstalledCardsTest : public CardSheetTest {
+protected:
+    bool OwnCards() const override { return false; }
+};
+
+TEST_F(InstalledCardsTest, PlacedCardPortsAreListedInTheNumberingPlan)
+{
+    for (int kind : {30, 34}) {
+        SCOPED_TRACE(kind);
+        gSystemKind = std::uint8_t(kind);
+        Exec(QStringLiteral("DELETE FROM \"724\""));
+        Exec(QStringLiteral("DELETE FROM \"999\""));
+        Exec(QStringLiteral("DELETE FROM \"9991\""));
+        for (int port = 0; port < 200; ++port)
+            AddPlanPort(port, 255);
+        frmChild* sheet = Open();
+        ASSERT_TRUE(sheet);
+        // A 16-port keyset card in slot 0, a line card in slot 4.
+        ASSERT_TRUE(EditCell(*sheet, 1, 1, Q("DLI16")));
+        ASSERT_TRUE(EditCell(*sheet, 5, 1, Q("SLI8")));
+        ASSERT_TRUE(Save());
+        EXPECT_EQ(StoredDevice("724", 3), 25);
+        EXPECT_EQ(StoredDevice("724", 16), 255);
+        EXPECT_EQ(StoredDevice("724", 112), 1);
+        {
+            SheetCloseWithoutAsking quiet;
+            CloseAllSheets();
+        }
+
+        frmChild* plan = Open(724);
+        ASSERT_TRUE(plan);
+        const FlexGrid& grid = *plan->grdForm;
+        QMap<QString, QStringList> rows;
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+            rows.insert(grid.TextMatrix(r, 0), {grid.TextMatrix(r, 2), grid.TextMatrix(r, 3), grid.TextMatrix(r, 4)});
+        EXPECT_EQ(rows.value(Q("3")), (QStringList{"1", "4", "Keyset 12 Buttons"}));
+        EXPECT_EQ(rows.value(Q("112")), (QStringList{"5", "1", "SLT"}));
+        {
+            SheetCloseWithoutAsking quiet;
+            CloseAllSheets();
+        }
+    }
+}
 
 class InstalledCardRowsTest : public AppFixture {};
 
