@@ -263,12 +263,12 @@ TEST_F(StatusSheetsTest, CardVersionsShowNamesAndVersions)
 
 TEST_F(StatusSheetsTest, AlarmSettingsSaveReplacesListedAlarmsAndKeepsTheirRing)
 {
-    Insert(QStringLiteral("852"), {0, 255, 2, QStringLiteral("pwr-fail "), QStringLiteral("x"), 7});
+    Insert(QStringLiteral("852"), {0, 255, 2, QStringLiteral("mjc04 "), QStringLiteral("x"), 7});
     Insert(QStringLiteral("852"), {40, 1, 1, QStringLiteral("NOT-LISTED"), QStringLiteral("y"), 3});
     FlexGrid* grid = Open(852);
     ASSERT_NE(grid, nullptr);
     ASSERT_GE(grid->Rows(), 3);
-    ASSERT_EQ(grid->TextMatrix(1, 3), QStringLiteral("PWR-FAIL"));
+    ASSERT_EQ(grid->TextMatrix(1, 3), QStringLiteral("MJC04"));
     EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("1"));
     EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("NONE"));   // 255
     EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("MAJOR"));
@@ -282,12 +282,12 @@ TEST_F(StatusSheetsTest, AlarmSettingsSaveReplacesListedAlarmsAndKeepsTheirRing)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"852\" WHERE alarm_id = 'NOT-LISTED' "
                                    "AND alarm_ring = 3")), 1);
     Recordset first = gCustomerDb.OpenQuery(
-        QStringLiteral("SELECT * FROM \"852\" WHERE alarm_id = 'PWR-FAIL'"));
+        QStringLiteral("SELECT * FROM \"852\" WHERE alarm_id = 'MJC04'"));
     ASSERT_EQ(first.RecordCount(), 1);
     EXPECT_EQ(first.Int(0), 0);
     EXPECT_EQ(first.Int(1), 0);
     EXPECT_EQ(first.Int(2), 2);
-    EXPECT_EQ(first.Text(4), QStringLiteral("Power failure"));
+    EXPECT_EQ(first.Text(4), QStringLiteral("Major alarm C, input 04"));
     EXPECT_EQ(first.Int(5), 7);
     Recordset second = gCustomerDb.OpenQuery(
         QStringLiteral("SELECT * FROM \"852\" WHERE alarm_id = ?"), {grid->TextMatrix(2, 3)});

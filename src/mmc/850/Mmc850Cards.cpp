@@ -127,7 +127,6 @@ void LoadResourceMap(FlexGrid& grid, Recordset& cards)
     map.MoveFirst();
     if (grid.Cols() < 3)
         grid.SetCols(3);
-    AlignColumnLeft(grid, 1);
 
     for (int r = 1; r <= 26; ++r) {
         if (r >= grid.Rows())
@@ -171,6 +170,8 @@ void LoadResourceMap(FlexGrid& grid, Recordset& cards)
     }
     grumt.Close();
 
+    // The labels of column 1 left-aligned, the card rows added above included.
+    AlignColumnLeft(grid, 1);
     HideRows(grid, row, grid.Rows() - 1);
     if ((kind >= 1 && kind <= 4) || (kind >= 30 && kind <= 33)) {
         HideRows(grid, 14, 26);
