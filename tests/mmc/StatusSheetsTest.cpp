@@ -113,6 +113,27 @@ protected:
     {
         return std::includes(all.begin(), all.end(), part.begin(), part.end());
     }
+    // Opens cell (row, col) in the grid's editor as a double-click does; false when the
+    // cell stays closed.
+    static bool OpenEditor(FlexGrid& grid, int row, int col)
+    {
+        grid.UserMoveTo(row, col);
+        grid.UserClick();
+        grid.UserDblClick();
+        return grid.IsEditing();
+    }
+    // Types the keys into the cell over its old text, then Enter.
+    static void TypeInto(FlexGrid& grid, int row, int col, const QString& keys)
+    {
+        ASSERT_TRUE(OpenEditor(grid, row, col)) << "cell " << row << ", " << col << " stayed closed";
+        while (!grid.EditText().isEmpty())
+            grid.SendEditKey(8);
+        for (QChar key : keys)
+            grid.SendEditKey(key.unicode());
+        grid.SendEditKey(13);
+        if (grid.IsEditing())
+            grid.CommitEdit();
+    }
 };
 
 // ---- 850 -------------------------------------------------------------------------------
@@ -601,6 +622,70 @@ TEST_F(StatusSheetsTest, CardPortStatesRoundTripOneCardRow)
     FillCardSlotSelector(*sheet, 862, 2, group);
     LoadSheet(862, 2, 0);
     EXPECT_EQ(grid->Rows(), grid->FixedRows());
+}
+
+// ---- Edits through the grid's own events -------------------------------------------------
+
+TEST_F(StatusSheetsTest, ClockTimeCellsTakeHoursAndMinutesThroughTheEditor)
+{
+    FlexGrid* grid = Open(854);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(OpenEditor(*grid, 1, 2));  // no minute without an hour
+    if (grid->IsEditing())
+        grid->CommitEdit();
+    const int boxes = Boxes().size();
+    TypeInto(*grid, 1, 1, QStringLiteral("25"));
+    EXPECT_EQ(grid->TextMatrix(1, 1), QString());  // out of range: the old value back
+    EXPECT_GT(Boxes().size(), boxes);
+    TypeInto(*grid, 1, 1, QStringLiteral("7x"));
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("7"));
+    TypeInto(*grid, 1, 2, QStringLiteral("30"));
+    ActiveSheet()->ExcutetbrChildFunction(1);
+    EXPECT_FALSE(gSheetModified);
+    Recordset rs = gCustomerDb.OpenQuery(QStringLiteral("SELECT * FROM \"854\""));
+    ASSERT_EQ(rs.RecordCount(), grid->Rows() - 1);
+    EXPECT_EQ(rs.Int(0), 7);
+    EXPECT_EQ(rs.Int(1), 30);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Int(0), 255);
+    EXPECT_EQ(rs.Int(1), 255);
+}
+
+TEST_F(StatusSheetsTest, OptionCellsOfferTheirRowsItemsAndSaveTheChoice)
+{
+    FlexGrid* grid = Open(860);
+    ASSERT_NE(grid, nullptr);
+    const struct {
+        int row;
+        QStringList offered;
+        const char* chosen;
+        const char* column;
+        int stored;
+    } cases[] = {
+        {3, {"MODE 1", "MODE 2", "MODE 3"}, "MODE 3", "spare_2", 2},
+        {5, {"TYPE A", "TYPE B"}, "TYPE B", "spare_4", 1},
+        {6, {"OFF", "ON"}, "ON", "option_5", 1},
+        {9, {"OFF", "ON"}, "ON", "spare_8", 16},     // stored as its code
+        {26, {"OFF", "ON"}, "ON", "spare_26", 1},    // stored as its code - 15
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_TRUE(OpenEditor(*grid, c.row, 1));
+        QStringList offered = FlexGrid::ComboEntries(grid->ComboList());
+        offered.removeAll(QString());
+        EXPECT_EQ(offered, c.offered);
+        grid->SetEditText(QLatin1String(c.chosen));
+        grid->CommitEdit();
+        EXPECT_EQ(grid->TextMatrix(c.row, 1), QLatin1String(c.chosen));
+    }
+    ActiveSheet()->ExcutetbrChildFunction(1);
+    EXPECT_FALSE(gSheetModified);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(Value(QStringLiteral("SELECT %1 FROM \"860\"").arg(QLatin1String(c.column))).toInt(),
+                  c.stored);
+    }
+    EXPECT_TRUE(gOption5);
 }
 
 // ---- 8511 and the numbers without a saver -----------------------------------------------
