@@ -11,7 +11,7 @@
 namespace tlm::test {
 namespace {
 
-constexpr int kTestMmc = 9991;
+constexpr int kTestMmc = 9971;  // no installed rule row uses it
 
 class CellRulesTest : public SheetEditFixture {};
 
@@ -196,7 +196,9 @@ TEST_F(CellRulesTest, StationSettingFollowsTheDeviceOfTheStation)
 
 TEST_F(CellRulesTest, BlockRowsOfTheCopySheetByGroup)
 {
+    RemoveItems(853);
     AddItem(853, 5, QStringLiteral("EIGHT"));
+    ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM KeyPressEdit WHERE mmc_no = 853")));
     AddRuleRow(QStringLiteral("KeyPressEdit"), 853, 0, QStringLiteral("01"));
     frmChild* sheet = OpenSheet(853, 20, 2);
     ChooseGroup(*sheet, 0, 1);

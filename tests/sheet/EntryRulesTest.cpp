@@ -751,6 +751,7 @@ protected:
     void SetUp() override
     {
         EntryRulesTest::SetUp();
+        RemoveItems(853);
         AddItem(853, 4, QStringLiteral("Line pairs"));
         AddItem(853, 5, QStringLiteral("Modules"));
         AddItem(853, 6, QStringLiteral("Ports"));

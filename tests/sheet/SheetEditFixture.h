@@ -163,6 +163,14 @@ protected:
         Insert(table, columns, values);
     }
 
+    // Removes the installed item rows of the MMC, so that a test's own rows are the only ones.
+    void RemoveItems(int mmc)
+    {
+        ASSERT_TRUE(m_reference.Execute(
+            QStringLiteral("DELETE FROM %1 WHERE mmc_no = ?").arg(Database::QuoteIdentifier(gItemTable)), {mmc}))
+            << qPrintable(m_reference.LastError());
+    }
+
     void AddItem(int mmc, int id, const QString& text)
     {
         Insert(gItemTable,
