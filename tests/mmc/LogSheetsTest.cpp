@@ -370,6 +370,26 @@ TEST_F(LogSheetsTest, LogMarkThatIsNoItemIsRefusedBeforeAnyWrite)
     EXPECT_EQ(ClearOf(0, 1).toInt(), 1);
 }
 
+TEST_F(LogSheetsTest, OnlyTheTimerValuesAndTheClearMarksAreEditable)
+{
+    InsertEntry(0, 0);
+    const struct {
+        int mmc;
+        int col;
+        int editable;
+    } cases[] = {{902, 1, FlexGrid::EditKeyboardMouse}, {997, 1, FlexGrid::EditKeyboardMouse},
+                 {997, 0, FlexGrid::EditNone},          {997, 2, FlexGrid::EditNone},
+                 {997, 5, FlexGrid::EditNone},          {997, 6, FlexGrid::EditNone}};
+    for (const auto& c : cases) {
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_NE(grid, nullptr);
+        const int row = grid->Rows() - 1;
+        grid->SetEditable(FlexGrid::EditKeyboardMouse - c.editable);
+        SetCellEditable(std::int16_t(c.mmc), row, c.col);
+        EXPECT_EQ(grid->Editable(), c.editable) << c.mmc << " column " << c.col;
+    }
+}
+
 // ---- Print file ---------------------------------------------------------------------------
 
 TEST_F(LogSheetsTest, PrintTimersOfTheFirstRowWithUnitLabels)
