@@ -3,6 +3,7 @@
 
 #include "mmc/TablesSheetFixture.h"
 
+#include "app/mduStartUp.h"
 #include "mmc/850/Mmc850.h"
 #include "sheet/SheetCombos.h"
 
@@ -686,6 +687,34 @@ TEST_F(StatusSheetsTest, OptionCellsOfferTheirRowsItemsAndSaveTheChoice)
                   c.stored);
     }
     EXPECT_TRUE(gOption5);
+}
+
+TEST_F(StatusSheetsTest, AlarmSettingChosenInTheEditorGoesToThePartnerAlarmToo)
+{
+    // The alarm partners, as at start-up; the tables as they were afterwards.
+    struct CodeTables {
+        decltype(gPartnerCodes) partners = gPartnerCodes;
+        decltype(gMmc822Values) values = gMmc822Values;
+        ~CodeTables()
+        {
+            gPartnerCodes = partners;
+            gMmc822Values = values;
+        }
+    } keep;
+    FillCodeTables();
+    FlexGrid* grid = Open(852);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->TextMatrix(1, 3), QStringLiteral("MJC04"));
+    ASSERT_EQ(grid->TextMatrix(2, 3), QStringLiteral("MJC05"));
+    ASSERT_TRUE(OpenEditor(*grid, 1, 1));
+    QStringList offered = FlexGrid::ComboEntries(grid->ComboList());
+    offered.removeAll(QString());
+    EXPECT_EQ(offered, QStringList({"NONE", "MINOR", "MAJOR", "CRITICAL"}));
+    grid->SetEditText(QStringLiteral("MAJOR"));
+    grid->CommitEdit();
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("MAJOR"));
+    EXPECT_EQ(grid->TextMatrix(3, 1), QStringLiteral("NONE"));
+    EXPECT_FALSE(OpenEditor(*grid, 1, 3));  // the alarm id stays as listed
 }
 
 // ---- 8511 and the numbers without a saver -----------------------------------------------
