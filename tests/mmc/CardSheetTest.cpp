@@ -555,6 +555,23 @@ TEST_F(CardSheetTest, SaveWritesThePortsOfTheKind)
     }
 }
 
+TEST_F(CardSheetTest, SaveOfATableWithoutThePowerColumns)
+{
+    gDbVersion = 200;
+    Exec(QStringLiteral("DROP TABLE \"999\""));
+    Exec(QStringLiteral("CREATE TABLE \"999\" (cabinet_no TINYINT, slot_no TINYINT, card_id TINYINT, "
+                        "card_flag TINYINT)"));
+    Exec(QStringLiteral("INSERT INTO \"999\" VALUES (0, 3, 2, 1)"));
+    frmChild* sheet = Open();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->grdForm->TextMatrix(4, 1), Q("SLT8"));
+    gSlotCards[0][5] = 0;
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"999\"")), 12);
+    EXPECT_EQ(StoredCard(0, 5), 0);
+    EXPECT_EQ(Value(QStringLiteral("SELECT card_flag FROM \"999\" WHERE slot_no = 3")), QVariant(1));
+}
+
 TEST_F(CardSheetTest, SaveMarksTheFlaggedSlotsOfTheCabinetShown)
 {
     gSystemKind = 34;
