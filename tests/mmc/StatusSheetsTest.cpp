@@ -717,6 +717,61 @@ TEST_F(StatusSheetsTest, AlarmSettingChosenInTheEditorGoesToThePartnerAlarmToo)
     EXPECT_FALSE(OpenEditor(*grid, 1, 3));  // the alarm id stays as listed
 }
 
+TEST_F(StatusSheetsTest, CellsOpenForEditingWithTheirChoices)
+{
+    AddStation(10, QStringLiteral("210"));
+    Insert(QStringLiteral("853"), {10, 0, 1});
+    Insert(QStringLiteral("999"), {0, 4, 23, 0, 255, 255});
+    ExecReference(QStringLiteral("DELETE FROM port_info WHERE syskind = 7 AND cabinet = 0 AND slot = 4"));
+    ExecReference(QStringLiteral("INSERT INTO port_info (syskind, cabinet, slot, type, start, \"end\", "
+                                 "country, Version) VALUES (7, 0, 4, 1, 112, 127, ?, '0000009999')"),
+                  {kAll47});
+    Insert(QStringLiteral("851"), {0, QStringLiteral("A"), {}, {}, {}, {}});
+    InsertBytes(QStringLiteral("850"), 56, {});
+    const QStringList none;
+    const struct {
+        int mmc;
+        int row;
+        int col;
+        bool opens;
+        QStringList offered;
+    } cases[] = {
+        {850, 1, 2, false, none},
+        {851, 1, 1, false, none},
+        {852, 1, 0, false, none},
+        {852, 1, 2, true, {"NONE", "MINOR", "MAJOR", "CRITICAL"}},
+        {852, 1, 3, false, none},
+        {852, 1, 4, false, none},
+        {853, 1, 1, false, none},
+        {853, 1, 2, true, {"OFF", "ON"}},
+        {854, 1, 1, true, none},
+        {860, 1, 1, true, {"NO", "YES"}},
+        {860, 3, 1, true, {"MODE 1", "MODE 2", "MODE 3"}},
+        {860, 8, 1, true, none},
+        {860, 30, 1, true, {"OFF", "ON"}},
+        {862, 1, 3, true, {"DISABLE", "ENABLE"}},
+        {862, 2, 2, false, none},
+        {862, 2, 3, true, {"OFF", "ON"}},
+        {8511, 0, 1, true, {"OFF", "ON"}},
+        {8511, 1, 0, false, none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 (%2, %3)").arg(c.mmc).arg(c.row).arg(c.col).toStdString());
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GT(grid->Rows(), c.row);
+        EXPECT_EQ(OpenEditor(*grid, c.row, c.col), c.opens);
+        QStringList offered = FlexGrid::ComboEntries(grid->ComboList());
+        offered.removeAll(QString());
+        if (c.opens)
+            EXPECT_EQ(offered, c.offered);
+        if (grid->IsEditing())
+            grid->CommitEdit();
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
 // ---- 8511 and the numbers without a saver -----------------------------------------------
 
 TEST_F(StatusSheetsTest, TwoSettingsShowItemOneAndSaveTheChosenCodes)
