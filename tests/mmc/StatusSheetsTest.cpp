@@ -194,7 +194,7 @@ TEST_F(StatusSheetsTest, ResourceMapBitMaskHasBitZeroFirst)
     const struct {
         QVariant value;
         const char* shown;
-    } cases[] = {{0, "00000000"}, {5, "10100000"}, {128, "00000001"}, {255, "00000000"},
+    } cases[] = {{0, "00000000"}, {5, "10100000"}, {128, "00000001"}, {255, "11111111"},
                  {QVariant(), "00000000"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

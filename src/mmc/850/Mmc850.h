@@ -54,7 +54,8 @@ bool SaveTwoSettings(FlexGrid& grid);
 // A byte position of the current row: its value, or nothing when the column is missing,
 // Null, 255 or not a number.
 std::optional<int> StoredByte(const Recordset& rs, int position);
-// Eight characters "0"/"1", bit 0 first; an unset byte has no bit set.
+// Eight characters "0"/"1", bit 0 first, of the byte as stored (255 has every bit set);
+// nothing (a Null byte) has none.
 QString BitString(std::optional<int> value);
 // The position of table 850 holding the byte of the UBJ or GRUMT card in a cabinet and
 // table slot.

@@ -105,13 +105,21 @@ QString PlaceOf(const Recordset& card)
         .arg(NumberAt(card, 1).value_or(0) + 1);
 }
 
-std::optional<int> SlotByteOf(const Recordset& map, const Recordset& card)
+// A bit map as stored: every bit counts, 255 included; Null or a missing column has none.
+int BitMapAt(const Recordset& map, int position)
+{
+    if (position < 0 || position >= map.FieldCount())
+        return 0;
+    return static_cast<int>(NumberAt(map, position).value_or(0) & 0xFF);
+}
+
+int SlotByteOf(const Recordset& map, const Recordset& card)
 {
     const std::optional<qint64> cabinet = NumberAt(card, 0);
     const std::optional<qint64> slot = NumberAt(card, 1);
     if (!cabinet || !slot)
-        return std::nullopt;
-    return StoredByte(map, SlotBytePosition850(int(*cabinet), int(*slot)));
+        return 0;
+    return BitMapAt(map, SlotBytePosition850(int(*cabinet), int(*slot)));
 }
 
 }  // namespace
@@ -142,7 +150,7 @@ void LoadResourceMap(FlexGrid& grid, Recordset& cards)
             cell = CardCell(cards, value);
             break;
         case Kind850::Mask:
-            cell = BitString(value);
+            cell = BitString(BitMapAt(map, position));
             break;
         case Kind850::Flag:
             cell = FlagCell(value);
@@ -155,9 +163,9 @@ void LoadResourceMap(FlexGrid& grid, Recordset& cards)
     int row = kFirstCardRow850;
     Recordset ubj = OpenCardsOf(UbjCardIds(kind));
     for (; ubj.IsOpen() && !ubj.Eof(); ubj.MoveNext()) {
-        const std::optional<int> channels = SlotByteOf(map, ubj);
+        const int channels = SlotByteOf(map, ubj);
         for (int j = 0; j < 2; ++j) {
-            const bool on = channels && ((*channels >> j) & 1);
+            const bool on = (channels >> j) & 1;
             WriteCardRow(grid, row++, PlaceOf(ubj), QStringLiteral("UBJ %1").arg(j + 1),
                          GetLangText(on ? kEnabledText : kDisabledText));
         }
