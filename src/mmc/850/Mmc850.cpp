@@ -151,11 +151,10 @@ std::optional<QString> CardName(Recordset& cards, int cardId)
     const auto sameId = [idColumn, cardId](const Recordset& rs) {
         return NumberAt(rs, idColumn) == cardId;
     };
-    for (bool found = cards.FindFirst(sameId); found; found = cards.FindNext(sameId)) {
-        if (CurrentRowApplies(cards))
-            return TrimBlanks(cards.Text(1));
-    }
-    return std::nullopt;
+    // The family's rows hold for the open system whatever their masks, as in the print file.
+    if (!cards.FindFirst(sameId))
+        return std::nullopt;
+    return TrimBlanks(cards.Text(1));
 }
 
 std::optional<int> LastPortOfSystemKind(int systemKind)

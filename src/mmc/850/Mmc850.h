@@ -63,7 +63,7 @@ int SlotBytePosition850(int cabinet, int slot);
 // The card ids of the UBJ and GRUMT cards on a system kind (empty on kinds without them).
 QVector<int> UbjCardIds(int systemKind);
 QVector<int> GrumtCardIds(int systemKind);
-// Name of the first applicable card_define row with the id; nothing when none applies.
+// Name of the first card_define row with the id; nothing when the family has none.
 std::optional<QString> CardName(Recordset& cards, int cardId);
 // The last port of the system on a kind; a port above it is the administration tool.
 // Nothing on kinds without a limit: every port is a station there.
