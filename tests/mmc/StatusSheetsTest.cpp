@@ -563,6 +563,22 @@ TEST_F(StatusSheetsTest, SystemOptionsSaveWritesOption25FromVersion206)
     }
 }
 
+TEST_F(StatusSheetsTest, SystemOptionsOfTheFirstDataLayoutSaveTheirEightPositions)
+{
+    ASSERT_TRUE(CopyTemplateDatabase(QDir(UserDir()).filePath(QStringLiteral("old.tlm")), false));
+    gDbVersion = 200;
+    ASSERT_EQ(gCustomerDb.ColumnNames(QStringLiteral("860")).size(), 8);
+    FlexGrid* grid = Open(860);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Rows(), 9);
+    EXPECT_EQ(grid->TextMatrix(6, 1), QStringLiteral("OFF"));  // the template's option_5 0
+    grid->SetTextMatrix(6, 1, QStringLiteral("ON"));
+    grid->SetTextMatrix(8, 1, QStringLiteral("5"));
+    ASSERT_TRUE(SaveSheet(860, 0, 0));
+    EXPECT_EQ(Dump(QStringLiteral("860")), QStringLiteral("0,0,0,0,0,1,255,5"));
+    EXPECT_TRUE(gOption5);
+}
+
 // ---- 862 --------------------------------------------------------------------------------
 
 TEST_F(StatusSheetsTest, CardPortStatesRoundTripOneCardRow)
