@@ -16,13 +16,13 @@ protected:
         KeyTestFixture::SetUp();
         if (HasFatalFailure())
             return;
-        AddPort(5, 24, QStringLiteral("201"), QStringLiteral("501"));
-        AddPort(300, 24, QStringLiteral(" 2300 "));
-        AddPort(291, 24, QStringLiteral("2291"));
-        AddPort(40, 24, QStringLiteral("540"));          // group pilot on kinds 17-18 (base 32)
-        AddPort(673, 24, QStringLiteral("601"));         // base A + 1 on kinds 30-33
-        AddPort(714, 24, QStringLiteral("701"));         // base B + 2 on kinds 30-33
-        AddPort(6, 24, QVariant(), QStringLiteral("502"));  // no tenant 1 number
+        AddPort(5, 27, QStringLiteral("201"), QStringLiteral("501"));
+        AddPort(300, 27, QStringLiteral(" 2300 "));
+        AddPort(291, 27, QStringLiteral("2291"));
+        AddPort(40, 27, QStringLiteral("540"));          // group pilot on kinds 17-18 (base 32)
+        AddPort(673, 27, QStringLiteral("601"));         // base A + 1 on kinds 30-33
+        AddPort(714, 27, QStringLiteral("701"));         // base B + 2 on kinds 30-33
+        AddPort(6, 27, QVariant(), QStringLiteral("502"));  // no tenant 1 number
     }
 };
 
@@ -125,7 +125,7 @@ TEST_F(KeyCodecTest, EncodeStoresEachArgumentKind)
 
 TEST_F(KeyCodecTest, StationTextWithQuoteIsSearchedAsItIs)
 {
-    AddPort(9, 24, QStringLiteral("1'2"));
+    AddPort(9, 27, QStringLiteral("1'2"));
     EXPECT_EQ(EncodeKeyArgument(17, QStringLiteral("1'2")), 9);
     EXPECT_EQ(EncodeKeyArgument(17, QStringLiteral("1' OR '1'='1")), -32768);
     EXPECT_EQ(EncodeKeyArgument(11, QStringLiteral("x' OR 'a'='a")), -32768);
@@ -165,11 +165,11 @@ TEST_F(KeyCodecTest, KeySetTypesAreRebuiltOnEachFill)
     ASSERT_GT(count, 0);
     ASSERT_EQ(gKeySetTypes.size(), count);
     EXPECT_TRUE(sheet.cboGroup->isEnabled());
-    // The installed "24 Button Keyset": id 320, 24 keys of device 24.
+    // The installed "24 Button Keyset": id 320, 24 keys of device 27.
     EXPECT_EQ(sheet.cboGroup->itemText(0), QStringLiteral("24 Button Keyset"));
     EXPECT_EQ(gKeySetTypes[0].id, 0);
     EXPECT_EQ(gKeySetTypes[0].key_count, 24);
-    EXPECT_EQ(gKeySetTypes[0].device, 24);
+    EXPECT_EQ(gKeySetTypes[0].device, 27);
 
     sheet.cboGroup->clear();
     BuildKeySetTypes(sheet);

@@ -46,7 +46,7 @@ protected:
         Grid().SetFixedRows(1);
         Grid().SetFixedCols(1);
         Grid().SetRows(1);
-        AddPort(5, 24, QStringLiteral("201"));
+        AddPort(5, 27, QStringLiteral("201"));
     }
 
     void TearDown() override
@@ -92,7 +92,7 @@ TEST_F(KeySheetTest, StationKeysLoadWithFeatureNamesAndArguments)
     Insert(gCustomerDb, QStringLiteral("722"), {20, 4, kHold, -32768});
     Insert(gCustomerDb, QStringLiteral("722"), {20, 5, QVariant(), 7});
     Insert(gCustomerDb, QStringLiteral("722"), {21, 1, kHold, -32768});  // another station
-    Choose(722, {{20, 24, 24}});
+    Choose(722, {{20, 27, 24}});
 
     Load(722);
     ASSERT_EQ(Grid().Rows(), 25);
@@ -121,7 +121,7 @@ TEST_F(KeySheetTest, KeysHiddenByDeviceTypeAreStillSaved)
     const Case cases[] = {
         {50, {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 29, 30}},
         {49, {29, 30}},
-        {24, {}},
+        {27, {}},
     };
     for (const Case& c : cases) {
         gCustomerDb.Execute(QStringLiteral("DELETE FROM \"722\""));
@@ -144,7 +144,7 @@ TEST_F(KeySheetTest, SavingOneKeyOfAStationWritesEveryKeyRow)
     Insert(gCustomerDb, QStringLiteral("722"), {20, 0, kHold, -32768});
     Insert(gCustomerDb, QStringLiteral("722"), {20, 30, kHold, -32768});  // beyond the keys shown
     Insert(gCustomerDb, QStringLiteral("722"), {21, 0, kHold, -32768});
-    Choose(722, {{20, 24, 24}});
+    Choose(722, {{20, 27, 24}});
     Load(722);
     Grid().SetTextMatrix(1, 1, QString());
     Grid().SetTextMatrix(3, 1, QStringLiteral("dss"));
@@ -164,7 +164,7 @@ TEST_F(KeySheetTest, SavingOneKeyOfAStationWritesEveryKeyRow)
 
 TEST_F(KeySheetTest, NamesThatAreNoFeatureSaveAsNoneOrPlainNumber)
 {
-    Choose(723, {{4, 24, 3}});
+    Choose(723, {{4, 27, 3}});
     Load(723);
     ASSERT_EQ(Grid().Rows(), 4);
     Grid().SetTextMatrix(1, 1, Lang(10000));          // "None" with an argument
@@ -226,7 +226,7 @@ TEST_F(KeySheetTest, KeysetLayoutReplacesTheKeysOfItsStations)
 TEST_F(KeySheetTest, NoChosenEntryShowsAndWritesNothing)
 {
     Insert(gCustomerDb, QStringLiteral("722"), {20, 0, kHold, -32768});
-    Choose(722, {{20, 24, 24}});
+    Choose(722, {{20, 27, 24}});
     Load(722);
     ASSERT_EQ(Grid().Rows(), 25);
 
@@ -251,7 +251,7 @@ TEST_F(KeySheetTest, NoChosenEntryShowsAndWritesNothing)
 TEST_F(KeySheetTest, OneTouchDialArgumentThatCannotBeStoredAsTypedIsRefused)
 {
     constexpr int kOneTouchDial = 55;
-    AddPort(7, 24, QStringLiteral("0201"));  // a station number that begins with 0
+    AddPort(7, 27, QStringLiteral("0201"));  // a station number that begins with 0
     const std::int16_t old = TextToPackedDigits(QStringLiteral("5551"));
     // The key's domain: the pilots of the station groups of types 1 and 4 (kind 30: group
     // number + 672).
@@ -262,7 +262,7 @@ TEST_F(KeySheetTest, OneTouchDialArgumentThatCannotBeStoredAsTypedIsRefused)
         AddPort(672 + g, 102, QString::fromLatin1(pilots[g]));
     }
     m_sheet->txtMmc->setText(QStringLiteral("722"));
-    Choose(722, {{20, 24, 4}});
+    Choose(722, {{20, 27, 4}});
     struct Case {
         const char* typed;
         bool accepted;
@@ -316,9 +316,9 @@ TEST_F(KeySheetTest, OneTouchDialArgumentThatCannotBeStoredAsTypedIsRefused)
 TEST_F(KeySheetTest, EveryFillOfTheStationSelectorRebuildsTheKeyList)
 {
     InstallKeySheetSteps();
-    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM device_define WHERE device_id = 24")));
-    AddDevice(24, 8);
-    AddPort(6, 24, QStringLiteral("200"), QStringLiteral("600"));
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM device_define WHERE device_id = 27")));
+    AddDevice(27, 8);
+    AddPort(6, 27, QStringLiteral("200"), QStringLiteral("600"));
     m_sheet->txtMmc->setText(QStringLiteral("722"));
     std::int16_t mmc = 722, tenant = 0, group = 0;
 

@@ -328,11 +328,11 @@ TEST_F(CellRulesTest, StationListOfALineTypeRowAfterTheFirstEntriesOfTheSheet)
     ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral(
         "CREATE TABLE \"724\" (port_no SMALLINT, device TINYINT, tenant1_no TEXT, tenant2_no TEXT)")));
     ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral(
-        "INSERT INTO \"724\" VALUES (1, 24, ' 201 ', '301'), (2, 24, NULL, '302'), (3, 25, '', NULL)")));
+        "INSERT INTO \"724\" VALUES (1, 27, ' 201 ', '301'), (2, 27, NULL, '302'), (3, 25, '', NULL)")));
     Insert(QStringLiteral("LineType"),
            {QStringLiteral("mmc_no"), QStringLiteral("type_cnt"), QStringLiteral("type_1"), QStringLiteral("type_2"),
             QStringLiteral("country"), QStringLiteral("\"System\""), QStringLiteral("\"Version\"")},
-           {9401, 2, 24, 25, kAllCountries, kAllSystems, kAllVersions});
+           {9401, 2, 27, 25, kAllCountries, kAllSystems, kAllVersions});
     const struct {
         int mmc;
         int tenant;

@@ -582,8 +582,8 @@ TEST_F(SheetLayoutRowsTest, WithoutAnApplicableLineTypeRowNoRowsAreAdded)
 TEST_F(SheetLayoutRowsTest, PilotsOfTypeFourGroupsHaveNoRowOnTheStationOptionSheet)
 {
     gSystemKind = 34;  // pilot base 1512
-    AddLineType(741, {24, 102});
-    AddPort(2, 24, "102");
+    AddLineType(741, {27, 102});
+    AddPort(2, 27, "102");
     AddPort(1515, 102, "503");  // group 3, type 4
     AddPort(1516, 102, "504");  // group 4, type 2
     AddPort(1517, 102, "505");  // group 5 has no group row
@@ -597,8 +597,8 @@ TEST_F(SheetLayoutRowsTest, PilotsOfTypeFourGroupsHaveNoRowOnTheStationOptionShe
 TEST_F(SheetLayoutRowsTest, PilotsOfTypeThreeGroupsFollowOnTheGroupSheet)
 {
     gSystemKind = 34;
-    AddLineType(735, {24});
-    AddPort(2, 24, "102");
+    AddLineType(735, {27});
+    AddPort(2, 27, "102");
     AddPort(1512, 102, "500");
     AddPort(1517, 102, "505");
     AddGroup(0, 0, 3);

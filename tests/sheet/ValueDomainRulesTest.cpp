@@ -192,8 +192,8 @@ TEST_F(ValueDomainRulesTest, PortOfAWaitEntryBySystemKind)
 
 TEST_F(ValueDomainRulesTest, MemberOfTheTenantIsAccepted)
 {
-    AddLineType(kDomain, {24, 1});
-    AddPort(10, 24, QStringLiteral("201"), QStringLiteral("301"));
+    AddLineType(kDomain, {27, 1});
+    AddPort(10, 27, QStringLiteral("201"), QStringLiteral("301"));
     AddPort(11, 1, QStringLiteral("202"));
     AddPort(12, 17, QStringLiteral("800"));
     FlexGrid& grid = TypedCell(9302, 2, QStringLiteral("202"));
@@ -213,9 +213,9 @@ TEST_F(ValueDomainRulesTest, MemberOfTheTenantIsAccepted)
 
 TEST_F(ValueDomainRulesTest, NoPickRestoresAndAnEmptyDomainLeavesTheCellEmpty)
 {
-    AddLineType(kDomain, {24});
+    AddLineType(kDomain, {27});
     AddLineType(kDomain + 1, {25});
-    AddPort(10, 24, QStringLiteral("201"));
+    AddPort(10, 27, QStringLiteral("201"));
     FlexGrid& grid = TypedCell(9302, 2, QStringLiteral("999"));
     {
         PopupAnswer answer{QString()};
@@ -252,9 +252,9 @@ TEST_F(ValueDomainRulesTest, DeviceFiftyThreeStandsForThirtyNineOnKindTwentyOne)
 
 TEST_F(ValueDomainRulesTest, LettersAndPageCodesOfTheDestinationDomains)
 {
-    AddLineType(714, {24});
-    AddLineType(607, {24});
-    AddPort(10, 24, QStringLiteral("201"));
+    AddLineType(714, {27});
+    AddLineType(607, {27});
+    AddPort(10, 27, QStringLiteral("201"));
     AddPort(SpecialPort(30), 106, QStringLiteral("599"));
     FlexGrid& grid = TypedCell(9302, 2, QStringLiteral("b"));
     CheckLineTypeValue(714, QStringLiteral("b"));
@@ -307,11 +307,11 @@ TEST_F(ValueDomainRulesTest, StationGroupPilotsAndTheVoiceMailEntry)
 
 TEST_F(ValueDomainRulesTest, PairingSheetOffersOnlyNumbersNotStandingInIt)
 {
-    AddLineType(kDomain, {24});
-    AddPort(10, 24, QStringLiteral("201"));
-    AddPort(11, 24, QStringLiteral("202"));
-    AddPort(12, 24, QStringLiteral("203"));
-    AddPort(13, 24, QStringLiteral("204"));
+    AddLineType(kDomain, {27});
+    AddPort(10, 27, QStringLiteral("201"));
+    AddPort(11, 27, QStringLiteral("202"));
+    AddPort(12, 27, QStringLiteral("203"));
+    AddPort(13, 27, QStringLiteral("204"));
     FlexGrid& grid = TypedCell(303, 2, QStringLiteral("999"), 6, 5);
     grid.SetTextMatrix(4, 0, QStringLiteral("201"));  // column 0, any row
     grid.SetTextMatrix(3, 3, QStringLiteral("202"));  // another member column, below the cell
@@ -323,10 +323,10 @@ TEST_F(ValueDomainRulesTest, PairingSheetOffersOnlyNumbersNotStandingInIt)
 
 TEST_F(ValueDomainRulesTest, PartnerStationDomainAndItsOwnNumber)
 {
-    AddLineType(3150, {24});
+    AddLineType(3150, {27});
     AddPort(10, 2, QStringLiteral("201"));
-    AddPort(11, 24, QStringLiteral("202"));
-    AddPort(12, 24, QStringLiteral("201"), QStringLiteral("x"));
+    AddPort(11, 27, QStringLiteral("202"));
+    AddPort(12, 27, QStringLiteral("201"), QStringLiteral("x"));
     FlexGrid& grid = TypedCell(315, 2, QStringLiteral("202"));
     FindTenantStation(0, 1, 2, QStringLiteral("201"), QStringLiteral("202"));
     EXPECT_TRUE(gCellValid);

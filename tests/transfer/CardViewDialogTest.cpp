@@ -42,7 +42,7 @@ protected:
                                "\"Version\") VALUES (?, ?, ?, ?, ?, '0000009999')"),
                 {id, QString::fromLatin1(name), family, all47, all40}));
         }
-        for (const auto& [id, name] : {std::pair{1, "SLT"}, std::pair{17, "Analog Trunk"}, std::pair{24, "Keyset"}}) {
+        for (const auto& [id, name] : {std::pair{1, "SLT"}, std::pair{17, "Analog Trunk"}, std::pair{27, "Keyset"}}) {
             ASSERT_TRUE(gSheetInfoDb.Execute(
                 QStringLiteral("INSERT INTO device_define (device_id, device_name, country, \"System\", "
                                "\"Version\") VALUES (?, ?, ?, ?, '0000009999')"),
@@ -162,7 +162,7 @@ TEST_F(CardViewDialogTest, PortsOfTheSlotClicked)
     Port(10, 1, 0, 0, 0);
     Port(11, 255, 0, 0, 1);   // a port without a device shows nothing
     Port(12, QVariant(), 0, 0, 2);
-    Port(13, 24, 0, 0, 31);
+    Port(13, 27, 0, 0, 31);
     Port(14, 99, 0, 0, 30);   // a device without a name
     Port(20, 17, 0, 4, 0);
     frmCard card;
@@ -190,7 +190,7 @@ TEST_F(CardViewDialogTest, ProcessorAndMiscellaneousViews)
     Card(1, 10, 255);
     for (int k = 0; k < 8; ++k) {
         Port(192 + k, k == 0 ? 1 : 17, 9, 9, k);
-        Port(392 + k, k == 7 ? 24 : 255, 9, 9, k);
+        Port(392 + k, k == 7 ? 27 : 255, 9, 9, k);
     }
     Port(5, 1, 0, 9, 24);  // an ordinary port of the processor slot's position
 
