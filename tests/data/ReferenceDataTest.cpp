@@ -232,6 +232,42 @@ TEST(ReferenceDatabases, SecondColumnNamesReadTheSameValue)
               std::vector<std::string>{"0"});
 }
 
+// The device codes the trunk sheets write stay trunks, and every key telephone the key
+// sheets name is a station type that carries its number of keys.
+TEST(ReferenceDatabases, TrunkAndKeysetDeviceCodesDoNotMeet)
+{
+    auto db = OpenReadOnly(kDataDir + "/SheetInfo.mdb");
+    ASSERT_TRUE(db);
+    EXPECT_EQ(Rows(db.get(), "SELECT device_id, kind, port FROM device_define "
+                             "WHERE device_id IN (18, 24, 30, 32) ORDER BY device_id"),
+              (std::vector<std::string>{"18|2|NULL", "24|2|NULL", "30|2|NULL", "32|2|NULL"}));
+
+    // Keyset types: characters 1-3 of country_default the keys, 4-6 the device.
+    EXPECT_EQ(Rows(db.get(),
+                   "SELECT i.id, i.country_default FROM item_info i WHERE i.mmc_no = 7223 "
+                   "AND i.id BETWEEN 320 AND 399 AND NOT EXISTS (SELECT 1 FROM device_define d "
+                   "WHERE d.device_id = CAST(substr(i.country_default, 4, 3) AS INTEGER) "
+                   "AND d.kind = 1 AND d.port = CAST(substr(i.country_default, 1, 3) AS INTEGER))"),
+              std::vector<std::string>{});
+    EXPECT_NE(Rows(db.get(), "SELECT count(*) FROM item_info WHERE mmc_no = 7223 "
+                             "AND id BETWEEN 320 AND 399"),
+              std::vector<std::string>{"0"});
+
+    // The stations of the key sheet: devices of kind 1 with a key count.
+    std::string types;
+    for (int n = 1; n <= 40; ++n) {
+        if (n > 1)
+            types += " UNION ALL ";
+        types += "SELECT type_" + std::to_string(n) + " AS device FROM LineType WHERE mmc_no = 722 "
+                 "AND type_cnt >= " + std::to_string(n);
+    }
+    EXPECT_NE(Rows(db.get(), "SELECT count(*) FROM (" + types + ")"), std::vector<std::string>{"0"});
+    EXPECT_EQ(Rows(db.get(), "SELECT t.device FROM (" + types + ") t WHERE NOT EXISTS (SELECT 1 "
+                             "FROM device_define d WHERE d.device_id = t.device AND d.kind = 1 "
+                             "AND d.port > 0)"),
+              std::vector<std::string>{});
+}
+
 TEST(ReferenceDatabases, SeedSiteAndLanguageFallback)
 {
     auto sheetInfo = OpenReadOnly(kDataDir + "/SheetInfo.mdb");
