@@ -1,0 +1,146 @@
+#pragma once
+// The frame every report of the Report menu is built in: the page header and footer, the
+// recordsets opened for each report, the answer to an empty report table, and the line
+// helpers the report bodies build their blank-aligned lines with.
+//
+// A report body is a function of one MMC (or a few) that writes its lines through the
+// ReportBuild it is handed; the table in frmReport.cpp maps the MMC to its body. The
+// frame is plain data and functions: it builds into a PreviewDocument, so every report
+// can be built and checked without a window.
+
+#include "platform/Database.h"
+#include "platform/PreviewDocument.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace tlm {
+
+// ---- Line helpers --------------------------------------------------------------------------
+
+// The text followed by n - length blanks; a text of n characters or more is kept whole.
+QString PadTo(const QString& text, int n);
+// The text preceded by n - length blanks; never cut.
+QString PadLeftTo(const QString& text, int n);
+// k as two digits: "0" before k below 10 (1 -> "01", 12 -> "12", 100 -> "100").
+QString TwoDigits(int k);
+// "(" + the station number padded on the left to 4 + ") ": "201" -> "( 201) ".
+QString StationLabel(const QString& number);
+// "(" + language text 8000 + (tenant + 1) + ")" for tenant 0 or 1.
+QString TenantHeading(int tenant);
+// Language text 500 + group, " -> ", language text 504 + number.
+QString ReportHeader(int group, int number);
+// The date "dd-mmm-yy" (English months) followed by "|| Page %d ".
+QString ReportFooter(const QDate& date);
+
+// ---- One report build ------------------------------------------------------------------------
+
+// Everything one report build holds, from the first line to the end of its document.
+class ReportBuild {
+public:
+    ReportBuild(PreviewDocument& doc, std::int16_t mmc) : m_doc(doc), m_mmc(mmc) {}
+
+    std::int16_t Mmc() const { return m_mmc; }
+    PreviewDocument& Document() { return m_doc; }
+
+    // The frame's recordsets: "SELECT * FROM 724" of the customer database, the item rows
+    // and the caption rows (mmc_text) of the MMC, and the report table ("SELECT * FROM "
+    // + MMC; not opened for 100 and 404).
+    Recordset plan;
+    Recordset items;
+    Recordset captions;
+    Recordset table;
+
+    // The report line and the entry counter (1 at the start).
+    QString line;
+    int entry = 1;
+
+    // Emit: the report line as one line of the document. EmitText: a given text as one
+    // line (the report line is left as it is).
+    void Emit() { m_doc.AddText(line); }
+    void EmitText(const QString& text) { m_doc.AddText(text); }
+    // Several entries per line: appends the entry, emits and clears the line when the
+    // counter is a multiple of perLine, then counts the entry.
+    void AppendEntry(const QString& text, int perLine);
+    // Emits the report line when it is not empty (blanks count) and clears it.
+    void EmitRest();
+
+    // Caption of the MMC by text id (caption rows), item text by id (item rows).
+    QString Caption(int textId);
+    QString ItemText(int textId);
+
+    // The row of the port in the numbering-plan recordset, or false. Moves its current row.
+    bool FindPort(int port);
+    // Station number of the port in tenant 0 or 1 (column tenant + 2 of its 724 row)
+    // exactly as stored; nothing when the port has no row or the number is Null or blank
+    // after trimming.
+    std::optional<QString> StationNumber(int port, int tenant);
+    // Member cell of the per-tenant reports: label + "(" + the trimmed number + 4 - stored
+    // length blanks + ")", or label + "(" + text 10000 + ")" when the held value is unset
+    // (Null or -32768) or the port has no number in the tenant; the whole padded to 11.
+    QString MemberCell(const QString& label, const QVariant& port, int tenant);
+
+    // Opens a query of the customer database (a dynaset, editable when it reads one table).
+    // On failure the build is marked failed with the reason, and the recordset is closed.
+    Recordset OpenCustomer(const QString& sql);
+    // The build failed (a missing table, a database error); what failed.
+    bool Failed() const { return m_failed; }
+    QString Error() const { return m_error; }
+    void Fail(const QString& reason);
+
+private:
+    PreviewDocument& m_doc;
+    std::int16_t m_mmc;
+    bool m_failed = false;
+    QString m_error;
+};
+
+// A byte value as a number, nothing when it is Null or 255 (or not a number).
+std::optional<qint64> ByteValue(const QVariant& value);
+// A 16-bit value as a number, nothing when it is Null or -32768 (or not a number).
+std::optional<qint64> WordValue(const QVariant& value);
+
+// ---- Bodies and their dispatch -------------------------------------------------------------------
+
+// A report body: runs after the frame has opened its recordsets and, for every MMC but
+// 100 and 404, found the report table not empty. It closes the report table and every
+// recordset it opened itself.
+using ReportBody = void (*)(ReportBuild& build);
+
+struct ReportBodyRow {
+    std::int32_t mmc;
+    ReportBody body;
+};
+
+// The body of the MMC from the table in frmReport.cpp; null when none is built.
+ReportBody ReportBodyOf(std::int32_t mmc);
+
+// The report bodies, each in the file of its reports.
+void ReportExtensionList(ReportBuild& build);        // 104
+void ReportExtensionDetails(ReportBuild& build);     // 100 (with 301)
+void ReportPickupGroups(ReportBuild& build);         // 302
+void ReportTrunkList(ReportBuild& build);            // 404 (with 405)
+void ReportStationGroups(ReportBuild& build);        // 601, 6011
+void ReportInternalPageZones(ReportBuild& build);    // 604
+void ReportExternalPageZones(ReportBuild& build);    // 605
+void ReportHolidaySchedule(ReportBuild& build);      // 512
+void ReportDidTranslation(ReportBuild& build);       // 714, 7141
+void ReportKeyProgramming(ReportBuild& build);       // 722
+void ReportSpeedDial(ReportBuild& build);            // 606
+void ReportAuthorisationCodes(ReportBuild& build);   // 707
+void ReportAccountCodes(ReportBuild& build);         // 708
+void ReportClipTranslation(ReportBuild& build);      // 728
+
+// ---- The frame -------------------------------------------------------------------------------
+
+// Builds the report of the MMC into the document, anew: header and footer, the frame's
+// recordsets, the empty-table line (text 2247) or the body, the end of the document.
+// False when a table could not be read or the MMC has no body; the document then holds
+// what was built up to the failure, and *error (when given) says what failed.
+bool BuildReport(PreviewDocument& doc, std::int32_t mmc, int group, int number,
+                 const QDate& date, QString* error = nullptr);
+
+}  // namespace tlm
