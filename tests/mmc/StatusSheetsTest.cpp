@@ -3,6 +3,7 @@
 
 #include "mmc/TablesSheetFixture.h"
 
+#include "app/mduLogic.h"
 #include "app/mduStartUp.h"
 #include "mmc/850/Mmc850.h"
 #include "sheet/SheetCombos.h"
@@ -274,6 +275,18 @@ TEST_F(StatusSheetsTest, CardVersionsShowNamesAndVersions)
     EXPECT_EQ(grid->TextMatrix(4, 2), Lang(10000));  // 255
     EXPECT_EQ(grid->TextMatrix(5, 2), Lang(10000));  // no card_define row
     EXPECT_TRUE(HiddenRows(*grid).empty());
+
+    // The row names stand in the cells whose captions the print file reads for them.
+    Recordset captions = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = 859"));
+    for (int r = 1; r <= 20; ++r) {
+        const QString name = grid->TextMatrix(r, 1);
+        EXPECT_FALSE(name.isEmpty()) << r;
+        EXPECT_EQ(GetTextById(captions, 5 + 3 * (r - 1)), name) << r;
+    }
+    EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("GROUP 1"));
+    EXPECT_EQ(grid->TextMatrix(6, 0), QStringLiteral("GROUP 2"));
+    EXPECT_EQ(grid->TextMatrix(3, 1), QStringLiteral("CARD A"));
+    EXPECT_EQ(grid->TextMatrix(7, 1), QStringLiteral("BOOT SOFTWARE"));
 
     gSystemKind = 34;
     LoadSheet(859, 0, 0);
