@@ -9,6 +9,7 @@
 #include "sheet/SheetCombos.h"
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <QMap>
 
 #include <algorithm>
@@ -374,7 +375,12 @@ TEST_F(StatusSheetsTest, SaversRefuseACodeTheyCannotStoreAndWriteNothing)
         grid->SetTextMatrix(c.row, c.col, QLatin1String(c.text));
         EXPECT_FALSE(SaveSheet(c.mmc, c.tenant, c.group));
         EXPECT_EQ(Dump(table), before);
-        EXPECT_EQ(Boxes().size(), boxes + 2);  // the cell, then the save
+        ASSERT_EQ(Boxes().size(), boxes + 2);  // the cell, then the save
+        // The refusal names the value and stops on its cell.
+        EXPECT_TRUE(Boxes().at(boxes).text.contains(QLatin1String(c.text))) << qPrintable(Boxes().at(boxes).text);
+        EXPECT_EQ(Boxes().at(boxes).icon, QMessageBox::Critical);
+        EXPECT_EQ(grid->Row(), c.row);
+        EXPECT_EQ(grid->Col(), c.col);
         {
             SheetCloseWithoutAsking quiet;
             CloseAllSheets();

@@ -11,14 +11,6 @@
 
 namespace tlm {
 
-namespace {
-
-// Language text of the refusal of a cell: "%1" the value, "%2" the row, "%3" the column.
-constexpr int kRefusedCellText = 2545;
-constexpr int kRefusedCellTitle = 2011;
-
-}  // namespace
-
 void LoadSheetMmc850(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
     frmChild* sheet = ActiveSheet();
@@ -208,25 +200,6 @@ std::optional<int> LeadingNumberOf(const QString& text)
             return std::nullopt;
     }
     return static_cast<int>(number);
-}
-
-void ReportRefusedCell(FlexGrid& grid, int row, int col)
-{
-    QString rowName = grid.FixedCols() > 0 ? TrimBlanks(grid.TextMatrix(row, grid.FixedCols() - 1))
-                                           : QString();
-    if (rowName.isEmpty())
-        rowName = QString::number(row);
-    else
-        rowName = QStringLiteral("%1 (%2)").arg(QString::number(row), rowName);
-    QString colName = grid.FixedRows() > 0 ? TrimBlanks(grid.TextMatrix(0, col)) : QString();
-    colName.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    colName = colName.simplified();
-    colName = colName.isEmpty() ? QString::number(col)
-                                : QStringLiteral("%1 (%2)").arg(QString::number(col), colName);
-    const QString value = TrimBlanks(grid.TextMatrix(row, col));
-    grid.Select(row, col);
-    ShowMessageBox(QMessageBox::Warning, GetLangText(kRefusedCellText).arg(value, rowName, colName),
-                   GetLangText(kRefusedCellTitle));
 }
 
 }  // namespace tlm

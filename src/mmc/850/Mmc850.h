@@ -81,8 +81,5 @@ std::optional<int> ItemCodeOfText(const QString& text);
 // The decimal number the trimmed text begins with; 0 when it begins with none, nothing
 // when it is too large for a 16-bit number.
 std::optional<int> LeadingNumberOf(const QString& text);
-// Tells the user that cell (row, col) holds a value its column can't store, and selects
-// the cell. The saver then stores nothing.
-void ReportRefusedCell(FlexGrid& grid, int row, int col);
 
 }  // namespace tlm

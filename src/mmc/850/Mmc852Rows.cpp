@@ -13,6 +13,7 @@
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "sheet/SheetCells.h"
 #include "sheet/mduSheet.h"
 
 #include <QHash>
@@ -131,7 +132,7 @@ bool SaveAlarmSettings(FlexGrid& grid)
         row.resize(qMax(int(row.size()), 5));
         const std::optional<int> number = LeadingNumberOf(grid.TextMatrix(r, 0));
         if (!number || *number < 1 || *number > 255) {
-            ReportRefusedCell(grid, r, 0);
+            ReportUnstorableCell(grid, r, 0);
             return false;
         }
         row[0] = *number - 1;
@@ -144,7 +145,7 @@ bool SaveAlarmSettings(FlexGrid& grid)
             }
             const std::optional<int> code = ItemCodeOfText(text);
             if (!code || *code > 255) {
-                ReportRefusedCell(grid, r, c);
+                ReportUnstorableCell(grid, r, c);
                 return false;
             }
             row[c] = *code;
@@ -210,7 +211,7 @@ bool SaveClockTimes(FlexGrid& grid)
                 const QString text = TrimBlanks(grid.TextMatrix(r, c));
                 const std::optional<int> number = LeadingNumberOf(text);
                 if (!number || *number > 255) {
-                    ReportRefusedCell(grid, r, c);
+                    ReportUnstorableCell(grid, r, c);
                     return false;
                 }
                 // An empty cell stays unset.

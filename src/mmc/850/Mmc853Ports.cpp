@@ -13,6 +13,7 @@
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "sheet/SheetCells.h"
 #include "sheet/mduSheet.h"
 
 #include <QVector>
@@ -116,12 +117,12 @@ bool SavePortStates(FlexGrid& grid, int type)
     for (int r = 1; r < grid.Rows(); ++r) {
         const std::optional<int> port = LeadingNumberOf(grid.TextMatrix(r, 0));
         if (!port) {
-            ReportRefusedCell(grid, r, 0);
+            ReportUnstorableCell(grid, r, 0);
             return false;
         }
         const std::optional<int> state = StateOfCell(grid.TextMatrix(r, 2));
         if (!state) {
-            ReportRefusedCell(grid, r, 2);
+            ReportUnstorableCell(grid, r, 2);
             return false;
         }
         entries.append({*port, *state});
@@ -201,7 +202,7 @@ bool SaveCardPortStates(FlexGrid& grid, int cabinet, int slot)
         if (!text.isEmpty()) {
             const std::optional<int> code = ItemCodeOfText(text);
             if (!code || *code > 255) {
-                ReportRefusedCell(grid, 1, 3);
+                ReportUnstorableCell(grid, 1, 3);
                 return false;
             }
             row[2] = *code;
@@ -210,7 +211,7 @@ bool SaveCardPortStates(FlexGrid& grid, int cabinet, int slot)
     for (int k = 0, r = grid.FixedRows() + 1; r < grid.Rows() && 6 + 3 * k < row.size(); ++k, ++r) {
         const std::optional<int> port = LeadingNumberOf(grid.TextMatrix(r, 0));
         if (!port) {
-            ReportRefusedCell(grid, r, 0);
+            ReportUnstorableCell(grid, r, 0);
             return false;
         }
         row[4 + 3 * k] = k;
@@ -223,7 +224,7 @@ bool SaveCardPortStates(FlexGrid& grid, int cabinet, int slot)
         }
         const std::optional<int> state = StateOfCell(grid.TextMatrix(r, 3));
         if (!state) {
-            ReportRefusedCell(grid, r, 3);
+            ReportUnstorableCell(grid, r, 3);
             return false;
         }
         row[5 + 3 * k] = *state;

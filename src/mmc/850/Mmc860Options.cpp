@@ -12,6 +12,7 @@
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "sheet/SheetCells.h"
 #include "sheet/mduSheet.h"
 
 #include <QVector>
@@ -169,14 +170,14 @@ bool SaveSystemOptions(FlexGrid& grid)
             } else {
                 value = LeadingNumberOf(cell);
                 if (!value || *value > 255) {
-                    ReportRefusedCell(grid, r, 1);
+                    ReportUnstorableCell(grid, r, 1);
                     return false;
                 }
             }
         } else if (!TrimBlanks(cell).isEmpty()) {
             const std::optional<int> code = ItemCodeOfText(cell);
             if (!code || *code < option.base || *code - option.base > 255) {
-                ReportRefusedCell(grid, r, 1);
+                ReportUnstorableCell(grid, r, 1);
                 return false;
             }
             value = option.form == OptionForm::Flag ? (*code == kFlagOff ? 0 : 1) : *code - option.base;
@@ -255,7 +256,7 @@ bool SaveTwoSettings(FlexGrid& grid)
             continue;
         const std::optional<int> code = ItemCodeOfText(cell);
         if (!code || *code > 255) {
-            ReportRefusedCell(grid, r, 1);
+            ReportUnstorableCell(grid, r, 1);
             return false;
         }
         row[r] = *code;

@@ -6,19 +6,11 @@
 #include "platform/FlexGrid.h"
 #include "sheet/MmcRanges.h"
 
-#include <QMessageBox>
 
 #include <cmath>
 #include <optional>
 
 namespace tlm {
-
-namespace {
-
-constexpr int kTextUnstorableCell = 2545;
-constexpr int kTextSaveTitle = 2011;
-
-}  // namespace
 
 bool IsNullValue(const QVariant& value)
 {
@@ -34,15 +26,6 @@ QString StoredNumberText(const QVariant& value)
         return QString::number(number, 'g', 15);
     }
     return value.toString();
-}
-
-void ReportUnstorableCell(const FlexGrid& grid, int row, int col)
-{
-    const QString text = GetLangText(kTextUnstorableCell)
-                             .arg(TrimBlanks(grid.TextMatrix(row, col)),
-                                  TrimBlanks(grid.TextMatrix(row, 0)),
-                                  TrimBlanks(grid.TextMatrix(0, col)));
-    ShowMessageBox(QMessageBox::Critical, text, GetLangText(kTextSaveTitle));
 }
 
 namespace {

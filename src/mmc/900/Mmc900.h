@@ -46,10 +46,6 @@ bool IsNullValue(const QVariant& value);
 // A stored number as the sheet and the print file show it, whole: 3.0 as "3", a text
 // column's number as it stands.
 QString StoredNumberText(const QVariant& value);
-// Tells the user that the cell (row, col) of the grid holds a value its column can't
-// store, naming the cell by its row's label (column 0) and its column's heading (row 0).
-// The saver then returns false before any write.
-void ReportUnstorableCell(const FlexGrid& grid, int row, int col);
 
 // The date and time of a log entry of table 997 (columns 4-9: second, minute, hour, day,
 // month, year - 2000) as "2005-03-07" and "09:05:00"; a part that is Null or 255 shows as

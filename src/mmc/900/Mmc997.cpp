@@ -17,6 +17,7 @@
 #include "app/mduRegistry.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 
 #include <optional>
