@@ -8,40 +8,15 @@
 #include "app/mduLogic.h"
 #include "mmc/720/KeyCodec.h"
 #include "print/PrintFile.h"
+#include "sheet/PrintSection.h"
 
 #include <QString>
+
+#include <utility>
 
 namespace tlm {
 
 namespace {
-
-// Thrown by a failing step; ends the section of the MMC.
-struct PrintStop {};
-
-void Put(const QString& text)
-{
-    if (!PrintFileWrite(text))
-        throw PrintStop{};
-}
-
-void PutLine(const QString& text)
-{
-    Put(text + QLatin1String(kPrintLineEnd));
-}
-
-Recordset Open(Database& db, const QString& sql, const SqlParams& params = {})
-{
-    gSql = sql;
-    Recordset rs = db.OpenQuery(sql, params);
-    if (!rs.IsOpen())
-        throw PrintStop{};
-    return rs;
-}
-
-QString Table(int mmc)
-{
-    return Database::QuoteIdentifier(QString::number(mmc));
-}
 
 bool IsUnsetByte(const QVariant& value)
 {
@@ -73,10 +48,10 @@ QString NumberText(const QVariant& value)
     return value.toString();
 }
 
-struct Frame {
-    Recordset items;     // the MMC's item texts
-    Recordset captions;  // the MMC's mmc_text rows
-    Recordset plan;      // table 724
+struct Frame : PrintTexts {
+    explicit Frame(PrintTexts texts) : PrintTexts(std::move(texts)) {}
+
+    Recordset plan;  // table 724
     QString pending;
 };
 
@@ -141,21 +116,21 @@ void PrintKeys(Frame& f, Recordset& features, Recordset& keys, int codeColumn, i
         f.pending += number + QStringLiteral("(") + FillTo(FeatureName(features, code.toLongLong()), 11)
             + FillTo(argText, argWidth) + QStringLiteral(")") + QString(5, QLatin1Char(' '));
         if (gPrintI % 3 == 0) {
-            PutLine(f.pending);
+            PrintLine(f.pending);
             f.pending = QStringLiteral(" ");
         }
         ++gPrintI;
     }
     if (!f.pending.isEmpty())
-        PutLine(f.pending);
+        PrintLine(f.pending);
 }
 
 void Page722(Frame& f)
 {
-    Recordset features = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 7223"));
+    Recordset features = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 7223"));
     QList<qint64> ports;
     {
-        Recordset all = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(722)
+        Recordset all = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(722)
                                               + QStringLiteral(" ORDER BY port_no, key_no"));
         for (all.MoveFirst(); !all.Eof(); all.MoveNext()) {
             if (all.IsNull(0))
@@ -173,9 +148,9 @@ void Page722(Frame& f)
         const QString station = TextOf(f.plan.Value(2));
         if (station.isEmpty())
             continue;
-        PutLine(QStringLiteral("(") + AlignRight(station, 4) + QStringLiteral(") "));
-        Recordset keys = Open(gCustomerDb,
-                              QStringLiteral("SELECT * FROM ") + Table(722)
+        PrintLine(QStringLiteral("(") + AlignRight(station, 4) + QStringLiteral(") "));
+        Recordset keys = PrintOpen(gCustomerDb,
+                              QStringLiteral("SELECT * FROM ") + PrintTable(722)
                                   + QStringLiteral(" WHERE port_no = ? ORDER BY key_no"),
                               {port});
         PrintKeys(f, features, keys, 2, 3, 7);
@@ -184,8 +159,8 @@ void Page722(Frame& f)
 
 void Page723(Frame& f)
 {
-    Recordset features = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 7223"));
-    Recordset keysets = Open(gSheetInfoDb,
+    Recordset features = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 7223"));
+    Recordset keysets = PrintOpen(gSheetInfoDb,
                              QStringLiteral("SELECT * FROM item_info WHERE (mmc_no = 7223 and "
                                             "(id >= 320 and id <= 340)) ORDER BY id"));
     for (keysets.MoveFirst(); !keysets.Eof(); keysets.MoveNext()) {
@@ -194,15 +169,15 @@ void Page723(Frame& f)
         const qint64 keyset = keysets.Int(QStringLiteral("id")) - 320;
         const QString heading = QStringLiteral("(") + TextOf(keysets.Value(QStringLiteral("name")))
             + QStringLiteral(") ");
-        Recordset keys = Open(gCustomerDb,
-                              QStringLiteral("SELECT * FROM ") + Table(723)
+        Recordset keys = PrintOpen(gCustomerDb,
+                              QStringLiteral("SELECT * FROM ") + PrintTable(723)
                                   + QStringLiteral(" WHERE keyset = ? ORDER BY key_no"),
                               {keyset});
         if (keys.RecordCount() == 0) {
-            PutLine(heading + GetLangText(2247));
+            PrintLine(heading + GetLangText(2247));
             continue;
         }
-        PutLine(heading);
+        PrintLine(heading);
         PrintKeys(f, features, keys, 3, 2, 5);
     }
 }
@@ -211,9 +186,9 @@ void Page723(Frame& f)
 
 void Page724()
 {
-    Recordset reserved = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 724"));
-    Recordset devices = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM device_define"));
-    Recordset groups = Open(gSheetInfoDb,
+    Recordset reserved = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 724"));
+    Recordset devices = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM device_define"));
+    Recordset groups = PrintOpen(gSheetInfoDb,
                             QStringLiteral("SELECT * FROM port_info WHERE (syskind = ? and "
                                            "cabinet >= 200) ORDER BY cabinet"),
                             {DialPlanFamily(gSystemKind)});
@@ -228,15 +203,15 @@ void Page724()
     for (groups.MoveFirst(); !groups.Eof(); groups.MoveNext()) {
         const QString header = QStringLiteral("(") + TextOf(groups.Value(QStringLiteral("system")))
             + QStringLiteral(")");
-        Recordset ports = Open(gCustomerDb,
-                               QStringLiteral("SELECT * FROM ") + Table(724)
+        Recordset ports = PrintOpen(gCustomerDb,
+                               QStringLiteral("SELECT * FROM ") + PrintTable(724)
                                    + QStringLiteral(" WHERE port_no >= ? and port_no <= ? ORDER BY port_no"),
                                {groups.Int(QStringLiteral("start")), groups.Int(QStringLiteral("end"))});
         if (ports.RecordCount() == 0) {
-            PutLine(header + GetLangText(2247));
+            PrintLine(header + GetLangText(2247));
             continue;
         }
-        PutLine(header);
+        PrintLine(header);
         for (ports.MoveFirst(); !ports.Eof(); ports.MoveNext()) {
             const QVariant device = ports.Value(1);
             if (IsUnsetByte(device))
@@ -258,7 +233,7 @@ void Page724()
                 if (!devices.NoMatch())
                     name = TextOf(devices.Value(1));
             }
-            PutLine(QStringLiteral(" (") + FillTo(QString::number(port), 4) + QStringLiteral(")")
+            PrintLine(QStringLiteral(" (") + FillTo(QString::number(port), 4) + QStringLiteral(")")
                     + FillTo(name, 17) + FillTo(numberField(ports.Value(2), 1), 20)
                     + numberField(ports.Value(3), 2));
         }
@@ -295,12 +270,12 @@ void Entries725(Frame& f, Recordset& row)
             value = CodedValue(f, stored, 0);
         f.pending += Entry(Caption(f, i + 1), 19, value, 37);
         if (i % 2 == 0) {
-            PutLine(f.pending);
+            PrintLine(f.pending);
             f.pending.clear();
         }
     }
     if (!f.pending.isEmpty())
-        PutLine(f.pending);
+        PrintLine(f.pending);
 }
 
 struct CharGroup {
@@ -322,12 +297,12 @@ void Entries726(Frame& f, Recordset& row, bool is7261)
         const QString value = c >= charFrom ? TextOf(stored) : CodedValue(f, stored, 0);
         f.pending += Entry(Caption(f, 2 * c + 1), 18, value, 35);
         if (c % 2 == 0) {
-            PutLine(f.pending);
+            PrintLine(f.pending);
             f.pending.clear();
         }
     }
     if (!f.pending.isEmpty())
-        PutLine(f.pending);
+        PrintLine(f.pending);
 
     const CharGroup groups[2] = {
         is7261 ? CharGroup{15, ")     ", 8, 16, -1, 0} : CharGroup{17, ")     ", 9, 17, -1, 0},
@@ -339,12 +314,12 @@ void Entries726(Frame& f, Recordset& row, bool is7261)
         for (int c = g.first; c <= g.last; ++c) {
             f.pending += Entry(Caption(f, 2 * c + g.captionAdd), 13, TextOf(row.Value(c + g.columnShift)), 19);
             if (c % 2 == 0) {
-                PutLine(f.pending);
+                PrintLine(f.pending);
                 f.pending = blanks;
             }
         }
         if (!f.pending.isEmpty())
-            PutLine(f.pending);
+            PrintLine(f.pending);
     }
 }
 
@@ -353,10 +328,10 @@ void PageTenantTable(Frame& f, Recordset& rows, int mmc)
     for (int t = 0; t <= 1; ++t) {
         const QString heading = TenantHeading(t);
         if (!FindTenantRow(rows, t)) {
-            PutLine(heading + GetLangText(2247));
+            PrintLine(heading + GetLangText(2247));
             continue;
         }
-        PutLine(heading);
+        PrintLine(heading);
         if (mmc == 725)
             Entries725(f, rows);
         else
@@ -441,9 +416,9 @@ QString TwoDigits(const QVariant& value, const QString& unset)
 
 void Page727()
 {
-    Recordset cards = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM card_define WHERE syskind = ?"),
+    Recordset cards = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM card_define WHERE syskind = ?"),
                            {CardFamilyOfSystemKind(gSystemKind)});
-    Recordset rows = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(727)
+    Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(727)
                                            + QStringLiteral(" ORDER BY \"index\""));
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         if (IsUnsetByte(rows.Value(0)))
@@ -466,7 +441,7 @@ void Page727()
         date += QStringLiteral("-") + TwoDigits(rows.Value(3), QStringLiteral("??"))
             + QStringLiteral("-") + TwoDigits(rows.Value(4), QStringLiteral("??"));
 
-        PutLine(FillTo(label, 16) + QStringLiteral(": ") + FillTo(card, 13) + FillTo(version, 8) + date);
+        PrintLine(FillTo(label, 16) + QStringLiteral(": ") + FillTo(card, 13) + FillTo(version, 8) + date);
     }
 }
 
@@ -474,14 +449,14 @@ void Page727()
 
 void Page728(Frame& f)
 {
-    Recordset rows = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(728)
+    Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(728)
                                            + QStringLiteral(" ORDER BY entry_no"));
     const QString numberLabel = Caption(f, 1);
     const QString nameLabel = Caption(f, 2);
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         if (IsUnsetWord(rows.Value(0)))
             continue;
-        PutLine(QStringLiteral("(") + FillTo(QString::number(rows.Int(0)), 4) + QStringLiteral(") ")
+        PrintLine(QStringLiteral("(") + FillTo(QString::number(rows.Int(0)), 4) + QStringLiteral(") ")
                 + FillTo(numberLabel + QStringLiteral(": ") + TextOf(rows.Value(1)), 32)
                 + nameLabel + QStringLiteral(": ") + TextOf(rows.Value(2)));
     }
@@ -501,23 +476,23 @@ void Page729(Frame& f, Recordset& rows)
     for (int t = 0; t <= 1; ++t) {
         const QString heading = TenantHeading(t);
         if (!FindTenantRow(rows, t)) {
-            PutLine(heading + GetLangText(2247));
+            PrintLine(heading + GetLangText(2247));
             continue;
         }
-        PutLine(heading);
+        PrintLine(heading);
         for (int k = 0; k <= 7; ++k) {
             const QString label = rateLabel + QStringLiteral(" ") + QString::number(k + 1) + QStringLiteral(" : ");
             rows.FindFirst([t, k](const Recordset& r) {
                 return !r.IsNull(0) && r.Int(0) == t && !r.IsNull(1) && r.Int(1) == k;
             });
             if (rows.NoMatch()) {
-                PutLine(label + GetLangText(2247));
+                PrintLine(label + GetLangText(2247));
                 continue;
             }
-            PutLine(label + last + QStringLiteral(" : ") + v(6));
-            PutLine(indent + FillTo(QStringLiteral("1st ") + first + QStringLiteral(" : ") + v(2), 28)
+            PrintLine(label + last + QStringLiteral(" : ") + v(6));
+            PrintLine(indent + FillTo(QStringLiteral("1st ") + first + QStringLiteral(" : ") + v(2), 28)
                     + QStringLiteral("1st ") + second + QStringLiteral(" : ") + v(3));
-            PutLine(indent + FillTo(QStringLiteral("2nd ") + first + QStringLiteral(" : ") + v(4), 28)
+            PrintLine(indent + FillTo(QStringLiteral("2nd ") + first + QStringLiteral(" : ") + v(4), 28)
                     + QStringLiteral("2nd ") + second + QStringLiteral(" : ") + v(5));
         }
     }
@@ -528,12 +503,8 @@ void Page729(Frame& f, Recordset& rows)
 void PrintFileMmc720(Recordset& rows, std::int16_t& mmc)
 {
     try {
-        Frame f;
-        f.items = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(gItemTable)
-                                         + QStringLiteral(" WHERE mmc_no = ?"),
-                       {int(mmc)});
-        f.captions = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {int(mmc)});
-        f.plan = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(724));
+        Frame f(OpenPrintTexts(mmc));
+        f.plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
         rows.MoveLast();
         rows.MoveFirst();
         f.pending.clear();

@@ -12,39 +12,18 @@
 #include "app/mduLogic.h"
 #include "mmc/850/Mmc850.h"
 #include "print/PrintFile.h"
+#include "sheet/PrintSection.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace tlm {
 
 namespace {
-
-// Thrown by a failing step; ends the section of the MMC.
-struct PrintStop {};
-
-void PutLine(const QString& text)
-{
-    if (!PrintFileWriteLine(text))
-        throw PrintStop{};
-}
-
-Recordset Open(Database& db, const QString& sql, const SqlParams& params = {})
-{
-    gSql = sql;
-    Recordset rs = db.OpenQuery(sql, params);
-    if (!rs.IsOpen())
-        throw PrintStop{};
-    return rs;
-}
-
-QString Table(int mmc)
-{
-    return Database::QuoteIdentifier(QString::number(mmc));
-}
 
 // Position k of the current record; a position the record lacks ends the section.
 QVariant Field(const Recordset& rs, int k)
@@ -83,9 +62,9 @@ QString TwoDigits(qint64 n)
 }
 
 // The entry steps' recordsets: the MMC's item texts and captions, and table 724.
-struct Frame {
-    Recordset items;
-    Recordset captions;
+struct Frame : PrintTexts {
+    explicit Frame(PrintTexts texts) : PrintTexts(std::move(texts)) {}
+
     Recordset plan;
 
     QString Caption(int textId) { return GetTextById(captions, textId); }
@@ -108,7 +87,7 @@ struct Frame {
 // The card_define rows of the system's family.
 Recordset OpenCardFamily()
 {
-    return Open(gSheetInfoDb, QStringLiteral("SELECT * FROM card_define WHERE syskind = ?"),
+    return PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM card_define WHERE syskind = ?"),
                 {CardFamilyOfSystemKind(gSystemKind)});
 }
 
@@ -167,7 +146,7 @@ Recordset OpenCardsOf(const QVector<int>& cardIds)
     }
     if (marks.isEmpty())
         marks << QStringLiteral("NULL");
-    return Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(999) + QStringLiteral(" WHERE card_id IN (")
+    return PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(999) + QStringLiteral(" WHERE card_id IN (")
                                  + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
                 params);
 }
@@ -190,19 +169,19 @@ void Page850(Frame& f, Recordset& record)
     const auto flag = [&record](int k) { return PresenceText(record, k); };
     const auto label8 = [&T](int textId) { return FillTo(T(textId), 8); };
 
-    PutLine(GroupHead(T(3)) + Item(T(4), number(0), 12) + Item(T(6), number(1), 22)
+    PrintLine(GroupHead(T(3)) + Item(T(4), number(0), 12) + Item(T(6), number(1), 22)
             + GroupHead(T(7)) + Item(T(8), number(2), 12) + Item(T(10), number(3), 22));
-    PutLine(GroupHead(T(11)) + Item(T(12), number(4), 12) + Item(T(14), number(5), 22)
+    PrintLine(GroupHead(T(11)) + Item(T(12), number(4), 12) + Item(T(14), number(5), 22)
             + GroupHead(T(15)) + Item(T(16), number(6), 12) + Item(T(18), number(7), 22));
-    PutLine(GroupHead(T(19)) + Item(T(20), card(8), 17) + Item(T(22), card(9), 17)
+    PrintLine(GroupHead(T(19)) + Item(T(20), card(8), 17) + Item(T(22), card(9), 17)
             + Item(T(24), card(10), 17) + Item(T(26), BitString(int(BitMap(record, 11))), 17));
-    PutLine(GroupHead(T(29)) + Item(T(30), card(13), 17) + Item(T(32), card(14), 17)
+    PrintLine(GroupHead(T(29)) + Item(T(30), card(13), 17) + Item(T(32), card(14), 17)
             + Item(T(34), card(15), 17));
-    PutLine(GroupHead(T(35)) + Item(label8(36), flag(16), 17) + Item(label8(38), card(17), 17)
+    PrintLine(GroupHead(T(35)) + Item(label8(36), flag(16), 17) + Item(label8(38), card(17), 17)
             + Item(label8(40), card(18), 17) + Item(label8(42), card(19), 17));
-    PutLine(GroupHead(T(45)) + Item(label8(46), flag(21), 17) + Item(label8(48), card(22), 17)
+    PrintLine(GroupHead(T(45)) + Item(label8(46), flag(21), 17) + Item(label8(48), card(22), 17)
             + Item(label8(50), card(23), 17) + Item(label8(52), card(24), 17));
-    PutLine(GroupHead(T(28)) + Item(T(27), flag(12), 17) + Item(T(43), flag(20), 17) + T(53)
+    PrintLine(GroupHead(T(28)) + Item(T(27), flag(12), 17) + Item(T(43), flag(20), 17) + T(53)
             + QStringLiteral(": ") + flag(25));
 
     // Cards with UBJ modules, then GRUMT trunk cards, each in table order; kinds without
@@ -218,12 +197,12 @@ void Page850(Frame& f, Recordset& record)
             line += Item(FillTo(QStringLiteral("UBJ ") + QString::number(k), 8),
                          GetLangText((modules >> (k - 1)) & 1 ? 294 : 295), 17);
         }
-        PutLine(line);
+        PrintLine(line);
     }
     Recordset grumtCards = OpenCardsOf(GrumtCardIds(gSystemKind));
     for (grumtCards.MoveFirst(); !grumtCards.Eof(); grumtCards.MoveNext()) {
         const std::optional<QString> name = CardNameOf(cards, grumtCards.Int(2));
-        PutLine(GroupHead(SlotText(grumtCards.Int(0), grumtCards.Int(1)))
+        PrintLine(GroupHead(SlotText(grumtCards.Int(0), grumtCards.Int(1)))
                 + FillTo(name.value_or(GetLangText(10000)), 8) + QStringLiteral(": ")
                 + BitString(int(slotByte(grumtCards))));
     }
@@ -233,7 +212,7 @@ void Page850(Frame& f, Recordset& record)
 
 void Page851(Frame& f)
 {
-    Recordset entries = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(851)
+    Recordset entries = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(851)
                                               + QStringLiteral(" ORDER BY entry_no"));
     entries.MoveLast();
     entries.MoveFirst();
@@ -246,10 +225,10 @@ void Page851(Frame& f)
         const std::optional<qint64> entry = ByteAt(entries, 0);
         if (!entry)
             continue;
-        PutLine(QStringLiteral("(") + AlignRight(QString::number(*entry + 1), 3) + QStringLiteral(") ")
+        PrintLine(QStringLiteral("(") + AlignRight(QString::number(*entry + 1), 3) + QStringLiteral(") ")
                 + Item(FillTo(t1, 4), TextAt(entries, 1), 19) + Item(FillTo(t4, 10), TextAt(entries, 4), 28)
                 + t5 + QStringLiteral(": ") + TextAt(entries, 5));
-        PutLine(QString(6, QLatin1Char(' ')) + Item(t2, TextAt(entries, 2), 19) + FillTo(t3, 10)
+        PrintLine(QString(6, QLatin1Char(' ')) + Item(t2, TextAt(entries, 2), 19) + FillTo(t3, 10)
                 + QStringLiteral(": ") + TextAt(entries, 3));
     }
 }
@@ -258,7 +237,7 @@ void Page851(Frame& f)
 
 void Page852(Frame& f)
 {
-    Recordset alarms = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(852)
+    Recordset alarms = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(852)
                                              + QStringLiteral(" ORDER BY alarm_ring"));
     alarms.MoveLast();
     alarms.MoveFirst();
@@ -269,10 +248,10 @@ void Page852(Frame& f)
         const std::optional<qint64> alarm = ByteAt(alarms, 0);
         if (!alarm)
             continue;
-        PutLine(QStringLiteral("(") + AlignRight(QString::number(*alarm + 1), 3) + QStringLiteral(") ")
+        PrintLine(QStringLiteral("(") + AlignRight(QString::number(*alarm + 1), 3) + QStringLiteral(") ")
                 + Item(FillTo(f.Caption(3), 12), TextAt(alarms, 3), 27) + FillTo(f.Caption(4), 12)
                 + QStringLiteral(": ") + TextAt(alarms, 4));
-        PutLine(QString(6, QLatin1Char(' ')) + Item(FillTo(f.Caption(1), 12), setting(1), 27)
+        PrintLine(QString(6, QLatin1Char(' ')) + Item(FillTo(f.Caption(1), 12), setting(1), 27)
                 + FillTo(f.Caption(2), 12) + QStringLiteral(": ") + setting(2));
     }
 }
@@ -282,14 +261,14 @@ void Page853(Frame& f)
     for (int type = 0; type <= 8; ++type) {
         const QString heading = QStringLiteral("(") + f.Caption(301) + QStringLiteral(" : ")
             + f.Item(type) + QStringLiteral(") ");
-        Recordset ports = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(853)
+        Recordset ports = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(853)
                                                 + QStringLiteral(" WHERE type = ? ORDER BY port_no"),
                                {type});
         if (ports.RecordCount() == 0) {
-            PutLine(heading + GetLangText(2247));
+            PrintLine(heading + GetLangText(2247));
             continue;
         }
-        PutLine(heading);
+        PrintLine(heading);
         gPrintI = 1;
         QString line;
         ports.MoveLast();
@@ -306,13 +285,13 @@ void Page853(Frame& f)
             line += QStringLiteral("(") + AlignRight(portText, 4) + QStringLiteral(") ")
                 + FillTo(f.Item(state ? *state + 10 : 10), 8);
             if (gPrintI % 5 == 0) {
-                PutLine(line);
+                PrintLine(line);
                 line.clear();
             }
             ++gPrintI;
         }
         if (!line.isEmpty())
-            PutLine(line);
+            PrintLine(line);
     }
 }
 
@@ -329,7 +308,7 @@ void Page854(Frame& f, Recordset& rows)
                                             : QString();
         line += f.Caption(caption++) + QStringLiteral("(") + FillTo(FillTo(time, 5) + QStringLiteral(")"), 7);
     }
-    PutLine(line);
+    PrintLine(line);
 }
 
 // ---- 856, 859, 860 ------------------------------------------------------------------------
@@ -358,7 +337,7 @@ QString DateTimeGroup(const Recordset& rs, const QString& caption, int first)
 void Page856(Frame& f)
 {
     const std::optional<int> lastPort = LastPortOfSystemKind(gSystemKind);
-    Recordset entries = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(856)
+    Recordset entries = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(856)
                                               + QStringLiteral(" ORDER BY entry_no"));
     entries.MoveLast();
     entries.MoveFirst();
@@ -375,9 +354,9 @@ void Page856(Frame& f)
             if (who.isEmpty())
                 who = GetLangText(9183);
         }
-        PutLine(QStringLiteral("(") + AlignRight(entry ? QString::number(*entry + 1) : QString(), 2)
+        PrintLine(QStringLiteral("(") + AlignRight(entry ? QString::number(*entry + 1) : QString(), 2)
                 + QStringLiteral(": ") + who + QStringLiteral(" )"));
-        PutLine(QString(5, QLatin1Char(' ')) + DateTimeGroup(entries, f.Caption(2), 2)
+        PrintLine(QString(5, QLatin1Char(' ')) + DateTimeGroup(entries, f.Caption(2), 2)
                 + DateTimeGroup(entries, f.Caption(6), 6));
     }
 }
@@ -404,7 +383,7 @@ void Page859(Frame& f, Recordset& record)
         if (version)
             versionText = (*version >= 0 && *version < 10 ? QStringLiteral("V0") : QStringLiteral("V"))
                 + QString::number(*version);
-        PutLine(FillTo(f.Caption(5 + 3 * p), 17) + QStringLiteral(": ") + cardPart + f.Caption(3)
+        PrintLine(FillTo(f.Caption(5 + 3 * p), 17) + QStringLiteral(": ") + cardPart + f.Caption(3)
                 + QStringLiteral(": ") + versionText);
     }
 }
@@ -422,7 +401,7 @@ void Page860(Frame& f, Recordset& record)
             text = f.Item(value ? *value + kItemBase[column] : kItemBase[column]);
         else if (value)
             text = QString::number(*value);
-        PutLine(FillTo(QStringLiteral(" ") + f.Caption(k), 38) + QStringLiteral(": ") + text);
+        PrintLine(FillTo(QStringLiteral(" ") + f.Caption(k), 38) + QStringLiteral(": ") + text);
     }
 }
 
@@ -431,12 +410,8 @@ void Page860(Frame& f, Recordset& record)
 void PrintFileMmc850(Recordset& rows, std::int16_t& mmc)
 {
     try {
-        Frame f;
-        f.items = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(gItemTable)
-                                         + QStringLiteral(" WHERE mmc_no = ?"),
-                       {int(mmc)});
-        f.captions = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {int(mmc)});
-        f.plan = Open(gCustomerDb, QStringLiteral("SELECT * FROM ") + Table(724));
+        Frame f(OpenPrintTexts(mmc));
+        f.plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
         rows.MoveLast();
         rows.MoveFirst();
         gPrintI = 1;

@@ -9,6 +9,7 @@
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "print/PrintFile.h"
+#include "sheet/PrintSection.h"
 
 #include <optional>
 
@@ -16,42 +17,19 @@ namespace tlm {
 
 namespace {
 
-// Thrown by a failing step; ends the section of the MMC.
-struct PrintStop {};
-
-void PutLine(const QString& text)
-{
-    if (!PrintFileWriteLine(text))
-        throw PrintStop{};
-}
-
-Recordset Open(Database& db, const QString& sql, const SqlParams& params = {})
-{
-    gSql = sql;
-    Recordset rs = db.OpenQuery(sql, params);
-    if (!rs.IsOpen())
-        throw PrintStop{};
-    return rs;
-}
-
-struct Frame {
-    Recordset items;     // the MMC's item texts
-    Recordset captions;  // the MMC's mmc_text rows
-};
-
 // ---- 902 ----------------------------------------------------------------------------------
 
 constexpr int kTimerValues = 9;
 constexpr int kFirstTimerCaption = 2;
 constexpr int kTimerLabelWidth = 30;
 
-void PrintTimers(Frame& f, Recordset& rows)
+void PrintTimers(PrintTexts& f, Recordset& rows)
 {
     rows.MoveFirst();
     for (int i = 0; i < kTimerValues; ++i) {
         const QString label = GetTextById(f.captions, kFirstTimerCaption + i) + QStringLiteral("(sec)");
         const QVariant value = i < rows.FieldCount() ? rows.Value(i) : QVariant();
-        PutLine(FillTo(label, kTimerLabelWidth) + QStringLiteral(": ")
+        PrintLine(FillTo(label, kTimerLabelWidth) + QStringLiteral(": ")
                 + (IsNullValue(value) ? QString() : StoredNumberText(value)));
     }
 }
@@ -85,7 +63,7 @@ std::optional<qint64> WordAt(const Recordset& rs, int column)
     return value;
 }
 
-void PrintEntry(Frame& f, const Recordset& entry, qint64 index)
+void PrintEntry(PrintTexts& f, const Recordset& entry, qint64 index)
 {
     const QString blanks6(6, QLatin1Char(' '));
     QString line = QStringLiteral("(") + AlignRight(QString::number(index + 1), 3) + QStringLiteral(") ");
@@ -96,12 +74,12 @@ void PrintEntry(Frame& f, const Recordset& entry, qint64 index)
     line += GetTextById(f.captions, kNumberCaption) + QStringLiteral(": ");
     if (const std::optional<qint64> number = WordAt(entry, kNumberColumn))
         line += QString::number(*number + 1);
-    PutLine(line);
+    PrintLine(line);
 
     line = blanks6 + FillTo(GetTextById(f.captions, kCodeCaption), 6) + QStringLiteral(": ");
     if (const std::optional<qint64> code = WordAt(entry, kCodeColumn))
         line += GetTextById(f.items, int(*code + kCodeTextBase));
-    PutLine(line);
+    PrintLine(line);
 
     for (int r = 0; r < kDumpLines; ++r) {
         line = r == 0 ? blanks6 + GetTextById(f.captions, kDumpCaption) + QStringLiteral(": ")
@@ -113,21 +91,21 @@ void PrintEntry(Frame& f, const Recordset& entry, qint64 index)
             DumpByteHalves(column < entry.FieldCount() ? entry.Value(column) : QVariant(), high, low);
             line += high + QStringLiteral(" ") + low + QStringLiteral(" ");
         }
-        PutLine(line);
+        PrintLine(line);
     }
 }
 
-void PrintLogs(Frame& f)
+void PrintLogs(PrintTexts& f)
 {
     for (int item = 0; item <= 1; ++item) {
         const QString header = item == 0 ? QStringLiteral("( Restart ) ") : QStringLiteral("( S/W Exception ) ");
-        Recordset log = Open(gCustomerDb, QStringLiteral("SELECT * FROM \"997\" WHERE item = ? ORDER BY \"index\""),
+        Recordset log = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"997\" WHERE item = ? ORDER BY \"index\""),
                              {item});
         if (log.IsEmpty()) {
-            PutLine(header + GetLangText(kTextNoData));
+            PrintLine(header + GetLangText(kTextNoData));
             continue;
         }
-        PutLine(header);
+        PrintLine(header);
         for (log.MoveFirst(); !log.Eof(); log.MoveNext()) {
             const std::optional<qint64> index = ValueAt(log, kIndexColumn);
             if (!index || *index == 255)
@@ -144,12 +122,7 @@ void PrintFileMmc900(Recordset& rows, std::int16_t& mmc)
     if (mmc != 902 && mmc != 997 && mmc != 999)
         return;
     try {
-        Frame f;
-        f.items = Open(gSheetInfoDb,
-                       QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(gItemTable)
-                           + QStringLiteral(" WHERE mmc_no = ?"),
-                       {int(mmc)});
-        f.captions = Open(gSheetInfoDb, QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {int(mmc)});
+        PrintTexts f = OpenPrintTexts(mmc);
         switch (mmc) {
         case 902:
             PrintTimers(f, rows);

@@ -1,0 +1,44 @@
+#include "sheet/PrintSection.h"
+
+#include "app/mduDefine.h"
+#include "print/PrintFile.h"
+
+namespace tlm {
+
+void PrintText(const QString& text)
+{
+    if (!PrintFileWrite(text))
+        throw PrintStop{};
+}
+
+void PrintLine(const QString& text)
+{
+    if (!PrintFileWriteLine(text))
+        throw PrintStop{};
+}
+
+Recordset PrintOpen(Database& db, const QString& sql, const SqlParams& params)
+{
+    gSql = sql;
+    Recordset rs = db.OpenQuery(sql, params);
+    if (!rs.IsOpen())
+        throw PrintStop{};
+    return rs;
+}
+
+QString PrintTable(int mmc)
+{
+    return Database::QuoteIdentifier(QString::number(mmc));
+}
+
+PrintTexts OpenPrintTexts(int mmc)
+{
+    PrintTexts texts;
+    texts.items = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(gItemTable)
+                                              + QStringLiteral(" WHERE mmc_no = ?"),
+                            {mmc});
+    texts.captions = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {mmc});
+    return texts;
+}
+
+}  // namespace tlm

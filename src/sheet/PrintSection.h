@@ -1,0 +1,33 @@
+#pragma once
+// The steps the print-file writers of the MMC ranges share. A writer's section goes into
+// the open print file (print/PrintFile.h) one step after the other; the first step that
+// fails (a write, a query that can't be opened) throws PrintStop, which the writer catches
+// to end the section there: the lines written so far stay.
+
+#include "platform/Database.h"
+
+#include <QString>
+
+namespace tlm {
+
+// Thrown by a failing step; ends the section of the MMC.
+struct PrintStop {};
+
+// Writes the text into the print file as it stands.
+void PrintText(const QString& text);
+// Writes the text and a line end.
+void PrintLine(const QString& text);
+// Opens the query (kept in gSql).
+Recordset PrintOpen(Database& db, const QString& sql, const SqlParams& params = {});
+// The quoted name of an MMC's customer table.
+QString PrintTable(int mmc);
+
+// What every section reads of the reference database: the MMC's item texts (gItemTable)
+// and its mmc_text captions.
+struct PrintTexts {
+    Recordset items;
+    Recordset captions;
+};
+PrintTexts OpenPrintTexts(int mmc);
+
+}  // namespace tlm
