@@ -8,7 +8,7 @@
 // CR LF. A value wider than its field is written whole (FillTo, AlignRight never cut), so
 // a section is never cut short by its data.
 //
-// Everything here is small and kept in this header.
+// OpenPrintFile and ClosePrintFile are in PrintFile.cpp; the rest is kept in this header.
 
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace tlm {
 
@@ -68,7 +69,9 @@ inline QString AlignRight(const QString& text, int width)
     return QString(std::max<qsizetype>(0, width - text.size()), QLatin1Char(' ')) + text;
 }
 
-// The writer of an MMC's range and the MMCs it takes.
+// The writer of an MMC's range and the MMCs it takes. The rows are tried in order and
+// the first that holds the MMC wins; a range whose writer is not built yet has none
+// (nullptr), and its MMCs are not offered for the print file.
 using PrintFileWriter = void (*)(Recordset& rows, std::int16_t& mmc);
 struct PrintFileRange {
     int first;
@@ -76,13 +79,59 @@ struct PrintFileRange {
     PrintFileWriter writer;
 };
 inline constexpr PrintFileRange kPrintFileRanges[] = {
-    {720, 729, &PrintFileMmc720},
-    {7261, 7261, &PrintFileMmc720},
-    {850, 899, &PrintFileMmc850},
-    {8511, 8511, &PrintFileMmc850},
-    {900, 999, &PrintFileMmc900},
+    // 100-109
+    {100, 109, nullptr}, {1021, 1022, nullptr}, {1031, 1031, nullptr},
+    // 110-119
+    {110, 119, nullptr}, {1101, 1101, nullptr}, {1151, 1151, nullptr},
+    // 120-199
+    {120, 199, nullptr},
+    // 200-209
+    {200, 209, nullptr}, {2021, 2021, nullptr},
+    // 210-299
+    {210, 299, nullptr}, {2101, 2101, nullptr},
+    // 300-309, 310-399
+    {300, 309, nullptr},
+    {310, 399, nullptr},
+    // 400-409, 410-419
+    {400, 409, nullptr},
+    {410, 419, nullptr},
+    // 420-499 (433 among them)
+    {420, 499, nullptr}, {4251, 4251, nullptr}, {4261, 4261, nullptr},
+    // 500-599
+    {500, 599, nullptr},
+    // 600-609
+    {600, 609, nullptr}, {6000, 6000, nullptr}, {6011, 6011, nullptr}, {6031, 6031, nullptr},
+    // 610-699
+    {610, 699, nullptr},
+    // 700-709
+    {700, 709, nullptr}, {7091, 7092, nullptr},
+    // 710-719
+    {710, 719, nullptr}, {7131, 7131, nullptr}, {7141, 7141, nullptr},
+    // 720-729
+    {720, 729, &PrintFileMmc720}, {7261, 7261, &PrintFileMmc720},
+    // 730-739
+    {730, 739, nullptr},
+    // 740-749, 750-799
+    {740, 749, nullptr},
+    {750, 799, nullptr},
+    // 800-819
+    {800, 819, nullptr}, {8071, 8071, nullptr},
+    // 820-829
+    {820, 829, nullptr}, {8201, 8202, nullptr},
+    // 830-839
+    {830, 839, nullptr}, {8301, 8301, nullptr},
+    // the 8300 sub-tables
+    {8311, 8311, nullptr}, {8321, 8321, nullptr}, {8341, 8341, nullptr}, {8351, 8351, nullptr},
+    {8361, 8361, nullptr},
+    // 840-849
+    {840, 849, nullptr}, {8480, 8480, nullptr},
+    // 850-899
+    {850, 899, &PrintFileMmc850}, {8511, 8511, &PrintFileMmc850},
+    // every other number (3041, 8362 and 8455 among them)
+    {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max(), &PrintFileMmc900},
 };
 
+// The row of the MMC: its writer, nullptr while its range has none.
 inline PrintFileWriter PrintFileWriterOf(int mmc)
 {
     for (const PrintFileRange& range : kPrintFileRanges)
@@ -91,15 +140,24 @@ inline PrintFileWriter PrintFileWriterOf(int mmc)
     return nullptr;
 }
 
+// Opens the print file for writing: a file at the path is replaced whole. False (and no
+// file open) when it can't be opened; gPrintFile is the open file otherwise.
+bool OpenPrintFile(const QString& path);
+// Closes the print file (nothing when none is open); false when the bytes written could
+// not all be put into the file.
+bool ClosePrintFile();
+
 // Writes the section of one MMC: "[ title ]", then the lines of its range writer or text
-// 2247 when the table has no row (or can't be read), then two line ends. False when a
-// write to the file failed.
-inline bool PrintFileData(std::int16_t& mmc, QString& title)
+// 2247 when the table has no row, then two line ends. False when a write to the file
+// failed. A table that can't be read gives the section of an empty table, so the blocks
+// around it stay whole, and sets *unreadable when given.
+inline bool PrintFileData(std::int16_t& mmc, QString& title, bool* unreadable = nullptr)
 {
     bool ok = PrintFileWrite(QStringLiteral("[ ") + title + QStringLiteral(" ]") + kPrintLineEnd);
     gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc));
     Recordset rows = gCustomerDb.OpenQuery(gSql);
-    if (!rows.IsOpen() || rows.RecordCount() == 0) {
+    const bool readable = rows.IsOpen();
+    if (!readable || rows.RecordCount() == 0) {
         ok = PrintFileWrite(GetLangText(2247)) && ok;
     } else if (PrintFileWriter writer = PrintFileWriterOf(mmc)) {
         const bool failedBefore = gPrintFileFailed;
@@ -110,6 +168,8 @@ inline bool PrintFileData(std::int16_t& mmc, QString& title)
     }
     ok = PrintFileWrite(QString::fromLatin1(kPrintLineEnd) + kPrintLineEnd) && ok;
     rows.Close();
+    if (unreadable)
+        *unreadable = !readable;
     return ok;
 }
 

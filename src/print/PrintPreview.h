@@ -20,8 +20,22 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
+
+class QPagedPaintDevice;
+class QPrinter;
 
 namespace tlm {
+
+// The page of every document built for the preview control (the print preview, the
+// reports, the conversion log): margins of 1000 twips left and right and 700 twips top and
+// bottom, A4 portrait unless the user chose otherwise.
+void SetPreviewPageMargins(QPrinter& printer);
+// Paints the document's pages fromPage..toPage (from 1; 0 = first / last) on the device
+// with the page decoration of these windows: a frame around the body, between the header
+// and the footer. False when the device could not be painted on.
+bool RenderPreviewPages(const PreviewDocument& document, QPagedPaintDevice& device, int fromPage = 0,
+                        int toPage = 0);
 
 struct PrintPreview {
     FlexGrid grdPrint;
@@ -89,24 +103,51 @@ struct PrintPreview {
             + QStringLiteral("|| Page %d ");
     }
 
-    // The range formatters and the MMCs they take.
+    // The range formatters and the MMCs they take. The rows are tried in order and the
+    // first that holds the MMC wins; a range whose formatter is not built yet has none
+    // (nullptr), and its document is the page frame alone.
     using Formatter = void (*)(PrintPreview& form, std::int16_t& mmc);
     struct FormatterRange {
         int first;
         int last;
         Formatter formatter;
     };
+    static constexpr FormatterRange kFormatterRanges[] = {
+        // 100-109
+        {100, 109, nullptr}, {1021, 1022, nullptr}, {1031, 1031, nullptr},
+        // 110-199
+        {110, 199, nullptr}, {1101, 1101, nullptr}, {1151, 1151, nullptr},
+        // 200-299
+        {200, 299, nullptr}, {2021, 2021, nullptr}, {2101, 2101, nullptr},
+        // 300-399, with 433
+        {300, 399, nullptr}, {3041, 3041, nullptr}, {433, 433, nullptr},
+        // 400-499
+        {400, 499, nullptr}, {4251, 4251, nullptr}, {4261, 4261, nullptr},
+        // 500-599
+        {500, 599, nullptr},
+        // 600-699
+        {600, 699, nullptr}, {6000, 6000, nullptr}, {6011, 6011, nullptr}, {6031, 6031, nullptr},
+        // 700-719
+        {700, 719, nullptr}, {7091, 7092, nullptr}, {7131, 7131, nullptr}, {7141, 7141, nullptr},
+        // 720-739
+        {720, 739, &PrintDataOfMmc_720}, {7261, 7261, &PrintDataOfMmc_720},
+        // 740-799
+        {740, 799, nullptr},
+        // 800-829
+        {800, 829, nullptr}, {8071, 8071, nullptr}, {8201, 8202, nullptr},
+        // 830-849
+        {830, 849, nullptr}, {8301, 8301, nullptr}, {8311, 8311, nullptr}, {8321, 8321, nullptr},
+        {8341, 8341, nullptr}, {8351, 8351, nullptr}, {8361, 8362, nullptr}, {8455, 8455, nullptr},
+        {8480, 8480, nullptr},
+        // every other number: 850-999 and the rest
+        {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max(), &PrintDataOfMmc_850},
+    };
     static Formatter FormatterOf(int mmc)
     {
-        static constexpr FormatterRange kRanges[] = {
-            {720, 739, &PrintDataOfMmc_720},
-            {7261, 7261, &PrintDataOfMmc_720},
-        };
-        for (const FormatterRange& range : kRanges)
+        for (const FormatterRange& range : kFormatterRanges)
             if (mmc >= range.first && mmc <= range.last)
                 return range.formatter;
-        // 850-999 and every MMC no other range takes.
-        return &PrintDataOfMmc_850;
+        return nullptr;
     }
 
     // Builds the document of the MMC from grdPrint, anew each time.
