@@ -1,0 +1,115 @@
+// System speed dial (606), authorisation code (707) and account code (708) reports.
+
+#include "print/ReportFrame.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kSpeedDialPerLine = 6;
+constexpr int kAccountCodesPerLine = 4;
+
+QString EntryNumber(qint64 entry)
+{
+    return QStringLiteral("(") + PadTo(QString::number(entry + 1), 3) + QStringLiteral(") ");
+}
+
+// Opens the rows of one tenant of a code table in entry order and writes its heading: the
+// heading alone when it has rows, with text 2247 when it has none. False when there is
+// nothing more to write for the tenant (no rows, or the table could not be read).
+bool OpenTenant(ReportBuild& build, int tenant, Recordset& rs)
+{
+    rs = build.OpenCustomer(QString::number(build.Mmc()), QStringLiteral("tenant_no = ?"), {tenant},
+                            QStringLiteral("entry_no"));
+    if (build.Failed())
+        return false;
+    build.line = TenantHeading(tenant) + QLatin1Char(' ');
+    if (rs.Eof()) {
+        build.line += GetLangText(2247);
+        build.Emit();
+        return false;
+    }
+    build.Emit();
+    return true;
+}
+
+}  // namespace
+
+void ReportSpeedDial(ReportBuild& build)
+{
+    const qint64 systemPort = gSystemKind >= 30 && gSystemKind <= 37 ? 9999 : 999;
+    Recordset& rs = build.table;
+
+    // Null or 255 is unset: the system then has its 20 blocks, a station its one.
+    QString systemCount = QStringLiteral("200");
+    if (rs.FindFirst([&](const Recordset& r) { return !r.IsNull(0) && r.Int(0) == systemPort; })) {
+        if (const std::optional<qint64> blocks = ByteValue(rs.Value(1)))
+            systemCount = QString::number(*blocks * 10);
+    }
+    build.EmitText(build.Caption(301) + QStringLiteral(" = ") + systemCount);
+
+    build.line.clear();
+    build.entry = 1;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (rs.IsNull(0) || rs.Int(0) == systemPort)
+            continue;
+        const std::optional<QString> number = build.StationNumber(static_cast<int>(rs.Int(0)), 0);
+        if (!number)
+            continue;
+        const std::optional<qint64> blocks = ByteValue(rs.Value(1));
+        build.AppendEntry(StationLabel(*number) + PadTo(blocks ? QString::number(*blocks * 10) : QStringLiteral("10"), 5),
+                          kSpeedDialPerLine);
+    }
+    build.EmitRest();
+    build.table.Close();
+}
+
+void ReportAuthorisationCodes(ReportBuild& build)
+{
+    for (int tenant = 0; tenant <= 1; ++tenant) {
+        Recordset rs;
+        if (!OpenTenant(build, tenant, rs)) {
+            if (build.Failed())
+                break;
+            continue;
+        }
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::optional<qint64> entry = WordValue(rs.Value(0));
+            if (!entry)
+                continue;
+            const std::optional<qint64> shown = ByteValue(rs.Value(3));
+            build.EmitText(EntryNumber(*entry) + build.Caption(1) + QStringLiteral(" : ")
+                           + PadTo(TrimBlanks(rs.Text(2)), 15) + build.Caption(2) + QStringLiteral(" : ")
+                           + QString::number(shown ? *shown + 1 : 1));
+        }
+    }
+    build.table.Close();
+}
+
+void ReportAccountCodes(ReportBuild& build)
+{
+    for (int tenant = 0; tenant <= 1; ++tenant) {
+        Recordset rs;
+        if (!OpenTenant(build, tenant, rs)) {
+            if (build.Failed())
+                break;
+            continue;
+        }
+        build.line.clear();
+        build.entry = 1;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const std::optional<qint64> entry = WordValue(rs.Value(0));
+            const QString code = TrimBlanks(rs.Text(2));
+            if (!entry || code.isEmpty())
+                continue;
+            build.AppendEntry(EntryNumber(*entry) + PadTo(code, 17), kAccountCodesPerLine);
+        }
+        build.EmitRest();
+    }
+    build.table.Close();
+}
+
+}  // namespace tlm
