@@ -3,6 +3,7 @@
 // Close, Reload, Previous and Next, and the mouse wheel.
 
 #include "app/frmDispMsg.h"
+#include "app/mduStartUp.h"
 #include "platform/FlexGridView.h"
 #include "sheet/SheetWindowFixture.h"
 
@@ -188,6 +189,12 @@ TEST_F(SheetCommandsTest, PrintChoosesKeyLabelsExportOrPreview)
         ASSERT_EQ(sheet->grdForm->Rows(), c.rows + 1);
         m_calls.clear();
         sheet->ExcutetbrChildFunction(3);
+        // The key-label window opens in place of a call.
+        if (QPointer<QWidget> labels = gDialogs[DialogSlot::frmKeyPrint]) {
+            m_calls << QStringLiteral("ShowKeyPrintDialog");
+            labels->close();
+            delete labels.data();
+        }
         EXPECT_EQ(m_calls, QStringList{QString::fromLatin1(c.call)});
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
