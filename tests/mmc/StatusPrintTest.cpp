@@ -217,6 +217,37 @@ TEST_F(ResourceMapPrintTest, PresenceCountsOnlyForOne)
     }
 }
 
+TEST_F(ResourceMapPrintTest, SlotBytesAsStored)
+{
+    Slot(0, 2, 24);  // UBJ
+    Slot(2, 0, 47);  // GRUMT
+    const auto item = [](const QString& text, int width) { return text + B(width - int(text.size())); };
+    struct Case {
+        QVariant value;
+        int first;
+        int second;
+        const char* bits;
+    } cases[] = {{255, 294, 294, "11111111"}, {QVariant(), 295, 295, "00000000"}, {2, 295, 294, "01000000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"850\"")));
+        QVariantList head;
+        for (int k = 0; k < 26; ++k)
+            head << 255;
+        QVariantList values = head;
+        while (values.size() < 56)
+            values << 0;
+        values[26 + 2] = c.value;
+        values[26 + 18] = c.value;
+        Insert(gCustomerDb, QStringLiteral("850"), values);
+        const QStringList body = Body(850);
+        ASSERT_GE(body.size(), 9);
+        EXPECT_TEXT(body.mid(7, 2),
+                    (QStringList{"(C1-S3 ) " + item("UBJ 1   : " + Lang(c.first), 17) + item("UBJ 2   : " + Lang(c.second), 17),
+                                 "(C3-S1 ) GRUMT8  : " + QString::fromLatin1(c.bits)}));
+    }
+}
+
 TEST_F(ResourceMapPrintTest, MapBitZeroFirst)
 {
     struct Case {

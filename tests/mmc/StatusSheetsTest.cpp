@@ -209,6 +209,33 @@ TEST_F(StatusSheetsTest, ResourceMapBitMaskHasBitZeroFirst)
     EXPECT_EQ(grid->Rows(), 1);
 }
 
+TEST_F(StatusSheetsTest, ResourceMapSlotBytesAsStored)
+{
+    gSystemKind = 34;
+    Insert(QStringLiteral("999"), {0, 3, 24, 0, 255, 255});  // UBJ
+    Insert(QStringLiteral("999"), {1, 2, 47, 0, 255, 255});  // GRUMT
+    InsertBytes(QStringLiteral("850"), 56, {});
+    FlexGrid* grid = Open(850);
+    ASSERT_NE(grid, nullptr);
+    const struct {
+        QVariant value;
+        bool first;
+        bool second;
+        const char* bits;
+    } cases[] = {{255, true, true, "11111111"}, {QVariant(), false, false, "00000000"},
+                 {2, false, true, "01000000"},  {0, false, false, "00000000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
+        Exec(QStringLiteral("DELETE FROM \"850\""));
+        InsertBytes(QStringLiteral("850"), 56, {{26 + 3, c.value}, {26 + 9 + 2, c.value}});
+        LoadSheet(850, 0, 0);
+        ASSERT_GE(grid->Rows(), 30);
+        EXPECT_EQ(grid->TextMatrix(27, 2), Lang(c.first ? 294 : 295));
+        EXPECT_EQ(grid->TextMatrix(28, 2), Lang(c.second ? 294 : 295));
+        EXPECT_EQ(grid->TextMatrix(29, 2), QLatin1String(c.bits));
+    }
+}
+
 // ---- 851, 856 ---------------------------------------------------------------------------
 
 TEST_F(StatusSheetsTest, EntryListKeepsRowsOfEmptyEntriesHidden)

@@ -102,6 +102,18 @@ std::optional<int> StoredByte(const Recordset& rs, int position)
     return static_cast<int>(*value);
 }
 
+int BitMapByte(const Recordset& rs, int position)
+{
+    if (position < 0 || position >= rs.FieldCount())
+        return 0;
+    return static_cast<int>(NumberAt(rs, position).value_or(0) & 0xFF);
+}
+
+QString PresenceText(std::optional<int> value)
+{
+    return GetLangText(value == 1 ? 294 : 295);
+}
+
 QString BitString(std::optional<int> value)
 {
     QString bits;

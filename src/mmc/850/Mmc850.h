@@ -54,9 +54,14 @@ bool SaveTwoSettings(FlexGrid& grid);
 // A byte position of the current row: its value, or nothing when the column is missing,
 // Null, 255 or not a number.
 std::optional<int> StoredByte(const Recordset& rs, int position);
+// A byte position of the current row read as a bit map: every bit counts, 255 included;
+// Null, text that is no number and a missing column have none.
+int BitMapByte(const Recordset& rs, int position);
 // Eight characters "0"/"1", bit 0 first, of the byte as stored (255 has every bit set);
 // nothing (a Null byte) has none.
 QString BitString(std::optional<int> value);
+// The text of a presence flag: present only for a stored 1, absent for anything else.
+QString PresenceText(std::optional<int> value);
 // The position of table 850 holding the byte of the UBJ or GRUMT card in a cabinet and
 // table slot.
 int SlotBytePosition850(int cabinet, int slot);

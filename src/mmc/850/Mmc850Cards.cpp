@@ -46,12 +46,6 @@ QString CardCell(Recordset& cards, std::optional<int> cardId)
     return CardName(cards, *cardId).value_or(GetLangText(kNoneText));
 }
 
-QString FlagCell(std::optional<int> value)
-{
-    // A presence flag counts only when it is 1.
-    return GetLangText(value == 1 ? kEnabledText : kDisabledText);
-}
-
 void HideRow(FlexGrid& grid, int row)
 {
     grid.SetRowHeightMin(0);
@@ -105,21 +99,13 @@ QString PlaceOf(const Recordset& card)
         .arg(NumberAt(card, 1).value_or(0) + 1);
 }
 
-// A bit map as stored: every bit counts, 255 included; Null or a missing column has none.
-int BitMapAt(const Recordset& map, int position)
-{
-    if (position < 0 || position >= map.FieldCount())
-        return 0;
-    return static_cast<int>(NumberAt(map, position).value_or(0) & 0xFF);
-}
-
 int SlotByteOf(const Recordset& map, const Recordset& card)
 {
     const std::optional<qint64> cabinet = NumberAt(card, 0);
     const std::optional<qint64> slot = NumberAt(card, 1);
     if (!cabinet || !slot)
         return 0;
-    return BitMapAt(map, SlotBytePosition850(int(*cabinet), int(*slot)));
+    return BitMapByte(map, SlotBytePosition850(int(*cabinet), int(*slot)));
 }
 
 }  // namespace
@@ -150,10 +136,10 @@ void LoadResourceMap(FlexGrid& grid, Recordset& cards)
             cell = CardCell(cards, value);
             break;
         case Kind850::Mask:
-            cell = BitString(BitMapAt(map, position));
+            cell = BitString(BitMapByte(map, position));
             break;
         case Kind850::Flag:
-            cell = FlagCell(value);
+            cell = PresenceText(value);
             break;
         }
         grid.SetTextMatrix(r, 2, cell);

@@ -43,9 +43,11 @@ std::optional<qint64> Stored(const Recordset& rs, int k, qint64 unset)
     return n;
 }
 
+// The byte at position k as the sheets read it (255 unset).
 std::optional<qint64> ByteAt(const Recordset& rs, int k)
 {
-    return Stored(rs, k, 255);
+    Field(rs, k);
+    return StoredByte(rs, k);
 }
 
 // Trimmed text at position k; Null and blank give "".
@@ -91,32 +93,20 @@ Recordset OpenCardFamily()
                 {CardFamilyOfSystemKind(gSystemKind)});
 }
 
-// card_name of the first card row with the id (the family's rows apply to the open system
-// whatever their masks); nothing when the family has no such card.
-std::optional<QString> CardNameOf(Recordset& cards, qint64 id)
-{
-    cards.FindFirst([id](const Recordset& r) {
-        const std::optional<qint64> c = NumberAt(r, 0);
-        return c && *c == id;
-    });
-    if (cards.NoMatch())
-        return std::nullopt;
-    return cards.Text(1);
-}
-
 // ---- 850: resource map ----------------------------------------------------------------
 
-// The byte at position k as a bit map; Null (or text that is no number) is no bit set.
+// The byte at position k as a bit map, as the sheet shows it: 255 has every bit set.
 qint64 BitMap(const Recordset& rs, int k)
 {
-    return NumberFromValue(Field(rs, k)).value_or(0);
+    Field(rs, k);
+    return BitMapByte(rs, k);
 }
 
-// The presence texts: present only for a stored 1.
-QString PresenceText(const Recordset& rs, int k)
+// The presence text of the flag at position k, as the sheet shows it.
+QString FlagText(const Recordset& rs, int k)
 {
-    const std::optional<qint64> n = NumberFromValue(Field(rs, k));
-    return GetLangText(n && *n == 1 ? 294 : 295);
+    Field(rs, k);
+    return PresenceText(StoredByte(rs, k));
 }
 
 QString GroupHead(const QString& text)
@@ -163,10 +153,10 @@ void Page850(Frame& f, Recordset& record)
         const std::optional<qint64> id = ByteAt(record, k);
         if (!id)
             return GetLangText(10000);
-        const std::optional<QString> name = CardNameOf(cards, *id);
-        return name ? TrimBlanks(*name) : GetLangText(10000);
+        const std::optional<QString> name = CardName(cards, int(*id));
+        return name.value_or(GetLangText(10000));
     };
-    const auto flag = [&record](int k) { return PresenceText(record, k); };
+    const auto flag = [&record](int k) { return FlagText(record, k); };
     const auto label8 = [&T](int textId) { return FillTo(T(textId), 8); };
 
     PrintLine(GroupHead(T(3)) + Item(T(4), number(0), 12) + Item(T(6), number(1), 22)
@@ -201,7 +191,7 @@ void Page850(Frame& f, Recordset& record)
     }
     Recordset grumtCards = OpenCardsOf(GrumtCardIds(gSystemKind));
     for (grumtCards.MoveFirst(); !grumtCards.Eof(); grumtCards.MoveNext()) {
-        const std::optional<QString> name = CardNameOf(cards, grumtCards.Int(2));
+        const std::optional<QString> name = CardName(cards, int(grumtCards.Int(2)));
         PrintLine(GroupHead(SlotText(grumtCards.Int(0), grumtCards.Int(1)))
                 + FillTo(name.value_or(GetLangText(10000)), 8) + QStringLiteral(": ")
                 + BitString(int(slotByte(grumtCards))));
@@ -374,7 +364,7 @@ void Page859(Frame& f, Recordset& record)
             cardPart = QString(10, QLatin1Char(' '));
         } else {
             const std::optional<qint64> id = ByteAt(record, p);
-            const std::optional<QString> name = id ? CardNameOf(cards, *id) : std::nullopt;
+            const std::optional<QString> name = id ? CardName(cards, int(*id)) : std::nullopt;
             cardPart = FillTo(name.value_or(GetLangText(10000)), 10);
         }
         const int versionAt = p == 0 && HasThreeCabinets(gSystemKind) ? 25 : p + 20;
