@@ -2,15 +2,18 @@
 // commands and Repeat (editable cells only, each through the after-edit checks), Help,
 // Close, Reload, Previous and Next, and the mouse wheel.
 
+#include "app/AppPaths.h"
 #include "app/frmDispMsg.h"
 #include "app/mduStartUp.h"
 #include "platform/FlexGridView.h"
+#include "print/ExcelExport.h"
 #include "sheet/SheetWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QWheelEvent>
@@ -178,8 +181,13 @@ TEST_F(SheetCommandsTest, PrintChoosesKeyLabelsExportOrPreview)
         const char* call;
     };
     const Case cases[] = {{722, 44, "ShowKeyPrintDialog"}, {723, 8, "ShowKeyPrintDialog"},
-                          {722, 10, "ShowPrintPreview"},   {108, 5, "ExportSheetToExcel 108"},
-                          {1081, 5, "ExportSheetToExcel 1081"}, {100, 5, "ShowPrintPreview"}};
+                          {722, 10, "ShowPrintPreview"},   {108, 5, "open MMC108.xlsx"},
+                          {1081, 5, "open MMC108.xlsx"}, {100, 5, "ShowPrintPreview"}};
+    // The overview sheets' workbook is opened here instead of on the desktop.
+    gOpenWorkbook = [this](const QString& path) {
+        m_calls << QStringLiteral("open ") + QFileInfo(path).fileName();
+        return true;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mmc);
         FixtureSheet(static_cast<std::int16_t>(c.mmc), c.rows);
@@ -200,6 +208,8 @@ TEST_F(SheetCommandsTest, PrintChoosesKeyLabelsExportOrPreview)
         CloseAllSheets();
         UnregisterSheetMmc(static_cast<std::int16_t>(c.mmc));
     }
+    gOpenWorkbook = nullptr;
+    QFile::remove(QDir(UserDataDir()).filePath(QStringLiteral("MMC108.xlsx")));
 }
 
 TEST_F(SheetCommandsTest, BlockCopyPastesOnlyIntoTheSameShape)

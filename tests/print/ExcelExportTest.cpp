@@ -1,0 +1,337 @@
+// The overview workbooks: header rows, the grid's rows in their own worksheet rows, trimmed
+// texts, the workbook replaced only when written whole, and the Print command of the
+// overview sheets. Workbooks are read back with a small zip reader over zlib.
+
+#include "print/ExcelExport.h"
+
+#include "app/AppPaths.h"
+#include "platform/FlexGrid.h"
+#include "sheet/SheetWindowFixture.h"
+
+#include <zlib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtEndian>
+
+#include <memory>
+
+namespace tlm::test {
+namespace {
+
+// ---- Reading a workbook back ---------------------------------------------------------------
+
+// The files of a zip archive by name; stored and deflated entries.
+QMap<QString, QByteArray> ReadZip(const QByteArray& zip)
+{
+    QMap<QString, QByteArray> files;
+    const auto u16 = [&zip](qsizetype at) { return qFromLittleEndian<quint16>(zip.constData() + at); };
+    const auto u32 = [&zip](qsizetype at) { return qFromLittleEndian<quint32>(zip.constData() + at); };
+    qsizetype end = zip.size() - 22;
+    while (end >= 0 && u32(end) != 0x06054b50)
+        --end;
+    if (end < 0)
+        return files;
+    const int entries = u16(end + 10);
+    qsizetype at = u32(end + 16);
+    for (int i = 0; i < entries && at + 46 <= zip.size() && u32(at) == 0x02014b50; ++i) {
+        const int method = u16(at + 10);
+        const quint32 packed = u32(at + 20);
+        const quint32 size = u32(at + 24);
+        const int nameLength = u16(at + 28);
+        const QString name = QString::fromUtf8(zip.mid(at + 46, nameLength));
+        const qsizetype local = u32(at + 42);
+        const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
+        at += 46 + nameLength + u16(at + 30) + u16(at + 32);
+        if (method == 0) {
+            files[name] = zip.mid(data, packed);
+            continue;
+        }
+        QByteArray out(qsizetype(size), '\0');
+        z_stream stream{};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            continue;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
+        stream.avail_in = packed;
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = size;
+        const int result = inflate(&stream, Z_FINISH);
+        inflateEnd(&stream);
+        if (result == Z_STREAM_END)
+            files[name] = out;
+    }
+    return files;
+}
+
+struct Cell {
+    QString text;
+    bool isText = false;  // a string cell, not a number
+};
+
+// The cells of the workbook's first worksheet by reference ("A1"); empty when the file
+// isn't a readable workbook.
+QMap<QString, Cell> ReadCells(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QMap<QString, QByteArray> parts = ReadZip(file.readAll());
+
+    QStringList shared;
+    QXmlStreamReader strings(parts.value(QStringLiteral("xl/sharedStrings.xml")));
+    while (strings.readNextStartElement() || !strings.atEnd()) {
+        if (strings.isStartElement() && strings.name() == QLatin1String("si"))
+            shared << strings.readElementText(QXmlStreamReader::IncludeChildElements);
+        else if (!strings.isStartElement())
+            strings.readNext();
+    }
+
+    QMap<QString, Cell> cells;
+    QXmlStreamReader sheet(parts.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString ref;
+    QString type;
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (!sheet.isStartElement())
+            continue;
+        if (sheet.name() == QLatin1String("c")) {
+            ref = sheet.attributes().value(QLatin1String("r")).toString();
+            type = sheet.attributes().value(QLatin1String("t")).toString();
+        } else if (sheet.name() == QLatin1String("v")) {
+            const QString value = sheet.readElementText();
+            Cell cell;
+            cell.isText = type == QLatin1String("s");
+            cell.text = cell.isText ? shared.value(value.toInt()) : value;
+            cells.insert(ref, cell);
+        }
+    }
+    return cells;
+}
+
+// "A" for column 0, "Z" for 25, "AA" for 26.
+QString ColumnName(int col)
+{
+    QString name;
+    for (++col; col > 0; col = (col - 1) / 26)
+        name.prepend(QChar(u'A' + (col - 1) % 26));
+    return name;
+}
+
+QString Ref(int row, int col) { return ColumnName(col) + QString::number(row); }
+
+// A grid of the overview shape: rows x cols, cell (r, c) "r<r>c<c>".
+std::unique_ptr<FlexGrid> OverviewGrid(int rows, int cols)
+{
+    auto grid = std::make_unique<FlexGrid>();
+    grid->SetCols(cols);
+    grid->SetRows(rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            grid->SetTextMatrix(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+    return grid;
+}
+
+// ---- Header rows and names -----------------------------------------------------------------
+
+TEST(ExcelExportTest, HeaderTextsAndWorkbookNames)
+{
+    struct Case {
+        int mmc;
+        int columns;
+        QMap<int, QString> texts;  // by worksheet column, from 1
+        QString name;
+    };
+    const QMap<int, QString> station{{1, "Station"},   {7, "Stn name"},   {8, "Stn COS1"},  {13, "Stn COS6"},
+                                     {14, "PickUp"},   {22, "LOG Block"}, {23, "Int Page0"}, {27, "Int Page4"},
+                                     {28, "Stn GRP0"}, {77, "Stn GRP49"}};
+    const Case cases[] = {
+        {108, 77, station, "MMC108.xlsx"},
+        {1081, 77, station, "MMC108.xlsx"},
+        {409, 80,
+         {{1, "Trunk"}, {8, "Dial Type"}, {9, "Toll Type1"}, {14, "Toll Type6"}, {15, "Trk Name"},
+          {17, "CID Type"}, {18, "Trk Ring1"}, {23, "Trk Ring6"}, {24, "MOH Port"}, {25, "DISA Status1"},
+          {30, "DISA Status6"}, {31, "Trk GRP0"}, {80, "Trk GRP49"}},
+         "MMC409.xlsx"},
+        {100, 0, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        const QStringList header = ExcelHeaderTexts(static_cast<std::int16_t>(c.mmc));
+        ASSERT_EQ(header.size(), c.columns);
+        for (auto it = c.texts.begin(); it != c.texts.end(); ++it)
+            EXPECT_EQ(header.at(it.key() - 1), it.value()) << "column " << it.key();
+        EXPECT_EQ(ExcelWorkbookName(static_cast<std::int16_t>(c.mmc)), c.name);
+    }
+}
+
+// ---- Writing ---------------------------------------------------------------------------------
+
+class ExcelWorkbookTest : public ::testing::Test {
+protected:
+    QString PathOf(const QString& name) const { return m_dir.filePath(name); }
+    QStringList FilesInFolder() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ExcelWorkbookTest, GridRowsKeepTheirRowNumbersBelowTheHeader)
+{
+    const auto grid = OverviewGrid(4, 3);
+    grid->SetTextMatrix(2, 0, QStringLiteral("  201 "));
+    grid->SetTextMatrix(2, 1, QStringLiteral("007"));
+    grid->SetTextMatrix(2, 2, QStringLiteral("   "));
+    grid->SetTextMatrix(3, 1, QStringLiteral(" Front desk  2 "));
+    const QString path = PathOf(QStringLiteral("MMC108.xlsx"));
+    ASSERT_TRUE(WriteOverviewWorkbook(108, *grid, path));
+
+    const QMap<QString, Cell> cells = ReadCells(path);
+    const QStringList header = ExcelHeaderTexts(108);
+    for (int col = 0; col < header.size(); ++col)
+        EXPECT_EQ(cells.value(Ref(1, col)).text, header.at(col)) << qPrintable(Ref(1, col));
+
+    // Grid rows 0 and 1 stay out; row 2 is worksheet row 2, trimmed, numbers kept as text.
+    const QMap<QString, QString> data{{"A2", "201"},  {"B2", "007"}, {"A3", "r3c0"},
+                                      {"B3", "Front desk  2"}, {"C3", "r3c2"}};
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        EXPECT_EQ(cells.value(it.key()).text, it.value()) << qPrintable(it.key());
+        EXPECT_TRUE(cells.value(it.key()).isText) << qPrintable(it.key());
+    }
+    EXPECT_FALSE(cells.contains(QStringLiteral("C2")));  // blanks only: an empty cell
+    EXPECT_EQ(cells.size(), header.size() + data.size());
+    EXPECT_EQ(FilesInFolder(), QStringList{QStringLiteral("MMC108.xlsx")});
+}
+
+TEST_F(ExcelWorkbookTest, GridOfTwoRowsOrFewerGivesTheHeaderOnly)
+{
+    for (int rows : {0, 1, 2}) {
+        SCOPED_TRACE(rows);
+        const QString path = PathOf(QStringLiteral("MMC409.xlsx"));
+        ASSERT_TRUE(WriteOverviewWorkbook(409, *OverviewGrid(rows, 5), path));
+        const QMap<QString, Cell> cells = ReadCells(path);
+        EXPECT_EQ(cells.size(), 80);
+        EXPECT_EQ(cells.value(QStringLiteral("A1")).text, QStringLiteral("Trunk"));
+        EXPECT_EQ(cells.value(QStringLiteral("CB1")).text, QStringLiteral("Trk GRP49"));
+    }
+}
+
+TEST_F(ExcelWorkbookTest, CellsBeyondTheHeaderAreWrittenWithoutOne)
+{
+    const QString path = PathOf(QStringLiteral("MMC108.xlsx"));
+    ASSERT_TRUE(WriteOverviewWorkbook(108, *OverviewGrid(3, 79), path));
+    const QMap<QString, Cell> cells = ReadCells(path);
+    EXPECT_EQ(cells.value(QStringLiteral("BY1")).text, QStringLiteral("Stn GRP49"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("BZ1")));
+    EXPECT_EQ(cells.value(QStringLiteral("BZ2")).text, QStringLiteral("r2c77"));
+    EXPECT_EQ(cells.value(QStringLiteral("CA2")).text, QStringLiteral("r2c78"));
+}
+
+TEST_F(ExcelWorkbookTest, AnEarlierWorkbookIsReplacedWholeOrLeftAsItWas)
+{
+    const QString path = PathOf(QStringLiteral("MMC108.xlsx"));
+    ASSERT_TRUE(WriteOverviewWorkbook(108, *OverviewGrid(6, 3), path));
+    ASSERT_TRUE(WriteOverviewWorkbook(108, *OverviewGrid(3, 3), path));
+    EXPECT_EQ(ReadCells(path).size(), 77 + 3);  // no rows of the longer grid left behind
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    // A text longer than a worksheet cell holds fails the write.
+    const auto tooLong = OverviewGrid(3, 3);
+    tooLong->SetTextMatrix(2, 1, QString(40000, QLatin1Char('x')));
+    QString why;
+    EXPECT_FALSE(WriteOverviewWorkbook(108, *tooLong, path, &why));
+    EXPECT_FALSE(why.isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(FilesInFolder(), QStringList{QStringLiteral("MMC108.xlsx")});
+
+    // A folder in the workbook's place: nothing replaces it, nothing is left beside it.
+    const QString folder = PathOf(QStringLiteral("MMC409.xlsx"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(WriteOverviewWorkbook(409, *OverviewGrid(3, 3), folder, &why));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(FilesInFolder(), (QStringList{QStringLiteral("MMC108.xlsx"), QStringLiteral("MMC409.xlsx")}));
+
+    // A folder that doesn't exist.
+    EXPECT_FALSE(WriteOverviewWorkbook(108, *OverviewGrid(3, 3), PathOf(QStringLiteral("none/MMC108.xlsx"))));
+}
+
+// ---- The overview sheets' Print command ----------------------------------------------------
+
+class ExcelPrintCommandTest : public SheetWindowFixture {
+protected:
+    void SetUp() override
+    {
+        SheetWindowFixture::SetUp();
+        gOpenWorkbook = [this](const QString& path) {
+            m_opened << path;
+            return m_openResult;
+        };
+    }
+    void TearDown() override
+    {
+        gOpenWorkbook = nullptr;
+        for (const QString name : {QStringLiteral("MMC108.xlsx"), QStringLiteral("MMC409.xlsx")}) {
+            const QString path = QDir(UserDataDir()).filePath(name);
+            QFile::remove(path);
+            QDir(path).removeRecursively();
+        }
+        SheetWindowFixture::TearDown();
+    }
+
+    // Opens a fixture sheet of the MMC (a fixed row and 4 data rows) and runs its Print.
+    void Print(int mmc)
+    {
+        FixtureSheet(static_cast<std::int16_t>(mmc), 4);
+        SetItems({mmc});
+        frmChild* sheet = Open(mmc);
+        ASSERT_NE(sheet, nullptr);
+        sheet->ExcutetbrChildFunction(3);
+    }
+
+    QStringList m_opened;
+    bool m_openResult = true;
+};
+
+TEST_F(ExcelPrintCommandTest, WritesTheWorkbookInTheUsersFolderAndOpensIt)
+{
+    const QString path = QDir(UserDataDir()).filePath(QStringLiteral("MMC108.xlsx"));
+    Print(1081);
+    EXPECT_EQ(m_opened, QStringList{path});
+    EXPECT_TRUE(Boxes().isEmpty());
+    const QMap<QString, Cell> cells = ReadCells(path);
+    EXPECT_EQ(cells.value(QStringLiteral("A1")).text, QStringLiteral("Station"));
+    EXPECT_EQ(cells.value(QStringLiteral("A2")).text, QStringLiteral("r2c0"));
+    EXPECT_EQ(cells.value(QStringLiteral("D4")).text, QStringLiteral("r4c3"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("A5")));
+    EXPECT_EQ(m_calls, QStringList{});  // nothing went to the print preview
+}
+
+TEST_F(ExcelPrintCommandTest, AWorkbookNotOpenedOrNotWrittenIsNamed)
+{
+    const QString path = QDir(UserDataDir()).filePath(QStringLiteral("MMC409.xlsx"));
+    m_openResult = false;
+    Print(409);
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(Boxes().at(0).text, QDir::toNativeSeparators(path) + "\r\n" + Lang(2611));
+    EXPECT_TRUE(QFileInfo(path).isFile());
+
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    m_opened.clear();
+    SheetCloseWithoutAsking quiet;
+    CloseAllSheets();
+    Print(409);
+    EXPECT_TRUE(m_opened.isEmpty());
+    ASSERT_EQ(Boxes().size(), 2);
+    EXPECT_TRUE(Boxes().at(1).text.startsWith(QDir::toNativeSeparators(path) + "\r\n" + Lang(2610)));
+}
+
+}  // namespace
+}  // namespace tlm::test
