@@ -8,7 +8,7 @@
 #include "app/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
-#include "sheet/frmChild.h"
+#include "rules/CellRules.h"
 #include "sheet/mduSheet.h"
 
 #include <optional>
@@ -175,15 +175,12 @@ QString CardVersionText(const QString& mark, std::optional<int> major, std::opti
 
 }  // namespace
 
-void LoadCardViewSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+void LoadCardViewSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::int16_t& /*groupIndex*/)
 {
-    (void)mmc;
-    (void)tenantIndex;
-    (void)groupIndex;
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
+    FlexGrid* active = ActiveSheetGrid();
+    if (!active)
         return;
-    FlexGrid& grid = *sheet->grdForm;
+    FlexGrid& grid = *active;
     const int kind = gSystemKind;
 
     gSql = QStringLiteral("SELECT * FROM card_define WHERE syskind = ?");

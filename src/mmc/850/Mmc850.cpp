@@ -3,6 +3,7 @@
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "rules/CellRules.h"
 #include "sheet/MmcRanges.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
@@ -64,10 +65,10 @@ void LoadSheetMmc850(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 
 bool SaveSheetMmc850(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
+    FlexGrid* active = ActiveSheetGrid();
+    if (!active)
         return false;
-    FlexGrid& grid = *sheet->grdForm;
+    FlexGrid& grid = *active;
     switch (mmc) {
     case 852:
         return SaveAlarmSettings(grid);

@@ -9,8 +9,8 @@
 #include "app/mduRegistry.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "rules/CellRules.h"
 #include "sheet/SheetCells.h"
-#include "sheet/frmChild.h"
 
 #include <cmath>
 
@@ -35,15 +35,12 @@ Recordset OpenTimerTable()
 
 }  // namespace
 
-void LoadTimerSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+void LoadTimerSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::int16_t& /*groupIndex*/)
 {
-    (void)mmc;
-    (void)tenantIndex;
-    (void)groupIndex;
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
+    FlexGrid* active = ActiveSheetGrid();
+    if (!active)
         return;
-    FlexGrid& grid = *sheet->grdForm;
+    FlexGrid& grid = *active;
     Recordset rs = OpenTimerTable();
 
     if (grid.Rows() > 1) {
@@ -64,15 +61,12 @@ void LoadTimerSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& 
     rs.Close();
 }
 
-bool SaveTimerSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+bool SaveTimerSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::int16_t& /*groupIndex*/)
 {
-    (void)mmc;
-    (void)tenantIndex;
-    (void)groupIndex;
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
+    FlexGrid* active = ActiveSheetGrid();
+    if (!active)
         return false;
-    FlexGrid& grid = *sheet->grdForm;
+    FlexGrid& grid = *active;
 
     // Every cell is read and checked before the table is touched.
     QVector<int> values;

@@ -17,8 +17,9 @@
 #include "app/mduRegistry.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "rules/CellRules.h"
 #include "sheet/SheetCells.h"
-#include "sheet/frmChild.h"
+#include "sheet/mduSheet.h"
 
 #include <optional>
 
@@ -114,15 +115,12 @@ std::optional<int> FlagCode(const QString& cell)
 
 }  // namespace
 
-void LoadDumpSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+void LoadDumpSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::int16_t& /*groupIndex*/)
 {
-    (void)mmc;
-    (void)tenantIndex;
-    (void)groupIndex;
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
+    FlexGrid* active = ActiveSheetGrid();
+    if (!active)
         return;
-    FlexGrid& grid = *sheet->grdForm;
+    FlexGrid& grid = *active;
     gSql = QStringLiteral("SELECT * FROM \"990\" ORDER BY rowid");
     Recordset rs = gCustomerDb.OpenQuery(gSql);
     if (!rs.IsOpen() || rs.IsEmpty()) {
@@ -146,14 +144,12 @@ void LoadDumpSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
     rs.Close();
 }
 
-void LoadLogSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+void LoadLogSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::int16_t& groupIndex)
 {
-    (void)mmc;
-    (void)tenantIndex;
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
+    FlexGrid* active = ActiveSheetGrid();
+    if (!active)
         return;
-    FlexGrid& grid = *sheet->grdForm;
+    FlexGrid& grid = *active;
     Recordset rs = OpenLog(groupIndex, false);
     if (!rs.IsOpen() || rs.IsEmpty()) {
         grid.SetRows(grid.FixedRows());
@@ -168,14 +164,12 @@ void LoadLogSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& gr
     rs.Close();
 }
 
-bool SaveLogSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+bool SaveLogSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::int16_t& groupIndex)
 {
-    (void)mmc;
-    (void)tenantIndex;
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
+    FlexGrid* active = ActiveSheetGrid();
+    if (!active)
         return false;
-    FlexGrid& grid = *sheet->grdForm;
+    FlexGrid& grid = *active;
 
     // Every mark is read and checked before an entry is written.
     struct Mark {
