@@ -12,6 +12,7 @@
 #include "platform/PreviewDocument.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -83,9 +84,12 @@ public:
     // (Null or -32768) or the port has no number in the tenant; the whole padded to 11.
     QString MemberCell(const QString& label, const QVariant& port, int tenant);
 
-    // Opens a query of the customer database (a dynaset, editable when it reads one table).
-    // On failure the build is marked failed with the reason, and the recordset is closed.
-    Recordset OpenCustomer(const QString& sql);
+    // Opens rows of a table of the customer database ("SELECT * FROM table [WHERE where]
+    // [ORDER BY orderBy]", values bound to the ? of where). On failure (a missing table, a
+    // database error) the build is marked failed with the reason and the recordset is
+    // closed.
+    Recordset OpenCustomer(const QString& table, const QString& where = {},
+                           const SqlParams& params = {}, const QString& orderBy = {});
     // The build failed (a missing table, a database error); what failed.
     bool Failed() const { return m_failed; }
     QString Error() const { return m_error; }
@@ -94,6 +98,9 @@ public:
 private:
     PreviewDocument& m_doc;
     std::int16_t m_mmc;
+    // Row of each port_no in the numbering-plan recordset, made on the first lookup.
+    QHash<qint64, int> m_portRows;
+    bool m_portRowsMade = false;
     bool m_failed = false;
     QString m_error;
 };

@@ -1,12 +1,182 @@
-#include "app/ServiceStubs.h"
+#include "print/frmReport.h"
+
 #include "app/Services.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "print/ReportFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace tlm {
 
-// Until it is built, the call says that it is not available.
-void ReportForEachMMC(std::int32_t, std::uint8_t, std::uint8_t)
+namespace {
+
+constexpr int kTextCaption = 360;
+constexpr int kTextPrint = 25;
+constexpr int kTextPageSetup = 362;
+constexpr int kTextCancel = 356;
+constexpr int kTextReportFailed = 2640;
+constexpr int kTextReportError = 2641;
+constexpr int kTextNotPrinted = 9384;
+
+// Design size 12225 x 9180 twips at 15 twips a pixel.
+constexpr int kWidth = 815;
+constexpr int kHeight = 612;
+
+// The report bodies by MMC; the first row of an MMC wins.
+constexpr ReportBodyRow kReportBodies[] = {
+    {104, &ReportExtensionList},
+    {100, &ReportExtensionDetails},
+    {404, &ReportTrunkList},
+    {302, &ReportPickupGroups},
+    {601, &ReportStationGroups},
+    {6011, &ReportStationGroups},
+    {604, &ReportInternalPageZones},
+    {605, &ReportExternalPageZones},
+    {512, &ReportHolidaySchedule},
+};
+
+}  // namespace
+
+ReportBody ReportBodyOf(std::int32_t mmc)
 {
-    ShowNotAvailable();
+    for (const ReportBodyRow& row : kReportBodies)
+        if (row.mmc == mmc)
+            return row.body;
+    return nullptr;
+}
+
+QPointer<frmReport> frmReport::s_instance;
+
+frmReport* frmReport::Instance()
+{
+    if (!s_instance)
+        s_instance = new frmReport();
+    return s_instance;
+}
+
+frmReport* frmReport::Existing()
+{
+    return s_instance;
+}
+
+frmReport::frmReport() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint
+                                                | Qt::WindowSystemMenuHint
+                                                | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmReport"));
+    Form_Load();
+}
+
+frmReport::~frmReport()
+{
+    delete m_printer;
+}
+
+QPrinter& frmReport::Printer()
+{
+    if (!m_printer) {
+        m_printer = new QPrinter(QPrinter::HighResolution);
+        m_printer->setPageSize(QPageSize(QPageSize::A4));
+    }
+    return *m_printer;
+}
+
+void frmReport::Form_Load()
+{
+    setWindowTitle(GetLangText(kTextCaption));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QMenuBar(this);
+    QMenu* mnuPrint = bar->addMenu(GetLangText(kTextPrint));
+    const int texts[3] = {kTextPrint, kTextPageSetup, kTextCancel};
+    for (int i = 0; i < 3; ++i) {
+        mnuPrint1[i] = mnuPrint->addAction(GetLangText(texts[i]));
+        connect(mnuPrint1[i], &QAction::triggered, this, [this, i] { mnuPrint1_Click(i); });
+    }
+    layout->setMenuBar(bar);
+
+    preview = new QPrintPreviewWidget(&Printer(), this);
+    vpPrint.AttachTo(preview);
+    layout->addWidget(preview);
+
+    resize(kWidth, kHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - frameGeometry().width()) / 2,
+             area.y() + (area.height() - frameGeometry().height()) / 2);
+    }
+}
+
+bool frmReport::ShowReport(std::int32_t mmc, int group, int number)
+{
+    QString error;
+    const bool built = BuildReport(vpPrint, mmc, group, number, QDate::currentDate(), &error);
+    m_built = true;
+    preview->updatePreview();
+    preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    preview->setZoomFactor(0.98);
+    show();
+    raise();
+    if (!built) {
+        qWarning("Report of MMC %d: %s", int(mmc), qPrintable(error));
+        LangMessageBox(QMessageBox::Warning, kTextReportFailed, kTextReportError,
+                       QMessageBox::Ok, this);
+    }
+    return built;
+}
+
+void frmReport::mnuPrint1_Click(int index)
+{
+    switch (index) {
+    case 0: {
+        if (!m_built)
+            return;
+        QPrintDialog dialog(&Printer(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (!vpPrint.Render(Printer()))
+            LangMessageBox(QMessageBox::Warning, kTextNotPrinted, kTextReportError,
+                           QMessageBox::Ok, this);
+        break;
+    }
+    case 1: {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QPageSetupDialog dialog(&Printer(), this);
+        QApplication::restoreOverrideCursor();
+        if (dialog.exec() == QDialog::Accepted)
+            preview->updatePreview();
+        break;
+    }
+    case 2:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+// The report of the MMC in the report window: the table of the Report menu passes the
+// MMC, the report group (0-3) and the report number (0-13); anything outside does nothing.
+void ReportForEachMMC(std::int32_t mmc, std::uint8_t reportGroup, std::uint8_t reportNumber)
+{
+    if (reportGroup > 3 || reportNumber > 13)
+        return;
+    frmReport::Instance()->ShowReport(mmc, reportGroup, reportNumber);
 }
 
 }  // namespace tlm

@@ -1,0 +1,76 @@
+// Holiday Schedule report (512): per tenant, the group setting in the heading and the
+// numbered schedule entries with their two values, seven to a line.
+
+#include "print/ReportFrame.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kTextNoData = 2247;
+constexpr int kTextNone = 10000;
+constexpr int kGroupEntry = 200;
+
+int ScheduleEntries(int kind)
+{
+    return (kind >= 5 && kind <= 8) || (kind >= 34 && kind <= 37) ? 60 : 20;
+}
+
+bool FindEntry(Recordset& rs, int entryNo)
+{
+    return rs.FindFirst([entryNo](const Recordset& row) {
+        const std::optional<qint64> value = NumberFromValue(row.Value(QStringLiteral("entry_no")));
+        return value && *value == entryNo;
+    });
+}
+
+}  // namespace
+
+void ReportHolidaySchedule(ReportBuild& build)
+{
+    const int kind = gSystemKind;
+    for (int tenant = 0; tenant <= 1; ++tenant) {
+        Recordset rs = build.OpenCustomer(QStringLiteral("512"), QStringLiteral("tenant_no = ?"),
+                                          {tenant}, QStringLiteral("entry_no"));
+        if (build.Failed())
+            break;
+        QString heading = TenantHeading(tenant) + QLatin1Char(' ');
+        if (rs.IsEmpty()) {
+            build.EmitText(heading + GetLangText(kTextNoData));
+            continue;
+        }
+        if (kind != 17 && kind != 18) {
+            heading += build.Caption(301) + QStringLiteral(" : ");
+            // A group entry whose setting is unset reads as no setting, as a missing one.
+            std::optional<qint64> group;
+            if (FindEntry(rs, kGroupEntry))
+                group = ByteValue(rs.Value(2));
+            heading += group ? QString::number(*group + 1) : GetLangText(kTextNone);
+        }
+        build.EmitText(heading);
+
+        build.line.clear();
+        const int entries = ScheduleEntries(kind);
+        for (int i = 1; i <= entries; ++i) {
+            QString cell = TwoDigits(i) + QStringLiteral(": ");
+            if (FindEntry(rs, i - 1)) {
+                const std::optional<qint64> first = ByteValue(rs.Value(2));
+                const std::optional<qint64> second = ByteValue(rs.Value(3));
+                if (first && second)
+                    cell += TwoDigits(int(*first)) + QLatin1Char('-') + TwoDigits(int(*second));
+            }
+            build.line += PadTo(cell, 12);
+            if (i % 7 == 0) {
+                build.Emit();
+                build.line.clear();
+            }
+        }
+        build.EmitRest();
+    }
+    build.table.Close();
+}
+
+}  // namespace tlm

@@ -1,0 +1,148 @@
+// Station reports of one value or a few per port: Extension List (104), Extension Details
+// (100 with 301), Pickup Groups (302) and Trunk List (404 with 405). Each entry starts
+// with the station label of the port's tenant-1 number; a port without one is left out.
+
+#include "print/ReportFrame.h"
+
+#include "app/mduLogic.h"
+
+#include <QVector>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kTextNoData = 2247;
+constexpr int kTextNone = 10000;
+constexpr int kTextTrunkName1 = 8517;
+constexpr int kTextTrunkName2 = 8518;
+
+// The port of the current row (column 0); nothing when it isn't a number.
+std::optional<qint64> PortOf(const Recordset& rs)
+{
+    return NumberFromValue(rs.Value(0));
+}
+
+// Column 1 of a row, trimmed; "" when Null.
+QString TrimmedText(const Recordset& rs, int column)
+{
+    return rs.IsNull(column) ? QString() : TrimBlanks(rs.Text(column));
+}
+
+// The ports of the first table in order, or of the second when the first is empty.
+QVector<std::int16_t> PortList(Recordset& first, Recordset& second)
+{
+    Recordset& from = first.IsEmpty() ? second : first;
+    QVector<std::int16_t> ports;
+    ports.reserve(from.RecordCount());
+    for (from.MoveFirst(); !from.Eof(); from.MoveNext())
+        if (const std::optional<qint64> port = PortOf(from))
+            ports.append(static_cast<std::int16_t>(*port));
+    return ports;
+}
+
+// Finds the port's row (criterion port_no = port) in a table read in port order.
+bool FindRow(Recordset& rs, int port)
+{
+    if (rs.IsEmpty())
+        return false;
+    return rs.FindFirst([port](const Recordset& row) {
+        const std::optional<qint64> value = PortOf(row);
+        return value && *value == port;
+    });
+}
+
+// Walks the report table in its stored order, one entry per port with a tenant-1 number.
+template <typename Entry>
+void ListPorts(ReportBuild& build, int perLine, Entry entry)
+{
+    Recordset& table = build.table;
+    table.MoveFirst();
+    const int count = table.RecordCount();
+    for (int i = 0; i < count && !table.Eof(); ++i, table.MoveNext()) {
+        const std::optional<qint64> port = PortOf(table);
+        if (!port)
+            continue;
+        const std::optional<QString> number = build.StationNumber(int(*port), 0);
+        if (!number)
+            continue;
+        build.AppendEntry(StationLabel(*number) + entry(table), perLine);
+    }
+}
+
+}  // namespace
+
+void ReportExtensionList(ReportBuild& build)
+{
+    ListPorts(build, 4, [](const Recordset& row) { return PadTo(TrimmedText(row, 1), 15); });
+    if (!TrimBlanks(build.line).isEmpty())
+        build.Emit();
+    build.line.clear();
+    build.table.Close();
+}
+
+void ReportPickupGroups(ReportBuild& build)
+{
+    ListPorts(build, 6, [](const Recordset& row) {
+        const std::optional<qint64> group = WordValue(row.Value(1));
+        return PadTo(group ? QString::number(*group + 1) : GetLangText(kTextNone), 7);
+    });
+    build.EmitRest();
+    build.table.Close();
+}
+
+void ReportExtensionDetails(ReportBuild& build)
+{
+    Recordset codes = build.OpenCustomer(QStringLiteral("100"), {}, {}, QStringLiteral("port_no"));
+    Recordset rp = build.OpenCustomer(QStringLiteral("301"), {}, {}, QStringLiteral("port_no"));
+    if (build.Failed())
+        return;
+    if (codes.IsEmpty() && rp.IsEmpty()) {
+        build.EmitText(GetLangText(kTextNoData));
+        return;
+    }
+    const QString caption = build.Caption(2);
+    for (const std::int16_t port : PortList(codes, rp)) {
+        const std::optional<QString> number = build.StationNumber(port, 0);
+        if (!number)
+            continue;
+        QString text = StationLabel(*number) + caption + QStringLiteral(" : ");
+        std::optional<qint64> code;
+        if (FindRow(codes, port))
+            code = ByteValue(codes.Value(1));
+        text += PadTo(build.ItemText(int(code.value_or(0))), 17);
+        const bool hasRp = FindRow(rp, port);
+        for (int i = 1; i <= 6; ++i) {
+            const std::optional<qint64> value =
+                hasRp ? ByteValue(rp.Value(i)) : std::optional<qint64>();
+            const QString shown = value ? TwoDigits(int(*value + 1)) : QStringLiteral("01");
+            text += PadTo(QStringLiteral("RP%1:").arg(i) + shown, 9);
+        }
+        build.EmitText(text);
+    }
+}
+
+void ReportTrunkList(ReportBuild& build)
+{
+    Recordset first = build.OpenCustomer(QStringLiteral("404"), {}, {}, QStringLiteral("port_no"));
+    Recordset second = build.OpenCustomer(QStringLiteral("405"), {}, {}, QStringLiteral("port_no"));
+    if (build.Failed())
+        return;
+    if (first.IsEmpty() && second.IsEmpty()) {
+        build.EmitText(GetLangText(kTextNoData));
+        return;
+    }
+    const QString name1 = GetLangText(kTextTrunkName1);
+    const QString name2 = GetLangText(kTextTrunkName2);
+    for (const std::int16_t port : PortList(first, second)) {
+        const std::optional<QString> number = build.StationNumber(port, 0);
+        if (!number)
+            continue;
+        const QString text1 = FindRow(first, port) ? TrimmedText(first, 1) : QString();
+        const QString text2 = FindRow(second, port) ? TrimmedText(second, 1) : QString();
+        build.EmitText(StationLabel(*number) + name1 + QStringLiteral(" : ") + PadTo(text1, 20)
+                       + name2 + QStringLiteral(" : ") + text2);
+    }
+}
+
+}  // namespace tlm
