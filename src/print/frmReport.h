@@ -34,9 +34,10 @@ public:
     // mnuPrint1(0) Print, (1) Page Setup, (2) Cancel.
     void mnuPrint1_Click(int index);
 
+    ~frmReport() override;
+
 private:
     frmReport();
-    ~frmReport() override;
     void Form_Load();
     QPrinter& Printer();
 

@@ -1,0 +1,155 @@
+#include "print/ReportFixture.h"
+
+#include "app/Services.h"
+#include "print/frmReport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+
+namespace tlm::test {
+namespace {
+
+TEST(ReportLineHelpers, PadAndLabelKeepLongTextsWhole)
+{
+    struct Case {
+        QString number;
+        QString label;
+    };
+    const Case cases[] = {
+        {QStringLiteral("201"), QStringLiteral("( 201) ")},
+        {QStringLiteral("2010"), QStringLiteral("(2010) ")},
+        {QStringLiteral("20101"), QStringLiteral("(20101) ")},
+        // The stored number counts as it stands, blanks included.
+        {QStringLiteral("20 "), QStringLiteral("( 20 ) ")},
+        {QString(), QStringLiteral("(    ) ")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StationLabel(c.number), c.label) << qPrintable(c.number);
+
+    EXPECT_EQ(PadTo(QStringLiteral("abc"), 5), QStringLiteral("abc  "));
+    EXPECT_EQ(PadTo(QStringLiteral("abcdef"), 5), QStringLiteral("abcdef"));
+    EXPECT_EQ(TwoDigits(9), QStringLiteral("09"));
+    EXPECT_EQ(TwoDigits(10), QStringLiteral("10"));
+    EXPECT_EQ(TwoDigits(99), QStringLiteral("99"));
+}
+
+TEST(ReportLineHelpers, EntriesPerLineEmitAfterEveryKthAndTheRestAtTheEnd)
+{
+    PreviewDocument doc;
+    doc.StartDoc();
+    ReportBuild build(doc, 104);
+    for (int i = 1; i <= 7; ++i)
+        build.AppendEntry(QString::number(i), 3);
+    build.EmitRest();
+    build.EmitRest();  // nothing left: no empty line
+    doc.EndDoc();
+    EXPECT_EQ(doc.Lines(), (QStringList{QStringLiteral("123"), QStringLiteral("456"),
+                                        QStringLiteral("7")}));
+}
+
+using ReportFrame = ReportFixture;
+
+TEST_F(ReportFrame, HeaderIsGroupAndReportTextAndFooterTheDateWithThePage)
+{
+    PreviewDocument doc;
+    ASSERT_TRUE(BuildReport(doc, 104, 0, 0, QDate(2004, 3, 5)));
+    EXPECT_EQ(doc.Header(), Lang(500) + QStringLiteral(" -> ") + Lang(504));
+    EXPECT_EQ(doc.Header(), QStringLiteral("Extension Reports -> Extension List"));
+    EXPECT_EQ(doc.Footer(), QStringLiteral("05-Mar-04|| Page %d "));
+
+    ASSERT_TRUE(BuildReport(doc, 512, 3, 9, QDate(2004, 12, 25)));
+    EXPECT_EQ(doc.Header(), QStringLiteral("Tables -> Holiday Schedule"));
+    EXPECT_EQ(doc.Footer(), QStringLiteral("25-Dec-04|| Page %d "));
+}
+
+TEST_F(ReportFrame, EmptyReportTableGivesTheNoDataLineAlone)
+{
+    // Every report whose table the frame opens; 100 and 404 answer for both their tables.
+    for (const int mmc : {104, 302, 601, 604, 605, 512, 100, 404}) {
+        EXPECT_EQ(Report(mmc), QStringList{Lang(2247)}) << mmc;
+    }
+    EXPECT_EQ(Lang(2247), QStringLiteral("No corresponding data."));
+}
+
+TEST_F(ReportFrame, MissingTableFailsAndSaysWhich)
+{
+    ASSERT_TRUE(gCustomerDb.DropTable(QStringLiteral("302")));
+    PreviewDocument doc;
+    QString error;
+    EXPECT_FALSE(BuildReport(doc, 302, 2, 5, QDate(2004, 3, 5), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("302"))) << qPrintable(error);
+    EXPECT_TRUE(doc.Lines().isEmpty());
+
+    // A table a body opens itself.
+    ASSERT_TRUE(gCustomerDb.DropTable(QStringLiteral("405")));
+    EXPECT_FALSE(BuildReport(doc, 404, 1, 3, QDate(2004, 3, 5), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("405"))) << qPrintable(error);
+
+    ASSERT_TRUE(gCustomerDb.DropTable(QStringLiteral("724")));
+    EXPECT_FALSE(BuildReport(doc, 104, 0, 0, QDate(2004, 3, 5), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("724"))) << qPrintable(error);
+}
+
+TEST_F(ReportFrame, MmcWithoutBodyFails)
+{
+    PreviewDocument doc;
+    EXPECT_FALSE(BuildReport(doc, 999, 0, 0, QDate(2004, 3, 5)));
+}
+
+class ReportWindow : public ReportFixture {
+protected:
+    void TearDown() override
+    {
+        if (frmReport* window = frmReport::Existing())
+            delete window;
+        ReportFixture::TearDown();
+    }
+};
+
+TEST_F(ReportWindow, OneWindowTheSecondReportReplacesTheFirst)
+{
+    Port(10, QStringLiteral("201"));
+    Row(QStringLiteral("104"), {10, QStringLiteral("Desk")});
+
+    ReportForEachMMC(302, 2, 5);
+    QPointer<frmReport> window = frmReport::Existing();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->vpPrint.Lines(), QStringList{Lang(2247)});
+    EXPECT_EQ(window->vpPrint.Header(), QStringLiteral("Group Reports -> Pickup Groups"));
+
+    ReportForEachMMC(104, 0, 0);
+    EXPECT_EQ(frmReport::Existing(), window.data());
+    EXPECT_EQ(window->vpPrint.Lines(),
+              QStringList{QStringLiteral("( 201) Desk           ")});
+    EXPECT_EQ(window->vpPrint.Header(), QStringLiteral("Extension Reports -> Extension List"));
+    EXPECT_TRUE(Boxes().isEmpty());
+
+    // Cancel closes (unloads) the window; the next report makes a new one.
+    window->mnuPrint1_Click(2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_EQ(frmReport::Existing(), nullptr);
+}
+
+TEST_F(ReportWindow, IndexOutsideTheTableDoesNothing)
+{
+    ReportForEachMMC(104, 4, 0);
+    ReportForEachMMC(104, 0, 14);
+    EXPECT_EQ(frmReport::Existing(), nullptr);
+}
+
+TEST_F(ReportWindow, DatabaseFailureIsToldAndTheWindowStays)
+{
+    ASSERT_TRUE(gCustomerDb.DropTable(QStringLiteral("604")));
+    ReportForEachMMC(604, 2, 7);
+    EXPECT_TRUE(BoxShown(2640));
+    ASSERT_NE(frmReport::Existing(), nullptr);
+    EXPECT_FALSE(Lang(2640).isEmpty());
+}
+
+}  // namespace
+}  // namespace tlm::test
