@@ -45,6 +45,13 @@ constexpr ReportBodyRow kReportBodies[] = {
     {604, &ReportInternalPageZones},
     {605, &ReportExternalPageZones},
     {512, &ReportHolidaySchedule},
+    {714, &ReportDidTranslation},
+    {7141, &ReportDidTranslation},
+    {722, &ReportKeyProgramming},
+    {606, &ReportSpeedDial},
+    {707, &ReportAuthorisationCodes},
+    {708, &ReportAccountCodes},
+    {728, &ReportClipTranslation},
 };
 
 }  // namespace
