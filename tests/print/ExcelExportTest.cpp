@@ -184,7 +184,7 @@ TEST_F(ExcelWorkbookTest, GridRowsKeepTheirRowNumbersBelowTheHeader)
     grid->SetTextMatrix(2, 0, QStringLiteral("  201 "));
     grid->SetTextMatrix(2, 1, QStringLiteral("007"));
     grid->SetTextMatrix(2, 2, QStringLiteral("   "));
-    grid->SetTextMatrix(3, 1, QStringLiteral(" Front desk  2 "));
+    grid->SetTextMatrix(3, 1, QStringLiteral(" Café desk  2 "));
     const QString path = PathOf(QStringLiteral("MMC108.xlsx"));
     ASSERT_TRUE(WriteOverviewWorkbook(108, *grid, path));
 
@@ -195,7 +195,7 @@ TEST_F(ExcelWorkbookTest, GridRowsKeepTheirRowNumbersBelowTheHeader)
 
     // Grid rows 0 and 1 stay out; row 2 is worksheet row 2, trimmed, numbers kept as text.
     const QMap<QString, QString> data{{"A2", "201"},  {"B2", "007"}, {"A3", "r3c0"},
-                                      {"B3", "Front desk  2"}, {"C3", "r3c2"}};
+                                      {"B3", QStringLiteral("Café desk  2")}, {"C3", "r3c2"}};
     for (auto it = data.begin(); it != data.end(); ++it) {
         EXPECT_EQ(cells.value(it.key()).text, it.value()) << qPrintable(it.key());
         EXPECT_TRUE(cells.value(it.key()).isText) << qPrintable(it.key());
