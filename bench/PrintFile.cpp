@@ -1,0 +1,181 @@
+// The print file of a full configuration: every MMC of the print list whose range has a
+// writer, written as File > Print... writes it (OpenPrintFile, PrintFileData per MMC,
+// ClosePrintFile) into a file, against a bare SQLite read of every row of the same tables.
+// Prints the medians of the whole file and of both, their ratio against the goal of one
+// second for the whole file, and the slowest MMCs.
+//
+// The configuration is the one of bench_Transfer: the template with every table of the
+// record maps filled to the sizes of a full system of 672 ports.
+//
+// Usage: bench_PrintFile [runs]   (default 10)
+
+#include "../tests/support/FullConfiguration.h"
+#include "BenchSupport.h"
+#include "app/MmcTree.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/Database.h"
+#include "print/PrintFile.h"
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace tlm;
+using namespace tlm::bench;
+
+namespace {
+
+bool Fail(const char* what, const QString& detail = {})
+{
+    std::fprintf(stderr, "bench_PrintFile: %s %s\n", what, qPrintable(detail));
+    return false;
+}
+
+using tlm::test::TableSize;
+
+// The sizes of the tables of a full system of 672 ports; a table not listed gets its size
+// from what its first column counts.
+constexpr TableSize kSizes[] = {
+    {860, 1, 1},    {999, 6, 12},  {9991, 672, 1}, {724, 672, 1}, {802, 120, 1}, {201, 2, 1},
+    {722, 336, 24}, {723, 16, 48}, {725, 2, 1},    {726, 2, 1},   {728, 500, 1}, {729, 2, 16},
+    {8455, 8, 16},
+};
+
+TableSize FullSize(Database& layout, int mmcNo)
+{
+    for (const TableSize& size : kSizes)
+        if (size.mmcNo == mmcNo)
+            return size;
+    return tlm::test::SizeByFirstColumn(layout, mmcNo, 672, 72, 32);
+}
+
+struct Printed {
+    std::int16_t mmc;
+    QString text;
+};
+
+// Every row of the tables, read with SQLite alone; the number of values read.
+std::size_t BareRead(sqlite3* db, const std::vector<Printed>& items)
+{
+    std::size_t values = 0;
+    for (const Printed& item : items) {
+        const std::string sql = "SELECT * FROM \"" + std::to_string(item.mmc) + "\"";
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+            continue;
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int col = 0; col < columns; ++col)
+                values += sqlite3_column_text(stmt, col) ? 1 : 0;
+        sqlite3_finalize(stmt);
+    }
+    return values;
+}
+
+// The whole print file; false when it could not be written. perMmc gets each MMC's time.
+bool WritePrintFile(const QString& path, const std::vector<Printed>& items, std::map<int, std::vector<double>>* perMmc)
+{
+    if (!OpenPrintFile(path))
+        return false;
+    bool ok = true;
+    for (const Printed& item : items) {
+        QElapsedTimer timer;
+        timer.start();
+        std::int16_t mmc = item.mmc;
+        QString title = item.text;
+        ok = PrintFileData(mmc, title) && ok;
+        if (perMmc)
+            (*perMmc)[item.mmc].push_back(Microseconds(timer));
+    }
+    return ClosePrintFile() && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
+
+    BenchEnvironment env;
+    QStringList boxes;
+    QString error;
+    if (!env.Start(&error, &boxes))
+        return Fail("cannot start", error), 1;
+    gSystemKind = 30;
+    gCountryId = 1;
+    gDbVersion = 305;
+    gUserMode = SUPER;
+
+    const QString file = env.UserFile(QStringLiteral("full.tlm"));
+    if (!tlm::test::FillConfiguration(file, tlm::test::ConfigurationTables(FullSize), &error))
+        return Fail("cannot make the configuration:", error), 1;
+    if (!gCustomerDb.Open(file))
+        return Fail("cannot open", file), 1;
+
+    // The print list as the dialog offers it.
+    QVector<TreeItem> list;
+    MakeTreeItemList(2, list);
+    std::vector<Printed> items;
+    for (const TreeItem& item : list)
+        if (PrintFileWriterOf(item.mmc_no))
+            items.push_back({item.mmc_no, item.text});
+    if (items.empty())
+        return Fail("the print list offers no MMC with a writer"), 1;
+
+    const QString out = env.UserFile(QStringLiteral("Database.txt"));
+    std::map<int, std::vector<double>> perMmc;
+    std::vector<double> whole;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!WritePrintFile(out, items, &perMmc))
+            return Fail("the print file could not be written"), 1;
+        whole.push_back(Microseconds(timer));
+    }
+    const qint64 bytes = QFileInfo(out).size();
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(qPrintable(file), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return Fail("cannot open", file), 1;
+    std::vector<double> bare;
+    std::size_t values = 0;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        values = BareRead(db, items);
+        bare.push_back(Microseconds(timer));
+    }
+    sqlite3_close(db);
+
+    const double wholeUs = Median(whole);
+    const double bareUs = Median(bare);
+    std::printf("print file of %zu MMCs with a writer (%lld bytes), %d runs\n", items.size(), bytes, runs);
+    std::printf("  whole print file:                 median %12.1f us (goal under 1,000,000 us: %s)\n", wholeUs,
+                wholeUs < 1e6 ? "met" : "NOT met");
+    std::printf("  bare SQLite read of every row (%zu values): median %10.1f us\n", values, bareUs);
+    std::printf("  ratio: %.2f\n", wholeUs / std::max(1.0, bareUs));
+
+    std::vector<std::pair<double, int>> slowest;
+    for (const auto& [mmc, times] : perMmc)
+        slowest.emplace_back(Median(times), mmc);
+    std::sort(slowest.rbegin(), slowest.rend());
+    std::printf("  slowest MMCs (median us):");
+    for (std::size_t i = 0; i < std::min<std::size_t>(8, slowest.size()); ++i)
+        std::printf(" %d %.0f%s", slowest[i].second, slowest[i].first, i + 1 < std::min<std::size_t>(8, slowest.size()) ? "," : "\n");
+    if (!boxes.isEmpty())
+        std::printf("  message boxes: %s\n", qPrintable(boxes.join(QStringLiteral(" / "))));
+    gCustomerDb.Close();
+    return 0;
+}
