@@ -2,19 +2,13 @@
 // sheets opened from a file made from the template with the installed layouts, loaded,
 // edited through the grid's events, saved and read back; and their print-file lines.
 
+#include "mmc/PrintTestFixture.h"
 #include "mmc/TablesSheetFixture.h"
 
-#include "print/PrintFile.h"
 #include "rules/CellRules.h"
-
-#include <QBuffer>
-#include <QRegularExpression>
 
 namespace tlm::test {
 namespace {
-
-const QString kAll = QString(60, QLatin1Char('1'));
-const QString kVersions = QStringLiteral("0000099999");
 
 class LogSheetsTest : public TablesSheetFixture {
 protected:
@@ -106,21 +100,6 @@ protected:
         return texts;
     }
 
-    // The section PrintFileData writes for the MMC, as lines (CR LF split off).
-    static QStringList Section(int mmc)
-    {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        gPrintFile = &buffer;
-        std::int16_t number = std::int16_t(mmc);
-        QString title = QStringLiteral("MMC %1").arg(mmc);
-        EXPECT_TRUE(PrintFileData(number, title));
-        gPrintFile = nullptr;
-        const QString text = QString::fromLatin1(buffer.data());
-        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
-        return text.split(QStringLiteral("\r\n"));
-    }
-
     // Captions of the test's own for the print file, so the expected bytes don't follow
     // the installed wording.
     void UseCaptions(int mmc, const QMap<int, QString>& captions)
@@ -128,23 +107,9 @@ protected:
         MakeSheetInfoWritable();
         ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = ?"), {mmc}));
         for (auto it = captions.begin(); it != captions.end(); ++it)
-            ASSERT_TRUE(gSheetInfoDb.Execute(
-                QStringLiteral("INSERT INTO mmc_text (mmc_no, text_id, caption_text, caption_lang_id, country, "
-                               "\"System\", \"Version\") VALUES (?, ?, ?, NULL, ?, ?, ?)"),
-                {mmc, it.key(), it.value(), kAll, kAll, kVersions}));
+            Caption(mmc, it.key(), it.value());
     }
 };
-
-std::string Str(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("|\n")).toStdString();
-}
-#define EXPECT_LINES(actual, expected) EXPECT_EQ(Str(actual), Str(expected))
-
-QString Blanks(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
 
 // ---- 902 ----------------------------------------------------------------------------------
 
@@ -402,7 +367,7 @@ TEST_F(LogSheetsTest, PrintTimersOfTheFirstRowWithUnitLabels)
     Exec(QStringLiteral("INSERT INTO \"902\" VALUES (10, 20, 30, 40, NULL, 60, 70, 80, 12345)"));
     Exec(QStringLiteral("INSERT INTO \"902\" VALUES (1, 1, 1, 1, 1, 1, 1, 1, 1)"));
     const QString l = Blanks(30 - 7);
-    EXPECT_LINES(Section(902), (QStringList{"[ MMC 902 ]", "T1(sec)" + l + ": 10", "T2(sec)" + l + ": 20",
+    EXPECT_TEXT(Section(902), (QStringList{"[ MMC 902 ]", "T1(sec)" + l + ": 10", "T2(sec)" + l + ": 20",
                                             "A label much longer than thirty(sec): 30", "T4(sec)" + l + ": 40",
                                             "T5(sec)" + l + ": ", "T6(sec)" + l + ": 60", "T7(sec)" + l + ": 70",
                                             "T8(sec)" + l + ": 80", "T9(sec)" + l + ": 12345", "", "", ""}));
@@ -423,20 +388,20 @@ TEST_F(LogSheetsTest, PrintLogsEntryByEntryWithTheirDumps)
     EXPECT_EQ(lines.at(1).toStdString(), (QStringLiteral("( Restart ) ") + Lang(2247)).toStdString());
     EXPECT_EQ(lines.at(2).toStdString(), "( S/W Exception ) ");
     const QString dump = QStringLiteral("03 0C ").repeated(8);
-    EXPECT_LINES(lines.mid(3, 4),
+    EXPECT_TEXT(lines.mid(3, 4),
                  (QStringList{"(  1) Date  : 2005-12-01     Time: 00:07:30       Value: 256",
                               "      Code  : CODE 3",
                               "      Dump Bytes: 00 00 " + QStringLiteral("03 0C ").repeated(7),
                               Blanks(26) + dump}));
     EXPECT_EQ(lines.at(3 + 17).toStdString(), (Blanks(26) + dump).toStdString());
-    EXPECT_LINES(lines.mid(21, 2), (QStringList{"( 12) Date  : 2005-?\?-09     Time: 08:05:30       Value: ",
+    EXPECT_TEXT(lines.mid(21, 2), (QStringList{"( 12) Date  : 2005-?\?-09     Time: 08:05:30       Value: ",
                                                 "      Code  : "}));
 }
 
 TEST_F(LogSheetsTest, PrintOfTheDumpAndOtherNumbersIsTheFrameOnly)
 {
     Exec(QStringLiteral("INSERT INTO \"990\" (address) VALUES ('0100')"));
-    EXPECT_LINES(Section(990), (QStringList{"[ MMC 990 ]", "", "", ""}));
+    EXPECT_TEXT(Section(990), (QStringList{"[ MMC 990 ]", "", "", ""}));
 }
 
 }  // namespace

@@ -1,40 +1,17 @@
 // The print preview pages of MMC 720-737 and 7261, built from small grid copies.
 
-#include "support/AppFixture.h"
-
-#include "app/AppPaths.h"
-#include "app/mduDefine.h"
-#include "print/PrintPreview.h"
+#include "mmc/PrintTestFixture.h"
 
 #include <QDate>
-#include <QVariantList>
 
 namespace tlm::test {
 namespace {
 
-const QString kAll = QString(60, QLatin1Char('1'));
-const QString kVersions = QStringLiteral("0000099999");
-
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
-std::string Str(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("|\n")).toStdString();
-}
-#define EXPECT_TEXT(actual, expected) EXPECT_EQ(Str(actual), Str(expected))
-
-QString Blanks(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
-
-class Preview720Test : public AppFixture {
+class Preview720Test : public PreviewFixture {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
+        PreviewFixture::SetUp();
         if (HasFatalFailure())
             return;
         MakeSheetInfoWritable();
@@ -42,37 +19,7 @@ protected:
             return;
         ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM port_info")));
         ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = 733")));
-        gCountryId = 0;
-        gSystemKind = 30;
-        gDbVersion = 305;
     }
-
-    // Grid copy from rows of "|"-separated cells; rows listed in `hidden` get height 0.
-    void SetGrid(const QStringList& rows, int fixedRows, int fixedCols, const QList<int>& hidden = {})
-    {
-        FlexGrid& g = form.grdPrint;
-        g.SetFixedRows(0);
-        g.SetFixedCols(0);
-        g.SetRows(int(rows.size()));
-        g.SetCols(int(rows.front().split(QLatin1Char('|')).size()));
-        g.SetFixedRows(fixedRows);
-        g.SetFixedCols(fixedCols);
-        for (int r = 0; r < rows.size(); ++r) {
-            const QStringList cells = rows[r].split(QLatin1Char('|'));
-            for (int c = 0; c < cells.size(); ++c)
-                g.SetTextMatrix(r, c, cells[c]);
-            g.SetRowHeight(r, hidden.contains(r) ? 0 : 300);
-        }
-    }
-
-    QStringList Build(int mmc)
-    {
-        std::int16_t number = std::int16_t(mmc);
-        form.PrintForEachMMC(number);
-        return form.vpPrint.Lines();
-    }
-
-    PrintPreview form;
 };
 
 TEST_F(Preview720Test, KeyPagesFourToALineWithoutHiddenRows)

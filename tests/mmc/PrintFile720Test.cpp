@@ -1,38 +1,19 @@
 // The print file of MMC 722-729 and 7261: sections written from small customer tables and
 // reference rows of the test's own, compared line by line with the expected bytes.
 
-#include "support/AppFixture.h"
-
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/mduDefine.h"
-#include "print/PrintFile.h"
-
-#include <QBuffer>
-#include <QRegularExpression>
-#include <QVariantList>
+#include "mmc/PrintTestFixture.h"
 
 namespace tlm::test {
 namespace {
 
-const QString kAll = QString(60, QLatin1Char('1'));
-const QString kNone = QString(60, QLatin1Char('0'));
-const QString kVersions = QStringLiteral("0000099999");
-
-class PrintFile720Test : public AppFixture {
+class PrintFile720Test : public PrintFileFixture {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
+        PrintFileFixture::SetUp();
         if (HasFatalFailure())
             return;
-        MakeSheetInfoWritable();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(CopyTemplateDatabase(UserDir() + QStringLiteral("/print.tlm"), true));
-        gCountryId = 0;
         gSystemKind = 30;
-        gDbVersion = 305;
         for (const char* sql : {"DELETE FROM item_info WHERE mmc_no IN (724, 7223)",
                                 "DELETE FROM device_define", "DELETE FROM port_info",
                                 "DELETE FROM card_define",
@@ -40,12 +21,6 @@ protected:
                                 "DELETE FROM item_english WHERE mmc_no BETWEEN 720 AND 7261"})
             ASSERT_TRUE(gSheetInfoDb.Execute(QString::fromLatin1(sql))) << qPrintable(gSheetInfoDb.LastError());
         ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"724\"")));
-    }
-
-    void TearDown() override
-    {
-        gPrintFile = nullptr;
-        AppFixture::TearDown();
     }
 
     // A customer table made afresh with the given columns (all untyped but the texts).
@@ -60,65 +35,12 @@ protected:
             << qPrintable(gCustomerDb.LastError());
     }
 
-    static void Insert(Database& db, const QString& table, const QVariantList& values, const QString& columns = {})
-    {
-        QStringList marks;
-        for (int i = 0; i < values.size(); ++i)
-            marks << QStringLiteral("?");
-        const QString list = columns.isEmpty() ? QString() : QStringLiteral("(") + columns + QStringLiteral(") ");
-        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO %1 %2VALUES (%3)")
-                                   .arg(Database::QuoteIdentifier(table), list, marks.join(QLatin1Char(','))),
-                               SqlParams(values.begin(), values.end())))
-            << qPrintable(db.LastError());
-    }
-
-    static void Caption(int mmc, int textId, const QString& text)
-    {
-        Insert(gSheetInfoDb, QStringLiteral("mmc_text"), {mmc, textId, text, QVariant(), kAll, kAll, kVersions},
-               QStringLiteral("mmc_no, text_id, caption_text, caption_lang_id, country, \"System\", \"Version\""));
-    }
-    static void Item(int mmc, int textId, const QString& text)
-    {
-        Insert(gSheetInfoDb, QStringLiteral("item_english"), {mmc, textId, text, 0, kAll, kAll, kVersions});
-    }
     static void ItemInfo(int mmc, int id, const QString& name, bool applies = true)
     {
         Insert(gSheetInfoDb, QStringLiteral("item_info"),
                {mmc, id, name, applies ? kAll : kNone, kAll, QString(), kVersions});
     }
-
-    // The section PrintFileData writes for the MMC, as lines (CR LF split off; the last
-    // element is what follows the last line end).
-    static QStringList Section(int mmc)
-    {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        gPrintFile = &buffer;
-        std::int16_t number = std::int16_t(mmc);
-        QString title = QStringLiteral("MMC %1").arg(mmc);
-        EXPECT_TRUE(PrintFileData(number, title));
-        gPrintFile = nullptr;
-        const QString text = QString::fromLatin1(buffer.data());
-        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
-        return text.split(QStringLiteral("\r\n"));
-    }
 };
-
-// Texts compared as std::string, so that a failure shows them; lines joined by "|\n".
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
-std::string Str(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("|\n")).toStdString();
-}
-#define EXPECT_TEXT(actual, expected) EXPECT_EQ(Str(actual), Str(expected))
-
-QString Blanks(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
 
 TEST_F(PrintFile720Test, EmptyTableWritesNoDataUnderTheTitle)
 {

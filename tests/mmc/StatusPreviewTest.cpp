@@ -1,93 +1,32 @@
 // The print preview pages of MMC 850-999, built from small grid copies as the sheets leave
 // them; 999 also reads the ports of its cards from 9991.
 
-#include "support/AppFixture.h"
-
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/mduDefine.h"
-#include "print/PrintPreview.h"
-
-#include <QVariantList>
+#include "mmc/PrintTestFixture.h"
 
 namespace tlm::test {
 namespace {
 
-const QString kAll = QString(60, QLatin1Char('1'));
-const QString kVersions = QStringLiteral("0000099999");
-
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
-std::string Str(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("|\n")).toStdString();
-}
-#define EXPECT_TEXT(actual, expected) EXPECT_EQ(Str(actual), Str(expected))
-
-QString B(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
-
-class StatusPreviewTest : public AppFixture {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        gCountryId = 0;
-        gSystemKind = 30;
-        gDbVersion = 305;
-    }
-
-    // Grid copy from rows of "|"-separated cells; rows listed in `hidden` get height 0.
-    void SetGrid(const QStringList& rows, int fixedRows, int fixedCols, const QList<int>& hidden = {})
-    {
-        FlexGrid& g = form.grdPrint;
-        g.SetFixedRows(0);
-        g.SetFixedCols(0);
-        g.SetRows(int(rows.size()));
-        g.SetCols(int(rows.front().split(QLatin1Char('|')).size()));
-        g.SetFixedRows(fixedRows);
-        g.SetFixedCols(fixedCols);
-        for (int r = 0; r < rows.size(); ++r) {
-            const QStringList cells = rows[r].split(QLatin1Char('|'));
-            for (int c = 0; c < cells.size(); ++c)
-                g.SetTextMatrix(r, c, cells[c]);
-            g.SetRowHeight(r, hidden.contains(r) ? 0 : 300);
-        }
-    }
-
-    QStringList Build(int mmc)
-    {
-        std::int16_t number = std::int16_t(mmc);
-        form.PrintForEachMMC(number);
-        return form.vpPrint.Lines();
-    }
-
-    PrintPreview form;
-};
+class StatusPreviewTest : public PreviewFixture {};
 
 TEST_F(StatusPreviewTest, ResourceMapTwoEntriesALine)
 {
     SetGrid({"Place|Name|Value", "STN|Used|12", "TRK|Used|7", "X|Hidden|1", " CAB1 | Main | KEYSET "}, 1, 2, {3});
     form.grdPrint.SetColWidth(2, 0);  // a column hidden by width is printed all the same
-    EXPECT_TEXT(Build(850), (QStringList{"STN Used" + B(9) + ": 12" + B(18) + "TRK Used" + B(9) + ": 7" + B(19),
-                                         "CAB1 Main" + B(8) + ": KEYSET" + B(14)}));
+    EXPECT_TEXT(Build(850),
+                (QStringList{"STN Used" + Blanks(9) + ": 12" + Blanks(18) + "TRK Used" + Blanks(9) + ": 7" + Blanks(19),
+                             "CAB1 Main" + Blanks(8) + ": KEYSET" + Blanks(14)}));
 }
 
 TEST_F(StatusPreviewTest, EntryListTwoLinesAnEntry)
 {
-    SetGrid({"No|Nm|Number|Type|Extension|Memo|More", "1|First|2010|B|201|note|x", "2|Gone|||||", "10|Tenth||||M|"}, 1, 1,
-            {2});
-    EXPECT_TEXT(Build(851),
-                (QStringList{"(  1) Nm  : First" + B(9) + "Extension: 201",
-                             B(6) + "Number: 2010" + B(10) + "Type: B" + B(13) + "Memo: note" + B(10) + "More: x" + B(13),
-                             "( 10) Nm  : Tenth" + B(9) + "Extension: ",
-                             B(6) + "Number: " + B(14) + "Type: " + B(14) + "Memo: M" + B(13) + "More: " + B(14)}));
+    SetGrid({"No|Nm|Number|Type|Extension|Memo|More", "1|First|2010|B|201|note|x", "2|Gone|||||", "10|Tenth||||M|"}, 1,
+            1, {2});
+    EXPECT_TEXT(Build(851), (QStringList{"(  1) Nm  : First" + Blanks(9) + "Extension: 201",
+                                         Blanks(6) + "Number: 2010" + Blanks(10) + "Type: B" + Blanks(13) + "Memo: note"
+                                             + Blanks(10) + "More: x" + Blanks(13),
+                                         "( 10) Nm  : Tenth" + Blanks(9) + "Extension: ",
+                                         Blanks(6) + "Number: " + Blanks(14) + "Type: " + Blanks(14) + "Memo: M"
+                                             + Blanks(13) + "More: " + Blanks(14)}));
 }
 
 TEST_F(StatusPreviewTest, AlarmListPairsRunOnAcrossRows)
@@ -99,11 +38,11 @@ TEST_F(StatusPreviewTest, AlarmListPairsRunOnAcrossRows)
         return padded ? text.leftJustified(12 + 2 + 15) : text;
     };
     EXPECT_TEXT(Build(852), (QStringList{"(  1) " + v("Level", "Minor", true) + v("Output", "Off", false),
-                                         B(6) + v("Alarm ID", "FAN", true),
+                                         Blanks(6) + v("Alarm ID", "FAN", true),
                                          "(  2) " + v("Level", "Major", false),
-                                         B(6) + v("Output", "On", true) + v("Alarm ID", "PWR", false),
+                                         Blanks(6) + v("Output", "On", true) + v("Alarm ID", "PWR", false),
                                          "(  3) " + v("Level", "Off", true) + v("Output", "Off", false),
-                                         B(6) + v("Alarm ID", "DOOR", true)}));
+                                         Blanks(6) + v("Alarm ID", "DOOR", true)}));
 }
 
 TEST_F(StatusPreviewTest, PortStatesSixToALineUnderTheGroupTitle)
@@ -129,18 +68,20 @@ TEST_F(StatusPreviewTest, PortStatesSixToALineUnderTheGroupTitle)
 TEST_F(StatusPreviewTest, ClockTimesZeroFilled)
 {
     SetGrid({"Name|Hour|Minute", "Day|7|5", "Night|12|30", "Weekend|8|", "Holiday||", "Odd| 9x|0"}, 1, 1);
-    EXPECT_TEXT(Build(854), (QStringList{"( Day ) 07:05", "( Night ) 12:30", "( Weekend ) ", "( Holiday ) ", "( Odd ) 09:00"}));
+    EXPECT_TEXT(Build(854),
+                (QStringList{"( Day ) 07:05", "( Night ) 12:30", "( Weekend ) ", "( Holiday ) ", "( Odd ) 09:00"}));
 }
 
 TEST_F(StatusPreviewTest, StationEntriesWithTheirStamps)
 {
     SetGrid({"No|Station|Start||||End|||", "1|201|3|5|30||12|31|23|59", "2|OMBRI|Not set||||1|2|3|4"}, 1, 1);
-    EXPECT_TEXT(Build(856),
-                (QStringList{"(  1) Station    : 201",
-                             B(6) + "Start     : " + QStringLiteral("03-05 30:??").leftJustified(20) + "End       : "
-                                 + QStringLiteral("12-31 23:59").leftJustified(20),
-                             "(  2) Station    : OMBRI",
-                             B(6) + "Start     : Not setEnd       : " + QStringLiteral("01-02 03:04").leftJustified(20)}));
+    EXPECT_TEXT(
+        Build(856),
+        (QStringList{"(  1) Station    : 201",
+                     Blanks(6) + "Start     : " + QStringLiteral("03-05 30:??").leftJustified(20)
+                         + "End       : " + QStringLiteral("12-31 23:59").leftJustified(20),
+                     "(  2) Station    : OMBRI",
+                     Blanks(6) + "Start     : Not setEnd       : " + QStringLiteral("01-02 03:04").leftJustified(20)}));
 }
 
 TEST_F(StatusPreviewTest, CardVersionsPrefixesByRow)
@@ -157,7 +98,8 @@ TEST_F(StatusPreviewTest, CardVersionsPrefixesByRow)
         const QString prefix = (r == 1 || r == 11) ? QStringLiteral("(") : QStringLiteral("(Pos%1 ").arg(r);
         const bool versionRow = r == 1 || r == 2 || r == 6 || r == 7 || r == 11 || r == 12;
         expected << (prefix + name).leftJustified(22) + ") "
-                + (versionRow ? QStringLiteral("V%1").arg(r) : QStringLiteral("C%1").arg(r).leftJustified(5) + " : V" + QString::number(r));
+                        + (versionRow ? QStringLiteral("V%1").arg(r)
+                                      : QStringLiteral("C%1").arg(r).leftJustified(5) + " : V" + QString::number(r));
     }
     EXPECT_TEXT(Build(859), expected);
 }
@@ -174,7 +116,8 @@ TEST_F(StatusPreviewTest, CardPortStatesEveryPortRow)
     form.tenantText = QStringLiteral("1");
     form.groupText = QStringLiteral("3 ");
     SetGrid({"Port|Pos|Number|State", "||Card|Normal", "0|1|201|Off", "1|12|202|On", "2|5|20345|Off"}, 1, 1, {3});
-    EXPECT_TEXT(Build(862), (QStringList{"( C1-S3 ) Card : Normal", "01-201  : Off", "12-202  : On", "05-20345 : Off"}));
+    EXPECT_TEXT(Build(862),
+                (QStringList{"( C1-S3 ) Card : Normal", "01-201  : Off", "12-202  : On", "05-20345 : Off"}));
 }
 
 TEST_F(StatusPreviewTest, TimeValuesInSeconds)
@@ -204,11 +147,11 @@ TEST_F(StatusPreviewTest, LogEntriesWithTheirDumpInPairs)
         cells << QStringLiteral("D%1").arg(c);
     SetGrid({header.join(QLatin1Char('|')), cells.join(QLatin1Char('|'))}, 1, 1);
     QStringList expected{"( Log : Restart )",
-                         "(  1) Date: 2005-12-01  00:07:30" + B(5) + "Code: " + QStringLiteral("Power fail").leftJustified(30)
-                             + "Count: 2",
-                         B(4) + "Dump: D6 D7"};
+                         "(  1) Date: 2005-12-01  00:07:30" + Blanks(5)
+                             + "Code: " + QStringLiteral("Power fail").leftJustified(30) + "Count: 2",
+                         Blanks(4) + "Dump: D6 D7"};
     for (int c = 8; c < 22; c += 2)
-        expected << B(24) + QStringLiteral("D%1 D%2").arg(c).arg(c + 1);
+        expected << Blanks(24) + QStringLiteral("D%1 D%2").arg(c).arg(c + 1);
     EXPECT_TEXT(Build(997), expected);
 
     SetGrid({header.join(QLatin1Char('|'))}, 1, 1);
@@ -238,9 +181,11 @@ protected:
         ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM device_define")));
         ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"9991\"")));
         const QString cols = QStringLiteral("device_id, device_name, country, \"System\", \"Version\"");
-        for (const auto& [id, name] : {std::pair{1, "SLT"}, std::pair{12, "KEYSET"}, std::pair{65, "VERY LONG DEVICE NAME"}})
-            ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("INSERT INTO device_define (%1) VALUES (?, ?, ?, ?, ?)").arg(cols),
-                                             {id, QString::fromLatin1(name), kAll, kAll, kVersions}));
+        for (const auto& [id, name] :
+             {std::pair{1, "SLT"}, std::pair{12, "KEYSET"}, std::pair{65, "VERY LONG DEVICE NAME"}})
+            ASSERT_TRUE(
+                gSheetInfoDb.Execute(QStringLiteral("INSERT INTO device_define (%1) VALUES (?, ?, ?, ?, ?)").arg(cols),
+                                     {id, QString::fromLatin1(name), kAll, kAll, kVersions}));
         form.groupCaption = QStringLiteral("Cabinet");
     }
 

@@ -2,89 +2,28 @@
 // customer tables and reference rows of the test's own, compared line by line with the
 // expected bytes.
 
-#include "support/AppFixture.h"
-
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/mduDefine.h"
-#include "print/PrintFile.h"
-
-#include <QBuffer>
-#include <QRegularExpression>
-#include <QVariantList>
+#include "mmc/PrintTestFixture.h"
 
 namespace tlm::test {
 namespace {
 
-const QString kAll = QString(60, QLatin1Char('1'));
-const QString kVersions = QStringLiteral("0000099999");
-
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
-std::string Str(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("|\n")).toStdString();
-}
-#define EXPECT_TEXT(actual, expected) EXPECT_EQ(Str(actual), Str(expected))
-
-QString B(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
-
-class StatusPrintTest : public AppFixture {
+class StatusPrintTest : public PrintFileFixture {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
+        PrintFileFixture::SetUp();
         if (HasFatalFailure())
             return;
-        MakeSheetInfoWritable();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(CopyTemplateDatabase(UserDir() + QStringLiteral("/print.tlm"), true));
-        gCountryId = 0;
         gSystemKind = 34;
-        gDbVersion = 305;
         for (const char* sql : {"DELETE FROM card_define", "DELETE FROM mmc_text WHERE mmc_no BETWEEN 850 AND 8511",
                                 "DELETE FROM item_english WHERE mmc_no BETWEEN 850 AND 8511"})
             ASSERT_TRUE(gSheetInfoDb.Execute(QString::fromLatin1(sql))) << qPrintable(gSheetInfoDb.LastError());
         for (const char* table : {"724", "850", "851", "852", "853", "854", "856", "859", "860", "999"})
-            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM ") + Database::QuoteIdentifier(QString::fromLatin1(table))))
+            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM ")
+                                            + Database::QuoteIdentifier(QString::fromLatin1(table))))
                 << table << qPrintable(gCustomerDb.LastError());
     }
 
-    void TearDown() override
-    {
-        gPrintFile = nullptr;
-        AppFixture::TearDown();
-    }
-
-    static void Insert(Database& db, const QString& table, const QVariantList& values, const QString& columns = {})
-    {
-        QStringList marks;
-        for (int i = 0; i < values.size(); ++i)
-            marks << QStringLiteral("?");
-        const QString list = columns.isEmpty() ? QString() : QStringLiteral("(") + columns + QStringLiteral(") ");
-        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO %1 %2VALUES (%3)")
-                                   .arg(Database::QuoteIdentifier(table), list, marks.join(QLatin1Char(','))),
-                               SqlParams(values.begin(), values.end())))
-            << qPrintable(db.LastError());
-    }
-
-    static void Captions(int mmc, const QList<std::pair<int, QString>>& captions)
-    {
-        for (const auto& [textId, text] : captions)
-            Insert(gSheetInfoDb, QStringLiteral("mmc_text"), {mmc, textId, text, QVariant(), kAll, kAll, kVersions},
-                   QStringLiteral("mmc_no, text_id, caption_text, caption_lang_id, country, \"System\", \"Version\""));
-    }
-    static void Items(int mmc, const QList<std::pair<int, QString>>& items)
-    {
-        for (const auto& [textId, text] : items)
-            Insert(gSheetInfoDb, QStringLiteral("item_english"), {mmc, textId, text, 0, kAll, kAll, kVersions});
-    }
     static void Card(int id, const QString& name, int family = 1)
     {
         Insert(gSheetInfoDb, QStringLiteral("card_define"), {id, name, family, kAll, kAll, kVersions},
@@ -95,21 +34,6 @@ protected:
         Insert(gCustomerDb, QStringLiteral("724"), {port, 1, tenant1, QVariant()});
     }
 
-    // The section PrintFileData writes for the MMC, as lines (CR LF split off; the last
-    // element is what follows the last line end).
-    static QStringList Section(int mmc)
-    {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        gPrintFile = &buffer;
-        std::int16_t number = std::int16_t(mmc);
-        QString title = QStringLiteral("MMC %1").arg(mmc);
-        EXPECT_TRUE(PrintFileData(number, title));
-        gPrintFile = nullptr;
-        const QString text = QString::fromLatin1(buffer.data());
-        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
-        return text.split(QStringLiteral("\r\n"));
-    }
     // The lines of the section between its title and its closing line ends.
     static QStringList Body(int mmc)
     {
@@ -177,24 +101,26 @@ TEST_F(ResourceMapPrintTest, FirstRecordWithCardLinesOfItsFamily)
     const QString on = Lang(294);
     const QString off = Lang(295);
     const QString none = Lang(10000);
-    const auto item = [](const QString& text, int width) { return text + B(width - int(text.size())); };
-    EXPECT_TEXT(Body(850),
-                (QStringList{
-                    "(STN   ) Used: 12    Total: " + B(15) + "(TRK   ) Used: " + B(6) + "Total: 7" + B(14),
-                    "(DSP   ) Used: 1" + B(5) + "Total: 2" + B(14) + "(DTMF  ) Used: 3" + B(5) + "Total: 4" + B(14),
-                    "(CAB1  ) Main: KEYSET" + B(5) + item("Opt1: " + none, 17) + item("Opt2: " + none, 17)
-                        + "Map: 10100000" + B(4),
-                    "(      ) " + item("Opt3: " + none, 17) + "Opt4: KEYSET" + B(5) + "Opt5: UBJC" + B(7),
-                    "(CAB2  ) " + item("Link    : " + off, 17) + item("Main    : " + none, 17)
-                        + item("Opt1    : " + none, 17) + item("Opt2    : " + none, 17),
-                    "(CAB3  ) " + item("Link    : " + on, 17) + "Main    : KEYSET" + B(1)
-                        + item("Opt1    : " + none, 17) + "A-Very-Long-Label: " + none,
-                    "(Power ) " + item("CAB1: " + on, 17) + item("CAB2: " + off, 17) + "CAB3: " + off,
-                    "(C1-S3 ) " + item("UBJ 1   : " + off, 17) + item("UBJ 2   : " + on, 17),
-                    "(C2-S10) " + item("UBJ 1   : " + on, 17) + item("UBJ 2   : " + on, 17),
-                    "(C3-S1 ) GRUMT8  : 11000000",
-                    "(C1-S6 ) " + item(none, 8) + ": 00000000",
-                }));
+    const auto item = [](const QString& text, int width) { return text + Blanks(width - int(text.size())); };
+    EXPECT_TEXT(
+        Body(850),
+        (QStringList{
+            "(STN   ) Used: 12    Total: " + Blanks(15) + "(TRK   ) Used: " + Blanks(6) + "Total: 7" + Blanks(14),
+            "(DSP   ) Used: 1" + Blanks(5) + "Total: 2" + Blanks(14) + "(DTMF  ) Used: 3" + Blanks(5) + "Total: 4"
+                + Blanks(14),
+            "(CAB1  ) Main: KEYSET" + Blanks(5) + item("Opt1: " + none, 17) + item("Opt2: " + none, 17)
+                + "Map: 10100000" + Blanks(4),
+            "(      ) " + item("Opt3: " + none, 17) + "Opt4: KEYSET" + Blanks(5) + "Opt5: UBJC" + Blanks(7),
+            "(CAB2  ) " + item("Link    : " + off, 17) + item("Main    : " + none, 17) + item("Opt1    : " + none, 17)
+                + item("Opt2    : " + none, 17),
+            "(CAB3  ) " + item("Link    : " + on, 17) + "Main    : KEYSET" + Blanks(1) + item("Opt1    : " + none, 17)
+                + "A-Very-Long-Label: " + none,
+            "(Power ) " + item("CAB1: " + on, 17) + item("CAB2: " + off, 17) + "CAB3: " + off,
+            "(C1-S3 ) " + item("UBJ 1   : " + off, 17) + item("UBJ 2   : " + on, 17),
+            "(C2-S10) " + item("UBJ 1   : " + on, 17) + item("UBJ 2   : " + on, 17),
+            "(C3-S1 ) GRUMT8  : 11000000",
+            "(C1-S6 ) " + item(none, 8) + ": 00000000",
+        }));
 }
 
 TEST_F(ResourceMapPrintTest, PresenceCountsOnlyForOne)
@@ -221,7 +147,7 @@ TEST_F(ResourceMapPrintTest, SlotBytesAsStored)
 {
     Slot(0, 2, 24);  // UBJ
     Slot(2, 0, 47);  // GRUMT
-    const auto item = [](const QString& text, int width) { return text + B(width - int(text.size())); };
+    const auto item = [](const QString& text, int width) { return text + Blanks(width - int(text.size())); };
     struct Case {
         QVariant value;
         int first;
@@ -242,9 +168,9 @@ TEST_F(ResourceMapPrintTest, SlotBytesAsStored)
         Insert(gCustomerDb, QStringLiteral("850"), values);
         const QStringList body = Body(850);
         ASSERT_GE(body.size(), 9);
-        EXPECT_TEXT(body.mid(7, 2),
-                    (QStringList{"(C1-S3 ) " + item("UBJ 1   : " + Lang(c.first), 17) + item("UBJ 2   : " + Lang(c.second), 17),
-                                 "(C3-S1 ) GRUMT8  : " + QString::fromLatin1(c.bits)}));
+        EXPECT_TEXT(body.mid(7, 2), (QStringList{"(C1-S3 ) " + item("UBJ 1   : " + Lang(c.first), 17)
+                                                     + item("UBJ 2   : " + Lang(c.second), 17),
+                                                 "(C3-S1 ) GRUMT8  : " + QString::fromLatin1(c.bits)}));
     }
 }
 
@@ -310,12 +236,12 @@ TEST_F(StatusPrintTest, EntryListInEntryOrderWithoutEmptyEntries)
 
     EXPECT_TEXT(Body(851),
                 (QStringList{
-                    "(  1) Nm  : First" + B(8) + "Extension : 201" + B(13) + "Memo: ",
-                    B(6) + "Number: " + B(11) + "Type      : ",
-                    "( 10) Nm  : Tenth" + B(8) + "Extension : x" + B(15) + "Memo: last",
-                    B(6) + "Number: 2010" + B(7) + "Type      : B",
-                    "(255) Nm  : A name longer than the fieldExtension : E" + B(15) + "Memo: M",
-                    B(6) + "Number: N" + B(10) + "Type      : T",
+                    "(  1) Nm  : First" + Blanks(8) + "Extension : 201" + Blanks(13) + "Memo: ",
+                    Blanks(6) + "Number: " + Blanks(11) + "Type      : ",
+                    "( 10) Nm  : Tenth" + Blanks(8) + "Extension : x" + Blanks(15) + "Memo: last",
+                    Blanks(6) + "Number: 2010" + Blanks(7) + "Type      : B",
+                    "(255) Nm  : A name longer than the fieldExtension : E" + Blanks(15) + "Memo: M",
+                    Blanks(6) + "Number: N" + Blanks(10) + "Type      : T",
                 }));
 }
 
@@ -340,15 +266,15 @@ TEST_F(StatusPrintTest, AlarmListInRingOrder)
     Insert(gCustomerDb, "852", {255, 1, 1, "GONE", "never", 1});
     Insert(gCustomerDb, "852", {1, null, 1, "PWR", "", 3});
 
-    const QString second = B(6) + "Level       : ";
+    const QString second = Blanks(6) + "Level       : ";
     EXPECT_TEXT(Body(852),
                 (QStringList{
-                    "(  3) Alarm ID    : FAN" + B(10) + "Description : Fan stopped",
-                    second + "Minor" + B(8) + "Output      : Off",
-                    "(  1) Alarm ID    : " + B(13) + "Description : ",
-                    second + "Off" + B(10) + "Output      : Major",
-                    "(  2) Alarm ID    : PWR" + B(10) + "Description : ",
-                    second + "Off" + B(10) + "Output      : Minor",
+                    "(  3) Alarm ID    : FAN" + Blanks(10) + "Description : Fan stopped",
+                    second + "Minor" + Blanks(8) + "Output      : Off",
+                    "(  1) Alarm ID    : " + Blanks(13) + "Description : ",
+                    second + "Off" + Blanks(10) + "Output      : Major",
+                    "(  2) Alarm ID    : PWR" + Blanks(10) + "Description : ",
+                    second + "Off" + Blanks(10) + "Output      : Minor",
                 }));
 }
 
@@ -370,7 +296,7 @@ TEST_F(StatusPrintTest, PortStatesByGroupFiveToALine)
 
     const QString nothing = Lang(2247);
     const auto e = [](const QString& port, const QString& state) {
-        return "(" + B(4 - int(port.size())) + port + ") " + state + B(8 - int(state.size()));
+        return "(" + Blanks(4 - int(port.size())) + port + ") " + state + Blanks(8 - int(state.size()));
     };
     EXPECT_TEXT(Body(853),
                 (QStringList{
@@ -433,13 +359,13 @@ TEST_F(StatusPrintTest, StationEntriesWithWhoAndWhen)
     EXPECT_TEXT(Body(856),
                 (QStringList{
                     "( 1: 3999 )",
-                    B(5) + "Start: ??-05  ??:??" + B(5) + "End: " + unset,
+                    Blanks(5) + "Start: ??-05  ??:??" + Blanks(5) + "End: " + unset,
                     "( 4: OMBRI )",
-                    B(5) + "Start: 01-02  03:04" + B(5) + "End: 12-31  23:59" + B(5),
+                    Blanks(5) + "Start: 01-02  03:04" + Blanks(5) + "End: 12-31  23:59" + Blanks(5),
                     "(12: " + Lang(9183) + " )",
-                    B(5) + "Start: ??-??  ??:??" + B(5) + "End: 01-" + unset,
+                    Blanks(5) + "Start: ??-??  ??:??" + Blanks(5) + "End: 01-" + unset,
                     "(13: " + Lang(9183) + " )",
-                    B(5) + "Start: 02-03  " + unset + "End: 00-00  00:00" + B(5),
+                    Blanks(5) + "Start: 02-03  " + unset + "End: 00-00  00:00" + Blanks(5),
                 }));
 }
 
@@ -491,10 +417,10 @@ TEST_F(StatusPrintTest, CardVersionsNineteenLines)
     Insert(gCustomerDb, "859", values);
 
     const QString none = Lang(10000);
-    const QString noCard = B(10);
+    const QString noCard = Blanks(10);
     const auto line = [](int p, const QString& card, const QString& version) {
         const QString caption = QStringLiteral("Pos%1").arg(p);
-        return caption + B(17 - int(caption.size())) + ": " + card + "Ver: " + version;
+        return caption + Blanks(17 - int(caption.size())) + ": " + card + "Ver: " + version;
     };
     QStringList expected{line(0, noCard, "V07"), line(1, noCard, Lang(9183)), line(2, none.leftJustified(10), "V02"),
                          line(3, "DLI8      ", "V03"), line(4, none.leftJustified(10), "V04")};
@@ -525,10 +451,11 @@ TEST_F(StatusPrintTest, SystemOptionsEightLines)
         QStringList out;
         const char* names = "ABCDEFGH";
         for (int i = 0; i < 8; ++i)
-            out << QStringLiteral(" Opt ") + QLatin1Char(names[i]) + B(32) + ": " + values[i];
+            out << QStringLiteral(" Opt ") + QLatin1Char(names[i]) + Blanks(32) + ": " + values[i];
         return out;
     };
-    Insert(gCustomerDb, "860", {1, 0, 2, 1, 1, 0, 45, 255}, "spare_0, spare_1, spare_2, spare_3, spare_4, option_5, spare_6, spare_7");
+    Insert(gCustomerDb, "860", {1, 0, 2, 1, 1, 0, 45, 255},
+           "spare_0, spare_1, spare_2, spare_3, spare_4, option_5, spare_6, spare_7");
     EXPECT_TEXT(Body(860), lines({"I1", "I0", "I12", "I16", "I6", "I15", "45", ""}));
 
     ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"860\"")));
@@ -543,7 +470,8 @@ TEST_F(StatusPrintTest, MmcsWithoutLinesPrintTheirTitleOnly)
         SCOPED_TRACE(mmc);
         const QString table = QString::number(mmc);
         ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DROP TABLE IF EXISTS ") + Database::QuoteIdentifier(table)));
-        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("CREATE TABLE %1 (a, b)").arg(Database::QuoteIdentifier(table))));
+        ASSERT_TRUE(
+            gCustomerDb.Execute(QStringLiteral("CREATE TABLE %1 (a, b)").arg(Database::QuoteIdentifier(table))));
         Insert(gCustomerDb, table, {1, 2});
         EXPECT_TEXT(Section(mmc), (QStringList{QStringLiteral("[ MMC %1 ]").arg(mmc), "", "", ""}));
     }
@@ -574,9 +502,11 @@ TEST_F(StatusPrintCaptions, InstalledForEveryLabelThePrintReads)
     for (const int systemKind : {30, 34}) {
         gSystemKind = systemKind;
         for (const Case& c : cases) {
-            Recordset captions = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {c.mmc});
+            Recordset captions =
+                gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {c.mmc});
             for (const int textId : c.textIds)
-                EXPECT_FALSE(GetTextById(captions, textId).isEmpty()) << c.mmc << " caption " << textId << " kind " << systemKind;
+                EXPECT_FALSE(GetTextById(captions, textId).isEmpty())
+                    << c.mmc << " caption " << textId << " kind " << systemKind;
         }
     }
 }
