@@ -9,6 +9,7 @@
 #include "app/mduLogic.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"
+#include "sheet/PreviewPage.h"
 
 #include <QString>
 
@@ -17,42 +18,20 @@ namespace tlm {
 namespace {
 
 // The working state of one document.
-struct Page {
-    PrintPreview& form;
-    FlexGrid& grid;
+struct Page : PreviewPage {
+    using PreviewPage::PreviewPage;
+
     Recordset captions;  // the MMC's mmc_text rows
     Recordset groups;    // the port groups of the system kind
-    QString pending;
-    int counter = 1;
 
-    QString Cell(int r, int c) const { return TrimBlanks(grid.TextMatrix(r, c)); }
-    bool Counts(int r) const { return grid.RowHeight(r) != 0; }
-    int FirstRow() const { return grid.FixedRows(); }
-    int EndRow() const { return grid.Rows(); }
-    void Out(const QString& line) { form.vpPrint.AddText(line); }
     QString L(int textId) { return GetTextById(captions, textId); }
-    QString GroupTitle() const
-    {
-        return QStringLiteral("( ") + form.groupCaption + QStringLiteral(" : ")
-            + TrimBlanks(form.groupText) + QStringLiteral(" )");
-    }
-    // Appends an entry; every n-th entry ends the line.
-    void Append(const QString& entry, int n)
-    {
-        pending += entry;
-        if (counter % n == 0) {
-            Out(pending);
-            pending.clear();
-        }
-        ++counter;
-    }
 };
 
 void Keys(Page& p)
 {
     p.Out(p.GroupTitle());
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Counts(r))
+        if (!p.Shown(r))
             continue;
         const QString feature = p.Cell(r, 1) + QStringLiteral(" ") + p.Cell(r, 2);
         p.Append(QStringLiteral("(") + AlignRight(p.Cell(r, 0), 3) + QStringLiteral(") ")
@@ -70,7 +49,7 @@ void NumberingPlan(Page& p)
     });
     const qint64 type = p.groups.NoMatch() ? 0 : p.groups.Int(3);
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Counts(r))
+        if (!p.Shown(r))
             continue;
         QString line = QStringLiteral("(") + AlignRight(p.Cell(r, 0), 4) + QStringLiteral(") ");
         for (int c = 1; c < p.grid.Cols(); ++c) {
@@ -93,7 +72,7 @@ void TenantTable725(Page& p)
 {
     p.Out(FillTo(p.Cell(12, 0), 19) + QStringLiteral(": ") + p.Cell(12, 1));
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Counts(r) || r == 12)
+        if (!p.Shown(r) || r == 12)
             continue;
         p.Append(FillTo(p.Cell(r, 0), 19) + QStringLiteral(": ") + FillTo(p.Cell(r, 1), 9), 3);
     }
@@ -102,7 +81,7 @@ void TenantTable725(Page& p)
 void TenantTable726(Page& p)
 {
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Counts(r))
+        if (!p.Shown(r))
             continue;
         p.Append(FillTo(p.Cell(r, 1), 17) + QStringLiteral(": ") + FillTo(p.Cell(r, 2), 10), 3);
     }
@@ -113,7 +92,7 @@ void CardView(Page& p)
     const int first = p.grid.FixedCols();
     const int last = p.grid.Cols() - 1;
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Counts(r))
+        if (!p.Shown(r))
             continue;
         QString line;
         for (int c = first; c <= last; ++c)
@@ -126,7 +105,7 @@ void CardView(Page& p)
 void ClipTable(Page& p)
 {
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Counts(r) || (p.Cell(r, 1).isEmpty() && p.Cell(r, 2).isEmpty()))
+        if (!p.Shown(r) || (p.Cell(r, 1).isEmpty() && p.Cell(r, 2).isEmpty()))
             continue;
         QString line = QStringLiteral("(") + AlignRight(p.Cell(r, 0), 4) + QStringLiteral(") ");
         for (int c = p.grid.FixedCols(); c < p.grid.Cols(); ++c)
@@ -139,7 +118,7 @@ void RateTable(Page& p)
 {
     const int last = p.grid.Cols() - 1;
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Counts(r))
+        if (!p.Shown(r))
             continue;
         p.Out(QStringLiteral("( ") + p.Cell(0, 0) + QStringLiteral(" : ") + p.Cell(r, 0) + QStringLiteral(" ) "));
         for (int c = p.grid.FixedCols(); c <= last; c += 2) {
@@ -157,7 +136,7 @@ void RateTable(Page& p)
 void Page730(Page& p)
 {
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Counts(r) || p.Cell(r, 1).isEmpty())
+        if (!p.Shown(r) || p.Cell(r, 1).isEmpty())
             continue;
         p.Append(QStringLiteral("(") + AlignRight(p.Cell(r, 0), 4) + QStringLiteral(") ") + p.Cell(0, 1)
                      + QStringLiteral(": ") + FillTo(p.Cell(r, 1), 13) + p.Cell(0, 2) + QStringLiteral(": ")
@@ -171,7 +150,7 @@ void Page732(Page& p)
     p.Out(p.GroupTitle());
     p.pending.clear();
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Counts(r) || p.Cell(r, 1).isEmpty())
+        if (!p.Shown(r) || p.Cell(r, 1).isEmpty())
             continue;
         p.Append(QStringLiteral("(") + AlignRight(p.Cell(r, 0), 4) + QStringLiteral(") ") + p.Cell(0, 1)
                      + QStringLiteral(": ") + FillTo(p.Cell(r, 1), 9) + p.Cell(0, 3) + QStringLiteral(": ")
@@ -183,7 +162,7 @@ void Page732(Page& p)
 void Page733(Page& p)
 {
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Counts(r))
+        if (!p.Shown(r))
             continue;
         p.Out(QStringLiteral("(") + p.Cell(0, 0) + QStringLiteral(": ") + FillTo(p.Cell(r, 0), 5) + p.L(1)
               + QStringLiteral(" ") + p.L(27) + QStringLiteral(": ") + p.Cell(r, 1) + QStringLiteral(")"));
@@ -213,7 +192,7 @@ void Page733(Page& p)
 void Page734(Page& p)
 {
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Counts(r))
+        if (!p.Shown(r))
             continue;
         QString entry = QStringLiteral("(") + AlignRight(p.Cell(r, 0), 3) + QStringLiteral(") ");
         for (int c = p.grid.FixedCols(); c < p.grid.Cols(); ++c)
@@ -232,7 +211,7 @@ void Page734(Page& p)
 void Page735(Page& p)
 {
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Counts(r))
+        if (!p.Shown(r))
             continue;
         p.Append(QStringLiteral("(") + AlignRight(p.Cell(r, 1), 4) + QStringLiteral(")") + FillTo(p.Cell(r, 2), 4), 8);
     }
@@ -241,7 +220,7 @@ void Page735(Page& p)
 void Page736(Page& p)
 {
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Counts(r))
+        if (!p.Shown(r))
             continue;
         for (int c = 0; c < p.grid.Cols(); ++c)
             p.pending += p.Cell(0, c) + QStringLiteral(": ") + FillTo(p.Cell(r, c), 8);
@@ -254,7 +233,7 @@ void Page736(Page& p)
 
 void PrintDataOfMmc_720(PrintPreview& form, std::int16_t& mmc)
 {
-    Page p{form, form.grdPrint, {}, {}, {}, 1};
+    Page p(form);
     gSql = QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?");
     p.captions = gSheetInfoDb.OpenQuery(gSql, {int(mmc)});
     gSql = QStringLiteral("SELECT * FROM port_info WHERE (syskind = ? and cabinet >= 200) ");

@@ -12,6 +12,7 @@
 #include "mmc/900/CardSheet.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"
+#include "sheet/PreviewPage.h"
 
 #include <QString>
 
@@ -22,34 +23,12 @@ namespace tlm {
 namespace {
 
 // The working state of one document.
-struct Page {
-    PrintPreview& form;
-    FlexGrid& grid;
-    Recordset devices;  // device_define
-    QString pending;
-    int counter = 1;
+struct Page : PreviewPage {
+    using PreviewPage::PreviewPage;
 
-    QString Cell(int r, int c) const { return TrimBlanks(grid.TextMatrix(r, c)); }
+    Recordset devices;  // device_define
+
     QString Title(int c) const { return Cell(0, c); }
-    bool Shown(int r) const { return grid.RowHeight(r) != 0; }
-    int FirstRow() const { return grid.FixedRows(); }
-    int EndRow() const { return grid.Rows(); }
-    void Out(const QString& line) { form.vpPrint.AddText(line); }
-    QString GroupTitle() const
-    {
-        return QStringLiteral("( ") + form.groupCaption + QStringLiteral(" : ")
-            + TrimBlanks(form.groupText) + QStringLiteral(" )");
-    }
-    // Appends an entry; every n-th entry ends the line.
-    void Append(const QString& entry, int n)
-    {
-        pending += entry;
-        if (counter % n == 0) {
-            Out(pending);
-            pending.clear();
-        }
-        ++counter;
-    }
 };
 
 // The number a text begins with (sign and digits), 0 when it begins with none.
@@ -336,7 +315,7 @@ void Page999(Page& p)
 
 void PrintDataOfMmc_850(PrintPreview& form, std::int16_t& mmc)
 {
-    Page p{form, form.grdPrint, {}, {}, 1};
+    Page p(form);
     gSql = QStringLiteral("SELECT * FROM device_define");
     p.devices = gSheetInfoDb.OpenQuery(gSql);
 
