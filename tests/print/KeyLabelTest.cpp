@@ -7,6 +7,7 @@
 #include "app/mduStartUp.h"
 #include "print/KeyLabelLayout.h"
 #include "print/frmKeyPrint.h"
+#include "sheet/MmcRanges.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -496,6 +497,46 @@ TEST_F(KeyLabelWindowTest, PrintWritesThePageAndKeepsTheMargins)
     EXPECT_EQ(again->txtInfo[4]->text(), QStringLiteral("5"));
     EXPECT_EQ(again->txtInfo[5]->text(), QStringLiteral("3"));
     EXPECT_EQ(again->grdPrint[1]->TextMatrix(1, 1), QString());
+}
+
+// The 8-key keyset type of the reference data gives the key sheets of 8 keys that open the
+// label window: the type itself on the key layout sheet, a station of its device on the
+// station key sheet.
+TEST_F(KeyLabelWindowTest, EightKeyKeysetSheetsOpenTheLabelWindow)
+{
+    RegisterSheetRanges();
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (70, 28, '2470', NULL)"));
+    struct Case {
+        int mmc;
+        const char* entry;
+    };
+    for (const Case& c : {Case{723, "8 Button Keyset"}, Case{722, "2470"}}) {
+        SCOPED_TRACE(c.mmc);
+        SetItems({c.mmc});
+        frmChild* sheet = Open(c.mmc);
+        ASSERT_NE(sheet, nullptr);
+        const int index = sheet->cboGroup->findText(QString::fromLatin1(c.entry));
+        ASSERT_GE(index, 0);
+        {
+            const QSignalBlocker block(sheet->cboGroup);
+            sheet->cboGroup->setCurrentIndex(index);
+        }
+        sheet->cboGroup_Click();
+        ASSERT_EQ(sheet->grdForm->Rows(), 9);
+        sheet->ExcutetbrChildFunction(3);
+        m_window = qobject_cast<frmKeyPrint*>(gDialogs[DialogSlot::frmKeyPrint].data());
+        ASSERT_NE(m_window, nullptr);
+        EXPECT_EQ(m_window->grdPrint[1]->Rows(), 9);
+        if (c.mmc == 722)
+            EXPECT_EQ(m_window->StationPort(), 70);
+        else
+            EXPECT_EQ(m_window->LabelSet(), index);
+        m_window->close();
+        delete m_window.data();
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+    EXPECT_TRUE(Boxes().isEmpty());
 }
 
 // The key-label window opens from the Print command of a key sheet with 8 keys, once.
