@@ -3,6 +3,7 @@
 #include "app/Services.h"
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
+#include "print/PrintPreview.h"
 #include "print/ReportFrame.h"
 
 #include <QAction>
@@ -97,6 +98,8 @@ QPrinter& frmReport::Printer()
     if (!m_printer) {
         m_printer = new QPrinter(QPrinter::HighResolution);
         m_printer->setPageSize(QPageSize(QPageSize::A4));
+        m_printer->setPageOrientation(QPageLayout::Portrait);
+        SetPreviewPageMargins(*m_printer);
     }
     return *m_printer;
 }
@@ -118,7 +121,8 @@ void frmReport::Form_Load()
     layout->setMenuBar(bar);
 
     preview = new QPrintPreviewWidget(&Printer(), this);
-    vpPrint.AttachTo(preview);
+    connect(preview, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter* printer) { RenderPreviewPages(vpPrint, *printer); });
     layout->addWidget(preview);
 
     resize(kWidth, kHeight);
@@ -156,7 +160,7 @@ void frmReport::mnuPrint1_Click(int index)
         QPrintDialog dialog(&Printer(), this);
         if (dialog.exec() != QDialog::Accepted)
             return;
-        if (!vpPrint.Render(Printer()))
+        if (!RenderPreviewPages(vpPrint, Printer()))
             LangMessageBox(QMessageBox::Warning, kTextNotPrinted, kTextReportError,
                            QMessageBox::Ok, this);
         break;
