@@ -142,6 +142,7 @@ frmPrint::frmPrint(frmChild* sheet, QWidget* parent)
         actSelectRange->setEnabled(true);
     vpPrintView->setZoomMode(QPrintPreviewWidget::CustomZoom);
     vpPrintView->setZoomFactor(0.98);
+    vpPrintView->setCurrentPage(1);
 
     gInstance = this;
     RegisterDialog(DialogSlot::frmPrint, this);
@@ -177,6 +178,7 @@ void frmPrint::PrintForEachMMC(std::int16_t mmc)
     }
     m_form.PrintForEachMMC(mmc);
     vpPrintView->updatePreview();
+    vpPrintView->setCurrentPage(1);
 }
 
 int frmPrint::PageCount() const
