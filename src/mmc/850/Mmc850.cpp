@@ -187,6 +187,24 @@ bool IsPortType853(int type)
     return (type >= 0 && type <= 3) || type == 8;
 }
 
+bool AddRows(const QString& table, const QVector<QVector<QVariant>>& rows)
+{
+    Recordset rs = gCustomerDb.OpenTable(table);
+    if (!rs.IsOpen())
+        return false;
+    for (const QVector<QVariant>& row : rows) {
+        if (!rs.AddNew())
+            return false;
+        for (int i = 0; i < row.size() && i < rs.FieldCount(); ++i) {
+            if (!rs.SetValue(i, row.at(i)))
+                return false;
+        }
+        if (!rs.Update())
+            return false;
+    }
+    return true;
+}
+
 std::optional<int> ItemCodeOfText(const QString& text)
 {
     const QString trimmed = TrimBlanks(text);

@@ -15,6 +15,8 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <QVariant>
+#include <QVector>
 
 #include <cstdint>
 #include <optional>
@@ -78,7 +80,11 @@ bool HasThreeCabinets(int systemKind);
 // Whether a port of table 853 stands for a station (types 0-3 and 8) or a number.
 bool IsPortType853(int type);
 
-// ---- Cells the savers read -------------------------------------------------------------
+// ---- What the savers share ---------------------------------------------------------------
+
+// Adds the rows to the table of gCustomerDb, every value by position (values beyond the
+// table's columns are dropped); false on the first failed write.
+bool AddRows(const QString& table, const QVector<QVector<QVariant>>& rows);
 
 // The item code of a cell text among the rows of gSaveItemRs; nothing when the trimmed
 // text is no applicable item text.

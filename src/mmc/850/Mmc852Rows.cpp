@@ -55,25 +55,6 @@ bool ReadRows(const QString& table, QVector<Row>& rows)
     return true;
 }
 
-// Adds the rows to the table, every value by position; false on the first failed write.
-bool AddRows(const QString& table, const QVector<Row>& rows)
-{
-    Recordset rs = gCustomerDb.OpenTable(table);
-    if (!rs.IsOpen())
-        return false;
-    for (const Row& row : rows) {
-        if (!rs.AddNew())
-            return false;
-        for (int i = 0; i < row.size() && i < rs.FieldCount(); ++i) {
-            if (!rs.SetValue(i, row.at(i)))
-                return false;
-        }
-        if (!rs.Update())
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void LoadAlarmSettings(FlexGrid& grid)

@@ -233,14 +233,7 @@ bool SaveCardPortStates(FlexGrid& grid, int cabinet, int slot)
     if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"862\" WHERE cabinet = ? and slot = ?"),
                              {cabinet, slot}))
         return false;
-    Recordset rs = gCustomerDb.OpenTable(QStringLiteral("862"));
-    if (!rs.IsOpen() || !rs.AddNew())
-        return false;
-    for (int i = 0; i < row.size() && i < rs.FieldCount(); ++i) {
-        if (!rs.SetValue(i, row.at(i)))
-            return false;
-    }
-    return rs.Update();
+    return AddRows(QStringLiteral("862"), {row});
 }
 
 }  // namespace tlm

@@ -200,24 +200,13 @@ bool SaveSystemOptions(FlexGrid& grid)
 
     if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"860\"")))
         return false;
-    Recordset rs = gCustomerDb.OpenTable(QStringLiteral("860"));
-    if (!rs.IsOpen())
-        return false;
     // The record first, then any further rows as they were.
     if (stored.isEmpty())
         stored.append(row);
     else
         stored[0] = row;
-    for (const Row& values : stored) {
-        if (!rs.AddNew())
-            return false;
-        for (int i = 0; i < values.size() && i < rs.FieldCount(); ++i) {
-            if (!rs.SetValue(i, values.at(i)))
-                return false;
-        }
-        if (!rs.Update())
-            return false;
-    }
+    if (!AddRows(QStringLiteral("860"), stored))
+        return false;
     for (const auto& [port, device] : portDevices) {
         if (!SetFixedPortDevice(port, device))
             return false;
@@ -263,14 +252,7 @@ bool SaveTwoSettings(FlexGrid& grid)
     }
     if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"8511\"")))
         return false;
-    Recordset rs = gCustomerDb.OpenTable(QStringLiteral("8511"));
-    if (!rs.IsOpen() || !rs.AddNew())
-        return false;
-    for (int i = 0; i < row.size() && i < rs.FieldCount(); ++i) {
-        if (!rs.SetValue(i, row.at(i)))
-            return false;
-    }
-    return rs.Update();
+    return AddRows(QStringLiteral("8511"), {row});
 }
 
 }  // namespace tlm
