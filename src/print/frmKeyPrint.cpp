@@ -199,9 +199,9 @@ void frmKeyPrint::BuildControls()
         auto* caption = new QLabel(marginFrame);
         caption->setObjectName(QStringLiteral("Label2_%1").arg(i));
         SetLangTag(caption, i == 0 ? 318 : 319);
-        caption->setGeometry(Px(90), Px(270 + 390 * i), Px(1100), Px(300));
+        caption->setGeometry(Px(60), Px(270 + 390 * i), Px(1170), Px(300));
         txtInfo[4 + i] = new QLineEdit(QStringLiteral("0"), marginFrame);
-        txtInfo[4 + i]->setGeometry(Px(1200), Px(270 + 390 * i), Px(435), Px(300));
+        txtInfo[4 + i]->setGeometry(Px(1245), Px(270 + 390 * i), Px(435), Px(300));
         txtInfo[4 + i]->setMaxLength(2);
     }
     for (int i = 0; i < 6; ++i) {
