@@ -69,7 +69,7 @@ protected:
     }
 
     // A record of table 850: positions 0-25 as given, slot bytes 0 but those listed.
-    static void Record(const QVariantList& head, const QList<std::pair<int, int>>& slotBytes)
+    static void Record(const QVariantList& head, const QList<std::pair<int, QVariant>>& slotBytes)
     {
         QVariantList values = head;
         while (values.size() < 56)
@@ -160,12 +160,7 @@ TEST_F(ResourceMapPrintTest, SlotBytesAsStored)
         QVariantList head;
         for (int k = 0; k < 26; ++k)
             head << 255;
-        QVariantList values = head;
-        while (values.size() < 56)
-            values << 0;
-        values[26 + 2] = c.value;
-        values[26 + 18] = c.value;
-        Insert(gCustomerDb, QStringLiteral("850"), values);
+        Record(head, {{26 + 2, c.value}, {26 + 18, c.value}});
         const QStringList body = Body(850);
         ASSERT_GE(body.size(), 9);
         EXPECT_TEXT(body.mid(7, 2), (QStringList{"(C1-S3 ) " + item("UBJ 1   : " + Lang(c.first), 17)
