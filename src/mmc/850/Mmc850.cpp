@@ -177,11 +177,6 @@ std::optional<int> LastPortOfSystemKind(int systemKind)
     return std::nullopt;
 }
 
-bool HasThreeCabinets(int systemKind)
-{
-    return (systemKind >= 5 && systemKind <= 8) || (systemKind >= 34 && systemKind <= 37);
-}
-
 bool IsPortType853(int type)
 {
     return (type >= 0 && type <= 3) || type == 8;

@@ -75,8 +75,6 @@ std::optional<QString> CardName(Recordset& cards, int cardId);
 // The last port of the system on a kind; a port above it is the administration tool.
 // Nothing on kinds without a limit: every port is a station there.
 std::optional<int> LastPortOfSystemKind(int systemKind);
-// True on the kinds whose first row of MMC 859 shows the version at position 25.
-bool HasThreeCabinets(int systemKind);
 // Whether a port of table 853 stands for a station (types 0-3 and 8) or a number.
 bool IsPortType853(int type);
 

@@ -8,6 +8,7 @@
 //        versions (column 3) of twenty positions.
 
 #include "mmc/850/Mmc850.h"
+#include "sheet/SystemKinds.h"
 
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
@@ -188,7 +189,7 @@ void LoadCardVersions(FlexGrid& grid, Recordset& cards)
         rs.MoveFirst();
         for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
             const int versionPosition =
-                r == grid.FixedRows() && HasThreeCabinets(kind) ? 25 : r + 19;
+                r == grid.FixedRows() && IsThreeCabinetKind(kind) ? 25 : r + 19;
             const std::optional<int> version = StoredByte(rs, versionPosition);
             QString versionText;
             if (!version)
@@ -204,7 +205,7 @@ void LoadCardVersions(FlexGrid& grid, Recordset& cards)
             grid.SetTextMatrix(r, 2, CardCell(cards, StoredByte(rs, r - 1)));
         }
     }
-    if (HasThreeCabinets(kind))
+    if (IsThreeCabinetKind(kind))
         HideRows(grid, 6, 6);
     rs.Close();
 }

@@ -13,6 +13,7 @@
 #include "mmc/850/Mmc850.h"
 #include "print/PrintFile.h"
 #include "sheet/PrintSection.h"
+#include "sheet/SystemKinds.h"
 
 #include <QString>
 
@@ -367,7 +368,7 @@ void Page859(Frame& f, Recordset& record)
             const std::optional<QString> name = id ? CardName(cards, int(*id)) : std::nullopt;
             cardPart = FillTo(name.value_or(GetLangText(10000)), 10);
         }
-        const int versionAt = p == 0 && HasThreeCabinets(gSystemKind) ? 25 : p + 20;
+        const int versionAt = p == 0 && IsThreeCabinetKind(gSystemKind) ? 25 : p + 20;
         const std::optional<qint64> version = ByteAt(record, versionAt);
         QString versionText = GetLangText(9183);
         if (version)

@@ -81,15 +81,8 @@ void LabelOptionSlots(FlexGrid& grid, int cabinet)
 
 int CardFamily(int systemKind)
 {
-    if (systemKind >= 9 && systemKind <= 16)
-        return 2;
-    if (systemKind == 17 || systemKind == 18)
-        return 3;
-    if (systemKind == 19 || systemKind == 20)
-        return 4;
-    if (systemKind == 21)
-        return 5;
-    return 1;
+    const int family = CardFamilyOfSystemKind(systemKind);
+    return family != 0 ? family : 1;
 }
 
 void LoadCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)

@@ -161,11 +161,6 @@ bool LoadCardPortMaps(bool singleCabinet)
 
 }  // namespace
 
-bool IsThreeCabinetKind(int systemKind)
-{
-    return (systemKind >= 5 && systemKind <= 8) || (systemKind >= 34 && systemKind <= 37);
-}
-
 int CardCabinets(int systemKind)
 {
     return IsThreeCabinetKind(systemKind) ? kCabinets : 1;

@@ -15,6 +15,7 @@
 // kind has cabinet 0 alone.
 
 #include "platform/Database.h"
+#include "sheet/SystemKinds.h"
 
 #include <cstdint>
 
@@ -36,8 +37,6 @@ void InstallCardSheetSteps();
 // The card_define family (syskind) of a system kind: 2 for 9-16, 3 for 17-18, 4 for
 // 19-20, 5 for 21, else 1.
 int CardFamily(int systemKind);
-// Kinds 5-8 and 34-37: three cabinets, cabinet 0's last four slots listed rotated.
-bool IsThreeCabinetKind(int systemKind);
 // The cabinets of table 999 for a kind: 3 or 1.
 int CardCabinets(int systemKind);
 // Sheet slot of a table slot, and the reverse, for a cabinet of the kind.
