@@ -338,6 +338,30 @@ TEST_F(KeyLabelWindowTest, LabelErasedWithBackspaceIsSaved)
     EXPECT_EQ(Stored(QStringLiteral("sys_key"), 0).at(1), QStringLiteral("1="));
 }
 
+// The add-on strip command switches the grids to its 14 keys and its own label set (10)
+// and back, reading the labels each time; it changes nothing to be saved.
+TEST_F(KeyLabelWindowTest, AddOnStripHasItsOwnLabelSet)
+{
+    Exec(QStringLiteral("INSERT INTO sys_key VALUES (1, 0, 'KEYSET'), (10, 13, 'STRIP'), (10, 100, '9')"));
+    frmKeyPrint* w = OpenLabels(723, 8, {QStringLiteral("A"), QStringLiteral("B")}, 1);
+    ASSERT_NE(w, nullptr);
+    w->cmdButton_Click(0);
+    EXPECT_EQ(w->LabelSet(), 10);
+    EXPECT_EQ(w->cmdButton[0]->text(), Lang(322));
+    ASSERT_EQ(w->grdPrint[1]->Rows(), 15);
+    EXPECT_EQ(w->grdPrint[0]->Rows(), 15);
+    EXPECT_EQ(w->grdPrint[1]->TextMatrix(14, 0), QStringLiteral("14"));
+    EXPECT_EQ(TrimBlanks(w->grdPrint[1]->TextMatrix(14, 1)), QStringLiteral("STRIP"));
+    EXPECT_EQ(w->grdPrint[1]->TextMatrix(1, 1), QString());
+    EXPECT_EQ(w->grdPrint[0]->TextMatrix(9, 1), QString());  // beyond the sheet's rows
+    EXPECT_EQ(w->txtInfo[0]->text(), QStringLiteral("9"));
+    w->cmdButton_Click(0);
+    EXPECT_EQ(w->LabelSet(), 1);
+    ASSERT_EQ(w->grdPrint[1]->Rows(), 9);
+    EXPECT_EQ(TrimBlanks(w->grdPrint[1]->TextMatrix(1, 1)), QStringLiteral("KEYSET"));
+    EXPECT_FALSE(w->Modified());
+}
+
 TEST_F(KeyLabelWindowTest, TypingStopsAtElevenCharacters)
 {
     frmKeyPrint* w = OpenLabels(723, 8, {QStringLiteral("A")}, 0);
