@@ -6,6 +6,7 @@
 #include "print/PrintPreview.h"
 #include "print/ReportFrame.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
@@ -17,6 +18,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tlm {
@@ -143,6 +146,15 @@ bool frmReport::ShowReport(std::int32_t mmc, int group, int number)
     preview->setZoomFactor(0.98);
     show();
     raise();
+    // The preview opens on the top of the first page.
+    QTimer::singleShot(0, preview, [view = QPointer<QPrintPreviewWidget>(preview)] {
+        if (!view)
+            return;
+        if (auto* area = view->findChild<QAbstractScrollArea*>()) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
+        }
+    });
     if (!built) {
         qWarning("Report of MMC %d: %s", int(mmc), qPrintable(error));
         LangMessageBox(QMessageBox::Warning, kTextReportFailed, kTextReportError,
