@@ -1,4 +1,5 @@
 #include "print/ReportFixture.h"
+#include "support/FullConfiguration.h"
 
 #include "app/Services.h"
 #include "print/frmReport.h"
@@ -149,6 +150,42 @@ TEST_F(ReportWindow, DatabaseFailureIsToldAndTheWindowStays)
     EXPECT_TRUE(BoxShown(2640));
     ASSERT_NE(frmReport::Existing(), nullptr);
     EXPECT_FALSE(Lang(2640).isEmpty());
+}
+
+// Every row of the Report menu on a filled configuration: each report is built from the
+// template's own tables without a failure, and shows more than the no-data line.
+TEST_F(ReportFrame, EveryReportOfTheMenuBuildsOnAFilledConfiguration)
+{
+    gSystemKind = 30;
+    gCountryId = 1;
+    gDbVersion = 305;
+    const QString file = UserDir() + QStringLiteral("/full.tlm");
+    QString error;
+    gCustomerDb.Close();
+    ASSERT_TRUE(FillConfiguration(file, ConfigurationTables([](Database& layout, int mmc) {
+                                      return SizeByFirstColumn(layout, mmc, 64, 8, 32);
+                                  }),
+                                  &error))
+        << qPrintable(error);
+    ASSERT_TRUE(gCustomerDb.Open(file));
+
+    struct MenuRow {
+        int mmc;
+        int group;
+        int number;
+    };
+    const MenuRow rows[] = {{104, 0, 0}, {100, 0, 1}, {722, 0, 2}, {404, 1, 3}, {714, 1, 4},
+                            {302, 2, 5}, {601, 2, 6}, {604, 2, 7}, {605, 2, 8}, {512, 3, 9},
+                            {606, 3, 10}, {707, 3, 11}, {708, 3, 12}, {728, 3, 13}};
+    for (const MenuRow& row : rows) {
+        SCOPED_TRACE(row.mmc);
+        PreviewDocument doc;
+        EXPECT_TRUE(BuildReport(doc, row.mmc, row.group, row.number, QDate(2004, 3, 5), &error))
+            << qPrintable(error);
+        EXPECT_EQ(doc.Header(), Lang(500 + row.group) + QStringLiteral(" -> ") + Lang(504 + row.number));
+        EXPECT_FALSE(doc.Lines().isEmpty());
+        EXPECT_NE(doc.Lines(), QStringList{Lang(2247)});
+    }
 }
 
 }  // namespace
