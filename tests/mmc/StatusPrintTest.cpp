@@ -78,6 +78,12 @@ protected:
             values[position] = value;
         Insert(gCustomerDb, QStringLiteral("850"), values);
     }
+    // Positions 0-25 of a record all unset (255), table 850 emptied for it.
+    static QVariantList UnsetHead()
+    {
+        EXPECT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"850\"")));
+        return QVariantList(26, 255);
+    }
     static void Slot(int cabinet, int slot, int card)
     {
         Insert(gCustomerDb, QStringLiteral("999"), {cabinet, slot, card, 0, 0, 0});
@@ -131,10 +137,7 @@ TEST_F(ResourceMapPrintTest, PresenceCountsOnlyForOne)
     } cases[] = {{1, 294}, {0, 295}, {2, 295}, {255, 295}, {QVariant(), 295}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toString().toStdString());
-        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"850\"")));
-        QVariantList head;
-        for (int k = 0; k < 26; ++k)
-            head << 255;
+        QVariantList head = UnsetHead();
         head[12] = c.value;
         Record(head, {});
         const QStringList body = Body(850);
@@ -156,11 +159,7 @@ TEST_F(ResourceMapPrintTest, SlotBytesAsStored)
     } cases[] = {{255, 294, 294, "11111111"}, {QVariant(), 295, 295, "00000000"}, {2, 295, 294, "01000000"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bits);
-        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"850\"")));
-        QVariantList head;
-        for (int k = 0; k < 26; ++k)
-            head << 255;
-        Record(head, {{26 + 2, c.value}, {26 + 18, c.value}});
+        Record(UnsetHead(), {{26 + 2, c.value}, {26 + 18, c.value}});
         const QStringList body = Body(850);
         ASSERT_GE(body.size(), 9);
         EXPECT_TEXT(body.mid(7, 2), (QStringList{"(C1-S3 ) " + item("UBJ 1   : " + Lang(c.first), 17)
@@ -178,10 +177,7 @@ TEST_F(ResourceMapPrintTest, MapBitZeroFirst)
                  {5, "10100000"},   {128, "00000001"},        {1, "10000000"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bits);
-        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"850\"")));
-        QVariantList head;
-        for (int k = 0; k < 26; ++k)
-            head << 255;
+        QVariantList head = UnsetHead();
         head[11] = c.value;
         Record(head, {});
         const QStringList body = Body(850);
