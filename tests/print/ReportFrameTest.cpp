@@ -64,6 +64,11 @@ TEST_F(ReportFrame, HeaderIsGroupAndReportTextAndFooterTheDateWithThePage)
     ASSERT_TRUE(BuildReport(doc, 512, 3, 9, QDate(2004, 12, 25)));
     EXPECT_EQ(doc.Header(), QStringLiteral("Tables -> Holiday Schedule"));
     EXPECT_EQ(doc.Footer(), QStringLiteral("25-Dec-04|| Page %d "));
+
+    // The header follows the menu row, not the MMC it passes.
+    gSystemKind = 18;
+    BuildReport(doc, 7141, 1, 4, QDate(2004, 3, 5));
+    EXPECT_EQ(doc.Header(), QStringLiteral("Trunk Reports -> DID Translation"));
 }
 
 TEST_F(ReportFrame, EmptyReportTableGivesTheNoDataLineAlone)
