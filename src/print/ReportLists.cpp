@@ -6,6 +6,7 @@
 
 #include "app/mduLogic.h"
 
+#include <QHash>
 #include <QVector>
 
 namespace tlm {
@@ -41,16 +42,31 @@ QVector<std::int16_t> PortList(Recordset& first, Recordset& second)
     return ports;
 }
 
-// Finds the port's row (criterion port_no = port) in a table read in port order.
-bool FindRow(Recordset& rs, int port)
-{
-    if (rs.IsEmpty())
-        return false;
-    return rs.FindFirst([port](const Recordset& row) {
-        const std::optional<qint64> value = PortOf(row);
-        return value && *value == port;
-    });
-}
+// The rows of a table read in port order, found by port: the first row of a port, as a
+// search from the top finds it.
+class PortRows {
+public:
+    explicit PortRows(Recordset& rs) : m_rs(rs)
+    {
+        int row = 0;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++row)
+            if (const std::optional<qint64> port = PortOf(rs); port && !m_rows.contains(*port))
+                m_rows.insert(*port, row);
+    }
+    // Moves to the port's row; false when it has none.
+    bool Find(int port)
+    {
+        const auto found = m_rows.constFind(port);
+        if (found == m_rows.constEnd())
+            return false;
+        m_rs.SetAbsolutePosition(*found);
+        return true;
+    }
+
+private:
+    Recordset& m_rs;
+    QHash<qint64, int> m_rows;
+};
 
 // Walks the report table in its stored order, one entry per port with a tenant-1 number.
 template <typename Entry>
@@ -102,16 +118,18 @@ void ReportExtensionDetails(ReportBuild& build)
         return;
     }
     const QString caption = build.Caption(2);
+    PortRows codeRows(codes);
+    PortRows rpRows(rp);
     for (const std::int16_t port : PortList(codes, rp)) {
         const std::optional<QString> number = build.StationNumber(port, 0);
         if (!number)
             continue;
         QString text = StationLabel(*number) + caption + QStringLiteral(" : ");
         std::optional<qint64> code;
-        if (FindRow(codes, port))
+        if (codeRows.Find(port))
             code = ByteValue(codes.Value(1));
         text += PadTo(build.ItemText(int(code.value_or(0))), 17);
-        const bool hasRp = FindRow(rp, port);
+        const bool hasRp = rpRows.Find(port);
         for (int i = 1; i <= 6; ++i) {
             const std::optional<qint64> value =
                 hasRp ? ByteValue(rp.Value(i)) : std::optional<qint64>();
@@ -134,12 +152,14 @@ void ReportTrunkList(ReportBuild& build)
     }
     const QString name1 = GetLangText(kTextTrunkName1);
     const QString name2 = GetLangText(kTextTrunkName2);
+    PortRows firstRows(first);
+    PortRows secondRows(second);
     for (const std::int16_t port : PortList(first, second)) {
         const std::optional<QString> number = build.StationNumber(port, 0);
         if (!number)
             continue;
-        const QString text1 = FindRow(first, port) ? TrimmedText(first, 1) : QString();
-        const QString text2 = FindRow(second, port) ? TrimmedText(second, 1) : QString();
+        const QString text1 = firstRows.Find(port) ? TrimmedText(first, 1) : QString();
+        const QString text2 = secondRows.Find(port) ? TrimmedText(second, 1) : QString();
         build.EmitText(StationLabel(*number) + name1 + QStringLiteral(" : ") + PadTo(text1, 20)
                        + name2 + QStringLiteral(" : ") + text2);
     }
