@@ -76,6 +76,16 @@ QString LogTimeText(const Recordset& entry)
         + PartText(entry, kSecondColumn, QStringLiteral("??"), QString());
 }
 
+std::optional<qint64> LogWord(const Recordset& entry, int column)
+{
+    if (column >= entry.FieldCount())
+        return std::nullopt;
+    const std::optional<qint64> value = NumberFromValue(entry.Value(column));
+    if (!value || *value == -32768)
+        return std::nullopt;
+    return value;
+}
+
 void DumpByteHalves(const QVariant& value, QString& high, QString& low)
 {
     const std::optional<qint64> number = NumberFromValue(value);

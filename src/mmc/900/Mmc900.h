@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <optional>
 
 namespace tlm {
 
@@ -46,6 +47,17 @@ bool IsNullValue(const QVariant& value);
 // A stored number as the sheet and the print file show it, whole: 3.0 as "3", a text
 // column's number as it stands.
 QString StoredNumberText(const QVariant& value);
+
+// Columns of a log entry of table 997 the sheet and the print file read, and the item
+// text of a code (code + 10).
+inline constexpr int kLogIndexColumn = 3;
+inline constexpr int kLogCodeColumn = 10;
+inline constexpr int kLogNumberColumn = 11;
+inline constexpr int kLogFirstDumpColumn = 12;
+inline constexpr int kLogCodeTextBase = 10;
+// A 16-bit value of a log entry (the code, the number): nothing when the column is
+// missing, Null, -32768 or not a number.
+std::optional<qint64> LogWord(const Recordset& entry, int column);
 
 // The date and time of a log entry of table 997 (columns 4-9: second, minute, hour, day,
 // month, year - 2000) as "2005-03-07" and "09:05:00"; a part that is Null or 255 shows as

@@ -41,17 +41,11 @@ QString CharAt(const Recordset& rs, int column)
 
 // ---- 997 ----------------------------------------------------------------------------------
 
-constexpr int kIndexColumn = 3;
-constexpr int kCodeColumn = 10;
-constexpr int kNumberColumn = 11;
-constexpr int kFirstDumpColumn = 12;
 constexpr int kDumpCells = 16;
 constexpr int kBytesPerCell = 8;
-constexpr int kCodeTextBase = 10;
 constexpr int kTextNone = 10000;
 constexpr int kFlagColumn = 1;
 constexpr int kFirstDumpGridColumn = 6;
-constexpr qint64 kUnsetWord = -32768;
 
 Recordset OpenLog(std::int16_t log, bool editable)
 {
@@ -60,21 +54,11 @@ Recordset OpenLog(std::int16_t log, bool editable)
     return gCustomerDb.OpenQuery(gSql, {int(log)});
 }
 
-std::optional<qint64> WordAt(const Recordset& rs, int column)
-{
-    if (column >= rs.FieldCount())
-        return std::nullopt;
-    const std::optional<qint64> value = NumberFromValue(rs.Value(column));
-    if (!value || *value == kUnsetWord)
-        return std::nullopt;
-    return value;
-}
-
 QString DumpCell(const Recordset& rs, int cell)
 {
     QString text;
     for (int b = 0; b < kBytesPerCell; ++b) {
-        const int column = kFirstDumpColumn + cell * kBytesPerCell + b;
+        const int column = kLogFirstDumpColumn + cell * kBytesPerCell + b;
         QString high;
         QString low;
         DumpByteHalves(column < rs.FieldCount() ? rs.Value(column) : QVariant(), high, low);
@@ -85,14 +69,14 @@ QString DumpCell(const Recordset& rs, int cell)
 
 void FillLogRow(FlexGrid& grid, int row, const Recordset& rs, const QString& flagText)
 {
-    const std::optional<qint64> index = NumberFromValue(rs.Value(kIndexColumn));
+    const std::optional<qint64> index = NumberFromValue(rs.Value(kLogIndexColumn));
     grid.SetTextMatrix(row, 0, index ? QString::number(*index + 1) : QString());
     grid.SetTextMatrix(row, kFlagColumn, flagText);
     grid.SetTextMatrix(row, 2, LogDateText(rs));
     grid.SetTextMatrix(row, 3, LogTimeText(rs));
-    const std::optional<qint64> code = WordAt(rs, kCodeColumn);
-    grid.SetTextMatrix(row, 4, code ? GetTextById(gLoadItemRs, int(*code + kCodeTextBase)) : QString());
-    const std::optional<qint64> number = WordAt(rs, kNumberColumn);
+    const std::optional<qint64> code = LogWord(rs, kLogCodeColumn);
+    grid.SetTextMatrix(row, 4, code ? GetTextById(gLoadItemRs, int(*code + kLogCodeTextBase)) : QString());
+    const std::optional<qint64> number = LogWord(rs, kLogNumberColumn);
     grid.SetTextMatrix(row, 5, number ? QString::number(*number) : GetLangText(kTextNone));
     for (int cell = 0; cell < kDumpCells && kFirstDumpGridColumn + cell < grid.Cols(); ++cell)
         grid.SetTextMatrix(row, kFirstDumpGridColumn + cell, DumpCell(rs, cell));
@@ -195,7 +179,7 @@ bool SaveLogSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::int
     for (const Mark& mark : marks) {
         const double wanted = mark.index;
         rs.FindFirst([wanted](const Recordset& entry) {
-            const QVariant value = entry.Value(kIndexColumn);
+            const QVariant value = entry.Value(kLogIndexColumn);
             bool ok = false;
             const double index = value.toDouble(&ok);
             return !IsNullValue(value) && ok && index == wanted;

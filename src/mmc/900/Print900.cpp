@@ -36,14 +36,8 @@ void PrintTimers(PrintTexts& f, Recordset& rows)
 
 // ---- 997 ----------------------------------------------------------------------------------
 
-constexpr int kIndexColumn = 3;
-constexpr int kCodeColumn = 10;
-constexpr int kNumberColumn = 11;
-constexpr int kFirstDumpColumn = 12;
 constexpr int kDumpLines = 16;
 constexpr int kValuesPerLine = 8;
-constexpr int kCodeTextBase = 10;
-constexpr qint64 kUnsetWord = -32768;
 constexpr int kTextNoData = 2247;
 
 enum Caption { kDateCaption = 4, kTimeCaption = 6, kCodeCaption = 8, kNumberCaption = 10, kDumpCaption = 12 };
@@ -55,14 +49,6 @@ std::optional<qint64> ValueAt(const Recordset& rs, int column)
     return NumberFromValue(rs.Value(column));
 }
 
-std::optional<qint64> WordAt(const Recordset& rs, int column)
-{
-    const std::optional<qint64> value = ValueAt(rs, column);
-    if (!value || *value == kUnsetWord)
-        return std::nullopt;
-    return value;
-}
-
 void PrintEntry(PrintTexts& f, const Recordset& entry, qint64 index)
 {
     const QString blanks6(6, QLatin1Char(' '));
@@ -72,20 +58,20 @@ void PrintEntry(PrintTexts& f, const Recordset& entry, qint64 index)
     line += GetTextById(f.captions, kTimeCaption) + QStringLiteral(": ");
     line += FillTo(LogTimeText(entry), 15);
     line += GetTextById(f.captions, kNumberCaption) + QStringLiteral(": ");
-    if (const std::optional<qint64> number = WordAt(entry, kNumberColumn))
+    if (const std::optional<qint64> number = LogWord(entry, kLogNumberColumn))
         line += QString::number(*number + 1);
     PrintLine(line);
 
     line = blanks6 + FillTo(GetTextById(f.captions, kCodeCaption), 6) + QStringLiteral(": ");
-    if (const std::optional<qint64> code = WordAt(entry, kCodeColumn))
-        line += GetTextById(f.items, int(*code + kCodeTextBase));
+    if (const std::optional<qint64> code = LogWord(entry, kLogCodeColumn))
+        line += GetTextById(f.items, int(*code + kLogCodeTextBase));
     PrintLine(line);
 
     for (int r = 0; r < kDumpLines; ++r) {
         line = r == 0 ? blanks6 + GetTextById(f.captions, kDumpCaption) + QStringLiteral(": ")
                       : QString(26, QLatin1Char(' '));
         for (int v = 0; v < kValuesPerLine; ++v) {
-            const int column = kFirstDumpColumn + r * kValuesPerLine + v;
+            const int column = kLogFirstDumpColumn + r * kValuesPerLine + v;
             QString high;
             QString low;
             DumpByteHalves(column < entry.FieldCount() ? entry.Value(column) : QVariant(), high, low);
@@ -107,7 +93,7 @@ void PrintLogs(PrintTexts& f)
         }
         PrintLine(header);
         for (log.MoveFirst(); !log.Eof(); log.MoveNext()) {
-            const std::optional<qint64> index = ValueAt(log, kIndexColumn);
+            const std::optional<qint64> index = ValueAt(log, kLogIndexColumn);
             if (!index || *index == 255)
                 continue;  // an entry without its number is left out
             PrintEntry(f, log, *index);
