@@ -1,6 +1,7 @@
 #include "print/frmReport.h"
 
 #include "app/Services.h"
+#include "app/mdiOmbri.h"
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "print/PrintPreview.h"
@@ -82,7 +83,8 @@ frmReport* frmReport::Existing()
     return s_instance;
 }
 
-frmReport::frmReport() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint
+// Owned by the main window (when there is one), so it stays in front of it and goes with it.
+frmReport::frmReport() : QWidget(mdiOmbri::Instance(), Qt::Window | Qt::WindowTitleHint
                                                 | Qt::WindowSystemMenuHint
                                                 | Qt::WindowCloseButtonHint)
 {
