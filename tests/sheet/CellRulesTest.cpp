@@ -365,6 +365,7 @@ TEST_F(CellRulesTest, StationListOfALineTypeRowAfterTheFirstEntriesOfTheSheet)
 
 TEST_F(CellRulesTest, StationGroupAndCardLayoutLists)
 {
+    RemoveItems(601);
     for (int id = 0; id <= 6; ++id)
         AddItem(601, id, id == 2 ? QString() : QStringLiteral("T%1").arg(id));
     AddRuleRow(QStringLiteral("BeforeEdit"), 601, 1, QStringLiteral("0001"));

@@ -646,6 +646,7 @@ protected:
     void SetUp() override
     {
         EntryRulesTest::SetUp();
+        RemoveItems(6011);
         AddItem(6011, 1, QStringLiteral("Ring"));
         AddItem(6011, 2, QStringLiteral("Hunt"));
         AddItem(6011, 3, QStringLiteral("Voice"));

@@ -59,6 +59,7 @@ protected:
     void SetUp() override
     {
         GroupRulesTest::SetUp();
+        RemoveItems(601);
         AddItem(601, 1, QStringLiteral("Ring"));
         AddItem(601, 2, QStringLiteral("Hunt"));
         AddItem(601, 3, QStringLiteral("Voice"));
