@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPen>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -122,7 +123,7 @@ int PreviewDocument::PageCount(QPaintDevice& device) const
     return int(Paginate(LinesPerPage(device)).size());
 }
 
-bool PreviewDocument::Render(QPagedPaintDevice& device, int fromPage, int toPage) const
+bool PreviewDocument::Render(QPagedPaintDevice& device, int fromPage, int toPage, bool framed) const
 {
     const QVector<QStringList> pages = Paginate(LinesPerPage(device));
     const int first = std::max(1, fromPage);
@@ -135,6 +136,8 @@ bool PreviewDocument::Render(QPagedPaintDevice& device, int fromPage, int toPage
     const double lineHeight = std::max(1.0, metrics.lineSpacing());
     const double width = device.width();
     const double height = device.height();
+    QPen pen = painter.pen();
+    pen.setWidthF(std::max(1.0, lineHeight / 12));
 
     const auto drawParts = [&](const Parts& parts, double top) {
         const QRectF line(0, top, width, lineHeight);
@@ -157,6 +160,13 @@ bool PreviewDocument::Render(QPagedPaintDevice& device, int fromPage, int toPage
             top += lineHeight;
         }
         drawParts(SplitParts(m_footer, page), height - lineHeight);
+        if (framed) {
+            painter.save();
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(0, lineHeight * 1.5, width, height - lineHeight * 3));
+            painter.restore();
+        }
     }
     return painter.end();
 }

@@ -23,6 +23,8 @@
 #include <limits>
 
 class QPagedPaintDevice;
+class QMenuBar;
+class QPrintPreviewWidget;
 class QPrinter;
 
 namespace tlm {
@@ -36,6 +38,12 @@ void SetPreviewPageMargins(QPrinter& printer);
 // and the footer. False when the device could not be painted on.
 bool RenderPreviewPages(const PreviewDocument& document, QPagedPaintDevice& device, int fromPage = 0,
                         int toPage = 0);
+// The preview pane of these windows: the document on the printer's pages with the page
+// decoration, filling the window under its menu bar. The document must outlive the pane.
+QPrintPreviewWidget* AddPreviewPane(QWidget& window, QMenuBar* bar, QPrinter& printer,
+                                    const PreviewDocument& document);
+// Shows the pane's pages anew at the zoom of these windows (98 %).
+void ShowPreviewPages(QPrintPreviewWidget& pane);
 
 struct PrintPreview {
     FlexGrid grdPrint;

@@ -96,24 +96,14 @@ frmLogPrint::frmLogPrint(const QString& logText, const QDate& date, QWidget* par
     for (int i : {0, 2})
         connect(mnuPrint1[i], &QAction::triggered, this, [this, i] { mnuPrint1_Click(i); });
 
-    vpPrintView = new QPrintPreviewWidget(m_printer.get(), this);
-    connect(vpPrintView, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* printer) { RenderPreviewPages(vpPrint, *printer); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(bar);
-    layout->addWidget(vpPrintView, 1);
+    vpPrintView = AddPreviewPane(*this, bar, *m_printer, vpPrint);
 
     const int dpi = logicalDpiX();
     resize(dpi * 9, dpi * 7);
     CentreOnScreen(this);
 
     BuildLogDocument(vpPrint, logText, date);
-    vpPrintView->updatePreview();
-    vpPrintView->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    vpPrintView->setZoomFactor(0.98);
+    ShowPreviewPages(*vpPrintView);
 
     RegisterDialog(DialogSlot::frmLogPrint, this);
 }

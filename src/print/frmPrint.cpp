@@ -51,51 +51,28 @@ void SetPreviewPageMargins(QPrinter& printer)
 
 bool RenderPreviewPages(const PreviewDocument& document, QPagedPaintDevice& device, int fromPage, int toPage)
 {
-    const QVector<QStringList> pages = document.Paginate(document.LinesPerPage(device));
-    const int first = std::max(1, fromPage);
-    const int last = toPage <= 0 ? int(pages.size()) : std::min(toPage, int(pages.size()));
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    const QFont font = document.BodyFont();
-    painter.setFont(font);
-    const QFontMetricsF metrics(font, &device);
-    const double lineHeight = std::max(1.0, metrics.lineSpacing());
-    const double width = device.width();
-    const double height = device.height();
-    QPen pen = painter.pen();
-    pen.setWidthF(std::max(1.0, lineHeight / 12));
+    return document.Render(device, fromPage, toPage, true);
+}
 
-    const auto drawParts = [&](const PreviewDocument::Parts& parts, double top) {
-        const QRectF line(0, top, width, lineHeight);
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, parts.left);
-        painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, parts.centre);
-        painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, parts.right);
-    };
+QPrintPreviewWidget* AddPreviewPane(QWidget& window, QMenuBar* bar, QPrinter& printer,
+                                    const PreviewDocument& document)
+{
+    auto* pane = new QPrintPreviewWidget(&printer, &window);
+    QObject::connect(pane, &QPrintPreviewWidget::paintRequested, &window,
+                     [&document](QPrinter* target) { RenderPreviewPages(document, *target); });
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(bar);
+    layout->addWidget(pane, 1);
+    return pane;
+}
 
-    bool firstPainted = true;
-    for (int page = first; page <= last; ++page) {
-        if (!firstPainted && !device.newPage()) {
-            painter.end();
-            return false;
-        }
-        firstPainted = false;
-        drawParts(PreviewDocument::SplitParts(document.Header(), page), 0);
-        double top = lineHeight * 2;
-        for (const QString& line : pages.at(page - 1)) {
-            painter.drawText(QPointF(0, top + metrics.ascent()), line);
-            top += lineHeight;
-        }
-        drawParts(PreviewDocument::SplitParts(document.Footer(), page), height - lineHeight);
-        // The decoration: a frame around the body, in the blank lines below the header
-        // and above the footer.
-        painter.save();
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(0, lineHeight * 1.5, width, height - lineHeight * 3));
-        painter.restore();
-    }
-    return painter.end();
+void ShowPreviewPages(QPrintPreviewWidget& pane)
+{
+    pane.updatePreview();
+    pane.setZoomMode(QPrintPreviewWidget::CustomZoom);
+    pane.setZoomFactor(0.98);
 }
 
 frmPrint::frmPrint(frmChild* sheet, QWidget* parent)
@@ -117,15 +94,7 @@ frmPrint::frmPrint(frmChild* sheet, QWidget* parent)
     mnuPrint->addSeparator();
     actCancel = mnuPrint->addAction(GetLangText(kTextCancel), this, [this] { close(); });
 
-    vpPrintView = new QPrintPreviewWidget(m_printer.get(), this);
-    connect(vpPrintView, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* printer) { RenderPreviewPages(m_form.vpPrint, *printer); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(bar);
-    layout->addWidget(vpPrintView, 1);
+    vpPrintView = AddPreviewPane(*this, bar, *m_printer, m_form.vpPrint);
 
     const int dpi = logicalDpiX();
     resize(dpi * 9, dpi * 7);
@@ -140,8 +109,7 @@ frmPrint::frmPrint(frmChild* sheet, QWidget* parent)
     // it off again while the window is open.
     if (PageCount() > 1)
         actSelectRange->setEnabled(true);
-    vpPrintView->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    vpPrintView->setZoomFactor(0.98);
+    ShowPreviewPages(*vpPrintView);
     vpPrintView->setCurrentPage(1);
 
     gInstance = this;

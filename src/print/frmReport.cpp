@@ -112,10 +112,6 @@ QPrinter& frmReport::Printer()
 void frmReport::Form_Load()
 {
     setWindowTitle(GetLangText(kTextCaption));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
     auto* bar = new QMenuBar(this);
     QMenu* mnuPrint = bar->addMenu(GetLangText(kTextPrint));
     const int texts[3] = {kTextPrint, kTextPageSetup, kTextCancel};
@@ -123,12 +119,7 @@ void frmReport::Form_Load()
         mnuPrint1[i] = mnuPrint->addAction(GetLangText(texts[i]));
         connect(mnuPrint1[i], &QAction::triggered, this, [this, i] { mnuPrint1_Click(i); });
     }
-    layout->setMenuBar(bar);
-
-    preview = new QPrintPreviewWidget(&Printer(), this);
-    connect(preview, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* printer) { RenderPreviewPages(vpPrint, *printer); });
-    layout->addWidget(preview);
+    preview = AddPreviewPane(*this, bar, Printer(), vpPrint);
 
     resize(kWidth, kHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -143,9 +134,7 @@ bool frmReport::ShowReport(std::int32_t mmc, int group, int number)
     QString error;
     const bool built = BuildReport(vpPrint, mmc, group, number, QDate::currentDate(), &error);
     m_built = true;
-    preview->updatePreview();
-    preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    preview->setZoomFactor(0.98);
+    ShowPreviewPages(*preview);
     show();
     raise();
     // The preview opens on the top of the first page.

@@ -364,6 +364,7 @@ TEST_F(SheetCommandsTest, PasteIntoTheCardGridStaysInItsRowsAndRebuildsTheMaps)
     }
     std::map<int, int> cards;    // slot -> card
     std::map<int, int> devices;  // port -> device
+    RegisterSheetRanges();  // the card sheet's own steps first, so these stay in place
     gSheetCommandSteps.slotCard = [&](int cabinet, int slot, std::uint8_t card) {
         EXPECT_EQ(cabinet, 0);
         cards[slot] = card;
