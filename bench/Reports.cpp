@@ -1,0 +1,182 @@
+// The fourteen reports of the Report menu on a full configuration: each report built into
+// a preview document as the report window builds it (BuildReport), against a bare SQLite
+// read of every row of the tables the report reads (the numbering plan and its own
+// tables). Prints one line per report: the median build, the median bare read, their
+// ratio and the lines of the document.
+//
+// The configuration is the one of bench_PrintFile: the template with every table of the
+// record maps filled to the sizes of a full system of 672 ports.
+//
+// Usage: bench_Reports [runs]   (default 10)
+
+#include "../tests/support/FullConfiguration.h"
+#include "BenchSupport.h"
+#include "app/mdiOmbri.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/Database.h"
+#include "platform/PreviewDocument.h"
+#include "print/ReportFrame.h"
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace tlm;
+using namespace tlm::bench;
+
+namespace {
+
+bool Fail(const char* what, const QString& detail = {})
+{
+    std::fprintf(stderr, "bench_Reports: %s %s\n", what, qPrintable(detail));
+    return false;
+}
+
+using tlm::test::TableSize;
+
+// The sizes of the tables of a full system of 672 ports, as bench_PrintFile has them.
+constexpr TableSize kSizes[] = {
+    {860, 1, 1},    {999, 6, 12},  {9991, 672, 1}, {724, 672, 1}, {802, 120, 1}, {201, 2, 1},
+    {722, 336, 24}, {723, 16, 48}, {725, 2, 1},    {726, 2, 1},   {728, 500, 1}, {729, 2, 16},
+    {8455, 8, 16},
+};
+
+TableSize FullSize(Database& layout, int mmcNo)
+{
+    for (const TableSize& size : kSizes)
+        if (size.mmcNo == mmcNo)
+            return size;
+    return tlm::test::SizeByFirstColumn(layout, mmcNo, 672, 72, 32);
+}
+
+// The tables a report reads besides its own: the numbering plan always, and the second
+// table of the two reports that join two.
+std::vector<std::string> TablesOf(std::int32_t mmc)
+{
+    std::vector<std::string> tables{"724", std::to_string(mmc)};
+    if (mmc == 100)
+        tables.push_back("301");
+    if (mmc == 404)
+        tables.push_back("405");
+    return tables;
+}
+
+// Every row of the tables, read with SQLite alone; the number of rows read.
+std::size_t BareRead(sqlite3* db, const std::vector<std::string>& tables)
+{
+    std::size_t rows = 0;
+    for (const std::string& table : tables) {
+        const std::string sql = "SELECT * FROM \"" + table + "\"";
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+            continue;
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            for (int col = 0; col < columns; ++col)
+                (void)sqlite3_column_text(stmt, col);
+        }
+        sqlite3_finalize(stmt);
+    }
+    return rows;
+}
+
+struct Report {
+    mdiOmbri::ReportTarget target;
+    std::vector<double> build;
+    std::vector<double> bare;
+    std::size_t rows = 0;
+    int lines = 0;
+    QString error;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
+
+    BenchEnvironment env;
+    QStringList boxes;
+    QString error;
+    if (!env.Start(&error, &boxes))
+        return Fail("cannot start", error), 1;
+    gSystemKind = 30;
+    gCountryId = 1;
+    gDbVersion = 305;
+    gUserMode = SUPER;
+
+    const QString file = env.UserFile(QStringLiteral("full.tlm"));
+    if (!tlm::test::FillConfiguration(file, tlm::test::ConfigurationTables(FullSize), &error))
+        return Fail("cannot make the configuration:", error), 1;
+    if (!gCustomerDb.Open(file))
+        return Fail("cannot open", file), 1;
+
+    // The Report menu's items, as the main window maps them for this system kind.
+    std::vector<Report> reports;
+    for (int menu = 1; menu <= 4; ++menu)
+        for (int item = 0; item < 8; ++item) {
+            const mdiOmbri::ReportTarget target = mdiOmbri::ReportMenuTarget(menu, item);
+            if (target.mmc != 0)
+                reports.push_back({target, {}, {}, 0, 0, {}});
+        }
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(qPrintable(file), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return Fail("cannot open", file), 1;
+
+    const QDate date(2004, 3, 5);
+    for (Report& report : reports) {
+        const std::vector<std::string> tables = TablesOf(report.target.mmc);
+        for (int run = 0; run < runs; ++run) {
+            PreviewDocument doc;
+            QElapsedTimer timer;
+            timer.start();
+            const bool built = BuildReport(doc, report.target.mmc, report.target.group,
+                                           report.target.report, date, &error);
+            report.build.push_back(Microseconds(timer));
+            if (!built)
+                report.error = error;
+            report.lines = int(doc.Lines().size());
+
+            timer.restart();
+            report.rows = BareRead(db, tables);
+            report.bare.push_back(Microseconds(timer));
+        }
+    }
+    sqlite3_close(db);
+
+    std::printf("the %zu reports of the Report menu on a full configuration (kind %d), %d runs\n",
+                reports.size(), int(gSystemKind), runs);
+    std::printf("  %-6s %-5s %12s %12s %8s %8s %7s\n", "mmc", "g/n", "build us", "bare us",
+                "ratio", "rows", "lines");
+    double total = 0;
+    double totalBare = 0;
+    for (const Report& report : reports) {
+        const double buildUs = Median(report.build);
+        const double bareUs = Median(report.bare);
+        total += buildUs;
+        totalBare += bareUs;
+        std::printf("  %-6d %d/%-3d %12.1f %12.1f %8.1f %8zu %7d%s%s\n", int(report.target.mmc),
+                    int(report.target.group), int(report.target.report), buildUs, bareUs,
+                    buildUs / std::max(1.0, bareUs), report.rows, report.lines,
+                    report.error.isEmpty() ? "" : "  FAILED: ", qPrintable(report.error));
+    }
+    std::printf("  %-12s %12.1f %12.1f %8.1f\n", "all", total, totalBare,
+                total / std::max(1.0, totalBare));
+    if (!boxes.isEmpty())
+        std::printf("  message boxes: %s\n", qPrintable(boxes.join(QStringLiteral(" / "))));
+    gCustomerDb.Close();
+    return 0;
+}
