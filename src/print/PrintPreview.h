@@ -42,7 +42,8 @@ bool RenderPreviewPages(const PreviewDocument& document, QPagedPaintDevice& devi
 // decoration, filling the window under its menu bar. The document must outlive the pane.
 QPrintPreviewWidget* AddPreviewPane(QWidget& window, QMenuBar* bar, QPrinter& printer,
                                     const PreviewDocument& document);
-// Shows the pane's pages anew at the zoom of these windows (98 %).
+// Shows the pane's pages anew at the zoom of these windows (98 %), from the top of the first
+// page.
 void ShowPreviewPages(QPrintPreviewWidget& pane);
 
 struct PrintPreview {

@@ -8,6 +8,7 @@
 #include "print/frmSelect.h"
 #include "sheet/frmChild.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetricsF>
@@ -15,9 +16,12 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -73,6 +77,15 @@ void ShowPreviewPages(QPrintPreviewWidget& pane)
     pane.updatePreview();
     pane.setZoomMode(QPrintPreviewWidget::CustomZoom);
     pane.setZoomFactor(0.98);
+    // The pages open on the top of the first page, once the pane has its size.
+    QTimer::singleShot(0, &pane, [view = QPointer<QPrintPreviewWidget>(&pane)] {
+        if (!view)
+            return;
+        if (auto* area = view->findChild<QAbstractScrollArea*>()) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
+        }
+    });
 }
 
 frmPrint::frmPrint(frmChild* sheet, QWidget* parent)

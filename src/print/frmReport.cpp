@@ -137,15 +137,6 @@ bool frmReport::ShowReport(std::int32_t mmc, int group, int number)
     ShowPreviewPages(*preview);
     show();
     raise();
-    // The preview opens on the top of the first page.
-    QTimer::singleShot(0, preview, [view = QPointer<QPrintPreviewWidget>(preview)] {
-        if (!view)
-            return;
-        if (auto* area = view->findChild<QAbstractScrollArea*>()) {
-            area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
-            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
-        }
-    });
     if (!built) {
         qWarning("Report of MMC %d: %s", int(mmc), qPrintable(error));
         LangMessageBox(QMessageBox::Warning, kTextReportFailed, kTextReportError,
