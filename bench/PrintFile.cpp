@@ -11,6 +11,7 @@
 
 #include "../tests/support/FullConfiguration.h"
 #include "BenchSupport.h"
+#include "FullSystem.h"
 #include "app/MmcTree.h"
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
@@ -40,46 +41,10 @@ bool Fail(const char* what, const QString& detail = {})
     return false;
 }
 
-using tlm::test::TableSize;
-
-// The sizes of the tables of a full system of 672 ports; a table not listed gets its size
-// from what its first column counts.
-constexpr TableSize kSizes[] = {
-    {860, 1, 1},    {999, 6, 12},  {9991, 672, 1}, {724, 672, 1}, {802, 120, 1}, {201, 2, 1},
-    {722, 336, 24}, {723, 16, 48}, {725, 2, 1},    {726, 2, 1},   {728, 500, 1}, {729, 2, 16},
-    {8455, 8, 16},
-};
-
-TableSize FullSize(Database& layout, int mmcNo)
-{
-    for (const TableSize& size : kSizes)
-        if (size.mmcNo == mmcNo)
-            return size;
-    return tlm::test::SizeByFirstColumn(layout, mmcNo, 672, 72, 32);
-}
-
 struct Printed {
     std::int16_t mmc;
     QString text;
 };
-
-// Every row of the tables, read with SQLite alone; the number of values read.
-std::size_t BareRead(sqlite3* db, const std::vector<Printed>& items)
-{
-    std::size_t values = 0;
-    for (const Printed& item : items) {
-        const std::string sql = "SELECT * FROM \"" + std::to_string(item.mmc) + "\"";
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-            continue;
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int col = 0; col < columns; ++col)
-                values += sqlite3_column_text(stmt, col) ? 1 : 0;
-        sqlite3_finalize(stmt);
-    }
-    return values;
-}
 
 // The whole print file; false when it could not be written. perMmc gets each MMC's time.
 bool WritePrintFile(const QString& path, const std::vector<Printed>& items, std::map<int, std::vector<double>>* perMmc)
@@ -119,7 +84,7 @@ int main(int argc, char** argv)
     gUserMode = SUPER;
 
     const QString file = env.UserFile(QStringLiteral("full.tlm"));
-    if (!tlm::test::FillConfiguration(file, tlm::test::ConfigurationTables(FullSize), &error))
+    if (!tlm::test::FillConfiguration(file, tlm::test::ConfigurationTables(FullSystemSize), &error))
         return Fail("cannot make the configuration:", error), 1;
     if (!gCustomerDb.Open(file))
         return Fail("cannot open", file), 1;
@@ -149,12 +114,15 @@ int main(int argc, char** argv)
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(qPrintable(file), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return Fail("cannot open", file), 1;
+    std::vector<std::string> tables;
+    for (const Printed& item : items)
+        tables.push_back(std::to_string(item.mmc));
     std::vector<double> bare;
     std::size_t values = 0;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        values = BareRead(db, items);
+        values = BareRead(db, tables).values;
         bare.push_back(Microseconds(timer));
     }
     sqlite3_close(db);

@@ -11,6 +11,7 @@
 
 #include "../tests/support/FullConfiguration.h"
 #include "BenchSupport.h"
+#include "FullSystem.h"
 #include "app/mdiOmbri.h"
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
@@ -40,23 +41,6 @@ bool Fail(const char* what, const QString& detail = {})
     return false;
 }
 
-using tlm::test::TableSize;
-
-// The sizes of the tables of a full system of 672 ports, as bench_PrintFile has them.
-constexpr TableSize kSizes[] = {
-    {860, 1, 1},    {999, 6, 12},  {9991, 672, 1}, {724, 672, 1}, {802, 120, 1}, {201, 2, 1},
-    {722, 336, 24}, {723, 16, 48}, {725, 2, 1},    {726, 2, 1},   {728, 500, 1}, {729, 2, 16},
-    {8455, 8, 16},
-};
-
-TableSize FullSize(Database& layout, int mmcNo)
-{
-    for (const TableSize& size : kSizes)
-        if (size.mmcNo == mmcNo)
-            return size;
-    return tlm::test::SizeByFirstColumn(layout, mmcNo, 672, 72, 32);
-}
-
 // The tables a report reads besides its own: the numbering plan always, and the second
 // table of the two reports that join two.
 std::vector<std::string> TablesOf(std::int32_t mmc)
@@ -67,26 +51,6 @@ std::vector<std::string> TablesOf(std::int32_t mmc)
     if (mmc == 404)
         tables.push_back("405");
     return tables;
-}
-
-// Every row of the tables, read with SQLite alone; the number of rows read.
-std::size_t BareRead(sqlite3* db, const std::vector<std::string>& tables)
-{
-    std::size_t rows = 0;
-    for (const std::string& table : tables) {
-        const std::string sql = "SELECT * FROM \"" + table + "\"";
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-            continue;
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            ++rows;
-            for (int col = 0; col < columns; ++col)
-                (void)sqlite3_column_text(stmt, col);
-        }
-        sqlite3_finalize(stmt);
-    }
-    return rows;
 }
 
 struct Report {
@@ -118,7 +82,7 @@ int main(int argc, char** argv)
     gUserMode = SUPER;
 
     const QString file = env.UserFile(QStringLiteral("full.tlm"));
-    if (!tlm::test::FillConfiguration(file, tlm::test::ConfigurationTables(FullSize), &error))
+    if (!tlm::test::FillConfiguration(file, tlm::test::ConfigurationTables(FullSystemSize), &error))
         return Fail("cannot make the configuration:", error), 1;
     if (!gCustomerDb.Open(file))
         return Fail("cannot open", file), 1;
@@ -151,7 +115,7 @@ int main(int argc, char** argv)
             report.lines = int(doc.Lines().size());
 
             timer.restart();
-            report.rows = BareRead(db, tables);
+            report.rows = BareRead(db, tables).rows;
             report.bare.push_back(Microseconds(timer));
         }
     }
