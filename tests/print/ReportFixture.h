@@ -5,6 +5,7 @@
 // texts are the installed ones.
 
 #include "support/AppFixture.h"
+#include "ReportRows.h"
 
 #include "app/CustomerFiles.h"
 #include "app/mduDefine.h"
@@ -38,26 +39,15 @@ protected:
     }
 
     // A row of a customer table; values missing at the end are Null.
-    static void Row(const QString& table, QVariantList values)
+    static void Row(const QString& table, const QVariantList& values)
     {
-        const int columns = int(gCustomerDb.ColumnNames(table).size());
-        ASSERT_LE(values.size(), columns) << qPrintable(table);
-        while (values.size() < columns)
-            values << QVariant();
-        QStringList marks;
-        for (int i = 0; i < columns; ++i)
-            marks << QStringLiteral("?");
-        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                                            .arg(Database::QuoteIdentifier(table),
-                                                 marks.join(QLatin1Char(','))),
-                                        SqlParams(values.begin(), values.end())))
-            << qPrintable(gCustomerDb.LastError());
+        InsertPaddedRow(gCustomerDb, table, values);
     }
 
     // A port of the numbering plan (a null QVariant for no number).
     static void Port(int port, const QVariant& tenant1, const QVariant& tenant2 = {})
     {
-        Row(QStringLiteral("724"), {port, 1, tenant1, tenant2});
+        InsertPlanPort(port, tenant1, tenant2);
     }
 
     // The body lines of the report of the MMC.

@@ -4,6 +4,7 @@
 // item rows, and the report built into a document whose body lines the tests read.
 
 #include "support/AppFixture.h"
+#include "ReportRows.h"
 
 #include "app/CustomerFiles.h"
 #include "app/mduDefine.h"
@@ -51,26 +52,16 @@ protected:
     }
 
     // A row of a table; values missing at the end are Null.
-    static void Insert(Database& db, const QString& table, QVariantList values)
+    static void Insert(Database& db, const QString& table, const QVariantList& values)
     {
-        const int columns = int(db.ColumnNames(table).size());
-        ASSERT_LE(values.size(), columns) << qPrintable(table);
-        while (values.size() < columns)
-            values << QVariant();
-        QStringList marks;
-        for (int i = 0; i < columns; ++i)
-            marks << QStringLiteral("?");
-        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                                   .arg(Database::QuoteIdentifier(table), marks.join(QLatin1Char(','))),
-                               SqlParams(values.begin(), values.end())))
-            << qPrintable(db.LastError());
+        InsertPaddedRow(db, table, values);
     }
     static void Row(const QString& table, const QVariantList& values) { Insert(gCustomerDb, table, values); }
 
     // A port of the numbering plan (a null QVariant for no number).
     static void Port(int port, const QVariant& tenant1, const QVariant& tenant2 = {}, int device = 1)
     {
-        Row(QStringLiteral("724"), {port, device, tenant1, tenant2});
+        InsertPlanPort(port, tenant1, tenant2, device);
     }
 
     static QString AllOnes(int n) { return QString(n, QLatin1Char('1')); }
