@@ -1,0 +1,713 @@
+#include "tools/import/ImportWriter.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "app/mduRegistry.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/LegacyText.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kNoPort = -32768;
+
+// Device types the text columns of 714 and the speed-dial tables treat apart.
+constexpr int kDeviceMoh = 15;
+constexpr int kDeviceRingGroup = 101;
+constexpr int kDeviceStationGroup = 102;
+constexpr int kDevicePilotGroup = 103;
+
+// The LineType row of the speed-dial destinations.
+constexpr int kSpeedDestinationTypes = 9;
+
+constexpr int kTextSpecialDestination = 10001;
+constexpr int kSpecialDestinationPort = 2000;
+
+QString Quoted(std::int16_t mmc)
+{
+    return Database::QuoteIdentifier(QString::number(mmc));
+}
+
+bool KindIn(int kind, int low, int high)
+{
+    return kind >= low && kind <= high;
+}
+
+// The one further port a speed-dial destination may be whatever its device.
+std::optional<int> ExtraDestinationPort(int kind)
+{
+    if (KindIn(kind, 1, 4))
+        return 339;
+    if (KindIn(kind, 5, 8))
+        return 1030;
+    if (KindIn(kind, 9, 16))
+        return 223;
+    if (KindIn(kind, 17, 18))
+        return 66;
+    if (KindIn(kind, 19, 21))
+        return 55;
+    if (KindIn(kind, 30, 33))
+        return 744;
+    if (KindIn(kind, 34, 37))
+        return 1624;
+    return std::nullopt;
+}
+
+// First port of the group pilots of device type 102 or 103; a group number is the port
+// minus this base.
+std::optional<int> GroupBase(int device, int kind)
+{
+    const bool station = device == kDeviceStationGroup;
+    if (KindIn(kind, 1, 4))
+        return station ? 296 : 326;
+    if (KindIn(kind, 5, 8))
+        return station ? 928 : 978;
+    if (KindIn(kind, 9, 16))
+        return station ? 182 : 202;
+    if (KindIn(kind, 17, 18))
+        return station ? 32 : 48;
+    if (KindIn(kind, 19, 21))
+        return station ? 39 : 49;
+    if (KindIn(kind, 30, 33))
+        return station ? 672 : 712;
+    if (KindIn(kind, 34, 37))
+        return station ? 1512 : 1592;
+    return std::nullopt;
+}
+
+// Port of the system's own row of table 606.
+int SystemAllocationPort(int kind)
+{
+    return KindIn(kind, 30, 37) ? 9999 : 999;
+}
+
+// Cuts a text to the byte width of its column, on a character boundary; "" is Null.
+QVariant TextOrNull(const QString& text, int width)
+{
+    if (text.isEmpty())
+        return QVariant();
+    return CutToByteLength(text, width);
+}
+
+// A whole number of a numeric cell text; nothing for a fraction, no number, or a value
+// beyond 32 bits.
+std::optional<qint64> WholeNumber(const QString& text)
+{
+    if (!IsNumericText(text))
+        return std::nullopt;
+    const double value = TrimBlanks(text).toDouble();
+    if (value != std::trunc(value) || std::fabs(value) > 2147483647.0)
+        return std::nullopt;
+    return static_cast<qint64>(value);
+}
+
+struct StationPort {
+    int port = 0;
+    int device = 0;
+};
+
+// The writer's state for one run.
+class Writer {
+public:
+    explicit Writer(ImportRun& run) : m_run(run) {}
+
+    bool Write(std::int16_t mmc)
+    {
+        switch (mmc) {
+        case 104:
+        case 404:
+        case 405:
+            return WritePortTexts(mmc);
+        case 105:
+            return WriteStationSpeedDial();
+        case 705:
+            return WriteSystemSpeedDial();
+        case 707:
+        case 708:
+        case 714:
+        case 728:
+            return WriteWholeTable(mmc);
+        default:
+            return true;
+        }
+    }
+
+private:
+    // ---- Reading the preview and the numbering plan -------------------------------------
+
+    bool Given(int field) const
+    {
+        return field < m_run.fieldColumns.size() && m_run.fieldColumns[field] >= 0;
+    }
+
+    // The trimmed cell of a field in a preview row; "" when the field has no column.
+    QString Cell(int row, int field) const
+    {
+        if (!Given(field))
+            return {};
+        return TrimBlanks(m_run.rows->TextMatrix(row, m_run.fieldColumns[field]));
+    }
+
+    int FirstRow() const { return m_run.rows->FixedRows(); }
+    int EndRow() const { return m_run.rows->Rows(); }
+
+    // The first port of 724 with that number in the run's tenant.
+    std::optional<StationPort> FindStation(const QString& number)
+    {
+        if (number.isEmpty())
+            return std::nullopt;
+        const QString column =
+            m_run.tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no");
+        Recordset rs = gCustomerDb.OpenQuery(
+            QStringLiteral("SELECT port_no, device FROM \"724\" WHERE %1 = ? ORDER BY rowid LIMIT 1")
+                .arg(column),
+            {number});
+        if (!rs.IsOpen() || rs.IsEmpty() || rs.IsNull(0))
+            return std::nullopt;
+        return StationPort{static_cast<int>(rs.Int(0)), static_cast<int>(rs.Int(1, -1))};
+    }
+
+    // The device types of the first LineType row of a number, read once per run.
+    const QVector<int>& LineTypes(int number)
+    {
+        auto found = m_lineTypes.constFind(number);
+        if (found != m_lineTypes.constEnd())
+            return *found;
+        QVector<int> types;
+        Recordset rs = gSheetInfoDb.OpenQuery(
+            QStringLiteral("SELECT * FROM LineType WHERE mmc_no = ?"), {number});
+        if (rs.IsOpen() && !rs.IsEmpty()) {
+            const int count = static_cast<int>(rs.Int(1));
+            for (int i = 0; i < count && 2 + i < rs.FieldCount(); ++i) {
+                if (!rs.IsNull(2 + i))
+                    types << static_cast<int>(rs.Int(2 + i));
+            }
+        }
+        return *m_lineTypes.insert(number, types);
+    }
+
+    // The port of a station cell whose device the LineType row of `types` lists.
+    std::optional<int> ListedPort(const QString& number, int types)
+    {
+        if (number.isEmpty() || !IsNumericText(number))
+            return std::nullopt;
+        const std::optional<StationPort> station = FindStation(number);
+        if (!station || !LineTypes(types).contains(station->device))
+            return std::nullopt;
+        return station->port;
+    }
+
+    // A speed-dial destination: a port of a listed device type, or the kind's further
+    // port; kNoPort otherwise. Nothing when the kind has no further port and the device
+    // isn't listed: the column is then left as it is.
+    std::optional<int> SpeedDialDestination(const QString& number)
+    {
+        const std::optional<StationPort> station = FindStation(number);
+        if (!station)
+            return kNoPort;
+        if (LineTypes(kSpeedDestinationTypes).contains(station->device))
+            return station->port;
+        const std::optional<int> extra = ExtraDestinationPort(gSystemKind);
+        if (!extra)
+            return std::nullopt;
+        return station->port == *extra ? station->port : kNoPort;
+    }
+
+    // ---- Asking ---------------------------------------------------------------------------
+
+    // A stored record differs from the row: whether it may be replaced, as the answer so
+    // far says or as the user now answers.
+    bool MayReplace(const QString& detail)
+    {
+        if (m_run.answer == kAnswerYesToAll)
+            return true;
+        if (m_run.answer == kAnswerNoToAll)
+            return false;
+        m_run.answer = m_run.ask ? m_run.ask(detail, true) : kAnswerNo;
+        return m_run.answer == kAnswerYes || m_run.answer == kAnswerYesToAll;
+    }
+
+    // ---- Writing ----------------------------------------------------------------------------
+
+    QStringList Columns(std::int16_t mmc, int needed)
+    {
+        const QStringList columns = gCustomerDb.ColumnNames(QString::number(mmc));
+        return columns.size() >= needed ? columns : QStringList();
+    }
+
+    bool Insert(std::int16_t mmc, const QStringList& columns, const SqlParams& values)
+    {
+        QStringList names, marks;
+        for (const QString& column : columns) {
+            names << Database::QuoteIdentifier(column);
+            marks << QStringLiteral("?");
+        }
+        return gCustomerDb.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(Quoted(mmc), names.join(QLatin1Char(',')),
+                                            marks.join(QLatin1Char(','))),
+                                   values);
+    }
+
+    bool Update(std::int16_t mmc, qint64 rowid, const QStringList& columns, SqlParams values)
+    {
+        QStringList sets;
+        for (const QString& column : columns)
+            sets << Database::QuoteIdentifier(column) + QStringLiteral(" = ?");
+        values << rowid;
+        return gCustomerDb.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                       .arg(Quoted(mmc), sets.join(QLatin1Char(','))),
+                                   values);
+    }
+
+    // ---- 104, 404, 405: one text per port ----------------------------------------------
+
+    bool WritePortTexts(std::int16_t mmc)
+    {
+        const QStringList columns = Columns(mmc, 2);
+        if (columns.isEmpty())
+            return false;
+        const QString select = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
+                                   .arg(Database::QuoteIdentifier(columns[1]), Quoted(mmc),
+                                        Database::QuoteIdentifier(columns[0]));
+        for (int row = FirstRow(); row < EndRow(); ++row) {
+            const QString station = Cell(row, 0);
+            const std::optional<int> port = ListedPort(station, mmc);
+            if (!port)
+                continue;
+            const QVariant text = TextOrNull(Cell(row, 1), 11);
+            Recordset stored = gCustomerDb.OpenQuery(select, {*port});
+            if (!stored.IsOpen())
+                return false;
+            if (stored.IsEmpty()) {
+                if (!Insert(mmc, {columns[0], columns[1]}, {*port, text}))
+                    return false;
+                continue;
+            }
+            const QString storedText = TrimBlanks(stored.Text(1));
+            if (!storedText.isEmpty() && storedText != text.toString()) {
+                if (!MayReplace(m_run.fieldTitle1 + QStringLiteral(" : ") + station))
+                    continue;
+            } else if (!storedText.isEmpty() && m_run.answer == kAnswerNoToAll) {
+                continue;
+            }
+            if (!Update(mmc, stored.Int(0), {columns[1]}, {text}))
+                return false;
+        }
+        return true;
+    }
+
+    // ---- 105: speed-dial entries of a station ----------------------------------------------
+
+    bool WriteStationSpeedDial()
+    {
+        const std::int16_t mmc = 105;
+        const QStringList columns = Columns(mmc, 6);
+        if (columns.isEmpty())
+            return false;
+        for (int row = FirstRow(); row < EndRow(); ++row) {
+            const QString station = Cell(row, 0);
+            const std::optional<int> port = ListedPort(station, mmc);
+            if (!port)
+                continue;
+            const int last = StationSpeedDialLast(*port);
+            const QString numberText = Cell(row, 1);
+            const double leading = ReadLeadingNumber(numberText);
+            if (leading < 0 || leading > last || leading != std::trunc(leading))
+                continue;
+            const int number = static_cast<int>(leading);
+            const QVariant name = Given(2) ? TextOrNull(Cell(row, 2), 11) : QVariant();
+            const QVariant digits = TextOrNull(Cell(row, 4), 24);
+
+            Recordset stored = gCustomerDb.OpenQuery(
+                QStringLiteral("SELECT rowid, * FROM \"105\" WHERE %1 = ? AND %2 = ? ORDER BY rowid LIMIT 1")
+                    .arg(Database::QuoteIdentifier(columns[0]), Database::QuoteIdentifier(columns[2])),
+                {*port, number});
+            if (!stored.IsOpen())
+                return false;
+            std::optional<int> destination = kNoPort;
+            if (Given(3) && !Cell(row, 3).isEmpty())
+                destination = SpeedDialDestination(Cell(row, 3));
+
+            QStringList written = {columns[3], columns[5]};
+            SqlParams values = {name, digits};
+            if (destination) {
+                written << columns[4];
+                values << *destination;
+            }
+            if (stored.IsEmpty()) {
+                written << columns[0] << columns[1] << columns[2];
+                values << *port << last + 1 << number;
+                if (!Insert(mmc, written, values))
+                    return false;
+                continue;
+            }
+            // Positions of the stored row: rowid first, then the table's columns.
+            const QString storedName = TrimBlanks(stored.Text(1 + 3));
+            const QString storedDigits = TrimBlanks(stored.Text(1 + 5));
+            if (m_run.answer == kAnswerNoToAll)
+                continue;
+            if (m_run.answer != kAnswerYesToAll && !storedName.isEmpty()) {
+                const bool differs = storedName != name.toString()
+                                     || (!storedDigits.isEmpty() && storedDigits != digits.toString());
+                if (differs
+                    && !MayReplace(m_run.fieldTitle1 + QStringLiteral(" : ") + station
+                                   + m_run.fieldTitle2 + QStringLiteral(" : ") + numberText))
+                    continue;
+            }
+            if (!Update(mmc, stored.Int(0), written, values))
+                return false;
+        }
+        return true;
+    }
+
+    // Highest speed-dial number of a station: its allocation in blocks of ten, or 9 when
+    // none is set.
+    int StationSpeedDialLast(int port)
+    {
+        Recordset rs = gCustomerDb.OpenQuery(
+            QStringLiteral("SELECT * FROM \"606\" WHERE port_no = ? ORDER BY rowid LIMIT 1"), {port});
+        if (!rs.IsOpen() || rs.IsEmpty() || rs.IsNull(1) || rs.Int(1) == 255)
+            return 9;
+        return static_cast<int>(rs.Int(1)) * 10 - 1;
+    }
+
+    // ---- 705: the system speed-dial list ------------------------------------------------
+
+    bool WriteSystemSpeedDial()
+    {
+        const std::int16_t mmc = 705;
+        const QStringList columns = Columns(mmc, 5);
+        if (columns.isEmpty())
+            return false;
+        int limit = 199;
+        {
+            Recordset rs = gCustomerDb.OpenQuery(
+                QStringLiteral("SELECT * FROM \"606\" WHERE port_no = ? ORDER BY rowid LIMIT 1"),
+                {SystemAllocationPort(gSystemKind)});
+            if (rs.IsOpen() && !rs.IsEmpty() && !rs.IsNull(1) && rs.Int(1) != -32768
+                && rs.Int(1) != 255)
+                limit = static_cast<int>(rs.Int(1)) * 10 - 1;
+        }
+        for (int row = FirstRow(); row < EndRow(); ++row) {
+            const QString key = Cell(row, 0);
+            const std::optional<qint64> number = WholeNumber(key);
+            if (!number || *number < 500 || *number > 500 + limit)
+                continue;
+            const QVariant name = Given(1) ? TextOrNull(Cell(row, 1), 11) : QVariant();
+            const QVariant digits = TextOrNull(Cell(row, 3), 24);
+            std::optional<int> destination = kNoPort;
+            if (Given(2) && !Cell(row, 2).isEmpty())
+                destination = SpeedDialDestination(Cell(row, 2));
+
+            Recordset stored = gCustomerDb.OpenQuery(
+                QStringLiteral("SELECT rowid, * FROM \"705\" WHERE %1 = ? ORDER BY rowid LIMIT 1")
+                    .arg(Database::QuoteIdentifier(columns[1])),
+                {*number});
+            if (!stored.IsOpen())
+                return false;
+            QStringList written = {columns[3], columns[4]};
+            SqlParams values = {digits, name};
+            if (destination) {
+                written << columns[2];
+                values << *destination;
+            }
+            if (stored.IsEmpty()) {
+                written << columns[0] << columns[1];
+                values << limit + 1 << *number;
+                if (!Insert(mmc, written, values))
+                    return false;
+                continue;
+            }
+            const QString storedDigits = TrimBlanks(stored.Text(1 + 3));
+            const QString storedName = TrimBlanks(stored.Text(1 + 4));
+            if (m_run.answer == kAnswerNoToAll)
+                continue;
+            if (m_run.answer != kAnswerYesToAll && !storedDigits.isEmpty()) {
+                const bool differs = storedDigits != digits.toString()
+                                     || (!storedName.isEmpty() && storedName != name.toString());
+                if (differs && !MayReplace(m_run.fieldTitle1 + QStringLiteral(" : ") + key))
+                    continue;
+            }
+            if (!Update(mmc, stored.Int(0), written, values))
+                return false;
+        }
+        return true;
+    }
+
+    // ---- 707, 708, 714, 728: the whole table part at once --------------------------------
+
+    bool WriteWholeTable(std::int16_t mmc)
+    {
+        const bool perTenant = mmc != 728;
+        const QStringList columns = Columns(mmc, mmc == 714 ? 20 : mmc == 707 ? 4 : 3);
+        if (columns.isEmpty())
+            return false;
+        const QString keyColumn = mmc == 714 ? columns[3] : mmc == 728 ? columns[1] : columns[2];
+        const QString tenantWhere = perTenant ? QStringLiteral(" WHERE tenant_no = ?") : QString();
+        const SqlParams tenantParams =
+            perTenant ? SqlParams{m_run.tenantIndex} : SqlParams{};
+
+        const QVariant held = gCustomerDb.Scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(Quoted(mmc), tenantWhere), tenantParams);
+        if (!held.isValid())
+            return false;
+        if (held.toLongLong() > 0) {
+            const std::uint8_t answer = m_run.ask ? m_run.ask(QString(), false) : kAnswerNo;
+            m_run.answer = answer;
+            if (answer == kAnswerYes || answer == kAnswerYesToAll) {
+                if (!gCustomerDb.Execute(
+                        QStringLiteral("DELETE FROM %1%2").arg(Quoted(mmc), tenantWhere), tenantParams))
+                    return false;
+            }
+        }
+
+        // The part holds at most the entries the renumbering numbers: a new key beyond
+        // them is not added.
+        const QVariant count = gCustomerDb.Scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(Quoted(mmc), tenantWhere), tenantParams);
+        if (!count.isValid())
+            return false;
+        qint64 entries = count.toLongLong();
+        const int limit = ImportEntryLimit(mmc, gSystemKind);
+
+        for (int row = FirstRow(); row < EndRow(); ++row) {
+            QStringList written;
+            SqlParams values;
+            QString key;
+            if (!RowValues(mmc, columns, row, &key, &written, &values))
+                continue;
+            const QString find = QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?%3 ORDER BY rowid LIMIT 1")
+                                     .arg(Quoted(mmc), Database::QuoteIdentifier(keyColumn),
+                                          perTenant ? QStringLiteral(" AND tenant_no = ?") : QString());
+            SqlParams findParams = {key};
+            if (perTenant)
+                findParams << m_run.tenantIndex;
+            const QVariant rowid = gCustomerDb.Scalar(find, findParams);
+            if (rowid.isValid()) {
+                if (!Update(mmc, rowid.toLongLong(), written, values))
+                    return false;
+                continue;
+            }
+            if (limit >= 0 && entries > limit)
+                continue;
+            if (perTenant) {
+                written << columns[1];
+                values << m_run.tenantIndex;
+            }
+            if (!Insert(mmc, written, values))
+                return false;
+            ++entries;
+        }
+        return Renumber(mmc, columns[0], keyColumn, tenantWhere, tenantParams);
+    }
+
+    // The columns a preview row writes into 707, 708, 714 or 728, with its key as stored;
+    // false when the row's key fails its check.
+    bool RowValues(std::int16_t mmc, const QStringList& columns, int row, QString* key,
+                   QStringList* written, SqlParams* values)
+    {
+        const QString k = Cell(row, 0);
+        switch (mmc) {
+        case 707: {
+            if (k.isEmpty() || !IsNumericText(k) || k.size() < 4)
+                return false;
+            const int width = KindIn(gSystemKind, 5, 8) || KindIn(gSystemKind, 34, 37) ? 10 : 4;
+            *key = CutToByteLength(k, width);
+            int value3 = 0;
+            if (Given(1)) {
+                const double v = ReadLeadingNumber(Cell(row, 1));
+                if (!Cell(row, 1).isEmpty() && v >= 1 && v <= 30)
+                    value3 = static_cast<int>(v) - 1;
+            }
+            *written = {columns[2], columns[3]};
+            *values = {*key, value3};
+            return true;
+        }
+        case 708:
+            if (k.isEmpty() || !IsNumericText(k))
+                return false;
+            *key = CutToByteLength(k, 12);
+            *written = {columns[2]};
+            *values = {*key};
+            return true;
+        case 728:
+            if (k.isEmpty() || !IsNumericText(k))
+                return false;
+            *key = CutToByteLength(k, 14);
+            *written = {columns[1], columns[2]};
+            *values = {*key, Given(1) ? TextOrNull(Cell(row, 1), 16) : QVariant()};
+            return true;
+        case 714:
+            return DidRowValues(columns, row, key, written, values);
+        default:
+            return false;
+        }
+    }
+
+    bool DidRowValues(const QStringList& columns, int row, QString* key, QStringList* written,
+                      SqlParams* values)
+    {
+        static const QRegularExpression digits(QStringLiteral("^[0-9*#]+$"));
+        const QString k = Cell(row, 0);
+        if (!digits.match(k).hasMatch())
+            return false;
+        *key = CutToByteLength(k, 16);
+        *written = {columns[3]};
+        *values = {*key};
+        // Ring destinations 1-6: field rows 2-7, columns 5-10 and their kinds 11-16.
+        for (int i = 1; i <= 6; ++i) {
+            std::optional<int> destination = kNoPort;
+            int kind = 0;
+            if (Given(i)) {
+                const QString d = Cell(row, i);
+                const std::optional<StationPort> station = FindStation(d);
+                if (!station) {
+                    kind = d.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0 ? 4 : 0;
+                } else if (station->device == kDeviceRingGroup) {
+                    destination = station->port;
+                    kind = 9;
+                } else if (station->device == kDeviceStationGroup
+                           || station->device == kDevicePilotGroup) {
+                    kind = station->device == kDeviceStationGroup ? 2 : 3;
+                    const std::optional<int> base = GroupBase(station->device, gSystemKind);
+                    destination = base ? std::optional<int>(station->port - *base) : std::nullopt;
+                } else if (LineTypes(714).contains(station->device)) {
+                    destination = station->port;
+                    kind = 1;
+                }
+            }
+            if (destination) {
+                *written << columns[4 + i];
+                *values << *destination;
+            }
+            *written << columns[10 + i];
+            *values << kind;
+        }
+        // Name (field row 8), column 18.
+        *written << columns[18];
+        *values << (Given(7) ? TextOrNull(Cell(row, 7), 11) : QVariant());
+        // Field row 9, column 17: 1 for "Y".
+        *written << columns[17];
+        *values << (Given(8) && Cell(row, 8).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ? 1 : 0);
+        // Destination of column 4 (field row 10): the special destination, or a port of
+        // device type 15.
+        int port4 = kNoPort;
+        if (Given(9) && !Cell(row, 9).isEmpty()) {
+            const QString d = Cell(row, 9);
+            if (d.compare(GetLangText(kTextSpecialDestination), Qt::CaseInsensitive) == 0) {
+                port4 = kSpecialDestinationPort;
+            } else {
+                const std::optional<StationPort> station = FindStation(d);
+                if (station && station->device == kDeviceMoh)
+                    port4 = station->port;
+            }
+        }
+        *written << columns[4];
+        *values << port4;
+        // Field rows 11 and 12: columns 2 and 19, numbers of a byte.
+        *written << columns[2] << columns[19];
+        *values << ByteOr(row, 10, 0) << ByteOr(row, 11, 1);
+        return true;
+    }
+
+    // The whole number 0-255 of a field's cell, or the fallback.
+    int ByteOr(int row, int field, int fallback) const
+    {
+        if (!Given(field))
+            return fallback;
+        const std::optional<qint64> value = WholeNumber(Cell(row, field));
+        return value && *value >= 0 && *value <= 255 ? static_cast<int>(*value) : fallback;
+    }
+
+    // Entry numbers 0, 1, 2 ... in key order, up to the table's limit.
+    bool Renumber(std::int16_t mmc, const QString& entryColumn, const QString& keyColumn,
+                  const QString& tenantWhere, const SqlParams& tenantParams)
+    {
+        Recordset rs = gCustomerDb.OpenQuery(
+            QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3, rowid")
+                .arg(Quoted(mmc), tenantWhere, Database::QuoteIdentifier(keyColumn)),
+            tenantParams);
+        if (!rs.IsOpen())
+            return false;
+        int last = rs.RecordCount() - 1;
+        const int limit = ImportEntryLimit(mmc, gSystemKind);
+        if (limit >= 0 && last > limit)
+            last = limit;
+        const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                   .arg(Quoted(mmc), Database::QuoteIdentifier(entryColumn));
+        rs.MoveFirst();
+        for (int i = 0; i <= last && !rs.Eof(); ++i, rs.MoveNext()) {
+            if (!gCustomerDb.Execute(update, {i, rs.Int(0)}))
+                return false;
+        }
+        return true;
+    }
+
+    ImportRun& m_run;
+    QHash<int, QVector<int>> m_lineTypes;
+};
+
+}  // namespace
+
+bool IsNumericText(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    return number.match(text).hasMatch();
+}
+
+int ImportEntryLimit(std::int16_t mmc, int systemKind)
+{
+    const int k = systemKind;
+    const bool small = KindIn(k, 1, 4) || KindIn(k, 30, 33);
+    const bool large = KindIn(k, 5, 8) || KindIn(k, 34, 37);
+    const bool middle = KindIn(k, 9, 16);
+    const bool tiny = KindIn(k, 17, 21);
+    switch (mmc) {
+    case 707:
+        return small || middle ? 249 : large ? 449 : 29;
+    case 708:
+        return small || middle ? 499 : large ? 999 : 199;
+    case 714:
+        if (small)
+            return 399;
+        if (large)
+            return 998;
+        if (middle)
+            return 499;
+        return tiny ? 199 : -1;
+    case 728:
+        if (small)
+            return 399;
+        if (large)
+            return 1499;
+        if (middle)
+            return 349;
+        return tiny ? 199 : -1;
+    default:
+        return -1;
+    }
+}
+
+bool WriteImportTable(std::int16_t mmc, ImportRun& run)
+{
+    run.answer = kAnswerNo;
+    if (!run.rows || !gCustomerDb.IsOpen())
+        return false;
+    if (!gCustomerDb.BeginTransaction())
+        return false;
+    Writer writer(run);
+    if (writer.Write(mmc) && gCustomerDb.Commit())
+        return true;
+    gCustomerDb.Rollback();
+    return false;
+}
+
+}  // namespace tlm

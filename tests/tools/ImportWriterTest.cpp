@@ -1,0 +1,453 @@
+// The import writer: rows of a preview into the tables by station number, by speed-dial
+// number and by key, the overwrite questions it asks, and the one transaction of a run.
+
+#include "tools/import/ImportWriter.h"
+
+#include "ImportFixture.h"
+
+#include <deque>
+
+namespace tlm::test {
+namespace {
+
+struct Question {
+    QString detail;
+    bool allowAll;
+};
+
+class ImportWriterTest : public ImportFixture {
+protected:
+    // A run over the preview rows with the field columns given (-1 = not given), answering
+    // the questions from `answers` in order (No when none is left).
+    bool Run(std::int16_t mmc, const QVector<QStringList>& rows, const QVector<int>& fields,
+             std::initializer_list<std::uint8_t> answers = {}, int tenant = 0)
+    {
+        m_answers.assign(answers.begin(), answers.end());
+        m_questions.clear();
+        ImportRun run;
+        run.rows = Preview(rows);
+        run.fieldColumns = fields;
+        run.tenantIndex = tenant;
+        run.fieldTitle1 = QStringLiteral("Station");
+        run.fieldTitle2 = QStringLiteral("Speed No.");
+        run.ask = [this](const QString& detail, bool allowAll) {
+            m_questions.push_back({detail, allowAll});
+            if (m_answers.empty())
+                return kAnswerNo;
+            const std::uint8_t answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
+        };
+        return WriteImportTable(mmc, run);
+    }
+
+    void Exec(const QString& sql, const SqlParams& params = {})
+    {
+        ASSERT_TRUE(gCustomerDb.Execute(sql, params)) << qPrintable(gCustomerDb.LastError());
+    }
+
+    QStringList Details() const
+    {
+        QStringList out;
+        for (const Question& q : m_questions)
+            out << q.detail;
+        return out;
+    }
+
+    std::deque<std::uint8_t> m_answers;
+    QVector<Question> m_questions;
+};
+
+// ---- 104, 404, 405 ------------------------------------------------------------------------
+
+TEST_F(ImportWriterTest, StationTextsGoToThePortOfTheNumberWhenItsDeviceIsListed)
+{
+    ASSERT_TRUE(Run(104,
+                    {{QStringLiteral("201"), QStringLiteral("Reception")},
+                     {QStringLiteral("202"), QStringLiteral("Twelve chars")},  // 12 -> 11
+                     {QStringLiteral("203"), QString()},                       // blank -> Null
+                     {QStringLiteral("801"), QStringLiteral("A trunk")},       // device 17
+                     {QStringLiteral("204"), QStringLiteral("Nobody")},        // not in 724
+                     {QStringLiteral("20x"), QStringLiteral("Not a number")},
+                     {QString(), QStringLiteral("No number")}},
+                    {0, 1}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\" ORDER BY port_no")),
+              (QStringList{QStringLiteral("10|Reception"), QStringLiteral("11|Twelve char"),
+                           QStringLiteral("12|-")}));
+    EXPECT_TRUE(m_questions.isEmpty());
+
+    // Trunk names take the trunk and not the stations.
+    ASSERT_TRUE(Run(404, {{QStringLiteral("801"), QStringLiteral("Exchange")},
+                          {QStringLiteral("201"), QStringLiteral("Reception")}},
+                    {0, 1}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"404\"")), QStringList{QStringLiteral("400|Exchange")});
+}
+
+TEST_F(ImportWriterTest, StationNumbersAreLookedUpInTheChosenTenant)
+{
+    // 202 has no number in tenant 2; 301 is port 10's number there.
+    ASSERT_TRUE(Run(104, {{QStringLiteral("202"), QStringLiteral("First")},
+                          {QStringLiteral("301"), QStringLiteral("Second")},
+                          {QStringLiteral("201"), QStringLiteral("Third")}},
+                    {0, 1}, {}, 1));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\"")), QStringList{QStringLiteral("10|Second")});
+}
+
+TEST_F(ImportWriterTest, StoredStationTextsAreReplacedAsTheAnswersSay)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<std::uint8_t> answers;
+        QStringList expected;
+        QStringList asked;
+    } cases[] = {
+        {"No keeps each record",
+         {kAnswerNo, kAnswerNo},
+         {"10|Old A", "11|Old B", "12|New C"},
+         {"Station : 201", "Station : 202"}},
+        {"Yes replaces one record and asks again",
+         {kAnswerYes, kAnswerNo},
+         {"10|New A", "11|Old B", "12|New C"},
+         {"Station : 201", "Station : 202"}},
+        {"Yes to all replaces the rest without asking",
+         {kAnswerYesToAll},
+         {"10|New A", "11|New B", "12|New C"},
+         {"Station : 201"}},
+        {"No to all keeps the rest without asking, a blank text is filled",
+         {kAnswerNoToAll},
+         {"10|Old A", "11|Old B", "12|New C"},
+         {"Station : 201"}},
+    };
+    for (const auto& c : cases) {
+        Exec(QStringLiteral("DELETE FROM \"104\""));
+        Exec(QStringLiteral("INSERT INTO \"104\" VALUES (10, 'Old A'), (11, 'Old B'), (12, '  ')"));
+        ASSERT_TRUE(Run(104, {{QStringLiteral("201"), QStringLiteral("New A")},
+                              {QStringLiteral("202"), QStringLiteral("New B")},
+                              {QStringLiteral("203"), QStringLiteral("New C")}},
+                        {0, 1}, c.answers));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\" ORDER BY port_no")), c.expected) << c.name;
+        EXPECT_EQ(Details(), c.asked) << c.name;
+        for (const Question& q : m_questions)
+            EXPECT_TRUE(q.allowAll) << c.name;
+    }
+}
+
+TEST_F(ImportWriterTest, AnEqualStoredTextIsRewrittenWithoutAQuestion)
+{
+    Exec(QStringLiteral("INSERT INTO \"104\" VALUES (10, ' Same ')"));
+    ASSERT_TRUE(Run(104, {{QStringLiteral("201"), QStringLiteral("Same")}}, {0, 1}));
+    EXPECT_TRUE(m_questions.isEmpty());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\"")), QStringList{QStringLiteral("10|Same")});
+    // A text stored cut to its width asks nothing when the same long text comes again.
+    ASSERT_TRUE(Run(104, {{QStringLiteral("202"), QStringLiteral("Twelve chars")}}, {0, 1}));
+    ASSERT_TRUE(Run(104, {{QStringLiteral("202"), QStringLiteral("Twelve chars")}}, {0, 1}));
+    EXPECT_TRUE(m_questions.isEmpty());
+}
+
+// ---- 105 ------------------------------------------------------------------------------------
+
+TEST_F(ImportWriterTest, StationSpeedDialWithinTheStationsAllocation)
+{
+    Exec(QStringLiteral("DELETE FROM \"606\""));
+    Exec(QStringLiteral("INSERT INTO \"606\" VALUES (10, 2), (11, 255)"));
+    // Fields: station, speed number, name, destination, digits.
+    ASSERT_TRUE(Run(105,
+                    {{QStringLiteral("201"), QStringLiteral("19"), QStringLiteral("Last"), QString(), QStringLiteral("0123")},
+                     {QStringLiteral("201"), QStringLiteral("20"), QStringLiteral("Beyond"), QString(), QStringLiteral("1")},
+                     {QStringLiteral("202"), QStringLiteral("9"), QStringLiteral("Default"), QString(), QStringLiteral("2")},
+                     {QStringLiteral("202"), QStringLiteral("10"), QStringLiteral("Beyond"), QString(), QStringLiteral("3")},
+                     {QStringLiteral("203"), QString(), QStringLiteral("Twelve chars"), QStringLiteral("202"),
+                      QString(30, QLatin1Char('5'))},
+                     {QStringLiteral("203"), QStringLiteral("1"), QString(), QStringLiteral("590"), QStringLiteral("4")},
+                     {QStringLiteral("203"), QStringLiteral("2"), QString(), QStringLiteral("801"), QStringLiteral("5")},
+                     {QStringLiteral("203"), QStringLiteral("3"), QString(), QStringLiteral("999"), QStringLiteral("6")},
+                     {QStringLiteral("203"), QStringLiteral("-1"), QString(), QString(), QStringLiteral("7")}},
+                    {0, 1, 2, 3, 4}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"105\" ORDER BY port_no, spd_no")),
+              (QStringList{
+                  QStringLiteral("10|20|19|Last|-32768|0123"),
+                  QStringLiteral("11|10|9|Default|-32768|2"),
+                  // An empty speed cell is number 0; the destination is a listed station.
+                  QStringLiteral("12|10|0|Twelve char|11|") + QString(24, QLatin1Char('5')),
+                  // Port 744 is the one further destination of kind 30; a trunk and an
+                  // unknown number are none.
+                  QStringLiteral("12|10|1|-|744|4"),
+                  QStringLiteral("12|10|2|-|-32768|5"),
+                  QStringLiteral("12|10|3|-|-32768|6"),
+              }));
+}
+
+TEST_F(ImportWriterTest, StationSpeedDialAsksWhenTheStoredNameOrDigitsDiffer)
+{
+    Exec(QStringLiteral("INSERT INTO \"105\" VALUES (10, 10, 1, 'Name', -32768, '111'), "
+                        "(10, 10, 2, 'Name', -32768, '222'), (10, 10, 3, NULL, -32768, '333')"));
+    ASSERT_TRUE(Run(105,
+                    {{QStringLiteral("201"), QStringLiteral("1"), QStringLiteral("Other"), QString(), QStringLiteral("111")},
+                     {QStringLiteral("201"), QStringLiteral("2"), QStringLiteral("Name"), QString(), QStringLiteral("999")},
+                     {QStringLiteral("201"), QStringLiteral("3"), QStringLiteral("New"), QString(), QStringLiteral("000")}},
+                    {0, 1, 2, 3, 4}, {kAnswerNo, kAnswerYes}));
+    EXPECT_EQ(Details(), (QStringList{QStringLiteral("Station : 201Speed No. : 1"),
+                                      QStringLiteral("Station : 201Speed No. : 2")}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT spd_no, spd_name, spd_digits FROM \"105\" ORDER BY spd_no")),
+              (QStringList{QStringLiteral("1|Name|111"), QStringLiteral("2|Name|999"),
+                           QStringLiteral("3|New|000")}));
+}
+
+// ---- 705 ------------------------------------------------------------------------------------
+
+TEST_F(ImportWriterTest, SystemSpeedDialNumbersWithinTheSystemsAllocation)
+{
+    const struct {
+        const char* name;
+        QVariant alloc;  // spd_alloc of the system row 9999; invalid = no row
+        QStringList expected;
+    } cases[] = {
+        {"no system row: 500-699", QVariant(),
+         {"200|500|-32768|1|-", "200|699|-32768|2|-"}},
+        {"five blocks: 500-549", 5, {"50|500|-32768|1|-", "50|549|-32768|3|-"}},
+    };
+    for (const auto& c : cases) {
+        Exec(QStringLiteral("DELETE FROM \"705\""));
+        Exec(QStringLiteral("DELETE FROM \"606\""));
+        if (c.alloc.isValid())
+            Exec(QStringLiteral("INSERT INTO \"606\" VALUES (9999, ?)"), {c.alloc});
+        // Fields: number, name (not given), destination (not given), digits.
+        ASSERT_TRUE(Run(705,
+                        {{QStringLiteral("500"), QStringLiteral("n"), QString(), QStringLiteral("1")},
+                         {QStringLiteral("699"), QStringLiteral("n"), QString(), QStringLiteral("2")},
+                         {QStringLiteral("549"), QStringLiteral("n"), QString(), QStringLiteral("3")},
+                         {QStringLiteral("499"), QStringLiteral("n"), QString(), QStringLiteral("4")},
+                         {QStringLiteral("700"), QStringLiteral("n"), QString(), QStringLiteral("5")},
+                         {QStringLiteral("5x0"), QStringLiteral("n"), QString(), QStringLiteral("6")}},
+                        {0, -1, -1, 3}));
+        QStringList expected = c.expected;
+        if (!c.alloc.isValid())
+            expected.insert(1, QStringLiteral("200|549|-32768|3|-"));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"705\" ORDER BY spd_no")), expected) << c.name;
+    }
+}
+
+TEST_F(ImportWriterTest, SystemSpeedDialUpdatesKeepTheEntryCountAndAskOnDifferences)
+{
+    Exec(QStringLiteral("INSERT INTO \"705\" VALUES (200, 510, -32768, '111', 'Old'), "
+                        "(200, 511, -32768, '222', NULL), (200, 512, -32768, NULL, 'Kept?'), "
+                        "(200, 513, -32768, '444', 'Old')"));
+    ASSERT_TRUE(Run(705,
+                    {{QStringLiteral("510"), QStringLiteral("New"), QStringLiteral("202"), QStringLiteral("111")},
+                     {QStringLiteral("511"), QStringLiteral("New"), QStringLiteral("202"), QStringLiteral("222")},
+                     {QStringLiteral("512"), QStringLiteral("New"), QStringLiteral("202"), QStringLiteral("333")},
+                     {QStringLiteral("513"), QString(20, QLatin1Char('x')), QStringLiteral("202"), QString(25, QLatin1Char('4'))}},
+                    {0, 1, 2, 3}, {kAnswerNo, kAnswerYes}));
+    // 510: equal digits, other name: asked, No. 511: equal digits, blank name: no
+    // question. 512: blank digits: no question. 513: other digits: asked, Yes.
+    EXPECT_EQ(Details(), (QStringList{QStringLiteral("Station : 510"), QStringLiteral("Station : 513")}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"705\" ORDER BY spd_no")),
+              (QStringList{QStringLiteral("200|510|-32768|111|Old"), QStringLiteral("200|511|11|222|New"),
+                           QStringLiteral("200|512|11|333|New"),
+                           QStringLiteral("200|513|11|") + QString(24, QLatin1Char('4')) + QStringLiteral("|")
+                               + QString(11, QLatin1Char('x'))}));
+}
+
+// ---- 707, 708, 714, 728 ---------------------------------------------------------------------
+
+TEST_F(ImportWriterTest, AnEmptyTenantPartAsksNothingAndIsNumberedInKeyTextOrder)
+{
+    Exec(QStringLiteral("INSERT INTO \"708\" VALUES (0, 1, '5555')"));
+    ASSERT_TRUE(Run(708, {{QStringLiteral("999")}, {QStringLiteral("1000")}, {QStringLiteral("12")},
+                          {QStringLiteral("1234567890123")}},
+                    {0}));
+    EXPECT_TRUE(m_questions.isEmpty());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"708\" ORDER BY tenant_no, entry_no")),
+              (QStringList{QStringLiteral("0|0|1000"), QStringLiteral("1|0|12"),
+                           QStringLiteral("2|0|123456789012"), QStringLiteral("3|0|999"),
+                           QStringLiteral("0|1|5555")}));
+}
+
+TEST_F(ImportWriterTest, AFilledTenantPartIsAskedAboutOnce)
+{
+    const struct {
+        const char* name;
+        std::uint8_t answer;
+        QStringList expected;
+    } cases[] = {
+        {"Yes empties the tenant's part", kAnswerYes,
+         {"0|0|2222|4", "1|0|3333|0", "0|1|9999|0"}},
+        {"No keeps it and updates the same keys", kAnswerNo,
+         {"0|0|1111|0", "1|0|2222|4", "2|0|3333|0", "0|1|9999|0"}},
+    };
+    for (const auto& c : cases) {
+        Exec(QStringLiteral("DELETE FROM \"707\""));
+        Exec(QStringLiteral("INSERT INTO \"707\" VALUES (5, 0, '2222', 9), (6, 0, '1111', 0), (0, 1, '9999', 0)"));
+        ASSERT_TRUE(Run(707, {{QStringLiteral("2222"), QStringLiteral("5")}, {QStringLiteral("3333")}},
+                        {0, 1}, {c.answer}));
+        ASSERT_EQ(m_questions.size(), 1) << c.name;
+        EXPECT_EQ(m_questions[0].detail, QString()) << c.name;
+        EXPECT_FALSE(m_questions[0].allowAll) << c.name;
+        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"707\" ORDER BY tenant_no, entry_no")), c.expected)
+            << c.name;
+    }
+}
+
+TEST_F(ImportWriterTest, AuthorisationCodesByKind)
+{
+    const struct {
+        int kind;
+        const char* code;
+        const char* stored;  // nullptr: not written
+    } cases[] = {
+        {30, "12345", "1234"},
+        {30, "1234", "1234"},
+        {30, "123", nullptr},     // under four characters: no record with a Null key
+        {34, "12345", "12345"},
+        {34, "123456789012", "1234567890"},
+        {30, "12a4", nullptr},
+    };
+    for (const auto& c : cases) {
+        gSystemKind = std::uint8_t(c.kind);
+        Exec(QStringLiteral("DELETE FROM \"707\""));
+        ASSERT_TRUE(Run(707, {{QString::fromLatin1(c.code)}}, {0}));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT auth_code FROM \"707\"")),
+                  c.stored ? QStringList{QString::fromLatin1(c.stored)} : QStringList())
+            << c.kind << " " << c.code;
+    }
+    // A code cut to its width is found again by its cut form: a second run updates it.
+    gSystemKind = 30;
+    Exec(QStringLiteral("DELETE FROM \"707\""));
+    ASSERT_TRUE(Run(707, {{QStringLiteral("12345")}}, {0}));
+    ASSERT_TRUE(Run(707, {{QStringLiteral("12345"), QStringLiteral("3")}}, {0, 1}, {kAnswerNo}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT auth_code, value_3 FROM \"707\"")), QStringList{QStringLiteral("1234|2")});
+}
+
+TEST_F(ImportWriterTest, AuthorisationCodeClass)
+{
+    const struct {
+        const char* cell;
+        int stored;
+    } cases[] = {{"1", 0}, {"30", 29}, {"31", 0}, {"", 0}, {"0", 0}, {"x", 0}, {"7", 6}};
+    QVector<QStringList> rows;
+    int code = 1000;
+    for (const auto& c : cases)
+        rows.append({QString::number(code++), QString::fromLatin1(c.cell)});
+    ASSERT_TRUE(Run(707, rows, {0, 1}));
+    QStringList expected;
+    code = 1000;
+    for (const auto& c : cases)
+        expected << QStringLiteral("%1|%2").arg(code++).arg(c.stored);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT auth_code, value_3 FROM \"707\" ORDER BY auth_code")), expected);
+    // Without the class field every code stores 0.
+    ASSERT_TRUE(Run(707, {{QStringLiteral("2000"), QStringLiteral("9")}}, {0, -1}, {kAnswerNo}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT value_3 FROM \"707\" WHERE auth_code = '2000'")),
+              QStringList{QStringLiteral("0")});
+}
+
+TEST_F(ImportWriterTest, DidKeysAndRingDestinations)
+{
+    // Fields: digits, six ring destinations, name, field 9, destination of column 4,
+    // fields 11 and 12.
+    QVector<QStringList> rows = {
+        {QStringLiteral("*56#"), QStringLiteral("b"), QStringLiteral("503"), QStringLiteral("201"),
+         QStringLiteral("801"), QStringLiteral("777"), QString(), QStringLiteral("Front desk 1"),
+         QStringLiteral("y"), QStringLiteral("560"), QStringLiteral("3"), QString()},
+        {QStringLiteral("56A")},
+        {QStringLiteral("5 6")},
+        {QStringLiteral("12345678901234567"), QString(), QString(), QString(), QString(), QString(),
+         QString(), QString(), QString(), QStringLiteral("special destination"), QString(), QStringLiteral("2")},
+    };
+    ASSERT_TRUE(Run(714, rows, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT entry_no, incom_digit, dest_port, dest_value_1, dest_value_2, "
+                                  "dest_value_3, dest_value_4, dest_value_5, dest_value_6, dest_type_1, "
+                                  "dest_type_2, dest_type_3, dest_type_4, dest_type_5, dest_type_6, "
+                                  "option_17, did_name, option_2, option_19 FROM \"714\" ORDER BY entry_no")),
+              (QStringList{
+                  QStringLiteral("0|*56#|690|-32768|3|10|-32768|-32768|-32768|4|2|1|0|0|0|1|Front desk |3|1"),
+                  QStringLiteral("1|1234567890123456|2000|-32768|-32768|-32768|-32768|-32768|-32768|0|0|0|0|0|0|0|-|0|2"),
+              }));
+    // Ring destinations 2-6, the name and fields 9-12 not given.
+    Exec(QStringLiteral("DELETE FROM \"714\""));
+    ASSERT_TRUE(Run(714, {{QStringLiteral("77"), QStringLiteral("201")}}, {0, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT dest_port, dest_value_1, dest_value_2, dest_type_1, dest_type_2, "
+                                  "option_17, did_name, option_2, option_19 FROM \"714\"")),
+              QStringList{QStringLiteral("-32768|10|-32768|1|0|0|-|0|1")});
+}
+
+TEST_F(ImportWriterTest, ClipNumbersAreFoundAgainByTheirStoredForm)
+{
+    const QString fifteen = QStringLiteral("012345678901234");
+    ASSERT_TRUE(Run(728, {{fifteen, QString(17, QLatin1Char('n'))}, {QStringLiteral("12*34"), QStringLiteral("x")},
+                          {QStringLiteral("999"), QString()}},
+                    {0, 1}));
+    EXPECT_TRUE(m_questions.isEmpty());
+    ASSERT_TRUE(Run(728, {{fifteen, QStringLiteral("Again")}}, {0, 1}, {kAnswerNo}));
+    EXPECT_EQ(m_questions.size(), 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"728\" ORDER BY entry_no")),
+              (QStringList{QStringLiteral("0|01234567890123|Again"), QStringLiteral("1|999|-")}));
+    // The text is not taken when its field has no column.
+    ASSERT_TRUE(Run(728, {{QStringLiteral("999"), QStringLiteral("Name")}}, {0, -1}, {kAnswerNo}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT clip_name FROM \"728\" WHERE \"number\" = '999'")),
+              QStringList{QStringLiteral("-")});
+}
+
+TEST_F(ImportWriterTest, RowsPastTheEntryLimitAreNotWritten)
+{
+    QVector<QStringList> rows;
+    for (int i = 0; i < 420; ++i)
+        rows.append({QString::number(100000 + i)});
+    ASSERT_TRUE(Run(728, rows, {0}));
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"728\"")).toInt(), 400);
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT MAX(entry_no) FROM \"728\"")).toInt(), 399);
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"728\" WHERE entry_no IS NULL")).toInt(), 0);
+    // Existing keys are still updated when the part is full.
+    ASSERT_TRUE(Run(728, {{QStringLiteral("100000"), QStringLiteral("Updated")}, {QStringLiteral("200000")}},
+                    {0, 1}, {kAnswerNo}));
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"728\"")).toInt(), 400);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT clip_name FROM \"728\" WHERE entry_no = 0")),
+              QStringList{QStringLiteral("Updated")});
+}
+
+TEST_F(ImportWriterTest, EntryLimitsByKind)
+{
+    const struct {
+        int kind;
+        int l707, l708, l714, l728;
+    } cases[] = {
+        {1, 249, 499, 399, 399},   {5, 449, 999, 998, 1499}, {9, 249, 499, 499, 349},
+        {17, 29, 199, 199, 199},   {21, 29, 199, 199, 199},  {30, 249, 499, 399, 399},
+        {37, 449, 999, 998, 1499}, {25, 29, 199, -1, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ImportEntryLimit(707, c.kind), c.l707) << c.kind;
+        EXPECT_EQ(ImportEntryLimit(708, c.kind), c.l708) << c.kind;
+        EXPECT_EQ(ImportEntryLimit(714, c.kind), c.l714) << c.kind;
+        EXPECT_EQ(ImportEntryLimit(728, c.kind), c.l728) << c.kind;
+    }
+}
+
+// ---- One transaction ------------------------------------------------------------------------
+
+TEST_F(ImportWriterTest, AFailedWriteLeavesTheTableAsItWas)
+{
+    Exec(QStringLiteral("INSERT INTO \"728\" VALUES (0, '111', 'Old'), (1, '222', 'Old')"));
+    Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"728\" WHEN NEW.\"number\" = '666' "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QStringList before = Rows(QStringLiteral("SELECT * FROM \"728\" ORDER BY rowid"));
+    // Yes empties the table first; the third row fails: the deletion is undone too.
+    EXPECT_FALSE(Run(728, {{QStringLiteral("333")}, {QStringLiteral("444")}, {QStringLiteral("666")}},
+                     {0}, {kAnswerYes}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"728\" ORDER BY rowid")), before);
+    EXPECT_FALSE(gCustomerDb.InTransaction());
+}
+
+TEST_F(ImportWriterTest, NumericCellTexts)
+{
+    const struct {
+        const char* text;
+        bool numeric;
+    } cases[] = {{"12", true},  {" 3.5 ", true}, {"-1", true},  {"2E3", true},   {".5", true},
+                 {"", false},   {"  ", false},   {"12*34", false}, {"1 2", false}, {"inf", false},
+                 {"0x10", false}, {"1e", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsNumericText(QString::fromLatin1(c.text)), c.numeric) << c.text;
+}
+
+}  // namespace
+}  // namespace tlm::test
