@@ -32,6 +32,4 @@ bool ConvertDatabaseVersion(std::int16_t, std::int16_t)
     return false;
 }
 
-void ShowImportDialog(QWidget* parent) { ShowNotAvailable(parent); }
-
 }  // namespace tlm

@@ -1,0 +1,425 @@
+// The import dialog: the workbook and its sheets, the checks of the cells and the field
+// columns, the preview, the question frame while the writer waits, and whole imports as a
+// user makes them.
+
+#include "tools/import/frmImport.h"
+
+#include "ImportFixture.h"
+#include "ImportWorkbooks.h"
+
+#include "app/mduRegistry.h"
+#include "app/mduStartUp.h"
+#include "platform/FlexGridView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace tlm::test {
+namespace {
+
+const QString kFormDef = QStringLiteral("FORMDEF");
+const QString kPathValue = QStringLiteral("IMPORT_FILE_PATH");
+
+class ImportDialogTest : public ImportFixture {
+protected:
+    void SetUp() override
+    {
+        ImportFixture::SetUp();
+        m_stations = QDir(UserDir()).filePath(QStringLiteral("stations.xlsx"));
+        ASSERT_TRUE(WriteXlsx(m_stations,
+                              {{QStringLiteral("Stations"),
+                                {{QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("Note")},
+                                 {QStringLiteral("201"), QStringLiteral("Reception"), QStringLiteral("x")},
+                                 {QStringLiteral("202"), QStringLiteral("Workshop"), QString()},
+                                 {QStringLiteral("203"), QStringLiteral("Stores"), QString()}}},
+                               {QStringLiteral("Other"), {{QStringLiteral("o")}}}}));
+    }
+
+    void TearDown() override
+    {
+        gImportFileHook = nullptr;
+        m_dialog.reset();
+        ImportFixture::TearDown();
+    }
+
+    // The dialog with the workbook chosen through the file choice.
+    frmImport* OpenWith(const QString& workbook)
+    {
+        m_dialog = std::make_unique<frmImport>();
+        gImportFileHook = [workbook] { return workbook; };
+        m_dialog->cmdFile_Click();
+        return m_dialog.get();
+    }
+
+    // Reads the range of the two cell texts; true when no message box came.
+    bool Read(const QString& start, const QString& end)
+    {
+        const int boxes = Boxes().size();
+        m_dialog->txtCell[0]->setText(start);
+        m_dialog->txtCell[1]->setText(end);
+        m_dialog->cmdButton_Click(0);
+        return Boxes().size() == boxes;
+    }
+
+    void SelectTarget(const QString& mmc)
+    {
+        m_dialog->cboMmc->setCurrentIndex(m_dialog->cboMmc->findText(mmc));
+    }
+
+    void SetField(int row, const QString& number)
+    {
+        m_dialog->grdDatabase->SetTextMatrix(row, 1, number);
+    }
+
+    // The text of the last message box.
+    QString LastBox() const { return Boxes().isEmpty() ? QString() : Boxes().last().text; }
+
+    // Answers each question of the frame as it comes up with `answer`, after `check`.
+    void AnswerQuestions(std::function<void(frmImport*)> answer)
+    {
+        m_answerTimer = std::make_unique<QTimer>();
+        QObject::connect(m_answerTimer.get(), &QTimer::timeout, [this, answer] {
+            if (m_dialog && m_dialog->QuestionWaiting() && m_dialog->fraMsg->isVisibleTo(m_dialog.get())) {
+                ++m_questionsSeen;
+                answer(m_dialog.get());
+            }
+        });
+        m_answerTimer->start(1);
+    }
+
+    QString m_stations;
+    std::unique_ptr<frmImport> m_dialog;
+    std::unique_ptr<QTimer> m_answerTimer;
+    int m_questionsSeen = 0;
+};
+
+// ---- The workbook and its sheets --------------------------------------------------------------
+
+TEST_F(ImportDialogTest, AStoredPathThatIsGoneLeavesNothingToRead)
+{
+    SaveRegString(RegRoot::LocalMachine, SettingsKey(kFormDef), kPathValue,
+                  QDir(UserDir()).filePath(QStringLiteral("gone.xlsx")));
+    frmImport dialog;
+    EXPECT_EQ(dialog.lblFile->text(), QString());
+    EXPECT_EQ(dialog.cboSheet->count(), 0);
+    EXPECT_FALSE(dialog.cboSheet->isEnabled());
+    EXPECT_FALSE(dialog.cmdButton[0]->isEnabled());
+    EXPECT_FALSE(dialog.cmdButton[1]->isEnabled());
+    EXPECT_TRUE(gDialogOpen[DialogSlot::frmImport]);
+}
+
+TEST_F(ImportDialogTest, AStoredWorkbookIsListedAtLoad)
+{
+    SaveRegString(RegRoot::LocalMachine, SettingsKey(kFormDef), kPathValue, m_stations);
+    frmImport dialog;
+    EXPECT_EQ(dialog.lblFile->text(), m_stations);
+    EXPECT_EQ(dialog.cboSheet->currentText(), QStringLiteral("Stations"));
+    EXPECT_EQ(dialog.cboSheet->count(), 2);
+    EXPECT_TRUE(dialog.cmdButton[0]->isEnabled());
+    EXPECT_FALSE(dialog.cmdButton[1]->isEnabled());
+    EXPECT_EQ(dialog.cboMmc->currentText(), QStringLiteral("104"));
+    EXPECT_EQ(dialog.grdDatabase->Rows(), 3);
+    EXPECT_EQ(dialog.TenantIndex(), 0);
+}
+
+TEST_F(ImportDialogTest, AnotherWorkbookReplacesTheSheetsAndANonWorkbookChangesNothing)
+{
+    OpenWith(XlsFixture(QStringLiteral("cells.xls")));
+    EXPECT_EQ(m_dialog->cboSheet->count(), 2);
+    gImportFileHook = [this] { return m_stations; };
+    m_dialog->cboSheet->setCurrentIndex(1);
+    m_dialog->cmdFile_Click();
+    EXPECT_EQ(m_dialog->FilePath(), m_stations);
+    EXPECT_EQ(m_dialog->cboSheet->currentText(), QStringLiteral("Stations"));
+
+    const QString notes = QDir(UserDir()).filePath(QStringLiteral("notes.xls"));
+    {
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a workbook");
+    }
+    gImportFileHook = [notes] { return notes; };
+    m_dialog->cmdFile_Click();
+    EXPECT_TRUE(BoxShown(2663));
+    EXPECT_EQ(m_dialog->FilePath(), m_stations);
+    EXPECT_EQ(m_dialog->lblFile->text(), m_stations);
+    EXPECT_EQ(m_dialog->cboSheet->count(), 2);
+    EXPECT_TRUE(m_dialog->cmdButton[0]->isEnabled());
+
+    // A cancelled choice keeps everything.
+    gImportFileHook = [] { return QString(); };
+    m_dialog->cmdFile_Click();
+    EXPECT_EQ(m_dialog->FilePath(), m_stations);
+    EXPECT_EQ(m_dialog->cboSheet->count(), 2);
+}
+
+// ---- Reading the range ------------------------------------------------------------------------
+
+TEST_F(ImportDialogTest, CellReferencesAreCheckedBeforeTheWorkbookIsRead)
+{
+    OpenWith(m_stations);
+    const struct {
+        const char* start;
+        const char* end;
+        int text;            // 0: read
+        int emptied;         // the cell box emptied: 0 start, 1 end, -1 none
+    } cases[] = {
+        {"   ", "B2", 2170, -1},
+        {"A1", "  ", 2171, -1},
+        {"1A", "B2", 2172, 0},
+        {"$A$1", "B2", 2172, 0},
+        {" A1", "B2", 2172, 0},
+        {"A1", "2B", 2173, 1},
+        {"A", "B2", 2180, -1},
+        {"A1", "B2C", 2180, -1},
+        {"a1", "c4", 0, -1},
+    };
+    for (const auto& c : cases) {
+        const int boxes = Boxes().size();
+        const bool read = Read(QString::fromLatin1(c.start), QString::fromLatin1(c.end));
+        if (c.text == 0) {
+            EXPECT_TRUE(read) << c.start << " " << c.end;
+            continue;
+        }
+        ASSERT_EQ(Boxes().size(), boxes + 1) << c.start << " " << c.end;
+        EXPECT_TRUE(LastBox().startsWith(Lang(c.text))) << c.start << " " << qPrintable(LastBox());
+        EXPECT_EQ(Boxes().last().title, Lang(2024));
+        EXPECT_EQ(m_dialog->txtCell[0]->text().isEmpty(), c.emptied == 0) << c.start;
+        EXPECT_EQ(m_dialog->txtCell[1]->text().isEmpty(), c.emptied == 1) << c.start;
+    }
+    // A sheet the workbook doesn't have.
+    m_dialog->cboSheet->addItem(QStringLiteral("Missing"));
+    m_dialog->cboSheet->setCurrentIndex(m_dialog->cboSheet->count() - 1);
+    EXPECT_FALSE(Read(QStringLiteral("A1"), QStringLiteral("B2")));
+    EXPECT_TRUE(LastBox().startsWith(Lang(2180)));
+}
+
+TEST_F(ImportDialogTest, ARangeFillsThePreviewAndIsRemembered)
+{
+    OpenWith(m_stations);
+    EXPECT_FALSE(m_dialog->cmdButton[1]->isEnabled());
+    ASSERT_TRUE(Read(QStringLiteral("c4"), QStringLiteral("a2")));
+    const FlexGrid& grid = *m_dialog->grdFile;
+    ASSERT_EQ(grid.Rows(), 4);
+    ASSERT_EQ(grid.Cols(), 3);
+    const QStringList expected = {QStringLiteral("1|2|3"), QStringLiteral("201|Reception|x"),
+                                  QStringLiteral("202|Workshop|"), QStringLiteral("203|Stores|")};
+    for (int r = 0; r < grid.Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid.Cols(); ++c)
+            cells << grid.TextMatrix(r, c);
+        EXPECT_EQ(cells.join(QLatin1Char('|')), expected[r]);
+    }
+    EXPECT_EQ(grid.CellAlignmentAt(0, 1), FlexGrid::AlignCenterCenter);
+    EXPECT_TRUE(m_dialog->cmdButton[1]->isEnabled());
+    EXPECT_EQ(GetRegString(RegRoot::LocalMachine, SettingsKey(kFormDef), kPathValue), m_stations);
+
+    // A failed read keeps the preview.
+    EXPECT_FALSE(Read(QStringLiteral("A1"), QStringLiteral("A")));
+    EXPECT_EQ(m_dialog->grdFile->Rows(), 4);
+    EXPECT_EQ(m_dialog->grdFile->TextMatrix(1, 1), QStringLiteral("Reception"));
+}
+
+TEST_F(ImportDialogTest, ARangeTooLargeIsRefused)
+{
+    OpenWith(m_stations);
+    EXPECT_FALSE(Read(QStringLiteral("A1"), QStringLiteral("Z100000")));
+    EXPECT_TRUE(LastBox().startsWith(Lang(2665)));
+}
+
+// ---- The target and its fields ------------------------------------------------------------
+
+TEST_F(ImportDialogTest, TargetsSetTheFieldRowsAndTheTenantFrame)
+{
+    OpenWith(m_stations);
+    ASSERT_TRUE(Read(QStringLiteral("A2"), QStringLiteral("C4")));
+    m_dialog->optTenant[1]->click();
+    EXPECT_EQ(m_dialog->TenantIndex(), 1);
+    SetField(1, QStringLiteral("1"));
+    const struct {
+        const char* mmc;
+        int fields;
+        bool tenant;
+        const char* first;
+    } cases[] = {
+        {"105", 5, true, "Station"}, {"705", 4, false, "Speed No."}, {"714", 12, true, "Digits"},
+        {"728", 2, false, "NUMBER"}, {"708", 1, true, "Code"},       {"404", 2, true, "Trunk"},
+    };
+    for (const auto& c : cases) {
+        SelectTarget(QString::fromLatin1(c.mmc));
+        EXPECT_EQ(m_dialog->grdDatabase->Rows(), c.fields + 1) << c.mmc;
+        EXPECT_EQ(m_dialog->fraTenant->isEnabled(), c.tenant) << c.mmc;
+        EXPECT_EQ(m_dialog->grdDatabase->TextMatrix(1, 0), QString::fromLatin1(c.first)) << c.mmc;
+        for (int row = 1; row < m_dialog->grdDatabase->Rows(); ++row)
+            EXPECT_EQ(m_dialog->grdDatabase->TextMatrix(row, 1), QString()) << c.mmc;
+        EXPECT_EQ(m_dialog->TenantIndex(), 1) << c.mmc;
+        EXPECT_EQ(m_dialog->grdFile->Rows(), 4) << c.mmc;  // the preview stays
+    }
+    SelectTarget(QStringLiteral("714"));
+    EXPECT_EQ(m_dialog->grdDatabase->TextMatrix(2, 0), QStringLiteral("Ring1"));
+    EXPECT_EQ(m_dialog->grdDatabase->TextMatrix(7, 0), QStringLiteral("Ring6"));
+    EXPECT_EQ(m_dialog->grdDatabase->TextMatrix(12, 0), QStringLiteral("Option 19"));
+}
+
+TEST_F(ImportDialogTest, ColumnNumbersTakeTwoDigitsAtMost)
+{
+    OpenWith(m_stations);
+    FlexGrid& fields = *m_dialog->grdDatabase;
+    fields.Select(1, 1);
+    fields.EditCell();
+    ASSERT_TRUE(fields.IsEditing());
+    for (int key : {'x', '0', '7', '3', ' '})
+        fields.SendEditKey(key);
+    EXPECT_EQ(fields.EditText(), QStringLiteral("07"));
+    fields.SendEditKey(8);
+    EXPECT_EQ(fields.EditText(), QStringLiteral("0"));
+    fields.CommitEdit();
+    EXPECT_EQ(fields.TextMatrix(1, 1), QStringLiteral("0"));
+}
+
+TEST_F(ImportDialogTest, FieldColumnsAreCheckedBeforeAnythingIsWritten)
+{
+    OpenWith(m_stations);
+    ASSERT_TRUE(Read(QStringLiteral("A2"), QStringLiteral("C4")));
+    const QString station = QStringLiteral("Station");
+    const struct {
+        const char* row1;
+        const char* row2;
+        QString message;
+        QString title;
+        int emptiedRow;  // -1 none
+    } cases[] = {
+        {"", "2", Lang(2174) + station + Lang(2175), Lang(2024), -1},
+        {"1", "", Lang(2174) + QStringLiteral("Name") + Lang(2175), Lang(2024), -1},
+        {"0", "2", Lang(2176) + station + Lang(2177) + QStringLiteral("\r\n") + Lang(2178) + QStringLiteral("3") + Lang(2179),
+         Lang(2024), 1},
+        {"1", "4", Lang(2176) + QStringLiteral("Name") + Lang(2177) + QStringLiteral("\r\n") + Lang(2178) + QStringLiteral("3") + Lang(2179),
+         Lang(2024), 2},
+        {"2", "02", QStringLiteral("[") + Lang(291) + QStringLiteral("]  ") + Lang(9185), Lang(9186), -1},
+    };
+    for (const auto& c : cases) {
+        SetField(1, QString::fromLatin1(c.row1));
+        SetField(2, QString::fromLatin1(c.row2));
+        const int boxes = Boxes().size();
+        m_dialog->cmdButton_Click(1);
+        ASSERT_EQ(Boxes().size(), boxes + 1) << c.row1 << " " << c.row2;
+        EXPECT_EQ(LastBox(), c.message) << c.row1 << " " << c.row2;
+        EXPECT_EQ(Boxes().last().title, c.title);
+        EXPECT_EQ(m_dialog->grdDatabase->TextMatrix(1, 1).isEmpty(), c.emptiedRow == 1 || !*c.row1);
+        EXPECT_EQ(m_dialog->grdDatabase->TextMatrix(2, 1).isEmpty(), c.emptiedRow == 2 || !*c.row2);
+    }
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"104\"")).toInt(), 0);
+}
+
+// ---- Whole imports and the question ---------------------------------------------------------
+
+TEST_F(ImportDialogTest, StationTextsFromAWorkbookWithOneAnswerForAll)
+{
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"104\" VALUES (10, 'Old'), (11, 'Old')")));
+    OpenWith(m_stations);
+    ASSERT_TRUE(Read(QStringLiteral("A2"), QStringLiteral("C4")));
+    SetField(1, QStringLiteral("1"));
+    SetField(2, QStringLiteral("2"));
+    QStringList details;
+    AnswerQuestions([&details](frmImport* dialog) {
+        details << dialog->lblMsg->text();
+        // The question waits alone, with "All" usable.
+        EXPECT_FALSE(dialog->fraFile->isEnabled());
+        EXPECT_FALSE(dialog->cboMmc->isEnabled());
+        EXPECT_FALSE(dialog->grdDatabaseView->isEnabled());
+        EXPECT_TRUE(dialog->chkAll->isEnabled());
+        EXPECT_FALSE(dialog->chkAll->isChecked());
+        dialog->chkAll->setChecked(true);
+        dialog->cmdYes->click();
+    });
+    m_dialog->cmdButton_Click(1);
+    EXPECT_EQ(details, QStringList{QStringLiteral("Station : 201")});
+    EXPECT_EQ(m_dialog->OverwriteAnswer(), kAnswerYesToAll);
+    EXPECT_TRUE(LastBox().startsWith(Lang(2181)));
+    EXPECT_EQ(Boxes().last().title, Lang(2160));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\" ORDER BY port_no")),
+              (QStringList{QStringLiteral("10|Reception"), QStringLiteral("11|Workshop"),
+                           QStringLiteral("12|Stores")}));
+    // The controls are back after the run.
+    EXPECT_TRUE(m_dialog->fraFile->isEnabled());
+    EXPECT_TRUE(m_dialog->cboMmc->isEnabled());
+    EXPECT_FALSE(m_dialog->fraMsg->isVisibleTo(m_dialog.get()));
+}
+
+TEST_F(ImportDialogTest, ClosingTheWindowDuringTheQuestionAnswersNo)
+{
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"104\" VALUES (10, 'Old')")));
+    OpenWith(m_stations);
+    ASSERT_TRUE(Read(QStringLiteral("A2"), QStringLiteral("B3")));
+    SetField(1, QStringLiteral("1"));
+    SetField(2, QStringLiteral("2"));
+    AnswerQuestions([](frmImport* dialog) { dialog->close(); });
+    m_dialog->cmdButton_Click(1);
+    EXPECT_EQ(m_questionsSeen, 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\" ORDER BY port_no")),
+              (QStringList{QStringLiteral("10|Old"), QStringLiteral("11|Workshop")}));
+}
+
+TEST_F(ImportDialogTest, ClipNumbersFromALegacyWorkbook)
+{
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"728\" VALUES (0, '555', 'Old')")));
+    OpenWith(XlsFixture(QStringLiteral("clip.xls")));
+    ASSERT_TRUE(Read(QStringLiteral("A2"), QStringLiteral("B6")));
+    SelectTarget(QStringLiteral("728"));
+    SetField(1, QStringLiteral("1"));
+    SetField(2, QStringLiteral("2"));
+    bool allEnabled = true;
+    AnswerQuestions([&allEnabled](frmImport* dialog) {
+        EXPECT_EQ(dialog->lblMsg->text(), QString());
+        allEnabled = dialog->chkAll->isEnabled();
+        dialog->cmdYes->click();
+    });
+    m_dialog->cmdButton_Click(1);
+    EXPECT_EQ(m_questionsSeen, 1);
+    EXPECT_FALSE(allEnabled);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"728\" ORDER BY entry_no")),
+              (QStringList{QStringLiteral("0|0123456789|Office"), QStringLiteral("1|01998877665544|Seventeen chars!"),
+                           QStringLiteral("2|4477001122|Depot"), QStringLiteral("3|999|Short")}));
+
+    // A per-record question after it has "All" again.
+    SelectTarget(QStringLiteral("104"));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"104\" VALUES (10, 'Old')")));
+    ASSERT_TRUE(Read(QStringLiteral("A2"), QStringLiteral("B2")));
+    m_dialog->grdFile->SetTextMatrix(1, 0, QStringLiteral("201"));
+    SetField(1, QStringLiteral("1"));
+    SetField(2, QStringLiteral("2"));
+    m_questionsSeen = 0;
+    AnswerQuestions([&allEnabled](frmImport* dialog) {
+        allEnabled = dialog->chkAll->isEnabled();
+        dialog->cmdNo->click();
+    });
+    m_dialog->cmdButton_Click(1);
+    EXPECT_EQ(m_questionsSeen, 1);
+    EXPECT_TRUE(allEnabled);
+}
+
+TEST_F(ImportDialogTest, AFailedWriteSaysSoAndKeepsTheTable)
+{
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON \"104\" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    OpenWith(m_stations);
+    ASSERT_TRUE(Read(QStringLiteral("A2"), QStringLiteral("B4")));
+    SetField(1, QStringLiteral("1"));
+    SetField(2, QStringLiteral("2"));
+    m_dialog->cmdButton_Click(1);
+    EXPECT_TRUE(LastBox().startsWith(Lang(2666)));
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"104\"")).toInt(), 0);
+}
+
+}  // namespace
+}  // namespace tlm::test
