@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -61,6 +62,15 @@ constexpr ReportBodyRow kReportBodies[] = {
 
 }  // namespace
 
+void SetReportPageMargins(QPrinter& printer)
+{
+    SetPreviewPageMargins(printer);
+    QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    margins.setLeft(10);
+    margins.setRight(10);
+    printer.setPageMargins(margins, QPageLayout::Millimeter);
+}
+
 ReportBody ReportBodyOf(std::int32_t mmc)
 {
     for (const ReportBodyRow& row : kReportBodies)
@@ -104,7 +114,7 @@ QPrinter& frmReport::Printer()
         m_printer = new QPrinter(QPrinter::HighResolution);
         m_printer->setPageSize(QPageSize(QPageSize::A4));
         m_printer->setPageOrientation(QPageLayout::Portrait);
-        SetPreviewPageMargins(*m_printer);
+        SetReportPageMargins(*m_printer);
     }
     return *m_printer;
 }

@@ -16,6 +16,12 @@ class QPrinter;
 
 namespace tlm {
 
+// Margins of the report window's page (A4 portrait): the top and bottom margins of the
+// other preview windows, and side margins of 10 mm, so that the widest report line
+// (Extension Details, 90 characters with a four-digit station number) fits between them
+// in the 9.75-point body font.
+void SetReportPageMargins(QPrinter& printer);
+
 class frmReport : public QWidget {
 public:
     // The window, made (and loaded) when there is none.

@@ -158,7 +158,8 @@ TEST_F(ReportWindow, DatabaseFailureIsToldAndTheWindowStays)
 }
 
 // Every row of the Report menu on a filled configuration: each report is built from the
-// template's own tables without a failure, and shows more than the no-data line.
+// template's own tables without a failure, shows more than the no-data line, and every
+// line fits the report page.
 TEST_F(ReportFrame, EveryReportOfTheMenuBuildsOnAFilledConfiguration)
 {
     gSystemKind = 30;
@@ -173,6 +174,10 @@ TEST_F(ReportFrame, EveryReportOfTheMenuBuildsOnAFilledConfiguration)
                                   &error))
         << qPrintable(error);
     ASSERT_TRUE(gCustomerDb.Open(file));
+    // The numbering plan of a system holds the pilots of its station groups (group 3 of
+    // tenant 1 and group 4 of tenant 2 in the filled 601, pilot base 672).
+    Port(675, QStringLiteral("5003"), QStringLiteral("6003"));
+    Port(676, QStringLiteral("5004"), QStringLiteral("6004"));
 
     struct MenuRow {
         int mmc;
@@ -190,6 +195,12 @@ TEST_F(ReportFrame, EveryReportOfTheMenuBuildsOnAFilledConfiguration)
         EXPECT_EQ(doc.Header(), Lang(500 + row.group) + QStringLiteral(" -> ") + Lang(504 + row.number));
         EXPECT_FALSE(doc.Lines().isEmpty());
         EXPECT_NE(doc.Lines(), QStringList{Lang(2247)});
+        const ReportPageFit fit = WidestOnReportPage(doc.Lines());
+        EXPECT_TRUE(fit.Fits()) << fit.widest << " > " << fit.page << ": " << qPrintable(fit.line);
+        if (row.mmc == 601) {
+            const QString members = QString(7, QLatin1Char(' ')) + PadTo(Lang(8004), 11) + QStringLiteral(": ");
+            EXPECT_EQ(doc.Lines().filter(members).size(), 2) << qPrintable(doc.Lines().join(QLatin1Char('\n')));
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace tlm::test {
 namespace {
 
@@ -71,6 +73,44 @@ TEST_F(ReportLists, ExtensionDetailsFields)
         << qPrintable(lines[1]);
 }
 
+TEST_F(ReportLists, ExtensionDetailsShowTheItemTextOfTheCode)
+{
+    struct Case {
+        QVariant code;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("Normal")},
+        {255, QStringLiteral("Normal")},
+        {QVariant(), QStringLiteral("Normal")},
+        {1, QStringLiteral("Executive")},
+        {2, QStringLiteral("Secretary")},
+        {77, QString()},  // no item text for the code
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        Port(i, QString::number(201 + i));
+        Row(QStringLiteral("100"), {i, cases[i].code});
+    }
+    const QStringList lines = Report(100, 0, 1);
+    ASSERT_EQ(lines.size(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(lines[i].mid(7, 32), QStringLiteral("Station Type : ") + PadTo(cases[i].text, 17))
+            << qPrintable(lines[i]);
+}
+
+TEST_F(ReportLists, WidestExtensionDetailsLineStaysWithinThePage)
+{
+    // A four-digit number, the longest item text and two-digit values in all six fields.
+    Port(1, QStringLiteral("2345"));
+    Row(QStringLiteral("100"), {1, 2});
+    Row(QStringLiteral("301"), {1, 98, 98, 98, 98, 98, 98});
+    const QStringList lines = Report(100, 0, 1);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(TrimBlanks(lines[0]).size(), 90);
+    const ReportPageFit fit = WidestOnReportPage(lines);
+    EXPECT_TRUE(fit.Fits()) << fit.widest << " > " << fit.page << ": " << qPrintable(fit.line);
+}
+
 TEST_F(ReportLists, ExtensionDetailsFromThreeOhOneWhenHundredIsEmpty)
 {
     Port(5, QStringLiteral("205"));
@@ -81,6 +121,7 @@ TEST_F(ReportLists, ExtensionDetailsFromThreeOhOneWhenHundredIsEmpty)
     ASSERT_EQ(lines.size(), 1);
     // Code 0's item text padded to 17 stands between the caption and the six fields.
     EXPECT_EQ(lines[0].size(), 7 + QStringLiteral("Station Type : ").size() + 17 + 6 * 9);
+    EXPECT_EQ(lines[0].mid(7, 32), QStringLiteral("Station Type : ") + PadTo(QStringLiteral("Normal"), 17));
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("RP1:02   RP2:03   RP3:04   RP4:05   RP5:06   RP6:07   ")));
 }
 
