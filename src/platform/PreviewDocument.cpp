@@ -56,8 +56,19 @@ PreviewDocument::Parts PreviewDocument::SplitParts(const QString& text, int page
         return parts;
     }
     parts.centre = withPage.mid(first + 1, second - first - 1);
-    parts.right = withPage.mid(second + 1);
+    qsizetype right = second + 1;
+    while (right < withPage.size() && withPage.at(right) == QLatin1Char(' '))
+        ++right;
+    parts.right = withPage.mid(right);
     return parts;
+}
+
+void PreviewDocument::DrawParts(QPainter& painter, const Parts& parts, const QRectF& line)
+{
+    constexpr int kFlags = Qt::AlignVCenter | Qt::TextIncludeTrailingSpaces;
+    painter.drawText(line, Qt::AlignLeft | kFlags, parts.left);
+    painter.drawText(line, Qt::AlignHCenter | kFlags, parts.centre);
+    painter.drawText(line, Qt::AlignRight | kFlags, parts.right);
 }
 
 void PreviewDocument::StartDoc()
@@ -140,10 +151,7 @@ bool PreviewDocument::Render(QPagedPaintDevice& device, int fromPage, int toPage
     pen.setWidthF(std::max(1.0, lineHeight / 12));
 
     const auto drawParts = [&](const Parts& parts, double top) {
-        const QRectF line(0, top, width, lineHeight);
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, parts.left);
-        painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, parts.centre);
-        painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, parts.right);
+        DrawParts(painter, parts, QRectF(0, top, width, lineHeight));
     };
 
     bool firstPainted = true;

@@ -16,6 +16,8 @@
 
 class QPagedPaintDevice;
 class QPaintDevice;
+class QPainter;
+class QRectF;
 class QPrinter;
 class QPrintPreviewWidget;
 
@@ -27,13 +29,18 @@ public:
 
     // The three parts of a header or footer text "left|centre|right"; missing parts are
     // "", a "|" beyond the second belongs to the right part. "%d" in a part becomes the
-    // page number.
+    // page number. The right part is set against the right edge, so blanks in front of it
+    // are dropped ("date|| Page %d " gives "Page 3 "); its trailing blanks stay and keep
+    // it off the edge.
     struct Parts {
         QString left;
         QString centre;
         QString right;
     };
     static Parts SplitParts(const QString& text, int pageNumber);
+    // Paints the three parts in the line's rectangle: left-aligned, centred, right-aligned.
+    // Blanks count as text, so a trailing blank of the right part keeps it off the edge.
+    static void DrawParts(QPainter& painter, const Parts& parts, const QRectF& line);
 
     void SetHeader(const QString& text) { m_header = text; }
     QString Header() const { return m_header; }

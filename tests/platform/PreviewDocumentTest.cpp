@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -23,10 +26,18 @@ TEST(PreviewDocumentTest, HeaderAndFooterParts)
         const char* right;
     } cases[] = {
         {"MMC 724", 1, "MMC 724", "", ""},
-        {"MMC 724|| Tenant1", 1, "MMC 724", "", " Tenant1"},
-        {"05-Mar-24|| Page %d ", 12, "05-Mar-24", "", " Page 12 "},
+        // The right part is set against the right edge: blanks in front of it are dropped,
+        // its trailing blank stays.
+        {"MMC 724|| Tenant1", 1, "MMC 724", "", "Tenant1"},
+        {"05-Mar-24|| Page %d ", 12, "05-Mar-24", "", "Page 12 "},
+        {"05-Mar-24|| Page %d ", 3, "05-Mar-24", "", "Page 3 "},
+        {"x||   ", 1, "x", "", ""},
+        // Left and centre parts keep their blanks.
+        {" a | b |c", 1, " a ", " b ", "c"},
         {"a|b|c|d", 1, "a", "b", "c|d"},
+        {"a|b| c| d", 1, "a", "b", "c| d"},
         {"a|b", 1, "a", "b", ""},
+        {"%d|%d|%d", 7, "7", "7", "7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -35,6 +46,35 @@ TEST(PreviewDocumentTest, HeaderAndFooterParts)
         EXPECT_EQ(parts.centre, QString::fromLatin1(c.centre));
         EXPECT_EQ(parts.right, QString::fromLatin1(c.right));
     }
+}
+
+// The rightmost column of the image with any ink in it, -1 when blank.
+int RightmostInk(const QImage& image)
+{
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) != Qt::white)
+                return x;
+    return -1;
+}
+
+TEST(PreviewDocumentTest, TrailingBlankOfTheRightPartKeepsItOffTheEdge)
+{
+    PreviewDocument doc;
+    const auto paint = [&](const QString& right) {
+        QImage image(600, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(doc.BodyFont());
+        PreviewDocument::DrawParts(painter, {QString(), QString(), right}, QRectF(0, 0, 600, 40));
+        painter.end();
+        return RightmostInk(image);
+    };
+    const int flush = paint(QStringLiteral("Page 3"));
+    const int blankAfter = paint(QStringLiteral("Page 3 "));
+    ASSERT_GE(flush, 0);
+    const double blank = QFontMetricsF(doc.BodyFont()).horizontalAdvance(QLatin1Char(' '));
+    EXPECT_NEAR(flush - blankAfter, blank, 2.0);
 }
 
 TEST(PreviewDocumentTest, LinesPagesAndBreaks)

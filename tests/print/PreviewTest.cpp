@@ -46,9 +46,7 @@ TEST(PreviewFrameTest, FooterIsTheDateThenThePageNumberAtTheRight)
     const PreviewDocument::Parts parts = PreviewDocument::SplitParts(footer, 3);
     EXPECT_EQ(parts.left, QStringLiteral("05-Mar-04"));
     EXPECT_EQ(parts.centre, QString());
-    // Right-aligned, so the blank after "||" doesn't show: the page ends "Page 3 ".
-    EXPECT_TRUE(parts.right.endsWith(QStringLiteral("Page 3 "))) << qPrintable(parts.right);
-    EXPECT_EQ(parts.right.trimmed(), QStringLiteral("Page 3"));
+    EXPECT_EQ(parts.right, QStringLiteral("Page 3 "));
 }
 
 TEST(PreviewFrameTest, HeaderCarriesTheTenantOnlyWhenItsSelectorIsEnabled)
@@ -63,7 +61,8 @@ TEST(PreviewFrameTest, HeaderCarriesTheTenantOnlyWhenItsSelectorIsEnabled)
     EXPECT_EQ(form.PageHeader(), QStringLiteral("MMC 100 : STATION|| Tenant1"));
     const PreviewDocument::Parts parts = PreviewDocument::SplitParts(form.PageHeader(), 1);
     EXPECT_EQ(parts.left, QStringLiteral("MMC 100 : STATION"));
-    EXPECT_EQ(parts.right, QStringLiteral(" Tenant1"));
+    EXPECT_EQ(parts.centre, QString());
+    EXPECT_EQ(parts.right, QStringLiteral("Tenant1"));
 }
 
 // ---- Range selection on a grid copy ------------------------------------------------------
