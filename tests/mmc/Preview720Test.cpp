@@ -2,7 +2,14 @@
 
 #include "mmc/PrintTestFixture.h"
 
+#include "mmc/720/PreviewLine.h"
+
 #include <QDate>
+#include <QFontMetricsF>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 
 namespace tlm::test {
 namespace {
@@ -52,12 +59,70 @@ TEST_F(Preview720Test, NumberingPlanColumnsByGroupType)
     } cases[] = {
         {"RESERVED", "(   7) Dev:SLT    T1:201    Feature: Bob          "},
         {"CABINET-1", "(   7) Dev:SLT    T1:201    Name:Bob            "},
-        {"VIRTUAL", "(   7) Dev:SLTT1:201Name:Bob           "},
+        // A value that fills its column is kept one blank apart; the blanks after it give the room back.
+        {"VIRTUAL", "(   7) Dev:SLT T1:201 Name:Bob         "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group);
         form.groupText = QString::fromLatin1(c.group);
         EXPECT_TEXT(Build(724), (QStringList{QStringLiteral("( Group : %1 )").arg(c.group), c.line}));
+    }
+}
+
+// The page the preview's lines are laid out for: A4 portrait, margins of 700 twips left
+// and right and 1000 twips top and bottom; it holds 89 columns of the body font.
+void SetLinePage(QPrinter& printer)
+{
+    const auto mm = [](int twips) { return twips * 25.4 / 1440.0; };
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(mm(700), mm(1000), mm(700), mm(1000)), QPageLayout::Millimeter);
+}
+
+TEST_F(Preview720Test, NumberingPlanLongNamesStayApartWithinThePage)
+{
+    const QString cols = QStringLiteral("syskind, cabinet, slot, type, start, \"end\", spare_6, system, country, \"Version\"");
+    for (const auto& [name, type] : {std::pair{"CABINET-1", 250}, std::pair{"STATION GROUP", 102}, std::pair{"RESERVED", 104}})
+        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("INSERT INTO port_info (%1) VALUES (7, 200, 255, ?, 0, 9, NULL, ?, ?, ?)").arg(cols),
+                                         {type, QString::fromLatin1(name), kAll, kVersions}));
+    form.groupCaption = QStringLiteral("Port Group");
+    QPrinter printer(QPrinter::HighResolution);
+    SetLinePage(printer);
+    const QFontMetricsF metrics(form.vpPrint.BodyFont(), &printer);
+
+    // The sheet's columns as its loader leaves them: card groups show slot and position,
+    // the groups below 200 a running number in place of both, reserved ports neither.
+    struct Case {
+        const char* group;
+        const char* header;
+        QList<int> hidden;
+        const char* row;
+        const char* line;
+    } cases[] = {
+        {"CABINET-1", "Port|Device|Slot|Position|Name|Tenant 1|Tenant 2", {}, "0|25|1|1|Keyset 12 Buttons|201|",
+         "(   0) Device:25    Slot:1  Position:1  Name:Keyset 12 Buttons Tenant 1:201 Tenant 2:    "},
+        {"CABINET-1", "Port|Device|Slot|Position|Name|Tenant 1|Tenant 2", {}, "15|25|1|16|Keyset 12 Buttons|216|316",
+         "(  15) Device:25    Slot:1  Position:16 Name:Keyset 12 Buttons Tenant 1:216 Tenant 2:316 "},
+        // The longest device name with four digits in both tenants: the name gives up what
+        // passes the line's width.
+        {"CABINET-1", "Port|Device|Slot|Position|Name|Tenant 1|Tenant 2", {}, "40|18|3|8|Digital Trunk Pair 2|2001|3001",
+         "(  40) Device:18    Slot:3  Position:8  Name:Digital Trunk Pa Tenant 1:2001 Tenant 2:3001"},
+        {"STATION GROUP", "Port|Device|Slot|No.|Name|Tenant 1|Tenant 2", {2}, "672|102||1|STATION GROUP 1 OF 2|500|",
+         "( 672) Device:102    No.:1      Name:STATION GROUP 1 OF 2 Tenant 1:500 Tenant 2:    "},
+        {"RESERVED", "Port|Device|Slot|No.|Name|Tenant 1|Tenant 2", {2, 3}, "742|104|||Operator Group 2|590|591",
+         "( 742) Device:104    Feature: Operator Group 2 Tenant 1:590 Tenant 2:591   "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        form.groupText = QString::fromLatin1(c.group);
+        SetGrid({QString::fromLatin1(c.header), QString::fromLatin1(c.row)}, 1, 1);
+        for (int col : c.hidden)
+            form.grdPrint.SetColWidth(col, 0);
+        const QStringList lines = Build(724);
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TEXT(lines[1], QString::fromLatin1(c.line));
+        EXPECT_LE(metrics.horizontalAdvance(lines[1]), printer.width());
     }
 }
 
@@ -151,6 +216,63 @@ TEST_F(Preview720Test, PlanTablePageSkipsColumnsOfNoWidth)
     // A row with no columns after 7 gives two lines.
     SetGrid({"Tn|P|a|b|c|d|e|f", "1|5|1|2|3|4|5|6"}, 1, 1);
     EXPECT_EQ(Build(733).size(), 2);
+}
+
+TEST_F(Preview720Test, LongValuesKeepEntriesApart)
+{
+    // A feature with its argument too long for its column, in the middle of a line.
+    form.groupCaption = QStringLiteral("Station");
+    form.groupText = QStringLiteral("201");
+    SetGrid({"Key|Feature|Arg", "1|Speed|7", "2|Conference Room|2001", "3|Hold|", "4|Page|1"}, 1, 1);
+    EXPECT_TEXT(Build(722), (QStringList{"( Station : 201 )",
+                                         "(  1) Speed 7         (  2) Conference Room 2001 (  3) Hold       (  4) Page 1          "}));
+
+    // A setting as long as its column.
+    QStringList rows{"Item|Value"};
+    for (int r = 1; r <= 13; ++r)
+        rows << QStringLiteral("L%1|%2").arg(r).arg(r == 2 ? QStringLiteral("Automatic") : QStringLiteral("v"));
+    SetGrid(rows, 1, 1);
+    EXPECT_TEXT(Build(725)[1], "L1" + Blanks(17) + ": v" + Blanks(8) + "L2" + Blanks(17) + ": Automatic L3" + Blanks(16)
+                                   + ": v" + Blanks(8));
+
+    // Digits past their column on a line of two entries, and an odd last entry.
+    SetGrid({"No|Digits|Len", "1|0123456789012345|16", "2|22|2", "3|33|2"}, 1, 1);
+    EXPECT_TEXT(Build(730), (QStringList{"(   1) Digits: 0123456789012345 Len: 16 (   2) Digits: 22" + Blanks(11) + "Len: 2"
+                                             + Blanks(6),
+                                         "(   3) Digits: 33" + Blanks(11) + "Len: 2" + Blanks(6)}));
+
+    // One line per row: a gain as long as its column.
+    SetGrid({"No|Gain|Level", "1|-12.5 dB|3"}, 1, 1);
+    EXPECT_TEXT(Build(736), (QStringList{"No: 1       Gain: -12.5 dB Level: 3      "}));
+}
+
+TEST(PreviewLineTest, TextsThatRunOverTheirColumns)
+{
+    const auto two = [](const char* first) {
+        return PreviewLine().Add("A:").Field(QString::fromLatin1(first), 4).Add("B:").Field("z", 3);
+    };
+    struct Case {
+        const char* what;
+        PreviewLine line;
+        int room;  // -1: the line's own width
+        const char* text;
+    } cases[] = {
+        {"every text fits", two("xy"), -1, "A:xy  B:z  "},
+        {"a value filling its column", two("abcd"), -1, "A:abcd B:z "},
+        {"a value past its column gives up what passes the width", two("abcdef"), -1, "A:abcde B:z"},
+        {"with room to spare it stays whole", two("abcdef"), 20, "A:abcdef B:z"},
+        {"the columns after it come back to their places",
+         PreviewLine().Field("abcdef", 4).Field("x", 4).Field("y", 4).Field("z", 4), -1, "abcdef x y  z   "},
+        {"a label runs on into its colon", PreviewLine().Fill("Long label", 5).Add(": ").Field("v", 3), -1, "Long la: v"},
+        {"the last long value is cut first, the one before it next",
+         PreviewLine().Field("abcdef", 3).Field("abcdef", 3), -1, "abc ab"},
+        {"a fixed text is never cut", PreviewLine().Add("fixed text"), 4, "fixed text"},
+        {"a value after a blank needs no other", PreviewLine().Field("abc", 3).Add(" x"), -1, "abc x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TEXT(c.room < 0 ? c.line.Text() : c.line.Text(c.room), QString::fromLatin1(c.text));
+    }
 }
 
 TEST_F(Preview720Test, HeaderAndFooterOfTheDocument)
