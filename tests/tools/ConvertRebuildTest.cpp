@@ -1,0 +1,154 @@
+// The table rebuild of the conversion, on a small template and customer file made here.
+
+#include "platform/Database.h"
+#include "tools/convert/TableRebuild.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace tlm {
+namespace {
+
+using Rows = QVector<QVariantList>;
+
+class ConvertRebuildTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_template.Create(m_dir.filePath(QStringLiteral("template.mdb"))));
+        ASSERT_TRUE(m_file.Create(m_dir.filePath(QStringLiteral("site.tlm"))));
+        // The current layout of table 50: a third column with a default, and one row.
+        ASSERT_TRUE(m_template.Execute(QStringLiteral(
+            "CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8) DEFAULT 'x', c TINYINT DEFAULT 7)")));
+        ASSERT_TRUE(m_template.Execute(QStringLiteral("INSERT INTO \"50\" VALUES (1, 't', 2)")));
+        ASSERT_TRUE(m_template.Execute(QStringLiteral("CREATE INDEX \"50_a\" ON \"50\" (a)")));
+    }
+
+    void Make(const QString& create, const Rows& rows = {})
+    {
+        ASSERT_TRUE(m_file.Execute(create)) << qPrintable(m_file.LastError());
+        for (const QVariantList& row : rows) {
+            QStringList marks;
+            for (int i = 0; i < row.size(); ++i)
+                marks << QStringLiteral("?");
+            ASSERT_TRUE(m_file.Execute(QStringLiteral("INSERT INTO \"50\" VALUES (%1)").arg(marks.join(',')),
+                                       row.toVector()));
+        }
+    }
+
+    Rows Read(const QString& table)
+    {
+        Rows rows;
+        m_file.ReadRows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::QuoteIdentifier(table)), {},
+                        [&rows](const QueryRow& r) {
+                            QVariantList row;
+                            for (int i = 0; i < r.FieldCount(); ++i)
+                                row << r.Value(i);
+                            rows << row;
+                        });
+        return rows;
+    }
+
+    QTemporaryDir m_dir;
+    Database m_template;
+    Database m_file;
+};
+
+const QVariant kNull;
+
+TEST_F(ConvertRebuildTest, KeepsRowsOverTheRangeAndGivesTheOtherColumnsTheirDefaults)
+{
+    struct Case {
+        const char* name;
+        QString create;
+        Rows before;
+        int last;
+        Rows after;
+    };
+    const Case cases[] = {
+        // The usual step: the old layout's columns are copied, the new one takes its default;
+        // no template row joins a table that existed.
+        {"older layout", "CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8))",
+         {{5, "u"}, {6, kNull}, {4, ""}}, 1, {{5, "u", 7}, {6, kNull, 7}, {4, "", 7}}},
+        // Columns after the range are not copied, whatever the old table holds there.
+        {"range shorter than the old layout", "CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8), z TINYINT)",
+         {{5, "u", 9}}, 0, {{5, "x", 7}}},
+        // A range beyond both layouts copies the positions both have.
+        {"range beyond both", "CREATE TABLE \"50\" (a, b, z, w)", {{5, "u", 9, 10}}, 10, {{5, "u", 9}}},
+        {"range beyond the old layout", "CREATE TABLE \"50\" (a)", {{8}}, 2, {{8, "x", 7}}},
+        {"empty table", "CREATE TABLE \"50\" (a SMALLINT)", {}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_file.DropTable(QStringLiteral("50"));
+        Make(c.create, c.before);
+        const RebuildResult result = RebuildTableFromTemplate(m_file, m_template, 50, 0, c.last);
+        EXPECT_EQ(result.outcome, RebuildOutcome::Rebuilt) << qPrintable(result.error);
+        EXPECT_EQ(Read(QStringLiteral("50")), c.after);
+        EXPECT_EQ(TableLayout(m_file, QStringLiteral("50")), TableLayout(m_template, QStringLiteral("50")));
+        EXPECT_FALSE(m_file.TableExists(QStringLiteral("50_old")));
+        // The template's index of the table comes with it.
+        EXPECT_TRUE(m_file.Scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = '50_a'")).isValid());
+    }
+}
+
+TEST_F(ConvertRebuildTest, AMissingTableIsCreatedWithTheTemplatesRows)
+{
+    // Only the exact number counts: 500 is another table and stays as it was.
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("CREATE TABLE \"500\" (a)")));
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("INSERT INTO \"500\" VALUES (3)")));
+    const RebuildResult result = RebuildTableFromTemplate(m_file, m_template, 50, 0, 1);
+    EXPECT_EQ(result.outcome, RebuildOutcome::Created);
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{1, "t", 2}}));
+    EXPECT_EQ(Read(QStringLiteral("500")), (Rows{{3}}));
+    EXPECT_EQ(TableLayout(m_file, QStringLiteral("50")), TableLayout(m_template, QStringLiteral("50")));
+    EXPECT_FALSE(m_file.TableExists(QStringLiteral("50_old")));
+}
+
+TEST_F(ConvertRebuildTest, RebuildingAgainKeepsWhatTheFirstRebuildMade)
+{
+    Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT)"), {{5}});
+    ASSERT_TRUE(RebuildTableFromTemplate(m_file, m_template, 50, 0, 0).Ok());
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("UPDATE \"50\" SET b = 'kept', c = 1")));
+    ASSERT_TRUE(RebuildTableFromTemplate(m_file, m_template, 50, 0, 2).Ok());
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "kept", 1}}));
+    // A later step with a shorter range gives the later columns their defaults again.
+    ASSERT_TRUE(RebuildTableFromTemplate(m_file, m_template, 50, 0, 1).Ok());
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "kept", 7}}));
+}
+
+TEST_F(ConvertRebuildTest, FailuresLeaveTheTableAsItWas)
+{
+    Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8))"), {{5, "u"}});
+    const QStringList layout = TableLayout(m_file, QStringLiteral("50"));
+
+    // A table left from an earlier, broken rebuild is never overwritten.
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("CREATE TABLE \"50_old\" (a)")));
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("INSERT INTO \"50_old\" VALUES (99)")));
+    EXPECT_EQ(RebuildTableFromTemplate(m_file, m_template, 50, 0, 1).outcome, RebuildOutcome::LeftoverOld);
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "u"}}));
+    EXPECT_EQ(Read(QStringLiteral("50_old")), (Rows{{99}}));
+    EXPECT_EQ(TableLayout(m_file, QStringLiteral("50")), layout);
+    ASSERT_TRUE(m_file.DropTable(QStringLiteral("50_old")));
+
+    // A table the template doesn't have.
+    EXPECT_EQ(RebuildTableFromTemplate(m_file, m_template, 51, 0, 1).outcome, RebuildOutcome::NoTemplateTable);
+    EXPECT_FALSE(m_file.TableExists(QStringLiteral("51")));
+
+    // A statement that fails after the rename (here the template's index, whose name the
+    // file already uses for another table) is rolled back: the old table is back.
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("CREATE TABLE other (a)")));
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("CREATE INDEX \"50_a\" ON other (a)")));
+    const RebuildResult failed = RebuildTableFromTemplate(m_file, m_template, 50, 0, 1);
+    EXPECT_EQ(failed.outcome, RebuildOutcome::Failed);
+    EXPECT_FALSE(failed.error.isEmpty());
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "u"}}));
+    EXPECT_EQ(TableLayout(m_file, QStringLiteral("50")), layout);
+    EXPECT_FALSE(m_file.TableExists(QStringLiteral("50_old")));
+    EXPECT_FALSE(m_file.InTransaction());
+}
+
+}  // namespace
+}  // namespace tlm
