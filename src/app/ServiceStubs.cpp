@@ -26,10 +26,4 @@ void ReportServiceCall(const QString& call)
         gServiceCallHook(call);
 }
 
-bool ConvertDatabaseVersion(std::int16_t, std::int16_t)
-{
-    ShowNotAvailable();
-    return false;
-}
-
 }  // namespace tlm

@@ -52,6 +52,7 @@ constexpr int kTextNewerFile = 2403;
 constexpr int kTextNotTransferable = 2404;
 constexpr int kTextNewerFileTitle = 2405;
 constexpr int kTextNotConverted = 2476;
+constexpr int kTextConversionFailed = 2707;
 constexpr int kTextNoLink = 2479;
 constexpr int kTextLinkTitle = 2308;
 constexpr int kTextTreeFailed = 2415;
@@ -490,6 +491,8 @@ void frmPW::cmdOk_Click()
         if (!ConvertDatabaseVersion(static_cast<std::int16_t>(m_fileVersion), gDbVersion)) {
             // Not converted: the file keeps its version, and so does the program.
             gDbVersion = static_cast<std::int16_t>(m_fileVersion);
+            LangMessageBox(QMessageBox::Critical, kTextConversionFailed, kTextFileTitle,
+                           QMessageBox::Ok, owner);
         } else if (!WriteDbInfoVersion()) {
             LangMessageBox(QMessageBox::Critical, kTextVersionNotWritten, kTextFileTitle,
                            QMessageBox::Ok, owner);

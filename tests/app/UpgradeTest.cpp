@@ -22,11 +22,12 @@ TEST_F(UpgradeTest, ListsVersionsAboveThePresentOneNewestFirst)
         int listed;
         QString label;
     };
-    // version_info holds 16 versions, 200 to 305.
-    for (const Case& c : {Case{200, 15, QStringLiteral("CPU1.33   V2.00")},
-                          Case{304, 1, QStringLiteral("CPU1.52   V3.04")},
-                          Case{305, 0, QStringLiteral("CPU1.53   V3.05")},
-                          Case{210, 9, QString()}}) {
+    // version_info holds 20 versions, 200 to 306.
+    for (const Case& c : {Case{200, 19, QStringLiteral("CPU1.33   V2.00")},
+                          Case{304, 2, QStringLiteral("CPU1.52   V3.04")},
+                          Case{305, 1, QStringLiteral("CPU1.53   V3.05")},
+                          Case{306, 0, QStringLiteral("CPU1.54   V3.06")},
+                          Case{211, 11, QString()}}) {
         SCOPED_TRACE(c.present);
         gDbVersion = c.present;
         frmUpgrade dialog;
@@ -44,8 +45,8 @@ TEST_F(UpgradeTest, ListsVersionsAboveThePresentOneNewestFirst)
             EXPECT_EQ(dialog.grdVersion->item(row, 3)->text(), dialog.cboVersion->itemText(row));
         }
         if (c.listed > 0) {
-            EXPECT_EQ(dialog.cboVersion->currentText(), QStringLiteral("CPU1.53   V3.05 ~"));
-            EXPECT_EQ(dialog.grdVersion->item(0, 1)->text(), QStringLiteral("305"));
+            EXPECT_EQ(dialog.cboVersion->currentText(), QStringLiteral("CPU1.54   V3.06 ~"));
+            EXPECT_EQ(dialog.grdVersion->item(0, 1)->text(), QStringLiteral("306"));
         }
     }
     EXPECT_EQ(frmUpgrade().windowTitle(), Lang(520));
@@ -139,7 +140,7 @@ TEST_F(UpgradeDbInfoTest, WritesMajorMinorAndTheVersionLabel)
 TEST_F(UpgradeDbInfoTest, FailsWithoutAVersionRowOrAHeaderRow)
 {
     const auto before = Header();
-    gDbVersion = 210;  // no version_info row
+    gDbVersion = 211;  // no version_info row
     EXPECT_FALSE(WriteDbInfoVersion());
     EXPECT_EQ(Header(), before);
 

@@ -1,0 +1,103 @@
+#include "tools/convert/VersionSteps.h"
+
+#include "app/mduLogic.h"
+#include "tools/convert/TableRebuild.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kTextNotRebuilt = 2700;
+constexpr int kTextLeftoverOld = 2701;
+constexpr int kTextRowsNotChanged = 2702;
+constexpr int kTextNoTemplateTable = 2708;
+
+StepOutcome Failure(int textId, long table)
+{
+    return {false, GetLangText(textId).arg(table)};
+}
+
+}  // namespace
+
+StepOutcome RowsNotChanged(long table)
+{
+    return Failure(kTextRowsNotChanged, table);
+}
+
+bool RunVersionSteps(ConversionRun& run, std::int16_t version, const std::vector<VersionStep>& steps)
+{
+    if (!run.log.WriteHeading(version))
+        return false;
+    QStringList entries;
+    for (const VersionStep& step : steps) {
+        if (step.change) {
+            const StepOutcome outcome = step.change(run);
+            if (!outcome.ok) {
+                const QString note = QStringLiteral("==> ") + outcome.reason;
+                entries << (step.logText.isEmpty() ? QString(7, QLatin1Char(' ')) + note
+                                                   : ConversionLogEntry(step.logText, note));
+                run.log.WriteEntries(entries);
+                return false;
+            }
+        }
+        if (!step.logText.isEmpty())
+            entries << ConversionLogEntry(step.logText, step.note);
+    }
+    return run.log.WriteEntries(entries);
+}
+
+std::function<StepOutcome(ConversionRun&)> Rebuild(long table, int last)
+{
+    return [table, last](ConversionRun& run) -> StepOutcome {
+        const RebuildResult result = RebuildTableFromTemplate(run.file, run.templateDb, table, 0, last);
+        switch (result.outcome) {
+        case RebuildOutcome::Rebuilt:
+        case RebuildOutcome::Created:
+            run.rebuilt.insert(QString::number(table));
+            return {};
+        case RebuildOutcome::NoTemplateTable:
+            return Failure(kTextNoTemplateTable, table);
+        case RebuildOutcome::LeftoverOld:
+            return Failure(kTextLeftoverOld, table);
+        case RebuildOutcome::Failed:
+            break;
+        }
+        return Failure(kTextNotRebuilt, table);
+    };
+}
+
+std::function<StepOutcome(ConversionRun&)> AddMissingTenantRows(long table, std::vector<AddedRow> added)
+{
+    return [table, added = std::move(added)](ConversionRun& run) -> StepOutcome {
+        const QString name = QString::number(table);
+        const QStringList columns = run.file.ColumnNames(name);
+        if (columns.size() < 4)
+            return RowsNotChanged(table);
+        const QString quoted = Database::QuoteIdentifier(name);
+        const QString tenant = Database::QuoteIdentifier(columns.at(0));
+        const QString number = Database::QuoteIdentifier(columns.at(1));
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, 255)")
+                                   .arg(quoted, tenant, number, Database::QuoteIdentifier(columns.at(2)),
+                                        Database::QuoteIdentifier(columns.at(3)));
+        for (int t : {0, 1}) {
+            const QVariant rows = run.file.Scalar(
+                QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(quoted, tenant), {t});
+            if (!rows.isValid())
+                return RowsNotChanged(table);
+            if (rows.toLongLong() == 0)
+                continue;
+            for (const AddedRow& row : added) {
+                const QVariant held = run.file.Scalar(
+                    QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ?").arg(quoted, tenant, number),
+                    {t, row.number});
+                if (!held.isValid())
+                    return RowsNotChanged(table);
+                if (held.toLongLong() == 0 && !run.file.Execute(insert, {t, row.number, row.value}))
+                    return RowsNotChanged(table);
+            }
+        }
+        return {};
+    };
+}
+
+}  // namespace tlm

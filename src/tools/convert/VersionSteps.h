@@ -1,0 +1,75 @@
+#pragma once
+// The changes of each data version, applied by the conversion to its working copy of the
+// customer file, and written into the version's section of conversion.log.
+//
+// Every version code from 201 to 309 that a conversion passes gets its heading in the log;
+// the codes 201, 202, 204, 206, 208, 209, 210, 214, 220, 300, 301, 303, 304 and 305 carry
+// changes. A version's changes run in their order; most of them are logged with a text of
+// their own, written once the version's last change is made. The first change that fails
+// ends the version and the whole conversion: the log shows the entries made so far and
+// the failed step with the reason, and the caller leaves the customer file as it was.
+
+#include "platform/Database.h"
+#include "tools/convert/ConversionLog.h"
+
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace tlm {
+
+// What the steps of one conversion work with.
+struct ConversionRun {
+    Database& file;          // the working copy of the customer file
+    Database& templateDb;    // the current template, only read
+    ConversionLog& log;
+    int systemKind = 0;
+    QSet<QString> rebuilt;   // tables rebuilt or created so far
+};
+
+// The outcome of one change: ok, or the reason it failed (a language text, filled in).
+struct StepOutcome {
+    bool ok = true;
+    QString reason;
+};
+
+// One change of a version: its action (none for an entry made with an earlier change), the
+// log text (none for an unlogged change) and the note of its entry.
+struct VersionStep {
+    std::function<StepOutcome(ConversionRun&)> change;
+    QString logText;
+    QString note;
+};
+
+// Writes the heading of the version, runs the steps in order and writes their entries.
+// False when a step failed (its entry and the reason are then in the log) or the log could
+// not be written.
+bool RunVersionSteps(ConversionRun& run, std::int16_t version, const std::vector<VersionStep>& steps);
+
+// ---- Changes the versions share -------------------------------------------------------------
+
+// RebuildTableFromTemplate(table, 0, last) on the working copy.
+std::function<StepOutcome(ConversionRun&)> Rebuild(long table, int last);
+
+// For each tenant 0 and 1 that already has rows in table 210 (or 501): every number of
+// `added` (item_no, or timer_no: column 1) the tenant has no row for is added as (tenant,
+// number, value, 255) in columns 0-3. Existing rows stay as they are.
+struct AddedRow {
+    int number;
+    int value;
+};
+std::function<StepOutcome(ConversionRun&)> AddMissingTenantRows(long table, std::vector<AddedRow> added);
+
+// The reason a change of rows of a table failed.
+StepOutcome RowsNotChanged(long table);
+
+// ---- The step procedures ---------------------------------------------------------------------
+
+bool ApplyVersionSteps201(ConversionRun& run, std::int16_t version);   // 201-209
+bool ApplyVersionSteps210(ConversionRun& run, std::int16_t version);   // 210-299
+bool ApplyVersionSteps300(ConversionRun& run, std::int16_t version);   // 300-309
+
+}  // namespace tlm

@@ -1,0 +1,195 @@
+// The changes of data versions 3.00 to 3.09 (3.00, 3.01, 3.03, 3.04 and 3.05 carry changes).
+
+#include "tools/convert/VersionSteps.h"
+
+#include "platform/LegacyText.h"
+
+#include <map>
+
+namespace tlm {
+
+namespace {
+
+bool IsNull(const QVariant& value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+// 3.04: the VoIP record of 8361 becomes the settings record (item 0) of 8362, whose texts
+// take one column per character (the code page's byte, blanks after the text) and whose
+// 16-bit number takes two columns (high and low byte; unset, Null or -32768, gives 255 in
+// both). Only the first 8361 row is carried; an empty 8361, or none at all, gives no row.
+// A text longer than its run is cut to it.
+StepOutcome CarryVoipRecord(ConversionRun& run)
+{
+    if (!run.file.TableExists(QStringLiteral("8361")))
+        return {};
+    Recordset source = run.file.OpenQuery(QStringLiteral("SELECT * FROM \"8361\""));
+    if (!source.IsOpen())
+        return RowsNotChanged(8361);
+    if (source.IsEmpty())
+        return {};
+    source.MoveFirst();
+    const QStringList columns = run.file.ColumnNames(QStringLiteral("8362"));
+    if (columns.size() < 110)
+        return RowsNotChanged(8362);
+
+    std::map<int, QVariant> values;  // 8362 position -> value; the others keep their defaults
+    values[0] = 0;
+    const auto text = [&values](const QVariant& value, int firstColumn, int length) {
+        const QByteArray bytes = ToLegacyBytes(CutToByteLength(value.toString().trimmed(), length));
+        for (int k = 0; k < length; ++k)
+            values[firstColumn + k] = k < bytes.size() ? int(static_cast<unsigned char>(bytes.at(k))) : 32;
+    };
+    for (int j = 0; j < source.FieldCount() && j <= 23; ++j) {
+        const QVariant value = source.Value(j);
+        if (j == 15) {
+            const qint64 number = IsNull(value) ? -32768 : source.Int(j, -32768);
+            if (number == -32768) {
+                values[100] = 255;
+                values[101] = 255;
+            } else {
+                const auto word = static_cast<quint16>(number);
+                values[100] = int(word >> 8);
+                values[101] = int(word & 0xFF);
+            }
+            continue;
+        }
+        if (IsNull(value))
+            continue;
+        if (j <= 7)
+            values[j + 2] = value;
+        else if (j == 8)
+            text(value, 10, 34);
+        else if (j <= 12)
+            values[j + 35] = value;
+        else if (j == 13)
+            text(value, 48, 34);
+        else if (j == 14)
+            text(value, 82, 18);
+        else
+            values[j + 86] = value;  // 16-23 -> 102-109
+    }
+
+    QStringList names;
+    QStringList marks;
+    SqlParams params;
+    for (const auto& [position, value] : values) {
+        names << Database::QuoteIdentifier(columns.at(position));
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    if (!run.file.Execute(QStringLiteral("INSERT INTO \"8362\" (") + names.join(QLatin1Char(',')) +
+                              QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                          params))
+        return RowsNotChanged(8362);
+    return {};
+}
+
+// 3.05: every handset port of the range gets exactly one 844 row. Its flag is 0 when the
+// port's 840 row names something in column 11, else 1; the port's device in 724 and 9991
+// becomes 65 (flag 0) or 69 (flag 1). The range is 324-383 on kinds 30-33, 840-959 on the
+// others.
+StepOutcome ReworkHandsetPorts(ConversionRun& run)
+{
+    for (const long table : {840L, 844L, 724L, 9991L}) {
+        if (!run.file.TableExists(QString::number(table)))
+            return RowsNotChanged(table);
+    }
+    const QStringList handsets = run.file.ColumnNames(QStringLiteral("844"));
+    const QStringList wireless = run.file.ColumnNames(QStringLiteral("840"));
+    if (handsets.size() < 2)
+        return RowsNotChanged(844);
+    if (wireless.size() < 12)
+        return RowsNotChanged(840);
+    const QString port = Database::QuoteIdentifier(handsets.at(0));
+    const QString deleteRows = QStringLiteral("DELETE FROM \"844\" WHERE %1 = ?").arg(port);
+    const QString addRow = QStringLiteral("INSERT INTO \"844\" (%1, %2) VALUES (?, ?)")
+                               .arg(port, Database::QuoteIdentifier(handsets.at(1)));
+    const QString name = QStringLiteral("SELECT %1 FROM \"840\" WHERE port_no = ? ORDER BY rowid LIMIT 1")
+                             .arg(Database::QuoteIdentifier(wireless.at(11)));
+
+    const bool small = run.systemKind >= 30 && run.systemKind <= 33;
+    const int first = small ? 324 : 840;
+    const int last = small ? 383 : 959;
+    for (int p = first; p <= last; ++p) {
+        if (!run.file.Execute(deleteRows, {p}))
+            return RowsNotChanged(844);
+        const QVariant named = run.file.Scalar(name, {p});
+        const int flag = !IsNull(named) && !named.toString().trimmed().isEmpty() ? 0 : 1;
+        if (!run.file.Execute(addRow, {p, flag}))
+            return RowsNotChanged(844);
+        const int device = flag == 1 ? 69 : 65;
+        if (!run.file.Execute(QStringLiteral("UPDATE \"724\" SET device = ? WHERE port_no = ?"), {device, p}))
+            return RowsNotChanged(724);
+        if (!run.file.Execute(QStringLiteral("UPDATE \"9991\" SET device = ? WHERE port_no = ?"), {device, p}))
+            return RowsNotChanged(9991);
+    }
+    return {};
+}
+
+}  // namespace
+
+bool ApplyVersionSteps300(ConversionRun& run, std::int16_t version)
+{
+    std::vector<VersionStep> steps;
+    switch (version) {
+    case 300:
+        steps = {
+            {Rebuild(844, 2), QStringLiteral("01 : Create a new table [MMC844]"), {}},
+            {Rebuild(8455, 65), {}, {}},
+            {Rebuild(846, 24), QStringLiteral("02 : Create a new field [ZQF Insert Code] on MMC846"), {}},
+            {Rebuild(8471, 113), {}, {}},
+        };
+        break;
+    case 301:
+        steps = {{Rebuild(315, 1), QStringLiteral("01 : Create a new table [MMC315]"), {}}};
+        break;
+    case 303:
+        steps = {
+            {AddMissingTenantRows(210, {{64, 0}}), QStringLiteral("01 : Create a new item [IP NETWORK REAL RINGBACK] on MMC210"),
+             {}},
+            {Rebuild(840, 25), QStringLiteral("02 : Create new fields [Public to Public][IP Phone signal type] on MMC840"), {}},
+        };
+        break;
+    case 304:
+        steps = {
+            {Rebuild(120, 6), QStringLiteral("01 : Create new fields [Video Mode][Video Ring] on MMC120"), {}},
+            {AddMissingTenantRows(210, {{65, 0}, {66, 0}, {67, 0}, {68, 0}}),
+             QStringLiteral("02 : Create a new item [ZQF BCH ALLOCATE] on MMC210"), {}},
+            {{}, QStringLiteral("03 : Create a new item [TRUNK AUTO MOH] on MMC210"), {}},
+            {{}, QStringLiteral("04 : Create a new item [VMS TRANSFER] on MMC210"), {}},
+            {{}, QStringLiteral("05 : Create a new item [PAIR NO RING] on MMC210"), {}},
+            {Rebuild(324, 51), QStringLiteral("06 : Create a new table [MMC324]"), {}},
+            {Rebuild(400, 8), QStringLiteral("07 : Create a new field [Tone Check] on MMC400"), {}},
+            {Rebuild(409, 37), QStringLiteral("08 : Create new fields [1A2 Emulate][Trunk Forward] on MMC409"), {}},
+            {Rebuild(425, 22), QStringLiteral("09: Create a new field [CLIR Flag] on MMC425"), {}},
+            {Rebuild(430, 24), QStringLiteral("10 : Create a new field [CLIR Flag] on MMC430"), {}},
+            {AddMissingTenantRows(501, {{78, 60}}), QStringLiteral("11 : Create new items [TRUNK AUTO MOH DISC TM] on MMC501"),
+             {}},
+            {Rebuild(503, 13), QStringLiteral("12 : Create a new field [Connect Delay Time] on MMC503"), {}},
+            {Rebuild(8301, 21), QStringLiteral("13 : Create new fields [Link IP][News IP] on MMC830"), {}},
+            {Rebuild(841, 71), QStringLiteral("14 : Create a new field [Extra Text] on MMC841"), {}},
+            {Rebuild(862, 51), QStringLiteral("15 : Create a new table [MMC862]"), {}},
+            {Rebuild(999, 3), QStringLiteral("16 : Create new fields [Power Type][Power Use] on MMC806"), {}},
+            {Rebuild(8362, 129),
+             QStringLiteral("17 : Create new fields [Use Multi E.164 Number][E.164 Number Lists][GK Registration Status] on MMC836"),
+             {}},
+            {CarryVoipRecord, {}, {}},
+            {Rebuild(300, 18), QStringLiteral("18 : Create a new field [Use Insert Digit] on MMC300"), {}},
+        };
+        break;
+    case 305:
+        steps = {
+            {Rebuild(408, 1), QStringLiteral("01 : Create a new field [AutoAns MOH] on MMC408"), {}},
+            {Rebuild(840, 29), QStringLiteral("02 : Create a new field [Remote IP] on MMC840"), {}},
+            {ReworkHandsetPorts, {}, {}},
+        };
+        break;
+    default:
+        break;  // the heading only
+    }
+    return RunVersionSteps(run, version, steps);
+}
+
+}  // namespace tlm

@@ -1,0 +1,280 @@
+#include "tools/convert/mduVersionUp.h"
+
+#include "app/CustomerFiles.h"
+#include "app/Services.h"
+#include "app/frmDispMsg.h"
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/Database.h"
+#include "print/frmLogPrint.h"
+#include "tools/convert/ConversionLog.h"
+#include "tools/convert/TableRebuild.h"
+#include "tools/convert/VersionSteps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kTextCheckFailed = 2704;
+constexpr int kTextNotReplaced = 2705;
+constexpr int kTextNoCopy = 2706;
+constexpr int kTextNoVersionRow = 2709;
+constexpr int kTextNoTemplate = 2710;
+
+// The copy holds a lock on this byte while the conversion lives, so that the clean-up of
+// leftovers in another process of the program sees it in use (as a download's copy).
+constexpr off_t kCopyLockByte = 0x7FFFFFFF;
+
+bool SyncToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+QString CanonicalPath(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
+// The working copy of the customer file: hidden beside it, private while it is converted,
+// removed on every road but Replace.
+class WorkingCopy {
+public:
+    explicit WorkingCopy(const QString& target) : m_target(QFileInfo(target).absoluteFilePath()) {}
+    WorkingCopy(const WorkingCopy&) = delete;
+    WorkingCopy& operator=(const WorkingCopy&) = delete;
+    ~WorkingCopy() { Discard(); }
+
+    // Copies the file's pages into the copy (SQLite's backup, read from a connection of its
+    // own) and opens the copy.
+    bool Start()
+    {
+        const QFileInfo target(m_target);
+        m_file = std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(
+            QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX.tmp")));
+        m_file->setAutoRemove(false);
+        if (!m_file->open())
+            return false;
+        m_copy = m_file->fileName();
+        Lock(int(m_file->handle()));
+
+        Database source;
+        if (!source.Open(m_target, true) || !m_db.Open(m_copy))
+            return false;
+        sqlite3_backup* backup = sqlite3_backup_init(m_db.Handle(), "main", source.Handle(), "main");
+        if (!backup)
+            return false;
+        const int stepped = sqlite3_backup_step(backup, -1);
+        const int finished = sqlite3_backup_finish(backup);
+        source.Close();
+        if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+            return false;
+        // Opened again, so that nothing the connection read before the copy stays.
+        m_db.Close();
+        if (!m_db.Open(m_copy))
+            return false;
+        // The copy is thrown away unless the conversion completes: no journal file and no
+        // sync for each change; Replace makes it durable once.
+        m_db.Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        m_db.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        return true;
+    }
+
+    Database& Db() { return m_db; }
+
+    // The copy takes the place of the file, with the file's permissions and, where the
+    // process may, its group. gCustomerDb, when it was open on the file, is open on the
+    // converted file afterwards; on failure it stays on the unchanged file.
+    bool Replace()
+    {
+        m_db.Close();
+        if (!KeepFileModeOf(m_target, m_copy) || ::fsync(int(m_file->handle())) != 0)
+            return false;
+        const bool mainOnFile = gCustomerDb.IsOpen() && CanonicalPath(gCustomerDb.Path()) == CanonicalPath(m_target);
+        const bool readOnly = mainOnFile && gCustomerDb.IsReadOnly();
+        const QString mainPath = mainOnFile ? gCustomerDb.Path() : QString();
+        if (mainOnFile)
+            gCustomerDb.Close();
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(m_copy.toStdWString()),
+                                std::filesystem::path(m_target.toStdWString()), error);
+        if (error) {
+            if (mainOnFile)
+                gCustomerDb.Open(mainPath, readOnly);
+            return false;
+        }
+        m_copy.clear();
+        m_file.reset();
+        SyncToDisk(QFileInfo(m_target).absolutePath());  // the folder holds the new name
+        if (mainOnFile)
+            gCustomerDb.Open(mainPath, readOnly);
+        return true;
+    }
+
+    void Discard()
+    {
+        m_db.Close();
+        if (!m_copy.isEmpty()) {
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+                QFile::remove(m_copy + QLatin1String(suffix));
+        }
+        m_copy.clear();
+        m_file.reset();
+    }
+
+private:
+    static void Lock(int fd)
+    {
+#ifdef F_OFD_SETLK
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kCopyLockByte;
+        lock.l_len = 1;
+        ::fcntl(fd, F_OFD_SETLK, &lock);  // without it the copy is only less well guarded
+#else
+        Q_UNUSED(fd);
+#endif
+    }
+
+    QString m_target;
+    QString m_copy;
+    std::unique_ptr<QTemporaryFile> m_file;
+    Database m_db;
+};
+
+QSet<QString> LeftoverTables(Database& db)
+{
+    QSet<QString> names;
+    for (const QString& name : db.TableNames()) {
+        if (name.endsWith(QLatin1String("_old"), Qt::CaseInsensitive))
+            names.insert(name.toLower());
+    }
+    return names;
+}
+
+// What is wrong with the converted copy, "" when nothing is.
+QString CheckConvertedCopy(Database& copy, Database& templateDb, const QSet<QString>& rebuilt,
+                           const QSet<QString>& leftoversBefore)
+{
+    const QVariant integrity = copy.Scalar(QStringLiteral("PRAGMA integrity_check"));
+    if (!integrity.isValid() || integrity.toString() != QLatin1String("ok"))
+        return QStringLiteral("integrity_check ") + (integrity.isValid() ? integrity.toString() : copy.LastError());
+    QStringList problems;
+    for (const QString& name : LeftoverTables(copy)) {
+        if (!leftoversBefore.contains(name))
+            problems << QLatin1Char('[') + name + QLatin1Char(']');
+    }
+    QStringList tables(rebuilt.begin(), rebuilt.end());
+    tables.sort();
+    for (const QString& table : tables) {
+        if (TableLayout(copy, table) != TableLayout(templateDb, table))
+            problems << QStringLiteral("[MMC") + table + QLatin1Char(']');
+    }
+    return problems.join(QLatin1Char(' '));
+}
+
+bool ApplyVersion(ConversionRun& run, int version)
+{
+    const auto v = static_cast<std::int16_t>(version);
+    if (version >= 201 && version <= 209)
+        return ApplyVersionSteps201(run, v);
+    if (version >= 210 && version <= 299)
+        return ApplyVersionSteps210(run, v);
+    if (version >= 300 && version <= 309)
+        return ApplyVersionSteps300(run, v);
+    return true;
+}
+
+bool Convert(std::int16_t from, std::int16_t to)
+{
+    if (!gCustomerDb.IsOpen() || gCustomerDb.InTransaction())
+        return false;
+    const QString path = gCustomerDb.Path();
+
+    ConversionLog log;
+    const QVariant label = gCustomerDb.Scalar(QStringLiteral("SELECT \"date\" FROM db_info"));
+    if (!log.WriteConversionLogHeader(frmLogPrint::LogPath(), gSystemKind, label))
+        return false;
+    if (from >= to)
+        return true;
+
+    // From here on every failure ends with its reason and the line that the file is as it was.
+    const auto failed = [&log](const QString& reason) {
+        if (!reason.isEmpty())
+            log.WriteEntries({QString(7, QLatin1Char(' ')) + QStringLiteral("==> ") + reason});
+        log.WriteFileUnchanged();
+        return false;
+    };
+
+    const QVariant targetLabel = gSheetInfoDb.IsOpen()
+        ? gSheetInfoDb.Scalar(QStringLiteral("SELECT version_label FROM version_info WHERE current = ?"), {int(to)})
+        : QVariant();
+    if (!targetLabel.isValid())
+        return failed(GetLangText(kTextNoVersionRow).arg(FormatVersion(to)));
+
+    Database templateDb;
+    if (!templateDb.Open(TemplatePath(true), true))
+        return failed(GetLangText(kTextNoTemplate));
+    WorkingCopy copy(path);
+    if (!copy.Start())
+        return failed(GetLangText(kTextNoCopy));
+
+    Database& file = copy.Db();
+    const QSet<QString> leftoversBefore = LeftoverTables(file);
+    ConversionRun run{file, templateDb, log, gSystemKind, {}};
+    for (int v = from + 1; v <= to; ++v) {
+        if (!ApplyVersion(run, v))
+            return failed({});
+    }
+
+    if (!file.Execute(QStringLiteral("UPDATE db_info SET major = ?, minor = ?, \"date\" = ?"),
+                      {int(to / 100), int(to % 100), targetLabel.toString().trimmed()}) ||
+        file.RowsAffected() < 1)
+        return failed(GetLangText(kTextCheckFailed).arg(QStringLiteral("[db_info]")));
+    const QString problem = CheckConvertedCopy(file, templateDb, run.rebuilt, leftoversBefore);
+    if (!problem.isEmpty())
+        return failed(GetLangText(kTextCheckFailed).arg(problem));
+    templateDb.Close();
+    if (!copy.Replace())
+        return failed(GetLangText(kTextNotReplaced));
+    return true;
+}
+
+}  // namespace
+
+QString ConversionWaitText(std::int16_t fromVersion, std::int16_t toVersion)
+{
+    return QStringLiteral("Doing database conversion from [") + FormatVersion(fromVersion) + QStringLiteral("] to [") +
+           FormatVersion(toVersion) + QStringLiteral("]") + QStringLiteral(" ...");
+}
+
+bool ConvertDatabaseVersion(std::int16_t fromVersion, std::int16_t toVersion)
+{
+    if (!gOnLine)
+        ShowWaitMessage(ConversionWaitText(fromVersion, toVersion), QStringLiteral("Wait a minute ..."));
+    const bool converted = Convert(fromVersion, toVersion);
+    HideWaitMessage();
+    return converted;
+}
+
+}  // namespace tlm

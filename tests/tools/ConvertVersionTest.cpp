@@ -1,0 +1,208 @@
+// The conversion as its callers see it: the working copy that replaces the file only when
+// everything went through, the file untouched otherwise, and the callers' roads.
+
+#include "ConvertFixture.h"
+#include "app/DbInfo.h"
+#include "app/frmNewPW.h"
+#include "app/frmPW.h"
+#include "app/frmUpgrade.h"
+#include "support/GuiHelpers.h"
+#include "tools/convert/TableRebuild.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace tlm::test {
+namespace {
+
+class ConvertVersionTest : public ConvertFixture {
+protected:
+    int StoredVersion()
+    {
+        return 100 * gCustomerDb.Scalar(QStringLiteral("SELECT major FROM db_info")).toInt() +
+               gCustomerDb.Scalar(QStringLiteral("SELECT minor FROM db_info")).toInt();
+    }
+};
+
+TEST_F(ConvertVersionTest, TheConvertedCopyTakesThePlaceOfTheFile)
+{
+    const QString path = MakeFile();
+    {
+        Database file;
+        ASSERT_TRUE(file.Open(path));
+        ASSERT_TRUE(file.Execute(QStringLiteral("UPDATE \"841\" SET ip_1 = 10, digit_code_1 = '1234'")));
+    }
+    ASSERT_TRUE(Convert(path, 200, 305));
+
+    // gCustomerDb is open on the converted file, whose header already names the target.
+    ASSERT_TRUE(gCustomerDb.IsOpen());
+    EXPECT_EQ(gCustomerDb.Path(), path);
+    EXPECT_EQ(StoredVersion(), 305);
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT \"date\" FROM db_info")).toString(), QStringLiteral("V3.05"));
+    EXPECT_EQ(OtherFiles({QStringLiteral("site.tlm")}), QStringList());
+
+    // Every table of the current template is there with the template's columns, and the
+    // file's own 841 row kept its values through five rebuilds, with no template row.
+    Database templateDb;
+    ASSERT_TRUE(templateDb.Open(TemplatePath(true), true));
+    for (const QString& table : templateDb.TableNames()) {
+        SCOPED_TRACE(table.toStdString());
+        EXPECT_EQ(TableLayout(gCustomerDb, table), TableLayout(templateDb, table));
+    }
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT count(*) FROM \"841\"")).toInt(), 1);
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT ip_1 FROM \"841\"")).toInt(), 10);
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT digit_code_1 FROM \"841\"")).toString(), QStringLiteral("1234"));
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT count(*) FROM \"860\"")).toInt(), 1);
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE '%\\_old' ESCAPE '\\'")).toInt(), 0);
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+TEST_F(ConvertVersionTest, ALeftoverTableFailsTheConversionAndTheFileStaysAsItWas)
+{
+    const QString path = MakeFile();
+    {
+        Database file;
+        ASSERT_TRUE(file.Open(path));
+        ASSERT_TRUE(file.Execute(QStringLiteral("CREATE TABLE \"841_old\" (a)")));
+    }
+    const QByteArray before = Digest(path);
+    EXPECT_FALSE(Convert(path, 200, 305));
+
+    // The main connection stays on the file, which is unchanged to the byte.
+    ASSERT_TRUE(gCustomerDb.IsOpen());
+    EXPECT_EQ(StoredVersion(), 200);
+    gCustomerDb.Close();
+    EXPECT_EQ(Digest(path), before);
+    EXPECT_EQ(OtherFiles({QStringLiteral("site.tlm")}), QStringList());
+
+    EXPECT_EQ(LogBody(), (QStringList{
+                             QString(),
+                             QStringLiteral("[ Conversion to V2.01 ]"),
+                             QStringLiteral("  01 : Create a new field [Real IP] on MMC841"),
+                             QStringLiteral("       ==> ") + Lang(2701).arg(841),
+                             QString(),
+                             Lang(2703),
+                             QString(),
+                         }));
+}
+
+TEST_F(ConvertVersionTest, AFailureInAVersionNamesItsStepAndChangesNothing)
+{
+    const QString path = MakeFile();
+    ASSERT_TRUE(Convert(path, 200, 303));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("CREATE TABLE \"300_old\" (a)")));
+    gCustomerDb.Close();
+    const QByteArray before = Digest(path);
+
+    EXPECT_FALSE(Convert(path, 303, 305));
+    EXPECT_EQ(StoredVersion(), 303);
+    gCustomerDb.Close();
+    EXPECT_EQ(Digest(path), before);
+
+    const QString text = LogText();
+    EXPECT_TRUE(text.contains(QStringLiteral("[ Conversion to V3.04 ]\r\n  01 : Create new fields [Video Mode][Video Ring] on MMC120\r\n\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("  17 : Create new fields [Use Multi E.164 Number]")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("  18 : Create a new field [Use Insert Digit] on MMC300\r\n       ==> ") +
+                              Lang(2701).arg(300) + QStringLiteral("\r\n\r\n") + Lang(2703) + QStringLiteral("\r\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("V3.05 ]")));
+}
+
+TEST_F(ConvertVersionTest, EveryListedVersionCanBeReachedFromTheOldestLayout)
+{
+    QVector<std::pair<int, QString>> versions;
+    gSheetInfoDb.ReadRows(QStringLiteral("SELECT current, version_label FROM version_info WHERE current > 200 "
+                                         "AND current < 305 ORDER BY current"),
+                          {}, [&versions](const QueryRow& r) { versions.push_back({int(r.Integer(0)), r.Text(1)}); });
+    ASSERT_EQ(versions.size(), 17);
+    for (const auto& [version, label] : versions) {
+        SCOPED_TRACE(version);
+        ASSERT_TRUE(Convert(MakeFile(), 200, version));
+        EXPECT_EQ(StoredVersion(), version);
+        EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT \"date\" FROM db_info")).toString(), label);
+        gCustomerDb.Close();
+    }
+}
+
+TEST_F(ConvertVersionTest, VersionEntriesAreFoundAgainByTheirKey)
+{
+    // The version choice finds an entry by its key up to two characters after the first
+    // "."; each key must name one version only.
+    QMap<QString, int> keys;
+    gSheetInfoDb.ReadRows(QStringLiteral("SELECT current, rwq FROM version_info"), {}, [&keys](const QueryRow& r) {
+        const QString key = r.Text(1).trimmed();
+        const qsizetype dot = key.indexOf(QLatin1Char('.'));
+        EXPECT_GT(dot, 0) << qPrintable(key);
+        EXPECT_EQ(key.size(), dot + 3) << qPrintable(key);
+        EXPECT_FALSE(keys.contains(key.toUpper())) << qPrintable(key);
+        keys.insert(key.toUpper(), int(r.Integer(0)));
+    });
+    for (int version : {204, 210, 301, 306})
+        EXPECT_TRUE(std::find(keys.begin(), keys.end(), version) != keys.end()) << version;
+}
+
+TEST_F(ConvertVersionTest, OpeningAFileThatCanNotBeConvertedKeepsItsVersionAndSaysSo)
+{
+    const QString path = MakeFile();
+    {
+        Database file;
+        ASSERT_TRUE(file.Open(path));
+        ASSERT_TRUE(file.Execute(QStringLiteral("CREATE TABLE \"899_old\" (a)")));
+    }
+    const QByteArray before = Digest(path);
+    gDbPath = path;
+    frmPW dialog;
+    ASSERT_TRUE(dialog.PrepareOffLine());
+    dialog.show();
+    AnswerBoxes({QMessageBox::Yes});  // convert
+    ModalWatcher watcher([](QWidget* modal) {
+        if (auto* upgrade = qobject_cast<frmUpgrade*>(modal)) {
+            upgrade->cboVersion->setEditText(QStringLiteral("CPU1.53"));  // 3.05
+            upgrade->cmdButtons_Click(0);
+        }
+    });
+    dialog.txtPassword->setText(QString());
+    dialog.cmdOk_Click();
+    EXPECT_TRUE(BoxShown(2707));
+    EXPECT_EQ(gDbVersion, 200);
+    ASSERT_TRUE(gCustomerDb.IsOpen());
+    EXPECT_EQ(StoredVersion(), 200);
+    gCustomerDb.Close();
+    EXPECT_EQ(Digest(path), before);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("  01 : Create a new table [MMC899]\r\n       ==> ")));
+}
+
+TEST_F(ConvertVersionTest, ANewFileAtAnOlderVersion)
+{
+    gDbPath = QDir(UserDir()).filePath(QStringLiteral("new.tlm"));
+    frmNewPW dialog;
+    const int usa = dialog.cboCountry->findText(QStringLiteral("USA"));
+    ASSERT_GE(usa, 0);
+    dialog.cboCountry->setCurrentIndex(usa);
+    dialog.cboSystem->setCurrentIndex(1);
+    dialog.txtPassword->setText(QStringLiteral("12"));
+    dialog.txtConfirm->setText(QStringLiteral("12"));
+    AnswerBoxes({QMessageBox::No});  // not the latest version
+    QTimer::singleShot(0, [] {
+        auto* upgrade = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget());
+        ASSERT_NE(upgrade, nullptr);
+        upgrade->cboVersion->setEditText(QStringLiteral("DB2.10"));
+        upgrade->cmdButtons_Click(0);
+    });
+    dialog.cmdOk_Click();
+    EXPECT_EQ(gDbVersion, 210);
+    ASSERT_TRUE(gCustomerDb.IsOpen());
+    EXPECT_EQ(QFileInfo(gCustomerDb.Path()).absoluteFilePath(), QFileInfo(gDbPath).absoluteFilePath());
+    EXPECT_EQ(StoredVersion(), 210);
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT \"date\" FROM db_info")).toString(), QStringLiteral("V2.10"));
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT system_id FROM db_info")).toInt(), 34);
+    EXPECT_GT(gCustomerDb.Scalar(QStringLiteral("SELECT count(*) FROM \"724\"")).toInt(), 0);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("[ Conversion to V2.10 ]\r\n  01 : Create a new field [STATION DISPLAY] on MMC120")));
+    EXPECT_TRUE(LogText().contains(QStringLiteral("[Tarrowline K70L]")));
+    EXPECT_EQ(OtherFiles({QStringLiteral("new.tlm")}), QStringList());
+}
+
+}  // namespace
+}  // namespace tlm::test
