@@ -45,6 +45,7 @@ constexpr int kTextConfirm = 354;
 constexpr int kTextOk = 355;
 constexpr int kTextCancel = 356;
 constexpr int kTextMismatch = 2204;
+constexpr int kTextNoPasscode = 2730;
 constexpr int kTextInputError = 2024;
 constexpr int kTextLatestVersion = 2396;
 constexpr int kTextCancelQuestion = 2200;
@@ -341,8 +342,12 @@ void frmNewPW::cmdCancel_Click()
 
 void frmNewPW::cmdOk_Click()
 {
-    if (txtPassword->text().isEmpty())
+    if (txtPassword->text().isEmpty()) {
+        LangMessageBox(QMessageBox::Critical, kTextNoPasscode, kTextInputError, QMessageBox::Ok,
+                       this);
+        txtPassword->setFocus();
         return;
+    }
     const QString passcode = txtPassword->text().trimmed();
     if (txtConfirm->text().trimmed() != passcode) {
         LangMessageBox(QMessageBox::Critical, kTextMismatch, kTextInputError, QMessageBox::Ok,

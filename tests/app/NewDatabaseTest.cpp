@@ -325,21 +325,27 @@ TEST_F(NewDatabaseTest, RegistersInItsDialogSlotWhileShown)
     EXPECT_FALSE(gDialogOpen[DialogSlot::frmNewPW]);
 }
 
-TEST_F(NewDatabaseTest, EmptyPasscodeWaitsAndMismatchClearsOnlyTheConfirmation)
+TEST_F(NewDatabaseTest, EmptyPasscodeIsAskedForAndMismatchClearsOnlyTheConfirmation)
 {
     frmNewPW dialog;
     dialog.show();
+    // An empty passcode box says what is missing and leaves both boxes as they are.
     Fill(dialog, QStringLiteral("USA"), 0, QString(), QStringLiteral("12"));
     dialog.cmdOk_Click();
-    EXPECT_TRUE(Boxes().isEmpty());
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(Boxes()[0].text, Lang(2730));
+    EXPECT_EQ(Boxes()[0].title, Lang(2024));
+    EXPECT_EQ(Boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(dialog.txtConfirm->text(), QStringLiteral("12"));
     EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(QFile::exists(gDbPath));
 
     Fill(dialog, QStringLiteral("USA"), 0, QStringLiteral("1234"), QStringLiteral("1243"));
     dialog.cmdOk_Click();
-    ASSERT_EQ(Boxes().size(), 1);
-    EXPECT_EQ(Boxes()[0].text, Lang(2204));
-    EXPECT_EQ(Boxes()[0].title, Lang(2024));
-    EXPECT_EQ(Boxes()[0].icon, QMessageBox::Critical);
+    ASSERT_EQ(Boxes().size(), 2);
+    EXPECT_EQ(Boxes()[1].text, Lang(2204));
+    EXPECT_EQ(Boxes()[1].title, Lang(2024));
+    EXPECT_EQ(Boxes()[1].icon, QMessageBox::Critical);
     EXPECT_EQ(dialog.txtPassword->text(), QStringLiteral("1234"));
     EXPECT_EQ(dialog.txtConfirm->text(), QString());
     EXPECT_TRUE(dialog.isVisible());
