@@ -49,6 +49,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace tlm {
 
@@ -63,6 +64,8 @@ QPointer<mdiOmbri>& TheMainWindow()
 const QString kCaption = QStringLiteral("Tarrowline Manager ( Tarrowline K70 )");
 const QString kCaptionUsa = QStringLiteral("Tarrowline Manager ( ZorvK70 R2 )");
 const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kTextFileTitle = 2411;
+constexpr int kTextUnreadable = 2412;
 
 // Tree caption line and close picture sizes, in twips.
 constexpr int kTreeTopTwips = 360;
@@ -155,6 +158,50 @@ constexpr ToolButtonDef kToolButtonDefs[] = {
     {22, nullptr, 0, QStyle::SP_CustomBase},
     {23, "Customer", 114, QStyle::SP_DirHomeIcon},
 };
+
+// The customer file open off-line when On-Line is chosen, with what was taken from it.
+// Going on-line puts the work database in its place; when the link or the log-in does not
+// come through, the user gets the file back as it was instead of a closed one.
+struct OffLineFile {
+    QString path;
+    std::uint8_t countryId = 0;
+    std::uint8_t systemKind = 0;
+    std::int16_t dbVersion = 0;
+    bool option5 = false;
+    bool option25 = false;
+    bool option33 = true;
+    std::uint8_t wbsType = 0;
+};
+
+std::optional<OffLineFile> CurrentOffLineFile()
+{
+    if (gMainState != 2 || gOnLine || !gCustomerDb.IsOpen())
+        return std::nullopt;
+    return OffLineFile{gDbPath, gCountryId, gSystemKind, gDbVersion,
+                       gOption5, gOption25, gOption33, gWbsType};
+}
+
+void ReopenOffLineFile(const OffLineFile& file, QWidget* owner)
+{
+    Database db;
+    if (!db.Open(file.path)) {
+        SetMainState(3);
+        LangMessageBox(QMessageBox::Critical, kTextUnreadable, kTextFileTitle, QMessageBox::Ok, owner);
+        return;
+    }
+    gCustomerDb = std::move(db);
+    gDbPath = file.path;
+    gCountryId = file.countryId;
+    gSystemKind = file.systemKind;
+    gDbVersion = file.dbVersion;
+    gOption5 = file.option5;
+    gOption25 = file.option25;
+    gOption33 = file.option33;
+    gWbsType = file.wbsType;
+    MakeTreeItemList(1, gTreeItems);
+    RefreshMmcTree();
+    SetMainState(2);
+}
 
 }  // namespace
 
@@ -656,18 +703,19 @@ void mdiOmbri::LinkMenuClick(int index)
         gFirstReply = true;
         gLanTickCount = 0;
         ApplySupervisionIntervals();
+        const std::optional<OffLineFile> openFile = CurrentOffLineFile();
         // Without a fresh work database there is nothing to link into; the copy has told
         // the user why.
         if (!CopyTemplateDatabase(WorkDatabasePath(), true))
             return;
         if (gCommLogOn)
             OpenCommLog();
-        if (gLinkKind == 1 && !DialModem(false))
-            return;
-        if (LinkOn()) {
+        if ((gLinkKind != 1 || DialModem(false)) && LinkOn()) {
             gOnLine = true;
             ShowPasscodeDialog(this);
         }
+        if (!gOnLine && openFile)
+            ReopenOffLineFile(*openFile, this);
         break;
     }
     case 1:

@@ -6,6 +6,7 @@
 
 #include "app/CustomerFiles.h"
 #include "app/MainState.h"
+#include "app/MmcTree.h"
 #include "app/Services.h"
 #include "app/frmPW.h"
 #include "app/mdiOmbri.h"
@@ -275,6 +276,112 @@ TEST_F(LinkOnSimTest, SerialLinkOnLogInSheetAndLinkOff)
         const QByteArray logged = LoggedBytes();
         EXPECT_GT(logged.size(), 1000);
         EXPECT_FALSE(logged.contains(kPasscode.toLatin1()));
+        m_sim.Stop();
+    }
+}
+
+// The ADMIN log-in asks the tenant passcode the system keeps for tenant 0 (MMC 201), read
+// at link on; the system passcode is not the administrator's.
+TEST_F(LinkOnSimTest, AdminLogsInWithTheTenantPasscodeOnly)
+{
+    Watchdog watchdog(std::chrono::seconds(60));
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(m_simFile));
+        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"201\" VALUES (1, '5555'), (0, '7391')")));
+        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"802\" VALUES ('724', 1, 0), ('728', 0, 1)")));
+    }
+    StartLan();
+    gUserMode = ADMIN;
+    OnLine({kPasscode, QStringLiteral("5555"), QStringLiteral("7391")});
+    gUserMode = SUPER;
+    EXPECT_EQ(m_passcodeTries, 3);
+    ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
+    int refusals = 0;
+    for (const MessageBoxRequest& box : Boxes())
+        refusals += box.text == Lang(2226) ? 1 : 0;
+    EXPECT_EQ(refusals, 2);
+    // The tree holds what table 802 opens to tenant 1.
+    QVector<int> mmcs;
+    for (const TreeItem& item : gTreeItems)
+        mmcs << item.mmc_no;
+    EXPECT_TRUE(mmcs.contains(724));
+    EXPECT_FALSE(mmcs.contains(728));
+}
+
+// Going on-line from an open customer file puts the work database in its place; when the
+// link or the log-in does not come through, the file is open again as it was.
+TEST_F(LinkOnSimTest, OnLineThatDoesNotComeThroughGivesTheOpenFileBack)
+{
+    Watchdog watchdog(std::chrono::seconds(90));
+    const QString path = SimProcess::MakeCustomerFile(UserDir(), QStringLiteral("customer.tlm"));
+    ASSERT_FALSE(path.isEmpty());
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(path));
+        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (5, 1, '205', '305')")));
+    }
+    struct Case {
+        const char* name;
+        QStringList simArgs;
+        bool cancel;  // Cancel in the passcode dialog, else the right passcode
+        int box;      // the message the user saw
+    };
+    const Case cases[] = {
+        {"passcode cancelled", {}, true, 2200},
+        {"link refused", {QStringLiteral("--fault"), QStringLiteral("deny-logon")}, false, 2302},
+        {"log-in cut", {QStringLiteral("--fault"), QStringLiteral("cut-after-blocks:3")}, false, 2406},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The file opened off-line, behind its empty passcode.
+        gDbPath = path;
+        {
+            ModalWatcher open([](QWidget* modal) {
+                if (auto* dialog = qobject_cast<frmPW*>(modal))
+                    QTimer::singleShot(0, dialog, [dialog] { dialog->cmdOk_Click(); });
+            });
+            ShowPasscodeDialog(m_window);
+        }
+        ASSERT_EQ(gMainState, 2);
+        ASSERT_EQ(gCustomerDb.Path(), path);
+        const QVector<TreeItem> tree = gTreeItems;
+
+        // A system of another country and kind than the file's.
+        StartLan(QStringList{QStringLiteral("--country"), QStringLiteral("7"), QStringLiteral("--system-kind"),
+                             QStringLiteral("31")} + c.simArgs);
+        {
+            ModalWatcher onLine([this, &c](QWidget* modal) {
+                auto* dialog = qobject_cast<frmPW*>(modal);
+                if (!dialog)
+                    return;
+                QTimer::singleShot(0, dialog, [this, dialog, &c] {
+                    if (c.cancel) {
+                        AnswerBoxes({QMessageBox::Yes});
+                        dialog->cmdCancel_Click();
+                    } else {
+                        dialog->txtPassword->setText(kPasscode);
+                        dialog->cmdOk_Click();
+                    }
+                });
+            });
+            m_window->LinkMenuClick(0);
+        }
+        EXPECT_TRUE(BoxShown(c.box)) << qPrintable(BoxTexts());
+        EXPECT_FALSE(gOnLine);
+        EXPECT_EQ(LinkPort::Instance().TcpState(), TCP_STATE_CLOSED);
+        EXPECT_EQ(gMainState, 2);
+        ASSERT_TRUE(gCustomerDb.IsOpen());
+        EXPECT_EQ(gCustomerDb.Path(), path);
+        EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 5")).toString(),
+                  QStringLiteral("205"));
+        EXPECT_EQ(gCountryId, 1);
+        EXPECT_EQ(gSystemKind, 30);
+        EXPECT_EQ(gDbVersion, 305);
+        EXPECT_EQ(gTreeItems.size(), tree.size());
+        EXPECT_GT(m_window->TreeView()->topLevelItemCount(), 0);
+
+        m_window->FileMenuClick(2);
         m_sim.Stop();
     }
 }
