@@ -203,7 +203,7 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent)
     fraTenant = new QGroupBox(fraField);
     fraTenant->setObjectName(QStringLiteral("fraTenant"));
     SetLangTag(fraTenant, kTextTenant);
-    place(fraTenant, 1620, 150, 1320, 630);
+    place(fraTenant, 1620, 210, 1320, 630);
     for (int i = 0; i < 2; ++i) {
         optTenant[i] = new QRadioButton(QString::number(i + 1), fraTenant);
         optTenant[i]->setObjectName(QStringLiteral("optTenant_%1").arg(i));
