@@ -21,7 +21,8 @@ TEST(ConvertLogHeaderTest, LinesOfTheHeaderBlock)
         QString version;
     };
     const Case cases[] = {
-        {30, QStringLiteral("V2.10"), "[Tarrowline K70M]", "[V2.10]"},
+        {31, QStringLiteral("V2.10"), "[Tarrowline K70M]", "[V2.10]"},
+        {30, QStringLiteral(""), "[Tarrowline K70M]", "[]"},
         {33, QStringLiteral("V3.04"), "[Tarrowline K70M]", "[V3.04]"},
         {29, QString(), "[Tarrowline K70L]", "[]"},
         {34, QVariant(), "[Tarrowline K70L]", "[]"},
