@@ -66,8 +66,8 @@ void SetReportPageMargins(QPrinter& printer)
 {
     SetPreviewPageMargins(printer);
     QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
-    margins.setLeft(10);
-    margins.setRight(10);
+    margins.setLeft(8);
+    margins.setRight(8);
     printer.setPageMargins(margins, QPageLayout::Millimeter);
 }
 

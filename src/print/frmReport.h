@@ -17,9 +17,9 @@ class QPrinter;
 namespace tlm {
 
 // Margins of the report window's page (A4 portrait): the top and bottom margins of the
-// other preview windows, and side margins of 10 mm, so that the widest report line
-// (Extension Details, 90 characters with a four-digit station number) fits between them
-// in the 9.75-point body font.
+// other preview windows, and side margins of 8 mm, so that the widest report line fits
+// between them in the 9.75-point body font: Extension Details, 90 characters with a
+// four-digit station number, 92 with a five-digit one and three-digit values.
 void SetReportPageMargins(QPrinter& printer);
 
 class frmReport : public QWidget {

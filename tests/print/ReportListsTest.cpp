@@ -100,13 +100,18 @@ TEST_F(ReportLists, ExtensionDetailsShowTheItemTextOfTheCode)
 
 TEST_F(ReportLists, WidestExtensionDetailsLineStaysWithinThePage)
 {
-    // A four-digit number, the longest item text and two-digit values in all six fields.
-    Port(1, QStringLiteral("2345"));
+    // A five-digit number, the longest item text and the largest values in all six fields.
+    Port(1, QStringLiteral("23456"));
     Row(QStringLiteral("100"), {1, 2});
-    Row(QStringLiteral("301"), {1, 98, 98, 98, 98, 98, 98});
+    Row(QStringLiteral("301"), {1, 254, 254, 254, 254, 254, 254});
+    // A four-digit number and two-digit values, as most systems have them.
+    Port(2, QStringLiteral("2345"));
+    Row(QStringLiteral("100"), {2, 2});
+    Row(QStringLiteral("301"), {2, 98, 98, 98, 98, 98, 98});
     const QStringList lines = Report(100, 0, 1);
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(TrimBlanks(lines[0]).size(), 90);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(TrimBlanks(lines[0]).size(), 92);
+    EXPECT_EQ(TrimBlanks(lines[1]).size(), 90);
     const ReportPageFit fit = WidestOnReportPage(lines);
     EXPECT_TRUE(fit.Fits()) << fit.widest << " > " << fit.page << ": " << qPrintable(fit.line);
 }
