@@ -19,25 +19,27 @@ namespace tlm {
 
 namespace {
 
-QFont DefaultBodyFont()
+QFont FixedFont(double points)
 {
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    font.setPointSizeF(9.75);
+    font.setPointSizeF(points);
     if (!QFontInfo(font).fixedPitch()) {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(9.75);
+        font.setPointSizeF(points);
     }
     return font;
 }
 
-// Lines a page keeps for the frame: header, a blank line, a blank line, footer.
-constexpr int kFrameLines = 4;
+double LineHeight(const QFont& font, QPaintDevice& device)
+{
+    return std::max(1.0, QFontMetricsF(font, &device).lineSpacing());
+}
 
 }  // namespace
 
-PreviewDocument::PreviewDocument() : m_font(DefaultBodyFont()) {}
+PreviewDocument::PreviewDocument() : m_font(FixedFont(9.75)), m_headerFont(FixedFont(12)) {}
 
 PreviewDocument::Parts PreviewDocument::SplitParts(const QString& text, int pageNumber)
 {
@@ -103,7 +105,41 @@ QStringList PreviewDocument::Lines() const
     return all;
 }
 
-QVector<QStringList> PreviewDocument::Paginate(int linesPerPage) const
+QStringList PreviewDocument::WrapLine(const QString& line, int charsPerLine)
+{
+    QString rest = line;
+    if (charsPerLine <= 0 || rest.size() <= charsPerLine)
+        return {rest};
+    QStringList pieces;
+    const auto chopBlanks = [](QString& text) {
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+    };
+    chopBlanks(rest);
+    while (rest.size() > charsPerLine) {
+        // The last blank that leaves a piece of at most the width; none: cut at the width.
+        qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), charsPerLine);
+        while (cut > 0 && rest.at(cut - 1) == QLatin1Char(' '))
+            --cut;
+        QString piece;
+        if (cut > 0) {
+            piece = rest.left(cut);
+            qsizetype next = cut;
+            while (next < rest.size() && rest.at(next) == QLatin1Char(' '))
+                ++next;
+            rest = rest.mid(next);
+        } else {
+            piece = rest.left(charsPerLine);
+            rest = rest.mid(charsPerLine);
+        }
+        pieces << piece;
+    }
+    if (!rest.isEmpty() || pieces.isEmpty())
+        pieces << rest;
+    return pieces;
+}
+
+QVector<QStringList> PreviewDocument::Paginate(int linesPerPage, int charsPerLine) const
 {
     linesPerPage = std::max(1, linesPerPage);
     QVector<QStringList> pages;
@@ -112,8 +148,11 @@ QVector<QStringList> PreviewDocument::Paginate(int linesPerPage) const
             pages.push_back({});
             continue;
         }
-        for (qsizetype at = 0; at < section.size(); at += linesPerPage)
-            pages.push_back(section.mid(at, linesPerPage));
+        QStringList lines;
+        for (const QString& line : section)
+            lines += WrapLine(line, charsPerLine);
+        for (qsizetype at = 0; at < lines.size(); at += linesPerPage)
+            pages.push_back(lines.mid(at, linesPerPage));
     }
     // A page break at the very end opens no page of its own.
     if (pages.size() > 1 && m_sections.back().isEmpty())
@@ -121,37 +160,49 @@ QVector<QStringList> PreviewDocument::Paginate(int linesPerPage) const
     return pages;
 }
 
+// A page, from the top: the header line, a blank body line, the body lines, a blank body
+// line, the footer line.
 int PreviewDocument::LinesPerPage(QPaintDevice& device) const
 {
-    const QFontMetricsF metrics(m_font, &device);
-    const double lineHeight = std::max(1.0, metrics.lineSpacing());
-    const int lines = int(device.height() / lineHeight) - kFrameLines;
-    return std::max(1, lines);
+    const double body = LineHeight(m_font, device);
+    const double frame = 2 * LineHeight(m_headerFont, device) + 2 * body;
+    return std::max(1, int((device.height() - frame) / body));
+}
+
+int PreviewDocument::CharsPerLine(QPaintDevice& device) const
+{
+    const double advance = QFontMetricsF(m_font, &device).horizontalAdvance(QLatin1Char(' '));
+    if (advance <= 0)
+        return 1;
+    // A hair of tolerance, so that a page of exactly n characters holds n.
+    return std::max(1, int(device.width() / advance + 1e-6));
 }
 
 int PreviewDocument::PageCount(QPaintDevice& device) const
 {
-    return int(Paginate(LinesPerPage(device)).size());
+    return int(Paginate(LinesPerPage(device), CharsPerLine(device)).size());
 }
 
 bool PreviewDocument::Render(QPagedPaintDevice& device, int fromPage, int toPage, bool framed) const
 {
-    const QVector<QStringList> pages = Paginate(LinesPerPage(device));
+    const QVector<QStringList> pages = Paginate(LinesPerPage(device), CharsPerLine(device));
     const int first = std::max(1, fromPage);
     const int last = toPage <= 0 ? int(pages.size()) : std::min(toPage, int(pages.size()));
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    painter.setFont(m_font);
     const QFontMetricsF metrics(m_font, &device);
-    const double lineHeight = std::max(1.0, metrics.lineSpacing());
+    const double lineHeight = LineHeight(m_font, device);
+    const double headerHeight = LineHeight(m_headerFont, device);
     const double width = device.width();
     const double height = device.height();
     QPen pen = painter.pen();
     pen.setWidthF(std::max(1.0, lineHeight / 12));
 
     const auto drawParts = [&](const Parts& parts, double top) {
-        DrawParts(painter, parts, QRectF(0, top, width, lineHeight));
+        painter.setFont(m_headerFont);
+        DrawParts(painter, parts, QRectF(0, top, width, headerHeight));
+        painter.setFont(m_font);
     };
 
     bool firstPainted = true;
@@ -162,17 +213,19 @@ bool PreviewDocument::Render(QPagedPaintDevice& device, int fromPage, int toPage
         }
         firstPainted = false;
         drawParts(SplitParts(m_header, page), 0);
-        double top = lineHeight * 2;
+        painter.setFont(m_font);
+        double top = headerHeight + lineHeight;
         for (const QString& line : pages.at(page - 1)) {
             painter.drawText(QPointF(0, top + metrics.ascent()), line);
             top += lineHeight;
         }
-        drawParts(SplitParts(m_footer, page), height - lineHeight);
+        drawParts(SplitParts(m_footer, page), height - headerHeight);
         if (framed) {
             painter.save();
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(0, lineHeight * 1.5, width, height - lineHeight * 3));
+            painter.drawRect(QRectF(0, headerHeight + lineHeight / 2, width,
+                                    height - 2 * headerHeight - lineHeight));
             painter.restore();
         }
     }

@@ -62,17 +62,25 @@ public:
     // Every body line in order, page breaks left out.
     QStringList Lines() const;
     // The body split into pages of at most linesPerPage lines (at least 1). An empty
-    // document still has one page (header and footer only).
-    QVector<QStringList> Paginate(int linesPerPage) const;
+    // document still has one page (header and footer only). With charsPerLine above 0 a
+    // line wider than that goes on over the next lines (WrapLine), as a paragraph does.
+    QVector<QStringList> Paginate(int linesPerPage, int charsPerLine = 0) const;
+    // One body line as it goes on the page, charsPerLine characters at most a line:
+    // broken after the last blank that fits, or at the width when a word is longer.
+    // Blanks past the width print nothing and are dropped; a line that fits is kept whole.
+    static QStringList WrapLine(const QString& line, int charsPerLine);
 
-    // Body font: Courier New 9.75 point, or the system's fixed-pitch font of that size
-    // when no Courier New is installed.
+    // Body font: Courier New 9.75 point; header and footer: Courier New 12 point; the
+    // system's fixed-pitch font of those sizes when no Courier New is installed.
     QFont BodyFont() const { return m_font; }
     void SetBodyFont(const QFont& font) { m_font = font; }
+    QFont HeaderFont() const { return m_headerFont; }
 
-    // Body lines one page of the device holds (header, footer and a blank line after the
-    // header and before the footer taken off); at least 1.
+    // Body lines one page of the device holds (header, footer and a blank body line after
+    // the header and before the footer taken off); at least 1.
     int LinesPerPage(QPaintDevice& device) const;
+    // Body characters a line of the device's page holds; at least 1.
+    int CharsPerLine(QPaintDevice& device) const;
     int PageCount(QPaintDevice& device) const;
 
     // Paints pages fromPage..toPage (from 1; 0 = from the first / to the last) on the
@@ -92,6 +100,7 @@ private:
     // Pages ended by NewPage; the last one is the page being written.
     QVector<QStringList> m_sections{QStringList{}};
     QFont m_font;
+    QFont m_headerFont;
 };
 
 }  // namespace tlm

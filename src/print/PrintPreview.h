@@ -30,7 +30,7 @@ class QPrinter;
 namespace tlm {
 
 // The page of every document built for the preview control (the print preview, the
-// reports, the conversion log): margins of 1000 twips left and right and 700 twips top and
+// reports, the conversion log): margins of 700 twips left and right and 1000 twips top and
 // bottom, A4 portrait unless the user chose otherwise.
 void SetPreviewPageMargins(QPrinter& printer);
 // Paints the document's pages fromPage..toPage (from 1; 0 = first / last) on the device

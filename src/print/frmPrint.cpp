@@ -48,8 +48,10 @@ double TwipsToMm(int twips)
 
 void SetPreviewPageMargins(QPrinter& printer)
 {
-    const double side = TwipsToMm(1000);
-    const double edge = TwipsToMm(700);
+    // The narrower margins go left and right: an A4 line then holds 89 body characters,
+    // the width of the widest lines the range formatters build.
+    const double side = TwipsToMm(700);
+    const double edge = TwipsToMm(1000);
     printer.setPageMargins(QMarginsF(side, edge, side, edge), QPageLayout::Millimeter);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -101,6 +102,61 @@ TEST(PreviewDocumentTest, LinesPagesAndBreaks)
     doc.NewPage();
     EXPECT_EQ(doc.Paginate(3).size(), 1);
     EXPECT_EQ(doc.Lines(), QStringList{"only"});
+}
+
+TEST(PreviewDocumentTest, LineWiderThanThePageGoesOnOverTheNextLines)
+{
+    struct Case {
+        const char* line;
+        int width;
+        QStringList pieces;
+    } cases[] = {
+        {"abc def", 7, {"abc def"}},                      // exactly the width: whole
+        {"abc def", 0, {"abc def"}},                      // no width: whole
+        {"", 5, {""}},
+        {"abc def", 5, {"abc", "def"}},                   // at the last blank that fits
+        {"abc de fgh", 6, {"abc de", "fgh"}},             // blank just past the width
+        {"ab    cdef", 5, {"ab", "cdef"}},                // a run of blanks ends the piece
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},        // one long word: cut at the width
+        {"   abcdefg", 5, {"   ab", "cdefg"}},            // leading blanks only: cut at the width
+        {"abc       ", 5, {"abc"}},                       // blanks past the width print nothing
+        {"Tenant 1:201 Tenant 2:301", 12, {"Tenant 1:201", "Tenant 2:301"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(PreviewDocument::WrapLine(QString::fromLatin1(c.line), c.width), c.pieces);
+    }
+
+    // Wrapped lines take their place on the page: two lines of two pieces fill a page of 3
+    // and one more line.
+    PreviewDocument doc;
+    doc.StartDoc();
+    doc.AddText(QStringLiteral("abc def"));
+    doc.AddText(QStringLiteral("ghi jkl"));
+    doc.EndDoc();
+    const QVector<QStringList> pages = doc.Paginate(3, 5);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0], (QStringList{"abc", "def", "ghi"}));
+    EXPECT_EQ(pages[1], (QStringList{"jkl"}));
+    EXPECT_EQ(doc.Lines(), (QStringList{"abc def", "ghi jkl"}));  // the body itself is kept
+}
+
+TEST(PreviewDocumentTest, HeaderAndFooterAreSetLargerThanTheBody)
+{
+    PreviewDocument doc;
+    EXPECT_DOUBLE_EQ(doc.BodyFont().pointSizeF(), 9.75);
+    EXPECT_DOUBLE_EQ(doc.HeaderFont().pointSizeF(), 12.0);
+    EXPECT_TRUE(QFontInfo(doc.BodyFont()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(doc.HeaderFont()).fixedPitch());
+
+    // The header and footer lines are taken off the page at their own height.
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath(QStringLiteral("probe.pdf")));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    const double body = QFontMetricsF(doc.BodyFont(), &pdf).lineSpacing();
+    const double header = QFontMetricsF(doc.HeaderFont(), &pdf).lineSpacing();
+    EXPECT_EQ(doc.LinesPerPage(pdf), int((pdf.height() - 2 * header - 2 * body) / body));
 }
 
 TEST(PreviewDocumentTest, RendersEveryPageIntoAPdf)

@@ -12,6 +12,9 @@
 #include <QAction>
 #include <QDate>
 #include <QListWidget>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace tlm::test {
@@ -63,6 +66,20 @@ TEST(PreviewFrameTest, HeaderCarriesTheTenantOnlyWhenItsSelectorIsEnabled)
     EXPECT_EQ(parts.left, QStringLiteral("MMC 100 : STATION"));
     EXPECT_EQ(parts.centre, QString());
     EXPECT_EQ(parts.right, QStringLiteral("Tenant1"));
+}
+
+TEST(PreviewFrameTest, PageHoldsTheWidestFormatterLine)
+{
+    // The formatters' widest lines are 89 characters; the preview page is A4 portrait with
+    // its narrower margins at the sides.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    SetPreviewPageMargins(printer);
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    EXPECT_LT(margins.left(), margins.top());
+    EXPECT_GE(PreviewDocument().CharsPerLine(printer), 89);
 }
 
 // ---- Range selection on a grid copy ------------------------------------------------------
