@@ -174,6 +174,39 @@ TEST_F(ConvertVersionTest, OpeningAFileThatCanNotBeConvertedKeepsItsVersionAndSa
     EXPECT_TRUE(LogText().contains(QStringLiteral("  01 : Create a new table [MMC899]\r\n       ==> ")));
 }
 
+TEST_F(ConvertVersionTest, ATransferFileOlderThanTheSystemIsConvertedToItsVersion)
+{
+    // A file of 3.04 for a download from a linked system of data version 3.06.
+    const QString path = MakeFile(true, QStringLiteral("transfer.tlm"));
+    {
+        Database file;
+        ASSERT_TRUE(file.Open(path));
+        ASSERT_TRUE(file.Execute(QStringLiteral("UPDATE db_info SET system_id = 30, country_id = 1, minor = 4, "
+                                                "\"date\" = 'V3.04', passcode = ''")));
+    }
+    gOnLine = true;
+    gTransferMode = 2;
+    gDbVersion = 306;
+    gSystemKind = 31;
+    gCountryId = 1;
+    gDbPath = path;
+    {
+        frmPW dialog;
+        ASSERT_TRUE(dialog.PrepareTransfer());
+        dialog.show();
+        dialog.txtPassword->setText(QString());
+        dialog.cmdOk_Click();  // the item selection finds no link and ends the transfer
+    }
+    EXPECT_FALSE(BoxShown(2476));
+    Database file;
+    ASSERT_TRUE(file.Open(path, true));
+    EXPECT_EQ(file.Scalar(QStringLiteral("SELECT minor FROM db_info")).toInt(), 6);
+    EXPECT_EQ(file.Scalar(QStringLiteral("SELECT \"date\" FROM db_info")).toString(), QStringLiteral("V3.06"));
+    // The handset ports of 3.05 on the system's kind.
+    EXPECT_EQ(file.Scalar(QStringLiteral("SELECT count(*) FROM \"844\" WHERE port_no BETWEEN 324 AND 383")).toInt(), 60);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("[ Conversion to V3.06 ]")));
+}
+
 TEST_F(ConvertVersionTest, ANewFileAtAnOlderVersion)
 {
     gDbPath = QDir(UserDir()).filePath(QStringLiteral("new.tlm"));
