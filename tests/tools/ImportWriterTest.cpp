@@ -227,6 +227,25 @@ TEST_F(ImportWriterTest, SystemSpeedDialNumbersWithinTheSystemsAllocation)
     }
 }
 
+TEST_F(ImportWriterTest, TheSystemsAllocationRowDependsOnTheKind)
+{
+    // Kinds 30-37 keep the system's row under port 9999, the others under 999.
+    const struct {
+        int kind;
+        int rowPort;
+        int entries;  // column 0 of a new record: the limit + 1
+    } cases[] = {{30, 9999, 50}, {30, 999, 200}, {5, 999, 50}, {5, 9999, 200}};
+    for (const auto& c : cases) {
+        gSystemKind = std::uint8_t(c.kind);
+        Exec(QStringLiteral("DELETE FROM \"705\""));
+        Exec(QStringLiteral("DELETE FROM \"606\""));
+        Exec(QStringLiteral("INSERT INTO \"606\" VALUES (?, 5)"), {c.rowPort});
+        ASSERT_TRUE(Run(705, {{QStringLiteral("500"), QString(), QString(), QStringLiteral("1")}}, {0, -1, -1, 3}));
+        EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT spd_total FROM \"705\"")).toInt(), c.entries)
+            << c.kind << " " << c.rowPort;
+    }
+}
+
 TEST_F(ImportWriterTest, SystemSpeedDialUpdatesKeepTheEntryCountAndAskOnDifferences)
 {
     Exec(QStringLiteral("INSERT INTO \"705\" VALUES (200, 510, -32768, '111', 'Old'), "
