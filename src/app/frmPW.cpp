@@ -62,6 +62,7 @@ constexpr int kTextLoggingIn = 6029;
 constexpr int kTextPleaseWait = 6020;
 constexpr int kTextNoAllowedMmc1 = 9331;
 constexpr int kTextNoAllowedMmc2 = 9332;
+constexpr int kTextLinkEnded = 2279;
 constexpr int kTextHeaderValue = 2520;
 constexpr int kTextTablesMissing = 2525;
 constexpr int kTextPasscodeForm = 2526;
@@ -508,9 +509,10 @@ void frmPW::ShowTree(QWidget* owner)
         Recordset allowed = gCustomerDb.OpenQuery(
             QStringLiteral("SELECT * FROM \"802\" WHERE tenant1 = 1 ORDER BY mmc_no"));
         if (!allowed.IsOpen() || allowed.IsEmpty()) {
+            // On-line no file is closed: what ends is the link.
             ShowMessageBox(QMessageBox::Information,
                            GetLangText(kTextNoAllowedMmc1) + QLatin1Char('\n') +
-                               GetLangText(kTextNoAllowedMmc2),
+                               GetLangText(m_onLine ? kTextLinkEnded : kTextNoAllowedMmc2),
                            kProgramTitle, QMessageBox::Ok, owner);
             Finish(QDialog::Rejected);
             if (m_onLine)

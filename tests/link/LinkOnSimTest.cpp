@@ -309,6 +309,29 @@ TEST_F(LinkOnSimTest, AdminLogsInWithTheTenantPasscodeOnly)
     EXPECT_FALSE(mmcs.contains(728));
 }
 
+// A system whose table 802 opens no MMC to tenant 1 takes the administrator's passcode and
+// then ends the link, saying so.
+TEST_F(LinkOnSimTest, AdminLogInEndsWhenTheSystemOpensNoMmc)
+{
+    Watchdog watchdog(std::chrono::seconds(60));
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(m_simFile));
+        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"201\" VALUES (0, '7391')")));
+        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"802\" VALUES ('724', 0, 1)")));
+    }
+    StartLan();
+    gUserMode = ADMIN;
+    OnLine({QStringLiteral("7391")});
+    gUserMode = SUPER;
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_EQ(Boxes().last().text, Lang(9331) + QLatin1Char('\n') + Lang(2279));
+    EXPECT_EQ(Boxes().last().icon, QMessageBox::Information);
+    EXPECT_FALSE(gOnLine);
+    EXPECT_EQ(gMainState, 3);
+    EXPECT_EQ(LinkPort::Instance().TcpState(), TCP_STATE_CLOSED);
+}
+
 // Going on-line from an open customer file puts the work database in its place; when the
 // link or the log-in does not come through, the file is open again as it was.
 TEST_F(LinkOnSimTest, OnLineThatDoesNotComeThroughGivesTheOpenFileBack)
