@@ -5,6 +5,8 @@
 
 #include "ImportFixture.h"
 
+#include "platform/LegacyText.h"
+
 #include <deque>
 
 namespace tlm::test {
@@ -81,6 +83,18 @@ TEST_F(ImportWriterTest, StationTextsGoToThePortOfTheNumberWhenItsDeviceIsListed
                           {QStringLiteral("201"), QStringLiteral("Reception")}},
                     {0, 1}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"404\"")), QStringList{QStringLiteral("400|Exchange")});
+}
+
+TEST_F(ImportWriterTest, TextsAreCutToTheBytesOfTheirColumnOnACharacterBoundary)
+{
+    // Six Hangul syllables take twelve bytes in the Korean code page: eleven bytes hold
+    // five of them, never half of the sixth.
+    SetLegacyCodePage(LegacyCodePage::Cp949);
+    const bool ok = Run(104, {{QStringLiteral("201"), QStringLiteral("\uAC00\uB098\uB2E4\uB77C\uB9C8\uBC14")}}, {0, 1});
+    SetLegacyCodePage(LegacyCodePage::Cp1252);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT stn_text FROM \"104\"")),
+              QStringList{QStringLiteral("\uAC00\uB098\uB2E4\uB77C\uB9C8")});
 }
 
 TEST_F(ImportWriterTest, StationNumbersAreLookedUpInTheChosenTenant)
