@@ -289,6 +289,8 @@ TEST_F(DestinationRulesTest, ANumberNoPortCarriesLeavesTheKind)
 
 TEST_F(DestinationRulesTest, RingDestinationsTakeBusyDisconnectOrAStation)
 {
+    // The test's row stands in place of the installed one.
+    ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM LineType WHERE mmc_no = 714")));
     AddLineType(714, {7, 103});
     AddKindItems(714);
     AddPort(10, 103, "210");
