@@ -16,6 +16,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace tlm::test {
 namespace {
@@ -123,6 +124,31 @@ TEST(RangeSelectionTest, KeyTextsComeFromTheKeyCellOfEachRowOrColumn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mmc);
         EXPECT_EQ(RangeKeyTexts(grid, c.mmc), c.texts);
+    }
+}
+
+// The edges of the MMC lists that choose by columns and that key on column (row) 0.
+TEST(RangeSelectionTest, DirectionAndKeyIndexAtTheEdgesOfTheirLists)
+{
+    struct Case {
+        int mmc;
+        bool columns;
+        int key;
+    } cases[] = {
+        {104, false, 1},  {105, false, 0},  {106, false, 1},  {116, false, 1},  {117, false, 0},
+        {118, false, 0},  {119, false, 1},  {706, false, 1},  {707, false, 0},  {710, false, 0},
+        {711, false, 1},  {712, false, 1},  {713, false, 0},  {724, false, 0},  {734, false, 0},
+        {735, false, 1},  {801, false, 1},  {802, false, 0},  {804, false, 0},  {805, false, 1},
+        {850, false, 1},  {851, false, 0},  {852, false, 0},  {853, false, 1},  {3041, false, 0},
+        {7091, false, 0}, {7092, false, 0}, {7093, false, 1}, {8480, false, 0}, {8481, false, 1},
+        {323, false, 1},  {324, true, 1},   {600, false, 1},  {601, true, 1},   {602, false, 1},
+        {603, true, 1},   {605, true, 1},   {606, false, 1},  {615, true, 0},   {807, true, 1},
+        {808, false, 1},  {862, true, 1},   {8071, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        EXPECT_EQ(SelectsColumns(c.mmc), c.columns);
+        EXPECT_EQ(RangeKeyIndex(c.mmc), c.key);
     }
 }
 
@@ -251,6 +277,64 @@ TEST_F(PreviewWindowTest, RangeDialogMovesKeysBetweenItsLists)
         EXPECT_EQ(preview->Form().grdPrint.RowHeight(r), 0) << r;
     EXPECT_FALSE(preview->Form().vpPrint.Lines().join(QLatin1Char('\n')).contains(QStringLiteral("r1c1")));
     EXPECT_GT(ActiveSheet()->grdForm->RowHeight(1), 0);
+}
+
+// Moves the entries of the given texts from the dialog's left list to its right one.
+void Choose(frmSelect& select, const QStringList& texts)
+{
+    select.lstInput->clearSelection();
+    for (int i = 0; i < select.lstInput->count(); ++i)
+        if (texts.contains(select.lstInput->item(i)->text())) {
+            select.lstInput->setCurrentRow(i, QItemSelectionModel::Select);
+        }
+    select.Add();
+}
+
+// The rows the body shows, by the text of their first data column "r<n>c1", in order.
+QStringList BodyKeys(frmPrint& preview)
+{
+    QStringList keys;
+    static const QRegularExpression key(QStringLiteral("\\br\\d+c1\\b"));
+    for (const QString& line : preview.Form().vpPrint.Lines())
+        for (auto it = key.globalMatch(line); it.hasNext();)
+            keys << it.next().captured();
+    return keys;
+}
+
+TEST_F(PreviewWindowTest, EachSelectionStartsAfreshAndCancelKeepsThePage)
+{
+    frmPrint* preview = Preview(200);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->actSelectRange->isEnabled());
+    {
+        frmSelect select(*preview);
+        Choose(select, {QStringLiteral("r3c0"), QStringLiteral("r150c0")});
+        ASSERT_EQ(select.lstOutput->count(), 2);
+        select.Ok();
+    }
+    EXPECT_EQ(BodyKeys(*preview), (QStringList{"r3c1", "r150c1"}));
+
+    // The next opening offers every key again; its OK shows only its own choice.
+    {
+        frmSelect select(*preview);
+        EXPECT_EQ(select.lstInput->count(), 200);
+        EXPECT_EQ(select.lstOutput->count(), 0);
+        Choose(select, {QStringLiteral("r7c0")});
+        select.Ok();
+    }
+    EXPECT_EQ(BodyKeys(*preview), (QStringList{"r7c1"}));
+
+    // Cancel after moving entries, and Delete with no current entry, leave the page.
+    {
+        frmSelect select(*preview);
+        select.AddAll();
+        select.lstOutput->setCurrentRow(-1);
+        select.Delete();
+        EXPECT_EQ(select.lstOutput->count(), 200);
+        select.reject();
+    }
+    EXPECT_EQ(BodyKeys(*preview), (QStringList{"r7c1"}));
+    EXPECT_FALSE(gDialogOpen[DialogSlot::frmSelect]);
 }
 
 TEST_F(PreviewWindowTest, PrintOnAnEmptyDocumentDoesNothing)
