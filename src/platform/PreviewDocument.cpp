@@ -224,7 +224,10 @@ bool PreviewDocument::Render(QPagedPaintDevice& device, int fromPage, int toPage
             painter.save();
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(0, headerHeight + lineHeight / 2, width,
+            // Half a character outside the body at the sides, so that the frame never
+            // touches the first or last character of a line.
+            const double pad = metrics.horizontalAdvance(QLatin1Char(' ')) / 2;
+            painter.drawRect(QRectF(-pad, headerHeight + lineHeight / 2, width + 2 * pad,
                                     height - 2 * headerHeight - lineHeight));
             painter.restore();
         }

@@ -85,8 +85,8 @@ public:
 
     // Paints pages fromPage..toPage (from 1; 0 = from the first / to the last) on the
     // device, one device page each; framed draws a frame around the body, in the blank
-    // lines below the header and above the footer. False when the device could not be
-    // painted on.
+    // lines below the header and above the footer and half a character out into the side
+    // margins. False when the device could not be painted on.
     bool Render(QPagedPaintDevice& device, int fromPage = 0, int toPage = 0, bool framed = false) const;
     // Paints the whole document into a PDF file (A4). False when it could not be written.
     bool ExportPdf(const QString& path) const;
