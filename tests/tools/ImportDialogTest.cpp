@@ -370,6 +370,21 @@ TEST_F(ImportDialogTest, ClosingTheWindowDuringTheQuestionAnswersNo)
               (QStringList{QStringLiteral("10|Old"), QStringLiteral("11|Workshop")}));
 }
 
+TEST_F(ImportDialogTest, TheDialogEndedFromOutsideAnswersNoToTheRestOfTheRun)
+{
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"104\" VALUES (10, 'Old'), (11, 'Old')")));
+    OpenWith(m_stations);
+    ASSERT_TRUE(Read(QStringLiteral("A2"), QStringLiteral("B4")));
+    SetField(1, QStringLiteral("1"));
+    SetField(2, QStringLiteral("2"));
+    // The registry's unload, as the end of a link does it.
+    AnswerQuestions([](frmImport* dialog) { dialog->done(QDialog::Rejected); });
+    m_dialog->cmdButton_Click(1);
+    EXPECT_EQ(m_questionsSeen, 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\" ORDER BY port_no")),
+              (QStringList{QStringLiteral("10|Old"), QStringLiteral("11|Old"), QStringLiteral("12|Stores")}));
+}
+
 TEST_F(ImportDialogTest, ClipNumbersFromALegacyWorkbook)
 {
     ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"728\" VALUES (0, '555', 'Old')")));

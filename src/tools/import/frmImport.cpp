@@ -598,6 +598,7 @@ void frmImport::CreateRows()
 bool frmImport::WriteImportRows(std::int16_t mmc)
 {
     mOverwriteAnswer = kAnswerNo;
+    mEnding = false;
     ImportRun run;
     run.rows = grdFile;
     run.fieldColumns = mFieldColumns;
@@ -613,6 +614,10 @@ bool frmImport::WriteImportRows(std::int16_t mmc)
 
 void frmImport::AskOverwrite(const QString& text, bool allowAll)
 {
+    if (mEnding) {
+        mOverwriteAnswer = kAnswerNoToAll;
+        return;
+    }
     mAnswerGiven = false;
     chkAll->setChecked(false);
     chkAll->setEnabled(allowAll);
@@ -681,6 +686,15 @@ void frmImport::closeEvent(QCloseEvent* event)
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void frmImport::done(int result)
+{
+    if (mWaitLoop) {
+        mEnding = true;
+        EndQuestion(kAnswerNoToAll);
+    }
+    QDialog::done(result);
 }
 
 void frmImport::reject()

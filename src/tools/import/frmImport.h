@@ -67,6 +67,10 @@ public:
     QPushButton* cmdYes = nullptr;
     QPushButton* cmdNo = nullptr;
 
+    // The dialog ended from outside (the registry's unload) while the question waits: the
+    // question and every later one of the run are answered No.
+    void done(int result) override;
+
     // Event handlers.
     void cboMmc_Click();
     void optTenant_Click(int index);
@@ -107,6 +111,7 @@ private:
     QVector<int> mFieldColumns;
     std::uint8_t mOverwriteAnswer = kAnswerNo;
     bool mAnswerGiven = false;
+    bool mEnding = false;
     QEventLoop* mWaitLoop = nullptr;
     // The controls disabled while the question waits, to be enabled again after it.
     QVector<QWidget*> mDisabledForQuestion;
