@@ -9,6 +9,7 @@
 
 #include <xlsxwriter.h>
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -46,6 +47,14 @@ QStringList StationHeader()
               QStringLiteral("SPD Block"), QStringLiteral("CID Block"), QStringLiteral("LOG Block")};
     AppendNumbered(texts, QStringLiteral("Int Page"), 0, 4);
     AppendNumbered(texts, QStringLiteral("Stn GRP"), 0, 49);
+    return texts;
+}
+
+// The group view of the 1081 sheet: the station, then groups 0-79.
+QStringList StationGroupHeader()
+{
+    QStringList texts{QStringLiteral("Station")};
+    AppendNumbered(texts, QStringLiteral("Stn GRP"), 0, 79);
     return texts;
 }
 
@@ -87,6 +96,8 @@ QStringList ExcelHeaderTexts(std::int16_t mmc)
     case 108:
     case 1081:
         return StationHeader();
+    case 1082:
+        return StationGroupHeader();
     case 409:
         return TrunkHeader();
     default:
@@ -99,12 +110,18 @@ QString ExcelWorkbookName(std::int16_t mmc)
     switch (mmc) {
     case 108:
     case 1081:
+    case 1082:
         return QStringLiteral("MMC108.xlsx");
     case 409:
         return QStringLiteral("MMC409.xlsx");
     default:
         return {};
     }
+}
+
+std::int16_t OverviewShown(std::int16_t mmc, int groupEntry)
+{
+    return mmc == 1081 && groupEntry > 0 ? 1082 : mmc;
 }
 
 bool WriteOverviewWorkbook(std::int16_t mmc, const FlexGrid& grid, const QString& path, QString* error)
@@ -161,8 +178,12 @@ bool WriteOverviewWorkbook(std::int16_t mmc, const FlexGrid& grid, const QString
 void ExportSheetToExcel(std::int16_t mmc)
 {
     frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return;
+    // The 1081 sheet keeps its number in both views; its group selector tells them apart.
+    mmc = OverviewShown(mmc, sheet->cboGroup ? sheet->cboGroup->currentIndex() : 0);
     const QString name = ExcelWorkbookName(mmc);
-    if (!sheet || !sheet->grdForm || name.isEmpty())
+    if (name.isEmpty())
         return;
     const QString path = QDir(UserDataDir()).filePath(name);
     const QString shownPath = QDir::toNativeSeparators(path);

@@ -18,10 +18,15 @@ namespace tlm {
 
 class FlexGrid;
 
-// The header row of the MMC's workbook, column 1 first; empty for an MMC without one.
+// The header row of the MMC's workbook, column 1 first; empty for an MMC without one. 1082
+// stands for the group view of the 1081 sheet: "Station", then "Stn GRP0" .. "Stn GRP79".
 QStringList ExcelHeaderTexts(std::int16_t mmc);
 
-// "MMC108.xlsx" for 108 and 1081, "MMC409.xlsx" for 409, "" for any other MMC.
+// The overview a sheet of the MMC shows: 1082 for the 1081 sheet whose group selector is on
+// its second entry ("STN Group"; groupEntry is the entry's index, -1 for none), else mmc.
+std::int16_t OverviewShown(std::int16_t mmc, int groupEntry);
+
+// "MMC108.xlsx" for 108, 1081 and 1082, "MMC409.xlsx" for 409, "" for any other MMC.
 QString ExcelWorkbookName(std::int16_t mmc);
 
 // Writes the workbook of the MMC from the grid to path. It is written to a new file in the

@@ -10,10 +10,12 @@
 
 #include <zlib.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtEndian>
@@ -156,6 +158,7 @@ TEST(ExcelExportTest, HeaderTextsAndWorkbookNames)
           {17, "CID Type"}, {18, "Trk Ring1"}, {23, "Trk Ring6"}, {24, "MOH Port"}, {25, "DISA Status1"},
           {30, "DISA Status6"}, {31, "Trk GRP0"}, {80, "Trk GRP49"}},
          "MMC409.xlsx"},
+        {1082, 81, {{1, "Station"}, {2, "Stn GRP0"}, {51, "Stn GRP49"}, {81, "Stn GRP79"}}, "MMC108.xlsx"},
         {100, 0, {}, ""},
     };
     for (const Case& c : cases) {
@@ -166,6 +169,21 @@ TEST(ExcelExportTest, HeaderTextsAndWorkbookNames)
             EXPECT_EQ(header.at(it.key() - 1), it.value()) << "column " << it.key();
         EXPECT_EQ(ExcelWorkbookName(static_cast<std::int16_t>(c.mmc)), c.name);
     }
+}
+
+TEST(ExcelExportTest, TheGroupSelectorTellsTheGroupViewOfThe1081Sheet)
+{
+    struct Case {
+        int mmc;
+        int groupEntry;
+        int shown;
+    };
+    const Case cases[] = {
+        {1081, 1, 1082}, {1081, 0, 1081}, {1081, -1, 1081}, {108, 1, 108}, {409, 1, 409}, {108, 0, 108},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OverviewShown(static_cast<std::int16_t>(c.mmc), c.groupEntry), c.shown)
+            << c.mmc << " entry " << c.groupEntry;
 }
 
 // ---- Writing ---------------------------------------------------------------------------------
@@ -311,6 +329,30 @@ TEST_F(ExcelPrintCommandTest, WritesTheWorkbookInTheUsersFolderAndOpensIt)
     EXPECT_EQ(cells.value(QStringLiteral("D4")).text, QStringLiteral("r4c3"));
     EXPECT_FALSE(cells.contains(QStringLiteral("A5")));
     EXPECT_EQ(m_calls, QStringList{});  // nothing went to the print preview
+}
+
+TEST_F(ExcelPrintCommandTest, TheGroupViewGetsItsOwnHeaderRow)
+{
+    const QString path = QDir(UserDataDir()).filePath(QStringLiteral("MMC108.xlsx"));
+    FixtureSheet(1081, 3, 81);
+    SetItems({1081});
+    frmChild* sheet = Open(1081);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->cboGroup->count(), 2);  // "Station", "STN Group"
+    for (int entry : {1, 0}) {
+        SCOPED_TRACE(entry);
+        {
+            const QSignalBlocker quiet(sheet->cboGroup);
+            sheet->cboGroup->setCurrentIndex(entry);
+        }
+        sheet->ExcutetbrChildFunction(3);
+        const QMap<QString, Cell> cells = ReadCells(path);
+        EXPECT_EQ(cells.value(QStringLiteral("A1")).text, QStringLiteral("Station"));
+        EXPECT_EQ(cells.value(QStringLiteral("B1")).text, entry == 1 ? QStringLiteral("Stn GRP0") : QStringLiteral("Device"));
+        EXPECT_EQ(cells.value(QStringLiteral("CC1")).text, entry == 1 ? QStringLiteral("Stn GRP79") : QString());
+        EXPECT_EQ(cells.value(QStringLiteral("CC2")).text, QStringLiteral("r2c80"));
+    }
+    EXPECT_EQ(m_opened, (QStringList{path, path}));
 }
 
 TEST_F(ExcelPrintCommandTest, AWorkbookNotOpenedOrNotWrittenIsNamed)
