@@ -10,9 +10,13 @@
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "sheet/mduSheet.h"
+#include "sheet/MmcRanges.h"
+#include "sheet/SheetWindowFixture.h"
 #include "support/AppFixture.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QSignalBlocker>
 #include <QMap>
 
 #include <set>
@@ -31,6 +35,12 @@ enum {
 };
 
 using Record = QMap<int, QVariant>;  // position -> value; the others stay Null
+
+QString ItemText(int mmc, int id)
+{
+    Recordset rs = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM item_english WHERE mmc_no = ?"), {mmc});
+    return GetTextById(rs, id);
+}
 
 class OverviewTest : public AppFixture {
 protected:
@@ -95,12 +105,6 @@ protected:
         return *m_grid;
     }
 
-    static QString Item(int mmc, int id)
-    {
-        Recordset rs = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM item_english WHERE mmc_no = ?"), {mmc});
-        return GetTextById(rs, id);
-    }
-
     static QStringList Row(const FlexGrid& grid, int row)
     {
         QStringList cells;
@@ -148,18 +152,18 @@ TEST_F(OverviewTest, StationViewCellsOfOneRecord)
                           {kPair, -32768}, {kBgm, -32768}, {kLcr, 255}, {kLanguage, 255}, {kSpd, 255},
                           {kCid, 255}, {kLog, 255}, {kZone0, 255}},
          {{1, Lang(394)}, {2, ""}, {5, ""}, {7, ""}, {13, ""}, {14, ""}, {15, Lang(10000)}, {16, Lang(10000)},
-          {17, ""}, {18, ""}, {19, "0"}, {20, ""}, {21, ""}, {22, Item(108, 10)}, {26, Item(108, 10)}},
+          {17, ""}, {18, ""}, {19, "0"}, {20, ""}, {21, ""}, {22, ItemText(108, 10)}, {26, ItemText(108, 10)}},
          {{15, "None"}, {16, "None"}, {14, ""}}},
         {"Null everywhere", {},
-         {{1, Lang(394)}, {4, ""}, {6, ""}, {12, ""}, {13, ""}, {15, Lang(10000)}, {19, "0"}, {23, Item(108, 10)}},
+         {{1, Lang(394)}, {4, ""}, {6, ""}, {12, ""}, {13, ""}, {15, Lang(10000)}, {19, "0"}, {23, ItemText(108, 10)}},
          {{15, "None"}, {16, "None"}}},
         {"counted from 0", {{kCabinet, 0}, {kSlot, 0}, {kPortOnCard, 0}, {kTenant, 1}, {kCos1, 0},
                             {kCos1 + 5, 14}, {kPickup, 0}, {kLcr, 3}},
          {{2, "1"}, {3, "1"}, {4, "1"}, {5, "2"}, {7, "1"}, {12, "15"}, {13, "1"}, {17, "4"}},
          {}},
         {"blocks and zones", {{kSpd, 3}, {kCid, 3}, {kLog, 0}, {kZone0 + 2, 1}, {kZone0 + 3, 0}},
-         {{19, "30"}, {20, "3"}, {21, "0"}, {24, Item(108, 11)}, {25, Item(108, 10)}},
-         {{24, Item(1081, 11)}, {25, Item(1081, 10)}}},
+         {{19, "30"}, {20, "3"}, {21, "0"}, {24, ItemText(108, 11)}, {25, ItemText(108, 10)}},
+         {{24, ItemText(1081, 11)}, {25, ItemText(1081, 10)}}},
         {"sources and pair", {{kPair, 11}, {kBgm, 2000}, {kMoh, 12}},
          {{14, "202"}, {15, Lang(10001)}, {16, ""}},
          {{15, "Tone"}}},
@@ -167,8 +171,8 @@ TEST_F(OverviewTest, StationViewCellsOfOneRecord)
          {{14, ""}, {15, ""}, {16, "202"}},
          {}},
         {"name and language", {{kName, "  Front desk "}, {kLanguage, 1}},
-         {{6, "Front desk"}, {18, Item(108, 1)}},
-         {{18, Item(1081, 1)}}},
+         {{6, "Front desk"}, {18, ItemText(108, 1)}},
+         {{18, ItemText(1081, 1)}}},
     };
     for (const Case& c : cases) {
         for (int mmc : {108, 1081}) {
@@ -194,9 +198,9 @@ TEST_F(OverviewTest, TheWordingsTheCellsDependOnAreInstalled)
     for (int number : {394, 10000, 10001})
         EXPECT_FALSE(Lang(number).isEmpty()) << number;
     for (int mmc : {108, 1081, 1082}) {
-        EXPECT_FALSE(Item(mmc, 10).isEmpty()) << mmc;
-        EXPECT_FALSE(Item(mmc, 11).isEmpty()) << mmc;
-        EXPECT_NE(Item(mmc, 10), Item(mmc, 11)) << mmc;
+        EXPECT_FALSE(ItemText(mmc, 10).isEmpty()) << mmc;
+        EXPECT_FALSE(ItemText(mmc, 11).isEmpty()) << mmc;
+        EXPECT_NE(ItemText(mmc, 10), ItemText(mmc, 11)) << mmc;
     }
 }
 
@@ -296,8 +300,8 @@ TEST_F(OverviewTest, NoRowShownLeavesTheFixedRowsOnly)
 TEST_F(OverviewTest, GroupMapsOf108MarkTheirGroupsMostSignificantBitFirst)
 {
     AddPort(10, "201");
-    const QString no = Item(108, 10);
-    const QString yes = Item(108, 11);
+    const QString no = ItemText(108, 10);
+    const QString yes = ItemText(108, 11);
     struct Case {
         int position;  // of the map
         QVariant map;
@@ -388,8 +392,8 @@ TEST_F(OverviewTest, Table1081ShowsNoGroupsAndHidesNothing)
 TEST_F(OverviewTest, GroupViewMarksGroups0To79)
 {
     AddPort(10, "201");
-    const QString no = Item(1082, 10);
-    const QString yes = Item(1082, 11);
+    const QString no = ItemText(1082, 10);
+    const QString yes = ItemText(1082, 11);
     struct Case {
         Record maps;
         std::set<int> members;  // grid columns, 1 = group 0
@@ -450,7 +454,7 @@ TEST_F(OverviewTest, GroupViewOnANarrowerGridDropsTheGroupsBeyondIt)
     const FlexGrid& grid = Load(1082, 20);
     ASSERT_EQ(grid.Cols(), 20);
     EXPECT_EQ(grid.TextMatrix(0, 19), QStringLiteral("18"));
-    EXPECT_EQ(grid.TextMatrix(2, 19), Item(1082, 10));
+    EXPECT_EQ(grid.TextMatrix(2, 19), ItemText(1082, 10));
 }
 
 // ---- The installed layouts ------------------------------------------------------------------
@@ -484,6 +488,139 @@ TEST_F(OverviewTest, InstalledLayoutsHaveTwoFixedRowsAndTheColumnsTheLoaderFills
             }
         }
     }
+}
+
+// ---- The sheets opened from the tree -------------------------------------------------------
+
+// The sheets as the tree opens them: layout and headings from the installed rows, the
+// overview loader, then the load dispatcher's own steps (sorting, the no-data message).
+class OverviewSheetTest : public SheetWindowFixture {
+protected:
+    void SetUp() override
+    {
+        SheetWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        gSystemKind = 34;
+        gCountryId = 0;
+        for (std::int16_t mmc : {108, 1081, 1082}) {
+            m_registered.insert(mmc);
+            RegisterSheetMmc(
+                mmc,
+                [](std::int16_t& number, std::int16_t& tenant, std::int16_t& group) {
+                    LoadOverviewSheet(*ActiveSheet()->grdForm, number, tenant, group);
+                },
+                [](std::int16_t&, std::int16_t&, std::int16_t&) { return true; });
+        }
+        SetItems({108, 1081});
+        for (const char* table : {"724", "108", "1081"})
+            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table))));
+        // Table order 201, 30, 105; port 13 has no number.
+        const int ports[][2] = {{10, 201}, {11, 30}, {12, 105}, {13, 0}};
+        for (const auto& port : ports) {
+            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (?, 1, ?, '')"),
+                                            {port[0], port[1] ? QString::number(port[1]) : QString()}));
+        }
+    }
+
+    static void AddRecords(int table)
+    {
+        for (int port : {10, 13, 11, 12}) {
+            const int groups = table == 108 ? 7 : 10;
+            SqlParams values{port, 1, port - 10, 0, 0, 0, QStringLiteral("Stn %1").arg(port)};
+            while (values.size() < 27)
+                values << 255;
+            for (int map = 0; map < groups; ++map)
+                values << (port == 11 ? 128 : 0);
+            ASSERT_TRUE(gCustomerDb.Execute(
+                QStringLiteral("INSERT INTO \"%1\" VALUES (%2)")
+                    .arg(table)
+                    .arg(QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                values))
+                << qPrintable(gCustomerDb.LastError());
+        }
+    }
+
+    static QStringList Column(const FlexGrid& grid, int col)
+    {
+        QStringList cells;
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+            cells << grid.TextMatrix(r, col);
+        return cells;
+    }
+
+    static QVector<QStringList> Cells(const FlexGrid& grid)
+    {
+        QVector<QStringList> rows;
+        for (int r = 0; r < grid.Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid.Cols(); ++c)
+                cells << grid.TextMatrix(r, c);
+            rows << cells;
+        }
+        return rows;
+    }
+
+    static void PickView(frmChild* sheet, int entry)
+    {
+        {
+            const QSignalBlocker quiet(sheet->cboGroup);
+            sheet->cboGroup->setCurrentIndex(entry);
+        }
+        sheet->cboGroup_Click();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(OverviewSheetTest, Overview108InStationNumberOrderUnderItsHeadings)
+{
+    AddRecords(108);
+    frmChild* sheet = Open(108);
+    ASSERT_NE(sheet, nullptr);
+    const FlexGrid& grid = *sheet->grdForm;
+    EXPECT_EQ(grid.Cols(), 77);
+    EXPECT_EQ(grid.FixedRows(), 2);
+    EXPECT_EQ(Column(grid, 0), (QStringList{"30", "105", "201"}));
+    EXPECT_EQ(Column(grid, 2), (QStringList{"2", "3", "1"}));
+    EXPECT_EQ(Column(grid, 6), (QStringList{"Stn 11", "Stn 12", "Stn 10"}));
+    EXPECT_EQ(Column(grid, 27), (QStringList{ItemText(108, 11), ItemText(108, 10), ItemText(108, 10)}));  // group 0
+    EXPECT_FALSE(grid.TextMatrix(0, 0).isEmpty());
+    EXPECT_FALSE(grid.TextMatrix(1, 76).isEmpty());
+    EXPECT_TRUE(Boxes().isEmpty());
+}
+
+TEST_F(OverviewSheetTest, AnEmptyOverviewSaysSo)
+{
+    frmChild* sheet = Open(108);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->grdForm->Rows(), 2);
+    EXPECT_TRUE(BoxShown(2247));
+}
+
+TEST_F(OverviewSheetTest, Sheet1081SwitchesToItsGroupViewAndBack)
+{
+    AddRecords(1081);
+    frmChild* sheet = Open(1081);
+    ASSERT_NE(sheet, nullptr);
+    FlexGrid& grid = *sheet->grdForm;
+    ASSERT_EQ(sheet->cboGroup->count(), 2);
+    EXPECT_EQ(grid.Cols(), 27);
+    EXPECT_EQ(Column(grid, 0), (QStringList{"30", "105", "201"}));
+    const QVector<QStringList> stationView = Cells(grid);
+
+    PickView(sheet, 1);
+    EXPECT_EQ(sheet->Mmc(), 1081);
+    EXPECT_EQ(grid.Cols(), 81);
+    EXPECT_EQ(grid.FixedRows(), 2);
+    EXPECT_EQ(Column(grid, 0), (QStringList{"201", "30", "105"}));  // table order
+    EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("0"));
+    EXPECT_EQ(grid.TextMatrix(0, 80), QStringLiteral("79"));
+    EXPECT_EQ(Column(grid, 1).at(1), ItemText(1082, 11));
+    EXPECT_EQ(Column(grid, 1).at(0), ItemText(1082, 10));
+
+    PickView(sheet, 0);
+    EXPECT_EQ(Cells(grid), stationView);
+    EXPECT_TRUE(Boxes().isEmpty());
 }
 
 }  // namespace
