@@ -273,7 +273,8 @@ void frmChild::BuildControls()
     lblGroup = new QLabel(QStringLiteral("Station"), Picture1);
     lblGroup->setObjectName(QStringLiteral("lblGroup"));
     lblGroup->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblGroup->setGeometry(TwipsToPixels(2600), comboTop, TwipsToPixels(1000), comboHeight);
+    // Reaches left into the gap after the tenant choice, so "Keyset Type" shows whole.
+    lblGroup->setGeometry(TwipsToPixels(2520), comboTop, TwipsToPixels(1140), comboHeight);
     cboGroup = new QComboBox(Picture1);
     cboGroup->setObjectName(QStringLiteral("cboGroup"));
     cboGroup->setGeometry(TwipsToPixels(3680), comboTop, TwipsToPixels(2200), comboHeight);
