@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6sql6-sqlite libgl-dev
   libsqlite3-dev sqlite3
-  libxlsxwriter-dev zlib1g-dev libminizip-dev libfreexl-dev
+  libxlsxwriter-dev zlib1g-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev
   xvfb xauth socat

@@ -16,6 +16,262 @@
 namespace tlm::test {
 namespace {
 
+// BIFF8 records and the compound document around them, for the forms no writer here makes.
+
+QByteArray U16(quint16 v)
+{
+    return QByteArray(reinterpret_cast<const char*>(&v), 2);
+}
+
+QByteArray U32(quint32 v)
+{
+    return QByteArray(reinterpret_cast<const char*>(&v), 4);
+}
+
+QByteArray F64(double v)
+{
+    return QByteArray(reinterpret_cast<const char*>(&v), 8);
+}
+
+QByteArray Rec(quint16 type, const QByteArray& data)
+{
+    return U16(type) + U16(quint16(data.size())) + data;
+}
+
+QByteArray Bof(quint16 kind, quint16 version = 0x0600)
+{
+    return Rec(0x0809, U16(version) + U16(kind) + QByteArray(12, '\0'));
+}
+
+const QByteArray kEofRecord = Rec(0x000A, {});
+
+// Row and column from 0, format 0.
+QByteArray Cell(quint16 row, quint16 col)
+{
+    return U16(row) + U16(col) + U16(0);
+}
+
+// Characters of one byte each (Latin-1) or of two (UTF-16).
+QByteArray Chars(const QString& text, bool wide)
+{
+    if (!wide)
+        return text.toLatin1();
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+// A string with a count of two bytes, a flags byte and its characters.
+QByteArray String16(const QString& text, bool wide = false)
+{
+    return U16(quint16(text.size())) + QByteArray(1, wide ? 1 : 0) + Chars(text, wide);
+}
+
+QByteArray Label(quint16 row, quint16 col, const QString& text, bool wide = false)
+{
+    return Rec(0x0204, Cell(row, col) + String16(text, wide));
+}
+
+QByteArray LabelSst(quint16 row, quint16 col, quint32 index)
+{
+    return Rec(0x00FD, Cell(row, col) + U32(index));
+}
+
+QByteArray Number(quint16 row, quint16 col, double value)
+{
+    return Rec(0x0203, Cell(row, col) + F64(value));
+}
+
+QByteArray Rk(quint16 row, quint16 col, quint32 rk)
+{
+    return Rec(0x027E, Cell(row, col) + U32(rk));
+}
+
+// A formula's cached result as its eight bytes; the formula itself is left empty.
+QByteArray Formula(quint16 row, quint16 col, const QByteArray& result)
+{
+    return Rec(0x0006, Cell(row, col) + result + U16(0) + U32(0) + U16(0));
+}
+
+QByteArray SpecialResult(quint8 kind, quint8 value = 0)
+{
+    return QByteArray(1, char(kind)) + '\0' + QByteArray(1, char(value)) + QByteArray(3, '\0')
+           + U16(0xFFFF);
+}
+
+struct XlsSheet {
+    QString name;
+    QByteArray records;   // between the sheet's BOF and EOF
+    quint8 kind = 0;      // 0 worksheet, 1 macro sheet, 2 chart
+};
+
+// The workbook stream: the globals (BOF, the records given, one BOUNDSHEET per sheet, EOF),
+// then each sheet's substream.
+QByteArray WorkbookStream(const QVector<XlsSheet>& sheets, const QByteArray& globals = {})
+{
+    QVector<QByteArray> bodies;
+    for (const XlsSheet& sheet : sheets) {
+        const quint16 bofKind = sheet.kind == 2 ? 0x0020 : sheet.kind == 1 ? 0x0040 : 0x0010;
+        bodies << Bof(bofKind) + sheet.records + kEofRecord;
+    }
+    const auto boundSheet = [](const XlsSheet& sheet, quint32 offset) {
+        return Rec(0x0085, U32(offset) + QByteArray(1, '\0') + QByteArray(1, char(sheet.kind))
+                               + QByteArray(1, char(sheet.name.size())) + QByteArray(1, '\0')
+                               + sheet.name.toLatin1());
+    };
+    qsizetype globalsSize = Bof(0x0005).size() + globals.size() + kEofRecord.size();
+    for (const XlsSheet& sheet : sheets)
+        globalsSize += boundSheet(sheet, 0).size();
+    QByteArray stream = Bof(0x0005) + globals;
+    quint32 offset = quint32(globalsSize);
+    for (int i = 0; i < sheets.size(); ++i) {
+        stream += boundSheet(sheets[i], offset);
+        offset += quint32(bodies[i].size());
+    }
+    stream += kEofRecord;
+    for (const QByteArray& body : bodies)
+        stream += body;
+    return stream;
+}
+
+constexpr quint32 kEndOfChain = 0xFFFFFFFE;
+constexpr quint32 kFree = 0xFFFFFFFF;
+
+struct CompoundLayout {
+    int sectorShift = 9;      // 9: version 3, 512-byte sectors; 12: version 4, 4096
+    int minFatSectors = 1;    // more than 109 puts the rest of the list in list sectors
+    QString streamName = QStringLiteral("Workbook");
+    int unusedSectorsFirst = 0;  // free sectors before the others
+};
+
+// A compound document of one stream in the root storage; a stream under 4096 bytes goes
+// into the mini stream. Sectors in order: the unused ones, the stream's (or the mini
+// stream's and the mini table's), the directory, the allocation table, its list sectors.
+QByteArray CompoundFile(const QByteArray& stream, const CompoundLayout& layout = {})
+{
+    const int sectorBytes = 1 << layout.sectorShift;
+    QByteArray body;
+    QVector<quint32> fat;
+    const auto addChain = [&](QByteArray bytes) -> quint32 {
+        if (bytes.isEmpty())
+            return kEndOfChain;
+        bytes.append(QByteArray((sectorBytes - bytes.size() % sectorBytes) % sectorBytes, '\0'));
+        const quint32 start = quint32(fat.size());
+        const int count = int(bytes.size() / sectorBytes);
+        for (int i = 0; i < count; ++i)
+            fat << (i + 1 < count ? start + quint32(i) + 1 : kEndOfChain);
+        body += bytes;
+        return start;
+    };
+    const auto entry = [](const QString& name, quint8 type, quint32 child, quint32 start,
+                          quint32 size) {
+        QByteArray e(128, '\0');
+        const QByteArray utf16 = Chars(name, true);
+        e.replace(0, utf16.size(), utf16);
+        e.replace(0x40, 2, U16(quint16(name.isEmpty() ? 0 : utf16.size() + 2)));
+        e[0x42] = char(type);
+        e[0x43] = 1;
+        e.replace(0x44, 12, U32(kFree) + U32(kFree) + U32(child));
+        e.replace(0x74, 4, U32(start));
+        e.replace(0x78, 4, U32(size));
+        return e;
+    };
+
+    body.fill('\0', qsizetype(layout.unusedSectorsFirst) * sectorBytes);
+    fat.fill(kFree, layout.unusedSectorsFirst);
+    const bool mini = stream.size() < 4096;
+    quint32 rootStart = kEndOfChain, rootSize = 0, streamStart = 0, miniFatStart = kEndOfChain;
+    quint32 miniFatSectors = 0;
+    if (mini) {
+        QByteArray ministream = stream;
+        ministream.append(QByteArray((64 - ministream.size() % 64) % 64, '\0'));
+        QByteArray miniFat;
+        const int count = int(ministream.size() / 64);
+        for (int i = 0; i < count; ++i)
+            miniFat += U32(i + 1 < count ? quint32(i) + 1 : kEndOfChain);
+        while (miniFat.size() % sectorBytes)
+            miniFat += U32(kFree);
+        rootStart = addChain(ministream);
+        rootSize = quint32(ministream.size());
+        miniFatStart = addChain(miniFat);
+        miniFatSectors = quint32(miniFat.size() / sectorBytes);
+    } else {
+        streamStart = addChain(stream);
+    }
+    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, rootStart, rootSize)
+                           + entry(layout.streamName, 2, kFree, streamStart, quint32(stream.size()));
+    while (directory.size() % sectorBytes)
+        directory += entry({}, 0, kFree, 0, 0);
+    const quint32 dirStart = addChain(directory);
+
+    const int perSector = sectorBytes / 4;
+    int fatSectors = std::max(1, layout.minFatSectors);
+    int difatSectors = 0;
+    for (;;) {
+        difatSectors = fatSectors > 109 ? (fatSectors - 109 + perSector - 2) / (perSector - 1) : 0;
+        if (fat.size() + fatSectors + difatSectors <= fatSectors * perSector)
+            break;
+        ++fatSectors;
+    }
+    const quint32 firstFat = quint32(fat.size());
+    for (int i = 0; i < fatSectors; ++i)
+        fat << 0xFFFFFFFD;
+    const quint32 firstDifat = quint32(fat.size());
+    for (int i = 0; i < difatSectors; ++i)
+        fat << 0xFFFFFFFC;
+    while (fat.size() < fatSectors * perSector)
+        fat << kFree;
+    for (quint32 v : fat)
+        body += U32(v);
+    QByteArray difat;
+    for (int i = 109; i < fatSectors; ++i) {
+        difat += U32(firstFat + quint32(i));
+        if (difat.size() % sectorBytes == sectorBytes - 4 && i + 1 < fatSectors)
+            difat += U32(firstDifat + quint32(difat.size() / sectorBytes) + 1);
+    }
+    while (difat.size() % sectorBytes)
+        difat += U32(difat.size() % sectorBytes == sectorBytes - 4 ? kEndOfChain : kFree);
+    body += difat;
+
+    QByteArray header = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(16, '\0')
+                        + U16(0x003E) + U16(layout.sectorShift == 12 ? 4 : 3) + U16(0xFFFE)
+                        + U16(quint16(layout.sectorShift)) + U16(6) + QByteArray(6, '\0')
+                        + U32(layout.sectorShift == 12 ? quint32(directory.size() / sectorBytes) : 0)
+                        + U32(quint32(fatSectors)) + U32(dirStart) + U32(0) + U32(4096)
+                        + U32(miniFatStart) + U32(miniFatSectors)
+                        + U32(difatSectors ? firstDifat : kEndOfChain) + U32(quint32(difatSectors));
+    for (int i = 0; i < 109; ++i)
+        header += U32(i < fatSectors ? firstFat + quint32(i) : kFree);
+    header.append(QByteArray(sectorBytes - header.size(), '\0'));
+    return header + body;
+}
+
+// Offsets into a version 3 file (512-byte sectors) CompoundFile made.
+qsizetype SectorOffset(quint32 sector)
+{
+    return (qsizetype(sector) + 1) * 512;
+}
+
+quint32 HeaderU32(const QByteArray& file, int at)
+{
+    return *reinterpret_cast<const quint32*>(file.constData() + at);
+}
+
+void SetU32(QByteArray& file, qsizetype at, quint32 value)
+{
+    file.replace(at, 4, U32(value));
+}
+
+// Sets an entry of the allocation table (in its first sector).
+void SetFatEntry(QByteArray& file, quint32 index, quint32 value)
+{
+    SetU32(file, SectorOffset(HeaderU32(file, 0x4C)) + 4 * qsizetype(index), value);
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 class WorkbookTest : public ::testing::Test {
 protected:
     QString PathOf(const QString& name) const { return m_dir.filePath(name); }
@@ -215,8 +471,11 @@ TEST_F(WorkbookTest, XlsValuesOfEveryKind)
         {2, 4, "  padded  "},
         {3, 1, "45352"},
         {3, 2, "45352.75"},
-        {3, 3, "1"},  // the library reads a boolean as its number
+        {3, 3, "True"},
+        {3, 4, "False"},
         {4, 1, "0123"},
+        {4, 2, ""},  // a formula stored without its result
+        {4, 3, ""},
         {6, 6, "far"},
         {6, 7, ""},
         {7, 1, ""},
@@ -227,6 +486,237 @@ TEST_F(WorkbookTest, XlsValuesOfEveryKind)
     EXPECT_EQ(book.CellText(1, 1, 1), QStringLiteral("second"));
     EXPECT_EQ(book.CellText(0, 1, 1), QStringLiteral("text"));  // back to the first sheet
     EXPECT_EQ(book.LastStatus(), Workbook::Status::Ok);
+}
+
+TEST_F(WorkbookTest, XlsCellRecordsAndCachedFormulaResults)
+{
+    const QByteArray records =
+        // Row 1: a double, then packed numbers: integers, hundredths, the high half of a
+        // double (0.5, 1.5), a negative integer.
+        Number(0, 0, 12.0) + Rk(0, 1, (12 << 2) | 2) + Rk(0, 2, (1234 << 2) | 3)
+        + Rk(0, 3, 0x3FE00000) + Rk(0, 4, 0x3FF80000 | 1) + Rk(0, 5, quint32(-7 * 4) | 2)
+        // Row 2: packed numbers in a run of columns B to D.
+        + Rec(0x00BD, U16(1) + U16(1) + U16(0) + U32((1 << 2) | 2) + U16(0)
+                          + U32((250 << 2) | 3) + U16(0) + U32((3 << 2) | 2) + U16(3))
+        // Row 3: cached formula results: number, text (in the STRING record after it),
+        // true, false, an error, an empty text.
+        + Formula(2, 0, F64(24)) + Formula(2, 1, SpecialResult(0))
+        + Rec(0x0207, String16(QStringLiteral("texts"))) + Formula(2, 2, SpecialResult(1, 1))
+        + Formula(2, 3, SpecialResult(1, 0)) + Formula(2, 4, SpecialResult(2, 0x07))
+        + Formula(2, 5, SpecialResult(3))
+        // A text result whose STRING record goes on in a CONTINUE, switching to two-byte
+        // characters.
+        + Formula(2, 6, SpecialResult(0)) + Rec(0x0207, U16(6) + QByteArray(1, '\0') + "abc")
+        + Rec(0x003C, QByteArray(1, '\1') + Chars(QStringLiteral("d\u00e9\u0416"), true))
+        // Row 4: booleans and an error value, texts of one and of two bytes per character.
+        + Rec(0x0205, Cell(3, 0) + '\1' + '\0') + Rec(0x0205, Cell(3, 1) + '\0' + '\0')
+        + Rec(0x0205, Cell(3, 2) + '\x2A' + '\1')
+        + Label(3, 3, QStringLiteral("Zo\u00eb")) + Label(3, 4, QStringLiteral("\uc548\ub155"), true)
+        // An embedded chart's substream: its records are none of the sheet's cells.
+        + Bof(0x0020) + Number(4, 0, 99) + kEofRecord + Number(4, 1, 5)
+        // A column beyond the 256 of the format is passed over.
+        + Number(5, 300, 1);
+    const QString path = PathOf(QStringLiteral("records.xls"));
+    ASSERT_TRUE(WriteFile(path, CompoundFile(WorkbookStream({{QStringLiteral("Cells"), records}}))));
+    Workbook book;
+    ASSERT_TRUE(book.Open(path));
+    const struct {
+        int row;
+        int col;
+        const char* text;
+    } cells[] = {
+        {1, 1, "12"},     {1, 2, "12"},      {1, 3, "12.34"},   {1, 4, "0.5"},
+        {1, 5, "0.015"},  {1, 6, "-7"},
+        {2, 1, ""},       {2, 2, "1"},       {2, 3, "2.5"},     {2, 4, "3"},   {2, 5, ""},
+        {3, 1, "24"},     {3, 2, "texts"},   {3, 3, "True"},    {3, 4, "False"},
+        {3, 5, "#DIV/0!"}, {3, 6, ""},       {3, 7, "abcd\u00e9\u0416"},
+        {4, 1, "True"},   {4, 2, "False"},   {4, 3, "#N/A"},    {4, 4, "Zo\u00eb"},
+        {4, 5, "\uc548\ub155"},
+        {5, 1, ""},       {5, 2, "5"},       {7, 45, ""},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(book.CellText(0, c.row, c.col), QString::fromUtf8(c.text)) << c.row << "," << c.col;
+    EXPECT_EQ(book.LastStatus(), Workbook::Status::Ok);
+}
+
+TEST_F(WorkbookTest, XlsSharedStringsAcrossContinueRecords)
+{
+    // The table split over four records: a string's characters go on after a flags byte
+    // that may change their width; formatting runs go on without one; a string that
+    // begins a record has no flags byte before it.
+    const QByteArray sst =
+        U32(9) + U32(8) + String16(QStringLiteral("plain"))
+        // Formatting runs (two of four bytes) after the characters.
+        + U16(4) + '\x08' + U16(2) + "rich" + QByteArray(8, '\x11')
+        // A phonetic block (six bytes) after the characters.
+        + U16(3) + '\x04' + U32(6) + "ext" + QByteArray(6, '\x22')
+        // Both, with two-byte characters.
+        + U16(2) + '\x0D' + U16(1) + U32(2) + Chars(QStringLiteral("\u03a9\u03c9"), true)
+        + QByteArray(4, '\x33') + QByteArray(2, '\x44')
+        + U16(10) + '\0' + "split ";
+    const QByteArray continue1 = QByteArray(1, '\1') + Chars(QStringLiteral("here"), true)
+                                 + U16(3) + '\x08' + U16(2) + "cut" + QByteArray(2, '\x55');
+    const QByteArray continue2 = QByteArray(6, '\x55');
+    const QByteArray continue3 = String16(QStringLiteral("next")) + U16(4) + '\1'
+                                 + Chars(QStringLiteral("wi"), true);
+    const QByteArray continue4 = QByteArray(1, '\0') + "de";
+    const QByteArray globals = Rec(0x00FC, sst) + Rec(0x003C, continue1) + Rec(0x003C, continue2)
+                               + Rec(0x003C, continue3) + Rec(0x003C, continue4);
+    QByteArray cells;
+    for (quint16 i = 0; i < 9; ++i)
+        cells += LabelSst(i, 0, i);
+    const QString path = PathOf(QStringLiteral("strings.xls"));
+    ASSERT_TRUE(WriteFile(path, CompoundFile(WorkbookStream({{QStringLiteral("S"), cells}}, globals))));
+    Workbook book;
+    ASSERT_TRUE(book.Open(path));
+    const char* const texts[] = {"plain", "rich", "ext", "\u03a9\u03c9", "split here",
+                                 "cut", "next", "wide", ""};  // the last index is beyond the table
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(book.CellText(0, i + 1, 1), QString::fromUtf8(texts[i])) << i;
+    EXPECT_EQ(book.LastStatus(), Workbook::Status::Ok);
+}
+
+TEST_F(WorkbookTest, XlsContainerLayoutsReadAlike)
+{
+    // The same workbook in the mini stream (a small one), in sectors of 512 and of 4096
+    // bytes, and with an allocation table longer than the header's list of its sectors.
+    const QByteArray records = Label(0, 0, QStringLiteral("first")) + Number(9, 3, 42.5);
+    const QByteArray small = WorkbookStream({{QStringLiteral("One"), records},
+                                             {QStringLiteral("Chart"), {}, 2},
+                                             {QStringLiteral("Two"), Number(0, 0, 2)}});
+    QByteArray padded = small;
+    padded.append(QByteArray(6000, '\0'));  // zeros after the last EOF, as some writers leave
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"mini stream", CompoundFile(small)},
+        {"512-byte sectors", CompoundFile(padded)},
+        {"4096-byte sectors", CompoundFile(padded, {12, 1})},
+        {"4096-byte sectors, mini stream", CompoundFile(small, {12, 1})},
+        {"table list sectors", CompoundFile(padded, {9, 240})},
+        // The sectors in use are chained by the part of the table the list sectors name.
+        {"stream chained by a listed table sector",
+         CompoundFile(padded, {9, 1, QStringLiteral("Workbook"), 109 * 128})},
+    };
+    for (const auto& c : cases) {
+        const QString path = PathOf(QStringLiteral("layout.xls"));
+        ASSERT_TRUE(WriteFile(path, c.file));
+        Workbook book;
+        ASSERT_TRUE(book.Open(path)) << c.name;
+        EXPECT_EQ(book.SheetNames(), (QStringList{QStringLiteral("One"), QStringLiteral("Two")})) << c.name;
+        EXPECT_EQ(book.CellText(0, 1, 1), QStringLiteral("first")) << c.name;
+        EXPECT_EQ(book.CellText(0, 10, 4), QStringLiteral("42.5")) << c.name;
+        EXPECT_EQ(book.CellText(1, 1, 1), QStringLiteral("2")) << c.name;
+        EXPECT_EQ(book.LastStatus(), Workbook::Status::Ok) << c.name;
+    }
+}
+
+TEST_F(WorkbookTest, XlsDamagedOrUnreadFilesAreRefused)
+{
+    const QByteArray records = Label(0, 0, QStringLiteral("cell"));
+    const QByteArray stream = WorkbookStream({{QStringLiteral("S"), records}});
+    QByteArray large = stream;
+    large.append(QByteArray(5000, '\0'));
+    const QByteArray big = CompoundFile(large);       // stream in sectors 0 to 9
+    const QByteArray small = CompoundFile(stream);    // mini stream
+    const QByteArray listed = CompoundFile(large, {9, 240});
+    const auto patched = [](QByteArray file, auto change) {
+        change(file);
+        return file;
+    };
+    const quint32 bigDir = HeaderU32(big, 0x30);
+    for (const QByteArray& whole : {big, small, listed}) {
+        const QString path = PathOf(QStringLiteral("whole.xls"));
+        ASSERT_TRUE(WriteFile(path, whole));
+        Workbook book;
+        ASSERT_TRUE(book.Open(path));
+    }
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"cut short", big.left(big.size() / 2)},
+        {"stream chain loops", patched(big, [](QByteArray& f) { SetFatEntry(f, 1, 0); })},
+        {"directory chain loops",
+         patched(big, [bigDir](QByteArray& f) { SetFatEntry(f, bigDir, bigDir); })},
+        {"mini stream chain loops", patched(small, [](QByteArray& f) {
+             SetU32(f, SectorOffset(HeaderU32(f, 0x3C)), 0);
+         })},
+        {"table list chain loops", patched(listed, [](QByteArray& f) {
+             const quint32 list = HeaderU32(f, 0x44);
+             SetU32(f, SectorOffset(list) + 508, list);
+         })},
+        {"table sector beyond the file",
+         patched(big, [](QByteArray& f) { SetU32(f, 0x4C, 0x00FFFFFF); })},
+        {"stream longer than the file", patched(big, [bigDir](QByteArray& f) {
+             SetU32(f, SectorOffset(bigDir) + 128 + 0x78, 0x7FFFFFFF);
+         })},
+        {"stream longer than its chain", patched(big, [](QByteArray& f) { SetFatEntry(f, 4, kEndOfChain); })},
+        {"no workbook stream",
+         CompoundFile(stream, {9, 1, QStringLiteral("Contents")})},
+        {"older format",
+         CompoundFile(Bof(0x0005, 0x0500) + kEofRecord, {9, 1, QStringLiteral("Book")})},
+        {"encrypted", CompoundFile(WorkbookStream({{QStringLiteral("S"), records}},
+                                                  Rec(0x002F, U16(1) + QByteArray(52, '\0'))))},
+        {"globals without their end", CompoundFile(Bof(0x0005) + Rec(0x0022, U16(0)))},
+        {"record past the stream's end",
+         CompoundFile(Bof(0x0005) + U16(0x0022) + U16(100) + U16(0) + kEofRecord)},
+        {"shared string cut short",
+         CompoundFile(WorkbookStream({{QStringLiteral("S"), records}},
+                                     Rec(0x00FC, U32(1) + U32(1) + U16(10) + '\0' + "abc")))},
+    };
+    for (const auto& c : cases) {
+        const QString path = PathOf(QStringLiteral("damaged.xls"));
+        ASSERT_TRUE(WriteFile(path, c.file));
+        Workbook book;
+        EXPECT_FALSE(book.Open(path)) << c.name;
+        EXPECT_EQ(book.LastStatus(), Workbook::Status::NotWorkbook) << c.name;
+        EXPECT_TRUE(book.SheetNames().isEmpty()) << c.name;
+    }
+}
+
+TEST_F(WorkbookTest, XlsFileAboveTheSizeBoundIsRefused)
+{
+    // Zeros after the last sector are harmless; past the bound the file isn't read at all.
+    const QString path = PathOf(QStringLiteral("grown.xls"));
+    ASSERT_TRUE(WriteFile(path, CompoundFile(WorkbookStream({{QStringLiteral("S"), Number(0, 0, 1)}}))));
+    for (const qint64 size : {qint64(1) << 20, qint64(33) << 20}) {
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.resize(size));
+        }
+        Workbook book;
+        EXPECT_EQ(book.Open(path), size < (qint64(32) << 20)) << size;
+    }
+}
+
+TEST_F(WorkbookTest, XlsSheetThatCantBeReadFailsWhenRead)
+{
+    // The sheet list is fine; the second sheet's offset points into the first sheet, the
+    // third sheet's substream ends without its EOF record.
+    QByteArray stream = WorkbookStream({{QStringLiteral("Good"), Number(0, 0, 1)},
+                                        {QStringLiteral("Astray"), Number(0, 0, 2)},
+                                        {QStringLiteral("Cut"), Number(0, 0, 3)}});
+    const qsizetype secondSheet = stream.indexOf(Bof(0x0010), stream.indexOf(Bof(0x0010)) + 1);
+    ASSERT_GT(secondSheet, 0);
+    // After the globals' BOF, the first sheet's BOUNDSHEET: header, 8 bytes, the name.
+    const qsizetype secondBoundSheet = Bof(0x0005).size() + 4 + 8 + 4;
+    SetU32(stream, secondBoundSheet + 4, quint32(secondSheet + 4));
+    stream.chop(kEofRecord.size());
+    const QString path = PathOf(QStringLiteral("sheets.xls"));
+    ASSERT_TRUE(WriteFile(path, CompoundFile(stream)));
+    Workbook book;
+    ASSERT_TRUE(book.Open(path));
+    EXPECT_EQ(book.SheetNames().size(), 3);
+    EXPECT_EQ(book.CellText(0, 1, 1), QStringLiteral("1"));
+    EXPECT_EQ(book.LastStatus(), Workbook::Status::Ok);
+    for (int sheet : {1, 2}) {
+        Workbook again;
+        ASSERT_TRUE(again.Open(path));
+        EXPECT_EQ(again.CellText(sheet, 1, 1), QString()) << sheet;
+        EXPECT_EQ(again.LastStatus(), Workbook::Status::NotWorkbook) << sheet;
+    }
 }
 
 TEST_F(WorkbookTest, RangesOfTwoReferences)

@@ -2,8 +2,10 @@
 // Workbook: reads the cells of a spreadsheet file for the import, as text.
 //
 // Two formats: .xlsx (a zip of XML parts, read with minizip and QXmlStreamReader) and the
-// legacy .xls (read with libfreexl). The format is told by the file's first bytes, not by
-// its name. The file is only parsed: nothing in it is run, and it is never written.
+// legacy .xls of BIFF8, Excel 97 onwards (records in a compound document, read by our own
+// code; older and encrypted .xls files are refused). The format is told by the file's
+// first bytes, not by its name. The file is only parsed: nothing in it is run, and it is
+// never written.
 //
 // A cell reads as the spreadsheet shows its value:
 //  - text as it stands;
@@ -12,8 +14,7 @@
 //  - booleans "True" and "False";
 //  - dates and times as their serial numbers (days since the workbook's epoch, the time as
 //    the fraction of a day);
-//  - a formula as its cached value (.xlsx; the .xls reader gets no formula values from
-//    libfreexl, so such a cell reads "");
+//  - a formula as its cached value ("" when the file holds none);
 //  - an error value as its code ("#N/A");
 //  - an empty cell as "".
 //

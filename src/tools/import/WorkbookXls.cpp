@@ -1,50 +1,299 @@
-// The legacy .xls reader, over libfreexl. The library hands texts as UTF-8, numbers as
-// integers or doubles, and date-formatted numbers as date texts, which are turned back
-// into the serial numbers the cells hold. It reads no formula results, and a boolean cell
-// comes as the integer 1 or 0.
+// The legacy .xls reader: the "Workbook" stream of a compound document (CfbFile.h) holds
+// BIFF8 records: four bytes of type and length, then the data. The stream opens with the
+// workbook globals (the sheet list, the shared strings, up to their end record), followed
+// by one substream per sheet, each from its own BOF record to its EOF record; a sheet's
+// cells are read the first time one of them is asked for.
+//
+// Only BIFF8 (the format of 1997 onwards) is read; the older ones and encrypted files are
+// refused. Every length is checked against the record and every record against the
+// stream.
 
+#include "tools/import/CfbFile.h"
 #include "tools/import/WorkbookReader.h"
 
 #include <QFile>
+#include <QHash>
+#include <QVector>
+#include <QtEndian>
 
-#include <freexl.h>
+#include <algorithm>
+#include <bit>
 
 namespace tlm {
 
 namespace {
 
-class XlsReader final : public Workbook::Reader {
+// The whole file is read into memory; no workbook the import reads comes near this.
+constexpr qint64 kMaxFileBytes = 32LL * 1024 * 1024;
+
+constexpr quint16 kBiff8 = 0x0600;
+constexpr quint16 kBofGlobals = 0x0005;
+constexpr quint16 kBofWorksheet = 0x0010;
+
+enum RecordType : quint16 {
+    kFormula = 0x0006,
+    kEof = 0x000A,
+    kFilePass = 0x002F,
+    kContinue = 0x003C,
+    kBoundSheet = 0x0085,
+    kMulRk = 0x00BD,
+    kRString = 0x00D6,
+    kSst = 0x00FC,
+    kLabelSst = 0x00FD,
+    kNumber = 0x0203,
+    kLabel = 0x0204,
+    kBoolErr = 0x0205,
+    kString = 0x0207,
+    kRk = 0x027E,
+    kBof = 0x0809,
+};
+
+struct Record {
+    quint16 type = 0;
+    QByteArrayView data;
+};
+
+// Walks the records of a stream from an offset.
+class RecordCursor {
 public:
-    ~XlsReader() override
+    RecordCursor(const QByteArray& stream, qsizetype offset) : m_stream(&stream), m_at(offset) {}
+
+    // The next record; false at the end of the stream and for a record that runs past it.
+    bool Next(Record* record)
     {
-        if (m_handle)
-            freexl_close(m_handle);
+        if (m_at < 0 || m_at + 4 > m_stream->size())
+            return false;
+        const quint16 type = qFromLittleEndian<quint16>(m_stream->constData() + m_at);
+        const quint16 length = qFromLittleEndian<quint16>(m_stream->constData() + m_at + 2);
+        if (m_at + 4 + length > m_stream->size())
+            return false;
+        record->type = type;
+        record->data = QByteArrayView(m_stream->constData() + m_at + 4, length);
+        m_at += 4 + length;
+        return true;
     }
 
+    // The record after a CONTINUE-split one, when it is a CONTINUE: taken and true.
+    bool NextContinue(Record* record)
+    {
+        RecordCursor ahead = *this;
+        if (!ahead.Next(record) || record->type != kContinue)
+            return false;
+        *this = ahead;
+        return true;
+    }
+
+private:
+    const QByteArray* m_stream;
+    qsizetype m_at;
+};
+
+// Reads the data of a record and of the CONTINUE records after it as one sequence. Numbers
+// run on from one record into the next; the characters of a string that run on begin the
+// next record with a byte whose bit 0 tells their width anew.
+class SegmentReader {
+public:
+    explicit SegmentReader(QVector<QByteArrayView> segments) : m_segments(std::move(segments)) {}
+
+    bool AtEnd()
+    {
+        SkipExhausted();
+        return m_index >= m_segments.size();
+    }
+
+    bool ReadBytes(int count, char* out)
+    {
+        for (int i = 0; i < count; ++i) {
+            SkipExhausted();
+            if (m_index >= m_segments.size())
+                return false;
+            out[i] = m_segments[m_index][m_at++];
+        }
+        return true;
+    }
+
+    template <typename T>
+    bool Read(T* value)
+    {
+        char bytes[sizeof(T)];
+        if (!ReadBytes(sizeof(T), bytes))
+            return false;
+        *value = qFromLittleEndian<T>(bytes);
+        return true;
+    }
+
+    bool Skip(qint64 count)
+    {
+        while (count > 0) {
+            SkipExhausted();
+            if (m_index >= m_segments.size())
+                return false;
+            const qint64 step = std::min<qint64>(count, m_segments[m_index].size() - m_at);
+            m_at += step;
+            count -= step;
+        }
+        return true;
+    }
+
+    // Characters, one byte each (UTF-16 without its high byte, so Latin-1) or two.
+    bool ReadChars(int count, bool wide, QString* out)
+    {
+        while (count > 0) {
+            if (m_index >= m_segments.size())
+                return false;
+            if (m_at >= m_segments[m_index].size()) {
+                if (++m_index >= m_segments.size() || m_segments[m_index].isEmpty())
+                    return false;
+                wide = (m_segments[m_index][0] & 1) != 0;
+                m_at = 1;
+                continue;
+            }
+            const QByteArrayView segment = m_segments[m_index];
+            const qsizetype left = segment.size() - m_at;
+            if (wide) {
+                const int n = int(std::min<qsizetype>(count, left / 2));
+                if (n == 0)
+                    return false;  // a character split between records
+                for (int i = 0; i < n; ++i)
+                    out->append(QChar(qFromLittleEndian<quint16>(segment.data() + m_at + 2 * i)));
+                m_at += 2 * n;
+                count -= n;
+            } else {
+                const int n = int(std::min<qsizetype>(count, left));
+                out->append(QString::fromLatin1(segment.data() + m_at, n));
+                m_at += n;
+                count -= n;
+            }
+        }
+        return true;
+    }
+
+private:
+    void SkipExhausted()
+    {
+        while (m_index < m_segments.size() && m_at >= m_segments[m_index].size()) {
+            ++m_index;
+            m_at = 0;
+        }
+    }
+
+    QVector<QByteArrayView> m_segments;
+    qsizetype m_index = 0;
+    qsizetype m_at = 0;
+};
+
+// A string of a count of the width given, a byte of flags and the characters.
+template <typename Count>
+bool ReadPlainString(SegmentReader& reader, QString* text)
+{
+    Count count = 0;
+    quint8 flags = 0;
+    return reader.Read(&count) && reader.Read(&flags) && reader.ReadChars(count, flags & 1, text);
+}
+
+// A shared string: count, flags, the counts of its formatting runs and of its phonetic
+// block when the flags tell they follow, the characters, then runs and block, passed over.
+bool ReadSharedString(SegmentReader& reader, QString* text)
+{
+    quint16 count = 0;
+    quint8 flags = 0;
+    quint16 runs = 0;
+    quint32 extended = 0;
+    if (!reader.Read(&count) || !reader.Read(&flags))
+        return false;
+    if ((flags & 0x08) && !reader.Read(&runs))
+        return false;
+    if ((flags & 0x04) && !reader.Read(&extended))
+        return false;
+    return reader.ReadChars(count, flags & 1, text) && reader.Skip(4 * qint64(runs))
+           && reader.Skip(extended);
+}
+
+quint16 U16(QByteArrayView data, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(data.data() + at);
+}
+
+quint32 U32(QByteArrayView data, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(data.data() + at);
+}
+
+double F64(QByteArrayView data, qsizetype at)
+{
+    return std::bit_cast<double>(qFromLittleEndian<quint64>(data.data() + at));
+}
+
+// A packed number: bit 1 tells a 30-bit integer from the high 30 bits of a double, bit 0
+// that the value is a hundredth of that.
+double RkValue(quint32 rk)
+{
+    const double value = (rk & 2) ? double(std::bit_cast<qint32>(rk) >> 2)
+                                  : std::bit_cast<double>(quint64(rk & 0xFFFFFFFCu) << 32);
+    return (rk & 1) ? value / 100 : value;
+}
+
+// An error value as the cell shows it.
+QString ErrorText(quint8 code)
+{
+    switch (code) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    case 0x2A: return QStringLiteral("#N/A");
+    case 0x2B: return QStringLiteral("#GETTING_DATA");
+    default: return {};
+    }
+}
+
+bool IsCellRecord(quint16 type)
+{
+    switch (type) {
+    case kFormula: case kMulRk: case kRString: case kLabelSst: case kNumber: case kLabel:
+    case kBoolErr: case kRk:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString BoolText(quint8 value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// The data of a record and of the CONTINUE records that follow it.
+QVector<QByteArrayView> WithContinues(const Record& record, RecordCursor& cursor)
+{
+    QVector<QByteArrayView> segments{record.data};
+    Record next;
+    while (cursor.NextContinue(&next))
+        segments << next.data;
+    return segments;
+}
+
+class XlsReader final : public Workbook::Reader {
+public:
     bool Open(const QString& path)
     {
-        // On failure the library has released what it made; the handle it leaves is not
-        // one to close.
-        const void* handle = nullptr;
-        if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK)
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
             return false;
-        m_handle = handle;
-        unsigned int info = 0;
-        if (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK
-            && info != FREEXL_BIFF_PLAIN)
+        CfbFile compound;
+        if (!compound.Open(file.readAll()))
             return false;
-        if (freexl_get_info(m_handle, FREEXL_BIFF_DATEMODE, &info) == FREEXL_OK)
-            m_date1904 = info == FREEXL_BIFF_DATEMODE_1904;
-        unsigned int count = 0;
-        if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+        // "Book" is the stream of the older formats, which the BOF record then refuses.
+        if (!compound.ReadRootStream(QStringLiteral("Workbook"), &m_stream)
+            && !compound.ReadRootStream(QStringLiteral("Book"), &m_stream))
             return false;
-        for (unsigned int i = 0; i < count; ++i) {
-            const char* name = nullptr;
-            if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name)
-                != FREEXL_OK)
-                return false;
-            m_names << QString::fromUtf8(name ? name : "");
-        }
+        if (!ReadGlobals())
+            return false;
+        m_cells.resize(m_names.size());
+        m_loaded.fill(false, m_names.size());
+        m_sheetOk.fill(false, m_names.size());
         return true;
     }
 
@@ -54,54 +303,192 @@ public:
 
     QString CellText(int sheet, int row, int col, bool* parsed) override
     {
-        *parsed = true;
-        if (sheet != m_active) {
-            m_active = -1;
-            if (freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(sheet))
-                    != FREEXL_OK
-                || freexl_worksheet_dimensions(m_handle, &m_rows, &m_cols) != FREEXL_OK) {
-                *parsed = false;
-                return {};
-            }
-            m_active = sheet;
+        if (!m_loaded[sheet]) {
+            m_loaded[sheet] = true;
+            m_sheetOk[sheet] = LoadSheet(sheet);
+            if (!m_sheetOk[sheet])
+                m_cells[sheet].clear();
         }
-        if (static_cast<unsigned int>(row) > m_rows || col > m_cols)
+        *parsed = m_sheetOk[sheet];
+        if (row > Workbook::kMaxXlsRows || col > Workbook::kMaxXlsCols)
             return {};
-        FreeXL_CellValue value{};
-        if (freexl_get_cell_value(m_handle, static_cast<unsigned int>(row - 1),
-                                  static_cast<unsigned short>(col - 1), &value)
-            != FREEXL_OK) {
-            *parsed = false;
-            return {};
-        }
-        switch (value.type) {
-        case FREEXL_CELL_INT:
-            return QString::number(value.value.int_value);
-        case FREEXL_CELL_DOUBLE:
-            return Workbook::FormatNumber(value.value.double_value);
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-            return QString::fromUtf8(value.value.text_value ? value.value.text_value : "");
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME: {
-            const QString text = QString::fromUtf8(value.value.text_value ? value.value.text_value : "");
-            double serial = 0;
-            return DateTextToSerial(text, m_date1904, &serial) ? Workbook::FormatNumber(serial)
-                                                               : text;
-        }
-        default:
-            return {};
-        }
+        return m_cells[sheet].value(CellKey(row - 1, col - 1));
     }
 
 private:
-    const void* m_handle = nullptr;
-    bool m_date1904 = false;
+    static quint32 CellKey(int row, int col) { return (quint32(row) << 8) | quint32(col); }
+
+    // The BOF record at an offset, of BIFF8 and of the kind given.
+    bool ReadBof(RecordCursor& cursor, quint16 kind)
+    {
+        Record bof;
+        return cursor.Next(&bof) && bof.type == kBof && bof.data.size() >= 4
+               && U16(bof.data, 0) == kBiff8 && U16(bof.data, 2) == kind;
+    }
+
+    bool ReadGlobals()
+    {
+        RecordCursor cursor(m_stream, 0);
+        if (!ReadBof(cursor, kBofGlobals))
+            return false;
+        Record record;
+        while (cursor.Next(&record)) {
+            switch (record.type) {
+            case kEof:
+                return true;
+            case kFilePass:
+                return false;
+            case kBoundSheet: {
+                // Offset of the sheet's BOF, visibility, kind (0: worksheet), name.
+                if (record.data.size() < 6)
+                    return false;
+                QString name;
+                SegmentReader reader({record.data.sliced(6)});
+                if (!ReadPlainString<quint8>(reader, &name))
+                    return false;
+                if (quint8(record.data[5]) == 0) {
+                    m_names << name;
+                    m_offsets << U32(record.data, 0);
+                }
+                break;
+            }
+            case kSst: {
+                SegmentReader reader(WithContinues(record, cursor));
+                quint32 total = 0;
+                quint32 unique = 0;
+                if (!reader.Read(&total) || !reader.Read(&unique))
+                    return false;
+                // The unique count is trusted only as far as the data goes.
+                while (quint32(m_strings.size()) < unique && !reader.AtEnd()) {
+                    QString text;
+                    if (!ReadSharedString(reader, &text))
+                        return false;
+                    m_strings << text;
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return false;  // the stream ended without the globals' EOF record
+    }
+
+    bool LoadSheet(int sheet)
+    {
+        if (m_offsets[sheet] >= quint64(m_stream.size()))
+            return false;
+        RecordCursor cursor(m_stream, qsizetype(m_offsets[sheet]));
+        if (!ReadBof(cursor, kBofWorksheet))
+            return false;
+        QHash<quint32, QString>& cells = m_cells[sheet];
+        const auto put = [&cells](quint16 row, quint16 col, const QString& text) {
+            if (col < Workbook::kMaxXlsCols && !text.isEmpty())
+                cells.insert(CellKey(row, col), text);
+        };
+        // A formula's text result comes in the STRING record after it.
+        qint64 pendingString = -1;
+        int depth = 1;  // an embedded chart is a substream within the sheet's
+        Record record;
+        while (cursor.Next(&record)) {
+            if (record.type == kBof) {
+                ++depth;
+                continue;
+            }
+            if (record.type == kEof) {
+                if (--depth == 0)
+                    return true;
+                continue;
+            }
+            if (depth != 1)
+                continue;
+            const QByteArrayView d = record.data;
+            if (IsCellRecord(record.type))
+                pendingString = -1;
+            switch (record.type) {
+            case kLabelSst:
+                if (d.size() < 10)
+                    return false;
+                put(U16(d, 0), U16(d, 2), m_strings.value(qsizetype(U32(d, 6))));
+                break;
+            case kLabel:
+            case kRString: {
+                if (d.size() < 6)
+                    return false;
+                QString text;
+                SegmentReader reader({d.sliced(6)});
+                if (!ReadPlainString<quint16>(reader, &text))
+                    return false;
+                put(U16(d, 0), U16(d, 2), text);
+                break;
+            }
+            case kNumber:
+                if (d.size() < 14)
+                    return false;
+                put(U16(d, 0), U16(d, 2), Workbook::FormatNumber(F64(d, 6)));
+                break;
+            case kRk:
+                if (d.size() < 10)
+                    return false;
+                put(U16(d, 0), U16(d, 2), Workbook::FormatNumber(RkValue(U32(d, 6))));
+                break;
+            case kMulRk: {
+                // Row, first column, six bytes (format, value) per cell, last column.
+                if (d.size() < 6)
+                    return false;
+                const quint16 row = U16(d, 0);
+                const quint16 first = U16(d, 2);
+                const qsizetype count = (d.size() - 6) / 6;
+                for (qsizetype i = 0; i < count && first + i < Workbook::kMaxXlsCols; ++i)
+                    put(row, quint16(first + i), Workbook::FormatNumber(RkValue(U32(d, 4 + 6 * i + 2))));
+                break;
+            }
+            case kBoolErr:
+                if (d.size() < 8)
+                    return false;
+                put(U16(d, 0), U16(d, 2), d[7] ? ErrorText(quint8(d[6])) : BoolText(quint8(d[6])));
+                break;
+            case kFormula: {
+                // The cached result: a number, or, with 0xFFFF in its last two bytes, a kind
+                // in its first byte (0 text, 1 boolean, 2 error, 3 empty text) and a value
+                // in its third.
+                if (d.size() < 14)
+                    return false;
+                if (U16(d, 12) != 0xFFFF) {
+                    put(U16(d, 0), U16(d, 2), Workbook::FormatNumber(F64(d, 6)));
+                } else if (d[6] == 0) {
+                    pendingString = CellKey(U16(d, 0), U16(d, 2));
+                } else if (d[6] == 1) {
+                    put(U16(d, 0), U16(d, 2), BoolText(quint8(d[8])));
+                } else if (d[6] == 2) {
+                    put(U16(d, 0), U16(d, 2), ErrorText(quint8(d[8])));
+                }
+                break;
+            }
+            case kString: {
+                QString text;
+                SegmentReader reader(WithContinues(record, cursor));
+                if (!ReadPlainString<quint16>(reader, &text))
+                    return false;
+                if (pendingString >= 0)
+                    put(quint16(pendingString >> 8), quint16(pendingString & 0xFF), text);
+                pendingString = -1;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return false;  // the stream ended inside the sheet
+    }
+
+    QByteArray m_stream;
     QStringList m_names;
-    int m_active = -1;
-    unsigned int m_rows = 0;
-    unsigned short m_cols = 0;
+    QVector<quint32> m_offsets;
+    QStringList m_strings;
+    QVector<QHash<quint32, QString>> m_cells;
+    QVector<bool> m_loaded;
+    QVector<bool> m_sheetOk;
 };
 
 }  // namespace

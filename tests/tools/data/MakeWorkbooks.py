@@ -33,7 +33,10 @@ def cells():
     ws.write(2, 1, datetime.datetime(2024, 3, 1, 18, 0, 0),
              xlwt.easyxf(num_format_str="YYYY-MM-DD HH:MM"))
     ws.write(2, 2, True)
+    ws.write(2, 3, False)
     ws.write(3, 0, "0123")
+    # xlwt stores no result with a formula (an empty text in its place).
+    ws.write(3, 1, xlwt.Formula("B1*2"))
     ws.write(5, 5, "far")
     other = wb.add_sheet("Second sheet")
     other.write(0, 0, "second")
