@@ -57,7 +57,9 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        SetComm(kSettingTimerScale, QStringLiteral("5"));
+        // A fifth of the real timers: short runs, with room for a slow simulator when the
+        // machine is loaded (at a twentieth, link-on replies timed out under load).
+        SetComm(kSettingTimerScale, QStringLiteral("20"));
         m_simFile = SimProcess::MakeCustomerFile(UserDir());
         ASSERT_FALSE(m_simFile.isEmpty());
         SeedSystemTables(m_simFile);
