@@ -22,8 +22,9 @@ namespace {
 constexpr int kTextSerialLink = 6044;
 constexpr int kTextModemLink = 6045;
 constexpr int kBytesPerLine = 32;
-// Messages whose data carry a passcode: the link reply and the tenant passcodes.
-constexpr std::uint8_t kPasscodeMessages[] = {MSG_ID_LINK, 135};
+// Messages whose data carry a passcode: the link reply, the station passcodes (2) and the
+// tenant passcodes (135).
+constexpr std::uint8_t kPasscodeMessages[] = {MSG_ID_LINK, 2, 135};
 
 std::unique_ptr<QFile> gCommLogFile;
 

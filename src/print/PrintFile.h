@@ -12,6 +12,7 @@
 
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
+#include "mmc/100/Mmc100.h"
 #include "mmc/720/Print720.h"
 #include "mmc/850/Print850.h"
 #include "mmc/900/Mmc900.h"
@@ -80,7 +81,7 @@ struct PrintFileRange {
 };
 inline constexpr PrintFileRange kPrintFileRanges[] = {
     // 100-109
-    {100, 109, nullptr}, {1021, 1022, nullptr}, {1031, 1031, nullptr},
+    {100, 109, &PrintFileMmc100}, {1021, 1022, &PrintFileMmc100}, {1031, 1031, &PrintFileMmc100},
     // 110-119
     {110, 119, nullptr}, {1101, 1101, nullptr}, {1151, 1151, nullptr},
     // 120-199

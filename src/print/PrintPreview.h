@@ -6,6 +6,7 @@
 // Kept in this header, as the print-file frame in PrintFile.h.
 
 #include "app/mduLogic.h"
+#include "mmc/100/Mmc100.h"
 #include "mmc/720/Print720.h"
 #include "mmc/850/Print850.h"
 #include "platform/FlexGrid.h"
@@ -123,7 +124,7 @@ struct PrintPreview {
     };
     static constexpr FormatterRange kFormatterRanges[] = {
         // 100-109
-        {100, 109, nullptr}, {1021, 1022, nullptr}, {1031, 1031, nullptr},
+        {100, 109, &PrintDataOfMmc_100}, {1021, 1022, &PrintDataOfMmc_100}, {1031, 1031, &PrintDataOfMmc_100},
         // 110-199
         {110, 199, nullptr}, {1101, 1101, nullptr}, {1151, 1151, nullptr},
         // 200-299

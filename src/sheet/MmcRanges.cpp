@@ -1,5 +1,6 @@
 #include "sheet/MmcRanges.h"
 
+#include "mmc/100/Mmc100.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
@@ -154,6 +155,7 @@ void RegisterSheetRanges()
         return;
     g_rangesRegistered = true;
     // One line per range whose code is built, in the order of SheetRanges().
+    RegisterMmc100();
     RegisterMmc720();
     RegisterMmc850();
     RegisterMmc900();

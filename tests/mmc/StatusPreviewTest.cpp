@@ -161,7 +161,7 @@ TEST_F(StatusPreviewTest, LogEntriesWithTheirDumpInPairs)
 TEST_F(StatusPreviewTest, NumbersWithoutAPageAddNoLine)
 {
     SetGrid({"A|B", "1|2"}, 1, 1);
-    for (const int mmc : {855, 998, 8511, 100}) {
+    for (const int mmc : {855, 998, 8511, 106}) {
         SCOPED_TRACE(mmc);
         EXPECT_TRUE(Build(mmc).isEmpty());
     }

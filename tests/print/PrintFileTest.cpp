@@ -91,7 +91,7 @@ TEST_F(PrintFileTest, WriterOfEachMmcFollowsTheRowOrder)
         PrintFileWriter writer;
     };
     const Case cases[] = {
-        {1021, nullptr},             // the 100 row, not the catch-all
+        {1021, &PrintFileMmc100},    // the 100 row, not the catch-all
         {433, nullptr},              // the 420 row
         {4251, nullptr},
         {720, &PrintFileMmc720},     {729, &PrintFileMmc720}, {7261, &PrintFileMmc720},

@@ -1,0 +1,217 @@
+#include "mmc/100/Mmc100.h"
+
+#include "mmc/100/Overview108.h"
+#include "mmc/100/Print100.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "print/PrintPreview.h"
+#include "sheet/MmcRanges.h"
+#include "sheet/PrintSection.h"
+#include "sheet/frmChild.h"
+#include "sheet/mduSheet.h"
+
+namespace tlm {
+
+void LoadSheetMmc100(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return;
+    FlexGrid& grid = *sheet->grdForm;
+    switch (mmc) {
+    case 100:
+    case 103:
+    case 104:
+        LoadStationSettingSheet(grid, mmc, tenantIndex);
+        break;
+    case 101:
+        LoadPasscodeSheet(grid, tenantIndex);
+        break;
+    case 102:
+        LoadTargetSheet(grid, tenantIndex);
+        break;
+    case 1021:
+    case 1022:
+        LoadPartnerSheet(grid, mmc, tenantIndex);
+        break;
+    case 108:
+    case 1081:
+    case 1082:
+        LoadOverviewSheet(grid, mmc, tenantIndex, groupIndex);
+        break;
+    default:
+        // 106, 107 and any other number: the sheet keeps its layout as drawn.
+        break;
+    }
+}
+
+bool SaveSheetMmc100(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    Q_UNUSED(groupIndex);
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return false;
+    FlexGrid& grid = *sheet->grdForm;
+    switch (mmc) {
+    case 100:
+    case 103:
+    case 104:
+        return SaveStationSettingSheet(grid, mmc);
+    case 102:
+        return SaveTargetSheet(grid, tenantIndex);
+    case 1021:
+    case 1022:
+        return SavePartnerSheet(grid, mmc, tenantIndex);
+    case 101:
+        return SavePasscodeSheet(grid);
+    default:
+        // 106, 107 and the read-only 108: nothing to write.
+        return true;
+    }
+}
+
+void PrintFileMmc100(Recordset& rows, std::int16_t& mmc)
+{
+    try {
+        PrintFrame100 f(OpenPrintTexts(mmc));
+        f.plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
+        rows.MoveLast();
+        rows.MoveFirst();
+        gPrintI = 1;
+        switch (mmc) {
+        case 100:
+        case 103:
+        case 104:
+            PrintStationSettings(f, rows, mmc);
+            break;
+        case 102:
+            PrintTargets(f, rows);
+            break;
+        case 1021:
+        case 1022:
+            PrintPartners(f, rows, mmc);
+            break;
+        default:
+            // 101 (passcodes are never printed), 106, 107, 108: no line.
+            break;
+        }
+    } catch (const PrintStop&) {
+        // The section ends here; what was written stays.
+    }
+}
+
+void PrintDataOfMmc_100(PrintPreview& form, std::int16_t& mmc)
+{
+    PreviewPage p(form);
+    switch (mmc) {
+    case 100:
+    case 103:
+    case 104:
+        PreviewStationSettings(p);
+        break;
+    case 102:
+        PreviewTargets(p);
+        break;
+    case 1021:
+    case 1022:
+        PreviewPartners(p, mmc);
+        break;
+    default:
+        // 101 (passcodes are never shown), 106-108: no line.
+        break;
+    }
+}
+
+void RegisterMmc100()
+{
+    RegisterSheetRange(100, LoadSheetMmc100, SaveSheetMmc100);
+}
+
+// ---- What the sheets share --------------------------------------------------------------
+
+bool IsUnsetCode(const QVariant& value)
+{
+    const std::optional<qint64> number = NumberFromValue(value);
+    return !number || *number == 255;
+}
+
+bool IsUnsetPort(const QVariant& value)
+{
+    const std::optional<qint64> number = NumberFromValue(value);
+    return !number || *number == -32768;
+}
+
+QVariant CodeToStore(const QString& cell, int offset, int blankId, const QVariant& stored)
+{
+    const QString text = TrimBlanks(cell);
+    const bool storedSet = !IsUnsetCode(stored);
+    const QVariant kept = storedSet ? QVariant(NumberFromValue(stored).value_or(255)) : QVariant(255);
+    if (text.isEmpty() && storedSet
+        && GetTextById(gSaveItemRs, int(*NumberFromValue(stored)) + offset).isEmpty())
+        return kept;
+    // A text that is no item text counts as id 0, as GetIdByText answers.
+    const int id = text.isEmpty() ? blankId : GetIdByText(gSaveItemRs, text);
+    const int code = id - offset;
+    if (code < 0 || code > 254)
+        return kept;
+    return code;
+}
+
+QString CodeText(Recordset& items, const QVariant& stored, int offset)
+{
+    const int code = IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored));
+    return GetTextById(items, code + offset);
+}
+
+QString StoredText(const QVariant& stored)
+{
+    if (!stored.isValid() || stored.isNull())
+        return {};
+    const QString text = stored.toString();
+    return TrimBlanks(text).isEmpty() ? QString() : text;
+}
+
+QString TargetText(const QVariant& stored, int tenantIndex)
+{
+    if (IsUnsetPort(stored))
+        return {};
+    const qint64 port = *NumberFromValue(stored);
+    if (port < -32768 || port > 32767)
+        return {};
+    return GetStationNumber(std::uint8_t(tenantIndex == 0 ? 0 : 1), std::int16_t(port));
+}
+
+QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& stored)
+{
+    const QString number = TrimBlanks(cell);
+    const QVariant kept = IsUnsetPort(stored) ? QVariant(-32768) : QVariant(*NumberFromValue(stored));
+    if (number.isEmpty())
+        return TargetText(stored, tenantIndex).isEmpty() ? kept : QVariant(-32768);
+    gSql = QStringLiteral("SELECT port_no FROM \"724\" WHERE %1 = ? ORDER BY rowid")
+               .arg(tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no"));
+    const std::optional<qint64> port = NumberFromValue(gCustomerDb.Scalar(gSql, {number}));
+    return port ? QVariant(*port) : kept;
+}
+
+bool FindStationRecord(Recordset& table, qint64 port)
+{
+    if (!table.IsOpen())
+        return false;
+    table.FindFirst([port](const Recordset& r) {
+        const std::optional<qint64> stored = NumberAt(r, 0);
+        return stored && *stored == port;
+    });
+    return !table.NoMatch();
+}
+
+bool EditStationRecord(Recordset& table, qint64 port)
+{
+    if (FindStationRecord(table, port))
+        return table.Edit();
+    return table.AddNew() && table.SetValue(0, port);
+}
+
+}  // namespace tlm

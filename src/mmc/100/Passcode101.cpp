@@ -1,0 +1,72 @@
+// MMC 101: the station passcodes. The sheet never shows a stored passcode: column 2 holds
+// the mask "****" for a station that has one and is empty for a station that has none.
+// Saving stores the default passcode for an empty cell, leaves a station whose cell still
+// holds the mask alone (no record is added for it) and stores a typed passcode trimmed.
+// Typing in the column is masked; passcodes are never printed or previewed.
+
+#include "mmc/100/Mmc100.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "app/mduRegistry.h"
+#include "app/mduStartUp.h"
+#include "platform/FlexGrid.h"
+#include "platform/LegacyText.h"
+#include "sheet/SheetLayout.h"
+
+namespace tlm {
+
+namespace {
+
+const QString kPasscodeMask = QStringLiteral("****");
+constexpr int kPasscodeBytes = 4;
+
+}  // namespace
+
+QString DefaultStationPasscode()
+{
+    const QString stored = TrimBlanks(GetRegString(RegRoot::LocalMachine, SettingsKey(kSectionOption),
+                                                   kStationPasscodeValue));
+    return stored.isEmpty() ? kDefaultStationPasscode : CutToByteLength(stored, kPasscodeBytes);
+}
+
+void LoadPasscodeSheet(FlexGrid& grid, std::int16_t tenantIndex)
+{
+    gSql = QStringLiteral("SELECT * FROM \"101\"");
+    Recordset table = gCustomerDb.OpenQuery(gSql);
+    std::int16_t mmc = 101;
+    std::int16_t t = tenantIndex;
+    FillRowsByLineType(mmc, t);
+    // The view's editor shows dots for what is typed into this grid.
+    grid.setProperty(kMaskedEditingProperty, true);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        bool set = false;
+        if (port && FindStationRecord(table, *port))
+            set = !table.IsNull(1) && !TrimBlanks(table.Text(1)).isEmpty();
+        grid.SetTextMatrix(r, 2, set ? kPasscodeMask : QString());
+    }
+    table.Close();
+}
+
+bool SavePasscodeSheet(FlexGrid& grid)
+{
+    Recordset table = gCustomerDb.OpenTable(QStringLiteral("101"));
+    if (!table.IsOpen())
+        return false;
+    const QString fallback = DefaultStationPasscode();
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        const QString cell = TrimBlanks(grid.TextMatrix(r, 2));
+        if (!port || cell == kPasscodeMask)
+            continue;
+        const QString passcode = cell.isEmpty() ? fallback : CutToByteLength(cell, kPasscodeBytes);
+        if (!EditStationRecord(table, *port) || !table.SetValue(1, passcode) || !table.Update()) {
+            table.CancelUpdate();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tlm

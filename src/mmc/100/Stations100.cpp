@@ -1,0 +1,167 @@
+// MMC 100, 103 and 104: one value per station port.
+//
+//   100  column 2 the item text of setting1; from data version 214 column 3 the item text
+//        of setting2 + 10 (the second setting's items begin at id 10)
+//   103  column 2 the item text of setting1
+//   104  column 2 the station's text, at most 11 bytes
+//
+// The three share their print-file and preview layout: entries of "(station) text",
+// three to a line in the print file (text filled to 17), four in the preview (to 14).
+
+#include "mmc/100/Mmc100.h"
+#include "mmc/100/Print100.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "platform/LegacyText.h"
+#include "print/PrintFile.h"
+#include "sheet/SheetLayout.h"
+#include "sheet/mduSheet.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kSecondSettingOffset = 10;
+constexpr int kStationTextBytes = 11;
+
+bool HasSecondSetting(int mmc)
+{
+    return mmc == 100 && gDbVersion > 213;
+}
+
+}  // namespace
+
+void LoadStationSettingSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
+{
+    gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc));
+    Recordset table = gCustomerDb.OpenQuery(gSql);
+    std::int16_t m = mmc;
+    std::int16_t t = tenantIndex;
+    FillRowsByLineType(m, t);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        const bool found = port && FindStationRecord(table, *port);
+        if (mmc == 104) {
+            grid.SetTextMatrix(r, 2, found ? StoredText(table.Value(1)) : QString());
+            continue;
+        }
+        grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, found ? table.Value(1) : QVariant(), 0));
+        if (HasSecondSetting(mmc))
+            grid.SetTextMatrix(r, 3, CodeText(gLoadItemRs, found ? table.Value(2) : QVariant(),
+                                              kSecondSettingOffset));
+    }
+    table.Close();
+}
+
+bool SaveStationSettingSheet(FlexGrid& grid, std::int16_t mmc)
+{
+    Recordset table = gCustomerDb.OpenTable(QString::number(mmc));
+    if (!table.IsOpen())
+        return false;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        if (!port)
+            continue;
+        const bool found = FindStationRecord(table, *port);
+        const QVariant first = found ? table.Value(1) : QVariant();
+        const QVariant second = found ? table.Value(2) : QVariant();
+        if (!EditStationRecord(table, *port))
+            return false;
+        bool ok = true;
+        if (mmc == 104) {
+            ok = table.SetValue(1, CutToByteLength(TrimBlanks(grid.TextMatrix(r, 2)), kStationTextBytes));
+        } else {
+            ok = table.SetValue(1, CodeToStore(grid.TextMatrix(r, 2), 0, 0, first));
+            if (ok && HasSecondSetting(mmc))
+                ok = table.SetValue(2, CodeToStore(grid.TextMatrix(r, 3), kSecondSettingOffset, 0, second));
+        }
+        if (!ok || !table.Update()) {
+            table.CancelUpdate();
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Print file and preview ---------------------------------------------------------------
+
+QString TenantOneNumber(PrintFrame100& f, qint64 port)
+{
+    f.plan.FindFirst([port](const Recordset& r) {
+        const std::optional<qint64> stored = NumberAt(r, 0);
+        return stored && *stored == port;
+    });
+    if (f.plan.NoMatch())
+        return {};
+    return f.plan.IsNull(2) ? QString() : TrimBlanks(f.plan.Text(2));
+}
+
+QString TargetNumber(PrintFrame100& f, const QVariant& stored)
+{
+    return IsUnsetPort(stored) ? QString() : TenantOneNumber(f, *NumberFromValue(stored));
+}
+
+QString JoinNumberAndText(const QString& number, const QString& text)
+{
+    if (!number.isEmpty() && !text.isEmpty())
+        return number + QStringLiteral("-") + text;
+    return number.isEmpty() ? text : number;
+}
+
+void PairLines::Add(const QString& label, const QString& value)
+{
+    if (m_line.isEmpty()) {
+        m_line = QStringLiteral(" ") + FillTo(label, 17) + QStringLiteral(": ") + FillTo(value, 26);
+        return;
+    }
+    m_line += FillTo(label, 12) + QStringLiteral(": ") + FillTo(value, 26);
+    Flush();
+}
+
+void PairLines::Flush()
+{
+    if (!m_line.isEmpty())
+        m_page.Out(m_line);
+    m_line.clear();
+}
+
+QString StationTag(const QString& number)
+{
+    return QStringLiteral("(") + AlignRight(number, 4) + QStringLiteral(")");
+}
+
+void PrintStationSettings(PrintFrame100& f, Recordset& rows, int mmc)
+{
+    QString line;
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(rows, 0);
+        const QString number = port ? TenantOneNumber(f, *port) : QString();
+        if (number.isEmpty())
+            continue;
+        const QString text = mmc == 104 ? TrimBlanks(StoredText(rows.Value(1)))
+                                        : CodeText(f.items, rows.Value(1), 0);
+        line += StationTag(number) + QStringLiteral(" ") + FillTo(text, 17);
+        if (gPrintI % 3 == 0) {
+            PrintLine(line);
+            line.clear();
+        }
+        ++gPrintI;
+    }
+    if (!TrimBlanks(line).isEmpty())
+        PrintLine(line);
+}
+
+void PreviewStationSettings(PreviewPage& p)
+{
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r))
+            continue;
+        p.Append(StationTag(p.Cell(r, 1)) + QStringLiteral(" ") + FillTo(p.Cell(r, 2), 14), 4);
+    }
+    if (!TrimBlanks(p.pending).isEmpty())
+        p.Out(p.pending + QLatin1String(kPrintLineEnd));
+}
+
+}  // namespace tlm

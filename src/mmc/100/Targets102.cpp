@@ -1,0 +1,163 @@
+// MMC 102: nine target stations per station and a chosen option.
+//
+// Table 102 holds the option (choice_code, position 14) and targets 1-9 as ports, targets
+// 6-9 each with a text of at most 18 bytes (positions 7, 9, 11, 13). Sheet column p + 2
+// shows table position p; a target is shown as its port's number in the sheet's tenant.
+// Column 6 (target 4) is always hidden, columns 10-15 (targets 7-9) on the kinds without
+// them; for country 0 the headings of column 7 are language text 8112 and item text 5.
+
+#include "mmc/100/Mmc100.h"
+#include "mmc/100/Print100.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "platform/LegacyText.h"
+#include "print/PrintFile.h"
+#include "sheet/SheetLayout.h"
+#include "sheet/mduSheet.h"
+
+#include <algorithm>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kChoicePosition = 14;
+constexpr int kTargetTextBytes = 18;
+constexpr int kHiddenTargetColumn = 6;
+constexpr int kCountryColumn = 7;
+
+bool IsTextPosition(int position)
+{
+    return position == 7 || position == 9 || position == 11 || position == 13;
+}
+
+bool ShowsTargets7To9(int systemKind)
+{
+    static constexpr int kinds[] = {2, 4, 6, 8, 10, 12, 14, 16, 31, 33, 35, 37};
+    return std::find(std::begin(kinds), std::end(kinds), systemKind) != std::end(kinds);
+}
+
+// Item ids of the print-file labels of targets 1-9.
+constexpr int kTargetLabels[] = {1, 2, 3, 5, 7, 6, 8, 9, 10};
+// Table position of the port of target k (1-9).
+int PortPosition(int target)
+{
+    return target <= 6 ? target : 6 + 2 * (target - 6);
+}
+
+}  // namespace
+
+void LoadTargetSheet(FlexGrid& grid, std::int16_t tenantIndex)
+{
+    gSql = QStringLiteral("SELECT * FROM \"102\"");
+    Recordset table = gCustomerDb.OpenQuery(gSql);
+    std::int16_t mmc = 102;
+    std::int16_t t = tenantIndex;
+    FillRowsByLineType(mmc, t);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        if (!port || !FindStationRecord(table, *port)) {
+            grid.SetTextMatrix(r, 2, GetTextById(gLoadItemRs, 0));
+            for (int c = 3; c < grid.Cols(); ++c)
+                grid.SetTextMatrix(r, c, QString());
+            continue;
+        }
+        grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, table.Value(kChoicePosition), 0));
+        for (int p = 1; p <= 13 && p + 2 < grid.Cols(); ++p) {
+            const QVariant value = table.Value(p);
+            grid.SetTextMatrix(r, p + 2, IsTextPosition(p) ? StoredText(value) : TargetText(value, tenantIndex));
+        }
+    }
+    table.Close();
+
+    if (!ShowsTargets7To9(gSystemKind))
+        for (int c = 10; c <= 15 && c < grid.Cols(); ++c)
+            grid.SetColWidth(c, 0);
+    if (gCountryId == 0 && grid.Cols() > kCountryColumn && grid.FixedRows() > 1) {
+        grid.SetTextMatrix(0, kCountryColumn, GetLangText(8112));
+        grid.SetTextMatrix(1, kCountryColumn, GetTextById(gLoadItemRs, 5));
+    }
+    if (grid.Cols() > kHiddenTargetColumn)
+        grid.SetColWidth(kHiddenTargetColumn, 0);
+}
+
+bool SaveTargetSheet(FlexGrid& grid, std::int16_t tenantIndex)
+{
+    Recordset table = gCustomerDb.OpenTable(QStringLiteral("102"));
+    if (!table.IsOpen())
+        return false;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        if (!port)
+            continue;
+        const bool found = FindStationRecord(table, *port);
+        QVector<QVariant> stored(kChoicePosition + 1);
+        for (int p = 1; found && p <= kChoicePosition; ++p)
+            stored[p] = table.Value(p);
+        if (!EditStationRecord(table, *port))
+            return false;
+        bool ok = table.SetValue(kChoicePosition, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[kChoicePosition]));
+        for (int p = 1; ok && p <= 13; ++p) {
+            const QString cell = p + 2 < grid.Cols() ? grid.TextMatrix(r, p + 2) : QString();
+            ok = table.SetValue(p, IsTextPosition(p) ? QVariant(CutToByteLength(TrimBlanks(cell), kTargetTextBytes))
+                                                     : PortToStore(cell, tenantIndex, stored[p]));
+        }
+        if (!ok || !table.Update()) {
+            table.CancelUpdate();
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrintTargets(PrintFrame100& f, Recordset& rows)
+{
+    const QString title = GetTextById(f.captions, 2);
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(rows, 0);
+        const QString number = port ? TenantOneNumber(f, *port) : QString();
+        if (number.isEmpty())
+            continue;
+        PrintLine(StationTag(number) + QStringLiteral(" ") + title + QStringLiteral(" : ")
+                  + CodeText(f.items, rows.Value(kChoicePosition), 0));
+        for (int target = 1; target <= 9; ++target) {
+            const QString label = GetTextById(f.items, kTargetLabels[target - 1]);
+            if (label.isEmpty())
+                continue;
+            const int position = PortPosition(target);
+            const QString station = TargetNumber(f, rows.Value(position));
+            const QString value = target <= 5 ? station
+                                              : JoinNumberAndText(station, TrimBlanks(StoredText(rows.Value(position + 1))));
+            PrintLine(QString(7, QLatin1Char(' ')) + FillTo(label, 20) + QStringLiteral(" : ") + value);
+        }
+    }
+}
+
+void PreviewTargets(PreviewPage& p)
+{
+    const FlexGrid& g = p.grid;
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r))
+            continue;
+        p.Out(QStringLiteral("(") + AlignRight(p.Cell(r, 1), 4) + QStringLiteral("   ") + p.Cell(0, 2)
+              + QStringLiteral(" : ") + p.Cell(r, 2) + QStringLiteral(" ) "));
+        PairLines lines(p);
+        for (int c = 3; c <= 7 && c < g.Cols(); ++c) {
+            if (g.ColWidth(c) == 0)
+                continue;
+            const QString value = p.Cell(r, c);
+            lines.Add(p.Cell(1, c) + QStringLiteral(" ") + p.Cell(0, c), value.isEmpty() ? GetLangText(10000) : value);
+        }
+        lines.Flush();
+        for (int c = 8; c <= 14 && c + 1 < g.Cols(); c += 2) {
+            if (g.ColWidth(c) == 0)
+                continue;
+            lines.Add(p.Cell(0, c), JoinNumberAndText(p.Cell(r, c), p.Cell(r, c + 1)));
+        }
+        lines.Flush();
+    }
+}
+
+}  // namespace tlm

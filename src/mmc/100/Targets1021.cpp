@@ -1,0 +1,179 @@
+// MMC 1021 and 1022: the sub-tables of MMC 102, an option and five targets per station.
+//
+//   1021  targets 1-4 with a text (table positions 1-8 in pairs, sheet columns 3-10),
+//         target 5 alone (position 9, column 11), the option at position 10
+//   1022  targets 1-5 (positions 1-5, columns 3-7), the text of target 5 (position 6,
+//         column 8), the option at position 7; column 6 (target 4) shows for country 1
+//         only
+//
+// Sheet column = table position + 2. Texts hold at most 18 bytes.
+
+#include "mmc/100/Mmc100.h"
+#include "mmc/100/Print100.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "platform/LegacyText.h"
+#include "print/PrintFile.h"
+#include "sheet/SheetLayout.h"
+#include "sheet/mduSheet.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kTargetTextBytes = 18;
+constexpr int kCountryOnlyColumn = 6;
+
+int ChoicePosition(int mmc)
+{
+    return mmc == 1021 ? 10 : 7;
+}
+
+int LastPosition(int mmc)
+{
+    return mmc == 1021 ? 9 : 6;
+}
+
+bool IsTextPosition(int mmc, int position)
+{
+    return mmc == 1021 ? position % 2 == 0 : position == 6;
+}
+
+// The stored text a text position shows: trimmed for 1021, as stored for 1022.
+QString TextOfPosition(int mmc, const QVariant& value)
+{
+    const QString text = StoredText(value);
+    return mmc == 1021 ? TrimBlanks(text) : text;
+}
+
+}  // namespace
+
+void LoadPartnerSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
+{
+    gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc));
+    Recordset table = gCustomerDb.OpenQuery(gSql);
+    std::int16_t m = mmc;
+    std::int16_t t = tenantIndex;
+    FillRowsByLineType(m, t);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        if (!port || !FindStationRecord(table, *port)) {
+            grid.SetTextMatrix(r, 2, GetTextById(gLoadItemRs, 0));
+            for (int c = 3; c < grid.Cols(); ++c)
+                grid.SetTextMatrix(r, c, QString());
+            continue;
+        }
+        grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, table.Value(ChoicePosition(mmc)), 0));
+        for (int p = 1; p <= LastPosition(mmc) && p + 2 < grid.Cols(); ++p) {
+            const QVariant value = table.Value(p);
+            grid.SetTextMatrix(r, p + 2, IsTextPosition(mmc, p) ? TextOfPosition(mmc, value)
+                                                                : TargetText(value, tenantIndex));
+        }
+    }
+    table.Close();
+    if (mmc == 1022 && gCountryId != 1 && grid.Cols() > kCountryOnlyColumn)
+        grid.SetColWidth(kCountryOnlyColumn, 0);
+}
+
+bool SavePartnerSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
+{
+    Recordset table = gCustomerDb.OpenTable(QString::number(mmc));
+    if (!table.IsOpen())
+        return false;
+    const int choice = ChoicePosition(mmc);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        if (!port)
+            continue;
+        const bool found = FindStationRecord(table, *port);
+        QVector<QVariant> stored(choice + 1);
+        for (int p = 1; found && p <= choice; ++p)
+            stored[p] = table.Value(p);
+        if (!EditStationRecord(table, *port))
+            return false;
+        bool ok = table.SetValue(choice, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[choice]));
+        for (int p = 1; ok && p <= LastPosition(mmc); ++p) {
+            const QString cell = p + 2 < grid.Cols() ? grid.TextMatrix(r, p + 2) : QString();
+            ok = table.SetValue(p, IsTextPosition(mmc, p)
+                                       ? QVariant(CutToByteLength(TrimBlanks(cell), kTargetTextBytes))
+                                       : PortToStore(cell, tenantIndex, stored[p]));
+        }
+        if (!ok || !table.Update()) {
+            table.CancelUpdate();
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrintPartners(PrintFrame100& f, Recordset& rows, int mmc)
+{
+    const QString title = GetTextById(f.captions, 2);
+    const QString pad(7, QLatin1Char(' '));
+    // Item ids of the labels of targets 1-4.
+    const int labels[] = {1, 2, 3, mmc == 1021 ? 5 : 8};
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(rows, 0);
+        const QString number = port ? TenantOneNumber(f, *port) : QString();
+        if (number.isEmpty())
+            continue;
+        const QString choice = CodeText(f.items, rows.Value(ChoicePosition(mmc)), 0);
+        if (mmc == 1021)
+            PrintLine(StationTag(number) + QStringLiteral(" ") + title + QStringLiteral(" : ") + choice);
+        else
+            PrintLine(StationTag(number) + QStringLiteral(" ") + FillTo(title, 16) + QStringLiteral(": ") + choice);
+        for (int target = 1; target <= 4; ++target) {
+            const QString label = GetTextById(f.items, labels[target - 1]);
+            if (label.isEmpty())
+                continue;
+            if (mmc == 1021) {
+                const int position = 2 * target - 1;
+                PrintLine(pad + FillTo(label, 20) + QStringLiteral(" : ")
+                          + JoinNumberAndText(TargetNumber(f, rows.Value(position)),
+                                              TrimBlanks(StoredText(rows.Value(position + 1)))));
+            } else {
+                PrintLine(pad + FillTo(label, 16) + QStringLiteral(": ") + TargetNumber(f, rows.Value(target)));
+            }
+        }
+        if (mmc == 1022) {
+            // Target 5 is always written; its text only beside a number.
+            const QString station = TargetNumber(f, rows.Value(5));
+            const QString text = TrimBlanks(StoredText(rows.Value(6)));
+            PrintLine(pad + FillTo(GetTextById(f.items, 6), 16) + QStringLiteral(": ")
+                      + (station.isEmpty() ? QString() : JoinNumberAndText(station, text)));
+        }
+    }
+}
+
+void PreviewPartners(PreviewPage& p, int mmc)
+{
+    const FlexGrid& g = p.grid;
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r))
+            continue;
+        p.Out(QStringLiteral("(") + AlignRight(p.Cell(r, 1), 4) + QStringLiteral("   ") + p.Cell(0, 2)
+              + QStringLiteral(" : ") + p.Cell(r, 2) + QStringLiteral(" ) "));
+        PairLines lines(p);
+        if (mmc == 1021) {
+            for (int c = 3; c <= 9 && c + 1 < g.Cols(); c += 2)
+                if (g.ColWidth(c) != 0)
+                    lines.Add(p.Cell(0, c), JoinNumberAndText(p.Cell(r, c), p.Cell(r, c + 1)));
+            lines.Flush();
+            continue;
+        }
+        for (int c = 3; c <= 6 && c < g.Cols(); ++c) {
+            if (g.ColWidth(c) == 0)
+                continue;
+            const QString value = p.Cell(r, c);
+            lines.Add(p.Cell(1, c) + QStringLiteral(" ") + p.Cell(0, c), value.isEmpty() ? GetLangText(10000) : value);
+        }
+        lines.Flush();
+        if (g.Cols() > 8)
+            p.Out(QStringLiteral(" ") + FillTo(p.Cell(0, 8), 17) + QStringLiteral(": ")
+                  + FillTo(JoinNumberAndText(p.Cell(r, 7), p.Cell(r, 8)), 26));
+    }
+}
+
+}  // namespace tlm

@@ -1,0 +1,434 @@
+// The one-value station sheets 100, 103 and 104: what the loader shows from a small table,
+// what the saver writes back (values the sheet could not show kept), and the entries of
+// their print file and preview.
+
+#include "mmc/PrintTestFixture.h"
+#include "mmc/TablesSheetFixture.h"
+
+#include "app/mduLogic.h"
+#include "app/mduRegistry.h"
+#include "app/mduStartUp.h"
+#include "mmc/100/Mmc100.h"
+
+namespace tlm::test {
+namespace {
+
+constexpr int kStationDevice = 7;
+
+class Mmc100StationsTest : public TablesSheetFixture {
+protected:
+    void SetUp() override
+    {
+        TablesSheetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        MakeSheetInfoWritable();
+        RegisterMmc100();
+        gTreeItems.clear();
+        for (int mmc : {100, 101, 102, 103, 104}) {
+            TreeItem item;
+            item.index = static_cast<std::uint8_t>(gTreeItems.size());
+            item.mmc_no = static_cast<std::int16_t>(mmc);
+            item.mmc_group = 1;
+            item.text = QStringLiteral("%1 Sheet").arg(mmc);
+            gTreeItems.append(item);
+            ExecReference(QStringLiteral("DELETE FROM LineType WHERE mmc_no = ?"), {mmc});
+            ExecReference(QStringLiteral("INSERT INTO LineType (mmc_no, type_cnt, type_1, country, "
+                                         "\"System\", \"Version\") VALUES (?, 1, ?, ?, ?, ?)"),
+                          {mmc, kStationDevice, kAll, kAll, kVersions});
+            ExecReference(QStringLiteral("DELETE FROM sheet_draw WHERE mmc_no = ?"), {mmc});
+            ExecReference(QStringLiteral("INSERT INTO sheet_draw (mmc_no, combo_flags, fixed_cols, "
+                                         "fixed_rows, cols, rows, col_width, row_height, merge_flag, "
+                                         "country, \"System\", \"Version\") "
+                                         "VALUES (?, '10', 2, ?, ?, ?, 1200, 300, 0, ?, ?, ?)"),
+                          {mmc, mmc == 102 ? 2 : 1, mmc == 100 ? 4 : mmc == 102 ? 16 : 3, mmc == 102 ? 2 : 1, kAll,
+                           kAll, kVersions});
+            ExecReference(QStringLiteral("DELETE FROM item_english WHERE mmc_no = ?"), {mmc});
+        }
+        for (const auto& [id, text] : {std::pair{0, "Normal"}, {1, "Quiet"}, {2, "Loud"}, {10, "Off"},
+                                       {11, "On"}})
+            AddItem(100, id, QString::fromLatin1(text));
+        for (const auto& [id, text] : {std::pair{0, "Off"}, {1, "Busy"}, {2, "No answer"}, {5, "Night"},
+                                       {7, "Label 7"}, {6, "Label 6"}})
+            AddItem(102, id, QString::fromLatin1(text));
+        AddItem(103, 0, QStringLiteral("None"));
+        AddItem(103, 1, QStringLiteral("Ring"));
+        Exec(QStringLiteral("DELETE FROM \"724\""));
+        for (int port = 0; port < 5; ++port)
+            Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"),
+                 {port, kStationDevice, QString::number(201 + port), QString::number(301 + port)});
+    }
+
+    static void AddItem(int mmc, int id, const QString& text, const QString& countries = kAll)
+    {
+        ExecReference(QStringLiteral("INSERT INTO item_english (mmc_no, text_id, text, country, "
+                                     "\"System\", \"Version\") VALUES (?, ?, ?, ?, ?, ?)"),
+                      {mmc, id, text, countries, kAll, kVersions});
+    }
+
+    // Column c of every data row, in the sheet's order.
+    static QStringList Column(const FlexGrid& grid, int c)
+    {
+        QStringList cells;
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+            cells << grid.TextMatrix(r, c);
+        return cells;
+    }
+
+    static QString Row(const QString& table, int port)
+    {
+        QStringList cells;
+        Recordset rs = gCustomerDb.OpenQuery(QStringLiteral("SELECT * FROM \"%1\" WHERE port_no = ?").arg(table),
+                                             {port});
+        if (!rs.IsOpen() || rs.Eof())
+            return QStringLiteral("<none>");
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            cells << (rs.IsNull(i) ? QStringLiteral("<null>") : rs.Text(i));
+        return cells.join(QLatin1Char(','));
+    }
+};
+
+TEST_F(Mmc100StationsTest, SettingsLoadAsItemTextsAndAnUnchangedSaveStoresTheirCodes)
+{
+    Exec(QStringLiteral("INSERT INTO \"100\" VALUES (0, 2, 1)"));
+    Exec(QStringLiteral("INSERT INTO \"100\" VALUES (1, 255, 255)"));
+    Exec(QStringLiteral("INSERT INTO \"100\" VALUES (2, NULL, NULL)"));
+    Exec(QStringLiteral("INSERT INTO \"100\" VALUES (3, 9, 7)"));  // codes no item text applies to
+    FlexGrid* grid = Open(100);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Column(*grid, 1), (QStringList{"201", "202", "203", "204", "205"}));
+    EXPECT_EQ(Column(*grid, 2), (QStringList{"Loud", "Normal", "Normal", "", "Normal"}));
+    EXPECT_EQ(Column(*grid, 3), (QStringList{"On", "Off", "Off", "", "Off"}));
+
+    ASSERT_TRUE(Save(100));
+    EXPECT_EQ(Row("100", 0), "0,2,1");
+    EXPECT_EQ(Row("100", 1), "1,0,0");
+    EXPECT_EQ(Row("100", 2), "2,0,0");
+    EXPECT_EQ(Row("100", 3), "3,9,7");  // what the sheet could not show stays as it was
+    EXPECT_EQ(Row("100", 4), "4,0,0");  // no record before: the defaults shown
+}
+
+TEST_F(Mmc100StationsTest, EditedSettingsAreStoredAndReloaded)
+{
+    FlexGrid* grid = Open(100);
+    ASSERT_TRUE(grid);
+    grid->SetTextMatrix(1, 2, QStringLiteral("Quiet"));
+    grid->SetTextMatrix(1, 3, QStringLiteral("On"));
+    grid->SetTextMatrix(2, 2, QString());  // a blank first setting stores code 0
+    grid->SetTextMatrix(2, 3, QStringLiteral("Loud"));  // an id below 10: nothing valid to store
+    ASSERT_TRUE(Save(100));
+    EXPECT_EQ(Row("100", 0), "0,1,1");
+    EXPECT_EQ(Row("100", 1), "1,0,255");
+    Load(100, 0);
+    EXPECT_EQ(grid->TextMatrix(1, 2), "Quiet");
+    EXPECT_EQ(grid->TextMatrix(1, 3), "On");
+}
+
+TEST_F(Mmc100StationsTest, BeforeVersion214TheSecondSettingIsNeitherShownNorWritten)
+{
+    gDbVersion = 213;
+    Exec(QStringLiteral("INSERT INTO \"100\" VALUES (0, 1, 42)"));
+    FlexGrid* grid = Open(100);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Column(*grid, 3), (QStringList{"", "", "", "", ""}));
+    ASSERT_TRUE(Save(100));
+    EXPECT_EQ(Row("100", 0), "0,1,42");
+    EXPECT_EQ(Row("100", 1), "1,0,<null>");
+}
+
+TEST_F(Mmc100StationsTest, TheTenant2SheetShowsTenant2NumbersOverTheSameRecords)
+{
+    Exec(QStringLiteral("UPDATE \"724\" SET tenant2_no = NULL WHERE port_no = 4"));
+    Exec(QStringLiteral("INSERT INTO \"103\" VALUES (0, 1)"));
+    FlexGrid* grid = Open(103);
+    ASSERT_TRUE(grid);
+    Load(103, 1);
+    EXPECT_EQ(Column(*grid, 1), (QStringList{"301", "302", "303", "304"}));
+    EXPECT_EQ(Column(*grid, 2), (QStringList{"Ring", "None", "None", "None"}));
+    ASSERT_TRUE(Save(103, 1));
+    EXPECT_EQ(Row("103", 0), "0,1");
+    EXPECT_EQ(Row("103", 3), "3,0");
+    EXPECT_EQ(Row("103", 4), "<none>");  // not listed in tenant 2: not written
+}
+
+TEST_F(Mmc100StationsTest, StationTextsAreStoredTrimmedAndCutTo11Bytes)
+{
+    Exec(QStringLiteral("INSERT INTO \"104\" VALUES (0, 'Reception')"));
+    Exec(QStringLiteral("INSERT INTO \"104\" VALUES (1, '   ')"));
+    FlexGrid* grid = Open(104);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Column(*grid, 2), (QStringList{"Reception", "", "", "", ""}));
+    grid->SetTextMatrix(3, 2, QStringLiteral("  Front desk 12  "));  // 14 characters trimmed
+    ASSERT_TRUE(Save(104));
+    EXPECT_EQ(Row("104", 0), "0,Reception");
+    EXPECT_EQ(Row("104", 1), "1,");
+    EXPECT_EQ(Row("104", 2), "2,Front desk ");
+    EXPECT_EQ(Row("104", 4), "4,");
+}
+
+TEST_F(Mmc100StationsTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
+{
+    Exec(QStringLiteral("INSERT INTO \"103\" VALUES (0, 1)"));
+    FlexGrid* grid = Open(103);
+    ASSERT_TRUE(grid);
+    grid->SetTextMatrix(1, 2, QStringLiteral("None"));
+    Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"103\" BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    AnswerBoxes({QMessageBox::Ok});
+    EXPECT_FALSE(Save(103));
+    EXPECT_EQ(Row("103", 0), "0,1");
+    EXPECT_EQ(Row("103", 1), "<none>");
+}
+
+TEST_F(Mmc100StationsTest, OtherNumbersOfTheRangeLeaveTheGridAndTablesAlone)
+{
+    FlexGrid* grid = Open(100);
+    ASSERT_TRUE(grid);
+    const QStringList before = Column(*grid, 2);
+    for (std::int16_t mmc : {106, 107}) {
+        std::int16_t tenant = 0;
+        std::int16_t group = 0;
+        LoadSheetMmc100(mmc, tenant, group);
+        EXPECT_EQ(Column(*grid, 2), before);
+        EXPECT_TRUE(SaveSheetMmc100(mmc, tenant, group));
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"100\"")), 0);
+}
+
+// ---- 101: passcodes --------------------------------------------------------------------
+
+TEST_F(Mmc100StationsTest, PasscodesShowAsAMaskAndOnlyChangedCellsAreWritten)
+{
+    SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionOption), kStationPasscodeValue, QString());
+    Exec(QStringLiteral("INSERT INTO \"101\" VALUES (0, '1111')"));
+    Exec(QStringLiteral("INSERT INTO \"101\" VALUES (1, '2222')"));
+    Exec(QStringLiteral("INSERT INTO \"101\" VALUES (2, '3333')"));
+    Exec(QStringLiteral("INSERT INTO \"101\" VALUES (3, '  ')"));
+    FlexGrid* grid = Open(101);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Column(*grid, 2), (QStringList{"****", "****", "****", "", ""}));
+    EXPECT_TRUE(grid->property(kMaskedEditingProperty).toBool());
+
+    grid->SetTextMatrix(2, 2, QString());            // emptied: the default passcode
+    grid->SetTextMatrix(3, 2, QStringLiteral(" 1234 "));  // typed: stored trimmed
+    ASSERT_TRUE(Save(101));
+    EXPECT_EQ(Row("101", 0), "0,1111");  // the mask: untouched
+    EXPECT_EQ(Row("101", 1), "1,6583");
+    EXPECT_EQ(Row("101", 2), "2,1234");
+    EXPECT_EQ(Row("101", 3), "3,6583");  // blank passcode, saved unchanged
+    EXPECT_EQ(Row("101", 4), "4,6583");  // no record before
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"101\"")), 5);
+    Load(101, 0);
+    EXPECT_EQ(Column(*grid, 2), (QStringList{"****", "****", "****", "****", "****"}));
+}
+
+TEST_F(Mmc100StationsTest, TypingTheMaskItselfAddsNoRecordAndTheSettingGivesTheDefault)
+{
+    SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionOption), kStationPasscodeValue,
+                  QStringLiteral(" 90210 "));
+    FlexGrid* grid = Open(101);
+    ASSERT_TRUE(grid);
+    grid->SetTextMatrix(1, 2, QStringLiteral("****"));
+    ASSERT_TRUE(Save(101));
+    SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionOption), kStationPasscodeValue, QString());
+    EXPECT_EQ(Row("101", 0), "<none>");
+    EXPECT_EQ(Row("101", 1), "1,9021");  // cut to the column's four characters
+}
+
+// ---- 102: targets ------------------------------------------------------------------------
+
+TEST_F(Mmc100StationsTest, TargetsShowAsNumbersOfTheSheetsTenantAndKeepWhatItCannotShow)
+{
+    Exec(QStringLiteral("UPDATE \"724\" SET tenant2_no = NULL WHERE port_no = 3"));
+    // Station 0: option 1, targets 1 and 2 on ports 3 and 4, target 6 with a 20-byte text,
+    // target 4 (hidden) on port 2.
+    Exec(QStringLiteral("INSERT INTO \"102\" VALUES (0, 3, 4, -32768, 2, NULL, -32768, "
+                        "'abcdefghijklmnopqrst', -32768, NULL, -32768, '', -32768, ' ', 1)"));
+    FlexGrid* grid = Open(102);
+    ASSERT_TRUE(grid);
+    Load(102, 1);
+    ASSERT_EQ(grid->TextMatrix(2, 1), "301");
+    EXPECT_EQ(grid->TextMatrix(2, 2), "Busy");
+    EXPECT_EQ(grid->TextMatrix(2, 3), "");  // port 3 has no tenant-2 number
+    EXPECT_EQ(grid->TextMatrix(2, 4), "305");
+    EXPECT_EQ(grid->TextMatrix(2, 6), "303");
+    EXPECT_EQ(grid->TextMatrix(2, 9), "abcdefghijklmnopqrst");
+    EXPECT_EQ(grid->TextMatrix(3, 2), "Off");  // no record
+    ASSERT_TRUE(Save(102, 1));
+    EXPECT_EQ(Row("102", 0), "0,3,4,-32768,2,-32768,-32768,abcdefghijklmnopqr,-32768,,-32768,,-32768,,1");
+    EXPECT_EQ(Row("102", 1), "1,-32768,-32768,-32768,-32768,-32768,-32768,,-32768,,-32768,,-32768,,0");
+
+    grid->SetTextMatrix(2, 3, QStringLiteral("302"));  // a number of tenant 2
+    grid->SetTextMatrix(2, 4, QStringLiteral("999"));  // no port has it: the stored one stays
+    grid->SetTextMatrix(2, 6, QString());              // emptied
+    grid->SetTextMatrix(2, 2, QString());              // a blank option stores 0
+    ASSERT_TRUE(Save(102, 1));
+    EXPECT_EQ(Row("102", 0), "0,1,4,-32768,-32768,-32768,-32768,abcdefghijklmnopqr,-32768,,-32768,,-32768,,0");
+}
+
+TEST_F(Mmc100StationsTest, TargetColumnsFollowTheSystemKindAndTheCountry)
+{
+    struct Case {
+        int kind;
+        int country;
+        bool targets7To9;
+    };
+    for (const Case c : {Case{30, 0, false}, Case{31, 0, true}, Case{2, 1, true}, Case{1, 1, false}}) {
+        SCOPED_TRACE(c.kind);
+        gSystemKind = std::uint8_t(c.kind);
+        gCountryId = std::uint8_t(c.country);
+        FlexGrid* grid = Open(102);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->ColWidth(6), 0);
+        for (int col = 10; col <= 15; ++col)
+            EXPECT_EQ(grid->ColWidth(col) != 0, c.targets7To9) << col;
+        EXPECT_NE(grid->ColWidth(7), 0);
+        if (c.country == 0) {
+            EXPECT_EQ(grid->TextMatrix(0, 7), GetLangText(8112));
+            EXPECT_EQ(grid->TextMatrix(1, 7), "Night");
+        } else {
+            EXPECT_NE(grid->TextMatrix(1, 7), "Night");
+        }
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
+// ---- Print file and preview ---------------------------------------------------------------
+
+class Mmc100StationsPrintTest : public PrintFileFixture {
+protected:
+    void SetUp() override
+    {
+        PrintFileFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        gSystemKind = 30;
+        Database reference;
+        ASSERT_TRUE(reference.Open(gSheetInfoDb.Path()));
+        for (int mmc : {100, 101, 102, 103, 104}) {
+            ASSERT_TRUE(reference.Execute(QStringLiteral("DELETE FROM item_english WHERE mmc_no = ?"), {mmc}));
+            ASSERT_TRUE(reference.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = ?"), {mmc}));
+        }
+        Items(100, {{0, QStringLiteral("Normal")}, {2, QStringLiteral("Loud")}});
+        Items(103, {{0, QStringLiteral("None")}, {1, QStringLiteral("A seventeen+ text")}});
+        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"724\"")));
+    }
+    static void Station(int port, const QVariant& tenant1, const QVariant& tenant2 = {})
+    {
+        Insert(gCustomerDb, QStringLiteral("724"), {port, kStationDevice, tenant1, tenant2});
+    }
+};
+
+TEST_F(Mmc100StationsPrintTest, EntriesGoThreeToALineUnderTenant1Numbers)
+{
+    for (int port = 0; port < 5; ++port) {
+        Station(port, QString::number(201 + port));
+        Insert(gCustomerDb, QStringLiteral("100"), {port, port == 2 ? 2 : 255, 255});
+    }
+    const QString normal = QStringLiteral("Normal") + Blanks(11);
+    EXPECT_TEXT(Section(100), (QStringList{
+                                  QStringLiteral("[ MMC 100 ]"),
+                                  "( 201) " + normal + "( 202) " + normal + "( 203) Loud" + Blanks(13),
+                                  "( 204) " + normal + "( 205) " + normal,
+                                  "", "", ""}));
+}
+
+TEST_F(Mmc100StationsPrintTest, RecordsWithoutATenant1NumberAreLeftOutAndTheRestCloseUp)
+{
+    Station(0, QStringLiteral("201"));
+    Station(1, QVariant(), QStringLiteral("302"));  // tenant 2 only
+    Station(2, QStringLiteral("  "));
+    Station(3, QStringLiteral("204"));
+    Station(4, QStringLiteral("20005"));  // wider than its field: written whole
+    for (int port : {0, 1, 2, 3, 4, 9})  // port 9 has no row in 724
+        Insert(gCustomerDb, QStringLiteral("104"), {port, port == 3 ? QVariant() : QVariant(QStringLiteral("T%1").arg(port))});
+    EXPECT_TEXT(Section(104), (QStringList{QStringLiteral("[ MMC 104 ]"),
+                                           "( 201) T0" + Blanks(15) + "( 204) " + Blanks(17) + "(20005) T4"
+                                               + Blanks(15),
+                                           "", "", ""}));
+}
+
+TEST_F(Mmc100StationsPrintTest, AnItemTextWiderThanItsFieldIsWrittenWhole)
+{
+    Station(0, QStringLiteral("201"));
+    Station(1, QStringLiteral("202"));
+    Insert(gCustomerDb, QStringLiteral("103"), {0, 1});
+    Insert(gCustomerDb, QStringLiteral("103"), {1, 0});
+    EXPECT_TEXT(Section(103), (QStringList{QStringLiteral("[ MMC 103 ]"),
+                                           "( 201) A seventeen+ text( 202) None" + Blanks(13), "", "", ""}));
+}
+
+TEST_F(Mmc100StationsPrintTest, PasscodesAndTheNumbersWithoutACaseWriteOnlyTheFrame)
+{
+    Station(0, QStringLiteral("201"));
+    Insert(gCustomerDb, QStringLiteral("101"), {0, QStringLiteral("1234")});
+    EXPECT_TEXT(Section(101), (QStringList{QStringLiteral("[ MMC 101 ]"), "", "", ""}));
+}
+
+TEST_F(Mmc100StationsPrintTest, TargetsPrintUnderTheirLabelsWithTenant1Numbers)
+{
+    Captions(102, {{2, QStringLiteral("Option")}});
+    Items(102, {{0, QStringLiteral("Off")}, {1, QStringLiteral("Busy")}, {2, QStringLiteral("No answer")},
+                {5, QStringLiteral("Hidden one")}, {6, QStringLiteral("Six")}, {8, QStringLiteral("Seven")},
+                {9, QStringLiteral("Eight")}});
+    Station(0, QStringLiteral("201"));
+    Station(1, QStringLiteral("202"), QStringLiteral("302"));
+    Station(2, QVariant(), QStringLiteral("303"));
+    Insert(gCustomerDb, QStringLiteral("102"),
+           {0, 1, 2, -32768, 1, 1, 1, QStringLiteral(" Desk "), -32768, QStringLiteral("Door"), 1, QVariant(),
+            -32768, QStringLiteral("x"), 255});
+    Insert(gCustomerDb, QStringLiteral("102"),  // no tenant-1 number: left out
+           {2, 1, 1, 1, 1, 1, 1, QVariant(), 1, QVariant(), 1, QVariant(), 1, QVariant(), 1});
+    const QString pad = Blanks(7);
+    EXPECT_TEXT(Section(102), (QStringList{QStringLiteral("[ MMC 102 ]"), QStringLiteral("( 201) Option : Off"),
+                                           pad + FillTo(QStringLiteral("Busy"), 20) + " : 202",
+                                           pad + FillTo(QStringLiteral("No answer"), 20) + " : ",
+                                           pad + FillTo(QStringLiteral("Hidden one"), 20) + " : 202",
+                                           pad + FillTo(QStringLiteral("Six"), 20) + " : 202-Desk",
+                                           pad + FillTo(QStringLiteral("Seven"), 20) + " : Door",
+                                           pad + FillTo(QStringLiteral("Eight"), 20) + " : 202",
+                                           "", "", ""}));
+}
+
+class Mmc100StationsPreviewTest : public PreviewFixture {};
+
+TEST_F(Mmc100StationsPreviewTest, EntriesGoFourToALineAndHiddenRowsDoNotCount)
+{
+    SetGrid({"port|Stn|Setting", "0|201|Normal", "1|202|Loud", "2|299|Hidden", "3|203|Normal",
+             "4|204|A text wider than 14", "5|205|Normal"},
+            1, 2, {3});
+    const QString normal = QStringLiteral("Normal") + Blanks(8);
+    EXPECT_TEXT(Build(100), (QStringList{"( 201) " + normal + "( 202) Loud" + Blanks(10) + "( 203) " + normal
+                                             + "( 204) A text wider than 14",
+                                         "( 205) " + normal, ""}));
+}
+
+TEST_F(Mmc100StationsPreviewTest, PasscodesHaveNoPreview)
+{
+    SetGrid({"port|Stn|Passcode", "0|201|****"}, 1, 2);
+    EXPECT_TRUE(Build(101).isEmpty());
+    EXPECT_TRUE(Build(106).isEmpty());
+}
+
+TEST_F(Mmc100StationsPreviewTest, TargetsGoTwoToALineAndHiddenColumnsAreLeftOut)
+{
+    SetGrid({"p|Stn|Option|T1|T2|T3|T4|T5|T6|Text6|T7|Text7|T8|Text8|T9|Text9",
+             "p|Stn|Kind|Busy|NoAns|Both|Hid|Night|Six|t|Seven|t|Eight|t|Nine|t",
+             "0|201|Off|202||204|205|206||Desk|207||||||"},
+            2, 2);
+    form.grdPrint.SetColWidth(6, 0);
+    for (int c : {12, 13, 14, 15})
+        form.grdPrint.SetColWidth(c, 0);
+    const QString none = GetLangText(10000);
+    const auto entry = [](const QString& label, int width, const QString& value) {
+        return FillTo(label, width) + QStringLiteral(": ") + FillTo(value, 26);
+    };
+    EXPECT_TEXT(Build(102), (QStringList{
+                                QStringLiteral("( 201   Option : Off ) "),
+                                " " + entry("Busy T1", 17, "202") + entry("NoAns T2", 12, none),
+                                " " + entry("Both T3", 17, "204") + entry("Night T5", 12, "206"),
+                                " " + entry("T6", 17, "Desk") + entry("T7", 12, "207")}));
+}
+
+}  // namespace
+}  // namespace tlm::test
