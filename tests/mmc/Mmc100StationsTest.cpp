@@ -25,7 +25,10 @@ protected:
         MakeSheetInfoWritable();
         RegisterMmc100();
         gTreeItems.clear();
-        for (int mmc : {100, 101, 102, 103, 104}) {
+        // Each sheet: MMC, fixed rows, columns.
+        const int sheets[][3] = {{100, 1, 4}, {101, 1, 3}, {102, 2, 16}, {103, 1, 3}, {104, 1, 3},
+                                 {109, 1, 5}, {1021, 1, 12}, {1022, 2, 9}, {1031, 1, 4}};
+        for (const auto& [mmc, fixedRows, cols] : sheets) {
             TreeItem item;
             item.index = static_cast<std::uint8_t>(gTreeItems.size());
             item.mmc_no = static_cast<std::int16_t>(mmc);
@@ -41,9 +44,9 @@ protected:
                                          "fixed_rows, cols, rows, col_width, row_height, merge_flag, "
                                          "country, \"System\", \"Version\") "
                                          "VALUES (?, '10', 2, ?, ?, ?, 1200, 300, 0, ?, ?, ?)"),
-                          {mmc, mmc == 102 ? 2 : 1, mmc == 100 ? 4 : mmc == 102 ? 16 : 3, mmc == 102 ? 2 : 1, kAll,
-                           kAll, kVersions});
+                          {mmc, fixedRows, cols, fixedRows, kAll, kAll, kVersions});
             ExecReference(QStringLiteral("DELETE FROM item_english WHERE mmc_no = ?"), {mmc});
+            ExecReference(QStringLiteral("DELETE FROM default_english WHERE mmc_no = ?"), {mmc});
         }
         for (const auto& [id, text] : {std::pair{0, "Normal"}, {1, "Quiet"}, {2, "Loud"}, {10, "Off"},
                                        {11, "On"}})
@@ -71,6 +74,14 @@ protected:
     {
         QStringList cells;
         for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+            cells << grid.TextMatrix(r, c);
+        return cells;
+    }
+
+    static QStringList RowTexts(const FlexGrid& grid, int r)
+    {
+        QStringList cells;
+        for (int c = 0; c < grid.Cols(); ++c)
             cells << grid.TextMatrix(r, c);
         return cells;
     }
@@ -293,6 +304,86 @@ TEST_F(Mmc100StationsTest, TargetColumnsFollowTheSystemKindAndTheCountry)
     }
 }
 
+// ---- 1021, 1022: targets of the sub-tables -------------------------------------------------
+
+TEST_F(Mmc100StationsTest, SubTableTargetsAndTextsRoundTrip)
+{
+    AddItem(1021, 0, QStringLiteral("Zero"));
+    AddItem(1021, 3, QStringLiteral("Three"));
+    AddItem(1022, 0, QStringLiteral("Zero"));
+    Exec(QStringLiteral("INSERT INTO \"1021\" VALUES (0, 1, ' Desk ', NULL, NULL, 9, 'Far', -32768, '', 2, 7)"));
+    Exec(QStringLiteral("INSERT INTO \"1022\" VALUES (0, 1, 2, -32768, 3, 4, ' Text5 ', 255)"));
+    FlexGrid* grid = Open(1021);
+    ASSERT_TRUE(grid);
+    // port 9 has no row in 724; code 7 has no item text
+    EXPECT_EQ(RowTexts(*grid, 1), (QStringList{"0", "201", "", "202", "Desk", "", "", "", "Far", "", "", "203"}));
+    grid->SetTextMatrix(2, 4, QStringLiteral("  A text longer than 18 bytes"));
+    grid->SetTextMatrix(2, 2, QStringLiteral("Three"));
+    grid->SetTextMatrix(2, 3, QStringLiteral("205"));
+    ASSERT_TRUE(Save(1021));
+    EXPECT_EQ(Row("1021", 0), "0,1,Desk,-32768,,9,Far,-32768,,2,7");
+    EXPECT_EQ(Row("1021", 1), "1,4,A text longer than,-32768,,-32768,,-32768,,-32768,3");
+
+    gCountryId = 0;
+    grid = Open(1022);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->ColWidth(6), 0);  // target 4 shows for country 1 only
+    EXPECT_EQ(RowTexts(*grid, 2), (QStringList{"0", "201", "Zero", "202", "203", "", "204", "205", " Text5 "}));
+    ASSERT_TRUE(Save(1022));
+    EXPECT_EQ(Row("1022", 0), "0,1,2,-32768,3,4,Text5,0");  // the hidden target saved as loaded
+    gCountryId = 1;
+    grid = Open(1022);
+    ASSERT_TRUE(grid);
+    EXPECT_NE(grid->ColWidth(6), 0);
+}
+
+// ---- 109, 1031: coded settings -------------------------------------------------------------
+
+TEST_F(Mmc100StationsTest, ThreeSettingsShowTheirBandsAndBlankCellsStoreTheFirstOfEach)
+{
+    for (const auto& [id, text] : {std::pair{0, "Zero"}, {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"},
+                                   {5, "Five"}})
+        AddItem(109, id, QString::fromLatin1(text));
+    ExecReference(QStringLiteral("INSERT INTO default_english (mmc_no, mmc_field_index, mmc_field_other, "
+                                 "default_text, option, country, \"System\", \"Version\") "
+                                 "VALUES (109, 2, 1, 'Zero', 0, ?, ?, ?), (109, 3, 1, 'Three', 0, ?, ?, ?), "
+                                 "(109, 4, 1, 'Five', 0, ?, ?, ?)"),
+                  {kAll, kAll, kVersions, kAll, kAll, kVersions, kAll, kAll, kVersions});
+    Exec(QStringLiteral("INSERT INTO \"109\" VALUES (0, 255, 255, 255)"));
+    Exec(QStringLiteral("INSERT INTO \"109\" VALUES (1, 0, 1, 1)"));
+    Exec(QStringLiteral("INSERT INTO \"109\" VALUES (2, 1, 0, 0)"));
+    FlexGrid* grid = Open(109);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(RowTexts(*grid, 1).mid(2), (QStringList{"One", "Two", "Four"}));
+    EXPECT_EQ(RowTexts(*grid, 2).mid(2), (QStringList{"Zero", "Three", "Five"}));
+    EXPECT_EQ(RowTexts(*grid, 4).mid(2), (QStringList{"Zero", "Three", "Five"}));  // defaults
+    for (int c = 2; c <= 4; ++c)
+        grid->SetTextMatrix(3, c, QString());
+    grid->SetTextMatrix(1, 3, QStringLiteral("One"));  // below the band of the second setting
+    ASSERT_TRUE(Save(109));
+    EXPECT_EQ(Row("109", 0), "0,1,255,0");
+    EXPECT_EQ(Row("109", 1), "1,0,1,1");
+    EXPECT_EQ(Row("109", 2), "2,1,0,0");  // blank cells
+    EXPECT_EQ(Row("109", 3), "3,0,1,1");  // no record: the defaults' codes
+}
+
+TEST_F(Mmc100StationsTest, TwoSettingsWithoutARecordShowOptions0And1)
+{
+    AddItem(1031, 0, QStringLiteral("No"));
+    AddItem(1031, 1, QStringLiteral("Yes"));
+    Exec(QStringLiteral("INSERT INTO \"1031\" VALUES (0, 255, NULL)"));
+    Exec(QStringLiteral("INSERT INTO \"1031\" VALUES (1, 1, 12)"));
+    FlexGrid* grid = Open(1031);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(RowTexts(*grid, 1).mid(2), (QStringList{"No", "No"}));
+    EXPECT_EQ(RowTexts(*grid, 2).mid(2), (QStringList{"Yes", ""}));
+    EXPECT_EQ(RowTexts(*grid, 3).mid(2), (QStringList{"No", "Yes"}));
+    ASSERT_TRUE(Save(1031));
+    EXPECT_EQ(Row("1031", 0), "0,0,0");
+    EXPECT_EQ(Row("1031", 1), "1,1,12");
+    EXPECT_EQ(Row("1031", 2), "2,0,1");
+}
+
 // ---- Print file and preview ---------------------------------------------------------------
 
 class Mmc100StationsPrintTest : public PrintFileFixture {
@@ -305,7 +396,7 @@ protected:
         gSystemKind = 30;
         Database reference;
         ASSERT_TRUE(reference.Open(gSheetInfoDb.Path()));
-        for (int mmc : {100, 101, 102, 103, 104}) {
+        for (int mmc : {100, 101, 102, 103, 104, 109, 1021, 1022, 1031}) {
             ASSERT_TRUE(reference.Execute(QStringLiteral("DELETE FROM item_english WHERE mmc_no = ?"), {mmc}));
             ASSERT_TRUE(reference.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = ?"), {mmc}));
         }
@@ -390,6 +481,49 @@ TEST_F(Mmc100StationsPrintTest, TargetsPrintUnderTheirLabelsWithTenant1Numbers)
                                            "", "", ""}));
 }
 
+TEST_F(Mmc100StationsPrintTest, SubTableTargetsPrintUnderTheirLabels)
+{
+    Captions(1021, {{2, QStringLiteral("Mode")}});
+    Items(1021, {{0, QStringLiteral("Zero")}, {1, QStringLiteral("First")}, {5, QStringLiteral("Fourth")}});
+    Captions(1022, {{2, QStringLiteral("Mode")}});
+    Items(1022, {{0, QStringLiteral("Zero")}, {2, QStringLiteral("Second")}, {6, QStringLiteral("Fifth")}});
+    Station(0, QStringLiteral("201"));
+    Station(1, QStringLiteral("202"));
+    Insert(gCustomerDb, QStringLiteral("1021"), {0, 1, QStringLiteral("Desk"), 1, QVariant(), 1, QVariant(), -32768,
+                                                 QStringLiteral(" Far "), 1, 255});
+    Insert(gCustomerDb, QStringLiteral("1022"), {0, -32768, 1, 1, 1, -32768, QStringLiteral("Lost"), 0});
+    Insert(gCustomerDb, QStringLiteral("1022"), {1, 1, 1, 1, 1, 0, QStringLiteral("Text"), 0});
+    const QString pad = Blanks(7);
+    EXPECT_TEXT(Section(1021), (QStringList{QStringLiteral("[ MMC 1021 ]"), QStringLiteral("( 201) Mode : Zero"),
+                                            pad + FillTo(QStringLiteral("First"), 20) + " : 202-Desk",
+                                            pad + FillTo(QStringLiteral("Fourth"), 20) + " : Far", "", "", ""}));
+    EXPECT_TEXT(Section(1022), (QStringList{QStringLiteral("[ MMC 1022 ]"), "( 201) " + FillTo("Mode", 16) + ": Zero",
+                                            pad + FillTo(QStringLiteral("Second"), 16) + ": 202",
+                                            pad + FillTo(QStringLiteral("Fifth"), 16) + ": ",  // a text without a number
+                                            "( 202) " + FillTo("Mode", 16) + ": Zero",
+                                            pad + FillTo(QStringLiteral("Second"), 16) + ": 202",
+                                            pad + FillTo(QStringLiteral("Fifth"), 16) + ": 201-Text", "", "", ""}));
+}
+
+TEST_F(Mmc100StationsPrintTest, SettingsPrintOneLineAStation)
+{
+    Items(109, {{0, QStringLiteral("Zero")}, {1, QStringLiteral("One")}, {2, QStringLiteral("Two")},
+                {4, QStringLiteral("Four")}, {5, QStringLiteral("Five")}});
+    Captions(1031, {{2, QStringLiteral("Left")}, {3, QStringLiteral("Right")}});
+    Items(1031, {{0, QStringLiteral("No")}, {1, QStringLiteral("Yes")}});
+    Station(0, QStringLiteral("201"));
+    Insert(gCustomerDb, QStringLiteral("109"), {0, 255, 255, 255});
+    Insert(gCustomerDb, QStringLiteral("109"), {3, 0, 0, 1});  // no row in 724
+    Insert(gCustomerDb, QStringLiteral("1031"), {0, 255, 255});
+    EXPECT_TEXT(Section(109), (QStringList{QStringLiteral("[ MMC 109 ]"),
+                                           "( 201) " + FillTo("One", 10) + FillTo("Two", 10) + FillTo("Four", 10),
+                                           "", "", ""}));
+    // An unset second setting prints as option 1, as a station without a record shows it.
+    EXPECT_TEXT(Section(1031), (QStringList{QStringLiteral("[ MMC 1031 ]"),
+                                            FillTo(QStringLiteral("( 201) Left : No"), 40) + "Right : Yes", "", "",
+                                            ""}));
+}
+
 class Mmc100StationsPreviewTest : public PreviewFixture {};
 
 TEST_F(Mmc100StationsPreviewTest, EntriesGoFourToALineAndHiddenRowsDoNotCount)
@@ -428,6 +562,23 @@ TEST_F(Mmc100StationsPreviewTest, TargetsGoTwoToALineAndHiddenColumnsAreLeftOut)
                                 " " + entry("Busy T1", 17, "202") + entry("NoAns T2", 12, none),
                                 " " + entry("Both T3", 17, "204") + entry("Night T5", 12, "206"),
                                 " " + entry("T6", 17, "Desk") + entry("T7", 12, "207")}));
+}
+
+TEST_F(Mmc100StationsPreviewTest, SubTablesAndSettingsLayTheirCellsOut)
+{
+    SetGrid({"p|Stn|Mode|T1|T2|T3|T4|T5|Text5", "p|Stn|Kind|a|b|c|d|e|t", "0|201|Zero|202||204|205||Desk"}, 2, 2);
+    form.grdPrint.SetColWidth(6, 0);
+    const auto entry = [](const QString& label, int width, const QString& value) {
+        return FillTo(label, width) + QStringLiteral(": ") + FillTo(value, 26);
+    };
+    EXPECT_TEXT(Build(1022), (QStringList{QStringLiteral("( 201   Mode : Zero ) "),
+                                          " " + entry("a T1", 17, "202") + entry("b T2", 12, GetLangText(10000)),
+                                          " " + entry("c T3", 17, "204"), " " + entry("Text5", 17, "Desk")}));
+    SetGrid({"p|Stn|First|Second|Third", "0|201|One|Two|Four", "1|202|A|B|C"}, 1, 2, {2});
+    EXPECT_TEXT(Build(109), (QStringList{"( 201) " + FillTo("First : One", 25) + FillTo("Second : Two", 25)
+                                         + FillTo("Third : Four", 25)}));
+    SetGrid({"p|Stn|Left|Right", "0|201|No|Yes"}, 1, 2);
+    EXPECT_TEXT(Build(1031), (QStringList{"( 201) " + FillTo("Left : No", 40) + "Right : Yes"}));
 }
 
 }  // namespace

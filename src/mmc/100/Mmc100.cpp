@@ -37,6 +37,10 @@ void LoadSheetMmc100(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     case 1022:
         LoadPartnerSheet(grid, mmc, tenantIndex);
         break;
+    case 109:
+    case 1031:
+        LoadSettingsSheet(grid, mmc, tenantIndex);
+        break;
     case 108:
     case 1081:
     case 1082:
@@ -65,6 +69,9 @@ bool SaveSheetMmc100(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     case 1021:
     case 1022:
         return SavePartnerSheet(grid, mmc, tenantIndex);
+    case 109:
+    case 1031:
+        return SaveSettingsSheet(grid, mmc);
     case 101:
         return SavePasscodeSheet(grid);
     default:
@@ -94,6 +101,10 @@ void PrintFileMmc100(Recordset& rows, std::int16_t& mmc)
         case 1022:
             PrintPartners(f, rows, mmc);
             break;
+        case 109:
+        case 1031:
+            PrintSettings(f, rows, mmc);
+            break;
         default:
             // 101 (passcodes are never printed), 106, 107, 108: no line.
             break;
@@ -118,6 +129,10 @@ void PrintDataOfMmc_100(PrintPreview& form, std::int16_t& mmc)
     case 1021:
     case 1022:
         PreviewPartners(p, mmc);
+        break;
+    case 109:
+    case 1031:
+        PreviewSettings(p, mmc);
         break;
     default:
         // 101 (passcodes are never shown), 106-108: no line.

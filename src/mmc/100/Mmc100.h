@@ -8,8 +8,9 @@
 //   Passcode101.cpp  101             station passcodes (never printed or previewed)
 //   Targets102.cpp   102             nine targets and an option per station
 //   Targets1021.cpp  1021, 1022      five targets and an option per station
+//   Settings109.cpp  109, 1031       coded settings per station
 //   Overview108.cpp  108, 1081, 1082 the read-only overviews (loaded only)
-// 105-107, 109 and 1031 have no case yet: their sheets keep the layout as drawn, save
+// 105-107 have no case yet: their sheets keep the layout as drawn, save
 // nothing, print and preview nothing.
 
 #include "platform/Database.h"
@@ -65,6 +66,10 @@ bool SaveTargetSheet(FlexGrid& grid, std::int16_t tenantIndex);
 // 1021, 1022: the option and five targets of every station.
 void LoadPartnerSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex);
 bool SavePartnerSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex);
+
+// 109, 1031: coded settings per station.
+void LoadSettingsSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex);
+bool SaveSettingsSheet(FlexGrid& grid, std::int16_t mmc);
 
 // ---- What the sheets share --------------------------------------------------------------
 

@@ -55,5 +55,8 @@ void PreviewTargets(PreviewPage& p);
 // 1021, 1022: a heading line and the target lines a station.
 void PrintPartners(PrintFrame100& f, Recordset& rows, int mmc);
 void PreviewPartners(PreviewPage& p, int mmc);
+// 109, 1031: one line a station.
+void PrintSettings(PrintFrame100& f, Recordset& rows, int mmc);
+void PreviewSettings(PreviewPage& p, int mmc);
 
 }  // namespace tlm

@@ -1,0 +1,149 @@
+// MMC 109 and 1031: coded settings per station, each shown as an item text.
+//
+//   109   three settings: setting1 stores the item id, setting2 the id - 2, setting3 the
+//         id - 4; unset (Null or 255) they show ids 1, 2 and 4. A station without a record
+//         shows the default texts of its columns.
+//   1031  two settings storing the item id; unset they show id 0. A station without a
+//         record shows ids 0 and 1, and the print file shows an unset second setting as
+//         id 1 as well.
+
+#include "mmc/100/Mmc100.h"
+#include "mmc/100/Print100.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "sheet/SheetLayout.h"
+#include "sheet/mduSheet.h"
+
+namespace tlm {
+
+namespace {
+
+// The item id a stored setting shows: the code plus offset, unsetId when unset.
+int ShownId(const QVariant& stored, int offset, int unsetId)
+{
+    return IsUnsetCode(stored) ? unsetId : int(*NumberFromValue(stored)) + offset;
+}
+
+struct Setting {
+    int position;  // in the table; sheet column = position + 1
+    int offset;    // item id = code + offset
+    int unsetId;   // item id shown for an unset code
+    int blankId;   // item id a blank cell stores
+};
+
+constexpr Setting kSettings109[] = {{1, 0, 1, 1}, {2, 2, 2, 2}, {3, 4, 4, 4}};
+constexpr Setting kSettings1031[] = {{1, 0, 0, 0}, {2, 0, 0, 0}};
+
+template <typename Settings>
+bool SaveSettings(FlexGrid& grid, int mmc, const Settings& settings)
+{
+    Recordset table = gCustomerDb.OpenTable(QString::number(mmc));
+    if (!table.IsOpen())
+        return false;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        if (!port)
+            continue;
+        const bool found = FindStationRecord(table, *port);
+        QVariant stored[4];
+        for (const Setting& s : settings)
+            stored[s.position] = found ? table.Value(s.position) : QVariant();
+        if (!EditStationRecord(table, *port))
+            return false;
+        bool ok = true;
+        for (const Setting& s : settings) {
+            const QString cell = s.position + 1 < grid.Cols() ? grid.TextMatrix(r, s.position + 1) : QString();
+            ok = ok && table.SetValue(s.position, CodeToStore(cell, s.offset, s.blankId, stored[s.position]));
+        }
+        if (!ok || !table.Update()) {
+            table.CancelUpdate();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void LoadSettingsSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
+{
+    gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc));
+    Recordset table = gCustomerDb.OpenQuery(gSql);
+    std::int16_t m = mmc;
+    std::int16_t t = tenantIndex;
+    FillRowsByLineType(m, t);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        const bool found = port && FindStationRecord(table, *port);
+        if (mmc == 109) {
+            for (const Setting& s : kSettings109) {
+                if (s.position + 1 >= grid.Cols())
+                    continue;
+                grid.SetTextMatrix(r, s.position + 1,
+                                   found ? GetTextById(gLoadItemRs, ShownId(table.Value(s.position), s.offset, s.unsetId))
+                                         : GetDefaultText(gLoadDefaultRs, s.position + 1, 1, 0, false));
+            }
+            continue;
+        }
+        for (const Setting& s : kSettings1031) {
+            if (s.position + 1 >= grid.Cols())
+                continue;
+            // Without a record the second setting shows id 1.
+            const int id = found ? ShownId(table.Value(s.position), 0, 0) : s.position - 1;
+            grid.SetTextMatrix(r, s.position + 1, GetTextById(gLoadItemRs, id));
+        }
+    }
+    table.Close();
+}
+
+bool SaveSettingsSheet(FlexGrid& grid, std::int16_t mmc)
+{
+    return mmc == 109 ? SaveSettings(grid, mmc, kSettings109) : SaveSettings(grid, mmc, kSettings1031);
+}
+
+void PrintSettings(PrintFrame100& f, Recordset& rows, int mmc)
+{
+    const QString first = GetTextById(f.captions, 2);
+    const QString second = GetTextById(f.captions, 3);
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(rows, 0);
+        const QString number = port ? TenantOneNumber(f, *port) : QString();
+        if (number.isEmpty())
+            continue;
+        if (mmc == 109) {
+            QString line = StationTag(number) + QStringLiteral(" ");
+            for (const Setting& s : kSettings109)
+                line += FillTo(GetTextById(f.items, ShownId(rows.Value(s.position), s.offset, s.unsetId)), 10);
+            PrintLine(line);
+            continue;
+        }
+        PrintLine(FillTo(StationTag(number) + QStringLiteral(" ") + first + QStringLiteral(" : ")
+                             + GetTextById(f.items, ShownId(rows.Value(1), 0, 0)),
+                         40)
+                  + second + QStringLiteral(" : ") + GetTextById(f.items, ShownId(rows.Value(2), 0, 1)));
+    }
+}
+
+void PreviewSettings(PreviewPage& p, int mmc)
+{
+    const FlexGrid& g = p.grid;
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r))
+            continue;
+        const QString tag = QStringLiteral("(") + AlignRight(p.Cell(r, 1), 4) + QStringLiteral(") ");
+        if (mmc == 109) {
+            QString line = tag;
+            for (int c = g.FixedCols(); c < g.Cols(); ++c)
+                line += FillTo(p.Cell(0, c) + QStringLiteral(" : ") + p.Cell(r, c), 25);
+            p.Out(line);
+            continue;
+        }
+        p.Out(tag + FillTo(p.Cell(0, 2) + QStringLiteral(" : ") + p.Cell(r, 2), 40) + p.Cell(0, 3)
+              + QStringLiteral(" : ") + p.Cell(r, 3));
+    }
+}
+
+}  // namespace tlm
