@@ -48,6 +48,7 @@ struct ClearedCase {
 
 TEST_F(AfterEditRulesTest, ClearedCellsAreNeverRefused)
 {
+    RemoveItems(102);  // these item rows stand in place of the installed ones
     AddItem(102, 0, QStringLiteral("Zero"));
     AddItem(102, 4, QStringLiteral("Four"));
     const QString none = QStringLiteral("<none>");
