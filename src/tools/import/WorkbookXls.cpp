@@ -7,6 +7,10 @@
 // Only BIFF8 (the format of 1997 onwards) is read; the older ones and encrypted files are
 // refused. Every length is checked against the record and every record against the
 // stream.
+//
+// Strings of one byte per character are UTF-16 with the high byte left out, so Latin-1
+// whatever the CODEPAGE record says. A date is a number cell holding its serial in the
+// workbook's own date system, which is how it reads: the DATEMODE record changes nothing.
 
 #include "tools/import/CfbFile.h"
 #include "tools/import/WorkbookReader.h"
@@ -249,11 +253,18 @@ QString ErrorText(quint8 code)
     }
 }
 
+// The records that give cells their values.
 bool IsCellRecord(quint16 type)
 {
     switch (type) {
-    case kFormula: case kMulRk: case kRString: case kLabelSst: case kNumber: case kLabel:
-    case kBoolErr: case kRk:
+    case kFormula:
+    case kMulRk:
+    case kRString:
+    case kLabelSst:
+    case kNumber:
+    case kLabel:
+    case kBoolErr:
+    case kRk:
         return true;
     default:
         return false;
