@@ -10,6 +10,8 @@
 #include "app/mduStartUp.h"
 #include "mmc/100/Mmc100.h"
 
+#include <QComboBox>
+
 namespace tlm::test {
 namespace {
 
@@ -26,7 +28,7 @@ protected:
         RegisterMmc100();
         gTreeItems.clear();
         // Each sheet: MMC, fixed rows, columns.
-        const int sheets[][3] = {{100, 1, 4}, {101, 1, 3}, {102, 2, 16}, {103, 1, 3}, {104, 1, 3},
+        const int sheets[][3] = {{100, 1, 4}, {101, 1, 3}, {102, 2, 16}, {103, 1, 3}, {104, 1, 3}, {105, 1, 4},
                                  {109, 1, 5}, {1021, 1, 12}, {1022, 2, 9}, {1031, 1, 4}};
         for (const auto& [mmc, fixedRows, cols] : sheets) {
             TreeItem item;
@@ -384,6 +386,112 @@ TEST_F(Mmc100StationsTest, TwoSettingsWithoutARecordShowOptions0And1)
     EXPECT_EQ(Row("1031", 2), "2,0,1");
 }
 
+// ---- 105: speed dials ------------------------------------------------------------------------
+
+class Mmc100SpeedDialTest : public Mmc100StationsTest {
+protected:
+    // Opens the sheet with the stations given in its group selector, showing entry index.
+    FlexGrid* OpenList(const QStringList& stations, int index, int tenant = 0)
+    {
+        FlexGrid* grid = Open(105);
+        if (!grid)
+            return nullptr;
+        QComboBox* group = ActiveSheet()->cboGroup;
+        group->clear();
+        group->addItems(stations);
+        LoadList(tenant, index);
+        return grid;
+    }
+    static void LoadList(int tenant, int index)
+    {
+        std::int16_t m = 105;
+        std::int16_t t = static_cast<std::int16_t>(tenant);
+        std::int16_t g = static_cast<std::int16_t>(index);
+        LoadSheetData(m, t, g);
+    }
+    static bool SaveList(int tenant, int index)
+    {
+        std::int16_t m = 105;
+        std::int16_t t = static_cast<std::int16_t>(tenant);
+        std::int16_t g = static_cast<std::int16_t>(index);
+        return SaveSheetData(m, t, g);
+    }
+    static QString Entry(int port, int number)
+    {
+        Recordset rs = gCustomerDb.OpenQuery(QStringLiteral("SELECT * FROM \"105\" WHERE port_no = ? AND spd_no = ?"),
+                                             {port, number});
+        if (!rs.IsOpen() || rs.Eof())
+            return QStringLiteral("<none>");
+        QStringList cells;
+        for (int i = 1; i < rs.FieldCount(); ++i)
+            cells << (rs.IsNull(i) ? QStringLiteral("<null>") : rs.Text(i));
+        return cells.join(QLatin1Char(','));
+    }
+};
+
+TEST_F(Mmc100SpeedDialTest, TheAllocationSetsTheEntriesAndASaveRewritesThemAll)
+{
+    Exec(QStringLiteral("INSERT INTO \"606\" VALUES (1, 3)"));
+    Exec(QStringLiteral("INSERT INTO \"105\" VALUES (1, 40, 7, 'Bob', 4, '77')"));
+    Exec(QStringLiteral("INSERT INTO \"105\" VALUES (1, 40, 3, NULL, 9, NULL)"));  // port 9: not in 724
+    Exec(QStringLiteral("INSERT INTO \"105\" VALUES (1, 40, 35, 'Gone', -32768, '1')"));
+    Exec(QStringLiteral("INSERT INTO \"105\" VALUES (0, 10, 0, 'Other', -32768, '2')"));
+    FlexGrid* grid = OpenList({"201", "202"}, 1);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 31);
+    EXPECT_EQ(RowTexts(*grid, 8), (QStringList{"7", "Bob", "205", "77"}));
+    EXPECT_EQ(RowTexts(*grid, 4), (QStringList{"3", "", "", ""}));
+    EXPECT_EQ(RowTexts(*grid, 30), (QStringList{"29", "", "", ""}));
+
+    grid->SetTextMatrix(1, 1, QStringLiteral("Twelve chars"));
+    grid->SetTextMatrix(1, 2, QStringLiteral("203"));
+    grid->SetTextMatrix(2, 2, QStringLiteral("999"));  // no station has it
+    ASSERT_TRUE(SaveList(0, 1));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"105\" WHERE port_no = 1")), 30);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"105\" WHERE port_no = 1 AND spd_count = 30")), 30);
+    EXPECT_EQ(Entry(1, 0), "30,0,Twelve char,2,");
+    EXPECT_EQ(Entry(1, 1), "30,1,,-32768,");
+    EXPECT_EQ(Entry(1, 3), "30,3,,9,");  // a destination the sheet could not show stays
+    EXPECT_EQ(Entry(1, 7), "30,7,Bob,4,77");
+    EXPECT_EQ(Entry(1, 35), "<none>");
+    EXPECT_EQ(Entry(0, 0), "10,0,Other,-32768,2");  // another station's list untouched
+}
+
+TEST_F(Mmc100SpeedDialTest, TheEntryCountFollowsTheLinkTheAllocationOrTen)
+{
+    Exec(QStringLiteral("INSERT INTO \"105\" VALUES (0, 20, 0, 'A', -32768, '')"));
+    Exec(QStringLiteral("INSERT INTO \"606\" VALUES (0, 1)"));
+    struct Case {
+        bool online;
+        int station;
+        int rows;
+    };
+    FlexGrid* grid = OpenList({"201", "202"}, 0);
+    ASSERT_TRUE(grid);
+    for (const Case c : {Case{false, 0, 11}, Case{true, 0, 21}, Case{true, 1, 11}}) {
+        SCOPED_TRACE(testing::Message() << c.online << " " << c.station);
+        gOnLine = c.online;  // the list as the system's copy of the table gives it
+        LoadList(0, c.station);
+        gOnLine = false;
+        EXPECT_EQ(grid->Rows(), c.rows);
+    }
+}
+
+TEST_F(Mmc100SpeedDialTest, ATenantWithoutStationsHasNoEntriesAndSavesNothing)
+{
+    Exec(QStringLiteral("INSERT INTO \"105\" VALUES (0, 10, 0, 'A', -32768, '')"));
+    FlexGrid* grid = OpenList({}, 0);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->Rows(), grid->FixedRows());
+    grid = OpenList({"999"}, 0);  // a number no port has
+    ASSERT_TRUE(grid);
+    std::int16_t m = 105;
+    std::int16_t t = 0;
+    std::int16_t g = 0;
+    EXPECT_TRUE(SaveSheetMmc100(m, t, g));
+    EXPECT_EQ(Entry(0, 0), "10,0,A,-32768,");
+}
+
 // ---- Print file and preview ---------------------------------------------------------------
 
 class Mmc100StationsPrintTest : public PrintFileFixture {
@@ -396,7 +504,7 @@ protected:
         gSystemKind = 30;
         Database reference;
         ASSERT_TRUE(reference.Open(gSheetInfoDb.Path()));
-        for (int mmc : {100, 101, 102, 103, 104, 109, 1021, 1022, 1031}) {
+        for (int mmc : {100, 101, 102, 103, 104, 105, 109, 1021, 1022, 1031}) {
             ASSERT_TRUE(reference.Execute(QStringLiteral("DELETE FROM item_english WHERE mmc_no = ?"), {mmc}));
             ASSERT_TRUE(reference.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = ?"), {mmc}));
         }
@@ -524,6 +632,24 @@ TEST_F(Mmc100StationsPrintTest, SettingsPrintOneLineAStation)
                                             ""}));
 }
 
+TEST_F(Mmc100StationsPrintTest, SpeedDialsPrintEveryStationsEntriesInPortOrder)
+{
+    Captions(105, {{3, QStringLiteral("Dest")}});
+    Station(0, QStringLiteral("201"));
+    Station(1, QVariant(), QStringLiteral("302"));  // tenant 2 only: left out
+    Station(4, QStringLiteral("205"));
+    Insert(gCustomerDb, QStringLiteral("105"), {4, 20, 12, QVariant(), 0, QVariant()});
+    Insert(gCustomerDb, QStringLiteral("105"), {0, 10, 7, QStringLiteral("Bob"), 4, QStringLiteral("77")});
+    Insert(gCustomerDb, QStringLiteral("105"), {0, 10, 255, QStringLiteral("Skip"), -32768, QStringLiteral("1")});
+    Insert(gCustomerDb, QStringLiteral("105"), {0, 10, 2, QStringLiteral(" Al "), -32768, QStringLiteral("0123")});
+    Insert(gCustomerDb, QStringLiteral("105"), {1, 10, 0, QStringLiteral("Nope"), -32768, QStringLiteral("9")});
+    EXPECT_TEXT(Section(105), (QStringList{QStringLiteral("[ MMC 105 ]"),
+                                           "( 201) 02 : (Al         )    Dest(0123" + Blanks(25) + ")",
+                                           "       07 : (Bob        )    Dest(205-77" + Blanks(23) + ")",
+                                           "( 205) 12 : (           )    Dest(201" + Blanks(26) + ")",
+                                           "", "", ""}));
+}
+
 class Mmc100StationsPreviewTest : public PreviewFixture {};
 
 TEST_F(Mmc100StationsPreviewTest, EntriesGoFourToALineAndHiddenRowsDoNotCount)
@@ -579,6 +705,15 @@ TEST_F(Mmc100StationsPreviewTest, SubTablesAndSettingsLayTheirCellsOut)
                                          + FillTo("Third : Four", 25)}));
     SetGrid({"p|Stn|Left|Right", "0|201|No|Yes"}, 1, 2);
     EXPECT_TEXT(Build(1031), (QStringList{"( 201) " + FillTo("Left : No", 40) + "Right : Yes"}));
+}
+
+TEST_F(Mmc100StationsPreviewTest, SpeedDialsShowTheStationAndEachShownEntry)
+{
+    form.groupText = QStringLiteral(" 201 ");
+    SetGrid({"No|Name|Dest|Digits", "0|Bob|205|77", "1|Ann|205|", "2|Cy||77", "3|Hidden|1|2"}, 1, 0, {4});
+    EXPECT_TEXT(Build(105), (QStringList{QStringLiteral("( 201) "), "( 0) Name : " + FillTo("Bob", 18) + "Digits : 205-77",
+                                         "( 1) Name : " + FillTo("Ann", 18) + "Digits : 205",
+                                         "( 2) Name : " + FillTo("Cy", 18) + "Digits : 77"}));
 }
 
 }  // namespace

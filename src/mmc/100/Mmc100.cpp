@@ -37,6 +37,9 @@ void LoadSheetMmc100(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     case 1022:
         LoadPartnerSheet(grid, mmc, tenantIndex);
         break;
+    case 105:
+        LoadSpeedDialSheet(grid, sheet->cboGroup, tenantIndex, groupIndex);
+        break;
     case 109:
     case 1031:
         LoadSettingsSheet(grid, mmc, tenantIndex);
@@ -54,7 +57,6 @@ void LoadSheetMmc100(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 
 bool SaveSheetMmc100(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
-    Q_UNUSED(groupIndex);
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return false;
@@ -69,6 +71,8 @@ bool SaveSheetMmc100(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     case 1021:
     case 1022:
         return SavePartnerSheet(grid, mmc, tenantIndex);
+    case 105:
+        return SaveSpeedDialSheet(grid, sheet->cboGroup, tenantIndex, groupIndex);
     case 109:
     case 1031:
         return SaveSettingsSheet(grid, mmc);
@@ -101,6 +105,9 @@ void PrintFileMmc100(Recordset& rows, std::int16_t& mmc)
         case 1022:
             PrintPartners(f, rows, mmc);
             break;
+        case 105:
+            PrintSpeedDials(f);
+            break;
         case 109:
         case 1031:
             PrintSettings(f, rows, mmc);
@@ -129,6 +136,9 @@ void PrintDataOfMmc_100(PrintPreview& form, std::int16_t& mmc)
     case 1021:
     case 1022:
         PreviewPartners(p, mmc);
+        break;
+    case 105:
+        PreviewSpeedDials(p);
         break;
     case 109:
     case 1031:

@@ -8,9 +8,10 @@
 //   Passcode101.cpp  101             station passcodes (never printed or previewed)
 //   Targets102.cpp   102             nine targets and an option per station
 //   Targets1021.cpp  1021, 1022      five targets and an option per station
+//   SpeedDial105.cpp 105             the speed-dial list of one station
 //   Settings109.cpp  109, 1031       coded settings per station
 //   Overview108.cpp  108, 1081, 1082 the read-only overviews (loaded only)
-// 105-107 have no case yet: their sheets keep the layout as drawn, save
+// 106 and 107 have no case: their sheets keep the layout as drawn, save
 // nothing, print and preview nothing.
 
 #include "platform/Database.h"
@@ -19,6 +20,8 @@
 #include <QVariant>
 
 #include <cstdint>
+
+class QComboBox;
 
 namespace tlm {
 
@@ -70,6 +73,10 @@ bool SavePartnerSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex
 // 109, 1031: coded settings per station.
 void LoadSettingsSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex);
 bool SaveSettingsSheet(FlexGrid& grid, std::int16_t mmc);
+
+// 105: the speed-dial list of the station chosen in group (its entry groupIndex).
+void LoadSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex);
+bool SaveSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex);
 
 // ---- What the sheets share --------------------------------------------------------------
 

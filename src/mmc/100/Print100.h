@@ -55,6 +55,9 @@ void PreviewTargets(PreviewPage& p);
 // 1021, 1022: a heading line and the target lines a station.
 void PrintPartners(PrintFrame100& f, Recordset& rows, int mmc);
 void PreviewPartners(PreviewPage& p, int mmc);
+// 105: every station's list (print file), the shown station's list (preview).
+void PrintSpeedDials(PrintFrame100& f);
+void PreviewSpeedDials(PreviewPage& p);
 // 109, 1031: one line a station.
 void PrintSettings(PrintFrame100& f, Recordset& rows, int mmc);
 void PreviewSettings(PreviewPage& p, int mmc);

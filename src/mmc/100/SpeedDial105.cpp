@@ -1,0 +1,177 @@
+// MMC 105: the speed-dial list of one station, chosen by its number in the sheet's tenant
+// (the group selector). Grid row r shows entry r - 1: column 0 the entry number, 1 the
+// name (at most 11 bytes), 2 the destination station in the sheet's tenant, 3 the dial
+// string (at most 24 bytes).
+//
+// The list has as many entries as the station has: on-line the system's spd_count, else
+// its allocation in table 606 (blocks of 10), else 10. Saving replaces the station's rows
+// of table 105 by the sheet's, every entry written with spd_count = the number of entries.
+
+#include "mmc/100/Mmc100.h"
+#include "mmc/100/Print100.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "platform/LegacyText.h"
+#include "print/PrintFile.h"
+#include "sheet/mduSheet.h"
+
+#include <QComboBox>
+#include <QMap>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kNameBytes = 11;
+constexpr int kDigitsBytes = 24;
+constexpr int kEntriesWithoutAllocation = 10;
+
+// The port of the station chosen in the group selector, in the tenant.
+std::optional<qint64> ChosenStationPort(QComboBox* group, int tenantIndex, int groupIndex)
+{
+    if (!group || groupIndex < 0 || groupIndex >= group->count())
+        return std::nullopt;
+    const QString number = TrimBlanks(group->itemText(groupIndex));
+    gSql = QStringLiteral("SELECT port_no FROM \"724\" WHERE %1 = ? ORDER BY rowid")
+               .arg(tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no"));
+    return NumberFromValue(gCustomerDb.Scalar(gSql, {number}));
+}
+
+QString TrimmedText(const QVariant& value)
+{
+    return TrimBlanks(StoredText(value));
+}
+
+bool FindEntry(Recordset& entries, qint64 number)
+{
+    entries.FindFirst([number](const Recordset& r) {
+        const std::optional<qint64> stored = NumberAt(r, 2);
+        return stored && *stored == number;
+    });
+    return !entries.NoMatch();
+}
+
+}  // namespace
+
+void LoadSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex)
+{
+    if (!group || group->count() == 0) {
+        grid.SetRows(grid.FixedRows());
+        return;
+    }
+    const std::optional<qint64> port = ChosenStationPort(group, tenantIndex, groupIndex);
+    if (!port)
+        return;
+    gSql = QStringLiteral("SELECT * FROM \"105\" WHERE port_no = ?");
+    Recordset entries = gCustomerDb.OpenQuery(gSql, {*port});
+    gSql = QStringLiteral("SELECT * FROM \"606\" WHERE port_no = ?");
+    Recordset allocation = gCustomerDb.OpenQuery(gSql, {*port});
+
+    grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearText);
+    int count = kEntriesWithoutAllocation;
+    if (gOnLine && entries.IsOpen() && !entries.IsEmpty()) {
+        entries.MoveFirst();
+        count = int(NumberAt(entries, 1).value_or(0));
+    } else if (allocation.IsOpen() && !allocation.IsEmpty()) {
+        allocation.MoveFirst();
+        count = int(NumberAt(allocation, 1).value_or(0)) * 10;
+    }
+    grid.SetRows(grid.FixedRows() + std::max(0, count));
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const int number = r - grid.FixedRows();
+        if (!entries.IsOpen() || !FindEntry(entries, number)) {
+            grid.SetTextMatrix(r, 0, QString::number(number));
+            for (int c = 1; c <= 3 && c < grid.Cols(); ++c)
+                grid.SetTextMatrix(r, c, QString());
+            continue;
+        }
+        grid.SetTextMatrix(r, 0, QString::number(*NumberAt(entries, 2)));
+        grid.SetTextMatrix(r, 1, TrimmedText(entries.Value(3)));
+        grid.SetTextMatrix(r, 2, TargetText(entries.Value(4), tenantIndex));
+        grid.SetTextMatrix(r, 3, TrimmedText(entries.Value(5)));
+    }
+}
+
+bool SaveSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex)
+{
+    const std::optional<qint64> port = ChosenStationPort(group, tenantIndex, groupIndex);
+    if (!port)
+        return true;  // no such station: nothing written
+    // The destinations stored before, by entry number, for the cells that could not show them.
+    QMap<qint64, QVariant> destinations;
+    gSql = QStringLiteral("SELECT * FROM \"105\" WHERE port_no = ?");
+    {
+        Recordset old = gCustomerDb.OpenQuery(gSql, {*port});
+        if (!old.IsOpen())
+            return false;
+        for (old.MoveFirst(); !old.Eof(); old.MoveNext())
+            if (const std::optional<qint64> number = NumberAt(old, 2); number && !destinations.contains(*number))
+                destinations.insert(*number, old.Value(4));
+    }
+    gSql = QStringLiteral("DELETE FROM \"105\" WHERE port_no = ?");
+    if (!gCustomerDb.Execute(gSql, {*port}))
+        return false;
+    const int count = grid.Rows() - grid.FixedRows();
+    const QString insert = QStringLiteral("INSERT INTO \"105\" (port_no, spd_count, spd_no, spd_name, dest_port, "
+                                          "spd_digits) VALUES (?, ?, ?, ?, ?, ?)");
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const qint64 number = NumberFromValue(grid.TextMatrix(r, 0)).value_or(r - grid.FixedRows());
+        const QString name = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 1)), kNameBytes);
+        const QVariant destination = PortToStore(grid.TextMatrix(r, 2), tenantIndex, destinations.value(number));
+        const QString digits = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 3)), kDigitsBytes);
+        gSql = insert;
+        if (!gCustomerDb.Execute(gSql, {*port, count, number, name, destination, digits}))
+            return false;
+    }
+    return true;
+}
+
+void PrintSpeedDials(PrintFrame100& f)
+{
+    QList<qint64> ports;
+    {
+        Recordset all = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"105\" ORDER BY port_no"));
+        for (all.MoveFirst(); !all.Eof(); all.MoveNext()) {
+            const std::optional<qint64> port = NumberAt(all, 0);
+            if (port && (ports.isEmpty() || ports.back() != *port))
+                ports.push_back(*port);
+        }
+    }
+    const QString caption = GetTextById(f.captions, 3);
+    for (const qint64 port : ports) {
+        Recordset entries =
+            PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"105\" WHERE port_no = ? ORDER BY spd_no"), {port});
+        const QString number = TenantOneNumber(f, port);
+        if (entries.IsEmpty() || number.isEmpty())
+            continue;
+        QString prefix = StationTag(number) + QStringLiteral(" ");
+        for (entries.MoveFirst(); !entries.Eof(); entries.MoveNext()) {
+            const std::optional<qint64> entry = NumberAt(entries, 2);
+            if (!entry || *entry == 255)
+                continue;
+            const QString entryText = *entry < 10 ? QStringLiteral("0") + QString::number(*entry) : QString::number(*entry);
+            const QString destination =
+                JoinNumberAndText(TargetNumber(f, entries.Value(4)), TrimmedText(entries.Value(5)));
+            PrintLine(prefix + entryText + QStringLiteral(" : (") + FillTo(TrimmedText(entries.Value(3)), 11)
+                      + QStringLiteral(")    ") + caption + QStringLiteral("(") + FillTo(destination, 29)
+                      + QStringLiteral(")"));
+            prefix = QString(7, QLatin1Char(' '));
+        }
+    }
+}
+
+void PreviewSpeedDials(PreviewPage& p)
+{
+    p.Out(QStringLiteral("(") + AlignRight(TrimBlanks(p.form.groupText), 4) + QStringLiteral(") "));
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r))
+            continue;
+        p.Out(QStringLiteral("(") + AlignRight(p.Cell(r, 0), 2) + QStringLiteral(") ") + p.Cell(0, 1)
+              + QStringLiteral(" : ") + FillTo(p.Cell(r, 1), 18) + p.Cell(0, 3) + QStringLiteral(" : ")
+              + JoinNumberAndText(p.Cell(r, 2), p.Cell(r, 3)));
+    }
+}
+
+}  // namespace tlm
