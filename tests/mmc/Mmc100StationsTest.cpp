@@ -477,6 +477,19 @@ TEST_F(Mmc100SpeedDialTest, TheEntryCountFollowsTheLinkTheAllocationOrTen)
     }
 }
 
+TEST_F(Mmc100SpeedDialTest, AFailedAddRollsTheDeleteBack)
+{
+    Exec(QStringLiteral("INSERT INTO \"105\" VALUES (0, 10, 4, 'Kept', -32768, '5')"));
+    FlexGrid* grid = OpenList({"201"}, 0);
+    ASSERT_TRUE(grid);
+    Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"105\" WHEN NEW.spd_no = 6 "
+                        "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    AnswerBoxes({QMessageBox::Ok});
+    EXPECT_FALSE(SaveList(0, 0));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"105\"")), 1);
+    EXPECT_EQ(Entry(0, 4), "10,4,Kept,-32768,5");
+}
+
 TEST_F(Mmc100SpeedDialTest, ATenantWithoutStationsHasNoEntriesAndSavesNothing)
 {
     Exec(QStringLiteral("INSERT INTO \"105\" VALUES (0, 10, 0, 'A', -32768, '')"));
