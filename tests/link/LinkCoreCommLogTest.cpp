@@ -110,6 +110,37 @@ TEST_F(LinkCoreCommLogTest, ModemHeaderAndMaskedPasscodes)
     EXPECT_TRUE(log.contains("** 03 \r\n"));
 }
 
+// Station passcodes (2) and tenant passcodes (135) travel in the data of their messages;
+// their neighbours carry no passcode and stay readable.
+TEST_F(LinkCoreCommLogTest, PasscodeMessagesMaskedByTheirId)
+{
+    struct Case {
+        std::uint8_t msgId;
+        bool masked;
+    };
+    const Case cases[] = {{2, true}, {135, true}, {1, false}, {3, false}, {134, false}, {136, false}};
+    SaveCommLogWanted(true);
+    OpenCommLog();
+    for (const Case& c : cases) {
+        QByteArray msg;
+        BuildRequestMsg(msg, c.msgId, 1, 4, STATUS_DONE);
+        msg.replace(MsgByte::data, 4, "1234");
+        WriteCommLog(0, BuildSerialFrame(msg));
+    }
+    CloseCommLog();
+    const QList<QByteArray> entries = ReadLog().split('(');
+    for (const Case& c : cases) {
+        const QByteArray head = "S : 02 00 50 01 " +
+                                QByteArray::number(c.msgId, 16).rightJustified(2, '0').toUpper() +
+                                " FF F0 00 01 04 E1 ";
+        const auto entry = std::find_if(entries.begin(), entries.end(),
+                                        [&](const QByteArray& e) { return e.contains(head); });
+        ASSERT_NE(entry, entries.end()) << int(c.msgId);
+        EXPECT_EQ(entry->contains(head + "31 32 33 34 "), !c.masked) << int(c.msgId);
+        EXPECT_EQ(entry->contains(head + "** ** ** ** "), c.masked) << int(c.msgId);
+    }
+}
+
 TEST_F(LinkCoreCommLogTest, ALanLinkMakesNoLog)
 {
     SaveCommLogWanted(true);
