@@ -331,6 +331,30 @@ int RemoveOwnLeftovers(const QString& folder)
     return removed;
 }
 
+void LockWorkCopy(int fd)
+{
+#ifdef F_OFD_SETLK
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x7FFFFFFF;
+    lock.l_len = 1;
+    ::fcntl(fd, F_OFD_SETLK, &lock);
+#else
+    Q_UNUSED(fd);
+#endif
+}
+
+bool SyncToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 bool KeepFileModeOf(const QString& oldPath, const QString& newPath)
 {
 #ifdef Q_OS_UNIX

@@ -85,4 +85,14 @@ inline constexpr int kLeftoverAgeSeconds = 5 * 60;
 // not give is passed over.
 bool KeepFileModeOf(const QString& oldPath, const QString& newPath);
 
+// Marks a work copy as in use for as long as fd stays open, so that RemoveOwnLeftovers in
+// another process of the program passes it over: a lock on a byte far from SQLite's own
+// locks, owned by the open file rather than the process (SQLite closing its own
+// descriptors of the copy doesn't drop it). Without the lock the copy is only less well
+// guarded, so a failure is passed over.
+void LockWorkCopy(int fd);
+
+// Flushes a file's (or a folder's) contents to the disk; false when it can't be done.
+bool SyncToDisk(const QString& path);
+
 }  // namespace tlm

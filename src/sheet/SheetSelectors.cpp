@@ -15,6 +15,7 @@
 #include "sheet/SheetCombosDetail.h"
 #include "sheet/SheetDispatch.h"
 #include "sheet/SheetLayout.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,15 +28,6 @@ namespace tlm {
 using namespace combos;
 
 namespace {
-
-// The hourglass pointer while a handler works; the normal pointer on every way out.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Sets a flag for the life of the guard and puts the old value back.
 class FlagGuard {

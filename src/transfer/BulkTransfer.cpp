@@ -128,37 +128,6 @@ void ShowSummary(qint64 elapsedMs, const QStringList& refused, const QStringList
 
 // ---- Download ----------------------------------------------------------------------------
 
-// Flushes a file's (or a folder's) contents to the disk; false when it can't be done.
-bool SyncToDisk(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-// The copy holds a lock on this byte for as long as the download lives, so that a clean-up
-// of leftovers in another process of the program (RemoveOwnLeftovers) sees it in use. The
-// byte lies far from those SQLite locks, and the lock belongs to the open file rather than to the process:
-// SQLite closing its own descriptors of the copy doesn't drop it.
-constexpr off_t kCopyLockByte = 0x7FFFFFFF;
-
-void LockCopy(int fd)
-{
-#ifdef F_OFD_SETLK
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kCopyLockByte;
-    lock.l_len = 1;
-    ::fcntl(fd, F_OFD_SETLK, &lock);  // without it the copy is only less well guarded
-#else
-    Q_UNUSED(fd);
-#endif
-}
-
 // The copy of the customer file the download writes into: hidden beside the file, named
 // after it (".NAME.XXXXXX.download"), private while it is filled. It replaces the file only
 // through Commit, with the file's permissions and group; on every other road it is removed.
@@ -176,7 +145,7 @@ public:
         m_file->setAutoRemove(false);
         if (m_file->open()) {
             m_copy = m_file->fileName();
-            LockCopy(int(m_file->handle()));
+            LockWorkCopy(int(m_file->handle()));
         }
         if (m_copy.isEmpty() || !CopyInto() || !gCustomerDb.Open(m_copy)) {
             Discard();

@@ -2,6 +2,8 @@
 
 #include "tools/convert/VersionSteps.h"
 
+#include "app/mduLogic.h"
+
 #include <optional>
 
 namespace tlm {
@@ -10,17 +12,6 @@ namespace {
 
 const QString kOnlyKorea = QStringLiteral("==> This field is only KOREA");
 const QString kOnlyItaly = QStringLiteral("==> This item is only ITALY");
-
-std::optional<qint64> Number(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = value.toString().trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return number;
-}
 
 // 2.14: the first codec row of 8351 takes the new coding of its columns 7, 20 and 21.
 // Column 7 follows from column 0 (1: 32; 2, 3, 4: the old value + 32, 48, 64; else 50),
@@ -34,10 +25,10 @@ StepOutcome ConvertCodecRow(ConversionRun& run)
     if (rs.IsEmpty())
         return {};
     rs.MoveFirst();
-    const std::optional<qint64> c0 = Number(rs.Value(0));
-    const std::optional<qint64> c7 = Number(rs.Value(7));
-    const std::optional<qint64> c18 = Number(rs.Value(18));
-    const std::optional<qint64> c20 = Number(rs.Value(20));
+    const std::optional<qint64> c0 = NumberAt(rs, 0);
+    const std::optional<qint64> c7 = NumberAt(rs, 7);
+    const std::optional<qint64> c18 = NumberAt(rs, 18);
+    const std::optional<qint64> c20 = NumberAt(rs, 20);
     qint64 codec = 50;
     if (c0 && c7) {
         switch (*c0) {

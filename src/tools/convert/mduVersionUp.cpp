@@ -17,7 +17,6 @@
 #include <QSet>
 #include <QTemporaryFile>
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -34,20 +33,6 @@ constexpr int kTextNotReplaced = 2705;
 constexpr int kTextNoCopy = 2706;
 constexpr int kTextNoVersionRow = 2709;
 constexpr int kTextNoTemplate = 2710;
-
-// The copy holds a lock on this byte while the conversion lives, so that the clean-up of
-// leftovers in another process of the program sees it in use (as a download's copy).
-constexpr off_t kCopyLockByte = 0x7FFFFFFF;
-
-bool SyncToDisk(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
 
 QString CanonicalPath(const QString& path)
 {
@@ -75,7 +60,7 @@ public:
         if (!m_file->open())
             return false;
         m_copy = m_file->fileName();
-        Lock(int(m_file->handle()));
+        LockWorkCopy(int(m_file->handle()));
 
         Database source;
         if (!source.Open(m_target, true) || !m_db.Open(m_copy))
@@ -142,20 +127,6 @@ public:
     }
 
 private:
-    static void Lock(int fd)
-    {
-#ifdef F_OFD_SETLK
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = kCopyLockByte;
-        lock.l_len = 1;
-        ::fcntl(fd, F_OFD_SETLK, &lock);  // without it the copy is only less well guarded
-#else
-        Q_UNUSED(fd);
-#endif
-    }
-
     QString m_target;
     QString m_copy;
     std::unique_ptr<QTemporaryFile> m_file;

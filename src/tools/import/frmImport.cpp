@@ -10,6 +10,7 @@
 #include "platform/FlexGridView.h"
 #include "sheet/SheetLayout.h"
 #include "tools/import/Workbook.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,14 +87,6 @@ constexpr qint64 kMaxRangeCells = 1000000;
 
 // The question frame's light blue.
 const QColor kQuestionBack(0xC0, 0xC0, 0xFF);
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Field rows that must have a column, by target (row 1 always).
 QVector<int> RequiredRows(std::int16_t mmc)
