@@ -121,8 +121,9 @@ TEST_F(MmcTree, SuperListFollowsNameOrderApplicabilityAndMask)
     EXPECT_FALSE(Holds(tree, 845));
     EXPECT_FALSE(Holds(tree, 7091));   // a sub-table listed only for print and transfer
     EXPECT_TRUE(Holds(List(4), 7091));
-    EXPECT_FALSE(Holds(List(4), 108));  // read only: downloaded, never uploaded
-    EXPECT_TRUE(Holds(List(8), 108));
+    // The read-only overview has no message id: in no transfer list.
+    EXPECT_FALSE(Holds(List(4), 108));
+    EXPECT_FALSE(Holds(List(8), 108));
 
     gDbVersion = 299;
     const QVector<TreeItem> older = List(1);

@@ -446,9 +446,8 @@ TEST_F(TreeText, ItemsWithoutMessageIdHaveTheirTableInTheTemplates)
     const std::set<std::string> older = TemplateTables(TLM_DATA_DIR "/TLMK70P_org.mdb");
     ASSERT_FALSE(current.empty());
     ASSERT_FALSE(older.empty());
-    // Sheets that show another table (8370 is a page of table 837), and the read-only
-    // overviews whose tables their range has yet to bring (108, 1081).
-    const std::map<int, int> tableOf{{8370, 837}, {108, 0}, {1081, 0}};
+    // Sheets that show another table (8370 is a page of table 837).
+    const std::map<int, int> tableOf{{8370, 837}};
     int items = 0;
     for (const TreeRow& row : s_rows) {
         if (row.msgId != 0)
@@ -456,8 +455,6 @@ TEST_F(TreeText, ItemsWithoutMessageIdHaveTheirTableInTheTemplates)
         SCOPED_TRACE(row.name);
         ++items;
         const auto other = tableOf.find(row.mmcNo);
-        if (other != tableOf.end() && other->second == 0)
-            continue;
         const std::string table = std::to_string(other != tableOf.end() ? other->second : row.mmcNo);
         if (row.highest >= 305)
             EXPECT_TRUE(current.count(table)) << "table " << table << " is missing from the current template";
