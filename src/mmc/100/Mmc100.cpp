@@ -239,4 +239,27 @@ bool EditStationRecord(Recordset& table, qint64 port)
     return table.AddNew() && table.SetValue(0, port);
 }
 
+bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRowWriter& set)
+{
+    Recordset table = gCustomerDb.OpenTable(QString::number(mmc));
+    if (!table.IsOpen())
+        return false;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        if (!port)
+            continue;
+        const bool found = FindStationRecord(table, *port);
+        QVector<QVariant> stored(last + 1);
+        for (int p = 0; found && p <= last && p < table.FieldCount(); ++p)
+            stored[p] = table.Value(p);
+        if (!EditStationRecord(table, *port))
+            return false;
+        if (!set(table, r, stored) || !table.Update()) {
+            table.CancelUpdate();
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace tlm

@@ -18,8 +18,10 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 
@@ -114,5 +116,12 @@ bool FindStationRecord(Recordset& table, qint64 port);
 // The record of the port in the table, for editing: found (Edit) or added with its
 // port_no (AddNew). False when the table can't be edited.
 bool EditStationRecord(Recordset& table, qint64 port);
+
+// The per-station frame of the savers: for each station row (its port in column 0) the
+// record of the port, edited or added; stored holds positions 0..last as the record had
+// them (Null for a new record); set writes the row's cells into the record. False when the
+// table can't be opened or on the first failed write (that record's edit cancelled).
+using StationRowWriter = std::function<bool(Recordset& record, int row, const QVector<QVariant>& stored)>;
+bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRowWriter& set);
 
 }  // namespace tlm

@@ -40,30 +40,14 @@ constexpr Setting kSettings1031[] = {{1, 0, 0, 0}, {2, 0, 0, 0}};
 template <typename Settings>
 bool SaveSettings(FlexGrid& grid, int mmc, const Settings& settings)
 {
-    Recordset table = gCustomerDb.OpenTable(QString::number(mmc));
-    if (!table.IsOpen())
-        return false;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        if (!port)
-            continue;
-        const bool found = FindStationRecord(table, *port);
-        QVariant stored[4];
-        for (const Setting& s : settings)
-            stored[s.position] = found ? table.Value(s.position) : QVariant();
-        if (!EditStationRecord(table, *port))
-            return false;
+    return SaveStationRows(grid, static_cast<std::int16_t>(mmc), 3, [&grid, &settings](Recordset& record, int r, const QVector<QVariant>& stored) {
         bool ok = true;
         for (const Setting& s : settings) {
             const QString cell = s.position + 1 < grid.Cols() ? grid.TextMatrix(r, s.position + 1) : QString();
-            ok = ok && table.SetValue(s.position, CodeToStore(cell, s.offset, s.blankId, stored[s.position]));
+            ok = ok && record.SetValue(s.position, CodeToStore(cell, s.offset, s.blankId, stored[s.position]));
         }
-        if (!ok || !table.Update()) {
-            table.CancelUpdate();
-            return false;
-        }
-    }
-    return true;
+        return ok;
+    });
 }
 
 }  // namespace

@@ -57,32 +57,14 @@ void LoadStationSettingSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tena
 
 bool SaveStationSettingSheet(FlexGrid& grid, std::int16_t mmc)
 {
-    Recordset table = gCustomerDb.OpenTable(QString::number(mmc));
-    if (!table.IsOpen())
-        return false;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        if (!port)
-            continue;
-        const bool found = FindStationRecord(table, *port);
-        const QVariant first = found ? table.Value(1) : QVariant();
-        const QVariant second = found ? table.Value(2) : QVariant();
-        if (!EditStationRecord(table, *port))
-            return false;
-        bool ok = true;
-        if (mmc == 104) {
-            ok = table.SetValue(1, CutToByteLength(TrimBlanks(grid.TextMatrix(r, 2)), kStationTextBytes));
-        } else {
-            ok = table.SetValue(1, CodeToStore(grid.TextMatrix(r, 2), 0, 0, first));
-            if (ok && HasSecondSetting(mmc))
-                ok = table.SetValue(2, CodeToStore(grid.TextMatrix(r, 3), kSecondSettingOffset, 0, second));
-        }
-        if (!ok || !table.Update()) {
-            table.CancelUpdate();
-            return false;
-        }
-    }
-    return true;
+    return SaveStationRows(grid, mmc, 2, [&grid, mmc](Recordset& record, int r, const QVector<QVariant>& stored) {
+        if (mmc == 104)
+            return record.SetValue(1, CutToByteLength(TrimBlanks(grid.TextMatrix(r, 2)), kStationTextBytes));
+        bool ok = record.SetValue(1, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[1]));
+        if (ok && HasSecondSetting(mmc))
+            ok = record.SetValue(2, CodeToStore(grid.TextMatrix(r, 3), kSecondSettingOffset, 0, stored[2]));
+        return ok;
+    });
 }
 
 // ---- Print file and preview ---------------------------------------------------------------

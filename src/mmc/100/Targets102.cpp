@@ -85,31 +85,15 @@ void LoadTargetSheet(FlexGrid& grid, std::int16_t tenantIndex)
 
 bool SaveTargetSheet(FlexGrid& grid, std::int16_t tenantIndex)
 {
-    Recordset table = gCustomerDb.OpenTable(QStringLiteral("102"));
-    if (!table.IsOpen())
-        return false;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        if (!port)
-            continue;
-        const bool found = FindStationRecord(table, *port);
-        QVector<QVariant> stored(kChoicePosition + 1);
-        for (int p = 1; found && p <= kChoicePosition; ++p)
-            stored[p] = table.Value(p);
-        if (!EditStationRecord(table, *port))
-            return false;
-        bool ok = table.SetValue(kChoicePosition, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[kChoicePosition]));
+    return SaveStationRows(grid, 102, kChoicePosition, [&grid, tenantIndex](Recordset& record, int r, const QVector<QVariant>& stored) {
+        bool ok = record.SetValue(kChoicePosition, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[kChoicePosition]));
         for (int p = 1; ok && p <= 13; ++p) {
             const QString cell = p + 2 < grid.Cols() ? grid.TextMatrix(r, p + 2) : QString();
-            ok = table.SetValue(p, IsTextPosition(p) ? QVariant(CutToByteLength(TrimBlanks(cell), kTargetTextBytes))
-                                                     : PortToStore(cell, tenantIndex, stored[p]));
+            ok = record.SetValue(p, IsTextPosition(p) ? QVariant(CutToByteLength(TrimBlanks(cell), kTargetTextBytes))
+                                                      : PortToStore(cell, tenantIndex, stored[p]));
         }
-        if (!ok || !table.Update()) {
-            table.CancelUpdate();
-            return false;
-        }
-    }
-    return true;
+        return ok;
+    });
 }
 
 void PrintTargets(PrintFrame100& f, Recordset& rows)

@@ -79,33 +79,17 @@ void LoadPartnerSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex
 
 bool SavePartnerSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 {
-    Recordset table = gCustomerDb.OpenTable(QString::number(mmc));
-    if (!table.IsOpen())
-        return false;
     const int choice = ChoicePosition(mmc);
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        if (!port)
-            continue;
-        const bool found = FindStationRecord(table, *port);
-        QVector<QVariant> stored(choice + 1);
-        for (int p = 1; found && p <= choice; ++p)
-            stored[p] = table.Value(p);
-        if (!EditStationRecord(table, *port))
-            return false;
-        bool ok = table.SetValue(choice, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[choice]));
+    return SaveStationRows(grid, mmc, choice, [&grid, mmc, tenantIndex, choice](Recordset& record, int r, const QVector<QVariant>& stored) {
+        bool ok = record.SetValue(choice, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[choice]));
         for (int p = 1; ok && p <= LastPosition(mmc); ++p) {
             const QString cell = p + 2 < grid.Cols() ? grid.TextMatrix(r, p + 2) : QString();
-            ok = table.SetValue(p, IsTextPosition(mmc, p)
-                                       ? QVariant(CutToByteLength(TrimBlanks(cell), kTargetTextBytes))
-                                       : PortToStore(cell, tenantIndex, stored[p]));
+            ok = record.SetValue(p, IsTextPosition(mmc, p)
+                                        ? QVariant(CutToByteLength(TrimBlanks(cell), kTargetTextBytes))
+                                        : PortToStore(cell, tenantIndex, stored[p]));
         }
-        if (!ok || !table.Update()) {
-            table.CancelUpdate();
-            return false;
-        }
-    }
-    return true;
+        return ok;
+    });
 }
 
 void PrintPartners(PrintFrame100& f, Recordset& rows, int mmc)
