@@ -3,6 +3,8 @@
 // ports, and the bare SQLite read they are measured against.
 
 #include "../tests/support/FullConfiguration.h"
+#include "BenchSupport.h"
+#include "app/mduDefine.h"
 #include "platform/Database.h"
 
 #include <sqlite3.h>
@@ -26,6 +28,31 @@ inline tlm::test::TableSize FullSystemSize(Database& layout, int mmcNo)
         if (size.mmcNo == mmcNo)
             return size;
     return tlm::test::SizeByFirstColumn(layout, mmcNo, 672, 72, 32);
+}
+
+// Starts the environment for a SUPER user of a kind-30 system at data version 3.05 and
+// opens a full-system file made in its user folder as gCustomerDb. False with what failed
+// in *error.
+inline bool OpenFullSystem(BenchEnvironment& env, QStringList* boxes, QString* error)
+{
+    if (!env.Start(error, boxes)) {
+        error->prepend(QStringLiteral("cannot start: "));
+        return false;
+    }
+    gSystemKind = 30;
+    gCountryId = 1;
+    gDbVersion = 305;
+    gUserMode = SUPER;
+    const QString file = env.UserFile(QStringLiteral("full.tlm"));
+    if (!tlm::test::FillConfiguration(file, tlm::test::ConfigurationTables(FullSystemSize), error)) {
+        error->prepend(QStringLiteral("cannot make the configuration: "));
+        return false;
+    }
+    if (!gCustomerDb.Open(file)) {
+        *error = QStringLiteral("cannot open ") + file;
+        return false;
+    }
+    return true;
 }
 
 struct BareReadCount {

@@ -9,7 +9,6 @@
 //
 // Usage: bench_Reports [runs]   (default 10)
 
-#include "../tests/support/FullConfiguration.h"
 #include "BenchSupport.h"
 #include "FullSystem.h"
 #include "app/mdiOmbri.h"
@@ -74,18 +73,9 @@ int main(int argc, char** argv)
     BenchEnvironment env;
     QStringList boxes;
     QString error;
-    if (!env.Start(&error, &boxes))
-        return Fail("cannot start", error), 1;
-    gSystemKind = 30;
-    gCountryId = 1;
-    gDbVersion = 305;
-    gUserMode = SUPER;
-
-    const QString file = env.UserFile(QStringLiteral("full.tlm"));
-    if (!tlm::test::FillConfiguration(file, tlm::test::ConfigurationTables(FullSystemSize), &error))
-        return Fail("cannot make the configuration:", error), 1;
-    if (!gCustomerDb.Open(file))
-        return Fail("cannot open", file), 1;
+    if (!OpenFullSystem(env, &boxes, &error))
+        return Fail(qPrintable(error)), 1;
+    const QString file = gCustomerDb.Path();
 
     // The Report menu's items, as the main window maps them for this system kind.
     std::vector<Report> reports;

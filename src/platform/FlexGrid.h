@@ -215,6 +215,10 @@ public:
     // beginning with "|" lets the user type a value of his own.
     QString ComboList() const { return m_comboList; }
     void SetComboList(const QString& list);
+    // A grid holding secrets (station passcodes): its view's editor shows dots for what is
+    // typed.
+    bool MaskedEditing() const { return m_maskedEditing; }
+    void SetMaskedEditing(bool masked) { m_maskedEditing = masked; }
     static QStringList ComboEntries(const QString& list);
     static bool ComboAcceptsTyping(const QString& list);
 
@@ -361,6 +365,7 @@ private:
 
     int m_editable = EditNone;
     QString m_comboList;
+    bool m_maskedEditing = false;
     bool m_editing = false;
     int m_editRow = -1;
     int m_editCol = -1;

@@ -304,8 +304,7 @@ QWidget* FlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     if (list.isEmpty()) {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
-        // A grid holding secrets (station passcodes) shows dots for what is typed.
-        if (grid->property("maskedEditing").toBool())
+        if (grid->MaskedEditing())
             line->setEchoMode(QLineEdit::Password);
         line->setValidator(new FlexGridEditValidator(const_cast<FlexGridDelegate*>(this), line));
         connect(line, &QLineEdit::textChanged, m_view, [this, grid](const QString& text) {

@@ -219,7 +219,7 @@ TEST_F(Mmc100StationsTest, PasscodesShowAsAMaskAndOnlyChangedCellsAreWritten)
     FlexGrid* grid = Open(101);
     ASSERT_TRUE(grid);
     EXPECT_EQ(Column(*grid, 2), (QStringList{"****", "****", "****", "", ""}));
-    EXPECT_TRUE(grid->property(kMaskedEditingProperty).toBool());
+    EXPECT_TRUE(grid->MaskedEditing());
 
     grid->SetTextMatrix(2, 2, QString());            // emptied: the default passcode
     grid->SetTextMatrix(3, 2, QStringLiteral(" 1234 "));  // typed: stored trimmed

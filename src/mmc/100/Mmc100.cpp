@@ -239,6 +239,20 @@ bool EditStationRecord(Recordset& table, qint64 port)
     return table.AddNew() && table.SetValue(0, port);
 }
 
+void LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill)
+{
+    gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc));
+    Recordset table = gCustomerDb.OpenQuery(gSql);
+    std::int16_t m = mmc;
+    std::int16_t t = tenantIndex;
+    FillRowsByLineType(m, t);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        fill(r, port && FindStationRecord(table, *port) ? &table : nullptr);
+    }
+    table.Close();
+}
+
 bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRowWriter& set)
 {
     Recordset table = gCustomerDb.OpenTable(QString::number(mmc));

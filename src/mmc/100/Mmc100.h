@@ -61,9 +61,6 @@ inline const QString kStationPasscodeValue = QStringLiteral("STATION_PASSCODE");
 inline const QString kDefaultStationPasscode = QStringLiteral("6583");
 QString DefaultStationPasscode();
 
-// The dynamic property of a grid whose view masks what is typed into its editor.
-inline constexpr char kMaskedEditingProperty[] = "maskedEditing";
-
 // 102: the option and nine targets of every station.
 void LoadTargetSheet(FlexGrid& grid, std::int16_t tenantIndex);
 bool SaveTargetSheet(FlexGrid& grid, std::int16_t tenantIndex);
@@ -116,6 +113,12 @@ bool FindStationRecord(Recordset& table, qint64 port);
 // The record of the port in the table, for editing: found (Edit) or added with its
 // port_no (AddNew). False when the table can't be edited.
 bool EditStationRecord(Recordset& table, qint64 port);
+
+// The per-station frame of the loaders: the MMC's table, the grid's station rows
+// (FillRowsByLineType), then fill for each station row with the record of its port, or
+// nullptr when the row has none.
+using StationRowReader = std::function<void(int row, Recordset* record)>;
+void LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill);
 
 // The per-station frame of the savers: for each station row (its port in column 0) the
 // record of the port, edited or added; stored holds positions 0..last as the record had

@@ -245,6 +245,30 @@ void GateOverview108Columns(FlexGrid& grid)
     }
 }
 
+// One grid row per record of the table whose port has a station number, in table order,
+// below the fixed rows: column 0 the number, the rest by fill(row) on the current record.
+// The grid keeps just those rows; the table is closed.
+template <typename Fill>
+void FillNumberedRows(FlexGrid& grid, Recordset& table, const StationNumbers& numbers, Fill fill)
+{
+    int next = grid.FixedRows();
+    if (table.IsOpen() && !table.IsEmpty()) {
+        table.MoveLast();
+        table.MoveFirst();
+        grid.SetRows(next + table.RecordCount());
+        for (; !table.Eof(); table.MoveNext()) {
+            const QString station = numbers.Of(NumberAt(table, kPortNo));
+            if (station.isEmpty())
+                continue;
+            grid.SetTextMatrix(next, 0, station);
+            fill(next);
+            ++next;
+        }
+    }
+    grid.SetRows(next);
+    table.Close();
+}
+
 // The station view: MMC 108 from table 108 (with its 50 group columns), MMC 1081 from
 // table 1081. One row per record whose port has a station number, in table order.
 void LoadStationView(FlexGrid& grid, std::int16_t mmc)
@@ -254,29 +278,15 @@ void LoadStationView(FlexGrid& grid, std::int16_t mmc)
     DeviceNames devices;
     ItemTexts items;
 
-    const int fixedRows = grid.FixedRows();
-    int next = fixedRows;
-    if (table.IsOpen() && !table.IsEmpty()) {
-        table.MoveLast();
-        table.MoveFirst();
-        grid.SetRows(fixedRows + table.RecordCount());
-        for (; !table.Eof(); table.MoveNext()) {
-            const QString station = numbers.Of(NumberAt(table, kPortNo));
-            if (station.isEmpty())
-                continue;
-            grid.SetTextMatrix(next, 0, station);
-            WriteStationColumns(grid, next, table, mmc, numbers, devices, items);
-            if (mmc == 108) {
-                // Groups 0-47 from group_map1-6, then 48 and 49 from bits 7 and 6 of group_map7.
-                for (int map = 0; map < 6; ++map)
-                    WriteGroupMarks(grid, next, kColGroup0 + 8 * map, table, kGroupMap1 + map, 8, items);
-                WriteGroupMarks(grid, next, kColGroup0 + 48, table, kGroupMap1 + 6, 2, items);
-            }
-            ++next;
+    FillNumberedRows(grid, table, numbers, [&](int row) {
+        WriteStationColumns(grid, row, table, mmc, numbers, devices, items);
+        if (mmc == 108) {
+            // Groups 0-47 from group_map1-6, then 48 and 49 from bits 7 and 6 of group_map7.
+            for (int map = 0; map < 6; ++map)
+                WriteGroupMarks(grid, row, kColGroup0 + 8 * map, table, kGroupMap1 + map, 8, items);
+            WriteGroupMarks(grid, row, kColGroup0 + 48, table, kGroupMap1 + 6, 2, items);
         }
-    }
-    grid.SetRows(next);
-    table.Close();
+    });
     if (mmc == 108)
         GateOverview108Columns(grid);
 }
@@ -292,24 +302,10 @@ void LoadGroupView(FlexGrid& grid)
     const StationNumbers numbers;
     ItemTexts items;
 
-    const int fixedRows = grid.FixedRows();
-    int next = fixedRows;
-    if (table.IsOpen() && !table.IsEmpty()) {
-        table.MoveLast();
-        table.MoveFirst();
-        grid.SetRows(fixedRows + table.RecordCount());
-        for (; !table.Eof(); table.MoveNext()) {
-            const QString station = numbers.Of(NumberAt(table, kPortNo));
-            if (station.isEmpty())
-                continue;
-            grid.SetTextMatrix(next, 0, station);
-            for (int map = 0; map < 10; ++map)
-                WriteGroupMarks(grid, next, 1 + 8 * map, table, kGroupMap1 + map, 8, items);
-            ++next;
-        }
-    }
-    grid.SetRows(next);
-    table.Close();
+    FillNumberedRows(grid, table, numbers, [&](int row) {
+        for (int map = 0; map < 10; ++map)
+            WriteGroupMarks(grid, row, 1 + 8 * map, table, kGroupMap1 + map, 8, items);
+    });
 
     if (gSystemKind >= 30 && gSystemKind <= 33)
         HideFrom(grid, 41);

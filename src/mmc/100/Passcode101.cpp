@@ -32,21 +32,11 @@ QString DefaultStationPasscode()
 
 void LoadPasscodeSheet(FlexGrid& grid, std::int16_t tenantIndex)
 {
-    gSql = QStringLiteral("SELECT * FROM \"101\"");
-    Recordset table = gCustomerDb.OpenQuery(gSql);
-    std::int16_t mmc = 101;
-    std::int16_t t = tenantIndex;
-    FillRowsByLineType(mmc, t);
-    // The view's editor shows dots for what is typed into this grid.
-    grid.setProperty(kMaskedEditingProperty, true);
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        bool set = false;
-        if (port && FindStationRecord(table, *port))
-            set = !table.IsNull(1) && !TrimBlanks(table.Text(1)).isEmpty();
+    LoadStationRows(grid, 101, tenantIndex, [&grid](int r, Recordset* record) {
+        const bool set = record && !record->IsNull(1) && !TrimBlanks(record->Text(1)).isEmpty();
         grid.SetTextMatrix(r, 2, set ? kPasscodeMask : QString());
-    }
-    table.Close();
+    });
+    grid.SetMaskedEditing(true);
 }
 
 bool SavePasscodeSheet(FlexGrid& grid)

@@ -54,33 +54,25 @@ bool SaveSettings(FlexGrid& grid, int mmc, const Settings& settings)
 
 void LoadSettingsSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 {
-    gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc));
-    Recordset table = gCustomerDb.OpenQuery(gSql);
-    std::int16_t m = mmc;
-    std::int16_t t = tenantIndex;
-    FillRowsByLineType(m, t);
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        const bool found = port && FindStationRecord(table, *port);
+    LoadStationRows(grid, mmc, tenantIndex, [&grid, mmc](int r, Recordset* record) {
         if (mmc == 109) {
             for (const Setting& s : kSettings109) {
                 if (s.position + 1 >= grid.Cols())
                     continue;
                 grid.SetTextMatrix(r, s.position + 1,
-                                   found ? GetTextById(gLoadItemRs, ShownId(table.Value(s.position), s.offset, s.unsetId))
-                                         : GetDefaultText(gLoadDefaultRs, s.position + 1, 1, 0, false));
+                                   record ? GetTextById(gLoadItemRs, ShownId(record->Value(s.position), s.offset, s.unsetId))
+                                          : GetDefaultText(gLoadDefaultRs, s.position + 1, 1, 0, false));
             }
-            continue;
+            return;
         }
         for (const Setting& s : kSettings1031) {
             if (s.position + 1 >= grid.Cols())
                 continue;
             // Without a record the second setting shows id 1.
-            const int id = found ? ShownId(table.Value(s.position), 0, 0) : s.position - 1;
+            const int id = record ? ShownId(record->Value(s.position), 0, 0) : s.position - 1;
             grid.SetTextMatrix(r, s.position + 1, GetTextById(gLoadItemRs, id));
         }
-    }
-    table.Close();
+    });
 }
 
 bool SaveSettingsSheet(FlexGrid& grid, std::int16_t mmc)

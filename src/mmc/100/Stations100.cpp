@@ -35,24 +35,16 @@ bool HasSecondSetting(int mmc)
 
 void LoadStationSettingSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 {
-    gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc));
-    Recordset table = gCustomerDb.OpenQuery(gSql);
-    std::int16_t m = mmc;
-    std::int16_t t = tenantIndex;
-    FillRowsByLineType(m, t);
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        const bool found = port && FindStationRecord(table, *port);
+    LoadStationRows(grid, mmc, tenantIndex, [&grid, mmc](int r, Recordset* record) {
         if (mmc == 104) {
-            grid.SetTextMatrix(r, 2, found ? StoredText(table.Value(1)) : QString());
-            continue;
+            grid.SetTextMatrix(r, 2, record ? StoredText(record->Value(1)) : QString());
+            return;
         }
-        grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, found ? table.Value(1) : QVariant(), 0));
+        grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, record ? record->Value(1) : QVariant(), 0));
         if (HasSecondSetting(mmc))
-            grid.SetTextMatrix(r, 3, CodeText(gLoadItemRs, found ? table.Value(2) : QVariant(),
+            grid.SetTextMatrix(r, 3, CodeText(gLoadItemRs, record ? record->Value(2) : QVariant(),
                                               kSecondSettingOffset));
-    }
-    table.Close();
+    });
 }
 
 bool SaveStationSettingSheet(FlexGrid& grid, std::int16_t mmc)

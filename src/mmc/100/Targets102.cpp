@@ -51,26 +51,19 @@ int PortPosition(int target)
 
 void LoadTargetSheet(FlexGrid& grid, std::int16_t tenantIndex)
 {
-    gSql = QStringLiteral("SELECT * FROM \"102\"");
-    Recordset table = gCustomerDb.OpenQuery(gSql);
-    std::int16_t mmc = 102;
-    std::int16_t t = tenantIndex;
-    FillRowsByLineType(mmc, t);
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        if (!port || !FindStationRecord(table, *port)) {
+    LoadStationRows(grid, 102, tenantIndex, [&grid, tenantIndex](int r, Recordset* record) {
+        if (!record) {
             grid.SetTextMatrix(r, 2, GetTextById(gLoadItemRs, 0));
             for (int c = 3; c < grid.Cols(); ++c)
                 grid.SetTextMatrix(r, c, QString());
-            continue;
+            return;
         }
-        grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, table.Value(kChoicePosition), 0));
+        grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, record->Value(kChoicePosition), 0));
         for (int p = 1; p <= 13 && p + 2 < grid.Cols(); ++p) {
-            const QVariant value = table.Value(p);
+            const QVariant value = record->Value(p);
             grid.SetTextMatrix(r, p + 2, IsTextPosition(p) ? StoredText(value) : TargetText(value, tenantIndex));
         }
-    }
-    table.Close();
+    });
 
     if (!ShowsTargets7To9(gSystemKind))
         for (int c = 10; c <= 15 && c < grid.Cols(); ++c)

@@ -52,27 +52,20 @@ QString TextOfPosition(int mmc, const QVariant& value)
 
 void LoadPartnerSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 {
-    gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc));
-    Recordset table = gCustomerDb.OpenQuery(gSql);
-    std::int16_t m = mmc;
-    std::int16_t t = tenantIndex;
-    FillRowsByLineType(m, t);
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        if (!port || !FindStationRecord(table, *port)) {
+    LoadStationRows(grid, mmc, tenantIndex, [&grid, mmc, tenantIndex](int r, Recordset* record) {
+        if (!record) {
             grid.SetTextMatrix(r, 2, GetTextById(gLoadItemRs, 0));
             for (int c = 3; c < grid.Cols(); ++c)
                 grid.SetTextMatrix(r, c, QString());
-            continue;
+            return;
         }
-        grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, table.Value(ChoicePosition(mmc)), 0));
+        grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, record->Value(ChoicePosition(mmc)), 0));
         for (int p = 1; p <= LastPosition(mmc) && p + 2 < grid.Cols(); ++p) {
-            const QVariant value = table.Value(p);
+            const QVariant value = record->Value(p);
             grid.SetTextMatrix(r, p + 2, IsTextPosition(mmc, p) ? TextOfPosition(mmc, value)
                                                                 : TargetText(value, tenantIndex));
         }
-    }
-    table.Close();
+    });
     if (mmc == 1022 && gCountryId != 1 && grid.Cols() > kCountryOnlyColumn)
         grid.SetColWidth(kCountryOnlyColumn, 0);
 }
