@@ -10,6 +10,7 @@
 #include "print/PrintPreview.h"
 #include "sheet/MmcRanges.h"
 #include "sheet/PrintSection.h"
+#include "sheet/SheetLayout.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
