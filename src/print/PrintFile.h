@@ -13,6 +13,8 @@
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
 #include "mmc/100/Mmc100.h"
+#include "mmc/110/Mmc110.h"
+#include "mmc/200/Mmc200.h"
 #include "mmc/720/Print720.h"
 #include "mmc/850/Print850.h"
 #include "mmc/900/Mmc900.h"
@@ -83,13 +85,13 @@ inline constexpr PrintFileRange kPrintFileRanges[] = {
     // 100-109
     {100, 109, &PrintFileMmc100}, {1021, 1022, &PrintFileMmc100}, {1031, 1031, &PrintFileMmc100},
     // 110-119
-    {110, 119, nullptr}, {1101, 1101, nullptr}, {1151, 1151, nullptr},
+    {110, 119, &PrintFileMmc110}, {1101, 1101, &PrintFileMmc110}, {1151, 1151, &PrintFileMmc110},
     // 120-199
-    {120, 199, nullptr},
+    {120, 199, &PrintFileMmc120},
     // 200-209
-    {200, 209, nullptr}, {2021, 2021, nullptr},
+    {200, 209, &PrintFileMmc200}, {2021, 2021, &PrintFileMmc200},
     // 210-299
-    {210, 299, nullptr}, {2101, 2101, nullptr},
+    {210, 299, &PrintFileMmc210}, {2101, 2101, &PrintFileMmc210},
     // 300-309, 310-399
     {300, 309, nullptr},
     {310, 399, nullptr},

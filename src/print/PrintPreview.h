@@ -7,6 +7,8 @@
 
 #include "app/mduLogic.h"
 #include "mmc/100/Mmc100.h"
+#include "mmc/110/Mmc110.h"
+#include "mmc/200/Mmc200.h"
 #include "mmc/720/Print720.h"
 #include "mmc/850/Print850.h"
 #include "platform/FlexGrid.h"
@@ -126,9 +128,9 @@ struct PrintPreview {
         // 100-109
         {100, 109, &PrintDataOfMmc_100}, {1021, 1022, &PrintDataOfMmc_100}, {1031, 1031, &PrintDataOfMmc_100},
         // 110-199
-        {110, 199, nullptr}, {1101, 1101, nullptr}, {1151, 1151, nullptr},
+        {110, 199, &PrintDataOfMmc_110}, {1101, 1101, &PrintDataOfMmc_110}, {1151, 1151, &PrintDataOfMmc_110},
         // 200-299
-        {200, 299, nullptr}, {2021, 2021, nullptr}, {2101, 2101, nullptr},
+        {200, 299, &PrintDataOfMmc_200}, {2021, 2021, &PrintDataOfMmc_200}, {2101, 2101, &PrintDataOfMmc_200},
         // 300-399, with 433
         {300, 399, nullptr}, {3041, 3041, nullptr}, {433, 433, nullptr},
         // 400-499

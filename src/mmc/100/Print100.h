@@ -21,12 +21,6 @@ struct PrintFrame100 : PrintTexts {
     Recordset plan;  // table 724
 };
 
-// The trimmed tenant-1 number of the port; "" when 724 has no row for it or the number is
-// Null or blank.
-QString TenantOneNumber(PrintFrame100& f, qint64 port);
-// "(" + the number right-aligned in four characters + ")".
-QString StationTag(const QString& number);
-
 // The tenant-1 number of a stored target port; "" for an unset port.
 QString TargetNumber(PrintFrame100& f, const QVariant& stored);
 // number "-" text when both are there, the one there alone, "" when neither.

@@ -86,7 +86,7 @@ void PrintSettings(PrintFrame100& f, Recordset& rows, int mmc)
     const QString second = GetTextById(f.captions, 3);
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
-        const QString number = port ? TenantOneNumber(f, *port) : QString();
+        const QString number = port ? TenantOneNumber(f.plan, *port) : QString();
         if (number.isEmpty())
             continue;
         if (mmc == 109) {

@@ -143,7 +143,7 @@ void PrintSpeedDials(PrintFrame100& f)
     for (const qint64 port : ports) {
         Recordset entries =
             PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"105\" WHERE port_no = ? ORDER BY spd_no"), {port});
-        const QString number = TenantOneNumber(f, port);
+        const QString number = TenantOneNumber(f.plan, port);
         if (entries.IsEmpty() || number.isEmpty())
             continue;
         QString prefix = StationTag(number) + QStringLiteral(" ");

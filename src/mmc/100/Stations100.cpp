@@ -61,20 +61,9 @@ bool SaveStationSettingSheet(FlexGrid& grid, std::int16_t mmc)
 
 // ---- Print file and preview ---------------------------------------------------------------
 
-QString TenantOneNumber(PrintFrame100& f, qint64 port)
-{
-    f.plan.FindFirst([port](const Recordset& r) {
-        const std::optional<qint64> stored = NumberAt(r, 0);
-        return stored && *stored == port;
-    });
-    if (f.plan.NoMatch())
-        return {};
-    return f.plan.IsNull(2) ? QString() : TrimBlanks(f.plan.Text(2));
-}
-
 QString TargetNumber(PrintFrame100& f, const QVariant& stored)
 {
-    return IsUnsetPort(stored) ? QString() : TenantOneNumber(f, *NumberFromValue(stored));
+    return IsUnsetPort(stored) ? QString() : TenantOneNumber(f.plan, *NumberFromValue(stored));
 }
 
 QString JoinNumberAndText(const QString& number, const QString& text)
@@ -101,17 +90,12 @@ void PairLines::Flush()
     m_line.clear();
 }
 
-QString StationTag(const QString& number)
-{
-    return QStringLiteral("(") + AlignRight(number, 4) + QStringLiteral(")");
-}
-
 void PrintStationSettings(PrintFrame100& f, Recordset& rows, int mmc)
 {
     QString line;
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
-        const QString number = port ? TenantOneNumber(f, *port) : QString();
+        const QString number = port ? TenantOneNumber(f.plan, *port) : QString();
         if (number.isEmpty())
             continue;
         const QString text = mmc == 104 ? TrimBlanks(StoredText(rows.Value(1)))

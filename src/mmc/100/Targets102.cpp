@@ -94,7 +94,7 @@ void PrintTargets(PrintFrame100& f, Recordset& rows)
     const QString title = GetTextById(f.captions, 2);
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
-        const QString number = port ? TenantOneNumber(f, *port) : QString();
+        const QString number = port ? TenantOneNumber(f.plan, *port) : QString();
         if (number.isEmpty())
             continue;
         PrintLine(StationTag(number) + QStringLiteral(" ") + title + QStringLiteral(" : ")

@@ -93,7 +93,7 @@ void PrintPartners(PrintFrame100& f, Recordset& rows, int mmc)
     const int labels[] = {1, 2, 3, mmc == 1021 ? 5 : 8};
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
-        const QString number = port ? TenantOneNumber(f, *port) : QString();
+        const QString number = port ? TenantOneNumber(f.plan, *port) : QString();
         if (number.isEmpty())
             continue;
         const QString choice = CodeText(f.items, rows.Value(ChoicePosition(mmc)), 0);

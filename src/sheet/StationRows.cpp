@@ -1,0 +1,149 @@
+#include "sheet/StationRows.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "sheet/SheetLayout.h"
+#include "sheet/mduSheet.h"
+
+namespace tlm {
+
+bool IsUnsetCode(const QVariant& value)
+{
+    const std::optional<qint64> number = NumberFromValue(value);
+    return !number || *number == 255;
+}
+
+bool IsUnsetPort(const QVariant& value)
+{
+    const std::optional<qint64> number = NumberFromValue(value);
+    return !number || *number == -32768;
+}
+
+QVariant CodeToStore(const QString& cell, int offset, int blankId, const QVariant& stored)
+{
+    const QString text = TrimBlanks(cell);
+    const bool storedSet = !IsUnsetCode(stored);
+    const QVariant kept = storedSet ? QVariant(NumberFromValue(stored).value_or(255)) : QVariant(255);
+    if (text.isEmpty() && storedSet
+        && GetTextById(gSaveItemRs, int(*NumberFromValue(stored)) + offset).isEmpty())
+        return kept;
+    // A text that is no item text counts as id 0, as GetIdByText answers.
+    const int id = text.isEmpty() ? blankId : GetIdByText(gSaveItemRs, text);
+    const int code = id - offset;
+    if (code < 0 || code > 254)
+        return kept;
+    return code;
+}
+
+QString CodeText(Recordset& items, const QVariant& stored, int offset)
+{
+    const int code = IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored));
+    return GetTextById(items, code + offset);
+}
+
+QString StoredText(const QVariant& stored)
+{
+    if (!stored.isValid() || stored.isNull())
+        return {};
+    const QString text = stored.toString();
+    return TrimBlanks(text).isEmpty() ? QString() : text;
+}
+
+QString TargetText(const QVariant& stored, int tenantIndex)
+{
+    if (IsUnsetPort(stored))
+        return {};
+    const qint64 port = *NumberFromValue(stored);
+    if (port < -32768 || port > 32767)
+        return {};
+    return GetStationNumber(std::uint8_t(tenantIndex == 0 ? 0 : 1), std::int16_t(port));
+}
+
+QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& stored)
+{
+    const QString number = TrimBlanks(cell);
+    const QVariant kept = IsUnsetPort(stored) ? QVariant(-32768) : QVariant(*NumberFromValue(stored));
+    if (number.isEmpty())
+        return TargetText(stored, tenantIndex).isEmpty() ? kept : QVariant(-32768);
+    gSql = QStringLiteral("SELECT port_no FROM \"724\" WHERE %1 = ? ORDER BY rowid")
+               .arg(tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no"));
+    const std::optional<qint64> port = NumberFromValue(gCustomerDb.Scalar(gSql, {number}));
+    return port ? QVariant(*port) : kept;
+}
+
+bool FindStationRecord(Recordset& table, qint64 port)
+{
+    if (!table.IsOpen())
+        return false;
+    table.FindFirst([port](const Recordset& r) {
+        const std::optional<qint64> stored = NumberAt(r, 0);
+        return stored && *stored == port;
+    });
+    return !table.NoMatch();
+}
+
+bool EditStationRecord(Recordset& table, qint64 port)
+{
+    if (FindStationRecord(table, port))
+        return table.Edit();
+    return table.AddNew() && table.SetValue(0, port);
+}
+
+void LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill)
+{
+    gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc));
+    Recordset table = gCustomerDb.OpenQuery(gSql);
+    std::int16_t m = mmc;
+    std::int16_t t = tenantIndex;
+    FillRowsByLineType(m, t);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        fill(r, port && FindStationRecord(table, *port) ? &table : nullptr);
+    }
+    table.Close();
+}
+
+bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRowWriter& set)
+{
+    Recordset table = gCustomerDb.OpenTable(QString::number(mmc));
+    if (!table.IsOpen())
+        return false;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        if (!port)
+            continue;
+        const bool found = FindStationRecord(table, *port);
+        QVector<QVariant> stored(last + 1);
+        for (int p = 0; found && p <= last && p < table.FieldCount(); ++p)
+            stored[p] = table.Value(p);
+        if (!EditStationRecord(table, *port))
+            return false;
+        if (!set(table, r, stored) || !table.Update()) {
+            table.CancelUpdate();
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Print file -------------------------------------------------------------------------
+
+QString TenantOneNumber(Recordset& plan, qint64 port)
+{
+    plan.FindFirst([port](const Recordset& r) {
+        const std::optional<qint64> stored = NumberAt(r, 0);
+        return stored && *stored == port;
+    });
+    if (plan.NoMatch())
+        return {};
+    return plan.IsNull(2) ? QString() : TrimBlanks(plan.Text(2));
+}
+
+QString StationTag(const QString& number)
+{
+    return QStringLiteral("(") + AlignRight(number, 4) + QStringLiteral(")");
+}
+
+}  // namespace tlm
