@@ -2,7 +2,9 @@
 
 #include "mmc/110/Messages115.h"
 #include "mmc/110/Options119.h"
+#include "mmc/110/Stations110.h"
 
+#include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"
 #include "sheet/MmcRanges.h"
@@ -18,7 +20,20 @@ void LoadSheetMmc110(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return;
+    FlexGrid& grid = *sheet->grdForm;
     switch (mmc) {
+    case 110:
+        LoadSettings110Sheet(grid, tenantIndex);
+        break;
+    case 111:
+        LoadSetting111Sheet(grid, tenantIndex);
+        break;
+    case 112:
+        LoadAlarms112Sheet(grid, tenantIndex);
+        break;
+    case 114:
+        LoadSettings114Sheet(grid, tenantIndex);
+        break;
     case 115:
     case 1151:
     case 117:
@@ -33,6 +48,7 @@ void LoadSheetMmc110(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
         LoadOptionSheet(*sheet, mmc, tenantIndex, groupIndex);
         break;
     default:
+        // 1101, 113, 116, 123, 124 and any other number: the sheet keeps its layout.
         break;
     }
 }
@@ -42,7 +58,16 @@ bool SaveSheetMmc110(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return false;
+    FlexGrid& grid = *sheet->grdForm;
     switch (mmc) {
+    case 110:
+        return SaveSettings110Sheet(grid);
+    case 111:
+        return SaveSetting111Sheet(grid);
+    case 112:
+        return SaveAlarms112Sheet(grid);
+    case 114:
+        return SaveSettings114Sheet(grid);
     case 115:
     case 1151:
     case 117:
@@ -55,6 +80,7 @@ bool SaveSheetMmc110(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     case 125:
         return SaveOptionSheet(*sheet, mmc, tenantIndex, groupIndex);
     default:
+        // 1101, 113, 116, 123, 124 and any other number: nothing to write.
         return true;
     }
 }
@@ -62,20 +88,34 @@ bool SaveSheetMmc110(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 void PrintFileMmc110(Recordset& rows, std::int16_t& mmc)
 {
     try {
-        PrintTexts texts = OpenPrintTexts(mmc);
-        Recordset plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
+        PrintFrame110 f(OpenPrintTexts(mmc));
+        f.plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
         rows.MoveLast();
         rows.MoveFirst();
         gPrintI = 1;
+        f.line.clear();
         switch (mmc) {
+        case 110:
+        case 1101:
+            PrintSettings110(f, rows, mmc);
+            break;
+        case 111:
+            PrintSetting111(f, rows);
+            break;
+        case 112:
+            PrintAlarms112(f);
+            break;
+        case 114:
+            PrintSettings114(f, rows);
+            break;
         case 115:
         case 1151:
         case 117:
         case 118:
-            PrintMessageSection(texts, plan, rows, mmc);
+            PrintMessageSection(f, f.plan, rows, mmc);
             break;
         case 119:
-            PrintOptionSection(texts, plan, rows, mmc);
+            PrintOptionSection(f, f.plan, rows, mmc);
             break;
         default:
             break;
@@ -112,6 +152,19 @@ void PrintDataOfMmc_110(PrintPreview& form, std::int16_t& mmc)
 {
     PreviewPage p(form);
     switch (mmc) {
+    case 110:
+    case 1101:
+        PreviewSettings110(p, mmc);
+        break;
+    case 111:
+        PreviewSetting111(p);
+        break;
+    case 112:
+        PreviewAlarms112(p);
+        break;
+    case 114:
+        PreviewSettings114(p);
+        break;
     case 115:
     case 1151:
     case 117:
@@ -126,6 +179,7 @@ void PrintDataOfMmc_110(PrintPreview& form, std::int16_t& mmc)
         PreviewOptionSheet(p, mmc);
         break;
     default:
+        // 113, 116, 123, 124, 126-199: no line.
         break;
     }
 }

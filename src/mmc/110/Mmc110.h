@@ -2,6 +2,10 @@
 // MMC 110-125, 1101 and 1151: the second group of per-station settings.
 //
 // The procedures of the range hand each MMC to the code of its sheet:
+//   Settings110.cpp  110, 1101   coded settings (Stations110.h)
+//   Setting111.cpp   111         one number per station
+//   Alarms112.cpp    112         alarm entries
+//   Settings114.cpp  114         six numbers per station
 //   Messages115.cpp  115, 1151, 117, 118   program and text messages, conference groups
 //   Options119.cpp   119, 120, 121, 122, 125
 // 1101 is printed and previewed as 110 and never loaded or saved; 113, 116, 123, 124 and

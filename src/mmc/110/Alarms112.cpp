@@ -1,0 +1,231 @@
+// MMC 112: the alarm entries of every station, one record per station and entry
+// (alarm_no), side by side in the sheet: entry j in columns 4j + 2 (type, an item text),
+// 4j + 3 (hour), 4j + 4 (minute) and 4j + 5 (name, at most 16 bytes). The print file and
+// the preview always show three entries, whatever the system kind.
+
+#include "mmc/110/Stations110.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "platform/LegacyText.h"
+#include "print/PrintFile.h"
+#include "sheet/PreviewPage.h"
+#include "sheet/StationRows.h"
+#include "sheet/mduSheet.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kNameBytes = 16;
+constexpr int kShownEntries = 3;
+// Language texts of the print file: the entry labels (8125 + entry) and the time label.
+constexpr int kEntryLabelText = 8125;
+constexpr int kTimeLabelText = 8490;
+// mmc_text ids of the print file's type and name labels.
+constexpr int kTypeLabel = 13;
+constexpr int kNameLabel = 11;
+
+int TypeColumn(int entry)
+{
+    return 4 * entry + 2;
+}
+
+// Moves to the first record of the port and entry; false when there is none.
+bool FindEntry(Recordset& table, qint64 port, int entry)
+{
+    table.FindFirst([port, entry](const Recordset& r) {
+        const std::optional<qint64> p = NumberAt(r, 0);
+        const std::optional<qint64> e = NumberAt(r, 1);
+        return p && *p == port && e && *e == entry;
+    });
+    return !table.NoMatch();
+}
+
+// A number of two places: a leading 0 below 10.
+QString TwoPlaces(qint64 value)
+{
+    return value < 10 ? QStringLiteral("0") + QString::number(value) : QString::number(value);
+}
+
+// The hour or minute a cell stores: Null when blank, the number it begins with (0 for a
+// text without digits), the stored value for a number no byte holds.
+QVariant TimeToStore(const QString& cell, const QVariant& stored)
+{
+    const QString text = TrimBlanks(cell);
+    if (text.isEmpty())
+        return QVariant();
+    const int value = TypedNumber(text).value_or(0);
+    return value > 254 ? stored : QVariant(value);
+}
+
+QString TypePart(PrintFrame110& f, Recordset* entry)
+{
+    const QVariant type = entry ? entry->Value(2) : QVariant();
+    return FillTo(GetTextById(f.captions, kTypeLabel) + QStringLiteral("(") + CodeText(f.items, type, 0)
+                      + QStringLiteral(")"),
+                  15);
+}
+
+// "(hh:mm)", blanks for an unset value; with the hour unset a minute below 10 is written
+// " 0m", one character wider.
+QString TimePart(Recordset* entry)
+{
+    const QVariant hour = entry ? entry->Value(3) : QVariant();
+    const QVariant minute = entry ? entry->Value(4) : QVariant();
+    const bool hourSet = !IsUnsetCode(hour);
+    const bool minuteSet = !IsUnsetCode(minute);
+    QString text = QStringLiteral("(") + (hourSet ? TwoPlaces(*NumberFromValue(hour)) : QStringLiteral("  "))
+        + QStringLiteral(":");
+    if (!minuteSet)
+        text += QStringLiteral("  ");
+    else if (!hourSet && *NumberFromValue(minute) < 10)
+        text += QStringLiteral(" ") + TwoPlaces(*NumberFromValue(minute));
+    else
+        text += TwoPlaces(*NumberFromValue(minute));
+    return text + QStringLiteral(")");
+}
+
+// The trimmed name filled with blanks to 16 characters less the length of the name as
+// stored; 16 blanks without a name. A name longer than 16 is written whole.
+QString NamePart(PrintFrame110& f, Recordset* entry)
+{
+    const QString stored = entry ? StoredText(entry->Value(5)) : QString();
+    const QString field = stored.isEmpty()
+        ? QString(kNameBytes, QLatin1Char(' '))
+        : TrimBlanks(stored) + QString(std::max<qsizetype>(0, kNameBytes - stored.size()), QLatin1Char(' '));
+    return GetTextById(f.captions, kNameLabel) + QStringLiteral("(") + field + QStringLiteral(")");
+}
+
+}  // namespace
+
+int AlarmEntryCount()
+{
+    return gSystemKind <= 16 || (gSystemKind >= 30 && gSystemKind <= 37) ? 3 : 2;
+}
+
+void LoadAlarms112Sheet(FlexGrid& grid, std::int16_t tenantIndex)
+{
+    const int entries = AlarmEntryCount();
+    const QString unsetType = GetTextById(gLoadItemRs, 0);
+    LoadStationRows(grid, 112, tenantIndex, [&grid, entries, &unsetType](int r, Recordset* table) {
+        if (!table) {
+            for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+                grid.SetTextMatrix(r, c, (c - 2) % 4 == 0 ? unsetType : QString());
+            return;
+        }
+        const qint64 port = *NumberAt(*table, 0);
+        for (int j = 0; j < entries; ++j) {
+            const int c = TypeColumn(j);
+            if (!FindEntry(*table, port, j)) {
+                grid.SetTextMatrix(r, c, unsetType);
+                for (int k = 1; k <= 3; ++k)
+                    grid.SetTextMatrix(r, c + k, QString());
+                continue;
+            }
+            const QVariant type = table->Value(2);
+            grid.SetTextMatrix(r, c, IsUnsetCode(type) ? unsetType : GetTextById(gLoadItemRs, int(*NumberFromValue(type))));
+            for (int k = 1; k <= 2; ++k) {
+                const QVariant value = table->Value(2 + k);
+                grid.SetTextMatrix(r, c + k, IsUnsetCode(value) ? QString() : QString::number(*NumberFromValue(value)));
+            }
+            grid.SetTextMatrix(r, c + 3, table->IsNull(5) ? QString() : table->Text(5));
+        }
+    });
+}
+
+bool SaveAlarms112Sheet(FlexGrid& grid)
+{
+    Recordset table = gCustomerDb.OpenTable(QStringLiteral("112"));
+    if (!table.IsOpen())
+        return false;
+    const int entries = AlarmEntryCount();
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        if (!port)
+            continue;
+        for (int j = 0; j < entries; ++j) {
+            const int c = TypeColumn(j);
+            QVariant stored[4];
+            if (FindEntry(table, *port, j)) {
+                for (int k = 0; k < 4; ++k)
+                    stored[k] = table.Value(2 + k);
+                if (!table.Edit())
+                    return false;
+            } else if (!table.AddNew() || !table.SetValue(0, *port) || !table.SetValue(1, j)) {
+                table.CancelUpdate();
+                return false;
+            }
+            const QString name = TrimBlanks(grid.TextMatrix(r, c + 3));
+            const bool ok = table.SetValue(2, CodeToStore(grid.TextMatrix(r, c), 0, 0, stored[0]))
+                && table.SetValue(3, TimeToStore(grid.TextMatrix(r, c + 1), stored[1]))
+                && table.SetValue(4, TimeToStore(grid.TextMatrix(r, c + 2), stored[2]))
+                && table.SetValue(5, name.isEmpty() ? QVariant() : QVariant(CutToByteLength(name, kNameBytes)));
+            if (!ok || !table.Update()) {
+                table.CancelUpdate();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void PrintAlarms112(PrintFrame110& f)
+{
+    const QString table = PrintTable(112);
+    Recordset ports = PrintOpen(gCustomerDb, QStringLiteral("SELECT port_no FROM ") + table
+                                                 + QStringLiteral(" WHERE port_no IS NOT NULL ORDER BY port_no"));
+    std::optional<qint64> previous;
+    for (ports.MoveFirst(); !ports.Eof(); ports.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(ports, 0);
+        if (!port || port == previous)
+            continue;
+        previous = port;
+        Recordset records = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + table
+                                                       + QStringLiteral(" WHERE port_no = ?"),
+                                      {*port});
+        if (records.Eof())
+            continue;
+        const QString number = TenantOneNumber(f.plan, *port);
+        if (number.isEmpty())
+            continue;
+        QString prefix = StationTag(number) + QStringLiteral(" ");
+        for (int m = 0; m < kShownEntries; ++m) {
+            Recordset* entry = FindEntry(records, *port, m) ? &records : nullptr;
+            PrintLine(prefix + GetLangText(kEntryLabelText + m) + QStringLiteral(" : ") + TypePart(f, entry)
+                      + GetLangText(kTimeLabelText) + TimePart(entry) + QString(5, QLatin1Char(' '))
+                      + NamePart(f, entry));
+            prefix = QString(7, QLatin1Char(' '));
+        }
+    }
+}
+
+void PreviewAlarms112(PreviewPage& p)
+{
+    const QString typeLabel = p.Cell(1, 2);
+    const QString nameLabel = p.Cell(1, 5);
+    const QString timeLabel = GetLangText(kTimeLabelText);
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r))
+            continue;
+        QString prefix = StationTag(p.Cell(r, 1)) + QStringLiteral(" ");
+        for (int j = 0; j < kShownEntries; ++j) {
+            const int c = TypeColumn(j);
+            const QString hour = p.Cell(r, c + 1);
+            const QString minute = p.Cell(r, c + 2);
+            // A time shows only with both its values.
+            const QString time = !hour.isEmpty() && !minute.isEmpty()
+                ? TwoPlaces(TypedNumber(hour).value_or(0)) + QStringLiteral(":") + TwoPlaces(TypedNumber(minute).value_or(0))
+                    + QStringLiteral(")")
+                : QStringLiteral("  :  )");
+            p.Out(prefix + p.Cell(0, c) + QStringLiteral(" : ") + typeLabel + QStringLiteral("(") + FillTo(p.Cell(r, c), 5)
+                  + QStringLiteral(")") + QString(5, QLatin1Char(' ')) + timeLabel + QStringLiteral("(") + time
+                  + QString(5, QLatin1Char(' ')) + nameLabel + QStringLiteral("(") + FillTo(p.Cell(r, c + 3), 16)
+                  + QStringLiteral(")"));
+            prefix = QString(7, QLatin1Char(' '));
+        }
+    }
+}
+
+}  // namespace tlm

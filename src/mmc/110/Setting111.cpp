@@ -1,0 +1,93 @@
+// MMC 111: one number per station, stored as the shown number - 1. Unset (Null or 255),
+// or without a record, it shows "5"; a blank cell stores 4.
+
+#include "mmc/110/Stations110.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "sheet/PreviewPage.h"
+#include "sheet/StationRows.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kValueColumn = 2;
+constexpr int kBlankValue = 4;
+
+}  // namespace
+
+std::optional<int> TypedNumber(const QString& cell)
+{
+    const QString text = TrimBlanks(cell);
+    int digits = 0;
+    while (digits < text.size() && text.at(digits) >= QLatin1Char('0') && text.at(digits) <= QLatin1Char('9'))
+        ++digits;
+    if (digits == 0)
+        return std::nullopt;
+    if (digits > 4)
+        return 9999;
+    return text.left(digits).toInt();
+}
+
+void LoadSetting111Sheet(FlexGrid& grid, std::int16_t tenantIndex)
+{
+    LoadStationRows(grid, 111, tenantIndex, [&grid](int r, Recordset* record) {
+        const QVariant stored = record ? record->Value(1) : QVariant();
+        grid.SetTextMatrix(r, kValueColumn, IsUnsetCode(stored) ? QStringLiteral("5")
+                                                                : QString::number(*NumberFromValue(stored) + 1));
+    });
+}
+
+bool SaveSetting111Sheet(FlexGrid& grid)
+{
+    return SaveStationRows(grid, 111, 1, [&grid](Recordset& record, int r, const QVector<QVariant>&) {
+        const QString cell = TrimBlanks(grid.TextMatrix(r, kValueColumn));
+        if (cell.isEmpty())
+            return record.SetValue(1, kBlankValue);
+        // 0, a text without digits or a number beyond the setting's range: the stored value
+        // stays.
+        const std::optional<int> shown = TypedNumber(cell);
+        if (!shown || *shown < 1 || *shown > 255)
+            return true;
+        return record.SetValue(1, *shown - 1);
+    });
+}
+
+void PrintSetting111(PrintFrame110& f, Recordset& rows)
+{
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(rows, 0);
+        const QString number = port ? TenantOneNumber(f.plan, *port) : QString();
+        if (number.isEmpty())
+            continue;
+        const QVariant stored = rows.Value(1);
+        const QString value = IsUnsetCode(stored) ? QString() : QString::number(*NumberFromValue(stored) + 1);
+        // Seven items of eleven characters to a line, nothing between them.
+        f.line += StationTag(number) + QStringLiteral(" ") + AlignRight(value, 4);
+        if (gPrintI % 7 == 0) {
+            PrintLine(f.line);
+            f.line.clear();
+        }
+        ++gPrintI;
+    }
+    if (!f.line.isEmpty())
+        PrintLine(f.line);
+    f.line.clear();
+}
+
+void PreviewSetting111(PreviewPage& p)
+{
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r))
+            continue;
+        p.Append(FillTo(StationTag(p.Cell(r, 1)) + QStringLiteral(" ") + p.Cell(r, kValueColumn), 10), 9);
+    }
+    if (!p.pending.isEmpty())
+        p.Out(p.pending);
+    p.pending.clear();
+}
+
+}  // namespace tlm
