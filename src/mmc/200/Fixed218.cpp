@@ -1,0 +1,168 @@
+// MMC 218: the use of the fixed ports.
+//
+// On system kinds 17-29 one port (13 on kinds 17 and 18, 20 on 19-29); on the other kinds
+// ports 28, 29 and 30 when a card of id 3 is installed, else none. Column 0 the port,
+// column 1 its number in tenant 1 (a default number when it has none), column 2 its use
+// as an item text: codes 0-2 are the uses and give the port device 12-14 in tables 724
+// and 9991; item text 3 is the sheet's "no use" (device 255).
+
+#include "mmc/200/Ports218Steps.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "mmc/720/DialPlan.h"
+#include "platform/FlexGrid.h"
+#include "platform/LegacyText.h"
+#include "print/PrintFile.h"
+#include "sheet/StationRows.h"
+
+#include <QMessageBox>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kNoUseCode = 3;
+constexpr int kFirstUseDevice = 12;
+constexpr int kLastUseCode = 2;
+constexpr int kNoDevice = 255;
+constexpr int kPortCardId = 3;
+// "%1": the numbers left as they were.
+constexpr int kTextNumberHeld = 10002;
+constexpr int kTextSaveTitle = 2011;
+
+struct FixedPort {
+    int port;
+    QString defaultNumber;
+    int codeWithoutRecord;  // the use shown for a port that has no record
+};
+
+bool IsOnePortKind(int kind)
+{
+    return kind > 16 && kind < 30;
+}
+
+// The fixed ports the sheet shows on the open system, in row order.
+QVector<FixedPort> FixedPorts()
+{
+    if (IsOnePortKind(gSystemKind)) {
+        if (gSystemKind <= 18)
+            return {{13, QStringLiteral("361"), 0}};
+        return {{20, QStringLiteral("362"), 0}};
+    }
+    gSql = QStringLiteral("SELECT COUNT(*) FROM \"999\" WHERE card_id = ?");
+    if (gCustomerDb.Scalar(gSql, {kPortCardId}).toInt() == 0)
+        return {};
+    return {{28, QStringLiteral("363"), kNoUseCode},
+            {29, QStringLiteral("364"), kNoUseCode},
+            {30, QStringLiteral("365"), kNoUseCode}};
+}
+
+int ShownCode(const QVariant& stored)
+{
+    return IsUnsetCode(stored) ? kNoUseCode : int(*NumberFromValue(stored));
+}
+
+// The device the use gives the port in 724 and 9991.
+int UseDevice(const QVariant& code)
+{
+    const std::optional<qint64> c = NumberFromValue(code);
+    return c && *c >= 0 && *c <= kLastUseCode ? int(*c) + kFirstUseDevice : kNoDevice;
+}
+
+// Sets a column of the port's first row of the table; a port without a row is left out.
+bool SetFirstRowOfPort(const QString& table, const QString& column, const QVariant& value, int port)
+{
+    gSql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE port_no = ? "
+                          "ORDER BY rowid LIMIT 1)")
+               .arg(Database::QuoteIdentifier(table), column);
+    return gCustomerDb.Execute(gSql, {value, port});
+}
+
+// True when a port other than this one has the number in tenant 1.
+bool NumberHeldElsewhere(const QString& number, int port)
+{
+    gSql = QStringLiteral("SELECT COUNT(*) FROM \"724\" WHERE TRIM(tenant1_no) = ? AND port_no <> ?");
+    return gCustomerDb.Scalar(gSql, {number, port}).toInt() > 0;
+}
+
+}  // namespace
+
+void LoadFixedPortSheet(FlexGrid& grid)
+{
+    gSql = QStringLiteral("SELECT * FROM \"218\"");
+    Recordset uses = gCustomerDb.OpenQuery(gSql);
+    grid.Clear(FlexGrid::ClearScrollable);
+    const QVector<FixedPort> ports = FixedPorts();
+    const int first = grid.FixedRows();
+    grid.SetRows(first + int(ports.size()));
+    for (int i = 0; i < ports.size(); ++i) {
+        const FixedPort& p = ports.at(i);
+        const int r = first + i;
+        grid.SetTextMatrix(r, 0, QString::number(p.port));
+        const QString number = GetStationNumber(0, std::int16_t(p.port));
+        grid.SetTextMatrix(r, 1, number.isEmpty() ? p.defaultNumber : number);
+        const int code = FindStationRecord(uses, p.port) ? ShownCode(uses.Value(1)) : p.codeWithoutRecord;
+        grid.SetTextMatrix(r, 2, GetTextById(gLoadItemRs, code));
+    }
+}
+
+bool SaveFixedPortSheet(FlexGrid& grid)
+{
+    QStringList held;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        if (!port || *port < 0 || *port > 32767)
+            continue;  // a row without a port has nothing to store
+        const int p = int(*port);
+
+        // The port's rows are replaced; rows of ports the sheet doesn't show stay.
+        gSql = QStringLiteral("SELECT item_code FROM \"218\" WHERE port_no = ? ORDER BY rowid");
+        const QVariant stored = gCustomerDb.Scalar(gSql, {p});
+        const QVariant code = CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored);
+        gSql = QStringLiteral("DELETE FROM \"218\" WHERE port_no = ?");
+        if (!gCustomerDb.Execute(gSql, {p}))
+            return false;
+        gSql = QStringLiteral("INSERT INTO \"218\" (port_no, item_code) VALUES (?, ?)");
+        if (!gCustomerDb.Execute(gSql, {p, code}))
+            return false;
+
+        const int device = UseDevice(code);
+        if (!SetFirstRowOfPort(QStringLiteral("724"), QStringLiteral("device"), device, p)
+            || !SetFirstRowOfPort(QStringLiteral("9991"), QStringLiteral("device"), device, p))
+            return false;
+
+        // The number shown (the default one when the port had none) becomes the port's
+        // tenant-1 number, unless another port has it already.
+        const QString number = TrimBlanks(grid.TextMatrix(r, 1));
+        if (number == GetStationNumber(0, std::int16_t(p)))
+            continue;
+        if (!number.isEmpty() && NumberHeldElsewhere(number, p)) {
+            held << number;
+            continue;
+        }
+        if (!SetFirstRowOfPort(QStringLiteral("724"), QStringLiteral("tenant1_no"), StoredDialNumber(number), p))
+            return false;
+    }
+    // The numbering plan's port copy follows the numbers and devices written.
+    gDialPlanPorts = BuildDialPlan().ports;
+    if (!held.isEmpty())
+        ShowMessageBox(QMessageBox::Information, GetLangText(kTextNumberHeld).arg(held.join(QStringLiteral(", "))),
+                       GetLangText(kTextSaveTitle));
+    return true;
+}
+
+void PrintFixedPorts(PrintTexts& texts, Recordset& plan, Recordset& rows)
+{
+    const QString label = GetTextById(texts.captions, 2);
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(rows, 0);
+        const QString number = port ? TenantOneNumber(plan, *port) : QString();
+        if (number.isEmpty())
+            continue;
+        PrintLine(StationTag(number) + QStringLiteral(" ") + label + QStringLiteral(" : ")
+                  + GetTextById(texts.items, ShownCode(rows.Value(1))));
+    }
+}
+
+}  // namespace tlm
