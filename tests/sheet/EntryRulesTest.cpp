@@ -45,9 +45,10 @@ protected:
                                         {port, device, tenant1, tenant2.isEmpty() ? QVariant() : tenant2}));
     }
 
-    // The LineType row of a domain id listing the devices given.
+    // The LineType row of a domain id listing the devices given, in place of the installed one.
     void AddDomain(int id, std::initializer_list<int> devices)
     {
+        ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM LineType WHERE mmc_no = ?"), {id}));
         QStringList columns{QStringLiteral("mmc_no"), QStringLiteral("type_cnt")};
         SqlParams values{id, int(devices.size())};
         int i = 1;

@@ -23,11 +23,21 @@ protected:
         ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral(
             "CREATE TABLE \"1151\" (port_no SMALLINT, c1 TINYINT, c2 TINYINT, c3 TINYINT, c4 TINYINT, "
             "c5 TINYINT, c6 TINYINT, c7 TINYINT, own1 TEXT, own2 TEXT, own3 TEXT, own4 TEXT, own5 TEXT)")));
+        // The test's default messages stand in place of the installed ones.
+        ASSERT_TRUE(m_reference.Execute(
+            QStringLiteral("DELETE FROM %1 WHERE mmc_no = 715").arg(Database::QuoteIdentifier(gDefaultTable))));
+    }
+
+    // The test's rule rows of the MMC stand in place of the installed ones.
+    void RemoveAfterEditRows(int mmc)
+    {
+        ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM AfterEdit WHERE mmc_no = ?"), {mmc}));
     }
 
     // A sheet of the MMC with no generic check on any cell, its rows filled from row 1.
     frmChild* Sheet(int mmc, const QVector<QStringList>& rows, int cols = 13)
     {
+        RemoveAfterEditRows(mmc);
         AddRuleRow(kAfterEdit, mmc, 0, kNoCheck);
         frmChild* sheet = OpenSheet(mmc, int(rows.size()) + 1, cols);
         FillRows(*sheet->grdForm, 1, rows);
@@ -218,6 +228,7 @@ TEST_F(StationRulesTest, RefusedMessageNumberLeavesTheTextAlone)
     AddMessage(6, QStringLiteral("Seven"));
     for (const int mmc : {115, 1151}) {
         SCOPED_TRACE(mmc);
+        RemoveAfterEditRows(mmc);
         AddRuleRow(kAfterEdit, mmc, 0, QStringLiteral("002"), {QString(), QString(), QStringLiteral("   1 100")});
         frmChild* sheet = OpenSheet(mmc, 2, 7);
         FillRows(*sheet->grdForm, 1, {{"9", "x", "1", "old text"}});

@@ -338,7 +338,9 @@ TEST_F(ValueDomainRulesTest, PartnerStationDomainAndItsOwnNumber)
     EXPECT_EQ(Boxes().last().text, Lang(2038));
     EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("old"));
 
-    // No port holds the partner's number: domain 0, which has no members here.
+    // No port holds the partner's number: domain 0, which has no members here (the installed
+    // stations of domain 0 are taken away).
+    ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM LineType WHERE mmc_no = 0")));
     gCellValid = true;
     grid.SetTextMatrix(1, 2, QStringLiteral("202"));
     FindTenantStation(0, 1, 2, QStringLiteral("777"), QStringLiteral("202"));
