@@ -2,7 +2,9 @@
 
 #include "mmc/200/Options210.h"
 #include "mmc/200/Ports218.h"
+#include "mmc/200/Tenant201.h"
 
+#include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"
 #include "sheet/MmcRanges.h"
@@ -18,9 +20,33 @@ void LoadSheetMmc200(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return;
-    (void)mmc;
-    (void)tenantIndex;
     (void)groupIndex;
+    FlexGrid& grid = *sheet->grdForm;
+    switch (mmc) {
+    case 201:
+        LoadTenantPasscodeSheet(grid, tenantIndex);
+        break;
+    case 202:
+    case 2021:
+        LoadTenantValuesSheet(grid, mmc, tenantIndex);
+        break;
+    case 203:
+        LoadTenantStationSheet(grid, tenantIndex);
+        break;
+    case 206:
+        LoadTenantOptionCell(grid, tenantIndex);
+        break;
+    case 204:
+    case 205:
+    case 207:
+    case 208:
+    case 209:
+        LoadStationListSheet(grid, mmc, tenantIndex);
+        break;
+    default:
+        // 200 and any other number: the sheet keeps its layout as drawn.
+        break;
+    }
 }
 
 void LoadSheetMmc210(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
@@ -55,10 +81,27 @@ bool SaveSheetMmc200(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return false;
-    (void)mmc;
-    (void)tenantIndex;
     (void)groupIndex;
-    return true;
+    FlexGrid& grid = *sheet->grdForm;
+    switch (mmc) {
+    case 201:
+        return SaveTenantPasscodeSheet(grid, tenantIndex);
+    case 202:
+    case 2021:
+        return SaveTenantValuesSheet(grid, mmc, tenantIndex);
+    case 203:
+        return SaveTenantStationSheet(grid, tenantIndex);
+    case 206:
+        return SaveTenantOptionCell(grid, tenantIndex);
+    case 204:
+    case 205:
+    case 207:
+    case 208:
+    case 209:
+        return SaveStationListSheet(grid, mmc, tenantIndex);
+    default:
+        return true;
+    }
 }
 
 bool SaveSheetMmc210(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
@@ -94,7 +137,7 @@ void PrintFileMmc200(Recordset& rows, std::int16_t& mmc)
         rows.MoveLast();
         rows.MoveFirst();
         gPrintI = 1;
-        (void)mmc;
+        PrintTenantSection(texts, plan, rows, mmc);
     } catch (const PrintStop&) {
         // The section ends here; what was written stays.
     }
@@ -108,6 +151,7 @@ void PrintFileMmc210(Recordset& rows, std::int16_t& mmc)
         rows.MoveLast();
         rows.MoveFirst();
         gPrintI = 1;
+        PrintLine(QString());
         switch (mmc) {
         case 210:
         case 2101:
@@ -137,6 +181,21 @@ void PrintDataOfMmc_200(PrintPreview& form, std::int16_t& mmc)
 {
     PreviewPage p(form);
     switch (mmc) {
+    case 202:
+    case 2021:
+    case 203:
+    case 206:
+    case 204:
+    case 205:
+    case 207:
+    case 208:
+    case 217:
+    case 218:
+    case 222:
+    case 223:
+    case 209:
+        PreviewTenantSheet(p, mmc);
+        break;
     case 210:
     case 211:
     case 212:

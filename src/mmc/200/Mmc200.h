@@ -2,6 +2,10 @@
 // MMC 201-224, 2021 and 2101: the tenant and per-port sheets.
 //
 // The procedures of the range hand each MMC to the code of its sheet:
+//   Tenant201.cpp    201, 202, 2021, 203, 206  one record a tenant
+//   Lists204.cpp     204, 205, 207, 208, 209   one record a station
+//   Print200.cpp     their print file and preview, and the preview of the station lists
+//                    204, 205, 207, 208, 217, 218, 222 and 223
 //   Options210.cpp   210, 2101, 211, 212, 214, 217, 224   tenant options and destinations
 //   Ports218.cpp     218, 219, 221, 222, 223             fixed ports, card-dependent and
 //                                                        station type sheets

@@ -1,0 +1,119 @@
+// MMC 204, 205, 207, 208 and 209: one record a station port (port_no, column 0), listed
+// for the station rows of the sheet's tenant.
+//
+//   204, 207  column 1 an item code, shown in sheet column 2
+//   208       column 2 an item code, shown in sheet column 2; column 1 is not the sheet's
+//   205       column 1 a destination port, shown by its number in the tenant
+//   209       column 1 a destination port (sheet column 2, its number as 724 holds it),
+//             column 2 an item code (sheet column 3; language text 295 when unset)
+//
+// 204 and 205 replace the records of the listed ports; 207-209 edit them or add them.
+// Records of ports the sheet does not list stay as they are.
+
+#include "mmc/200/Tenant201.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "sheet/StationRows.h"
+#include "sheet/mduSheet.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kUnsetOptionText = 295;
+
+// The code the option cell of 209 stores: the unset text shown for an unset code keeps it
+// unset.
+QVariant OptionToStore(const QString& cell, const QVariant& stored)
+{
+    if (IsUnsetCode(stored) && !TrimBlanks(cell).isEmpty()
+        && TrimBlanks(cell) == TrimBlanks(GetLangText(kUnsetOptionText)))
+        return 255;
+    return CodeToStore(cell, 0, 0, stored);
+}
+
+// 204, 205: the records of each listed port become one record holding the row's value.
+bool ReplaceStationRecords(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
+{
+    const QString table = QString::number(mmc);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        if (!port)
+            continue;
+        Recordset records = gCustomerDb.OpenTable(table, QStringLiteral("port_no = ?"), {*port});
+        if (!records.IsOpen())
+            return false;
+        const QVariant stored = records.Eof() ? QVariant() : records.Value(1);
+        const QVariant value = mmc == 204 ? CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored)
+                                          : StationPortToStore(grid.TextMatrix(r, 2), tenantIndex, stored);
+        for (records.MoveFirst(); !records.Eof(); records.MoveNext())
+            if (!records.Delete())
+                return false;
+        if (!records.AddNew() || !records.SetValue(0, *port) || !records.SetValue(1, value) || !records.Update()) {
+            records.CancelUpdate();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void LoadStationListSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
+{
+    LoadStationRows(grid, mmc, tenantIndex, [&grid, mmc, tenantIndex](int r, Recordset* record) {
+        switch (mmc) {
+        case 204:
+        case 207:
+        case 208:
+            grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, record ? record->Value(mmc == 208 ? 2 : 1) : QVariant(), 0));
+            break;
+        case 205:
+            grid.SetTextMatrix(r, 2, record ? TargetText(record->Value(1), tenantIndex) : QString());
+            break;
+        case 209:
+            if (!record) {
+                grid.SetTextMatrix(r, 2, QString());
+                grid.SetTextMatrix(r, 3, QString());
+                break;
+            }
+            grid.SetTextMatrix(r, 2, StationNumberAsStored(record->Value(1), tenantIndex));
+            grid.SetTextMatrix(r, 3, IsUnsetCode(record->Value(2))
+                                         ? GetLangText(kUnsetOptionText)
+                                         : GetTextById(gLoadItemRs, int(*NumberFromValue(record->Value(2)))));
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+bool SaveStationListSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
+{
+    switch (mmc) {
+    case 204:
+    case 205:
+        return ReplaceStationRecords(grid, mmc, tenantIndex);
+    case 207:
+        return SaveStationRows(grid, mmc, 1, [&grid](Recordset& record, int r, const QVector<QVariant>& stored) {
+            return record.SetValue(1, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[1]));
+        });
+    case 208:
+        return SaveStationRows(grid, mmc, 2, [&grid](Recordset& record, int r, const QVector<QVariant>& stored) {
+            return record.SetValue(2, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[2]));
+        });
+    case 209:
+        return SaveStationRows(grid, mmc, 2,
+                               [&grid, tenantIndex](Recordset& record, int r, const QVector<QVariant>& stored) {
+                                   return record.SetValue(1, StationPortToStore(grid.TextMatrix(r, 2), tenantIndex,
+                                                                                stored[1]))
+                                          && record.SetValue(2, OptionToStore(grid.TextMatrix(r, 3), stored[2]));
+                               });
+    default:
+        return true;
+    }
+}
+
+}  // namespace tlm
