@@ -70,6 +70,15 @@ TEST_F(Mmc110PrintTest, CodedSettingsTwoToALineUnderTheStationLabel)
                            }));
 }
 
+TEST_F(Mmc110PrintTest, EveryCodeOfTheTablePrintsTheSeventeenthAloneOnItsLine)
+{
+    Items(110, {{0, "Off"}, {1, "On"}});
+    Captions(110, {{34, "Sixteen"}, {35, "A"}, {36, "Seventeen"}, {37, "B"}});
+    Insert(gCustomerDb, "110", {0, 1, 0}, "port_no, code_16, code_17");
+    EXPECT_TEXT(Body(110), (QStringList{"( 201) ", Blanks(40) + Item110("Sixteen_A", "On"),
+                                        Blanks(7) + Item110("Seventeen_B", "Off")}));
+}
+
 TEST_F(Mmc110PrintTest, TheSubTablePrintsAsTheSettingsWithItsOwnTexts)
 {
     Items(1101, {{0, "Low"}, {1, "High"}, {5, "Slow"}});

@@ -151,6 +151,29 @@ TEST_F(Mmc110SettingsTest, EditedCodesAreStoredAndTheThirdSettingKeepsWhatItCann
     EXPECT_EQ(RowCells(*grid, 3), (QStringList{"On", "Off", "Tone B", "Off", "Auto"}));
 }
 
+TEST_F(Mmc110SettingsTest, ALayoutWiderThanAnOlderTableShowsDefaultsAndSavesTheTablesCodes)
+{
+    // A file of a data version before the seventeenth code, under a layout of seventeen.
+    Exec(QStringLiteral("DROP TABLE \"110\""));
+    QStringList columns{QStringLiteral("port_no SMALLINT")};
+    for (int k = 1; k <= 16; ++k)
+        columns << QStringLiteral("code_%1 TINYINT").arg(k);
+    Exec(QStringLiteral("CREATE TABLE \"110\" (%1)").arg(columns.join(QLatin1Char(','))));
+    ExecReference(QStringLiteral("UPDATE sheet_draw SET cols = 19 WHERE mmc_no = 110"));
+    ExecReference(QStringLiteral("INSERT INTO default_english (mmc_no, mmc_field_index, mmc_field_other, "
+                                 "default_text, option, country, \"System\", \"Version\") "
+                                 "VALUES (110, 18, 1, 'Auto', 0, ?, ?, ?)"),
+                  {kAll, kAll, kVersions});
+    Exec(QStringLiteral("INSERT INTO \"110\" (port_no, code_1, code_16) VALUES (0, 1, 1)"));
+    FlexGrid* grid = Open(110);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Cols(), 19);
+    EXPECT_EQ(grid->TextMatrix(1, 17), "On");
+    EXPECT_EQ(grid->TextMatrix(1, 18), "Auto");
+    ASSERT_TRUE(Save(110));
+    EXPECT_EQ(Row("110", 0, 16), "0,1,0,0,0,2,0,0,0,0,0,0,0,0,0,0,1");
+}
+
 TEST_F(Mmc110SettingsTest, NumbersWithoutLoaderOrSaverLeaveTheSheetAndTables)
 {
     Exec(QStringLiteral("INSERT INTO \"1101\" (port_no, code_1) VALUES (0, 1)"));
