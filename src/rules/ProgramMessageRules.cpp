@@ -22,8 +22,6 @@ constexpr int kMessageTableMmc = 715;
 constexpr int kMonths = 12;
 constexpr int kDays = 31;
 
-const QString kCancelText = QStringLiteral("Cancel PGM MSG");
-
 // The message numbers whose text a port keeps in table 1151, by system kind: the first of
 // the five numbers; the text of number m stands in field m - offset of the port's row.
 constexpr RangeValue kOwnTextFirst[] = {
@@ -54,6 +52,21 @@ QString StoredText(const Recordset& rs, int index)
     return TrimBlanks(text).isEmpty() ? QString() : text;
 }
 
+// The port's own text in a field of its row of table 1151, trimmed; "" without a row or
+// a text.
+QString OwnMessageText(qint64 port, int field)
+{
+    Recordset own = gCustomerDb.OpenTable(QStringLiteral("1151"), QStringLiteral("port_no = ?"), {port});
+    if (!own.IsOpen() || own.IsEmpty())
+        return {};
+    own.MoveFirst();
+    if (field >= own.FieldCount() || own.IsNull(field))
+        return {};
+    return TrimBlanks(own.Text(field));
+}
+
+}  // namespace
+
 // The default text of message number (as shown) `number`: the first applicable default
 // row of the language in use; "" when none applies.
 QString DefaultMessageText(qint64 number)
@@ -82,27 +95,12 @@ int OwnTextField(qint64 number)
     return int(number) - ValueInRange(kOwnTextOffset, gSystemKind, 0);
 }
 
-// The port's own text in a field of its row of table 1151, trimmed; "" without a row or
-// a text.
-QString OwnMessageText(qint64 port, int field)
-{
-    Recordset own = gCustomerDb.OpenTable(QStringLiteral("1151"), QStringLiteral("port_no = ?"), {port});
-    if (!own.IsOpen() || own.IsEmpty())
-        return {};
-    own.MoveFirst();
-    if (field >= own.FieldCount() || own.IsNull(field))
-        return {};
-    return TrimBlanks(own.Text(field));
-}
-
-}  // namespace
-
 void ShowProgramMessageText(const RuleCell& cell, bool ownTexts)
 {
     FlexGrid& grid = *cell.grid;
     const qint64 number = CellWholeNumber(grid.TextMatrix(cell.row, kNumberColumn));
     if (number == 0) {
-        SetCell(grid, cell.row, kTextColumn, kCancelText);
+        SetCell(grid, cell.row, kTextColumn, kCancelMessageText);
         return;
     }
 

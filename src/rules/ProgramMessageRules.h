@@ -5,7 +5,21 @@
 
 #include "rules/RuleFamilies.h"
 
+#include <QString>
+
 namespace tlm {
+
+// The text shown beside message number 0.
+inline const QString kCancelMessageText = QStringLiteral("Cancel PGM MSG");
+
+// The default text of message number (as shown, from 1) `number`: default_text of the
+// first applicable default row of MMC 715 with that field index, as stored; "" when none
+// applies.
+QString DefaultMessageText(qint64 number);
+
+// The field of table 1151 that holds a port's own text of message number `number`; -1
+// when the system kind keeps no own text for it.
+int OwnTextField(qint64 number);
 
 // Column 3 of the edited row gets the text of the message whose number (as the sheet
 // shows it, from 1; 0 cancels) column 2 holds: the stored text of table 715, else the

@@ -1,16 +1,80 @@
 #include "mmc/110/Messages115.h"
 
+#include "sheet/PreviewPage.h"
+#include "sheet/PrintSection.h"
+#include "sheet/frmChild.h"
+
 namespace tlm {
 
-void LoadMessageSheet(frmChild&, std::int16_t, std::int16_t, std::int16_t) {}
-
-bool SaveMessageSheet(frmChild&, std::int16_t, std::int16_t, std::int16_t)
+void LoadMessageSheet(frmChild& sheet, std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex)
 {
-    return true;
+    FlexGrid& grid = *sheet.grdForm;
+    switch (mmc) {
+    case 115:
+    case 1151:
+        LoadProgramMessageSheet(grid, mmc, tenantIndex);
+        break;
+    case 117:
+        LoadTextMessageSheet(grid, sheet.cboGroup, tenantIndex, groupIndex);
+        break;
+    case 118:
+        LoadConferenceSheet(grid, sheet.cboGroup, tenantIndex, groupIndex);
+        break;
+    default:
+        break;
+    }
 }
 
-void PrintMessageSection(PrintTexts&, Recordset&, Recordset&, std::int16_t) {}
+bool SaveMessageSheet(frmChild& sheet, std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex)
+{
+    FlexGrid& grid = *sheet.grdForm;
+    switch (mmc) {
+    case 115:
+    case 1151:
+        return SaveProgramMessageSheet(grid, mmc);
+    case 117:
+        return SaveTextMessageSheet(grid, sheet.cboGroup, tenantIndex, groupIndex);
+    case 118:
+        return SaveConferenceSheet(grid, sheet.cboGroup, tenantIndex, groupIndex);
+    default:
+        return true;
+    }
+}
 
-void PreviewMessageSheet(PreviewPage&, std::int16_t) {}
+void PrintMessageSection(PrintTexts&, Recordset& plan, Recordset& rows, std::int16_t mmc)
+{
+    switch (mmc) {
+    case 115:
+    case 1151:
+        PrintProgramMessages(plan, rows, mmc);
+        break;
+    case 117:
+        PrintTextMessages(plan);
+        break;
+    case 118:
+        PrintConferenceGroups(plan);
+        break;
+    default:
+        break;
+    }
+}
+
+void PreviewMessageSheet(PreviewPage& page, std::int16_t mmc)
+{
+    switch (mmc) {
+    case 115:
+    case 1151:
+        PreviewProgramMessages(page);
+        break;
+    case 117:
+        PreviewTextMessages(page);
+        break;
+    case 118:
+        PreviewConferenceGroups(page);
+        break;
+    default:
+        break;
+    }
+}
 
 }  // namespace tlm

@@ -1,0 +1,223 @@
+// MMC 118: the five conference groups of one station, the one chosen in the group
+// selector (the stations MMC 612 marks). Grid row r holds grp_no r - FixedRows: column 0
+// its number from 1, column 1 its name (at most 16 bytes), then member i (1-4) in columns
+// 2i (the member's station number in the sheet's tenant) and 2i + 1 (its text, at most 18
+// bytes). Table 118 keeps member i in columns 2 + 2i (port) and 3 + 2i (text).
+//
+// Saving replaces the station's rows by one row per grid row, the empty groups included.
+
+#include "mmc/110/Messages115.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "platform/LegacyText.h"
+#include "print/PrintFile.h"
+#include "sheet/GroupStationPort.h"
+#include "sheet/PreviewPage.h"
+#include "sheet/PrintSection.h"
+#include "sheet/StationRows.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QList>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kGroups = 5;
+constexpr int kMembers = 4;
+constexpr int kNameField = 3;
+constexpr int kNameBytes = 16;
+constexpr int kMemberTextBytes = 18;
+constexpr int kEntryWidth = 35;
+constexpr int kPreviewValueWidth = 30;
+constexpr int kNoValueText = 10000;
+constexpr int kGroupLabelText = 8258;
+constexpr int kNameLabelText = 8257;
+constexpr int kMemberLabelText = 8004;
+
+constexpr int MemberPortField(int member)
+{
+    return 2 + 2 * member;
+}
+constexpr int MemberTextField(int member)
+{
+    return 3 + 2 * member;
+}
+
+QString TrimmedText(const QVariant& value)
+{
+    return TrimBlanks(StoredText(value));
+}
+
+// number "-" text when both are there, the one there alone, "" when neither.
+QString NumberAndText(const QString& number, const QString& text)
+{
+    if (!number.isEmpty() && !text.isEmpty())
+        return number + QStringLiteral("-") + text;
+    return number.isEmpty() ? text : number;
+}
+
+// The station's groups by grp_no: the first row of each, its fields by position.
+QHash<qint64, QVector<QVariant>> ReadGroups(qint64 port)
+{
+    QHash<qint64, QVector<QVariant>> groups;
+    gSql = QStringLiteral("SELECT * FROM \"118\" WHERE port_no = ? ORDER BY rowid");
+    Recordset rows = gCustomerDb.OpenQuery(gSql, {port});
+    for (rows.MoveFirst(); rows.IsOpen() && !rows.Eof(); rows.MoveNext()) {
+        const std::optional<qint64> number = NumberAt(rows, 1);
+        if (!number || groups.contains(*number))
+            continue;
+        QVector<QVariant> fields(MemberTextField(kMembers) + 1);
+        for (int f = 0; f < fields.size() && f < rows.FieldCount(); ++f)
+            fields[f] = rows.Value(f);
+        groups.insert(*number, fields);
+    }
+    return groups;
+}
+
+}  // namespace
+
+void LoadConferenceSheet(FlexGrid& grid, const QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex)
+{
+    if (!group || group->count() == 0) {
+        grid.SetRows(grid.FixedRows());
+        return;
+    }
+    const std::optional<qint64> port = GroupStationPort(group, tenantIndex, groupIndex);
+    const QHash<qint64, QVector<QVariant>> groups = port ? ReadGroups(*port) : QHash<qint64, QVector<QVariant>>();
+    const auto set = [&grid](int r, int c, const QString& text) {
+        if (c < grid.Cols())
+            grid.SetTextMatrix(r, c, text);
+    };
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const int number = r - grid.FixedRows();
+        set(r, 0, QString::number(number + 1));
+        const auto found = groups.constFind(number);
+        if (found == groups.constEnd()) {
+            for (int c = std::max(1, grid.FixedCols()); c < grid.Cols(); ++c)
+                grid.SetTextMatrix(r, c, QString());
+            continue;
+        }
+        const QVector<QVariant>& fields = *found;
+        set(r, 1, TrimmedText(fields[kNameField]));
+        for (int i = 1; i <= kMembers; ++i) {
+            set(r, 2 * i, TargetText(fields[MemberPortField(i)], tenantIndex));
+            set(r, 2 * i + 1, TrimmedText(fields[MemberTextField(i)]));
+        }
+    }
+}
+
+bool SaveConferenceSheet(FlexGrid& grid, const QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex)
+{
+    const std::optional<qint64> port = GroupStationPort(group, tenantIndex, groupIndex);
+    if (!port)
+        return true;  // no such station: nothing written
+    // The member ports stored before, for the cells that could not show them.
+    const QHash<qint64, QVector<QVariant>> before = ReadGroups(*port);
+    gSql = QStringLiteral("DELETE FROM \"118\" WHERE port_no = ?");
+    if (!gCustomerDb.Execute(gSql, {*port}))
+        return false;
+    const auto cell = [&grid](int r, int c) { return c < grid.Cols() ? TrimBlanks(grid.TextMatrix(r, c)) : QString(); };
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const int number = r - grid.FixedRows();
+        const QVector<QVariant> stored = before.value(number, QVector<QVariant>(MemberTextField(kMembers) + 1));
+        SqlParams values{*port, number, CutToByteLength(cell(r, 1), kNameBytes)};
+        for (int i = 1; i <= kMembers; ++i) {
+            values.push_back(PortToStore(cell(r, 2 * i), tenantIndex, stored[MemberPortField(i)]));
+            values.push_back(CutToByteLength(cell(r, 2 * i + 1), kMemberTextBytes));
+        }
+        gSql = QStringLiteral("INSERT INTO \"118\" (port_no, grp_no, grp_name, member_port_1, member_text_1, "
+                              "member_port_2, member_text_2, member_port_3, member_text_3, member_port_4, "
+                              "member_text_4) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        if (!gCustomerDb.Execute(gSql, values))
+            return false;
+    }
+    return true;
+}
+
+void PrintConferenceGroups(Recordset& plan)
+{
+    QList<qint64> ports;
+    {
+        Recordset all = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"118\" ORDER BY port_no"));
+        for (all.MoveFirst(); !all.Eof(); all.MoveNext()) {
+            const std::optional<qint64> port = NumberAt(all, 0);
+            if (port && (ports.isEmpty() || ports.back() != *port))
+                ports.push_back(*port);
+        }
+    }
+    const QString none = GetLangText(kNoValueText);
+    const QString groupLabel = GetLangText(kGroupLabelText);
+    const QString nameLabel = GetLangText(kNameLabelText);
+    const QString memberLabel = GetLangText(kMemberLabelText);
+    const QString indent(7, QLatin1Char(' '));
+    for (const qint64 port : ports) {
+        const QString station = TenantOneNumber(plan, port);
+        if (station.isEmpty())
+            continue;
+        PrintLine(StationTag(station) + QStringLiteral(" "));
+        Recordset groups =
+            PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"118\" WHERE port_no = ? ORDER BY rowid"), {port});
+        for (int m = 0; m < kGroups; ++m) {
+            groups.FindFirst([m](const Recordset& rs) {
+                const std::optional<qint64> number = NumberAt(rs, 1);
+                return number && *number == m;
+            });
+            if (groups.NoMatch())
+                continue;
+            const QString name = TrimmedText(groups.Value(kNameField));
+            PrintLine(indent + groupLabel + QStringLiteral(" : ") + QString::number(m + 1) + QStringLiteral("   ")
+                      + nameLabel + QStringLiteral(" : ") + (name.isEmpty() ? none : name));
+            QString line = indent;
+            for (int i = 1; i <= kMembers; ++i) {
+                const QVariant memberPort = groups.Value(MemberPortField(i));
+                const QString text = TrimmedText(groups.Value(MemberTextField(i)));
+                QString value;
+                if (!IsUnsetPort(memberPort)) {
+                    value = TenantOneNumber(plan, *NumberFromValue(memberPort));
+                    if (!text.isEmpty())
+                        value += QStringLiteral("-") + text;
+                } else {
+                    value = text.isEmpty() ? none : text;
+                }
+                line += FillTo(memberLabel + QString::number(i) + QStringLiteral(" : ") + value, kEntryWidth);
+                if (i % 2 == 0) {
+                    PrintLine(line);
+                    line = indent;
+                }
+            }
+        }
+    }
+}
+
+void PreviewConferenceGroups(PreviewPage& p)
+{
+    const FlexGrid& g = p.grid;
+    const QString indent(6, QLatin1Char(' '));
+    p.Out(StationTag(TrimBlanks(p.form.groupText)) + QStringLiteral(" "));
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r))
+            continue;
+        p.Out(QStringLiteral(" (") + AlignRight(p.Cell(r, 0), 2) + QStringLiteral(") ") + p.Cell(0, 1)
+              + QStringLiteral(": ") + p.Cell(r, 1));
+        QString line = indent;
+        int appended = 0;
+        for (int c = 2; c <= 2 * kMembers && c + 1 < g.Cols(); c += 2) {
+            if (g.ColWidth(c) == 0)
+                continue;
+            line += p.Cell(0, c) + QStringLiteral(": ")
+                    + FillTo(NumberAndText(p.Cell(r, c), p.Cell(r, c + 1)), kPreviewValueWidth);
+            if (++appended % 2 == 0) {
+                p.Out(line);
+                line = indent;
+            }
+        }
+        if (appended % 2 != 0)
+            p.Out(line);
+    }
+}
+
+}  // namespace tlm

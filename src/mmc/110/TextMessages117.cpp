@@ -1,0 +1,142 @@
+// MMC 117: the text messages of one station, the one chosen in the group selector (the
+// stations MMC 611 marks). Grid row r holds message r - FixedRows: column 0 its number
+// from 1, column 1 its text (at most 16 bytes). The number of messages is the layout's row
+// count. Saving replaces the station's rows of table 117 by one row per grid row.
+
+#include "mmc/110/Messages115.h"
+
+#include "app/mduDefine.h"
+#include "app/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "platform/LegacyText.h"
+#include "print/PrintFile.h"
+#include "sheet/GroupStationPort.h"
+#include "sheet/PreviewPage.h"
+#include "sheet/PrintSection.h"
+#include "sheet/StationRows.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QList>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kTextBytes = 16;
+constexpr int kEntryWidth = 25;
+constexpr int kPreviewTextWidth = 20;
+constexpr int kNoValueText = 10000;
+
+QString TwoDigits(qint64 number)
+{
+    return number >= 0 && number < 10 ? QStringLiteral("0") + QString::number(number) : QString::number(number);
+}
+
+}  // namespace
+
+void LoadTextMessageSheet(FlexGrid& grid, const QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex)
+{
+    if (!group || group->count() == 0) {
+        grid.SetRows(grid.FixedRows());
+        return;
+    }
+    // The station's texts by message number: the first row of each.
+    QHash<qint64, QString> texts;
+    if (const std::optional<qint64> port = GroupStationPort(group, tenantIndex, groupIndex)) {
+        gSql = QStringLiteral("SELECT * FROM \"117\" WHERE port_no = ? ORDER BY rowid");
+        Recordset rows = gCustomerDb.OpenQuery(gSql, {*port});
+        for (rows.MoveFirst(); rows.IsOpen() && !rows.Eof(); rows.MoveNext()) {
+            const std::optional<qint64> number = NumberAt(rows, 1);
+            if (number && !texts.contains(*number))
+                texts.insert(*number, TrimBlanks(StoredText(rows.Value(3))));
+        }
+    }
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const int number = r - grid.FixedRows();
+        grid.SetTextMatrix(r, 0, QString::number(number + 1));
+        if (grid.Cols() > 1)
+            grid.SetTextMatrix(r, 1, texts.value(number));
+    }
+}
+
+bool SaveTextMessageSheet(FlexGrid& grid, const QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex)
+{
+    const std::optional<qint64> port = GroupStationPort(group, tenantIndex, groupIndex);
+    if (!port)
+        return true;  // no such station: nothing written
+    gSql = QStringLiteral("DELETE FROM \"117\" WHERE port_no = ?");
+    if (!gCustomerDb.Execute(gSql, {*port}))
+        return false;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString text = grid.Cols() > 1 ? CutToByteLength(TrimBlanks(grid.TextMatrix(r, 1)), kTextBytes) : QString();
+        gSql = QStringLiteral("INSERT INTO \"117\" (port_no, msg_no, msg_text) VALUES (?, ?, ?)");
+        if (!gCustomerDb.Execute(gSql, {*port, r - grid.FixedRows(), text}))
+            return false;
+    }
+    return true;
+}
+
+void PrintTextMessages(Recordset& plan)
+{
+    QList<qint64> ports;
+    {
+        Recordset all = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"117\" ORDER BY port_no"));
+        for (all.MoveFirst(); !all.Eof(); all.MoveNext()) {
+            const std::optional<qint64> port = NumberAt(all, 0);
+            if (port && (ports.isEmpty() || ports.back() != *port))
+                ports.push_back(*port);
+        }
+    }
+    const QString none = GetLangText(kNoValueText);
+    const QString indent(7, QLatin1Char(' '));
+    for (const qint64 port : ports) {
+        const QString station = TenantOneNumber(plan, port);
+        if (station.isEmpty())
+            continue;
+        const QString prefix = StationTag(station) + QStringLiteral(" ");
+        Recordset messages = PrintOpen(
+            gCustomerDb, QStringLiteral("SELECT * FROM \"117\" WHERE port_no = ? ORDER BY msg_no"), {port});
+        if (messages.IsEmpty()) {
+            PrintLine(prefix + none);
+            continue;
+        }
+        PrintLine(prefix);
+        QString line = indent;
+        int count = 0;
+        for (messages.MoveFirst(); !messages.Eof(); messages.MoveNext()) {
+            const std::optional<qint64> number = NumberAt(messages, 1);
+            if (!number || *number == 255)
+                continue;
+            const QString text = TrimBlanks(StoredText(messages.Value(3)));
+            line += FillTo(TwoDigits(*number + 1) + QStringLiteral(" : ") + (text.isEmpty() ? none : text), kEntryWidth);
+            if (++count % 3 == 0) {
+                PrintLine(line);
+                line = indent;
+            }
+        }
+        if (count % 3 != 0)
+            PrintLine(line);
+    }
+}
+
+void PreviewTextMessages(PreviewPage& p)
+{
+    const QString indent(7, QLatin1Char(' '));
+    QString line = StationTag(TrimBlanks(p.form.groupText)) + QStringLiteral(" ");
+    int count = 0;
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r))
+            continue;
+        line += QStringLiteral("(") + AlignRight(p.Cell(r, 0), 2) + QStringLiteral(") ")
+                + FillTo(p.Cell(r, 1), kPreviewTextWidth);
+        if (++count % 3 == 0) {
+            p.Out(line);
+            line = indent;
+        }
+    }
+    if (count % 3 != 0)
+        p.Out(line);
+}
+
+}  // namespace tlm
