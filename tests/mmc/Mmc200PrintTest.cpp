@@ -163,6 +163,28 @@ TEST_F(Mmc200PrintTest, PasscodesWriteOnlyTheFrame)
     EXPECT_TEXT(Section(201), (QStringList{QStringLiteral("[ MMC 201 ]"), "", "", ""}));
 }
 
+TEST_F(Mmc200PrintTest, TheSecondWriterOpensWithAnEmptyLineTheFirstWithNone)
+{
+    Station(0, QStringLiteral("201"));
+    struct Case {
+        void (*writer)(Recordset&, std::int16_t&);
+        int mmc;
+        QByteArray written;
+    };
+    const Case cases[] = {{&PrintFileMmc200, 201, ""}, {&PrintFileMmc200, 200, ""}, {&PrintFileMmc210, 213, "\r\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        gPrintFile = &buffer;
+        Recordset rows = gCustomerDb.OpenQuery(QStringLiteral("SELECT * FROM \"724\""));
+        std::int16_t mmc = std::int16_t(c.mmc);
+        c.writer(rows, mmc);
+        gPrintFile = nullptr;
+        EXPECT_EQ(buffer.data(), c.written);
+    }
+}
+
 class Mmc200PreviewTest : public PreviewFixture {};
 
 TEST_F(Mmc200PreviewTest, TenantValuesGoThreeToALineWithoutHiddenRows)
