@@ -99,8 +99,9 @@ bool SaveOptions120(FlexGrid& grid)
             const int position = o.col - 1;
             if (!InUse(o.col, grid) || position >= record.FieldCount())
                 continue;
-            if (!record.SetValue(position, RangeCodeToStore(grid.TextMatrix(r, o.col), o.offset, o.offset + kBlockSize, o.offset + o.unsetCode,
-                                                            stored[position])))
+            const QVariant value = RangeCodeToStore(grid.TextMatrix(r, o.col), o.offset, o.offset + kBlockSize,
+                                                    o.offset + o.unsetCode, stored[position]);
+            if (!record.SetValue(position, value))
                 return false;
         }
         const int position = kNumberCol - 1;
