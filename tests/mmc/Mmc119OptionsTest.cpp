@@ -199,6 +199,52 @@ TEST_F(Mmc119OptionsTest, VideoColumnsFollowTheDataVersion)
     }
 }
 
+TEST_F(Mmc119OptionsTest, OptionsRoundTripThroughTheGridsEditor)
+{
+    // Rule rows of the test's own: the second option a list of its block, the number two
+    // digits at most.
+    for (const char* table : {"KeyPressEdit", "BeforeEdit", "AfterEdit"})
+        ExecReference(QStringLiteral("DELETE FROM %1 WHERE mmc_no = 120").arg(QString::fromLatin1(table)));
+    ExecReference(QStringLiteral("INSERT INTO KeyPressEdit (mmc_no, by_row, edit_flags, max_len_3, max_len_7, country, "
+                                 "\"System\", \"Version\") VALUES (120, 0, '00010002', 16, 2, ?, ?, ?)"),
+                  {kAll, kAll, kVersions});
+    ExecReference(QStringLiteral("INSERT INTO BeforeEdit (mmc_no, by_row, edit_flags, list_param_3, country, "
+                                 "\"System\", \"Version\") VALUES (120, 0, '0002', ' 10 19', ?, ?, ?)"),
+                  {kAll, kAll, kVersions});
+    Exec(QStringLiteral("INSERT INTO \"120\" VALUES (0, 0, 0, 0, 0, 0, 5, 0, 0)"));
+    FlexGrid* grid = Open(120);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+
+    grid->UserMoveTo(1, 3);
+    grid->UserClick();
+    grid->UserDblClick();
+    ASSERT_TRUE(grid->IsEditing());
+    EXPECT_TRUE(grid->ComboList().contains(QStringLiteral("B0|B1"))) << qPrintable(grid->ComboList());
+    grid->SetEditText(QStringLiteral("B1"));
+    grid->CommitEdit();
+
+    grid->UserMoveTo(1, 7);
+    grid->UserClick();
+    grid->UserDblClick();
+    ASSERT_TRUE(grid->IsEditing());
+    while (!grid->EditText().isEmpty())
+        grid->SendEditKey(8);
+    for (QChar key : QStringLiteral("4x27"))
+        grid->SendEditKey(key.unicode());
+    grid->SendEditKey(13);
+    EXPECT_EQ(grid->TextMatrix(1, 7), "42");
+
+    sheet->ExcutetbrChildFunction(1);
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(Row("120", 0), "0,0,1,0,0,0,42,0,0");
+    sheet->ExcutetbrChildFunction(18);
+    QCoreApplication::processEvents();
+    frmChild* reloaded = ActiveSheet();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(Cells(*reloaded->grdForm, 1, 2).mid(0, 6), (QStringList{"A0", "B1", "C0", "Screen 0", "D0", "42"}));
+}
+
 TEST_F(Mmc119OptionsTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
 {
     Exec(QStringLiteral("INSERT INTO \"120\" VALUES (0, 1, 1, 1, 1, 1, 5, 1, 1)"));

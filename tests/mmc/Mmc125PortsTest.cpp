@@ -115,6 +115,35 @@ TEST_F(Mmc125PortsTest, EditedSettingsAndTextsAreStoredInTheirRanges)
     EXPECT_EQ(grid->TextMatrix(1, 3), "Short");
 }
 
+TEST_F(Mmc125PortsTest, ATextTypedIntoTheGridIsSavedAndReloaded)
+{
+    for (const char* table : {"KeyPressEdit", "BeforeEdit", "AfterEdit"})
+        ExecReference(QStringLiteral("DELETE FROM %1 WHERE mmc_no = 125").arg(QString::fromLatin1(table)));
+    ExecReference(QStringLiteral("INSERT INTO KeyPressEdit (mmc_no, by_row, edit_flags, max_len_4, max_len_5, "
+                                 "country, \"System\", \"Version\") VALUES (125, 0, '000011', 16, 16, ?, ?, ?)"),
+                  {kAll, kAll, kVersions});
+    Exec(QStringLiteral("INSERT INTO \"303\" VALUES (1, -32768, -32768, -32768, -32768)"));
+    FlexGrid* grid = Open(125);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    grid->UserMoveTo(1, 5);
+    grid->UserClick();
+    grid->UserDblClick();
+    ASSERT_TRUE(grid->IsEditing());
+    for (QChar key : QStringLiteral(" Reception desk east"))
+        grid->SendEditKey(key.unicode());
+    grid->SendEditKey(13);
+
+    sheet->ExcutetbrChildFunction(1);
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(Row(1), "1,0,0,<null>,Reception desk");  // typed up to 16, stored trimmed
+    sheet->ExcutetbrChildFunction(18);
+    QCoreApplication::processEvents();
+    frmChild* reloaded = ActiveSheet();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(RowTexts(*reloaded->grdForm, 1), (QStringList{"1", "202", "Low", "Short", "", "Reception desk"}));
+}
+
 TEST_F(Mmc125PortsTest, AnEmptyPortListGivesAnEmptySheetAndSavesNothing)
 {
     FlexGrid* grid = Open(125);
