@@ -180,6 +180,30 @@ TEST_F(Mmc210OptionsTest, ASheetThatCannotBeReadCannotBeSaved)
     EXPECT_TRUE(BoxShown(2247));
 }
 
+TEST_F(Mmc210OptionsTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
+{
+    AddItemInfo(1, QStringLiteral("Alpha"), QStringLiteral("2"));
+    AddItemInfo(2, QStringLiteral("Beta"), QStringLiteral("1"));
+    Exec(QStringLiteral("INSERT INTO \"210\" VALUES (0, 1, 1, 9)"));
+    Exec(QStringLiteral("INSERT INTO \"2101\" (tenant_no, item_code_1) VALUES (0, 0)"));
+    for (int mmc : {210, 2101}) {
+        SCOPED_TRACE(mmc);
+        const QString table = QString::number(mmc);
+        const QStringList before = Rows(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+        FlexGrid* grid = Open(mmc);
+        ASSERT_TRUE(grid);
+        grid->SetTextMatrix(1, mmc == 210 ? 2 : 1, QStringLiteral("Off"));
+        Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" BEGIN SELECT RAISE(ABORT, 'no'); END")
+                 .arg(table));
+        AnswerBoxes({QMessageBox::Ok});
+        EXPECT_FALSE(Save(mmc));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"%1\"").arg(table)), before);
+        Exec(QStringLiteral("DROP TRIGGER refuse"));
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
 TEST_F(Mmc210OptionsTest, ItemsPrintForTheCountryAndKindWithBothTenants)
 {
     gCountryId = 0;

@@ -368,6 +368,41 @@ TEST_F(Mmc211DestinationsTest, NumberRecord224PrintsOneLinePerTenant)
     EXPECT_EQ(Body(224).value(1), TenantLineStart(1) + Lang(2247));
 }
 
+// ---- A failed write ------------------------------------------------------------------------------
+
+TEST_F(Mmc211DestinationsTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
+{
+    struct Case {
+        int mmc;
+        QString stored;  // the table's one row, kept through the failed save
+    };
+    // 211 and 217 add a row for a listed station, 214 and 224 replace the tenant's record.
+    const Case cases[] = {
+        {211, "0,1,1,1,1,1,1"},
+        {214, "1,1,1,1,1,1,0"},
+        {217, "0,1"},
+        {224, "0,4,1,2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        const QString table = QString::number(c.mmc);
+        QVariantList values;
+        for (const QString& v : c.stored.split(QLatin1Char(',')))
+            values << v.toInt();
+        Insert(gCustomerDb, table, values);
+        ASSERT_TRUE(Open(c.mmc));
+        Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" BEGIN SELECT RAISE(ABORT, 'no'); END")
+                 .arg(table));
+        AnswerBoxes({QMessageBox::Ok});
+        EXPECT_FALSE(Save(c.mmc));
+        EXPECT_TRUE(BoxShown(2249));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"%1\"").arg(table)), QStringList{c.stored});
+        Exec(QStringLiteral("DROP TRIGGER refuse"));
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
 // ---- A table that cannot be read ------------------------------------------------------------
 
 TEST_F(Mmc211DestinationsTest, ASheetWhoseTableCannotBeReadIsLeftWithoutRowsAndSave)
