@@ -107,7 +107,7 @@ std::vector<Column> Messages(int lastMessage, int entries, bool ownText)
 std::vector<Column> Options120(int cols)
 {
     const std::vector<Column> all = {{2, Cell::Coded, 0, 9},   {3, Cell::Coded, 10, 19}, {4, Cell::Coded, 20, 29},
-                                     {5, Cell::Coded, 30, 39}, {6, Cell::Coded, 40, 49}, {7, Cell::Number, 1, 99},
+                                     {5, Cell::Coded, 30, 39}, {6, Cell::Coded, 40, 49}, {7, Cell::Number, 0, 99},
                                      {8, Cell::Coded, 50, 59}, {9, Cell::Coded, 60, 69}};
     return std::vector<Column>(all.begin(), all.begin() + (cols - 2));
 }
