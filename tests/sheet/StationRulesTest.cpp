@@ -327,6 +327,7 @@ TEST_F(StationRulesTest, PartnerRuleRunsAfterARefusedGenericCheck)
 {
     // Column 2 takes 1-250 only; 300 is refused by the range and the partner rule then works
     // on the partner the row keeps (203).
+    RemoveAfterEditRows(217);
     AddRuleRow(kAfterEdit, 217, 0, QStringLiteral("002"), {QString(), QString(), QStringLiteral("   1 250")});
     frmChild* sheet = OpenSheet(217, 4, 3);
     FillRows(*sheet->grdForm, 1, {{"0", "201", "203"}, {"1", "202", "203"}, {"2", "203", ""}});
