@@ -17,6 +17,20 @@ namespace {
 constexpr int kStationDevice = 7;
 constexpr int kOtherDevice = 9;
 
+// Every row of the table in table order, cells joined by ",", Null as <null>.
+QStringList TableRows(const QString& table)
+{
+    QStringList rows;
+    Recordset rs = gCustomerDb.OpenQuery(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            cells << (rs.IsNull(i) ? QStringLiteral("<null>") : rs.Text(i));
+        rows << cells.join(QLatin1Char(','));
+    }
+    return rows;
+}
+
 class Mmc200TenantTest : public TablesSheetFixture {
 protected:
     void SetUp() override
@@ -90,19 +104,7 @@ protected:
         return cells;
     }
 
-    // Every row of the table in table order, cells joined by ",", Null as <null>.
-    static QStringList Rows(const QString& table)
-    {
-        QStringList rows;
-        Recordset rs = gCustomerDb.OpenQuery(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                cells << (rs.IsNull(i) ? QStringLiteral("<null>") : rs.Text(i));
-            rows << cells.join(QLatin1Char(','));
-        }
-        return rows;
-    }
+    static QStringList Rows(const QString& table) { return TableRows(table); }
 
     static QStringList HiddenRows(const FlexGrid& grid)
     {
@@ -230,10 +232,11 @@ TEST_F(Mmc200TenantTest, ValueRowsHideByCountryOptionAndSystemKind)
         FlexGrid* grid = Open(c.mmc);
         ASSERT_TRUE(grid);
         EXPECT_EQ(HiddenRows(*grid), c.hidden);
-        if (c.kindLabel)
+        if (c.kindLabel) {
             EXPECT_EQ(grid->TextMatrix(1, 0), GetLangText(8169));
-        else if (c.mmc == 202 && c.hidden.isEmpty())
+        } else if (c.mmc == 202 && c.hidden.isEmpty()) {
             EXPECT_NE(grid->RowHeightMin(), 0);  // nothing hidden: the layout's minimum stays
+        }
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
@@ -446,6 +449,96 @@ TEST_F(Mmc200TenantTest, NumbersWithoutACaseLeaveTheGridAndTablesAlone)
         EXPECT_TRUE(SaveSheetMmc200(mmc, tenant, group));
     }
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"204\"")), 0);
+}
+
+
+// ---- Through the grid's editor, with the installed layouts, items and rules ----------------
+
+class Mmc200RoundTripTest : public TablesSheetFixture {
+protected:
+    void SetUp() override
+    {
+        TablesSheetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterMmc200();
+        gTreeItems.clear();
+        for (int mmc : {201, 209}) {
+            TreeItem item;
+            item.index = static_cast<std::uint8_t>(gTreeItems.size());
+            item.mmc_no = static_cast<std::int16_t>(mmc);
+            item.mmc_group = 2;
+            item.text = QStringLiteral("%1 Sheet").arg(mmc);
+            gTreeItems.append(item);
+        }
+        for (const char* table : {"724", "201", "209"})
+            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
+        for (int port = 0; port < 3; ++port)
+            Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, 25, ?, ?)"),
+                 {port, QString::number(201 + port), QString::number(301 + port)});
+    }
+
+    // Opens the editor on the cell, empties it and types the text, then Enter.
+    static void TypeInto(FlexGrid& grid, int row, int col, const QString& text)
+    {
+        grid.UserMoveTo(row, col);
+        grid.UserClick();
+        grid.UserDblClick();
+        ASSERT_TRUE(grid.IsEditing());
+        while (!grid.EditText().isEmpty())
+            grid.SendEditKey(8);
+        for (QChar key : text)
+            grid.SendEditKey(key.unicode());
+        grid.SendEditKey(13);
+    }
+
+    static QStringList Rows(const QString& table) { return TableRows(table); }
+};
+
+TEST_F(Mmc200RoundTripTest, APasscodeTypedMaskedIsStoredAndShowsAsTheMask)
+{
+    Exec(QStringLiteral("INSERT INTO \"201\" VALUES (0, '1111')"));
+    FlexGrid* grid = Open(201);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    EXPECT_EQ(grid->TextMatrix(1, 0), "****");
+    EXPECT_TRUE(grid->MaskedEditing());
+    TypeInto(*grid, 1, 0, QStringLiteral("24a68"));  // digits only, four at most
+    sheet->ExcutetbrChildFunction(1);
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(Rows(QStringLiteral("201")), (QStringList{"0,2468"}));
+    sheet->ExcutetbrChildFunction(18);
+    QCoreApplication::processEvents();
+    frmChild* reloaded = ActiveSheet();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->grdForm->TextMatrix(1, 0), "****");
+}
+
+TEST_F(Mmc200RoundTripTest, ADestinationAndAnOptionRoundTrip)
+{
+    FlexGrid* grid = Open(209);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    ASSERT_EQ(grid->Rows(), 4);
+    TypeInto(*grid, 1, 2, QStringLiteral("203"));
+    EXPECT_EQ(grid->TextMatrix(1, 2), "203");
+    grid->UserMoveTo(1, 3);
+    grid->UserClick();
+    grid->UserDblClick();
+    ASSERT_TRUE(grid->IsEditing());
+    EXPECT_TRUE(grid->ComboList().contains(QStringLiteral("Enable"))) << qPrintable(grid->ComboList());
+    grid->SetEditText(QStringLiteral("Enable"));
+    grid->CommitEdit();
+    sheet->ExcutetbrChildFunction(1);
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(Rows(QStringLiteral("209")), (QStringList{"0,2,1", "1,-32768,0", "2,-32768,0"}));
+    sheet->ExcutetbrChildFunction(18);
+    QCoreApplication::processEvents();
+    frmChild* reloaded = ActiveSheet();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->grdForm->TextMatrix(1, 2), "203");
+    EXPECT_EQ(reloaded->grdForm->TextMatrix(1, 3), "Enable");
+    EXPECT_EQ(reloaded->grdForm->TextMatrix(2, 3), "Disable");
 }
 
 }  // namespace
