@@ -11,6 +11,7 @@
 #include "app/ReferenceDatabases.h"
 #include "mmc/200/Mmc200.h"
 #include "mmc/720/DialPlan.h"
+#include "sheet/mduSheet.h"
 
 namespace tlm::test {
 namespace {
@@ -380,6 +381,104 @@ TEST_F(Mmc218PortsTest, PrintFileWritesTwoLinesPerTenant)
                     FillTo(FillTo(FillTo(Blanks(10) + "Range1(-----)", 33) + "Range2(-----)", 56) + "Range3(-----)",
                            79),
                 }));
+}
+
+// ---- Through the grid's editor ------------------------------------------------------------
+
+class Mmc218EditTest : public Mmc218PortsTest {
+protected:
+    // Rule rows of the test's own: column 0 of 219 and column 2 of 218 lists of their item
+    // texts, the 219 times two digits each.
+    void SetUp() override
+    {
+        Mmc218PortsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* table : {"KeyPressEdit", "BeforeEdit", "AfterEdit"})
+            ExecReference(QStringLiteral("DELETE FROM %1 WHERE mmc_no IN (218, 219)").arg(QString::fromLatin1(table)));
+        ExecReference(QStringLiteral("INSERT INTO KeyPressEdit (mmc_no, by_row, edit_flags, max_len_2, country, "
+                                     "\"System\", \"Version\") VALUES (218, 0, '001', 16, ?, ?, ?)"),
+                      {kAll, kAll, kVersions});
+        ExecReference(QStringLiteral("INSERT INTO BeforeEdit (mmc_no, by_row, edit_flags, list_param_2, country, "
+                                     "\"System\", \"Version\") VALUES (218, 0, '002', '  0  3', ?, ?, ?)"),
+                      {kAll, kAll, kVersions});
+        ExecReference(QStringLiteral("INSERT INTO KeyPressEdit (mmc_no, by_row, edit_flags, max_len_0, max_len_1, "
+                                     "max_len_2, max_len_3, country, \"System\", \"Version\") "
+                                     "VALUES (219, 0, '1222000000000000', 16, 2, 2, 2, ?, ?, ?)"),
+                      {kAll, kAll, kVersions});
+        ExecReference(QStringLiteral("INSERT INTO BeforeEdit (mmc_no, by_row, edit_flags, list_param_0, country, "
+                                     "\"System\", \"Version\") VALUES (219, 0, '2000000000000000', '  0  3', ?, ?, ?)"),
+                      {kAll, kAll, kVersions});
+    }
+
+    static void Choose(FlexGrid& grid, int row, int col, const QString& text)
+    {
+        grid.UserMoveTo(row, col);
+        grid.UserClick();
+        grid.UserDblClick();
+        ASSERT_TRUE(grid.IsEditing());
+        EXPECT_TRUE(grid.ComboList().split(QLatin1Char('|')).contains(text)) << qPrintable(grid.ComboList());
+        grid.SetEditText(text);
+        grid.CommitEdit();
+    }
+
+    static void Type(FlexGrid& grid, int row, int col, const QString& keys)
+    {
+        grid.UserMoveTo(row, col);
+        grid.UserClick();
+        grid.UserDblClick();
+        ASSERT_TRUE(grid.IsEditing());
+        while (!grid.EditText().isEmpty())
+            grid.SendEditKey(8);
+        for (QChar key : keys)
+            grid.SendEditKey(key.unicode());
+        grid.SendEditKey(13);
+    }
+};
+
+TEST_F(Mmc218EditTest, AUseChosenInTheGridIsSavedAndReloaded)
+{
+    gSystemKind = 20;
+    Plan(20, QStringLiteral("220"), QVariant(), 7);
+    PortMap(20, 7);
+    FlexGrid* grid = Open(218);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    Choose(*grid, 1, 2, QStringLiteral("Music"));
+
+    sheet->ExcutetbrChildFunction(1);
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"218\"")), QStringList{"20,2"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT device FROM \"9991\"")), QStringList{"14"});
+    sheet->ExcutetbrChildFunction(18);
+    QCoreApplication::processEvents();
+    frmChild* reloaded = ActiveSheet();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(DataRows(*reloaded->grdForm), QStringList{"20|220|Music"});
+}
+
+TEST_F(Mmc218EditTest, TimesTypedInTheGridAreSavedAsFourDigitsAndReloaded)
+{
+    Card(7);  // kind 30: any card gives the tenant its default row
+    FlexGrid* grid = Open(219);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    Choose(*grid, 3, 0, QStringLiteral("Daily"));
+    Type(*grid, 3, 1, QStringLiteral("7"));
+    Type(*grid, 3, 2, QStringLiteral("5x9"));  // a letter is refused, two digits at most
+    Type(*grid, 3, 3, QStringLiteral("3"));
+    EXPECT_EQ(grid->TextMatrix(3, 2), "59");
+
+    sheet->ExcutetbrChildFunction(1);
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"219\"")),
+              QStringList{"0,1,0759,03,<null>,<null>,<null>,<null>,<null>,<null>"});
+    sheet->ExcutetbrChildFunction(18);
+    QCoreApplication::processEvents();
+    frmChild* reloaded = ActiveSheet();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(DataRows(*reloaded->grdForm),
+              QStringList{QStringLiteral("Daily|07|59|03") + QString(12, QLatin1Char('|'))});
 }
 
 // ---- 219 preview --------------------------------------------------------------------------
