@@ -104,8 +104,9 @@ void ShowProgramMessageText(const RuleCell& cell, bool ownTexts)
         return;
     }
 
-    Recordset messages = gCustomerDb.OpenTable(QStringLiteral("715"), QStringLiteral("msg_no = ?"),
-                                               {number - 1});
+    // The message list of the sheet's tenant, as the sheet itself shows it.
+    Recordset messages = gCustomerDb.OpenTable(QStringLiteral("715"), QStringLiteral("msg_no = ? AND tenant_no = ?"),
+                                               {number - 1, cell.tenant});
     if (messages.IsOpen() && !messages.IsEmpty()) {
         messages.MoveFirst();
         SetCell(grid, cell.row, kTextColumn, StoredText(messages, kMessageTextField));

@@ -19,7 +19,7 @@ protected:
         SheetEditFixture::SetUp();
         ASSERT_TRUE(gCustomerDb.Create(UserDir() + QStringLiteral("/stations.tlm")));
         ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral(
-            "CREATE TABLE \"715\" (msg_no SMALLINT, msg_len TINYINT, msg_text TEXT)")));
+            "CREATE TABLE \"715\" (tenant_no SMALLINT, msg_no SMALLINT, msg_text TEXT)")));
         ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral(
             "CREATE TABLE \"1151\" (port_no SMALLINT, c1 TINYINT, c2 TINYINT, c3 TINYINT, c4 TINYINT, "
             "c5 TINYINT, c6 TINYINT, c7 TINYINT, own1 TEXT, own2 TEXT, own3 TEXT, own4 TEXT, own5 TEXT)")));
@@ -44,9 +44,10 @@ protected:
         return sheet;
     }
 
-    static void AddMessage(int number, const QVariant& text)
+    static void AddMessage(int number, const QVariant& text, int tenant = 0)
     {
-        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"715\" VALUES (?, 0, ?)"), {number, text}));
+        ASSERT_TRUE(
+            gCustomerDb.Execute(QStringLiteral("INSERT INTO \"715\" VALUES (?, ?, ?)"), {tenant, number, text}));
     }
 
     // The port's own texts of table 1151 (fields 8-12).
@@ -205,6 +206,36 @@ TEST_F(StationRulesTest, MessageTextOfTheChosenNumber)
                                QString::fromLatin1(c.shown), "4", "5"}));
         sheet->close();
         m_reference.Execute(QStringLiteral("DELETE FROM AfterEdit WHERE mmc_no = ?"), {c.mmc});
+    }
+}
+
+TEST_F(StationRulesTest, MessageTextOfTheSheetsTenant)
+{
+    // Each tenant has its own message list; the other tenant's row is not this one's.
+    AddMessage(2, QStringLiteral("Tenant 1 text"), 0);
+    AddMessage(2, QStringLiteral("Tenant 2 text"), 1);
+    AddMessage(6, QStringLiteral("Only tenant 1"), 0);
+    AddDefaultText(7, QStringLiteral("Default 7"));
+    gSystemKind = 31;
+    struct Case {
+        int tenant;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {{0, "3", "Tenant 1 text"}, {1, "3", "Tenant 2 text"}, {1, "7", "Default 7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tenant " << c.tenant << " number " << c.typed);
+        frmChild* sheet = Sheet(115, {{"9", "x", "1", "old text", "4", "5"}});
+        {
+            const QSignalBlocker blocker(sheet->cboTenant);
+            sheet->cboTenant->clear();
+            sheet->cboTenant->addItems({QStringLiteral("T1"), QStringLiteral("T2")});
+            sheet->cboTenant->setCurrentIndex(c.tenant);
+        }
+        EXPECT_TRUE(EditCell(*sheet, 1, 2, QString::fromLatin1(c.typed)));
+        EXPECT_EQ(sheet->grdForm->TextMatrix(1, 3), QString::fromLatin1(c.shown));
+        sheet->close();
+        RemoveAfterEditRows(115);
     }
 }
 
