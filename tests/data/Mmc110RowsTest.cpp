@@ -122,7 +122,7 @@ const std::vector<SheetCase>& SheetCases()
         {110, kCurrentVersion, 30, 37, 1, 2, 19, 1, false, true, H::JoinedPairs, Settings110(18)},
         // 1101 is neither loaded nor saved: nothing on it takes a key.
         {1101, 200, 30, 37, 1, 2, 18, 1, false, false, H::JoinedPairs, {}},
-        {1101, kCurrentVersion, 30, 37, 1, 2, 19, 1, false, false, H::JoinedPairs, {}},
+        {1101, kCurrentVersion, 30, 37, 1, 2, 18, 1, false, false, H::JoinedPairs, {}},
         {111, kCurrentVersion, 30, 37, 1, 2, 3, 1, false, true, H::RunningIndex, {{2, Cell::Number, 1, 255}}},
         {112, kCurrentVersion, 30, 37, 2, 2, 14, 2, false, true, H::TwoRowPairs, Alarms112()},
         {114, kCurrentVersion, 30, 37, 2, 2, 8, 2, false, true, H::TwoRowPairs,
@@ -441,7 +441,7 @@ TEST_F(Mmc110RowsTest, TextsFitTheFieldsTheyArePaddedTo)
         return GetTextById(rows, id);
     };
     for (const int mmc : {110, 1101}) {
-        for (int k = 1; k <= 17; ++k) {
+        for (int k = 1; k <= (mmc == 110 ? 17 : 16); ++k) {
             const QString first = text("mmc_text", mmc, 2 * k + 2);
             const QString second = text("mmc_text", mmc, 2 * k + 3);
             EXPECT_LE((first + QLatin1Char('_') + second).size(), 20) << mmc << " setting " << k;
@@ -543,24 +543,27 @@ TEST_F(Mmc110RowsTest, PrintLabelTexts)
     }
 }
 
-// 1101 has the columns of 110 in each template, and sits in the tree and the print list
-// without a message id.
-TEST_F(Mmc110RowsTest, Table1101HasTheColumnsOf110InEachTemplate)
+// 1101 keeps the columns of the first layout of 110 in every template: no version step
+// rebuilds it, so a converted file and a new one hold the same table. It sits in the tree
+// and the print list without a message id.
+TEST_F(Mmc110RowsTest, Table1101KeepsTheColumnsOfTheFirstLayoutOf110)
 {
-    for (const char* path : {TLM_DATA_DIR "/TLMK70P.mdb", TLM_DATA_DIR "/TLMK70P_org.mdb"}) {
+    const auto columns = [](const char* path, const char* table) {
+        QStringList names;
         Database db;
-        ASSERT_TRUE(db.OpenImmutable(QString::fromLatin1(path))) << path;
-        const auto columns = [&db](const char* table) {
-            QStringList names;
-            Recordset info = db.OpenQuery(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QLatin1String(table)));
-            for (; info.IsOpen() && !info.Eof(); info.MoveNext())
-                names << info.Text(0);
+        if (!db.OpenImmutable(QString::fromLatin1(path)))
             return names;
-        };
-        const QStringList of110 = columns("110");
-        EXPECT_GE(of110.size(), 17) << path;
-        EXPECT_EQ(columns("1101"), of110) << path;
-    }
+        Recordset info = db.OpenQuery(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QLatin1String(table)));
+        for (; info.IsOpen() && !info.Eof(); info.MoveNext())
+            names << info.Text(0);
+        return names;
+    };
+    const QStringList first = columns(TLM_DATA_DIR "/TLMK70P_org.mdb", "110");
+    ASSERT_EQ(first.size(), 17);
+    EXPECT_EQ(columns(TLM_DATA_DIR "/TLMK70P_org.mdb", "1101"), first);
+    EXPECT_EQ(columns(TLM_DATA_DIR "/TLMK70P.mdb", "1101"), first);
+    EXPECT_EQ(columns(TLM_DATA_DIR "/TLMK70P.mdb", "110").size(), 18);
+
     Recordset tree = m_db.OpenQuery(QStringLiteral("SELECT * FROM TREE_TEXT WHERE mmc_no = 1101"));
     ASSERT_TRUE(tree.IsOpen());
     ASSERT_FALSE(tree.Eof());

@@ -1,5 +1,6 @@
--- Coded station settings of MMC 1101, the shape of table 110 in this layout: one row per
--- station port; every code an item code of MMC 1101, 255 = unset.
+-- Coded station settings of MMC 1101, the shape of table 110: one row per station port;
+-- every code an item code of MMC 1101, 255 = unset. No version step touches it, so
+-- every layout has the same sixteen codes.
 CREATE TABLE "1101" (
   port_no  SMALLINT,
   code_1   TINYINT,
