@@ -443,6 +443,16 @@ int EditKeyCode(const QKeyEvent* event)
     return int(text.toUcs4().value(0));
 }
 
+// The line editor of a text editor or of a combo that takes typing; nullptr otherwise.
+const QLineEdit* EditorLine(QWidget* editor)
+{
+    if (const auto* line = qobject_cast<QLineEdit*>(editor))
+        return line;
+    if (const auto* combo = qobject_cast<QComboBox*>(editor))
+        return combo->lineEdit();
+    return nullptr;
+}
+
 }  // namespace
 
 bool FlexGridDelegate::eventFilter(QObject* object, QEvent* event)
@@ -468,7 +478,16 @@ bool FlexGridDelegate::eventFilter(QObject* object, QEvent* event)
         default:
             break;
         }
+        // A key typed over selected text replaces it: the handlers judge the key against
+        // the text without the selection (a length limit, say), then see the text as it is.
+        const QString whole = grid->EditText();
+        const QLineEdit* line = EditorLine(editor);
+        const bool overSelection = code != 8 && line && line->hasSelectedText();
+        if (overSelection)
+            grid->SetEditTextFromView(QString(line->text()).remove(line->selectionStart(), line->selectionLength()));
         const int key = grid->RaiseKeyPressEdit(code);
+        if (overSelection && grid->IsEditing())
+            grid->SetEditTextFromView(whole);
         if (!grid->IsEditing() || key == 0)
             return true;  // a handler ended the edit, or swallowed the key
         if (key == 13) {
@@ -503,9 +522,12 @@ FlexGridView::~FlexGridView()
     // (the panes and their scroll bars, editors waiting for deletion, a grid of its own) are
     // still to be destroyed. None of them may call back into it from then on.
     // Editors waiting for deletion would pass their last events through the delegate.
+    // An editor still open validates its text once more when it loses the focus.
     for (QObject* child : findChildren<QObject*>()) {
         disconnect(child, nullptr, this, nullptr);
         child->removeEventFilter(m_delegate);
+        if (auto* line = qobject_cast<QLineEdit*>(child))
+            line->setValidator(nullptr);
     }
     if (m_grid) {
         // The grid may outlive its view: an edit still open has no editor any more.

@@ -145,6 +145,34 @@ TEST_F(FlexGridViewTest, DoubleClickOpensTextEditorAndEnterCommits)
                                    QStringLiteral("AfterEdit 2,1 2,19")}));
 }
 
+TEST_F(FlexGridViewTest, KeyOverSelectedTextIsJudgedWithoutTheSelection)
+{
+    // A handler that takes no more than three characters, as a length rule does.
+    QObject::connect(grid, &FlexGrid::KeyPressEdit, [this](int, int, int& key) {
+        if (key != 8 && key != 13 && grid->EditText().size() >= 3)
+            key = 0;
+    });
+    grid->SetEditable(FlexGrid::EditKeyboardMouse);
+    DoubleClickCell(2, 1);
+    auto* editor = qobject_cast<QLineEdit*>(view.editorWidget());
+    ASSERT_NE(editor, nullptr);
+
+    editor->end(false);
+    QTest::keyClick(editor, Qt::Key_7);
+    EXPECT_EQ(editor->text(), QStringLiteral("2,1"));  // full, nothing selected: refused
+
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_7);
+    EXPECT_EQ(editor->text(), QStringLiteral("7"));  // replaces the whole text
+    EXPECT_EQ(grid->EditText(), QStringLiteral("7"));
+
+    QTest::keyClicks(editor, QStringLiteral("89"));
+    editor->setSelection(1, 1);
+    QTest::keyClick(editor, Qt::Key_5);
+    EXPECT_EQ(editor->text(), QStringLiteral("759"));
+    EXPECT_EQ(grid->EditText(), QStringLiteral("759"));
+}
+
 TEST_F(FlexGridViewTest, EnterHandlerMovingTheRowEndsTheEditOnce)
 {
     grid->SetEditable(FlexGrid::EditKeyboardMouse);
