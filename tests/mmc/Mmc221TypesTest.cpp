@@ -9,6 +9,7 @@
 #include "app/mduLogic.h"
 #include "app/mduRegistry.h"
 #include "mmc/200/Mmc200.h"
+#include "sheet/mduSheet.h"
 
 namespace tlm::test {
 namespace {
@@ -178,6 +179,38 @@ TEST_F(Mmc221TypesTest, PrintFileShowsTenant1NumbersAndCountsOnlyThePrintedStati
     Exec(QStringLiteral("INSERT INTO \"223\" VALUES (0, 1), (1, 2), (2, 9), (3, 255)"));
     EXPECT_TEXT(Body(223), QStringList{"( 201) " + FillTo("Hunt", 12) + "( 202) " + FillTo("Night", 12) + "( 203) "
                                        + FillTo("", 12) + "( 204) " + FillTo("Plain", 12)});
+}
+
+TEST_F(Mmc221TypesTest, ADestinationTypedInTheGridIsSavedAsItsPortAndReloaded)
+{
+    for (const char* table : {"KeyPressEdit", "BeforeEdit", "AfterEdit"})
+        ExecReference(QStringLiteral("DELETE FROM %1 WHERE mmc_no = 222").arg(QString::fromLatin1(table)));
+    ExecReference(QStringLiteral("INSERT INTO KeyPressEdit (mmc_no, by_row, edit_flags, max_len_2, country, "
+                                 "\"System\", \"Version\") VALUES (222, 0, '002', 4, ?, ?, ?)"),
+                  {kAll, kAll, kVersions});
+    // Port 3 (204) is of the type the destinations are chosen from.
+    Exec(QStringLiteral("INSERT INTO \"221\" VALUES (0, 1), (1, 2), (3, 5)"));
+    FlexGrid* grid = Open(222);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    grid->UserMoveTo(1, 2);
+    grid->UserClick();
+    grid->UserDblClick();
+    ASSERT_TRUE(grid->IsEditing());
+    for (QChar key : QStringLiteral("2049"))
+        grid->SendEditKey(key.unicode());
+    grid->SendEditKey(8);
+    grid->SendEditKey(13);
+    EXPECT_EQ(grid->TextMatrix(1, 2), "204");
+
+    sheet->ExcutetbrChildFunction(1);
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(Rows(QStringLiteral("222")), (QStringList{"0,3", "1,-32768"}));
+    sheet->ExcutetbrChildFunction(18);
+    QCoreApplication::processEvents();
+    frmChild* reloaded = ActiveSheet();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(DataRows(*reloaded->grdForm), (QStringList{"0|201|204", "1|202|"}));
 }
 
 class Mmc221PreviewTest : public PreviewFixture {};
