@@ -216,7 +216,7 @@ public:
     QString ComboList() const { return m_comboList; }
     void SetComboList(const QString& list);
     // A grid holding secrets (station passcodes): its view's editor shows dots for what is
-    // typed.
+    // typed, and its cells outside the fixed ones show a mark per character.
     bool MaskedEditing() const { return m_maskedEditing; }
     void SetMaskedEditing(bool masked) { m_maskedEditing = masked; }
     static QStringList ComboEntries(const QString& list);

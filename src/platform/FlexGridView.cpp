@@ -191,6 +191,9 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
     const QPalette palette = QGuiApplication::palette();
     switch (role) {
     case Qt::DisplayRole:
+        // The cells of a grid whose entries are secret show one mark per character.
+        if (g.MaskedEditing() && !fixed && !g.TextMatrix(row, col).isEmpty())
+            return QString(g.TextMatrix(row, col).size(), QLatin1Char('*'));
         return DisplayText(g.TextMatrix(row, col));
     case Qt::EditRole:
         return g.TextMatrix(row, col);

@@ -173,6 +173,18 @@ TEST_F(FlexGridViewTest, KeyOverSelectedTextIsJudgedWithoutTheSelection)
     EXPECT_EQ(grid->EditText(), QStringLiteral("759"));
 }
 
+TEST_F(FlexGridViewTest, SecretCellsShowMarks)
+{
+    grid->SetMaskedEditing(true);
+    grid->SetTextMatrix(2, 2, QString());
+    const auto shown = [this](int r, int c) { return view.model()->index(r, c).data(Qt::DisplayRole).toString(); };
+    EXPECT_EQ(shown(2, 1), QStringLiteral("***"));
+    EXPECT_EQ(shown(2, 2), QString());
+    EXPECT_EQ(shown(0, 1), QStringLiteral("0,1"));  // headers stay readable
+    EXPECT_EQ(shown(2, 0), QStringLiteral("2,0"));
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("2,1"));
+}
+
 TEST_F(FlexGridViewTest, EnterHandlerMovingTheRowEndsTheEditOnce)
 {
     grid->SetEditable(FlexGrid::EditKeyboardMouse);
