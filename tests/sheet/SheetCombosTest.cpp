@@ -158,6 +158,9 @@ TEST_F(SheetCombosTest, BitMapSheetMarksThePortsOfTheTenant)
 
 TEST_F(SheetCombosTest, ItemRowsOfKindTwoFillTheGrid)
 {
+    // The test's rows stand in place of the installed ones.
+    for (const char* table : {"item_info", "excep_info"})
+        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM %1 WHERE mmc_no = 210").arg(QLatin1String(table))));
     AddException(210, 2, QString());
     AddItemInfo(210, 5, QStringLiteral("Five"));
     AddItemInfo(210, 6, QStringLiteral("Six"), {}, false);
