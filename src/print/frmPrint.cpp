@@ -108,6 +108,8 @@ frmPrint::frmPrint(frmChild* sheet, QWidget* parent)
     actSelectRange->setEnabled(false);
     mnuPrint->addSeparator();
     actCancel = mnuPrint->addAction(GetLangText(kTextCancel), this, [this] { close(); });
+    actCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(actCancel);
 
     vpPrintView = AddPreviewPane(*this, bar, *m_printer, m_form.vpPrint);
 
@@ -205,12 +207,10 @@ void frmPrint::SelectRange()
 void ShowPrintPreview(QWidget* parent)
 {
     ReportServiceCall(QStringLiteral("ShowPrintPreview"));
-    if (frmPrint* open = frmPrint::Instance()) {
-        open->show();
-        open->raise();
-        open->activateWindow();
-        return;
-    }
+    // A preview left open shows the sheet as it was then: it gives way to one of the sheet
+    // in front as it is now.
+    if (frmPrint* open = frmPrint::Instance())
+        delete open;
     frmChild* sheet = dynamic_cast<frmChild*>(parent);
     if (!sheet)
         sheet = ActiveSheet();

@@ -7,11 +7,13 @@
 #include "print/PrintPreview.h"
 #include "print/frmPrint.h"
 #include "print/frmSelect.h"
+#include "sheet/frmChild.h"
 #include "app/mduStartUp.h"
 
 #include <QAction>
 #include <QDate>
 #include <QListWidget>
+#include <QPointer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -239,6 +241,22 @@ TEST_F(PreviewWindowTest, SelectRangeIsOfferedOnlyAboveOnePage)
     EXPECT_FALSE(body.contains(QStringLiteral("r8c1")));
     EXPECT_EQ(preview->PageCount(), 1);
     EXPECT_TRUE(preview->actSelectRange->isEnabled());
+}
+
+TEST_F(PreviewWindowTest, PrintAgainShowsTheSheetAsItIsNow)
+{
+    frmPrint* first = Preview(3);
+    ASSERT_NE(first, nullptr);
+    QPointer<frmPrint> old(first);
+    frmChild* sheet = ActiveSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->grdForm->SetTextMatrix(2, 1, QStringLiteral("edited"));
+    ShowPrintPreview(sheet);
+    EXPECT_TRUE(old.isNull());
+    frmPrint* second = frmPrint::Instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->Form().vpPrint.Lines().join(QLatin1Char('\n')).contains(QStringLiteral("edited")));
+    EXPECT_TRUE(gDialogOpen[DialogSlot::frmPrint]);
 }
 
 TEST_F(PreviewWindowTest, RangeDialogMovesKeysBetweenItsLists)
