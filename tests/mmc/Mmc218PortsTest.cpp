@@ -11,6 +11,7 @@
 #include "app/ReferenceDatabases.h"
 #include "mmc/200/Mmc200.h"
 #include "mmc/720/DialPlan.h"
+#include "sheet/SecondaryGrid.h"
 #include "sheet/mduSheet.h"
 
 namespace tlm::test {
@@ -196,6 +197,9 @@ TEST_F(Mmc218PortsTest, SavingSetsTheUsesDevicesAndDefaultNumbersOfTheShownPorts
     ASSERT_GT(gDialPlanPorts.size(), 29);
     EXPECT_EQ(gDialPlanPorts[29].tenant1_no, "364");
     EXPECT_EQ(gDialPlanPorts[28].device, 14);
+    // So has the port map the rules read.
+    EXPECT_EQ(gPortDevices[28], 14);
+    EXPECT_EQ(gPortDevices[29], 255);
 
     Load(218, 0);
     EXPECT_EQ(DataRows(*grid), (QStringList{"28|228|Music", "29|364|None", "30|365|None"}));

@@ -14,6 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PrintFile.h"
+#include "sheet/SecondaryGrid.h"
 #include "sheet/StationRows.h"
 
 #include <QMessageBox>
@@ -131,6 +132,9 @@ bool SaveFixedPortSheet(FlexGrid& grid)
         if (!SetFirstRowOfPort(QStringLiteral("724"), QStringLiteral("device"), device, p)
             || !SetFirstRowOfPort(QStringLiteral("9991"), QStringLiteral("device"), device, p))
             return false;
+        // The port map in memory follows table 9991, as the card layout's does.
+        if (p < int(gPortDevices.size()))
+            gPortDevices[std::size_t(p)] = std::uint8_t(device);
 
         // The number shown (the default one when the port had none) becomes the port's
         // tenant-1 number, unless another port has it already.
