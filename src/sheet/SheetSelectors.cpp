@@ -388,6 +388,18 @@ void frmChild::cboTenant_Click()
         FillSheetCombos(mmc, tenant, group);
         break;
     }
+    case 117:
+    case 118: {
+        // The one-station sheets list the marked stations by their numbers in the tenant
+        // shown: the new tenant's list starts again at its first station.
+        std::int16_t mmc = mmcNumber;
+        std::int16_t tenant = newTenant;
+        std::int16_t group = 0;
+        FillSheetCombos(mmc, tenant, group);
+        g = 0;
+        lblIndex2->setText(QStringLiteral("0"));
+        break;
+    }
     default:
         break;
     }

@@ -342,6 +342,40 @@ TEST_F(SheetSelectorsTest, TenantChangeRebuildsTheStationList)
     EXPECT_EQ(m_loads, (QVector<SheetCall>{{105, 1, 0}}));
 }
 
+TEST_F(SheetSelectorsTest, TenantChangeListsTheMarkedStationsOfTheNewTenant)
+{
+    // The one-station sheets and the table that marks their stations.
+    const struct {
+        int mmc;
+        const char* marks;
+    } cases[] = {{117, "611"}, {118, "612"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        m_loads.clear();
+        Customer(QStringLiteral("DELETE FROM \"724\""));
+        Customer(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(c.marks)));
+        AddException(c.mmc, 1, QString());
+        AddLineType(c.mmc, {10});
+        AddPort(1, 10, "21", "31");
+        AddPort(2, 10, "22", QVariant());
+        AddPort(3, 10, "23", "33");
+        AddPort(4, 10, "24", "34");
+        for (const auto& [port, assigned] : {std::pair{1, 1}, {2, 1}, {3, 0}, {4, 1}})
+            AddCustomer(QLatin1String(c.marks), {port, assigned});
+        Prepare(c.mmc, {}, -1);
+        Fill(c.mmc, 0);
+        ASSERT_EQ(GroupEntries(), (QStringList{"21", "22", "24"}));
+        // The last station of tenant 1 is shown; tenant 2 lists two stations only.
+        PickGroup(2);
+        m_loads.clear();
+        PickTenant(1);
+        EXPECT_EQ(GroupEntries(), (QStringList{"31", "34"}));
+        EXPECT_EQ(m_sheet->cboGroup->currentIndex(), 0);
+        EXPECT_EQ(m_sheet->lblIndex2->text(), QStringLiteral("0"));
+        EXPECT_EQ(m_loads, (QVector<SheetCall>{{static_cast<std::int16_t>(c.mmc), 1, 0}}));
+    }
+}
+
 TEST_F(SheetSelectorsTest, TenantChangeOfSlotSheetsListsTheCabinetsSlots)
 {
     gSystemKind = 34;
