@@ -1,0 +1,233 @@
+// The tenant value rows (202), the option list (210), the port destinations (211), the
+// tenant destinations (214) and the number record (224) with the installed layouts, items
+// and rules: a cell typed or chosen through the grid's own editor, the sheet's Save
+// command, the table's rows, then the sheet's reload command.
+
+#include "mmc/TablesSheetFixture.h"
+
+#include "mmc/200/Mmc200.h"
+
+#include <QComboBox>
+
+namespace tlm::test {
+namespace {
+
+// Every row of the query in its order, cells joined by ",", Null as <null>.
+QStringList QueryRows(const QString& sql)
+{
+    QStringList rows;
+    Recordset rs = gCustomerDb.OpenQuery(sql);
+    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            cells << (rs.IsNull(i) ? QStringLiteral("<null>") : rs.Text(i));
+        rows << cells.join(QLatin1Char(','));
+    }
+    return rows;
+}
+
+class TenantSheetsRoundTripTest : public TablesSheetFixture {
+protected:
+    void SetUp() override
+    {
+        TablesSheetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterMmc200();
+        gTreeItems.clear();
+        for (int mmc : {202, 210, 211, 214, 224}) {
+            TreeItem item;
+            item.index = static_cast<std::uint8_t>(gTreeItems.size());
+            item.mmc_no = static_cast<std::int16_t>(mmc);
+            item.mmc_group = 4;
+            item.text = QStringLiteral("%1 Sheet").arg(mmc);
+            gTreeItems.append(item);
+        }
+        for (const char* table : {"724", "202", "210", "211", "214", "224"})
+            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
+        // Ports 0-2 are stations 201-203 in tenant 1 and 301-303 in tenant 2.
+        for (int port = 0; port < 3; ++port)
+            Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, 25, ?, ?)"),
+                 {port, QString::number(201 + port), QString::number(301 + port)});
+    }
+
+    // Opens the editor on the cell, empties it and types the text, then Enter.
+    static void TypeInto(FlexGrid& grid, int row, int col, const QString& text)
+    {
+        grid.UserMoveTo(row, col);
+        grid.UserClick();
+        grid.UserDblClick();
+        ASSERT_TRUE(grid.IsEditing()) << "cell (" << row << ", " << col << ") takes no typing";
+        while (!grid.EditText().isEmpty())
+            grid.SendEditKey(8);
+        for (QChar key : text)
+            grid.SendEditKey(key.unicode());
+        grid.SendEditKey(13);
+    }
+
+    // Opens the editor on the cell and picks an entry of its list.
+    static void Choose(FlexGrid& grid, int row, int col, const QString& entry)
+    {
+        grid.UserMoveTo(row, col);
+        grid.UserClick();
+        grid.UserDblClick();
+        ASSERT_TRUE(grid.IsEditing()) << "cell (" << row << ", " << col << ") has no editor";
+        ASSERT_TRUE(FlexGrid::ComboEntries(grid.ComboList()).contains(entry)) << qPrintable(grid.ComboList());
+        grid.SetEditText(entry);
+        grid.CommitEdit();
+    }
+
+    // The first data row whose cell in the column holds the text; -1 when none does.
+    static int RowWith(const FlexGrid& grid, int col, const QString& text)
+    {
+        for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
+            if (grid.TextMatrix(row, col).trimmed() == text)
+                return row;
+        }
+        return -1;
+    }
+
+    // The sheet's reload command; the reloaded grid.
+    static FlexGrid* Reload()
+    {
+        frmChild* sheet = ActiveSheet();
+        if (!sheet)
+            return nullptr;
+        sheet->ExcutetbrChildFunction(18);
+        QCoreApplication::processEvents();
+        frmChild* reloaded = ActiveSheet();
+        return reloaded ? reloaded->grdForm : nullptr;
+    }
+
+    static void SaveSheet()
+    {
+        frmChild* sheet = ActiveSheet();
+        ASSERT_TRUE(sheet);
+        sheet->ExcutetbrChildFunction(1);
+    }
+
+};
+
+TEST_F(TenantSheetsRoundTripTest, AValueTypedUnderItsLabelIsStoredInItsColumn)
+{
+    Exec(QStringLiteral("INSERT INTO \"202\" VALUES (0, '10', '20', '30', '40', '50', '60', '70')"));
+    FlexGrid* grid = Open(202);
+    ASSERT_TRUE(grid);
+    const int first = grid->FixedRows();
+    ASSERT_EQ(grid->TextMatrix(first, 1), "10");
+    TypeInto(*grid, first, 1, QStringLiteral("15"));
+    SaveSheet();
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"202\"")),
+              QStringList{"0,15,20,30,40,50,60,70"});
+    FlexGrid* reloaded = Reload();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->TextMatrix(reloaded->FixedRows(), 1), "15");
+}
+
+TEST_F(TenantSheetsRoundTripTest, AnOptionChosenFromItsListIsStoredForItsItem)
+{
+    FlexGrid* grid = Open(210);
+    ASSERT_TRUE(grid);
+    const int row = RowWith(*grid, 0, QStringLiteral("1"));
+    ASSERT_GE(row, 0) << "item 1 is not listed";
+    const QString before = grid->TextMatrix(row, 2);
+    const QString other = before == QLatin1String("Enable") ? QStringLiteral("Disable") : QStringLiteral("Enable");
+    Choose(*grid, row, 2, other);
+    SaveSheet();
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT item_code FROM \"210\" WHERE tenant_no = 0 AND item_no = 1")),
+              QStringList{other == QLatin1String("Enable") ? QStringLiteral("1") : QStringLiteral("0")});
+    // One row per listed item, none for the other tenant.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"210\" WHERE tenant_no = 0")), grid->Rows() - grid->FixedRows());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"210\" WHERE tenant_no <> 0")), 0);
+    FlexGrid* reloaded = Reload();
+    ASSERT_TRUE(reloaded);
+    const int again = RowWith(*reloaded, 0, QStringLiteral("1"));
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(reloaded->TextMatrix(again, 2), other);
+}
+
+TEST_F(TenantSheetsRoundTripTest, PortDestinationsTypedAsNumbersAreStoredAsTheirPorts)
+{
+    FlexGrid* grid = Open(211);
+    ASSERT_TRUE(grid);
+    const int row = RowWith(*grid, 0, QStringLiteral("0"));
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(grid->TextMatrix(row, 1), "201");
+    TypeInto(*grid, row, 2, QStringLiteral("203"));
+    TypeInto(*grid, row, 3, QStringLiteral("202"));
+    SaveSheet();
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"211\" ORDER BY port_no")),
+              (QStringList{"0,2,1,-32768,-32768,-32768,-32768",
+                           "1,-32768,-32768,-32768,-32768,-32768,-32768",
+                           "2,-32768,-32768,-32768,-32768,-32768,-32768"}));
+    FlexGrid* reloaded = Reload();
+    ASSERT_TRUE(reloaded);
+    const int again = RowWith(*reloaded, 0, QStringLiteral("0"));
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(reloaded->TextMatrix(again, 2), "203");
+    EXPECT_EQ(reloaded->TextMatrix(again, 3), "202");
+}
+
+TEST_F(TenantSheetsRoundTripTest, TenantDestinationsTypedInTheSecondTenantAreItsPorts)
+{
+    Exec(QStringLiteral("INSERT INTO \"214\" VALUES (1, -32768, -32768, -32768, -32768, -32768, 0)"));
+    FlexGrid* grid = Open(214);
+    ASSERT_TRUE(grid);
+    const int row = grid->FixedRows();
+    ASSERT_EQ(grid->TextMatrix(row, 0), "202");
+    TypeInto(*grid, row, 1, QStringLiteral("203"));
+    SaveSheet();
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"214\" ORDER BY tenant_no")),
+              QStringList{"1,2,-32768,-32768,-32768,-32768,0"});
+
+    // The other tenant's numbers stand for the same ports.
+    frmChild* sheet = ActiveSheet();
+    ASSERT_TRUE(sheet && sheet->cboTenant);
+    sheet->cboTenant->setCurrentIndex(1);
+    sheet->cboTenant_Click();
+    QCoreApplication::processEvents();
+    grid = ActiveSheet()->grdForm;
+    TypeInto(*grid, grid->FixedRows(), 0, QStringLiteral("303"));
+    SaveSheet();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"214\" ORDER BY tenant_no")),
+              (QStringList{"1,2,-32768,-32768,-32768,-32768,0",
+                           "2,-32768,-32768,-32768,-32768,-32768,1"}));
+    // Reopened, the sheet shows tenant 1 again; tenant 2 shows what was typed.
+    FlexGrid* reloaded = Reload();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->TextMatrix(reloaded->FixedRows(), 0), "202");
+    sheet = ActiveSheet();
+    sheet->cboTenant->setCurrentIndex(1);
+    sheet->cboTenant_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reloaded->TextMatrix(reloaded->FixedRows(), 0), "303");
+}
+
+TEST_F(TenantSheetsRoundTripTest, TheNumberAndBothDestinationsOfTheRecordRoundTrip)
+{
+    Exec(QStringLiteral("INSERT INTO \"224\" VALUES (0, 0, 0, -32768)"));
+    FlexGrid* grid = Open(224);
+    ASSERT_TRUE(grid);
+    const int row = grid->FixedRows();
+    ASSERT_EQ(grid->TextMatrix(row, 0), "1");
+    ASSERT_EQ(grid->TextMatrix(row, 1), "201");
+    TypeInto(*grid, row, 0, QStringLiteral("3"));
+    TypeInto(*grid, row, 1, QStringLiteral("203"));
+    Choose(*grid, row, 2, QStringLiteral("202"));
+    SaveSheet();
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"224\"")), QStringList{"0,2,2,1"});
+    FlexGrid* reloaded = Reload();
+    ASSERT_TRUE(reloaded);
+    const int again = reloaded->FixedRows();
+    EXPECT_EQ(reloaded->TextMatrix(again, 0), "3");
+    EXPECT_EQ(reloaded->TextMatrix(again, 1), "203");
+    EXPECT_EQ(reloaded->TextMatrix(again, 2), "202");
+}
+
+}  // namespace
+}  // namespace tlm::test
