@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <optional>
+
 namespace tlm {
 
 namespace {
@@ -38,6 +40,26 @@ QVector<std::uint8_t> RequestList(std::uint8_t msgId)
     case 163: return {163, 15};
     default: return {msgId};
     }
+}
+
+// The sheets whose rows come from another table: the one-station sheets list the stations
+// 611 and 612 mark, 125 the ports of table 303. On-line that table is read from the system
+// first, by the message of its own item, or the sheet would list the work database's empty
+// table.
+std::optional<std::uint8_t> ListTableMessage(std::int16_t mmc)
+{
+    std::int16_t table = 0;
+    switch (mmc) {
+    case 117: table = 611; break;
+    case 118: table = 612; break;
+    case 125: table = 303; break;
+    default: return std::nullopt;
+    }
+    for (const TreeItem& other : gTreeItems) {
+        if (other.mmc_no == table && other.msg_id != 0)
+            return other.msg_id;
+    }
+    return std::nullopt;
 }
 
 void ShowNoCorrespondingMmc()
@@ -145,6 +167,8 @@ void OpenMmcSheet()
             requests = {237};
         } else {
             requests = RequestList(item.msg_id);
+            if (const std::optional<std::uint8_t> list = ListTableMessage(item.mmc_no))
+                requests.prepend(*list);
         }
         SetLockOutTimer(false);
         ShowWaitMessage(item.text, GetLangText(6028));

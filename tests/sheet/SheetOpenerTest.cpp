@@ -210,6 +210,48 @@ TEST_F(SheetOpenerTest, OnLineRequestsTheItemsMessagesFirst)
     }
 }
 
+TEST_F(SheetOpenerTest, OnLineReadsTheTableASheetListsItsRowsFromFirst)
+{
+    gOnLine = true;
+    struct Case {
+        int mmc;
+        int msgId;
+        QList<int> tree;  // MMCs of the other items, each with message id 100 + its index
+        QStringList requests;
+    };
+    const Case cases[] = {
+        {117, 14, {611, 612, 303}, {QStringLiteral("100"), QStringLiteral("14")}},
+        {118, 16, {611, 612, 303}, {QStringLiteral("101"), QStringLiteral("16")}},
+        {125, 22, {611, 612, 303}, {QStringLiteral("102"), QStringLiteral("22")}},
+        // Without the listing table's item only the sheet's own message goes out.
+        {117, 14, {612, 303}, {QStringLiteral("14")}},
+        {110, 40, {611, 612, 303}, {QStringLiteral("40")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        {
+            SheetCloseWithoutAsking quiet;
+            CloseAllSheets();
+        }
+        FixtureSheet(static_cast<std::int16_t>(c.mmc));
+        m_calls.clear();
+        m_callAnswer = [](const QString& call) {
+            if (call.startsWith(QStringLiteral("RequestMsg")))
+                gLinkState = LINK_STATE_OK;
+        };
+        gTreeItems = {Item(0, c.mmc, 1, c.msgId)};
+        for (int i = 0; i < c.tree.size(); ++i)
+            gTreeItems.append(Item(i + 1, c.tree.at(i), 5, 100 + i));
+        gCurItemIndex = QStringLiteral("0");
+        OpenMmcSheet();
+        QStringList expected;
+        for (const QString& id : c.requests)
+            expected << QStringLiteral("RequestMsg %1 255 ''").arg(id);
+        EXPECT_EQ(Calls(QStringLiteral("RequestMsg")), expected);
+        EXPECT_EQ(gSheetCount, 1);
+    }
+}
+
 TEST_F(SheetOpenerTest, MemoryDumpAsksItsStartValueOnLine)
 {
     FixtureSheet(9901);
