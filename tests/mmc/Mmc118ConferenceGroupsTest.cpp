@@ -145,6 +145,45 @@ TEST_F(Mmc118SheetTest, ASaveLeavesFiveGroupsAndKeepsMembersTheSheetCouldNotShow
     EXPECT_EQ(Groups(1).front(), "0,<null>,A name of 17 byt,0,,-32768,Boss,2,,1,");
 }
 
+TEST_F(Mmc118SheetTest, GroupsRoundTripThroughTheGridsEditor)
+{
+    // The installed rule rows: names and texts typed, member stations by their numbers,
+    // which must be those of stations the members' line types hold (port 4 is one).
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (4, 25, '205', '305')"));
+    FlexGrid* grid = Open(118);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    ASSERT_EQ(sheet->cboGroup->currentText(), "201");
+    const auto type = [grid](int row, int col, const QString& keys) {
+        grid->UserMoveTo(row, col);
+        grid->UserClick();
+        grid->UserDblClick();
+        ASSERT_TRUE(grid->IsEditing()) << row << "," << col;
+        for (QChar key : keys)
+            grid->SendEditKey(key.unicode());
+        grid->SendEditKey(13);
+    };
+    type(2, 1, QStringLiteral("Sales team"));
+    type(2, 2, QStringLiteral("205"));
+    type(2, 3, QStringLiteral("Boss"));
+    type(3, 5, QStringLiteral("Outside line"));
+    EXPECT_EQ(RowText(*grid, 2), "1|Sales team|205|Boss||||||");
+
+    sheet->ExcutetbrChildFunction(1);
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(Groups(0), (QStringList{"0,<null>,Sales team,4,Boss,-32768,,-32768,,-32768,",
+                                      "1,<null>,,-32768,,-32768,Outside line,-32768,,-32768,",
+                                      "2,<null>,,-32768,,-32768,,-32768,,-32768,",
+                                      "3,<null>,,-32768,,-32768,,-32768,,-32768,",
+                                      "4,<null>,,-32768,,-32768,,-32768,,-32768,"}));
+    sheet->ExcutetbrChildFunction(18);
+    QCoreApplication::processEvents();
+    frmChild* reloaded = ActiveSheet();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(RowText(*reloaded->grdForm, 2), "1|Sales team|205|Boss||||||");
+    EXPECT_EQ(RowText(*reloaded->grdForm, 3), "2|||||Outside line||||");
+}
+
 TEST_F(Mmc118SheetTest, AFailedAddRollsTheDeleteBack)
 {
     Exec(QStringLiteral("INSERT INTO \"118\" VALUES (1, 0, 5, 'Kept', 0, NULL, -32768, NULL, -32768, NULL, -32768, NULL)"));
