@@ -212,6 +212,52 @@ TEST_F(Mmc115SheetTest, ASaveStoresTheCellsAndKeepsAnUnsetNumberItShowedBlank)
     EXPECT_EQ(Cells(*grid, 7, 6), "0|Cancel PGM MSG|||");
 }
 
+TEST_F(Mmc115SheetTest, AnEntryRoundTripsThroughTheGridsEditor)
+{
+    // The installed rule rows: the number and the time parts typed, the mark from its list
+    // of item rows (those of the installed data).
+    for (const auto& [id, text] : {std::pair{0, "None"}, {1, "A"}, {2, "P"}, {3, "/"}})
+        ExecReference(QStringLiteral("INSERT INTO item_english (mmc_no, text_id, text, value, country, \"System\", "
+                                     "\"Version\") VALUES (115, ?, ?, ?, ?, ?, ?)"),
+                      {id, QString::fromLatin1(text), id, kAll, kAll, kVersions});
+    FlexGrid* grid = Open(115);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    ASSERT_EQ(grid->TextMatrix(2, 1), "201");
+    const auto edit = [grid](int col) {
+        grid->UserMoveTo(2, col);
+        grid->UserClick();
+        grid->UserDblClick();
+        return grid->IsEditing();
+    };
+    const auto type = [grid](const QString& keys) {
+        for (QChar key : keys)
+            grid->SendEditKey(key.unicode());
+        grid->SendEditKey(13);
+    };
+    ASSERT_TRUE(edit(2));
+    type(QStringLiteral("6"));
+    ASSERT_TRUE(edit(4));
+    const QStringList marks = grid->ComboList().split(QLatin1Char('|'));
+    ASSERT_TRUE(marks.contains(QStringLiteral("A"))) << qPrintable(grid->ComboList());
+    grid->SetEditText(QStringLiteral("A"));
+    grid->CommitEdit();
+    ASSERT_TRUE(edit(5));
+    type(QStringLiteral("9"));
+    ASSERT_TRUE(edit(6));
+    type(QStringLiteral("5"));
+    EXPECT_EQ(Cells(*grid, 2, 6), "6||A|9|5");
+
+    sheet->ExcutetbrChildFunction(1);
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(Row("115", 0), "6,09:05A,<null>,<null>,<null>,<null>");
+    sheet->ExcutetbrChildFunction(18);
+    QCoreApplication::processEvents();
+    frmChild* reloaded = ActiveSheet();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(Cells(*reloaded->grdForm, 2, 9), "6||A|09|05|||");
+}
+
 TEST_F(Mmc115SheetTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
 {
     Exec(QStringLiteral("INSERT INTO \"115\" VALUES (0, 3, NULL, NULL, NULL, NULL, NULL)"));
