@@ -1,7 +1,8 @@
-// The tenant value rows (202), the option list (210), the port destinations (211), the
-// tenant destinations (214) and the number record (224) with the installed layouts, items
-// and rules: a cell typed or chosen through the grid's own editor, the sheet's Save
-// command, the table's rows, then the sheet's reload command.
+// The tenant's station (203), the tenant value rows (202), the option list (210), the
+// option record (2101), the port destinations (211) and with names (212), the tenant
+// destinations (214), the station pairs (217) and the number record (224) with the
+// installed layouts, items and rules: a cell typed or chosen through the grid's own
+// editor, the sheet's Save command, the table's rows, then the sheet's reload command.
 
 #include "mmc/TablesSheetFixture.h"
 
@@ -35,7 +36,7 @@ protected:
             return;
         RegisterMmc200();
         gTreeItems.clear();
-        for (int mmc : {202, 210, 211, 214, 224}) {
+        for (int mmc : {202, 203, 210, 2101, 211, 212, 214, 217, 224}) {
             TreeItem item;
             item.index = static_cast<std::uint8_t>(gTreeItems.size());
             item.mmc_no = static_cast<std::int16_t>(mmc);
@@ -43,7 +44,7 @@ protected:
             item.text = QStringLiteral("%1 Sheet").arg(mmc);
             gTreeItems.append(item);
         }
-        for (const char* table : {"724", "202", "210", "211", "214", "224"})
+        for (const char* table : {"724", "202", "203", "210", "2101", "211", "212", "214", "217", "224"})
             Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
         // Ports 0-2 are stations 201-203 in tenant 1 and 301-303 in tenant 2.
         for (int port = 0; port < 3; ++port)
@@ -227,6 +228,74 @@ TEST_F(TenantSheetsRoundTripTest, TheNumberAndBothDestinationsOfTheRecordRoundTr
     EXPECT_EQ(reloaded->TextMatrix(again, 0), "3");
     EXPECT_EQ(reloaded->TextMatrix(again, 1), "203");
     EXPECT_EQ(reloaded->TextMatrix(again, 2), "202");
+}
+
+TEST_F(TenantSheetsRoundTripTest, TheTenantsStationTypedAsANumberIsStoredAsItsPort)
+{
+    FlexGrid* grid = Open(203);
+    ASSERT_TRUE(grid);
+    TypeInto(*grid, grid->FixedRows(), 0, QStringLiteral("203"));
+    SaveSheet();
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT station_port, tenant_no FROM \"203\"")), QStringList{"2,0"});
+    FlexGrid* reloaded = Reload();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->TextMatrix(reloaded->FixedRows(), 0), "203");
+}
+
+TEST_F(TenantSheetsRoundTripTest, AnOptionOfTheRecordChosenFromItsListKeepsTheOthersAsShown)
+{
+    FlexGrid* grid = Open(2101);
+    ASSERT_TRUE(grid);
+    const int first = grid->FixedRows();
+    // Without a record, options 1, 5 and 14 show as on, the others as off.
+    ASSERT_EQ(grid->TextMatrix(first, 1), "On");
+    Choose(*grid, first, 1, QStringLiteral("Off"));
+    SaveSheet();
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT tenant_no, item_code_1, item_code_2, item_code_5, item_code_14, "
+                                       "item_code_20 FROM \"2101\"")),
+              QStringList{"0,0,0,1,1,0"});
+    FlexGrid* reloaded = Reload();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->TextMatrix(reloaded->FixedRows(), 1), "Off");
+}
+
+TEST_F(TenantSheetsRoundTripTest, ANameAndADestinationTypedForAPortRoundTrip)
+{
+    FlexGrid* grid = Open(212);
+    ASSERT_TRUE(grid);
+    const int row = RowWith(*grid, 0, QStringLiteral("0"));
+    ASSERT_GE(row, 0);
+    TypeInto(*grid, row, 2, QStringLiteral("Front desk"));
+    TypeInto(*grid, row, 3, QStringLiteral("203"));
+    SaveSheet();
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"212\" WHERE port_no = 0")),
+              QStringList{"0,2,-32768,-32768,-32768,-32768,-32768,Front desk"});
+    FlexGrid* reloaded = Reload();
+    ASSERT_TRUE(reloaded);
+    const int again = RowWith(*reloaded, 0, QStringLiteral("0"));
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(reloaded->TextMatrix(again, 2), "Front desk");
+    EXPECT_EQ(reloaded->TextMatrix(again, 3), "203");
+}
+
+TEST_F(TenantSheetsRoundTripTest, APartnerTypedForOneStationPairsBothWays)
+{
+    FlexGrid* grid = Open(217);
+    ASSERT_TRUE(grid);
+    const int row = RowWith(*grid, 0, QStringLiteral("0"));
+    ASSERT_GE(row, 0);
+    TypeInto(*grid, row, 2, QStringLiteral("202"));
+    SaveSheet();
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"217\" ORDER BY port_no")),
+              (QStringList{"0,1", "1,0", "2,-32768"}));
+    FlexGrid* reloaded = Reload();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->TextMatrix(RowWith(*reloaded, 0, QStringLiteral("0")), 2), "202");
+    EXPECT_EQ(reloaded->TextMatrix(RowWith(*reloaded, 0, QStringLiteral("1")), 2), "201");
 }
 
 }  // namespace
