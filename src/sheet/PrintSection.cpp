@@ -41,4 +41,18 @@ PrintTexts OpenPrintTexts(int mmc)
     return texts;
 }
 
+void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body)
+{
+    try {
+        PrintTexts texts = OpenPrintTexts(mmc);
+        Recordset plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
+        rows.MoveLast();
+        rows.MoveFirst();
+        gPrintI = 1;
+        body(texts, plan);
+    } catch (const PrintStop&) {
+        // The section ends here; what was written stays.
+    }
+}
+
 }  // namespace tlm

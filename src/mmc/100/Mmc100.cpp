@@ -87,12 +87,9 @@ bool SaveSheetMmc100(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 
 void PrintFileMmc100(Recordset& rows, std::int16_t& mmc)
 {
-    try {
-        PrintFrame100 f(OpenPrintTexts(mmc));
-        f.plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
-        rows.MoveLast();
-        rows.MoveFirst();
-        gPrintI = 1;
+    RunPrintSection(rows, mmc, [&rows, mmc](PrintTexts& texts, Recordset& plan) {
+        PrintFrame100 f(std::move(texts));
+        f.plan = std::move(plan);
         switch (mmc) {
         case 100:
         case 103:
@@ -117,9 +114,7 @@ void PrintFileMmc100(Recordset& rows, std::int16_t& mmc)
             // 101 (passcodes are never printed), 106, 107, 108: no line.
             break;
         }
-    } catch (const PrintStop&) {
-        // The section ends here; what was written stays.
-    }
+    });
 }
 
 void PrintDataOfMmc_100(PrintPreview& form, std::int16_t& mmc)

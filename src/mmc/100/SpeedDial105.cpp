@@ -15,6 +15,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PrintFile.h"
+#include "sheet/GroupStationPort.h"
 #include "sheet/mduSheet.h"
 
 #include <QComboBox>
@@ -27,17 +28,6 @@ namespace {
 constexpr int kNameBytes = 11;
 constexpr int kDigitsBytes = 24;
 constexpr int kEntriesWithoutAllocation = 10;
-
-// The port of the station chosen in the group selector, in the tenant.
-std::optional<qint64> ChosenStationPort(QComboBox* group, int tenantIndex, int groupIndex)
-{
-    if (!group || groupIndex < 0 || groupIndex >= group->count())
-        return std::nullopt;
-    const QString number = TrimBlanks(group->itemText(groupIndex));
-    gSql = QStringLiteral("SELECT port_no FROM \"724\" WHERE %1 = ? ORDER BY rowid")
-               .arg(tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no"));
-    return NumberFromValue(gCustomerDb.Scalar(gSql, {number}));
-}
 
 QString TrimmedText(const QVariant& value)
 {
@@ -61,7 +51,7 @@ void LoadSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantInd
         grid.SetRows(grid.FixedRows());
         return;
     }
-    const std::optional<qint64> port = ChosenStationPort(group, tenantIndex, groupIndex);
+    const std::optional<qint64> port = GroupStationPort(group, tenantIndex, groupIndex);
     if (!port)
         return;
     gSql = QStringLiteral("SELECT * FROM \"105\" WHERE port_no = ?");
@@ -96,7 +86,7 @@ void LoadSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantInd
 
 bool SaveSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex)
 {
-    const std::optional<qint64> port = ChosenStationPort(group, tenantIndex, groupIndex);
+    const std::optional<qint64> port = GroupStationPort(group, tenantIndex, groupIndex);
     if (!port)
         return true;  // no such station: nothing written
     // The destinations stored before, by entry number, for the cells that could not show them.

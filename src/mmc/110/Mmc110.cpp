@@ -87,13 +87,9 @@ bool SaveSheetMmc110(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 
 void PrintFileMmc110(Recordset& rows, std::int16_t& mmc)
 {
-    try {
-        PrintFrame110 f(OpenPrintTexts(mmc));
-        f.plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
-        rows.MoveLast();
-        rows.MoveFirst();
-        gPrintI = 1;
-        f.line.clear();
+    RunPrintSection(rows, mmc, [&rows, mmc](PrintTexts& texts, Recordset& plan) {
+        PrintFrame110 f(std::move(texts));
+        f.plan = std::move(plan);
         switch (mmc) {
         case 110:
         case 1101:
@@ -120,19 +116,12 @@ void PrintFileMmc110(Recordset& rows, std::int16_t& mmc)
         default:
             break;
         }
-    } catch (const PrintStop&) {
-        // The section ends here; what was written stays.
-    }
+    });
 }
 
 void PrintFileMmc120(Recordset& rows, std::int16_t& mmc)
 {
-    try {
-        PrintTexts texts = OpenPrintTexts(mmc);
-        Recordset plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
-        rows.MoveLast();
-        rows.MoveFirst();
-        gPrintI = 1;
+    RunPrintSection(rows, mmc, [&rows, mmc](PrintTexts& texts, Recordset& plan) {
         switch (mmc) {
         case 120:
         case 121:
@@ -143,9 +132,7 @@ void PrintFileMmc120(Recordset& rows, std::int16_t& mmc)
         default:
             break;
         }
-    } catch (const PrintStop&) {
-        // The section ends here; what was written stays.
-    }
+    });
 }
 
 void PrintDataOfMmc_110(PrintPreview& form, std::int16_t& mmc)

@@ -131,26 +131,14 @@ bool SaveSheetMmc210(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 
 void PrintFileMmc200(Recordset& rows, std::int16_t& mmc)
 {
-    try {
-        PrintTexts texts = OpenPrintTexts(mmc);
-        Recordset plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
-        rows.MoveLast();
-        rows.MoveFirst();
-        gPrintI = 1;
+    RunPrintSection(rows, mmc, [&rows, mmc](PrintTexts& texts, Recordset& plan) {
         PrintTenantSection(texts, plan, rows, mmc);
-    } catch (const PrintStop&) {
-        // The section ends here; what was written stays.
-    }
+    });
 }
 
 void PrintFileMmc210(Recordset& rows, std::int16_t& mmc)
 {
-    try {
-        PrintTexts texts = OpenPrintTexts(mmc);
-        Recordset plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
-        rows.MoveLast();
-        rows.MoveFirst();
-        gPrintI = 1;
+    RunPrintSection(rows, mmc, [&rows, mmc](PrintTexts& texts, Recordset& plan) {
         PrintLine(QString());
         switch (mmc) {
         case 210:
@@ -172,9 +160,7 @@ void PrintFileMmc210(Recordset& rows, std::int16_t& mmc)
         default:
             break;
         }
-    } catch (const PrintStop&) {
-        // The section ends here; what was written stays.
-    }
+    });
 }
 
 void PrintDataOfMmc_200(PrintPreview& form, std::int16_t& mmc)
