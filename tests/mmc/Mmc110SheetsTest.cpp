@@ -237,6 +237,58 @@ TEST_F(Mmc110SheetsTest, ANumberNoSettingHoldsAddsARecordWithoutAValue)
     EXPECT_EQ(grid->TextMatrix(1, 2), "5");
 }
 
+TEST_F(Mmc110SheetsTest, NumbersRoundTripThroughTheGridsEditor)
+{
+    // The installed rule rows: digits typed up to the column's length, other keys dropped;
+    // the sheet shows the stored value plus one.
+    struct Case {
+        int mmc;
+        int row;
+        int col;
+        const char* keys;
+        const char* shown;
+        const char* column;
+        int stored;
+    } cases[] = {
+        {111, 1, 2, "1x2", "12", "value_1", 11},
+        {111, 1, 2, "2555", "255", "value_1", 254},
+        {114, 2, 3, "9", "9", "value_2", 8},
+        {114, 2, 7, "a99", "99", "value_6", 98},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mmc << " " << c.keys);
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_TRUE(grid);
+        frmChild* sheet = ActiveSheet();
+        ASSERT_EQ(grid->TextMatrix(c.row, 1), "201");
+        grid->UserMoveTo(c.row, c.col);
+        grid->UserClick();
+        grid->UserDblClick();
+        ASSERT_TRUE(grid->IsEditing());
+        while (!grid->EditText().isEmpty())
+            grid->SendEditKey(8);
+        for (const char* key = c.keys; *key; ++key)
+            grid->SendEditKey(*key);
+        grid->SendEditKey(13);
+        EXPECT_EQ(grid->TextMatrix(c.row, c.col), c.shown);
+        sheet->ExcutetbrChildFunction(1);
+        EXPECT_FALSE(BoxShown(2249));
+        EXPECT_EQ(Records(QString::number(c.mmc), QStringLiteral("port_no = 0"), 0), "0");
+        Recordset rs = gCustomerDb.OpenQuery(
+            QStringLiteral("SELECT %1 FROM \"%2\" WHERE port_no = 0").arg(QLatin1String(c.column)).arg(c.mmc));
+        ASSERT_TRUE(rs.IsOpen() && !rs.Eof());
+        EXPECT_EQ(rs.Int(0), c.stored);
+        rs.Close();
+        sheet->ExcutetbrChildFunction(18);
+        QCoreApplication::processEvents();
+        frmChild* reloaded = ActiveSheet();
+        ASSERT_TRUE(reloaded);
+        EXPECT_EQ(reloaded->grdForm->TextMatrix(c.row, c.col), c.shown);
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
 // ---- 112: alarm entries ----------------------------------------------------------------------
 
 class Mmc110AlarmsTest : public Mmc110SheetsTest {
