@@ -36,7 +36,7 @@ protected:
             return;
         RegisterMmc200();
         gTreeItems.clear();
-        for (int mmc : {202, 203, 210, 2101, 211, 212, 214, 217, 224}) {
+        for (int mmc : {202, 203, 210, 2101, 211, 212, 214, 217, 219, 224}) {
             TreeItem item;
             item.index = static_cast<std::uint8_t>(gTreeItems.size());
             item.mmc_no = static_cast<std::int16_t>(mmc);
@@ -44,7 +44,7 @@ protected:
             item.text = QStringLiteral("%1 Sheet").arg(mmc);
             gTreeItems.append(item);
         }
-        for (const char* table : {"724", "202", "203", "210", "2101", "211", "212", "214", "217", "224"})
+        for (const char* table : {"724", "202", "203", "210", "2101", "211", "212", "214", "217", "219", "224"})
             Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
         // Ports 0-2 are stations 201-203 in tenant 1 and 301-303 in tenant 2.
         for (int port = 0; port < 3; ++port)
@@ -296,6 +296,43 @@ TEST_F(TenantSheetsRoundTripTest, APartnerTypedForOneStationPairsBothWays)
     ASSERT_TRUE(reloaded);
     EXPECT_EQ(reloaded->TextMatrix(RowWith(*reloaded, 0, QStringLiteral("0")), 2), "202");
     EXPECT_EQ(reloaded->TextMatrix(RowWith(*reloaded, 0, QStringLiteral("1")), 2), "201");
+}
+
+TEST_F(TenantSheetsRoundTripTest, ANumberOutsideItsColumnsRangeIsRefusedAndTheStoredValueStays)
+{
+    Exec(QStringLiteral("INSERT INTO \"224\" VALUES (0, 0, 0, -32768)"));
+    Exec(QStringLiteral("INSERT INTO \"219\" VALUES (0, 1, '0830', '5', '0800', '1200', NULL, NULL, NULL, NULL)"));
+    struct Case {
+        int mmc;
+        int col;
+        const char* typed;
+        const char* shown;  // the cell as loaded, put back
+        const char* stored;
+    };
+    const Case cases[] = {
+        {224, 0, "0", "1", "0,0,0,-32768"},
+        {224, 0, "257", "1", "0,0,0,-32768"},
+        // The one-digit value is stored with its leading zero, as any save of 219 does.
+        {219, 1, "24", "08", "0,1,0830,05,0800,1200,<null>,<null>,<null>,<null>"},
+        {219, 2, "60", "30", "0,1,0830,05,0800,1200,<null>,<null>,<null>,<null>"},
+        {219, 6, "99", "12", "0,1,0830,05,0800,1200,<null>,<null>,<null>,<null>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.mmc << " column " << c.col << " typed " << c.typed);
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_TRUE(grid);
+        const int row = grid->FixedRows();
+        ASSERT_EQ(grid->TextMatrix(row, c.col), c.shown);
+        const qsizetype boxes = Boxes().size();
+        TypeInto(*grid, row, c.col, QString::fromLatin1(c.typed));
+        EXPECT_GT(Boxes().size(), boxes) << "no message refused the value";
+        EXPECT_EQ(grid->TextMatrix(row, c.col), c.shown);
+        SaveSheet();
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"%1\"").arg(c.mmc)), QStringList{c.stored});
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+        QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace
