@@ -30,26 +30,9 @@ protected:
         // Each sheet: MMC, fixed rows, columns.
         const int sheets[][3] = {{100, 1, 4}, {101, 1, 3}, {102, 2, 16}, {103, 1, 3}, {104, 1, 3}, {105, 1, 4},
                                  {109, 1, 5}, {1021, 1, 12}, {1022, 2, 9}, {1031, 1, 4}};
-        for (const auto& [mmc, fixedRows, cols] : sheets) {
-            TreeItem item;
-            item.index = static_cast<std::uint8_t>(gTreeItems.size());
-            item.mmc_no = static_cast<std::int16_t>(mmc);
-            item.mmc_group = 1;
-            item.text = QStringLiteral("%1 Sheet").arg(mmc);
-            gTreeItems.append(item);
-            ExecReference(QStringLiteral("DELETE FROM LineType WHERE mmc_no = ?"), {mmc});
-            ExecReference(QStringLiteral("INSERT INTO LineType (mmc_no, type_cnt, type_1, country, "
-                                         "\"System\", \"Version\") VALUES (?, 1, ?, ?, ?, ?)"),
-                          {mmc, kStationDevice, kAll, kAll, kVersions});
-            ExecReference(QStringLiteral("DELETE FROM sheet_draw WHERE mmc_no = ?"), {mmc});
-            ExecReference(QStringLiteral("INSERT INTO sheet_draw (mmc_no, combo_flags, fixed_cols, "
-                                         "fixed_rows, cols, rows, col_width, row_height, merge_flag, "
-                                         "country, \"System\", \"Version\") "
-                                         "VALUES (?, '10', 2, ?, ?, ?, 1200, 300, 0, ?, ?, ?)"),
-                          {mmc, fixedRows, cols, fixedRows, kAll, kAll, kVersions});
-            ExecReference(QStringLiteral("DELETE FROM item_english WHERE mmc_no = ?"), {mmc});
-            ExecReference(QStringLiteral("DELETE FROM default_english WHERE mmc_no = ?"), {mmc});
-        }
+        for (const auto& [mmc, fixedRows, cols] : sheets)
+            AddOwnSheet({mmc, fixedRows, 2, cols, fixedRows}, 1, kStationDevice,
+                        {QStringLiteral("item_english"), QStringLiteral("default_english")});
         for (const auto& [id, text] : {std::pair{0, "Normal"}, {1, "Quiet"}, {2, "Loud"}, {10, "Off"},
                                        {11, "On"}})
             AddItem(100, id, QString::fromLatin1(text));

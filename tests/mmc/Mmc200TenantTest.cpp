@@ -48,26 +48,9 @@ protected:
         const int sheets[][5] = {{201, 1, 0, 1, 2},  {202, 1, 1, 2, 8},  {2021, 1, 1, 2, 10}, {203, 1, 0, 1, 2},
                                  {206, 1, 0, 1, 2},  {204, 1, 2, 3, 1},  {205, 1, 2, 3, 1},   {207, 1, 2, 3, 1},
                                  {208, 1, 2, 3, 1},  {209, 1, 2, 4, 1}};
-        for (const auto& [mmc, fixedRows, fixedCols, cols, rows] : sheets) {
-            TreeItem item;
-            item.index = static_cast<std::uint8_t>(gTreeItems.size());
-            item.mmc_no = static_cast<std::int16_t>(mmc);
-            item.mmc_group = 2;
-            item.text = QStringLiteral("%1 Sheet").arg(mmc);
-            gTreeItems.append(item);
-            ExecReference(QStringLiteral("DELETE FROM LineType WHERE mmc_no = ?"), {mmc});
-            ExecReference(QStringLiteral("INSERT INTO LineType (mmc_no, type_cnt, type_1, country, "
-                                         "\"System\", \"Version\") VALUES (?, 1, ?, ?, ?, ?)"),
-                          {mmc, kStationDevice, kAll, kAll, kVersions});
-            ExecReference(QStringLiteral("DELETE FROM sheet_draw WHERE mmc_no = ?"), {mmc});
-            ExecReference(QStringLiteral("INSERT INTO sheet_draw (mmc_no, combo_flags, fixed_cols, "
-                                         "fixed_rows, cols, rows, col_width, row_height, merge_flag, "
-                                         "country, \"System\", \"Version\") "
-                                         "VALUES (?, '10', ?, ?, ?, ?, 1200, 300, 0, ?, ?, ?)"),
-                          {mmc, fixedCols, fixedRows, cols, rows, kAll, kAll, kVersions});
-            ExecReference(QStringLiteral("DELETE FROM item_english WHERE mmc_no = ?"), {mmc});
-            ExecReference(QStringLiteral("DELETE FROM default_english WHERE mmc_no = ?"), {mmc});
-        }
+        for (const auto& [mmc, fixedRows, fixedCols, cols, rows] : sheets)
+            AddOwnSheet({mmc, fixedRows, fixedCols, cols, rows}, 2, kStationDevice,
+                        {QStringLiteral("item_english"), QStringLiteral("default_english")});
         for (int mmc : {204, 206, 207, 208, 209})
             for (const auto& [id, text] : {std::pair{0, "Off"}, {1, "On"}, {3, "Three"}})
                 AddItem(mmc, id, QString::fromLatin1(text));

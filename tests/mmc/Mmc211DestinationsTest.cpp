@@ -30,24 +30,9 @@ protected:
         // Each sheet: MMC, fixed rows, fixed columns, columns, rows.
         const int sheets[][5] = {{211, 2, 2, 8, 2}, {212, 2, 2, 9, 2}, {214, 2, 0, 6, 3}, {217, 1, 2, 3, 1},
                                  {224, 1, 0, 3, 2}};
-        for (const auto& [mmc, fixedRows, fixedCols, cols, rows] : sheets) {
-            TreeItem item;
-            item.index = static_cast<std::uint8_t>(gTreeItems.size());
-            item.mmc_no = static_cast<std::int16_t>(mmc);
-            item.mmc_group = 2;
-            item.text = QStringLiteral("%1 Sheet").arg(mmc);
-            gTreeItems.append(item);
-            for (const char* table : {"LineType", "sheet_draw", "item_english", "mmc_text", "excep_info"})
-                ExecReference(QStringLiteral("DELETE FROM %1 WHERE mmc_no = ?").arg(QLatin1String(table)), {mmc});
-            ExecReference(QStringLiteral("INSERT INTO LineType (mmc_no, type_cnt, type_1, country, "
-                                         "\"System\", \"Version\") VALUES (?, 1, ?, ?, ?, ?)"),
-                          {mmc, kStationDevice, kAll, kAll, kVersions});
-            ExecReference(QStringLiteral("INSERT INTO sheet_draw (mmc_no, combo_flags, fixed_cols, "
-                                         "fixed_rows, cols, rows, col_width, row_height, merge_flag, "
-                                         "country, \"System\", \"Version\") "
-                                         "VALUES (?, '10', ?, ?, ?, ?, 1200, 300, 0, ?, ?, ?)"),
-                          {mmc, fixedCols, fixedRows, cols, rows, kAll, kAll, kVersions});
-        }
+        for (const auto& [mmc, fixedRows, fixedCols, cols, rows] : sheets)
+            AddOwnSheet({mmc, fixedRows, fixedCols, cols, rows}, 2, kStationDevice,
+                        {QStringLiteral("item_english"), QStringLiteral("mmc_text"), QStringLiteral("excep_info")});
         Exec(QStringLiteral("DELETE FROM \"724\""));
         // Ports 0-4: numbers 201-205 and 301-305; port 5 only 306 in tenant 2; port 6 only
         // 207 in tenant 1; port 7 has no number.

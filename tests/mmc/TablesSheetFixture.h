@@ -113,6 +113,42 @@ protected:
         ASSERT_TRUE(reference.Execute(sql, params)) << qPrintable(reference.LastError());
     }
 
+    // A sheet of the test's own, appended to the tree in the group: the MMC's installed rows
+    // of the cleared reference tables (LineType and sheet_draw always) give way to a layout
+    // of fixedRows and fixedCols of cols columns and rows rows and, for a device of 0 or
+    // more, one line type of that device.
+    struct OwnSheet {
+        int mmc;
+        int fixedRows;
+        int fixedCols;
+        int cols;
+        int rows;
+    };
+    static void AddOwnSheet(const OwnSheet& sheet, int group, int device, const QStringList& cleared = {},
+                            int colWidth = 1200)
+    {
+        const QString all(60, QLatin1Char('1'));
+        const QString versions = QStringLiteral("0000099999");
+        TreeItem item;
+        item.index = static_cast<std::uint8_t>(gTreeItems.size());
+        item.mmc_no = static_cast<std::int16_t>(sheet.mmc);
+        item.mmc_group = static_cast<std::uint8_t>(group);
+        item.text = QStringLiteral("%1 Sheet").arg(sheet.mmc);
+        gTreeItems.append(item);
+        for (const QString& table : QStringList{QStringLiteral("LineType"), QStringLiteral("sheet_draw")} + cleared)
+            ExecReference(QStringLiteral("DELETE FROM %1 WHERE mmc_no = ?").arg(table), {sheet.mmc});
+        if (device >= 0)
+            ExecReference(QStringLiteral("INSERT INTO LineType (mmc_no, type_cnt, type_1, country, "
+                                         "\"System\", \"Version\") VALUES (?, 1, ?, ?, ?, ?)"),
+                          {sheet.mmc, device, all, all, versions});
+        ExecReference(QStringLiteral("INSERT INTO sheet_draw (mmc_no, combo_flags, fixed_cols, "
+                                     "fixed_rows, cols, rows, col_width, row_height, merge_flag, "
+                                     "country, \"System\", \"Version\") "
+                                     "VALUES (?, '10', ?, ?, ?, ?, ?, 300, 0, ?, ?, ?)"),
+                      {sheet.mmc, sheet.fixedCols, sheet.fixedRows, sheet.cols, sheet.rows, colWidth, all, all,
+                       versions});
+    }
+
     mdiOmbri* m_main = nullptr;
 };
 
