@@ -8,6 +8,7 @@
 #include "sheet/SheetCombos.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 namespace tlm::test {
 namespace {
@@ -126,6 +127,49 @@ TEST_F(Mmc117SheetTest, ASaveReplacesTheStationsMessagesWithOneRowPerSlot)
     LoadStation(1, 1);
     EXPECT_EQ(Group()->itemText(1), "304");
     EXPECT_EQ(grid->TextMatrix(2, 1), "Old");
+}
+
+TEST_F(Mmc117SheetTest, AMessageRoundTripsThroughTheSelectorAndTheGridsEditor)
+{
+    // The installed rule rows: a message of 16 characters at most.
+    Exec(QStringLiteral("INSERT INTO \"117\" VALUES (3, 0, 0, 'First')"));
+    FlexGrid* grid = Open(117);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    ASSERT_EQ(Group()->currentText(), "202");
+    {
+        const QSignalBlocker block(Group());
+        Group()->setCurrentIndex(1);
+    }
+    sheet->cboGroup_Click();
+    ASSERT_EQ(Column(*grid, 1), (QStringList{"First", "", "", "", ""}));
+
+    grid->UserMoveTo(2, 1);
+    grid->UserClick();
+    grid->UserDblClick();
+    ASSERT_TRUE(grid->IsEditing());
+    for (QChar key : QStringLiteral("A text of twenty chr"))
+        grid->SendEditKey(key.unicode());
+    grid->SendEditKey(13);
+    EXPECT_EQ(grid->TextMatrix(2, 1), "A text of twenty");
+
+    sheet->ExcutetbrChildFunction(1);
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(Messages(3), (QStringList{"0:First", "1:A text of twenty", "2:", "3:", "4:"}));
+    EXPECT_TRUE(Messages(1).isEmpty());
+    sheet->ExcutetbrChildFunction(18);
+    QCoreApplication::processEvents();
+    frmChild* reloaded = ActiveSheet();
+    ASSERT_TRUE(reloaded);
+    // The reloaded sheet starts again at the first station.
+    EXPECT_EQ(reloaded->cboGroup->currentText(), "202");
+    EXPECT_EQ(Column(*reloaded->grdForm, 1), (QStringList{"", "", "", "", ""}));
+    {
+        const QSignalBlocker block(reloaded->cboGroup);
+        reloaded->cboGroup->setCurrentIndex(1);
+    }
+    reloaded->cboGroup_Click();
+    EXPECT_EQ(Column(*reloaded->grdForm, 1), (QStringList{"First", "A text of twenty", "", "", ""}));
 }
 
 TEST_F(Mmc117SheetTest, AFailedAddRollsTheDeleteBack)
