@@ -6,6 +6,7 @@
 #include "app/mduLogic.h"
 #include "app/mduRegistry.h"
 #include "platform/Database.h"
+#include "ReferenceRowsFixture.h"
 #include "sheet/MmcRanges.h"
 
 #include <gtest/gtest.h>
@@ -25,29 +26,11 @@ constexpr int kFirstCheckedKind = 30;
 constexpr int kLastCheckedKind = 37;
 constexpr int kCountries = 47;
 
-class RuleRowsTest : public ::testing::Test {
+class RuleRowsTest : public ReferenceRowsFixture {
 protected:
-    void SetUp() override
-    {
-        m_country = gCountryId;
-        m_kind = gSystemKind;
-        m_version = gDbVersion;
-        ASSERT_TRUE(m_db.OpenImmutable(QStringLiteral(TLM_DATA_DIR "/SheetInfo.mdb")))
-            << qPrintable(m_db.LastError());
-    }
-    void TearDown() override
-    {
-        m_db.Close();
-        gCountryId = m_country;
-        gSystemKind = m_kind;
-        gDbVersion = m_version;
-    }
-
     static bool Applies(const Recordset& rs, int country, int kind, int version)
     {
-        gCountryId = std::uint8_t(country);
-        gSystemKind = std::uint8_t(kind);
-        gDbVersion = std::int16_t(version);
+        UseData(country, kind, version);
         return CurrentRowApplies(rs);
     }
 
@@ -56,13 +39,6 @@ protected:
     {
         return {int(ReadLeadingNumber(version.mid(0, 5))), int(ReadLeadingNumber(version.mid(5, 5)))};
     }
-
-    Database m_db;
-
-private:
-    std::uint8_t m_country = 0;
-    std::uint8_t m_kind = 0;
-    std::int16_t m_version = 0;
 };
 
 TEST_F(RuleRowsTest, EveryEditableSheetHasAKeyPressEditRowWhereverItIsInTheTree)
