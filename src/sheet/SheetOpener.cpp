@@ -42,9 +42,10 @@ QVector<std::uint8_t> RequestList(std::uint8_t msgId)
     }
 }
 
-// The sheets whose rows come from another table: the one-station sheets list the stations
-// 611 and 612 mark, 125 the ports of table 303. On-line that table is read from the system
-// first, by the message of its own item, or the sheet would list the work database's empty
+// The sheets whose rows or texts come from another table: the one-station sheets list the
+// stations 611 and 612 mark, 125 the ports of table 303, and the program messages show the
+// texts of the tenants' message lists (715). On-line that table is read from the system
+// first, by the message of its own item, or the sheet would read the work database's empty
 // table.
 std::optional<std::uint8_t> ListTableMessage(std::int16_t mmc)
 {
@@ -53,6 +54,8 @@ std::optional<std::uint8_t> ListTableMessage(std::int16_t mmc)
     case 117: table = 611; break;
     case 118: table = 612; break;
     case 125: table = 303; break;
+    case 115:
+    case 1151: table = 715; break;
     default: return std::nullopt;
     }
     for (const TreeItem& other : gTreeItems) {

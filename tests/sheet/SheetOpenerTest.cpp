@@ -223,6 +223,9 @@ TEST_F(SheetOpenerTest, OnLineReadsTheTableASheetListsItsRowsFromFirst)
         {117, 14, {611, 612, 303}, {QStringLiteral("100"), QStringLiteral("14")}},
         {118, 16, {611, 612, 303}, {QStringLiteral("101"), QStringLiteral("16")}},
         {125, 22, {611, 612, 303}, {QStringLiteral("102"), QStringLiteral("22")}},
+        // The program messages read the message lists first, then their own messages.
+        {115, 181, {611, 612, 303, 715}, {QStringLiteral("103"), QStringLiteral("181")}},
+        {1151, 12, {611, 612, 303, 715}, {QStringLiteral("103"), QStringLiteral("181"), QStringLiteral("12")}},
         // Without the listing table's item only the sheet's own message goes out.
         {117, 14, {612, 303}, {QStringLiteral("14")}},
         {110, 40, {611, 612, 303}, {QStringLiteral("40")}},
