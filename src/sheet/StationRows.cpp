@@ -146,4 +146,9 @@ QString StationTag(const QString& number)
     return QStringLiteral("(") + AlignRight(number, 4) + QStringLiteral(")");
 }
 
+QString TenantTag(int tenantIndex)
+{
+    return QStringLiteral("(") + GetLangText(8000) + QString::number(tenantIndex + 1) + QStringLiteral(") ");
+}
+
 }  // namespace tlm

@@ -72,5 +72,8 @@ bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRo
 QString TenantOneNumber(Recordset& plan, qint64 port);
 // "(" + the number right-aligned in four characters + ")".
 QString StationTag(const QString& number);
+// The tenant heading of a print-file line: "(" + language text 8000 + the tenant number
+// (tenantIndex + 1) + ") ".
+QString TenantTag(int tenantIndex);
 
 }  // namespace tlm

@@ -8,6 +8,7 @@
 #include "app/mduLogic.h"
 #include "mmc/200/Mmc200.h"
 #include "mmc/200/Sheets210.h"
+#include "sheet/StationRows.h"
 
 namespace tlm::test {
 namespace {
@@ -213,8 +214,8 @@ TEST_F(Mmc210OptionsTest, ItemsPrintForTheCountryAndKindWithBothTenants)
     Exec(QStringLiteral("INSERT INTO \"210\" VALUES (0, 1, 1, 9)"));
     Exec(QStringLiteral("INSERT INTO \"210\" VALUES (0, 12, 0, 9)"));
     const auto line = [](const QString& start, const QString& first, const QString& second) {
-        return FillTo(FillTo(FillTo(start, 28) + TenantLineStart(0) + Lang(first == "on" ? 294 : 295), 45)
-                          + TenantLineStart(1) + Lang(second == "on" ? 294 : 295),
+        return FillTo(FillTo(FillTo(start, 28) + TenantTag(0) + Lang(first == "on" ? 294 : 295), 45)
+                          + TenantTag(1) + Lang(second == "on" ? 294 : 295),
                       58);
     };
     EXPECT_TEXT(Body(210), (QStringList{line(" 1: Alpha", "on", "off"), line("12: Older", "off", "off")}));
@@ -255,9 +256,9 @@ TEST_F(Mmc210OptionsTest, OptionRecordsPrintTwoItemsALinePerTenant)
     const auto item = [](int column, const QString& value) {
         return FillTo(QStringLiteral("Label %1").arg(column), 16) + QStringLiteral(": ") + FillTo(value, 10);
     };
-    EXPECT_TEXT(Body(2101), (QStringList{TenantLineStart(0), item(1, "No") + item(2, "Yes"), item(5, "No") + item(6, "No"),
+    EXPECT_TEXT(Body(2101), (QStringList{TenantTag(0), item(1, "No") + item(2, "Yes"), item(5, "No") + item(6, "No"),
                                          item(7, "No") + item(8, "No"), item(13, "No") + item(14, "No"), item(17, "No"),
-                                         TenantLineStart(1) + Lang(2247)}));
+                                         TenantTag(1) + Lang(2247)}));
 }
 
 // ---- Previews ---------------------------------------------------------------------------------

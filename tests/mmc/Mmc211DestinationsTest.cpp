@@ -8,6 +8,7 @@
 #include "app/mduLogic.h"
 #include "mmc/200/Mmc200.h"
 #include "mmc/200/Sheets210.h"
+#include "sheet/StationRows.h"
 
 namespace tlm::test {
 namespace {
@@ -223,18 +224,18 @@ TEST_F(Mmc211DestinationsTest, TenantDestinations214OnKind17AreKeptPerKey)
     const QString none = Lang(10000);
     const QString day = Lang(9222);
     const QString night = Lang(8342);
-    EXPECT_TEXT(Body(214), (QStringList{TenantLineStart(0) + "(" + day + ") 202   (" + night + ") 203   ",
-                                        TenantLineStart(1) + "(" + day + ") " + none + "   (" + night + ") " + none}));
+    EXPECT_TEXT(Body(214), (QStringList{TenantTag(0) + "(" + day + ") 202   (" + night + ") 203   ",
+                                        TenantTag(1) + "(" + day + ") " + none + "   (" + night + ") " + none}));
 }
 
 TEST_F(Mmc211DestinationsTest, TenantDestinations214PrintEveryTenant)
 {
     Exec(QStringLiteral("INSERT INTO \"214\" VALUES (0, -32768, 5, 42, NULL, 2, 0)"));
     const QString none = Lang(10000);
-    QString second = TenantLineStart(1);
+    QString second = TenantTag(1);
     for (int l = 1; l <= 6; ++l)
         second += QStringLiteral("(%1) ").arg(l) + none + "   ";
-    EXPECT_TEXT(Body(214), (QStringList{TenantLineStart(0) + "(1)  201   (2) " + none + "   (3) " + none + "   (4) "
+    EXPECT_TEXT(Body(214), (QStringList{TenantTag(0) + "(1)  201   (2) " + none + "   (3) " + none + "   (4) "
                                             + none + "   (5) " + none + "   (6)  203   ",
                                         second}));
 }
@@ -345,12 +346,12 @@ TEST_F(Mmc211DestinationsTest, NumberRecord224PrintsOneLinePerTenant)
     Exec(QStringLiteral("INSERT INTO \"224\" VALUES (0, 4, 1, 2)"));
     Captions(224, {{0, "Number"}, {1, "First"}, {2, "Second"}});
     const QString none = Lang(10000);
-    EXPECT_TEXT(Body(224), (QStringList{TenantLineStart(0) + "Number : " + FillTo("5", 15) + "First : " + FillTo("202", 20)
+    EXPECT_TEXT(Body(224), (QStringList{TenantTag(0) + "Number : " + FillTo("5", 15) + "First : " + FillTo("202", 20)
                                             + "Second : 203",
-                                        TenantLineStart(1) + "Number : " + FillTo(none, 15) + "First : " + FillTo(none, 20)
+                                        TenantTag(1) + "Number : " + FillTo(none, 15) + "First : " + FillTo(none, 20)
                                             + "Second : " + Lang(10001)}));
     Exec(QStringLiteral("DELETE FROM \"224\" WHERE tenant_no = 1"));
-    EXPECT_EQ(Body(224).value(1), TenantLineStart(1) + Lang(2247));
+    EXPECT_EQ(Body(224).value(1), TenantTag(1) + Lang(2247));
 }
 
 // ---- A failed write ------------------------------------------------------------------------------

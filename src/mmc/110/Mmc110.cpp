@@ -15,11 +15,30 @@
 
 namespace tlm {
 
+namespace {
+
+// The MMCs of the two sheet families with files of their own.
+bool IsMessageSheet(int mmc)
+{
+    return mmc == 115 || mmc == 1151 || mmc == 117 || mmc == 118;
+}
+
+bool IsOptionSheet(int mmc)
+{
+    return mmc == 119 || mmc == 120 || mmc == 121 || mmc == 122 || mmc == 125;
+}
+
+}  // namespace
+
 void LoadSheetMmc110(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return;
+    if (IsMessageSheet(mmc))
+        return LoadMessageSheet(*sheet, mmc, tenantIndex, groupIndex);
+    if (IsOptionSheet(mmc))
+        return LoadOptionSheet(*sheet, mmc, tenantIndex, groupIndex);
     FlexGrid& grid = *sheet->grdForm;
     switch (mmc) {
     case 110:
@@ -34,19 +53,6 @@ void LoadSheetMmc110(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     case 114:
         LoadSettings114Sheet(grid, tenantIndex);
         break;
-    case 115:
-    case 1151:
-    case 117:
-    case 118:
-        LoadMessageSheet(*sheet, mmc, tenantIndex, groupIndex);
-        break;
-    case 119:
-    case 120:
-    case 121:
-    case 122:
-    case 125:
-        LoadOptionSheet(*sheet, mmc, tenantIndex, groupIndex);
-        break;
     default:
         // 1101, 113, 116, 123, 124 and any other number: the sheet keeps its layout.
         break;
@@ -58,6 +64,10 @@ bool SaveSheetMmc110(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return false;
+    if (IsMessageSheet(mmc))
+        return SaveMessageSheet(*sheet, mmc, tenantIndex, groupIndex);
+    if (IsOptionSheet(mmc))
+        return SaveOptionSheet(*sheet, mmc, tenantIndex, groupIndex);
     FlexGrid& grid = *sheet->grdForm;
     switch (mmc) {
     case 110:
@@ -68,17 +78,6 @@ bool SaveSheetMmc110(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
         return SaveAlarms112Sheet(grid);
     case 114:
         return SaveSettings114Sheet(grid);
-    case 115:
-    case 1151:
-    case 117:
-    case 118:
-        return SaveMessageSheet(*sheet, mmc, tenantIndex, groupIndex);
-    case 119:
-    case 120:
-    case 121:
-    case 122:
-    case 125:
-        return SaveOptionSheet(*sheet, mmc, tenantIndex, groupIndex);
     default:
         // 1101, 113, 116, 123, 124 and any other number: nothing to write.
         return true;
@@ -90,6 +89,8 @@ void PrintFileMmc110(Recordset& rows, std::int16_t& mmc)
     RunPrintSection(rows, mmc, [&rows, mmc](PrintTexts& texts, Recordset& plan) {
         PrintFrame110 f(std::move(texts));
         f.plan = std::move(plan);
+        if (IsMessageSheet(mmc))
+            return PrintMessageSection(f, f.plan, rows, mmc);
         switch (mmc) {
         case 110:
         case 1101:
@@ -103,12 +104,6 @@ void PrintFileMmc110(Recordset& rows, std::int16_t& mmc)
             break;
         case 114:
             PrintSettings114(f, rows);
-            break;
-        case 115:
-        case 1151:
-        case 117:
-        case 118:
-            PrintMessageSection(f, f.plan, rows, mmc);
             break;
         case 119:
             PrintOptionSection(f, f.plan, rows, mmc);
@@ -138,6 +133,10 @@ void PrintFileMmc120(Recordset& rows, std::int16_t& mmc)
 void PrintDataOfMmc_110(PrintPreview& form, std::int16_t& mmc)
 {
     PreviewPage p(form);
+    if (IsMessageSheet(mmc))
+        return PreviewMessageSheet(p, mmc);
+    if (IsOptionSheet(mmc))
+        return PreviewOptionSheet(p, mmc);
     switch (mmc) {
     case 110:
     case 1101:
@@ -151,19 +150,6 @@ void PrintDataOfMmc_110(PrintPreview& form, std::int16_t& mmc)
         break;
     case 114:
         PreviewSettings114(p);
-        break;
-    case 115:
-    case 1151:
-    case 117:
-    case 118:
-        PreviewMessageSheet(p, mmc);
-        break;
-    case 119:
-    case 120:
-    case 121:
-    case 122:
-    case 125:
-        PreviewOptionSheet(p, mmc);
         break;
     default:
         // 113, 116, 123, 124, 126-199: no line.

@@ -52,21 +52,6 @@ Recordset OpenTenantRecords(int mmc, const QString& key, std::int16_t tenantInde
     return gCustomerDb.OpenQuery(gSql, {tenantIndex});
 }
 
-// The values of the first record (Null where there is none), then every record deleted.
-bool TakeTenantRecords(Recordset& rows, QVector<QVariant>& stored)
-{
-    stored = QVector<QVariant>(rows.FieldCount());
-    if (!rows.IsEmpty()) {
-        rows.MoveFirst();
-        for (int i = 0; i < stored.size(); ++i)
-            stored[i] = rows.Value(i);
-    }
-    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-        if (!rows.Delete())
-            return false;
-    }
-    return true;
-}
 
 bool LoadDestinationRecord(FlexGrid& grid, std::int16_t tenantIndex)
 {
@@ -202,7 +187,7 @@ void PrintDestinationRecords(Recordset& plan, Recordset& rows)
     const bool twoKeys = IsTwoKeyKind(gSystemKind);
     const QString none = GetLangText(10000);
     for (int i = 0; i <= 1; ++i) {
-        QString line = TenantLineStart(i);
+        QString line = TenantTag(i);
         if (!FindKeyedRow(rows, shape.key, i)) {
             if (twoKeys) {
                 line += QStringLiteral("(") + GetLangText(9222) + QStringLiteral(") ") + none + QStringLiteral("   ")
@@ -231,7 +216,7 @@ void PrintDestinationRecords(Recordset& plan, Recordset& rows)
 void PrintNumberRecords(PrintTexts& texts, Recordset& plan, Recordset& rows)
 {
     for (int t = 0; t <= 1; ++t) {
-        QString line = TenantLineStart(t);
+        QString line = TenantTag(t);
         if (!FindKeyedRow(rows, QStringLiteral("tenant_no"), t)) {
             PrintLine(line + GetLangText(2247));
             continue;
@@ -250,6 +235,21 @@ void PrintNumberRecords(PrintTexts& texts, Recordset& plan, Recordset& rows)
 }
 
 }  // namespace
+
+bool TakeTenantRecords(Recordset& rows, QVector<QVariant>& stored)
+{
+    stored = QVector<QVariant>(rows.FieldCount());
+    if (!rows.IsEmpty()) {
+        rows.MoveFirst();
+        for (int i = 0; i < stored.size(); ++i)
+            stored[i] = rows.Value(i);
+    }
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        if (!rows.Delete())
+            return false;
+    }
+    return true;
+}
 
 bool LoadTenantDestinations(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
 {

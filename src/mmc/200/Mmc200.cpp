@@ -15,6 +15,21 @@
 
 namespace tlm {
 
+namespace {
+
+// The MMCs of the 210 range's two sheet families.
+bool IsTenantOptionSheet(int mmc)
+{
+    return mmc == 210 || mmc == 2101 || mmc == 211 || mmc == 212 || mmc == 214 || mmc == 217 || mmc == 224;
+}
+
+bool IsPortTypeSheet(int mmc)
+{
+    return mmc == 218 || mmc == 219 || mmc == 221 || mmc == 222 || mmc == 223;
+}
+
+}  // namespace
+
 void LoadSheetMmc200(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
     frmChild* sheet = ActiveSheet();
@@ -54,26 +69,10 @@ void LoadSheetMmc210(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return;
-    switch (mmc) {
-    case 210:
-    case 2101:
-    case 211:
-    case 212:
-    case 214:
-    case 217:
-    case 224:
+    if (IsTenantOptionSheet(mmc))
         LoadTenantOptionSheet(*sheet, mmc, tenantIndex, groupIndex);
-        break;
-    case 218:
-    case 219:
-    case 221:
-    case 222:
-    case 223:
+    else if (IsPortTypeSheet(mmc))
         LoadPortTypeSheet(*sheet, mmc, tenantIndex, groupIndex);
-        break;
-    default:
-        break;
-    }
 }
 
 bool SaveSheetMmc200(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
@@ -109,24 +108,11 @@ bool SaveSheetMmc210(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return false;
-    switch (mmc) {
-    case 210:
-    case 2101:
-    case 211:
-    case 212:
-    case 214:
-    case 217:
-    case 224:
+    if (IsTenantOptionSheet(mmc))
         return SaveTenantOptionSheet(*sheet, mmc, tenantIndex, groupIndex);
-    case 218:
-    case 219:
-    case 221:
-    case 222:
-    case 223:
+    if (IsPortTypeSheet(mmc))
         return SavePortTypeSheet(*sheet, mmc, tenantIndex, groupIndex);
-    default:
-        return true;
-    }
+    return true;
 }
 
 void PrintFileMmc200(Recordset& rows, std::int16_t& mmc)
@@ -140,26 +126,10 @@ void PrintFileMmc210(Recordset& rows, std::int16_t& mmc)
 {
     RunPrintSection(rows, mmc, [&rows, mmc](PrintTexts& texts, Recordset& plan) {
         PrintLine(QString());
-        switch (mmc) {
-        case 210:
-        case 2101:
-        case 211:
-        case 212:
-        case 214:
-        case 217:
-        case 224:
+        if (IsTenantOptionSheet(mmc))
             PrintTenantOptionSection(texts, plan, rows, mmc);
-            break;
-        case 218:
-        case 219:
-        case 221:
-        case 222:
-        case 223:
+        else if (IsPortTypeSheet(mmc))
             PrintPortTypeSection(texts, plan, rows, mmc);
-            break;
-        default:
-            break;
-        }
     });
 }
 

@@ -168,16 +168,9 @@ bool SaveOptionRecord(FlexGrid& grid, std::int16_t tenantIndex)
     Recordset rows = gCustomerDb.OpenTable(QString::number(2101), QStringLiteral("tenant_no = ?"), {tenantIndex});
     if (!rows.IsOpen())
         return false;
-    QVector<QVariant> stored(rows.FieldCount());
-    if (!rows.IsEmpty()) {
-        rows.MoveFirst();
-        for (int i = 0; i < stored.size(); ++i)
-            stored[i] = rows.Value(i);
-    }
-    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-        if (!rows.Delete())
-            return false;
-    }
+    QVector<QVariant> stored;
+    if (!TakeTenantRecords(rows, stored))
+        return false;
     if (!rows.AddNew() || !rows.SetValue(0, tenantIndex))
         return false;
     for (int c = 1; c < stored.size(); ++c) {
@@ -216,7 +209,7 @@ void PrintItemOptions(Recordset& rows)
         QString line = AlignRight(TrimBlanks(itemInfo.Text(1)), 2) + QStringLiteral(": ")
                        + FillTo(TrimBlanks(itemInfo.Text(2)), 24);
         for (int m = 1; m <= 2; ++m) {
-            line += TenantLineStart(m - 1);
+            line += TenantTag(m - 1);
             const bool found = id && rows.FindFirst([m, &id](const Recordset& r) {
                 const std::optional<qint64> tenant = NumberAt(r, 0);
                 const std::optional<qint64> item = NumberAt(r, 1);
@@ -234,7 +227,7 @@ void PrintItemOptions(Recordset& rows)
 void PrintOptionRecords(PrintTexts& texts, Recordset& rows)
 {
     for (int t = 0; t <= 1; ++t) {
-        const QString heading = TenantLineStart(t);
+        const QString heading = TenantTag(t);
         if (!FindKeyedRow(rows, QStringLiteral("tenant_no"), t)) {
             PrintLine(heading + GetLangText(2247));
             continue;
@@ -287,10 +280,6 @@ bool HasDayNightLabels(int systemKind)
     return systemKind >= 17 && systemKind <= 29;
 }
 
-QString TenantLineStart(int tenantIndex)
-{
-    return QStringLiteral("(") + GetLangText(8000) + QString::number(tenantIndex + 1) + QStringLiteral(") ");
-}
 
 bool FindKeyedRow(Recordset& rows, const QString& column, qint64 value)
 {

@@ -21,11 +21,6 @@ namespace {
 constexpr int kNoStationText = 10000;
 constexpr int kNoRecordText = 2247;
 
-QString TenantLead(int tenantIndex)
-{
-    return QStringLiteral("(") + GetLangText(8000) + QString::number(tenantIndex + 1) + QStringLiteral(") ");
-}
-
 QString StationLead(const QString& number)
 {
     return StationTag(number) + QStringLiteral(" ");
@@ -65,7 +60,7 @@ void PrintTenantValues(PrintTexts& texts, Recordset& rows)
 {
     const int count = gSystemKind == 17 || gSystemKind == 18 ? 2 : 7;
     for (int t = 0; t <= 1; ++t) {
-        const QString heading = TenantLead(t);
+        const QString heading = TenantTag(t);
         if (!FindTenantRecord(rows, t, 0)) {
             PrintLine(heading + GetLangText(kNoRecordText));
             continue;
@@ -106,7 +101,7 @@ void PrintTenantCells(PrintTexts& texts, Recordset& plan, Recordset& rows, int m
         } else if (mmc == 206 && FindTenantRecord(rows, t, 0)) {
             value = CodeText(texts.items, rows.Value(1), 0);
         }
-        line += TenantLead(t) + FillTo(value, mmc == 203 ? 10 : 26);
+        line += TenantTag(t) + FillTo(value, mmc == 203 ? 10 : 26);
     }
     PrintLine(line);
 }

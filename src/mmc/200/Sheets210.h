@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <cstdint>
 
@@ -52,8 +53,9 @@ void PrintPairRows(Recordset& plan, Recordset& rows);
 bool IsTwoKeyKind(int systemKind);
 // Kinds 17-29 label the destination columns of 211 and 214 with day and night.
 bool HasDayNightLabels(int systemKind);
-// "(" + language text 8000 + tenant number + ") ".
-QString TenantLineStart(int tenantIndex);
+// The values of the tenant's first record (Null where there is none), then every record of
+// rows deleted; false on a failed delete.
+bool TakeTenantRecords(Recordset& rows, QVector<QVariant>& stored);
 // The record of the first row for which column `column` holds the value, in a recordset
 // of the whole table; false when there is none.
 bool FindKeyedRow(Recordset& rows, const QString& column, qint64 value);

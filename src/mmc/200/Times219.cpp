@@ -29,7 +29,6 @@ constexpr int kTimeWidth = 4;
 constexpr int kValueWidth = 2;
 constexpr int kTimesCardId = 41;
 constexpr int kTextNoData = 2247;
-constexpr int kTextTenant = 8000;
 constexpr int kTextRange = 8490;
 constexpr int kTextOption = 9320;
 constexpr int kTextTime = 9321;
@@ -189,7 +188,7 @@ void PrintTenantTimes(PrintTexts& texts, Recordset& rows)
             return tenant && *tenant == t;
         });
         const bool found = !rows.NoMatch();
-        QString line = QStringLiteral("(") + GetLangText(kTextTenant) + QString::number(t + 1) + QStringLiteral(") ");
+        QString line = TenantTag(t);
         const QString option = CodeText(texts.items, found ? rows.Value(1) : QVariant(), 0);
         line += GetLangText(kTextOption) + QStringLiteral("(") + option + QStringLiteral(")")
                 + Spaces(18 - int(option.size()));

@@ -6,6 +6,7 @@
 
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
+#include "sheet/StationRows.h"
 #include "mmc/720/KeyCodec.h"
 #include "print/PrintFile.h"
 #include "sheet/PrintSection.h"
@@ -65,11 +66,6 @@ QString Caption(Frame& f, int textId)
     return GetTextById(f.captions, textId);
 }
 
-QString TenantHeading(int tenant)
-{
-    return QStringLiteral("(") + GetLangText(8000) + QString::number(tenant + 1)
-        + QStringLiteral(") ");
-}
 
 bool FindTenantRow(Recordset& rows, int tenant)
 {
@@ -326,7 +322,7 @@ void Entries726(Frame& f, Recordset& row, bool is7261)
 void PageTenantTable(Frame& f, Recordset& rows, int mmc)
 {
     for (int t = 0; t <= 1; ++t) {
-        const QString heading = TenantHeading(t);
+        const QString heading = TenantTag(t);
         if (!FindTenantRow(rows, t)) {
             PrintLine(heading + GetLangText(2247));
             continue;
@@ -474,7 +470,7 @@ void Page729(Frame& f, Recordset& rows)
     };
     const QString indent(14, QLatin1Char(' '));
     for (int t = 0; t <= 1; ++t) {
-        const QString heading = TenantHeading(t);
+        const QString heading = TenantTag(t);
         if (!FindTenantRow(rows, t)) {
             PrintLine(heading + GetLangText(2247));
             continue;
