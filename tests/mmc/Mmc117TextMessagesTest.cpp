@@ -26,23 +26,10 @@ protected:
         MakeSheetInfoWritable();
         RegisterMmc110();
         gTreeItems.clear();
-        TreeItem item;
-        item.mmc_no = 117;
-        item.mmc_group = 1;
-        item.text = QStringLiteral("117 Sheet");
-        gTreeItems.append(item);
-        for (const char* table : {"LineType", "sheet_draw", "excep_info"})
-            ExecReference(QStringLiteral("DELETE FROM %1 WHERE mmc_no = 117").arg(QLatin1String(table)));
-        ExecReference(QStringLiteral("INSERT INTO LineType (mmc_no, type_cnt, type_1, country, \"System\", "
-                                     "\"Version\") VALUES (117, 1, ?, ?, ?, ?)"),
-                      {kStationDevice, kAll, kAll, kVersions});
+        AddOwnSheet({117, 1, 1, 2, 1 + kSlots}, 1, kStationDevice, {QStringLiteral("excep_info")}, 1200, QStringLiteral("11"));
         ExecReference(QStringLiteral("INSERT INTO excep_info (mmc_no, list_kind, list_range, country, \"System\", "
                                      "\"Version\") VALUES (117, 1, '', ?, ?, ?)"),
                       {kAll, kAll, kVersions});
-        ExecReference(QStringLiteral("INSERT INTO sheet_draw (mmc_no, combo_flags, fixed_cols, fixed_rows, cols, "
-                                     "rows, col_width, row_height, merge_flag, country, \"System\", \"Version\") "
-                                     "VALUES (117, '11', 1, 1, 2, ?, 1200, 300, 0, ?, ?, ?)"),
-                      {1 + kSlots, kAll, kAll, kVersions});
         Exec(QStringLiteral("DELETE FROM \"724\""));
         Exec(QStringLiteral("DELETE FROM \"611\""));
         for (int port = 0; port < 4; ++port)

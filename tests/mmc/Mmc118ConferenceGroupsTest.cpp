@@ -25,22 +25,9 @@ protected:
         MakeSheetInfoWritable();
         RegisterMmc110();
         gTreeItems.clear();
-        TreeItem item;
-        item.mmc_no = 118;
-        item.mmc_group = 1;
-        item.text = QStringLiteral("118 Sheet");
-        gTreeItems.append(item);
-        for (const char* table : {"LineType", "sheet_draw", "excep_info"})
-            ExecReference(QStringLiteral("DELETE FROM %1 WHERE mmc_no = 118").arg(QLatin1String(table)));
-        ExecReference(QStringLiteral("INSERT INTO LineType (mmc_no, type_cnt, type_1, country, \"System\", "
-                                     "\"Version\") VALUES (118, 1, ?, ?, ?, ?)"),
-                      {kStationDevice, kAll, kAll, kVersions});
+        AddOwnSheet({118, 2, 1, 10, 7}, 1, kStationDevice, {QStringLiteral("excep_info")}, 1200, QStringLiteral("11"));
         ExecReference(QStringLiteral("INSERT INTO excep_info (mmc_no, list_kind, list_range, country, \"System\", "
                                      "\"Version\") VALUES (118, 1, '', ?, ?, ?)"),
-                      {kAll, kAll, kVersions});
-        ExecReference(QStringLiteral("INSERT INTO sheet_draw (mmc_no, combo_flags, fixed_cols, fixed_rows, cols, "
-                                     "rows, col_width, row_height, merge_flag, country, \"System\", \"Version\") "
-                                     "VALUES (118, '11', 1, 2, 10, 7, 1200, 300, 0, ?, ?, ?)"),
                       {kAll, kAll, kVersions});
         Exec(QStringLiteral("DELETE FROM \"724\""));
         Exec(QStringLiteral("DELETE FROM \"612\""));

@@ -125,7 +125,7 @@ protected:
         int rows;
     };
     static void AddOwnSheet(const OwnSheet& sheet, int group, int device, const QStringList& cleared = {},
-                            int colWidth = 1200)
+                            int colWidth = 1200, const QString& comboFlags = QStringLiteral("10"))
     {
         const QString all(60, QLatin1Char('1'));
         const QString versions = QStringLiteral("0000099999");
@@ -144,8 +144,8 @@ protected:
         ExecReference(QStringLiteral("INSERT INTO sheet_draw (mmc_no, combo_flags, fixed_cols, "
                                      "fixed_rows, cols, rows, col_width, row_height, merge_flag, "
                                      "country, \"System\", \"Version\") "
-                                     "VALUES (?, '10', ?, ?, ?, ?, ?, 300, 0, ?, ?, ?)"),
-                      {sheet.mmc, sheet.fixedCols, sheet.fixedRows, sheet.cols, sheet.rows, colWidth, all, all,
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, 300, 0, ?, ?, ?)"),
+                      {sheet.mmc, comboFlags, sheet.fixedCols, sheet.fixedRows, sheet.cols, sheet.rows, colWidth, all, all,
                        versions});
     }
 
