@@ -19,6 +19,7 @@
 #include "sheet/SheetDispatch.h"
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
+#include "support/FailingCommit.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -584,7 +585,11 @@ TEST_F(CardSheetTest, SaveMarksTheFlaggedSlotsOfTheCabinetShown)
     FlexGrid& grid = *sheet->grdForm;
     grid.SetTextMatrix(1, 2, Q(" YES "));
     grid.SetTextMatrix(3, 2, Q("yes"));
+    // A flag that is no item text refuses the save; the flags stay as stored.
     grid.SetTextMatrix(4, 2, Q("MAYBE"));
+    EXPECT_FALSE(Save(1));
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"999\" WHERE card_flag <> 1")), 0);
+    grid.SetTextMatrix(4, 2, Q("NO"));
     ASSERT_TRUE(Save(1));
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"999\" WHERE card_flag = 1")), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"999\" WHERE card_flag = 1 AND cabinet_no = 1 "
@@ -641,6 +646,26 @@ TEST_F(CardSheetTest, FreedPortsLoseTheirNumbersWithTheSave)
     ASSERT_TRUE(EditCell(*sheet, 2, 1, Q("SLT8")));
     EXPECT_FALSE(FreedPorts().empty());
     Show(*sheet, 0);
+    EXPECT_TRUE(FreedPorts().empty());
+}
+
+TEST_F(CardSheetTest, AFailedCommitKeepsTheFreedPortsForTheNextSave)
+{
+    AddPlanPort(20, 25, Q("220"));
+    frmChild* sheet = Open();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(EditCell(*sheet, 1, 1, Q("KEY16")));  // frees ports 16-31 of slot 0
+
+    // Every write succeeds, the commit does not: the file keeps the number, and so does
+    // the record of the ports still to be emptied.
+    FailCommitsThatAddTo(gCustomerDb, Q("999"));
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Value(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 20")), QVariant(Q("220")));
+    EXPECT_FALSE(FreedPorts().empty());
+
+    LetCommitsThrough(gCustomerDb);
+    ASSERT_TRUE(Save());
+    EXPECT_TRUE(Value(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 20")).isNull());
     EXPECT_TRUE(FreedPorts().empty());
 }
 
