@@ -87,9 +87,12 @@ void PrintSettings110(PrintFrame110& f, Recordset& rows, int mmc)
             const QString first = GetTextById(f.captions, label);
             if (first.isEmpty())
                 continue;
+            // An unset code prints the item text of code 0; the third setting's offset
+            // holds for set codes only.
+            const QVariant code = rows.Value(k);
+            const int offset = k == kThirdSettingColumn - 1 && !IsUnsetCode(code) ? kThirdSettingOffset : 0;
             const QString item = FillTo(first + QStringLiteral("_") + GetTextById(f.captions, label + 1), 20)
-                + QStringLiteral(" : ")
-                + CodeText(f.items, rows.Value(k), k == kThirdSettingColumn - 1 ? kThirdSettingOffset : 0);
+                + QStringLiteral(" : ") + CodeText(f.items, code, offset);
             if (k % 2 == 1) {
                 if (!f.line.isEmpty())
                     PrintLine(f.line);
