@@ -117,6 +117,20 @@ TEST_F(Mmc211DestinationsTest, Destinations211OnKinds17To29AreLabelledDayAndNigh
     }
 }
 
+// A number no port carries in either tenant that still reaches the save (its cell rule
+// refuses it when typed) stores none, never the port the destination had before.
+TEST_F(Mmc211DestinationsTest, ADestination211NoPortCarriesIsStoredAsNone)
+{
+    Exec(QStringLiteral("INSERT INTO \"211\" VALUES (0, 1, 2, 3, 4, 5, 6)"));
+    FlexGrid* grid = Open(211);
+    ASSERT_TRUE(grid);
+    grid->SetTextMatrix(2, 2, QStringLiteral("999"));
+    grid->SetTextMatrix(2, 3, QStringLiteral("  "));
+    ASSERT_TRUE(Save(211));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"211\" WHERE port_no = 0")),
+              QStringList{"0,-32768,-32768,3,4,5,6"});
+}
+
 TEST_F(Mmc211DestinationsTest, Destinations211AreStoredAsThePortOfTheNumberInEitherTenant)
 {
     // Port 8 carries 401 in tenant 1, port 9 carries 401 in tenant 2.
@@ -309,11 +323,13 @@ TEST_F(Mmc211DestinationsTest, NumberRecord224StoresOnlyWhatItsColumnsHold)
     const Case cases[] = {
         {{"", "", ""}, "0,255,-32768,-32768"},
         {{"3", "203", Lang(10001)}, "0,2,2,2000"},
-        {{"256", "", Lang(10000)}, "0,255,-32768,-32768"},
+        {{"255", "", Lang(10000)}, "0,254,-32768,-32768"},
         // Texts no port carries (the special text included) leave the destinations.
         {{"1", Lang(10001), "999"}, "0,0,1,2"},
-        // A number outside 1-256 or no number at all leaves the stored one.
+        // A number outside 1-255 or no number at all leaves the stored one: 256 would be
+        // stored as 255, which reads as none.
         {{"0", "", ""}, "0,9,-32768,-32768"},
+        {{"256", "", ""}, "0,9,-32768,-32768"},
         {{"257", "", ""}, "0,9,-32768,-32768"},
         {{"x", "", ""}, "0,9,-32768,-32768"},
     };

@@ -7,8 +7,12 @@
 #include "mmc/TablesSheetFixture.h"
 
 #include "mmc/200/Mmc200.h"
+#include "sheet/frmCellSelection.h"
+#include "support/GuiHelpers.h"
 
 #include <QComboBox>
+#include <QListWidget>
+#include <QTest>
 
 namespace tlm::test {
 namespace {
@@ -170,6 +174,61 @@ TEST_F(TenantSheetsRoundTripTest, PortDestinationsTypedAsNumbersAreStoredAsTheir
     ASSERT_GE(again, 0);
     EXPECT_EQ(reloaded->TextMatrix(again, 2), "203");
     EXPECT_EQ(reloaded->TextMatrix(again, 3), "202");
+}
+
+// A destination that no port carries is refused at the cell (the value pop-up offers the
+// numbers there are); one that only the other tenant has is taken, as the save looks in
+// both tenants.
+TEST_F(TenantSheetsRoundTripTest, APortDestinationNoPortCarriesIsRefusedAtTheCell)
+{
+    Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = NULL WHERE port_no = 2"));  // 303 in tenant 2 only
+    Exec(QStringLiteral("INSERT INTO \"211\" VALUES (0, 1, -32768, -32768, -32768, -32768, -32768)"));
+    FlexGrid* grid = Open(211);
+    ASSERT_TRUE(grid);
+    const int row = RowWith(*grid, 0, QStringLiteral("0"));
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(grid->TextMatrix(row, 2), "202");
+    QStringList offered;
+    {
+        ModalWatcher leave([&offered](QWidget* modal) {
+            auto* popup = qobject_cast<frmCellSelection*>(modal);
+            ASSERT_NE(popup, nullptr);
+            for (int i = 0; i < popup->lstCellItem->count(); ++i)
+                offered << popup->lstCellItem->item(i)->text().trimmed();
+            QTest::keyClick(popup->lstCellItem, Qt::Key_X);
+        });
+        TypeInto(*grid, row, 2, QStringLiteral("999"));
+    }
+    EXPECT_TRUE(offered.contains(QStringLiteral("201"))) << qPrintable(offered.join(QLatin1Char(',')));
+    EXPECT_NE(grid->TextMatrix(row, 2).trimmed(), "999");
+    TypeInto(*grid, row, 3, QStringLiteral("303"));
+    EXPECT_EQ(grid->TextMatrix(row, 3), "303");
+    TypeInto(*grid, row, 2, QStringLiteral("202"));
+    SaveSheet();
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"211\" WHERE port_no = 0")),
+              QStringList{"0,1,2,-32768,-32768,-32768,-32768"});
+}
+
+// The number of the record is kept in a byte as the number - 1, 255 standing for none: 255
+// is the last number it takes, and 256 is refused with the range message.
+TEST_F(TenantSheetsRoundTripTest, TheNumberOfTheRecordTakesOneTo255)
+{
+    Exec(QStringLiteral("INSERT INTO \"224\" VALUES (0, 4, -32768, -32768)"));
+    FlexGrid* grid = Open(224);
+    ASSERT_TRUE(grid);
+    const int row = grid->FixedRows();
+    ASSERT_EQ(grid->TextMatrix(row, 0), "5");
+    TypeInto(*grid, row, 0, QStringLiteral("256"));
+    EXPECT_TRUE(BoxShown(2025));
+    EXPECT_EQ(grid->TextMatrix(row, 0), "5");
+    TypeInto(*grid, row, 0, QStringLiteral("255"));
+    SaveSheet();
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT number_index FROM \"224\"")), QStringList{"254"});
+    FlexGrid* reloaded = Reload();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->TextMatrix(reloaded->FixedRows(), 0), "255");
 }
 
 TEST_F(TenantSheetsRoundTripTest, TenantDestinationsTypedInTheSecondTenantAreItsPorts)
