@@ -758,6 +758,47 @@ TEST_F(CardPrintTest, KindsSeventeenAndEighteenListFourPortsASlot)
                        }));
 }
 
+// A card lists its own ports: a MISC card in an option slot the option ports of its
+// cabinet (not the fixed ports after them, which table 9991 files under the same slot),
+// any other card no position past its port count.
+TEST_F(CardPrintTest, ACardListsItsOwnPortsOnly)
+{
+    struct Case {
+        int kind;
+        int miscSlot;
+        int firstOption;  // the cabinet's first option port
+        int fixedPort;    // the system's fixed ports, filed as slot 10, positions 8 and 9
+    };
+    for (const Case c : {Case{30, 9, 192, 200}, Case{30, 11, 192, 200}, Case{34, 9, 192, 600}}) {
+        SCOPED_TRACE(testing::Message() << c.kind << " slot " << c.miscSlot);
+        gSystemKind = std::uint8_t(c.kind);
+        for (const char* table : {"DELETE FROM \"999\"", "DELETE FROM \"9991\""})
+            Exec(Q(table));
+        AddSlot(0, 3, 2);  // an 8-port card in a slot of 16 ports
+        AddSlot(0, c.miscSlot, 40);
+        for (int position = 0; position < 16; ++position)
+            AddPort(96 + position, 1, 0, 3, position);
+        for (int position = 0; position < 8; ++position)
+            AddPort(c.firstOption + position, 25, 0, 10, position);
+        AddPort(c.fixedPort, 15, 0, 10, 8);
+        AddPort(c.fixedPort + 1, 12, 0, 10, 9);
+
+        const QString ports = Q(" ") + Lang(9012) + Q(": ");
+        const QString pad(7, QLatin1Char(' '));
+        const QString slot = Q("( ") + Lang(227) + Q("1-") + Lang(228);
+        EXPECT_EQ(Print(), (QStringList{
+                               slot + Q("04 : SLT8 )"),
+                               ports + Entry("(01) SLT") + Entry("(02) SLT") + Entry("(03) SLT"),
+                               pad + Entry("(04) SLT") + Entry("(05) SLT") + Entry("(06) SLT"),
+                               pad + Entry("(07) SLT") + Entry("(08) SLT"),
+                               slot + QStringLiteral("%1 : MISC )").arg(c.miscSlot + 1, 2, 10, QLatin1Char('0')),
+                               ports + Entry("(01) KEY12") + Entry("(02) KEY12") + Entry("(03) KEY12"),
+                               pad + Entry("(04) KEY12") + Entry("(05) KEY12") + Entry("(06) KEY12"),
+                               pad + Entry("(07) KEY12") + Entry("(08) KEY12"),
+                           }));
+    }
+}
+
 // ---- The reference rows a new file works with -----------------------------------------------
 
 class InstalledCardsTest : public CardSheetTest {
