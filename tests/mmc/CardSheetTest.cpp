@@ -669,6 +669,62 @@ TEST_F(CardSheetTest, AFailedCommitKeepsTheFreedPortsForTheNextSave)
     EXPECT_TRUE(FreedPorts().empty());
 }
 
+// ---- Port grid ----------------------------------------------------------------------------
+
+class CardPortGridTest : public CardSheetTest {
+protected:
+    bool OwnCards() const override { return false; }
+
+    // Opens the editor on a slot's card cell and picks a card of its list.
+    static void ChooseCard(FlexGrid& grid, int row, const QString& card)
+    {
+        grid.UserMoveTo(row, 1);
+        grid.UserClick();
+        grid.UserDblClick();
+        ASSERT_TRUE(grid.IsEditing());
+        ASSERT_TRUE(FlexGrid::ComboEntries(grid.ComboList()).contains(card)) << qPrintable(grid.ComboList());
+        grid.SetEditText(card);
+        grid.CommitEdit();
+    }
+};
+
+TEST_F(CardPortGridTest, AChosenCardShowsItsPortsAtOnce)
+{
+    frmChild* sheet = Open();
+    ASSERT_TRUE(sheet);
+    FlexGrid& cards = *sheet->grdForm;
+    FlexGrid& ports = *sheet->grdToll;
+    struct Case {
+        int row;
+        const char* card;
+        int portRows;  // its ports and the heading
+    };
+    for (const Case c : {Case{2, "DLI16", 17}, Case{2, "SLI8", 9}, Case{4, "TRK4", 5}}) {
+        SCOPED_TRACE(c.card);
+        ChooseCard(cards, c.row, Q(c.card));
+        EXPECT_EQ(cards.TextMatrix(c.row, 1), Q(c.card));
+        EXPECT_EQ(ports.Rows(), c.portRows);
+        EXPECT_EQ(ports.TextMatrix(1, 1), Q("1"));
+    }
+}
+
+TEST_F(CardPortGridTest, ADigitalStationCardOffersNoSingleLineSet)
+{
+    frmChild* sheet = Open();
+    ASSERT_TRUE(sheet);
+    ChooseCard(*sheet->grdForm, 1, Q("DLI16"));
+    FlexGrid& ports = *sheet->grdToll;
+    ports.UserMoveTo(1, 2);
+    sheet->grdToll_Click();
+    ASSERT_EQ(ports.Editable(), FlexGrid::EditKeyboardMouse);
+    bool cancel = false;
+    sheet->grdToll_BeforeEdit(1, 2, cancel);
+    const QStringList offered = FlexGrid::ComboEntries(ports.ComboList());
+    EXPECT_TRUE(offered.contains(Q("Keyset 12 Buttons"))) << qPrintable(ports.ComboList());
+    EXPECT_TRUE(offered.contains(Q("Keyset 8 Buttons"))) << qPrintable(ports.ComboList());
+    EXPECT_FALSE(offered.contains(Q("SLT"))) << qPrintable(ports.ComboList());
+}
+
 // ---- Print file --------------------------------------------------------------------------
 
 class CardPrintTest : public CardSheetTest {
