@@ -21,11 +21,11 @@ namespace tlm {
 namespace {
 
 constexpr int kSaveButton = 1;
+constexpr int kPrintButton = 3;
 
 // The steps that wait for the commit of the save in progress; none outside a save.
 bool gSaving = false;
 std::vector<std::function<void()>> gAfterCommit;
-constexpr int kPrintButton = 3;
 
 // The no-data notice of an empty sheet (or of one nothing could load).
 void ShowNoDataNotice()
