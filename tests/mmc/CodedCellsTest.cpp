@@ -9,20 +9,6 @@
 namespace tlm::test {
 namespace {
 
-// Every row of the table in its order, cells joined by ",", Null as <null>.
-QStringList TableRows(const QString& table)
-{
-    QStringList rows;
-    Recordset rs = gCustomerDb.OpenQuery(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::QuoteIdentifier(table)));
-    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            cells << (rs.IsNull(i) ? QStringLiteral("<null>") : rs.Text(i));
-        rows << cells.join(QLatin1Char(','));
-    }
-    return rows;
-}
-
 class CodedCellsTest : public TablesSheetFixture {
 protected:
     void SetUp() override
@@ -43,30 +29,6 @@ protected:
             Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 0, 3)"));
         // The ports of 125 are those table 303 lists.
         Exec(QStringLiteral("INSERT INTO \"303\" VALUES (0, -32768, -32768, -32768, -32768)"));
-    }
-
-    void AddToTree(int mmc)
-    {
-        TreeItem item;
-        item.index = static_cast<std::uint8_t>(gTreeItems.size());
-        item.mmc_no = static_cast<std::int16_t>(mmc);
-        item.mmc_group = 1;
-        item.text = QStringLiteral("%1 Sheet").arg(mmc);
-        gTreeItems.append(item);
-    }
-
-    // Opens the editor on the cell, empties it and types the text, then Enter.
-    static void TypeInto(FlexGrid& grid, int row, int col, const QString& text)
-    {
-        grid.UserMoveTo(row, col);
-        grid.UserClick();
-        grid.UserDblClick();
-        ASSERT_TRUE(grid.IsEditing()) << "cell (" << row << ", " << col << ") takes no typing";
-        while (!grid.EditText().isEmpty())
-            grid.SendEditKey(8);
-        for (QChar key : text)
-            grid.SendEditKey(key.unicode());
-        grid.SendEditKey(13);
     }
 };
 

@@ -17,20 +17,6 @@
 namespace tlm::test {
 namespace {
 
-// Every row of the query in its order, cells joined by ",", Null as <null>.
-QStringList QueryRows(const QString& sql)
-{
-    QStringList rows;
-    Recordset rs = gCustomerDb.OpenQuery(sql);
-    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            cells << (rs.IsNull(i) ? QStringLiteral("<null>") : rs.Text(i));
-        rows << cells.join(QLatin1Char(','));
-    }
-    return rows;
-}
-
 class TenantSheetsRoundTripTest : public TablesSheetFixture {
 protected:
     void SetUp() override
@@ -40,34 +26,14 @@ protected:
             return;
         RegisterMmc200();
         gTreeItems.clear();
-        for (int mmc : {202, 203, 210, 2101, 211, 212, 214, 217, 219, 224}) {
-            TreeItem item;
-            item.index = static_cast<std::uint8_t>(gTreeItems.size());
-            item.mmc_no = static_cast<std::int16_t>(mmc);
-            item.mmc_group = 4;
-            item.text = QStringLiteral("%1 Sheet").arg(mmc);
-            gTreeItems.append(item);
-        }
+        for (int mmc : {202, 203, 210, 2101, 211, 212, 214, 217, 219, 224})
+            AddToTree(mmc, 4);
         for (const char* table : {"724", "202", "203", "210", "2101", "211", "212", "214", "217", "219", "224"})
             Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
         // Ports 0-2 are stations 201-203 in tenant 1 and 301-303 in tenant 2.
         for (int port = 0; port < 3; ++port)
             Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, 25, ?, ?)"),
                  {port, QString::number(201 + port), QString::number(301 + port)});
-    }
-
-    // Opens the editor on the cell, empties it and types the text, then Enter.
-    static void TypeInto(FlexGrid& grid, int row, int col, const QString& text)
-    {
-        grid.UserMoveTo(row, col);
-        grid.UserClick();
-        grid.UserDblClick();
-        ASSERT_TRUE(grid.IsEditing()) << "cell (" << row << ", " << col << ") takes no typing";
-        while (!grid.EditText().isEmpty())
-            grid.SendEditKey(8);
-        for (QChar key : text)
-            grid.SendEditKey(key.unicode());
-        grid.SendEditKey(13);
     }
 
     // Opens the editor on the cell and picks an entry of its list.
