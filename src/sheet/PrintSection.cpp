@@ -17,6 +17,16 @@ void PrintLine(const QString& text)
         throw PrintStop{};
 }
 
+void PrintRunEntry(QString& line, const QString& entry, int n)
+{
+    line += entry;
+    if (gPrintI % n == 0) {
+        PrintLine(line);
+        line.clear();
+    }
+    ++gPrintI;
+}
+
 Recordset PrintOpen(Database& db, const QString& sql, const SqlParams& params)
 {
     gSql = sql;

@@ -4,6 +4,7 @@
 #include "app/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
+#include "sheet/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/mduSheet.h"
@@ -74,6 +75,30 @@ QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& store
                .arg(tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no"));
     const std::optional<qint64> port = NumberFromValue(gCustomerDb.Scalar(gSql, {number}));
     return port ? QVariant(*port) : kept;
+}
+
+QVariant StationPortToStore(const QString& cell, int tenantIndex, const QVariant& stored)
+{
+    const QString number = TrimBlanks(cell);
+    if (number.isEmpty())
+        return PortToStore(cell, tenantIndex, stored);
+    // The stored port's own number, as shown, keeps that port.
+    if (number == TargetText(stored, tenantIndex))
+        return *NumberFromValue(stored);
+    return PortToStore(cell, tenantIndex, QVariant());
+}
+
+std::optional<int> TypedNumber(const QString& cell)
+{
+    const QString text = TrimBlanks(cell);
+    int digits = 0;
+    while (digits < text.size() && text.at(digits) >= QLatin1Char('0') && text.at(digits) <= QLatin1Char('9'))
+        ++digits;
+    if (digits == 0)
+        return std::nullopt;
+    if (digits > 4)
+        return 9999;
+    return text.left(digits).toInt();
 }
 
 bool FindStationRecord(Recordset& table, qint64 port)
@@ -147,6 +172,31 @@ QString TenantOneNumber(Recordset& plan, qint64 port)
 QString StationTag(const QString& number)
 {
     return QStringLiteral("(") + AlignRight(number, 4) + QStringLiteral(")");
+}
+
+void PrintLabelPairs(Recordset& captions, Recordset& rows, const std::function<QString(int k)>& value)
+{
+    const QString indent(7, QLatin1Char(' '));
+    QString line;
+    for (int k = 1; k < rows.FieldCount(); ++k) {
+        const int label = 2 * k + 2;
+        const QString first = GetTextById(captions, label);
+        if (first.isEmpty())
+            continue;
+        const QString item = FillTo(first + QStringLiteral("_") + GetTextById(captions, label + 1), 20)
+            + QStringLiteral(" : ") + value(k);
+        if (k % 2 == 1) {
+            // A pair whose partner has no label is written on its own.
+            if (!line.isEmpty())
+                PrintLine(line);
+            line = indent + item;
+            continue;
+        }
+        PrintLine(FillTo(line, 40) + item);
+        line.clear();
+    }
+    if (!line.isEmpty())
+        PrintLine(line);
 }
 
 QString TenantTag(int tenantIndex)

@@ -32,6 +32,15 @@ QString TargetText(const QVariant& stored, int tenantIndex);
 //  - a number stores the port that has it in the tenant (table 724); a number no port
 //    has keeps the stored port (-32768 when none).
 QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& stored);
+// The port a station cell stores: a blank cell keeps a stored port the sheet could not
+// show (no number in the tenant) and stores -32768 otherwise; the stored port's own number
+// keeps that port; another number stores the port that has it in the tenant, -32768 when
+// no port has it (never the port stored before).
+QVariant StationPortToStore(const QString& cell, int tenantIndex, const QVariant& stored);
+// The number a typed cell begins with (its leading digits, blanks around the text
+// ignored); nothing when it begins with no digit. Numbers of more than four digits come
+// back as 9999.
+std::optional<int> TypedNumber(const QString& cell);
 
 // A coded byte as stored: nothing set for Null, 255, a missing column or a non-number.
 bool IsUnsetCode(const QVariant& value);
@@ -76,6 +85,11 @@ bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRo
 QString TenantOneNumber(Recordset& plan, qint64 port);
 // "(" + the number right-aligned in four characters + ")".
 QString StationTag(const QString& number);
+// The settings of the record rows stands on as label pairs: for each position k from 1 to
+// its last whose first label (captions id 2k + 2) is not blank, the two labels (2k + 2,
+// 2k + 3) joined by "_" and filled to 20, " : " and value(k). An odd k starts a line of 7
+// blanks, an even k goes at character 40 and ends it; a line left open is written at the end.
+void PrintLabelPairs(Recordset& captions, Recordset& rows, const std::function<QString(int k)>& value);
 // The tenant heading of a print-file line: "(" + language text 8000 + the tenant number
 // (tenantIndex + 1) + ") ".
 QString TenantTag(int tenantIndex);

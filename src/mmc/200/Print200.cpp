@@ -44,18 +44,6 @@ QString DestinationText(Recordset& plan, const QVariant& stored)
     return number.isEmpty() ? GetLangText(kNoStationText) : number;
 }
 
-// Adds an entry to the line and writes the line after every n-th entry (gPrintI counts
-// the entries).
-void AddEntry(QString& line, const QString& entry, int n)
-{
-    line += entry;
-    if (gPrintI % n == 0) {
-        PrintLine(line);
-        line.clear();
-    }
-    ++gPrintI;
-}
-
 void PrintTenantValues(PrintTexts& texts, Recordset& rows)
 {
     const int count = gSystemKind == 17 || gSystemKind == 18 ? 2 : 7;
@@ -120,19 +108,19 @@ void PrintStationList(PrintTexts& texts, Recordset& plan, Recordset& rows, int m
         const QString label = StationLead(number);
         switch (mmc) {
         case 204:
-            AddEntry(line, label + FillTo(CodeText(texts.items, rows.Value(1), 0), 18), 3);
+            PrintRunEntry(line, label + FillTo(CodeText(texts.items, rows.Value(1), 0), 18), 3);
             break;
         case 205:
-            AddEntry(line, label + FillTo(DestinationText(plan, rows.Value(1)), 8), 5);
+            PrintRunEntry(line, label + FillTo(DestinationText(plan, rows.Value(1)), 8), 5);
             break;
         case 207:
-            AddEntry(line, label + FillTo(CodeText(texts.items, rows.Value(1), 0), 10), 4);
+            PrintRunEntry(line, label + FillTo(CodeText(texts.items, rows.Value(1), 0), 10), 4);
             break;
         case 208:
-            AddEntry(line, label + FillTo(CodeText(texts.items, rows.Value(2), 0), 10), 4);
+            PrintRunEntry(line, label + FillTo(CodeText(texts.items, rows.Value(2), 0), 10), 4);
             break;
         case 209:
-            AddEntry(line,
+            PrintRunEntry(line,
                      label + FillTo(DestinationText(plan, rows.Value(1)), 8)
                          + FillTo(GetTextById(texts.captions, 3) + QStringLiteral(" : ")
                                       + CodeText(texts.items, rows.Value(2), 0),
@@ -145,18 +133,6 @@ void PrintStationList(PrintTexts& texts, Recordset& plan, Recordset& rows, int m
     }
     if (!line.isEmpty())
         PrintLine(line);
-}
-
-// Entries of the station label and column 2 filled to width, n a line.
-void PreviewStationEntries(PreviewPage& p, int width, int n)
-{
-    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Shown(r))
-            continue;
-        p.Append(StationLead(p.Cell(r, 1)) + FillTo(p.Cell(r, 2), width), n);
-    }
-    if (!p.pending.isEmpty())
-        p.Out(p.pending);
 }
 
 }  // namespace
@@ -205,18 +181,18 @@ void PreviewTenantSheet(PreviewPage& p, std::int16_t mmc)
     case 205:
     case 217:
     case 222:
-        PreviewStationEntries(p, 8, 6);
+        p.StationEntries(8, 6);
         break;
     case 207:
     case 223:
-        PreviewStationEntries(p, 10, 5);
+        p.StationEntries(10, 5);
         break;
     case 218:
-        PreviewStationEntries(p, 18, 3);
+        p.StationEntries(18, 3);
         break;
     case 204:
     case 208:
-        PreviewStationEntries(p, 14, 4);
+        p.StationEntries(14, 4);
         break;
     case 209:
         for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
