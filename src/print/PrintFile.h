@@ -15,6 +15,7 @@
 #include "mmc/100/Mmc100.h"
 #include "mmc/110/Mmc110.h"
 #include "mmc/200/Mmc200.h"
+#include "mmc/300/Mmc300.h"
 #include "mmc/720/Print720.h"
 #include "mmc/850/Print850.h"
 #include "mmc/900/Mmc900.h"
@@ -93,7 +94,7 @@ inline constexpr PrintFileRange kPrintFileRanges[] = {
     // 210-299
     {210, 299, &PrintFileMmc210}, {2101, 2101, &PrintFileMmc210},
     // 300-309, 310-399
-    {300, 309, nullptr},
+    {300, 309, &PrintFileMmc300},
     {310, 399, nullptr},
     // 400-409, 410-419
     {400, 409, nullptr},

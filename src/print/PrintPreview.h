@@ -9,6 +9,7 @@
 #include "mmc/100/Mmc100.h"
 #include "mmc/110/Mmc110.h"
 #include "mmc/200/Mmc200.h"
+#include "mmc/300/Mmc300.h"
 #include "mmc/720/Print720.h"
 #include "mmc/850/Print850.h"
 #include "platform/FlexGrid.h"
@@ -132,7 +133,7 @@ struct PrintPreview {
         // 200-299
         {200, 299, &PrintDataOfMmc_200}, {2021, 2021, &PrintDataOfMmc_200}, {2101, 2101, &PrintDataOfMmc_200},
         // 300-399, with 433
-        {300, 399, nullptr}, {3041, 3041, nullptr}, {433, 433, nullptr},
+        {300, 399, &PrintDataOfMmc_300}, {3041, 3041, &PrintDataOfMmc_300}, {433, 433, &PrintDataOfMmc_300},
         // 400-499
         {400, 499, nullptr}, {4251, 4251, nullptr}, {4261, 4261, nullptr},
         // 500-599

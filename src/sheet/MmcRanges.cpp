@@ -3,6 +3,7 @@
 #include "mmc/100/Mmc100.h"
 #include "mmc/110/Mmc110.h"
 #include "mmc/200/Mmc200.h"
+#include "mmc/300/Mmc300.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
@@ -160,6 +161,7 @@ void RegisterSheetRanges()
     RegisterMmc100();
     RegisterMmc110();
     RegisterMmc200();
+    RegisterMmc300();
     RegisterMmc720();
     RegisterMmc850();
     RegisterMmc900();

@@ -1,0 +1,62 @@
+#include "mmc/300/Mmc300.h"
+
+#include "mmc/300/Stations300.h"
+
+#include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "print/PrintPreview.h"
+#include "sheet/MmcRanges.h"
+#include "sheet/PreviewPage.h"
+#include "sheet/PrintSection.h"
+#include "sheet/frmChild.h"
+
+namespace tlm {
+
+void LoadSheetMmc300(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return;
+    (void)groupIndex;
+    FlexGrid& grid = *sheet->grdForm;
+    if (IsStationSetting300(mmc))
+        LoadStationSettings300(grid, mmc, tenantIndex);
+    // 307 and any other number: the sheet keeps its layout as drawn.
+}
+
+bool SaveSheetMmc300(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return false;
+    (void)groupIndex;
+    FlexGrid& grid = *sheet->grdForm;
+    if (IsStationSetting300(mmc))
+        return SaveStationSettings300(grid, mmc, tenantIndex);
+    // 307 and any other number: nothing to write.
+    return true;
+}
+
+void PrintFileMmc300(Recordset& rows, std::int16_t& mmc)
+{
+    RunPrintSection(rows, mmc, [&rows, mmc](PrintTexts& texts, Recordset& plan) {
+        if (IsStationSetting300(mmc))
+            PrintStationSettings300(texts, plan, rows, mmc);
+        // 304 and 307: the title alone.
+    });
+}
+
+void PrintDataOfMmc_300(PrintPreview& form, std::int16_t& mmc)
+{
+    PreviewPage p(form);
+    if (IsStationSetting300(mmc))
+        PreviewStationSettings300(p, mmc);
+    // 307, 311, 313, 315, 322, 323 and the numbers without a sheet: the page frame alone.
+}
+
+void RegisterMmc300()
+{
+    RegisterSheetRange(300, LoadSheetMmc300, SaveSheetMmc300);
+}
+
+}  // namespace tlm

@@ -1,0 +1,153 @@
+// The print file and the preview of the 300 range, from small tables and reference rows of
+// the test's own, compared as exact texts.
+
+#include "mmc/PrintTestFixture.h"
+
+#include "app/mduLogic.h"
+
+namespace tlm::test {
+namespace {
+
+class Mmc300PrintTest : public PrintFileFixture {
+protected:
+    void SetUp() override
+    {
+        PrintFileFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        gSystemKind = 30;
+        for (const char* sql : {"DELETE FROM mmc_text WHERE mmc_no BETWEEN 300 AND 399",
+                                "DELETE FROM item_english WHERE mmc_no BETWEEN 300 AND 399"})
+            ASSERT_TRUE(gSheetInfoDb.Execute(QString::fromLatin1(sql))) << qPrintable(gSheetInfoDb.LastError());
+        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"724\"")));
+        // Port 2 has a number in tenant 2 only.
+        Plan(0, "201");
+        Plan(1, "202");
+        Insert(gCustomerDb, QStringLiteral("724"), {2, 1, QVariant(), QStringLiteral("302")});
+        Plan(3, "203");
+    }
+
+    static void Plan(int port, const QString& number)
+    {
+        Insert(gCustomerDb, QStringLiteral("724"), {port, 1, number, QVariant()});
+    }
+
+    // The lines the writer wrote, without the title and the closing blank lines.
+    static QStringList Body(int mmc)
+    {
+        QStringList lines = Section(mmc);
+        if (lines.size() < 4)
+            return lines;
+        return lines.mid(1, lines.size() - 4);
+    }
+};
+
+TEST_F(Mmc300PrintTest, CodedSettingsInLabelPairsUnderTheStation)
+{
+    Items(300, {{0, "Off"}, {1, "On"}});
+    Captions(300, {{4, "Ring"}, {5, "Mode"}, {6, "Hold"}, {7, "Tone"}, {8, "Auto"}, {9, "Answer"}});
+    Insert(gCustomerDb, "300", {0, 1, 0, 255}, "port_no, setting_1, setting_2, setting_3");
+    Insert(gCustomerDb, "300", {2, 1, 1, 1}, "port_no, setting_1, setting_2, setting_3");
+    const auto pair = [](const char* label, const char* value) {
+        return FillTo(QString::fromLatin1(label), 20) + QStringLiteral(" : ") + QString::fromLatin1(value);
+    };
+    EXPECT_TEXT(Body(300), (QStringList{"( 201) ", Blanks(7) + FillTo(pair("Ring_Mode", "On"), 33) + pair("Hold_Tone", "Off"),
+                                        Blanks(7) + pair("Auto_Answer", "Off")}));
+}
+
+TEST_F(Mmc300PrintTest, NumbersAndRunsCountPrintedStationsOnly)
+{
+    // 301: unset (0 stored as 1 shown, 255 and Null as 1), 5 as 6; each entry filled to 8.
+    Insert(gCustomerDb, "301", {0, 0, 255, QVariant(), 5, 29, 1});
+    EXPECT_TEXT(Body(301), (QStringList{"( 201) (1) 1   (2) 1   (3) 1   (4) 6   (5) 30  (6) 2   "}));
+
+    // 302: seven printed stations give a line of five and one of two; port 2 is passed over.
+    for (int port = 10; port < 16; ++port)
+        Plan(port, QString::number(400 + port));
+    Insert(gCustomerDb, "302", {0, 0});
+    Insert(gCustomerDb, "302", {2, 4});
+    for (int port = 10; port < 16; ++port)
+        Insert(gCustomerDb, "302", {port, port == 12 ? -32768 : port});
+    const QStringList lines = Body(302);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TEXT(lines[0], "( 201) 1       ( 410) 11      ( 411) 12      ( 412) " + FillTo(Lang(10000), 8)
+                              + "( 413) 14      ");
+    EXPECT_TEXT(lines[1], "( 414) 15      ( 415) 16      ");
+}
+
+TEST_F(Mmc300PrintTest, CodedSettingAndDestinationRuns)
+{
+    Items(305, {{0, "Normal"}, {1, "Mode 1"}});
+    Insert(gCustomerDb, "305", {0, 1});
+    Insert(gCustomerDb, "305", {1, 255});
+    Insert(gCustomerDb, "305", {3, 9});  // no item text: printed as nothing
+    Insert(gCustomerDb, "305", {2, 1});
+    EXPECT_TEXT(Body(305), (QStringList{"( 201) " + FillTo("Mode 1", 18) + "( 202) " + FillTo("Normal", 18) + "( 203) "
+                                        + Blanks(18)}));
+
+    // 306: the destination's tenant-1 number and the digits, joined by "-"; a port without a
+    // 724 row has no number.
+    Insert(gCustomerDb, "306", {0, 1, QStringLiteral(" 99 ")});
+    Insert(gCustomerDb, "306", {1, -32768, QStringLiteral("55")});
+    Insert(gCustomerDb, "306", {3, 77, QVariant()});
+    EXPECT_TEXT(Body(306), (QStringList{"( 201) " + FillTo("202-99", 35) + "( 202) " + FillTo("55", 35), "( 203) " + Blanks(35)}));
+}
+
+class Mmc300PreviewTest : public PreviewFixture {
+protected:
+    void SetUp() override
+    {
+        PreviewFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        MakeSheetInfoWritable();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = 300")));
+    }
+};
+
+TEST_F(Mmc300PreviewTest, SettingsThreeToALineWithEachColumnsTitles)
+{
+    for (int k = 0; k < 6; ++k) {
+        Caption(300, 2 * k + 4, QStringLiteral("S%1").arg(k + 1));
+        Caption(300, 2 * k + 5, QStringLiteral("x"));
+    }
+    const auto entry = [](int k, const QString& value) {
+        return FillTo(FillTo(QStringLiteral("S%1 x").arg(k), 17) + QStringLiteral(": ") + value, 26);
+    };
+    // Four shown data columns: the key and three entries, then 7 blanks and the fourth; a row
+    // whose data columns are all hidden writes nothing.
+    SetGrid({"Port|Stn|1|2|3|4|5|6", "0|201|On|Off|Hidden|A|B|Hidden", "1|202|a|b|c|d|e|f"}, 1, 2, {2});
+    form.grdPrint.SetColWidth(4, 0);
+    form.grdPrint.SetColWidth(7, 0);
+    EXPECT_TEXT(Build(300), (QStringList{"( 201) " + entry(1, "On") + entry(2, "Off") + entry(4, "A"), Blanks(7) + entry(5, "B")}));
+    for (int c = 2; c < 8; ++c)
+        form.grdPrint.SetColWidth(c, 0);
+    EXPECT_TEXT(Build(300), QStringList{});
+}
+
+TEST_F(Mmc300PreviewTest, ListsAndRowsOfTheStationSheets)
+{
+    QStringList rows{"Port|Stn|Group"};
+    for (int i = 0; i < 15; ++i)
+        rows << QStringLiteral("%1|%2|%3").arg(i).arg(201 + i).arg(i + 1);
+    SetGrid(rows, 1, 2);
+    const QStringList lines = Build(302);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].size(), 7 * 12);
+    EXPECT_TEXT(lines[0].left(24), "( 201) 1    ( 202) 2    ");
+    EXPECT_TEXT(lines[2], "( 215) 15   ");
+
+    // 301: each shown column under its title of row 1.
+    SetGrid({"Port|Stn|Numbers|Numbers", "Port|Stn|RP1|RP2", "0|201|1|30"}, 2, 2);
+    EXPECT_TEXT(Build(301), QStringList{"( 201) RP1: 1     RP2: 30    "});
+
+    // 306: the range text of both cells, or of the one that is set; two rows a line.
+    SetGrid({"Port|Stn|Dest|Digits", "0|201|202|99", "1|202||55", "2|203||", "3|204|201|"}, 1, 2);
+    EXPECT_TEXT(Build(306), (QStringList{"( 201) " + FillTo("202-99", 35) + "( 202) " + FillTo("55", 35),
+                                         "( 203) " + Blanks(35) + "( 204) " + FillTo("201", 35)}));
+}
+
+}  // namespace
+}  // namespace tlm::test

@@ -1,0 +1,270 @@
+// The station sheets 300, 301, 302, 305 and 306 with the installed reference rows: what the
+// loader shows from small tables, what the saver writes back (values the sheet could not
+// show kept, cells no column can store refused), the column gates of 300 and one round trip
+// of each sheet shape through the grid's own editor.
+
+#include "mmc/TablesSheetFixture.h"
+
+#include "app/mduLogic.h"
+#include "mmc/300/Mmc300.h"
+#include "sheet/frmChild.h"
+
+#include <algorithm>
+
+namespace tlm::test {
+namespace {
+
+constexpr int kStation = 1;  // a device every station sheet of the range lists
+
+class Mmc300StationsTest : public TablesSheetFixture {
+protected:
+    void SetUp() override
+    {
+        TablesSheetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        gTreeItems.clear();
+        for (int mmc : {300, 301, 302, 305, 306})
+            AddToTree(mmc);
+        Exec(QStringLiteral("DELETE FROM \"724\""));
+        // Port 2 has no tenant-2 number, port 3 no tenant-1 number.
+        const QVariantList plan[] = {{0, "201", "301"}, {1, "202", "302"}, {2, "203", QVariant()}, {3, QVariant(), "304"}};
+        for (const QVariantList& row : plan)
+            Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), {row[0], kStation, row[1], row[2]});
+    }
+
+    static QStringList Cells(const FlexGrid& grid, int row, int from, int to)
+    {
+        QStringList cells;
+        for (int c = from; c <= to; ++c)
+            cells << grid.TextMatrix(row, c);
+        return cells;
+    }
+
+    // True when a message box said the text.
+    bool Told(const QString& text) const
+    {
+        return std::any_of(Boxes().begin(), Boxes().end(), [&text](const auto& box) { return box.text == text; });
+    }
+
+    // Positions 0..last of every record of the table, in port order.
+    static QStringList Records(int mmc, int last)
+    {
+        QStringList records;
+        for (const QString& row : QueryRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY port_no").arg(mmc)))
+            records << row.split(QLatin1Char(',')).mid(0, last + 1).join(QLatin1Char(','));
+        return records;
+    }
+};
+
+TEST_F(Mmc300StationsTest, NumberSheetsShowStoredValuesFromOneAndSaveThemBack)
+{
+    Exec(QStringLiteral("INSERT INTO \"301\" VALUES (0, 0, 255, NULL, 5, 29, 1)"));
+    Exec(QStringLiteral("INSERT INTO \"302\" VALUES (0, 0)"));
+    Exec(QStringLiteral("INSERT INTO \"302\" VALUES (1, -32768)"));
+
+    FlexGrid* grid = Open(301);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 5);  // two header rows, the stations 201-203
+    EXPECT_EQ(Cells(*grid, 2, 1, 7), (QStringList{"201", "1", "1", "1", "6", "30", "2"}));
+    EXPECT_EQ(Cells(*grid, 3, 1, 7), (QStringList{"202", "1", "1", "1", "1", "1", "1"}));  // no record
+    grid->SetTextMatrix(2, 6, QString());
+    ASSERT_TRUE(Save(301));
+    // Unset shows "1" and saves 0; an emptied cell saves 0; each listed station gets a record.
+    EXPECT_EQ(Records(301, 6), (QStringList{"0,0,0,0,5,0,1", "1,0,0,0,0,0,0", "2,0,0,0,0,0,0"}));
+    Load(301, 0);
+    EXPECT_EQ(grid->TextMatrix(2, 6), "1");
+
+    grid = Open(302);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Cells(*grid, 1, 1, 2), (QStringList{"201", "1"}));
+    EXPECT_EQ(Cells(*grid, 2, 1, 2), (QStringList{"202", ""}));
+    EXPECT_EQ(Cells(*grid, 3, 1, 2), (QStringList{"203", ""}));
+    grid->SetTextMatrix(1, 2, QString());
+    grid->SetTextMatrix(3, 2, QStringLiteral("12"));
+    ASSERT_TRUE(Save(302));
+    EXPECT_EQ(Records(302, 1), (QStringList{"0,-32768", "1,-32768", "2,11"}));
+}
+
+TEST_F(Mmc300StationsTest, CodedSettingShowsCodeZeroForUnsetAndRefusesATextOfNoItem)
+{
+    Exec(QStringLiteral("INSERT INTO \"305\" VALUES (0, 2)"));
+    Exec(QStringLiteral("INSERT INTO \"305\" VALUES (1, 255)"));
+    FlexGrid* grid = Open(305);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->TextMatrix(1, 2), "Mode 2");
+    EXPECT_EQ(grid->TextMatrix(2, 2), "Normal");
+    EXPECT_EQ(grid->TextMatrix(3, 2), "Normal");  // no record
+
+    grid->SetTextMatrix(2, 2, QStringLiteral("Mode 9"));
+    EXPECT_FALSE(Save(305));
+    EXPECT_TRUE(Told(Lang(2545).arg(QStringLiteral("Mode 9"), QStringLiteral("202"), QStringLiteral("Setting"))));
+    EXPECT_EQ(Records(305, 1), (QStringList{"0,2", "1,255"}));  // nothing written
+    grid->SetTextMatrix(2, 2, QString());
+    grid->SetTextMatrix(3, 2, QStringLiteral("mode 3"));
+    ASSERT_TRUE(Save(305));
+    EXPECT_EQ(Records(305, 1), (QStringList{"0,2", "1,0", "2,3"}));
+}
+
+TEST_F(Mmc300StationsTest, DestinationShowsTheTenantsNumberAndKeepsAPortItCannotShow)
+{
+    Exec(QStringLiteral("INSERT INTO \"306\" VALUES (0, 1, '123')"));
+    Exec(QStringLiteral("INSERT INTO \"306\" VALUES (1, 3, NULL)"));  // port 3: no tenant-1 number
+    Exec(QStringLiteral("INSERT INTO \"306\" VALUES (2, -32768, '  ')"));
+    FlexGrid* grid = Open(306);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Cells(*grid, 1, 1, 3), (QStringList{"201", "202", "123"}));
+    EXPECT_EQ(Cells(*grid, 2, 1, 3), (QStringList{"202", "", ""}));
+    EXPECT_EQ(Cells(*grid, 3, 1, 3), (QStringList{"203", "", ""}));
+    ASSERT_TRUE(Save(306));
+    EXPECT_EQ(Records(306, 2), (QStringList{"0,1,123", "1,3,", "2,-32768,"}));
+
+    // 20 digits keep their first 18 bytes; a number of another port stores that port.
+    grid->SetTextMatrix(3, 2, QStringLiteral("201"));
+    grid->SetTextMatrix(3, 3, QStringLiteral(" 12345678901234567890 "));
+    grid->SetTextMatrix(2, 2, QString());  // the user clears a cell that showed nothing
+    ASSERT_TRUE(Save(306));
+    EXPECT_EQ(Records(306, 2), (QStringList{"0,1,123", "1,3,", "2,0,123456789012345678"}));
+
+    // Tenant 2: port 2 is not listed, port 3 is; the same records show the tenant-2 numbers.
+    Load(306, 1);
+    ASSERT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(Cells(*grid, 1, 1, 3), (QStringList{"301", "302", "123"}));
+    EXPECT_EQ(Cells(*grid, 2, 1, 3), (QStringList{"302", "304", ""}));
+    EXPECT_EQ(Cells(*grid, 3, 1, 3), (QStringList{"304", "", ""}));
+    ASSERT_TRUE(Save(306, 1));
+    EXPECT_EQ(Records(306, 2), (QStringList{"0,1,123", "1,3,", "2,0,123456789012345678", "3,-32768,"}));
+}
+
+TEST_F(Mmc300StationsTest, SettingsWithoutRecordShowDefaultsAndStoreTheirCodes)
+{
+    // The installed defaults: "On" in columns 2-14, "Off" in 15-20.
+    const auto defaults = [](int code214, int code1520) {
+        QStringList codes;
+        for (int c = 2; c <= 20; ++c)
+            codes << QString::number(c <= 14 ? code214 : code1520);
+        return codes;
+    };
+    Exec(QStringLiteral("INSERT INTO \"300\" (port_no, setting_1, setting_2, setting_3) VALUES (0, 0, 255, 7)"));
+    FlexGrid* grid = Open(300);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Cols(), 21);
+    EXPECT_EQ(grid->TextMatrix(1, 2), "Off");
+    EXPECT_EQ(grid->TextMatrix(1, 3), "On");  // unset: the default
+    EXPECT_EQ(grid->TextMatrix(1, 4), "");    // code 7: no item text
+    QStringList shown;
+    for (int c = 2; c <= 20; ++c)
+        shown << (grid->TextMatrix(2, c) == QStringLiteral("On") ? QStringLiteral("1") : QStringLiteral("0"));
+    EXPECT_EQ(shown, defaults(1, 0));
+
+    grid->SetTextMatrix(2, 5, QStringLiteral("Maybe"));
+    EXPECT_FALSE(Save(300));
+    EXPECT_TRUE(Told(Lang(2545).arg(QStringLiteral("Maybe"), QStringLiteral("202"), QStringLiteral("Setting 4"))));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"300\"")), 1);
+    grid->SetTextMatrix(2, 5, QStringLiteral("off"));
+    ASSERT_TRUE(Save(300));
+    const QStringList saved = Records(300, 19);
+    ASSERT_EQ(saved.size(), 3);
+    // What the sheet could not show stays; the defaults store their codes.
+    QStringList first = defaults(1, 0);
+    first[0] = QStringLiteral("0");
+    first[2] = QStringLiteral("7");
+    EXPECT_EQ(saved[0], QStringLiteral("0,") + first.join(QLatin1Char(',')));
+    QStringList edited = defaults(1, 0);
+    edited[3] = QStringLiteral("0");
+    EXPECT_EQ(saved[1], QStringLiteral("1,") + edited.join(QLatin1Char(',')));
+    EXPECT_EQ(saved[2], QStringLiteral("2,") + defaults(1, 0).join(QLatin1Char(',')));
+}
+
+TEST_F(Mmc300StationsTest, ColumnGatesFollowVersionCountryAndOption)
+{
+    struct Case {
+        int version;
+        int country;
+        bool option5;
+        std::vector<int> hidden;  // of the columns 15-20
+    } cases[] = {
+        {305, 0, true, {17, 18, 19}},
+        {305, 13, true, {20}},
+        {305, 1, true, {17, 18, 19, 20}},
+        {305, 23, true, {17, 18, 19, 20}},
+        {305, 38, true, {17, 18, 19, 20}},
+        {305, 5, true, {16, 17, 18, 19, 20}},
+        {305, 0, false, {15, 17, 18, 19}},
+        {303, 5, true, {16, 17, 18, 19}},  // before 304 column 20 has no gate
+        {213, 5, false, {15}},             // before 214 no version gate at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.version << " country " << c.country << " option " << c.option5);
+        gDbVersion = std::int16_t(c.version);
+        gCountryId = std::uint8_t(c.country);
+        gOption5 = c.option5;
+        FlexGrid* grid = Open(300);
+        ASSERT_TRUE(grid);
+        std::vector<int> hidden;
+        for (int col = 15; col <= 20; ++col)
+            if (grid->ColWidth(col) == 0)
+                hidden.push_back(col);
+        EXPECT_EQ(hidden, c.hidden);
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
+TEST_F(Mmc300StationsTest, EachSheetShapeRoundTripsThroughTheGridsEditor)
+{
+    struct Case {
+        int mmc;
+        int row;
+        int col;
+        const char* typed;
+        const char* shown;
+        const char* stored;  // the record of port 0 (station 201), positions 0-2
+    } cases[] = {
+        {300, 1, 2, "Off", "Off", "0,0,1"},
+        {301, 2, 4, "1x2", "12", "0,0,0"},
+        {302, 1, 2, "2a7", "27", "0,26"},
+        {305, 1, 2, "Mode 1", "Mode 1", "0,1"},
+        {306, 1, 2, "203", "203", "0,2,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_TRUE(grid);
+        frmChild* sheet = ActiveSheet();
+        ASSERT_EQ(grid->TextMatrix(c.row, 1), "201");
+        TypeInto(*grid, c.row, c.col, QString::fromLatin1(c.typed));
+        EXPECT_EQ(grid->TextMatrix(c.row, c.col), c.shown);
+        sheet->ExcutetbrChildFunction(1);
+        const QStringList records = Records(c.mmc, c.mmc == 306 ? 2 : c.mmc == 302 || c.mmc == 305 ? 1 : 2);
+        ASSERT_FALSE(records.isEmpty());
+        EXPECT_EQ(records.front(), c.stored);
+        sheet->ExcutetbrChildFunction(18);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(ActiveSheet());
+        EXPECT_EQ(ActiveSheet()->grdForm->TextMatrix(c.row, c.col), c.shown);
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+    // 301 keeps 12 in its third number (column 4): stored 11.
+    EXPECT_EQ(Records(301, 6).front(), "0,0,0,11,0,0,0");
+}
+
+TEST_F(Mmc300StationsTest, NumbersWithoutCaseLeaveTheSheetAndTables)
+{
+    FlexGrid* grid = Open(305);
+    ASSERT_TRUE(grid);
+    grid->SetTextMatrix(1, 2, QStringLiteral("Edited"));
+    for (std::int16_t mmc : {307, 3121}) {
+        SCOPED_TRACE(mmc);
+        std::int16_t tenant = 0;
+        std::int16_t group = 0;
+        LoadSheetMmc300(mmc, tenant, group);
+        EXPECT_EQ(grid->TextMatrix(1, 2), "Edited");
+        EXPECT_TRUE(SaveSheetMmc300(mmc, tenant, group));
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"305\"")), 0);
+}
+
+}  // namespace
+}  // namespace tlm::test
