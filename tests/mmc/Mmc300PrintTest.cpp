@@ -149,5 +149,25 @@ TEST_F(Mmc300PreviewTest, ListsAndRowsOfTheStationSheets)
                                          "( 203) " + Blanks(35) + "( 204) " + FillTo("201", 35)}));
 }
 
+TEST_F(Mmc300PreviewTest, BitMapsUnderTheGroupHeading)
+{
+    form.groupCaption = QStringLiteral("Station");
+    form.groupText = QStringLiteral(" 201 ");
+    QStringList rows{"Port|Stn|Map"};
+    for (int i = 0; i < 7; ++i)
+        rows << QStringLiteral("%1|%2|%3").arg(i).arg(201 + i).arg(i % 2 ? "Off" : "On");
+    SetGrid(rows, 1, 2, {3});
+    const QStringList lines = Build(314);
+    ASSERT_EQ(lines.size(), 2);  // six shown rows fill one line
+    EXPECT_TEXT(lines[0], "( Station : 201 )");
+    EXPECT_TEXT(lines[1], "( 201) On     ( 202) Off    ( 204) Off    ( 205) On     ( 206) Off    ( 207) On     ");
+    EXPECT_TEXT(Build(433), lines);
+
+    SetGrid({"Port|Stn|M1|M2", "0|201|On|Off", "1|202|Off|On", "2|203|On|On"}, 1, 2);
+    EXPECT_TEXT(Build(304), (QStringList{"( Station : 201 )",
+                                         "( 201) M1: On      M2: Off          ( 202) M1: Off     M2: On           ",
+                                         "( 203) M1: On      M2: On           "}));
+}
+
 }  // namespace
 }  // namespace tlm::test

@@ -17,10 +17,11 @@ void LoadSheetMmc300(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return;
-    (void)groupIndex;
     FlexGrid& grid = *sheet->grdForm;
     if (IsStationSetting300(mmc))
         LoadStationSettings300(grid, mmc, tenantIndex);
+    else if (IsStationBitMap(mmc))
+        LoadStationBitMap(*sheet, mmc, tenantIndex, groupIndex);
     // 307 and any other number: the sheet keeps its layout as drawn.
 }
 
@@ -29,10 +30,11 @@ bool SaveSheetMmc300(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return false;
-    (void)groupIndex;
     FlexGrid& grid = *sheet->grdForm;
     if (IsStationSetting300(mmc))
         return SaveStationSettings300(grid, mmc, tenantIndex);
+    if (IsStationBitMap(mmc))
+        return SaveStationBitMap(*sheet, mmc, tenantIndex, groupIndex);
     // 307 and any other number: nothing to write.
     return true;
 }
@@ -51,6 +53,8 @@ void PrintDataOfMmc_300(PrintPreview& form, std::int16_t& mmc)
     PreviewPage p(form);
     if (IsStationSetting300(mmc))
         PreviewStationSettings300(p, mmc);
+    else if (IsStationBitMap(mmc))
+        PreviewStationBitMap(p, mmc);
     // 307, 311, 313, 315, 322, 323 and the numbers without a sheet: the page frame alone.
 }
 

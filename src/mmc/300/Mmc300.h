@@ -4,6 +4,7 @@
 //
 // The procedures of the range hand each MMC to the code of its sheet family:
 //   Stations300.cpp  300, 301, 302, 305, 306  one record a station port
+//   BitMaps304.cpp   304, 314, 433            a station's bit map over ports
 // 307 and any other number without a case is neither read nor written.
 
 #include "platform/Database.h"
