@@ -93,6 +93,27 @@ TEST_F(Mmc300PrintTest, CodedSettingAndDestinationRuns)
     EXPECT_TEXT(Body(306), (QStringList{"( 201) " + FillTo("202-99", 35) + "( 202) " + FillTo("55", 35), "( 203) " + Blanks(35)}));
 }
 
+TEST_F(Mmc300PrintTest, ListsAndDestinations)
+{
+    Captions(303, {{1, "List"}});
+    Insert(gCustomerDb, "303", {0, 1, -32768, 2, 77});
+    Insert(gCustomerDb, "303", {2, 1, 1, 1, 1});  // no tenant-1 number: not printed
+    const QString none = Lang(10000);
+    EXPECT_TEXT(Body(303), QStringList{"( 201) List : " + FillTo("(1) 202", 12) + FillTo("(2) " + none, 12)
+                                       + FillTo("(3) " + none, 12) + FillTo("(4) " + none, 12)});
+    gSystemKind = 17;
+    EXPECT_TEXT(Body(303), QStringList{"( 201) List : " + FillTo("(1) 202", 12) + FillTo("(2) " + none, 12)});
+    gSystemKind = 30;
+
+    // 2000 prints text 10001, never looked up in 724 (where port 2000 has a number).
+    Plan(2000, "999");
+    Insert(gCustomerDb, "308", {0, 2000});
+    Insert(gCustomerDb, "308", {1, -32768});
+    Insert(gCustomerDb, "308", {3, 2});  // port 2: no tenant-1 number
+    EXPECT_TEXT(Body(308), QStringList{"( 201) " + FillTo(Lang(10001), 8) + "( 202) " + FillTo(none, 8) + "( 203) "
+                                       + FillTo(none, 8)});
+}
+
 class Mmc300PreviewTest : public PreviewFixture {
 protected:
     void SetUp() override
@@ -167,6 +188,13 @@ TEST_F(Mmc300PreviewTest, BitMapsUnderTheGroupHeading)
     EXPECT_TEXT(Build(304), (QStringList{"( Station : 201 )",
                                          "( 201) M1: On      M2: Off          ( 202) M1: Off     M2: On           ",
                                          "( 203) M1: On      M2: On           "}));
+}
+
+TEST_F(Mmc300PreviewTest, ListsEveryRowWithAFirstStation)
+{
+    SetGrid({"Stn|M|M|M|M", "201|202||204|", "|205|||", "203||||"}, 1, 0, {3});
+    form.grdPrint.SetColWidth(4, 0);
+    EXPECT_TEXT(Build(303), (QStringList{"Stn: 201   M1: 202   M2:       M3: 204   ", "Stn: 203   M1:       M2:       M3:       "}));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
         if (HasFatalFailure())
             return;
         gTreeItems.clear();
-        for (int mmc : {300, 301, 302, 305, 306})
+        for (int mmc : {300, 301, 302, 303, 305, 306, 308, 309})
             AddToTree(mmc);
         Exec(QStringLiteral("DELETE FROM \"724\""));
         // Port 2 has no tenant-2 number, port 3 no tenant-1 number.
@@ -264,6 +264,93 @@ TEST_F(Mmc300StationsTest, NumbersWithoutCaseLeaveTheSheetAndTables)
         EXPECT_TRUE(SaveSheetMmc300(mmc, tenant, group));
     }
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"305\"")), 0);
+}
+
+// ---- 303: station lists ----------------------------------------------------------------------
+
+TEST_F(Mmc300StationsTest, ListsShowEitherTenantsNumberAndARowForEveryStoredList)
+{
+    FlexGrid* grid = Open(303);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 4);  // the three stations of tenant 1, as empty rows
+    EXPECT_EQ(Cells(*grid, 1, 0, 4), (QStringList{"", "", "", "", ""}));
+    ASSERT_TRUE(Save(303));
+    EXPECT_EQ(TableRows(QStringLiteral("303")), QStringList{"-32768,-32768,-32768,-32768,-32768"});
+
+    Exec(QStringLiteral("DELETE FROM \"303\""));
+    Exec(QStringLiteral("INSERT INTO \"303\" VALUES (0, 1, -32768, 3, NULL)"));
+    Exec(QStringLiteral("INSERT INTO \"303\" VALUES (2, 99, NULL, NULL, NULL)"));
+    Exec(QStringLiteral("INSERT INTO \"303\" VALUES (1, NULL, NULL, NULL, NULL)"));
+    Exec(QStringLiteral("INSERT INTO \"303\" VALUES (3, 0, NULL, NULL, NULL)"));
+    Load(303, 0);
+    ASSERT_EQ(grid->Rows(), 5);  // four lists: one row more than the stations
+    EXPECT_EQ(Cells(*grid, 1, 0, 4), (QStringList{"201", "202", "", "304", ""}));
+    EXPECT_EQ(Cells(*grid, 2, 0, 4), (QStringList{"203", "", "", "", ""}));  // port 99: no row in 724
+    EXPECT_EQ(Cells(*grid, 4, 0, 4), (QStringList{"304", "201", "", "", ""}));
+    ASSERT_TRUE(Save(303));
+    EXPECT_EQ(TableRows(QStringLiteral("303")),
+              (QStringList{"0,1,-32768,3,-32768", "2,-32768,-32768,-32768,-32768", "1,-32768,-32768,-32768,-32768",
+                           "3,0,-32768,-32768,-32768"}));
+}
+
+TEST_F(Mmc300StationsTest, ListsResolveTenantOneNumbersFirstAndRefuseAListWithoutItsFirstStation)
+{
+    // 302 is the tenant-2 number of port 1 and here also the tenant-1 number of port 2.
+    Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = '302' WHERE port_no = 2"));
+    FlexGrid* grid = Open(303);
+    ASSERT_TRUE(grid);
+    grid->SetTextMatrix(1, 0, QStringLiteral("302"));
+    grid->SetTextMatrix(1, 1, QStringLiteral("777"));  // no station has it
+    grid->SetTextMatrix(2, 2, QStringLiteral("201"));
+    EXPECT_FALSE(Save(303));
+    EXPECT_TRUE(Told(Lang(23000).arg(2)));
+    EXPECT_TRUE(TableRows(QStringLiteral("303")).isEmpty());
+    grid->SetTextMatrix(2, 2, QString());
+    ASSERT_TRUE(Save(303));
+    EXPECT_EQ(TableRows(QStringLiteral("303")), QStringList{"2,-32768,-32768,-32768,-32768"});
+}
+
+// ---- 308, 309: destinations ---------------------------------------------------------------------
+
+TEST_F(Mmc300StationsTest, DestinationsShowTheFixedChoicesAndStoreThem)
+{
+    Exec(QStringLiteral("INSERT INTO \"308\" VALUES (0, 2000)"));
+    Exec(QStringLiteral("INSERT INTO \"308\" VALUES (1, 3)"));  // port 3: no tenant-1 number
+    FlexGrid* grid = Open(308);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Cells(*grid, 1, 1, 2), (QStringList{"201", Lang(10001)}));
+    EXPECT_EQ(Cells(*grid, 2, 1, 2), (QStringList{"202", ""}));
+    EXPECT_EQ(Cells(*grid, 3, 1, 2), (QStringList{"203", Lang(10000)}));
+    ASSERT_TRUE(Save(308));
+    EXPECT_EQ(Records(308, 1), (QStringList{"0,2000", "1,3", "2,-32768"}));
+    grid->SetTextMatrix(1, 2, QStringLiteral("203"));
+    grid->SetTextMatrix(3, 2, Lang(10001));
+    ASSERT_TRUE(Save(308));
+    EXPECT_EQ(Records(308, 1), (QStringList{"0,2", "1,3", "2,2000"}));
+
+    // 309 shows text 10001 for an unset destination and stores 2000 for it.
+    grid = Open(309);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->TextMatrix(1, 2), Lang(10001));
+    ASSERT_TRUE(Save(309));
+    EXPECT_EQ(Records(309, 1), (QStringList{"0,2000", "1,2000", "2,2000"}));
+}
+
+TEST_F(Mmc300StationsTest, DestinationsOfCountries5And18DefaultToTheOperatorPort)
+{
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (200, 1, '250', NULL)"));
+    for (int country : {5, 18}) {
+        SCOPED_TRACE(country);
+        Exec(QStringLiteral("DELETE FROM \"309\""));
+        gCountryId = std::uint8_t(country);
+        FlexGrid* grid = Open(309);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->TextMatrix(1, 2), "250");
+        ASSERT_TRUE(Save(309));
+        EXPECT_EQ(Records(309, 1).front(), "0,200");
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
 }
 
 }  // namespace

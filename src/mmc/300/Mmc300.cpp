@@ -22,6 +22,10 @@ void LoadSheetMmc300(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
         LoadStationSettings300(grid, mmc, tenantIndex);
     else if (IsStationBitMap(mmc))
         LoadStationBitMap(*sheet, mmc, tenantIndex, groupIndex);
+    else if (mmc == 303)
+        LoadStationLists303(grid, tenantIndex);
+    else if (mmc == 308 || mmc == 309)
+        LoadDestinations308(grid, mmc, tenantIndex);
     // 307 and any other number: the sheet keeps its layout as drawn.
 }
 
@@ -35,6 +39,10 @@ bool SaveSheetMmc300(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
         return SaveStationSettings300(grid, mmc, tenantIndex);
     if (IsStationBitMap(mmc))
         return SaveStationBitMap(*sheet, mmc, tenantIndex, groupIndex);
+    if (mmc == 303)
+        return SaveStationLists303(grid);
+    if (mmc == 308 || mmc == 309)
+        return SaveDestinations308(grid, mmc, tenantIndex);
     // 307 and any other number: nothing to write.
     return true;
 }
@@ -44,6 +52,10 @@ void PrintFileMmc300(Recordset& rows, std::int16_t& mmc)
     RunPrintSection(rows, mmc, [&rows, mmc](PrintTexts& texts, Recordset& plan) {
         if (IsStationSetting300(mmc))
             PrintStationSettings300(texts, plan, rows, mmc);
+        else if (mmc == 303)
+            PrintStationLists303(texts, plan, rows);
+        else if (mmc == 308 || mmc == 309)
+            PrintDestinations308(plan, rows);
         // 304 and 307: the title alone.
     });
 }
@@ -55,6 +67,10 @@ void PrintDataOfMmc_300(PrintPreview& form, std::int16_t& mmc)
         PreviewStationSettings300(p, mmc);
     else if (IsStationBitMap(mmc))
         PreviewStationBitMap(p, mmc);
+    else if (mmc == 303)
+        PreviewStationLists303(p);
+    else if (mmc == 308 || mmc == 309)
+        p.StationEntries(8, 6);
     // 307, 311, 313, 315, 322, 323 and the numbers without a sheet: the page frame alone.
 }
 

@@ -5,6 +5,8 @@
 // The procedures of the range hand each MMC to the code of its sheet family:
 //   Stations300.cpp  300, 301, 302, 305, 306  one record a station port
 //   BitMaps304.cpp   304, 314, 433            a station's bit map over ports
+//   Lists303.cpp     303                      lists of up to five stations
+//   Destinations308.cpp  308, 309             a destination a port, or a fixed choice
 // 307 and any other number without a case is neither read nor written.
 
 #include "platform/Database.h"
