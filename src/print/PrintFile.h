@@ -16,6 +16,7 @@
 #include "mmc/110/Mmc110.h"
 #include "mmc/200/Mmc200.h"
 #include "mmc/300/Mmc300.h"
+#include "mmc/310/Mmc310.h"
 #include "mmc/720/Print720.h"
 #include "mmc/850/Print850.h"
 #include "mmc/900/Mmc900.h"
@@ -95,7 +96,7 @@ inline constexpr PrintFileRange kPrintFileRanges[] = {
     {210, 299, &PrintFileMmc210}, {2101, 2101, &PrintFileMmc210},
     // 300-309, 310-399
     {300, 309, &PrintFileMmc300},
-    {310, 399, nullptr},
+    {310, 399, &PrintFileMmc310},
     // 400-409, 410-419
     {400, 409, nullptr},
     {410, 419, nullptr},

@@ -4,6 +4,7 @@
 #include "mmc/110/Mmc110.h"
 #include "mmc/200/Mmc200.h"
 #include "mmc/300/Mmc300.h"
+#include "mmc/310/Mmc310.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
@@ -162,6 +163,7 @@ void RegisterSheetRanges()
     RegisterMmc110();
     RegisterMmc200();
     RegisterMmc300();
+    RegisterMmc310();
     RegisterMmc720();
     RegisterMmc850();
     RegisterMmc900();

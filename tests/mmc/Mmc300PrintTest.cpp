@@ -114,6 +114,40 @@ TEST_F(Mmc300PrintTest, ListsAndDestinations)
                                        + FillTo(none, 8)});
 }
 
+TEST_F(Mmc300PrintTest, PortSettingsOfThe310Range)
+{
+    Insert(gCustomerDb, "310", {0, 255});
+    Insert(gCustomerDb, "310", {1, 7});
+    EXPECT_TEXT(Body(310), QStringList{"( 201) 1   ( 202) 8   "});
+
+    // 320: stored 0 as 01, 8 as 09, 9 as 10, 255 as text 10000.
+    Insert(gCustomerDb, "320", {0, 0});
+    Insert(gCustomerDb, "320", {1, 8});
+    Insert(gCustomerDb, "320", {3, 9});
+    Plan(4, "204");
+    Insert(gCustomerDb, "320", {4, 255});
+    EXPECT_TEXT(Body(320), QStringList{"( 201) 01      ( 202) 09      ( 203) 10      ( 204) " + FillTo(Lang(10000), 8)});
+
+    Items(312, {{1, "A"}, {2, "B"}, {10, "Ten"}});
+    Captions(312, {{2, "One"}, {3, "Two"}, {4, "Three"}});
+    Insert(gCustomerDb, "312", {0, 2, 255, 0});
+    EXPECT_TEXT(Body(312), QStringList{"( 201) " + FillTo("One: B", 15) + FillTo("Two: A", 15)});
+    gSystemKind = 17;
+    EXPECT_TEXT(Body(312), QStringList{"( 201) " + FillTo("One: B", 15) + FillTo("Two: A", 15) + "Three: Ten"});
+    gCountryId = 1;
+    EXPECT_TEXT(Body(312), QStringList{"( 201) " + FillTo("One : B", 20)});
+
+    // 321: two entries a line; a missing one is text 10000; kinds other than 5-8 and 30-37
+    // print entries 1 and 2 only.
+    Insert(gCustomerDb, "321", {1, 1, QStringLiteral("Beta")});
+    Insert(gCustomerDb, "321", {1, 0, QStringLiteral("Alpha")});
+    Insert(gCustomerDb, "321", {2, 0, QStringLiteral("Hidden")});
+    EXPECT_TEXT(Body(321), QStringList{"( 202) " + FillTo("1 : Alpha", 35) + FillTo("2 : Beta", 35)});
+    gSystemKind = 30;
+    EXPECT_TEXT(Body(321), (QStringList{"( 202) " + FillTo("1 : Alpha", 35) + FillTo("2 : Beta", 35),
+                                        Blanks(7) + FillTo("3 : " + Lang(10000), 35) + FillTo("4 : " + Lang(10000), 35)}));
+}
+
 class Mmc300PreviewTest : public PreviewFixture {
 protected:
     void SetUp() override

@@ -7,6 +7,7 @@
 
 #include "app/mduLogic.h"
 #include "mmc/300/Mmc300.h"
+#include "mmc/310/Mmc310.h"
 #include "sheet/frmChild.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ protected:
         if (HasFatalFailure())
             return;
         gTreeItems.clear();
-        for (int mmc : {300, 301, 302, 303, 305, 306, 308, 309})
+        for (int mmc : {300, 301, 302, 303, 305, 306, 308, 309, 310, 312, 317, 320, 321})
             AddToTree(mmc);
         Exec(QStringLiteral("DELETE FROM \"724\""));
         // Port 2 has no tenant-2 number, port 3 no tenant-1 number.
@@ -351,6 +352,90 @@ TEST_F(Mmc300StationsTest, DestinationsOfCountries5And18DefaultToTheOperatorPort
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
+}
+
+// ---- 310, 312, 317-321: per-port settings -------------------------------------------------
+
+TEST_F(Mmc300StationsTest, PortSettingsShowTheirUnsetValuesAndStoreWhatTheColumnHolds)
+{
+    Exec(QStringLiteral("INSERT INTO \"310\" VALUES (0, 255)"));
+    Exec(QStringLiteral("INSERT INTO \"312\" VALUES (0, 2, 255, 7)"));
+    Exec(QStringLiteral("INSERT INTO \"317\" VALUES (0, 1)"));
+    Exec(QStringLiteral("INSERT INTO \"320\" VALUES (0, 0)"));
+    struct Case {
+        int mmc;
+        QStringList shown;     // row of station 201, then of 202 (no record), from column 2
+        const char* typed;     // into station 202's first value cell
+        QStringList stored;    // records of ports 0 and 1, positions 0-1 (0-2 for 312)
+    } cases[] = {
+        {310, {"1", "1"}, "5", {"0,0", "1,4"}},
+        {312, {"Choice B", "Choice A", "Choice A", "Choice A"}, "", {"0,2,1", "1,1,1"}},
+        {317, {"On", "Off"}, "auto", {"0,1", "1,2"}},
+        {320, {"1", ""}, "5", {"0,0", "1,4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_TRUE(grid);
+        const int last = grid->Cols() - 1;
+        EXPECT_EQ(Cells(*grid, 1, 2, last) + Cells(*grid, 2, 2, last), c.shown);
+        grid->SetTextMatrix(2, 2, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(Save(c.mmc));
+        EXPECT_EQ(Records(c.mmc, c.mmc == 312 ? 2 : 1).mid(0, 2), c.stored);
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+    // 320: an emptied cell stores 255 and shows empty; "0" is no number it holds.
+    FlexGrid* grid = Open(320);
+    ASSERT_TRUE(grid);
+    grid->SetTextMatrix(1, 2, QString());
+    grid->SetTextMatrix(2, 2, QStringLiteral("0"));
+    EXPECT_FALSE(Save(320));
+    EXPECT_TRUE(Told(Lang(2545).arg(QStringLiteral("0"), QStringLiteral("202"), QStringLiteral("Number"))));
+    grid->SetTextMatrix(2, 2, QStringLiteral("255"));
+    ASSERT_TRUE(Save(320));
+    EXPECT_EQ(Records(320, 1).mid(0, 2), (QStringList{"0,255", "1,254"}));
+    Load(320, 0);
+    EXPECT_EQ(grid->TextMatrix(1, 2), "");
+}
+
+TEST_F(Mmc300StationsTest, ThirdChoiceOnKinds17And18)
+{
+    MakeSheetInfoWritable();
+    gSystemKind = 17;
+    AddOwnSheet({312, 1, 2, 5, 1}, 1, kStation, {QStringLiteral("item_english")});
+    for (const auto& [id, text] : {std::pair{1, "A"}, {2, "B"}, {10, "Ten"}, {11, "Eleven"}})
+        ExecReference(QStringLiteral("INSERT INTO item_english (mmc_no, text_id, text, value, country, \"System\", "
+                                     "\"Version\") VALUES (312, ?, ?, 0, ?, ?, ?)"),
+                      {id, QString::fromLatin1(text), QString(60, QLatin1Char('1')), QString(60, QLatin1Char('1')),
+                       QStringLiteral("0000099999")});
+    Exec(QStringLiteral("INSERT INTO \"312\" VALUES (0, 2, 1, 1)"));
+    FlexGrid* grid = Open(312);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Cells(*grid, 1, 2, 4), (QStringList{"B", "A", "Eleven"}));
+    EXPECT_EQ(Cells(*grid, 2, 2, 4), (QStringList{"A", "A", "Ten"}));
+    grid->SetTextMatrix(1, 4, QString());
+    grid->SetTextMatrix(2, 4, QStringLiteral("B"));  // an item, but not of the third choice
+    EXPECT_FALSE(Save(312));
+    grid->SetTextMatrix(2, 4, QStringLiteral("Eleven"));
+    ASSERT_TRUE(Save(312));
+    EXPECT_EQ(Records(312, 3).mid(0, 2), (QStringList{"0,2,1,0", "1,1,1,1"}));
+}
+
+TEST_F(Mmc300StationsTest, EntriesAreARecordAPortAndColumnCutTo16Bytes)
+{
+    Exec(QStringLiteral("INSERT INTO \"321\" VALUES (0, 1, 'Second')"));
+    Exec(QStringLiteral("INSERT INTO \"321\" VALUES (0, 0, '   ')"));
+    FlexGrid* grid = Open(321);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Cols(), 6);
+    EXPECT_EQ(Cells(*grid, 2, 1, 5), (QStringList{"201", "", "Second", "", ""}));
+    grid->SetTextMatrix(2, 4, QStringLiteral("  12345678901234567890 "));
+    ASSERT_TRUE(Save(321));
+    const QStringList rows = QueryRows(QStringLiteral("SELECT port_no, table_no, entry_text FROM \"321\" "
+                                                      "WHERE port_no = 0 ORDER BY table_no"));
+    EXPECT_EQ(rows, (QStringList{"0,0,", "0,1,Second", "0,2,1234567890123456", "0,3,"}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"321\"")), 12);  // three ports, four entries
 }
 
 }  // namespace

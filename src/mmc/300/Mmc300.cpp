@@ -69,8 +69,8 @@ void PrintDataOfMmc_300(PrintPreview& form, std::int16_t& mmc)
         PreviewStationBitMap(p, mmc);
     else if (mmc == 303)
         PreviewStationLists303(p);
-    else if (mmc == 308 || mmc == 309)
-        p.StationEntries(8, 6);
+    else
+        PreviewPortSheet310(p, mmc);
     // 307, 311, 313, 315, 322, 323 and the numbers without a sheet: the page frame alone.
 }
 

@@ -44,6 +44,10 @@ void LoadDestinations308(FlexGrid& grid, int mmc, std::int16_t tenantIndex);
 bool SaveDestinations308(FlexGrid& grid, int mmc, std::int16_t tenantIndex);
 void PrintDestinations308(Recordset& plan, Recordset& rows);
 
+// ---- The per-port lists of 308-321 --------------------------------------------------------
+// The preview of 308, 309, 310, 312 and 316-321.
+void PreviewPortSheet310(PreviewPage& p, int mmc);
+
 // Hides the columns of the 300 sheet that the data's version, country and options leave
 // out (width 0; they still load and save).
 void ApplyColumnGates300(FlexGrid& grid);

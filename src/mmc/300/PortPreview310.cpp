@@ -1,0 +1,69 @@
+// The preview of the per-port sheets 308, 309, 310, 312 and 316-321 (their loaders and print
+// file are the 310 range's, and 308's and 309's this range's).
+
+#include "mmc/300/Stations300.h"
+
+#include "app/mduDefine.h"
+#include "platform/FlexGrid.h"
+#include "sheet/PreviewPage.h"
+
+namespace tlm {
+
+void PreviewPortSheet310(PreviewPage& p, int mmc)
+{
+    const FlexGrid& g = p.grid;
+    // Row key, then for each shown column its title (row titleRow) + separator + the cell,
+    // filled together to width: one line a shown row.
+    const auto titled = [&p, &g](int titleRow, const QString& separator, int width) {
+        for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+            if (!p.Shown(r))
+                continue;
+            QString line = PreviewPage::StationLead(p.Cell(r, 1));
+            for (int c = g.FixedCols(); c < g.Cols(); ++c) {
+                if (g.ColWidth(c) != 0)
+                    line += FillTo(p.Cell(titleRow, c) + separator + p.Cell(r, c), width);
+            }
+            p.Out(line);
+        }
+    };
+    switch (mmc) {
+    case 308:
+    case 309:
+    case 317:
+        p.StationEntries(8, 6);
+        break;
+    case 310:
+    case 320:
+        p.StationEntries(4, 8);
+        break;
+    case 318:
+    case 319:
+        p.StationEntries(15, 4);
+        break;
+    case 312: {
+        const int perLine = gCountryId == 1 ? 4 : (gSystemKind == 17 || gSystemKind == 18) ? 1 : 2;
+        for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+            if (!p.Shown(r))
+                continue;
+            QString entry = PreviewPage::StationLead(p.Cell(r, 1));
+            for (int c = g.FixedCols(); c < g.Cols(); ++c) {
+                if (g.ColWidth(c) != 0)
+                    entry += FillTo(p.Cell(0, c) + QStringLiteral(": ") + p.Cell(r, c), 18);
+            }
+            p.Append(entry, perLine);
+        }
+        p.Flush();
+        break;
+    }
+    case 316:
+        titled(0, QStringLiteral(": "), 25);
+        break;
+    case 321:
+        titled(1, QStringLiteral(":"), 21);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace tlm

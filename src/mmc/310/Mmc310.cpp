@@ -1,0 +1,57 @@
+#include "mmc/310/Mmc310.h"
+
+#include "mmc/310/Settings310.h"
+
+#include "platform/FlexGrid.h"
+#include "sheet/MmcRanges.h"
+#include "sheet/PrintSection.h"
+#include "sheet/frmChild.h"
+
+namespace tlm {
+
+void LoadSheetMmc310(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return;
+    (void)groupIndex;
+    FlexGrid& grid = *sheet->grdForm;
+    if (IsPortSetting310(mmc))
+        LoadPortSettings310(grid, mmc, tenantIndex);
+    else if (mmc == 321)
+        LoadEntries321(grid, tenantIndex);
+    // 311, 313, 322, 323, 3121 and any other number: the sheet keeps its layout as drawn.
+}
+
+bool SaveSheetMmc310(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return false;
+    (void)tenantIndex;
+    (void)groupIndex;
+    FlexGrid& grid = *sheet->grdForm;
+    if (IsPortSetting310(mmc))
+        return SavePortSettings310(grid, mmc);
+    if (mmc == 321)
+        return SaveEntries321(grid);
+    return true;
+}
+
+void PrintFileMmc310(Recordset& rows, std::int16_t& mmc)
+{
+    RunPrintSection(rows, mmc, [&rows, mmc](PrintTexts& texts, Recordset& plan) {
+        if (IsPortSetting310(mmc))
+            PrintPortSettings310(texts, plan, rows, mmc);
+        else if (mmc == 321)
+            PrintEntries321(plan, rows);
+        // 311, 313-315 and 322-399: the title alone.
+    });
+}
+
+void RegisterMmc310()
+{
+    RegisterSheetRange(310, LoadSheetMmc310, SaveSheetMmc310);
+}
+
+}  // namespace tlm
