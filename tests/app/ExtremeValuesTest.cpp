@@ -1,8 +1,9 @@
 // A customer file whose every number column holds values no sheet ever stores: the largest
 // and the smallest 64-bit numbers, a real beyond any integer, -1, a text and a blob. It
 // opens through File Open, and every sheet a range has registered opens on it from the
-// tree; a value out of its column's range shows as unset. Run in the sanitizer build, any
-// arithmetic on such a value ends the test. A range joins by registering its sheets.
+// tree; a value out of its column's range shows as unset. Every print-file section and
+// every report is made from it too. Run in the sanitizer build, any arithmetic on such a
+// value ends the test. A range joins by registering its sheets and its writer.
 
 #include "app/CustomerFiles.h"
 #include "app/DbInfo.h"
@@ -15,6 +16,7 @@
 #include "sheet/MmcRanges.h"
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
+#include "support/EveryOutput.h"
 #include "support/GuiHelpers.h"
 
 #include <QCoreApplication>
@@ -127,7 +129,7 @@ protected:
     mdiOmbri* m_window = nullptr;
 };
 
-TEST_F(ExtremeValuesTest, EveryRegisteredSheetOpensOnAFileOfExtremes)
+TEST_F(ExtremeValuesTest, EveryRegisteredSheetPrintFileAndReportOpensOnAFileOfExtremes)
 {
     const QString path = ExtremeFile();
     OpenThroughFileOpen(path);
@@ -156,6 +158,11 @@ TEST_F(ExtremeValuesTest, EveryRegisteredSheetOpensOnAFileOfExtremes)
         QCoreApplication::processEvents();
     }
     EXPECT_GT(opened, 50);
+
+    int sections = 0;
+    EXPECT_FALSE(EveryPrintFileSection(&sections).isEmpty());
+    EXPECT_GT(sections, 50);
+    EveryReport();
 }
 
 }  // namespace

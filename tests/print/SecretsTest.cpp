@@ -7,14 +7,7 @@
 
 #include "app/CustomerFiles.h"
 #include "app/SecretColumns.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "platform/PreviewDocument.h"
-#include "print/PrintFile.h"
-#include "print/ReportFrame.h"
-
-#include <QBuffer>
-#include <QDate>
+#include "support/EveryOutput.h"
 
 namespace tlm::test {
 namespace {
@@ -71,36 +64,12 @@ TEST_F(SecretsTest, NoPrintFileSectionAndNoReportShowsASecret)
     const QStringList secrets = StoreSecrets();
     ASSERT_GE(secrets.size(), 4);
 
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    gPrintFile = &buffer;
     int sections = 0;
-    for (int number = 1; number <= 9999; ++number) {
-        if (!PrintFileWriterOf(number) || !gCustomerDb.TableExists(QString::number(number)))
-            continue;
-        std::int16_t mmc = std::int16_t(number);
-        QString title = QString::number(number);
-        PrintFileData(mmc, title);
-        ++sections;
-    }
-    gPrintFile = nullptr;
+    const QString printed = EveryPrintFileSection(&sections);
     EXPECT_GT(sections, 50);
-
-    QStringList reports;
-    for (int menu = 1; menu <= 4; ++menu) {
-        for (int item = 0; item < 8; ++item) {
-            const mdiOmbri::ReportTarget target = mdiOmbri::ReportMenuTarget(menu, item);
-            if (target.mmc == 0)
-                continue;
-            PreviewDocument doc;
-            QString error;
-            EXPECT_TRUE(BuildReport(doc, target.mmc, target.group, target.report, QDate(2004, 3, 5), &error))
-                << target.mmc << qPrintable(error);
-            reports << doc.Lines();
-        }
-    }
-    const QString printed = QString::fromLatin1(buffer.data());
-    const QString reported = reports.join(QLatin1Char('\n'));
+    QStringList errors;
+    const QString reported = EveryReport(&errors).join(QLatin1Char('\n'));
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join(QLatin1Char('\n')));
     EXPECT_TRUE(reported.contains(kSecretMark));   // the authorisation codes' report
     for (const QString& secret : secrets) {
         EXPECT_FALSE(printed.contains(secret)) << qPrintable(secret);
