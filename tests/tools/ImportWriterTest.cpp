@@ -231,8 +231,11 @@ TEST_F(ImportWriterTest, SystemSpeedDialNumbersWithinTheSystemsAllocation)
         QStringList expected;
     } cases[] = {
         {"no system row: 500-699", QVariant(),
-         {"200|500|-32768|1|-", "200|699|-32768|2|-"}},
+         {"200|500|-32768|1|-", "200|549|-32768|3|-", "200|699|-32768|2|-"}},
         {"five blocks: 500-549", 5, {"50|500|-32768|1|-", "50|549|-32768|3|-"}},
+        // A stored allocation no block count reaches counts as none.
+        {"beyond 16 bits: as no row", qint64(2147483647),
+         {"200|500|-32768|1|-", "200|549|-32768|3|-", "200|699|-32768|2|-"}},
     };
     for (const auto& c : cases) {
         Exec(QStringLiteral("DELETE FROM \"705\""));
@@ -248,10 +251,7 @@ TEST_F(ImportWriterTest, SystemSpeedDialNumbersWithinTheSystemsAllocation)
                          {QStringLiteral("700"), QStringLiteral("n"), QString(), QStringLiteral("5")},
                          {QStringLiteral("5x0"), QStringLiteral("n"), QString(), QStringLiteral("6")}},
                         {0, -1, -1, 3}));
-        QStringList expected = c.expected;
-        if (!c.alloc.isValid())
-            expected.insert(1, QStringLiteral("200|549|-32768|3|-"));
-        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"705\" ORDER BY spd_no")), expected) << c.name;
+        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"705\" ORDER BY spd_no")), c.expected) << c.name;
     }
 }
 

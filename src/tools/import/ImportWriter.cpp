@@ -367,7 +367,7 @@ private:
                 Skip(row, why);
                 continue;
             }
-            const int last = StationSpeedDialLast(*port);
+            const int last = SpeedDialLast(*port, 9);   // 9: a station without an allocation
             const QString numberText = Cell(row, 1);
             const double leading = ReadLeadingNumber(numberText);
             if (leading < 0 || leading > last || leading != std::trunc(leading)) {
@@ -426,15 +426,19 @@ private:
         return true;
     }
 
-    // Highest speed-dial number of a station: its allocation in blocks of ten, or 9 when
-    // none is set.
-    int StationSpeedDialLast(int port)
+    // Highest speed-dial number of a port's allocation in table 606, in blocks of ten;
+    // `unset` when none is stored or the stored value is no block count (255, -32768, a
+    // value beyond the 16 bits).
+    int SpeedDialLast(int port, int unset)
     {
         Recordset rs = gCustomerDb.OpenQuery(
             QStringLiteral("SELECT * FROM \"606\" WHERE port_no = ? ORDER BY rowid LIMIT 1"), {port});
-        if (!rs.IsOpen() || rs.IsEmpty() || rs.IsNull(1) || rs.Int(1) == 255)
-            return 9;
-        return static_cast<int>(rs.Int(1)) * 10 - 1;
+        if (!rs.IsOpen() || rs.IsEmpty())
+            return unset;
+        const qint64 blocks = rs.Int(1, -1);
+        if (blocks < 0 || blocks > 32767 || blocks == 255)
+            return unset;
+        return static_cast<int>(blocks * 10 - 1);
     }
 
     // ---- 705: the system speed-dial list ------------------------------------------------
@@ -445,15 +449,7 @@ private:
         const QStringList columns = Columns(mmc, 5);
         if (columns.isEmpty())
             return false;
-        int limit = 199;
-        {
-            Recordset rs = gCustomerDb.OpenQuery(
-                QStringLiteral("SELECT * FROM \"606\" WHERE port_no = ? ORDER BY rowid LIMIT 1"),
-                {SystemAllocationPort(gSystemKind)});
-            if (rs.IsOpen() && !rs.IsEmpty() && !rs.IsNull(1) && rs.Int(1) != -32768
-                && rs.Int(1) != 255)
-                limit = static_cast<int>(rs.Int(1)) * 10 - 1;
-        }
+        const int limit = SpeedDialLast(SystemAllocationPort(gSystemKind), 199);
         for (int row = FirstRow(); row < EndRow(); ++row) {
             if (!Continue(row))
                 return false;
