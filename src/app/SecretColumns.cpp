@@ -104,13 +104,6 @@ QString SecretMark(const QString& stored)
     return stored.trimmed().isEmpty() ? QString() : kSecretMark;
 }
 
-QString SecretMark(const QVariant& stored)
-{
-    if (!stored.isValid() || stored.isNull())
-        return {};
-    return SecretMark(stored.toString());
-}
-
 QSet<std::uint8_t> SecretMessageIds()
 {
     return CurrentSecretMessageIds().value_or(QSet<std::uint8_t>());

@@ -10,7 +10,6 @@
 
 #include <QSet>
 #include <QString>
-#include <QVariant>
 
 #include <cstdint>
 
@@ -23,9 +22,8 @@ bool IsSecretColumn(const QString& columnName);
 // The mark shown in place of a stored secret, as the passcode sheets show it.
 inline const QString kSecretMark = QStringLiteral("****");
 
-// What a window shows for a stored secret: the mark when one is stored, "" when the value
-// is Null or blank.
-QString SecretMark(const QVariant& stored);
+// What a window shows for a stored secret: the mark when one is stored, "" when it is
+// blank.
 QString SecretMark(const QString& stored);
 
 // The message ids whose records hold a secret column: every record map row of the
