@@ -42,30 +42,22 @@ bool Fail(const char* what, const QString& detail = {})
     return false;
 }
 
-// The resident memory's high-water mark of the process, in kB, from /proc.
-long PeakResidentKb()
+// A memory figure of the process in kB from /proc ("VmHWM:" the resident memory's
+// high-water mark, "VmRSS:" the resident memory now); -1 when it can't be read.
+long StatusKb(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLong();
     }
     return -1;
 }
 
-long ResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
+long PeakResidentKb() { return StatusKb("VmHWM:"); }
+long ResidentKb() { return StatusKb("VmRSS:"); }
 
 // Starts a new high-water mark at the present resident memory.
 void ResetPeak()

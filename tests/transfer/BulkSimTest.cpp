@@ -261,6 +261,19 @@ protected:
         gFileDialogHook = nullptr;
     }
 
+    // Download from System into a new file: Yes to the new-file question, the name, the
+    // new passcode, every item; the download's own closing message ends it.
+    void DownloadIntoNewFile(const QString& file)
+    {
+        gFileDialogHook = [file] { return file; };
+        {
+            ModalWatcher watcher = TransferDialogs();
+            AnswerBoxes({QMessageBox::Yes});
+            m_window->LinkMenuClick(2);
+        }
+        ASSERT_EQ(Boxes().last().title, Lang(2261)) << qPrintable(BoxTexts());
+    }
+
     // A group the process may give its files besides its own: any for the superuser, else
     // one it belongs to; -1 when there is none.
     static gid_t OtherGroup()
@@ -446,13 +459,7 @@ TEST_F(BulkSimTest, EveryTableOfAFullConfigurationComesBackTheSame)
     ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
 
     const QString file = QDir(UserDir()).filePath(QStringLiteral("fromsystem.tlm"));
-    gFileDialogHook = [file] { return file; };
-    {
-        ModalWatcher watcher = TransferDialogs();
-        AnswerBoxes({QMessageBox::Yes});
-        m_window->LinkMenuClick(2);
-    }
-    ASSERT_EQ(Boxes().last().title, Lang(2261)) << qPrintable(BoxTexts());
+    ASSERT_NO_FATAL_FAILURE(DownloadIntoNewFile(file));
     EXPECT_FALSE(Boxes().last().text.contains(Lang(2470))) << qPrintable(Boxes().last().text);
 
     m_filePasscode = QStringLiteral("12");
@@ -522,13 +529,7 @@ TEST_F(BulkSimTest, ASerialDownloadWithTheLogOnLogsNoSecret)
     ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
 
     const QString file = QDir(UserDir()).filePath(QStringLiteral("fromsystem.tlm"));
-    gFileDialogHook = [file] { return file; };
-    {
-        ModalWatcher watcher = TransferDialogs();
-        AnswerBoxes({QMessageBox::Yes});
-        m_window->LinkMenuClick(2);
-    }
-    ASSERT_EQ(Boxes().last().title, Lang(2261)) << qPrintable(BoxTexts());
+    ASSERT_NO_FATAL_FAILURE(DownloadIntoNewFile(file));
     m_window->LinkMenuClick(1);
     {
         Database db;
