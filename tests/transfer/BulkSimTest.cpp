@@ -261,6 +261,19 @@ protected:
         gFileDialogHook = nullptr;
     }
 
+    // The system holds a few rows in every table that travels (kind 30, country 1, 3.05).
+    void FillSimulatorConfiguration()
+    {
+        gSystemKind = 30;
+        gCountryId = 1;
+        gDbVersion = 305;
+        const std::vector<ConfigTable> tables = ConfigurationTables(
+            [](Database& layout, int mmc) { return SizeByFirstColumn(layout, mmc, 6, 4, 3); });
+        ASSERT_GT(tables.size(), 200u);
+        QString error;
+        ASSERT_TRUE(FillConfiguration(m_simFile, tables, &error)) << qPrintable(error);
+    }
+
     // Download from System into a new file: Yes to the new-file question, the name, the
     // new passcode, every item; the download's own closing message ends it.
     void DownloadIntoNewFile(const QString& file)
@@ -445,15 +458,7 @@ TEST_F(BulkSimTest, DownloadedFileUploadsWithVerification)
 TEST_F(BulkSimTest, EveryTableOfAFullConfigurationComesBackTheSame)
 {
     Watchdog watchdog(std::chrono::seconds(120));
-    // The system holds a few rows in every table that travels.
-    gSystemKind = 30;
-    gCountryId = 1;
-    gDbVersion = 305;
-    const std::vector<ConfigTable> tables = ConfigurationTables(
-        [](Database& layout, int mmc) { return SizeByFirstColumn(layout, mmc, 6, 4, 3); });
-    ASSERT_GT(tables.size(), 200u);
-    QString error;
-    ASSERT_TRUE(FillConfiguration(m_simFile, tables, &error)) << qPrintable(error);
+    ASSERT_NO_FATAL_FAILURE(FillSimulatorConfiguration());
     StartLan();
     OnLine();
     ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
@@ -490,13 +495,7 @@ TEST_F(BulkSimTest, EveryTableOfAFullConfigurationComesBackTheSame)
 TEST_F(BulkSimTest, ASerialDownloadWithTheLogOnLogsNoSecret)
 {
     Watchdog watchdog(std::chrono::seconds(300));
-    gSystemKind = 30;
-    gCountryId = 1;
-    gDbVersion = 305;
-    const std::vector<ConfigTable> tables = ConfigurationTables(
-        [](Database& layout, int mmc) { return SizeByFirstColumn(layout, mmc, 6, 4, 3); });
-    QString error;
-    ASSERT_TRUE(FillConfiguration(m_simFile, tables, &error)) << qPrintable(error);
+    ASSERT_NO_FATAL_FAILURE(FillSimulatorConfiguration());
     // Secrets in lower-case letters, which no other value of the configuration holds.
     struct Secret {
         const char* table;
