@@ -174,6 +174,18 @@ QString StationTag(const QString& number)
     return QStringLiteral("(") + AlignRight(number, 4) + QStringLiteral(")");
 }
 
+void ForEachPrintedPort(Recordset& plan, Recordset& rows, const std::function<void(const QString& number)>& print)
+{
+    const int count = rows.RecordCount();
+    rows.MoveFirst();
+    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(rows, 0);
+        const QString number = port ? TenantOneNumber(plan, *port) : QString();
+        if (!number.isEmpty())
+            print(number);
+    }
+}
+
 void PrintLabelPairs(Recordset& captions, Recordset& rows, const std::function<QString(int k)>& value)
 {
     const QString indent(7, QLatin1Char(' '));

@@ -85,6 +85,10 @@ bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRo
 QString TenantOneNumber(Recordset& plan, qint64 port);
 // "(" + the number right-aligned in four characters + ")".
 QString StationTag(const QString& number);
+// Walks the rows of a per-port table (port_no in column 0) in their order, as many as they
+// count at the start, calling print with each row's tenant-1 number (plan: table 724); rows
+// whose port has none are passed over.
+void ForEachPrintedPort(Recordset& plan, Recordset& rows, const std::function<void(const QString& number)>& print);
 // The settings of the record rows stands on as label pairs: for each position k from 1 to
 // its last whose first label (captions id 2k + 2) is not blank, the two labels (2k + 2,
 // 2k + 3) joined by "_" and filled to 20, " : " and value(k). An odd k starts a line of 7

@@ -31,15 +31,6 @@ protected:
     {
         Insert(gCustomerDb, QStringLiteral("724"), {port, 1, number, QVariant()});
     }
-
-    // The lines the writer wrote, without the title and the closing blank lines.
-    static QStringList Body(int mmc)
-    {
-        QStringList lines = Section(mmc);
-        if (lines.size() < 4)
-            return lines;
-        return lines.mid(1, lines.size() - 4);
-    }
 };
 
 TEST_F(Mmc300PrintTest, CodedSettingsInLabelPairsUnderTheStation)
@@ -51,7 +42,7 @@ TEST_F(Mmc300PrintTest, CodedSettingsInLabelPairsUnderTheStation)
     const auto pair = [](const char* label, const char* value) {
         return FillTo(QString::fromLatin1(label), 20) + QStringLiteral(" : ") + QString::fromLatin1(value);
     };
-    EXPECT_TEXT(Body(300), (QStringList{"( 201) ", Blanks(7) + FillTo(pair("Ring_Mode", "On"), 33) + pair("Hold_Tone", "Off"),
+    EXPECT_TEXT(SectionBody(300), (QStringList{"( 201) ", Blanks(7) + FillTo(pair("Ring_Mode", "On"), 33) + pair("Hold_Tone", "Off"),
                                         Blanks(7) + pair("Auto_Answer", "Off")}));
 }
 
@@ -59,7 +50,7 @@ TEST_F(Mmc300PrintTest, NumbersAndRunsCountPrintedStationsOnly)
 {
     // 301: unset (0 stored as 1 shown, 255 and Null as 1), 5 as 6; each entry filled to 8.
     Insert(gCustomerDb, "301", {0, 0, 255, QVariant(), 5, 29, 1});
-    EXPECT_TEXT(Body(301), (QStringList{"( 201) (1) 1   (2) 1   (3) 1   (4) 6   (5) 30  (6) 2   "}));
+    EXPECT_TEXT(SectionBody(301), (QStringList{"( 201) (1) 1   (2) 1   (3) 1   (4) 6   (5) 30  (6) 2   "}));
 
     // 302: seven printed stations give a line of five and one of two; port 2 is passed over.
     for (int port = 10; port < 16; ++port)
@@ -68,7 +59,7 @@ TEST_F(Mmc300PrintTest, NumbersAndRunsCountPrintedStationsOnly)
     Insert(gCustomerDb, "302", {2, 4});
     for (int port = 10; port < 16; ++port)
         Insert(gCustomerDb, "302", {port, port == 12 ? -32768 : port});
-    const QStringList lines = Body(302);
+    const QStringList lines = SectionBody(302);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TEXT(lines[0], "( 201) 1       ( 410) 11      ( 411) 12      ( 412) " + FillTo(Lang(10000), 8)
                               + "( 413) 14      ");
@@ -82,7 +73,7 @@ TEST_F(Mmc300PrintTest, CodedSettingAndDestinationRuns)
     Insert(gCustomerDb, "305", {1, 255});
     Insert(gCustomerDb, "305", {3, 9});  // no item text: printed as nothing
     Insert(gCustomerDb, "305", {2, 1});
-    EXPECT_TEXT(Body(305), (QStringList{"( 201) " + FillTo("Mode 1", 18) + "( 202) " + FillTo("Normal", 18) + "( 203) "
+    EXPECT_TEXT(SectionBody(305), (QStringList{"( 201) " + FillTo("Mode 1", 18) + "( 202) " + FillTo("Normal", 18) + "( 203) "
                                         + Blanks(18)}));
 
     // 306: the destination's tenant-1 number and the digits, joined by "-"; a port without a
@@ -90,7 +81,7 @@ TEST_F(Mmc300PrintTest, CodedSettingAndDestinationRuns)
     Insert(gCustomerDb, "306", {0, 1, QStringLiteral(" 99 ")});
     Insert(gCustomerDb, "306", {1, -32768, QStringLiteral("55")});
     Insert(gCustomerDb, "306", {3, 77, QVariant()});
-    EXPECT_TEXT(Body(306), (QStringList{"( 201) " + FillTo("202-99", 35) + "( 202) " + FillTo("55", 35), "( 203) " + Blanks(35)}));
+    EXPECT_TEXT(SectionBody(306), (QStringList{"( 201) " + FillTo("202-99", 35) + "( 202) " + FillTo("55", 35), "( 203) " + Blanks(35)}));
 }
 
 TEST_F(Mmc300PrintTest, ListsAndDestinations)
@@ -99,10 +90,10 @@ TEST_F(Mmc300PrintTest, ListsAndDestinations)
     Insert(gCustomerDb, "303", {0, 1, -32768, 2, 77});
     Insert(gCustomerDb, "303", {2, 1, 1, 1, 1});  // no tenant-1 number: not printed
     const QString none = Lang(10000);
-    EXPECT_TEXT(Body(303), QStringList{"( 201) List : " + FillTo("(1) 202", 12) + FillTo("(2) " + none, 12)
+    EXPECT_TEXT(SectionBody(303), QStringList{"( 201) List : " + FillTo("(1) 202", 12) + FillTo("(2) " + none, 12)
                                        + FillTo("(3) " + none, 12) + FillTo("(4) " + none, 12)});
     gSystemKind = 17;
-    EXPECT_TEXT(Body(303), QStringList{"( 201) List : " + FillTo("(1) 202", 12) + FillTo("(2) " + none, 12)});
+    EXPECT_TEXT(SectionBody(303), QStringList{"( 201) List : " + FillTo("(1) 202", 12) + FillTo("(2) " + none, 12)});
     gSystemKind = 30;
 
     // 2000 prints text 10001, never looked up in 724 (where port 2000 has a number).
@@ -110,7 +101,7 @@ TEST_F(Mmc300PrintTest, ListsAndDestinations)
     Insert(gCustomerDb, "308", {0, 2000});
     Insert(gCustomerDb, "308", {1, -32768});
     Insert(gCustomerDb, "308", {3, 2});  // port 2: no tenant-1 number
-    EXPECT_TEXT(Body(308), QStringList{"( 201) " + FillTo(Lang(10001), 8) + "( 202) " + FillTo(none, 8) + "( 203) "
+    EXPECT_TEXT(SectionBody(308), QStringList{"( 201) " + FillTo(Lang(10001), 8) + "( 202) " + FillTo(none, 8) + "( 203) "
                                        + FillTo(none, 8)});
 }
 
@@ -118,7 +109,7 @@ TEST_F(Mmc300PrintTest, PortSettingsOfThe310Range)
 {
     Insert(gCustomerDb, "310", {0, 255});
     Insert(gCustomerDb, "310", {1, 7});
-    EXPECT_TEXT(Body(310), QStringList{"( 201) 1   ( 202) 8   "});
+    EXPECT_TEXT(SectionBody(310), QStringList{"( 201) 1   ( 202) 8   "});
 
     // 320: stored 0 as 01, 8 as 09, 9 as 10, 255 as text 10000.
     Insert(gCustomerDb, "320", {0, 0});
@@ -126,25 +117,25 @@ TEST_F(Mmc300PrintTest, PortSettingsOfThe310Range)
     Insert(gCustomerDb, "320", {3, 9});
     Plan(4, "204");
     Insert(gCustomerDb, "320", {4, 255});
-    EXPECT_TEXT(Body(320), QStringList{"( 201) 01      ( 202) 09      ( 203) 10      ( 204) " + FillTo(Lang(10000), 8)});
+    EXPECT_TEXT(SectionBody(320), QStringList{"( 201) 01      ( 202) 09      ( 203) 10      ( 204) " + FillTo(Lang(10000), 8)});
 
     Items(312, {{1, "A"}, {2, "B"}, {10, "Ten"}});
     Captions(312, {{2, "One"}, {3, "Two"}, {4, "Three"}});
     Insert(gCustomerDb, "312", {0, 2, 255, 0});
-    EXPECT_TEXT(Body(312), QStringList{"( 201) " + FillTo("One: B", 15) + FillTo("Two: A", 15)});
+    EXPECT_TEXT(SectionBody(312), QStringList{"( 201) " + FillTo("One: B", 15) + FillTo("Two: A", 15)});
     gSystemKind = 17;
-    EXPECT_TEXT(Body(312), QStringList{"( 201) " + FillTo("One: B", 15) + FillTo("Two: A", 15) + "Three: Ten"});
+    EXPECT_TEXT(SectionBody(312), QStringList{"( 201) " + FillTo("One: B", 15) + FillTo("Two: A", 15) + "Three: Ten"});
     gCountryId = 1;
-    EXPECT_TEXT(Body(312), QStringList{"( 201) " + FillTo("One : B", 20)});
+    EXPECT_TEXT(SectionBody(312), QStringList{"( 201) " + FillTo("One : B", 20)});
 
     // 321: two entries a line; a missing one is text 10000; kinds other than 5-8 and 30-37
     // print entries 1 and 2 only.
     Insert(gCustomerDb, "321", {1, 1, QStringLiteral("Beta")});
     Insert(gCustomerDb, "321", {1, 0, QStringLiteral("Alpha")});
     Insert(gCustomerDb, "321", {2, 0, QStringLiteral("Hidden")});
-    EXPECT_TEXT(Body(321), QStringList{"( 202) " + FillTo("1 : Alpha", 35) + FillTo("2 : Beta", 35)});
+    EXPECT_TEXT(SectionBody(321), QStringList{"( 202) " + FillTo("1 : Alpha", 35) + FillTo("2 : Beta", 35)});
     gSystemKind = 30;
-    EXPECT_TEXT(Body(321), (QStringList{"( 202) " + FillTo("1 : Alpha", 35) + FillTo("2 : Beta", 35),
+    EXPECT_TEXT(SectionBody(321), (QStringList{"( 202) " + FillTo("1 : Alpha", 35) + FillTo("2 : Beta", 35),
                                         Blanks(7) + FillTo("3 : " + Lang(10000), 35) + FillTo("4 : " + Lang(10000), 35)}));
 }
 

@@ -98,13 +98,7 @@ void PrintTenantCells(PrintTexts& texts, Recordset& plan, Recordset& rows, int m
 void PrintStationList(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
 {
     QString line;
-    const int count = rows.RecordCount();
-    rows.MoveFirst();
-    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
-        const std::optional<qint64> port = NumberAt(rows, 0);
-        const QString number = port ? TenantOneNumber(plan, *port) : QString();
-        if (number.isEmpty())
-            continue;
+    ForEachPrintedPort(plan, rows, [&](const QString& number) {
         const QString label = StationLead(number);
         switch (mmc) {
         case 204:
@@ -130,7 +124,7 @@ void PrintStationList(PrintTexts& texts, Recordset& plan, Recordset& rows, int m
         default:
             break;
         }
-    }
+    });
     if (!line.isEmpty())
         PrintLine(line);
 }

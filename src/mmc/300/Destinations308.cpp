@@ -76,13 +76,7 @@ bool SaveDestinations308(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
 void PrintDestinations308(Recordset& plan, Recordset& rows)
 {
     QString line;
-    const int count = rows.RecordCount();
-    rows.MoveFirst();
-    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
-        const std::optional<qint64> port = NumberAt(rows, 0);
-        const QString number = port ? TenantOneNumber(plan, *port) : QString();
-        if (number.isEmpty())
-            continue;
+    ForEachPrintedPort(plan, rows, [&](const QString& number) {
         const QVariant stored = rows.Value(1);
         QString value;
         if (IsFixedDestination(stored))
@@ -92,7 +86,7 @@ void PrintDestinations308(Recordset& plan, Recordset& rows)
         if (value.isEmpty())
             value = GetLangText(kNoValueText);
         PrintRunEntry(line, StationTag(number) + QStringLiteral(" ") + FillTo(value, 8), 5);
-    }
+    });
     if (!line.isEmpty())
         PrintLine(line);
 }

@@ -146,13 +146,7 @@ bool SaveStationLists303(FlexGrid& grid)
 void PrintStationLists303(PrintTexts& texts, Recordset& plan, Recordset& rows)
 {
     const int count = gSystemKind == 17 || gSystemKind == 18 ? 2 : 4;
-    const int n = rows.RecordCount();
-    rows.MoveFirst();
-    for (int i = 0; i < n && !rows.Eof(); ++i, rows.MoveNext()) {
-        const std::optional<qint64> port = NumberAt(rows, 0);
-        const QString number = port ? TenantOneNumber(plan, *port) : QString();
-        if (number.isEmpty())
-            continue;
+    ForEachPrintedPort(plan, rows, [&](const QString& number) {
         QString line = StationTag(number) + QStringLiteral(" ") + GetTextById(texts.captions, 1) + QStringLiteral(" : ");
         for (int j = 1; j <= count; ++j) {
             const QVariant member = j < rows.FieldCount() ? rows.Value(j) : QVariant();
@@ -162,7 +156,7 @@ void PrintStationLists303(PrintTexts& texts, Recordset& plan, Recordset& rows)
             line += FillTo(QStringLiteral("(%1) ").arg(j) + station, 12);
         }
         PrintLine(line);
-    }
+    });
 }
 
 void PreviewStationLists303(PreviewPage& p)

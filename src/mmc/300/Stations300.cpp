@@ -174,13 +174,7 @@ bool SaveStationSettings300(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
 void PrintStationSettings300(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
 {
     QString line;
-    const int count = rows.RecordCount();
-    rows.MoveFirst();
-    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
-        const std::optional<qint64> port = NumberAt(rows, 0);
-        const QString number = port ? TenantOneNumber(plan, *port) : QString();
-        if (number.isEmpty())
-            continue;
+    ForEachPrintedPort(plan, rows, [&](const QString& number) {
         const QString prefix = StationTag(number) + QStringLiteral(" ");
         switch (mmc) {
         case 300:
@@ -206,7 +200,7 @@ void PrintStationSettings300(PrintTexts& texts, Recordset& plan, Recordset& rows
         default:
             break;
         }
-    }
+    });
     if (!line.isEmpty())
         PrintLine(line);
 }

@@ -121,13 +121,7 @@ bool SavePortSettings310(FlexGrid& grid, int mmc)
 void PrintPortSettings310(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
 {
     QString line;
-    const int count = rows.RecordCount();
-    rows.MoveFirst();
-    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
-        const std::optional<qint64> port = NumberAt(rows, 0);
-        const QString number = port ? TenantOneNumber(plan, *port) : QString();
-        if (number.isEmpty())
-            continue;
+    ForEachPrintedPort(plan, rows, [&](const QString& number) {
         const QString prefix = StationTag(number) + QStringLiteral(" ");
         const auto item = [&texts, &rows](int position, int unset) {
             const QVariant code = rows.Value(position);
@@ -176,7 +170,7 @@ void PrintPortSettings310(PrintTexts& texts, Recordset& plan, Recordset& rows, i
         default:
             break;
         }
-    }
+    });
     if (!line.isEmpty())
         PrintLine(line);
 }
