@@ -181,5 +181,99 @@ TEST_F(SheetKeysTest, EveryMainWindowAcceleratorRunsItsCommandOnce)
     }
 }
 
+// ---- Arrows ------------------------------------------------------------------------------
+
+class SheetArrowsTest : public SheetKeysTest {
+protected:
+    // Opens the MMC's item from the tree with a double-click, as the user does.
+    frmChild* OpenFromTree(int mmc)
+    {
+        SetMainState(2);
+        RefreshMmcTree();
+        QApplication::setActiveWindow(m_main);
+        MmcTreeView* tree = m_main->TreeView();
+        tree->expandAll();
+        QCoreApplication::processEvents();
+        QTreeWidgetItem* node = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const int index = TreeItemIndexOf(ItemIndexOfNodeKey(TreeNodeKey(*it)));
+            if (index >= 0 && gTreeItems.at(index).mmc_no == mmc)
+                node = *it;
+        }
+        if (!node)
+            return nullptr;
+        const QPoint at = tree->visualItemRect(node).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        return ActiveSheet();
+    }
+};
+
+TEST_F(SheetArrowsTest, FirstDownOnASheetOpenedFromTheTreeMovesToTheNextRow)
+{
+    // A loaded sheet's current cell is its header corner; the first Down goes on to the
+    // first row, and the view shows each step.
+    FixtureSheet(100);
+    SetItems({999, 100});
+    for (int mmc : {999, 100}) {
+        SCOPED_TRACE(mmc);
+        frmChild* sheet = OpenFromTree(mmc);
+        ASSERT_NE(sheet, nullptr);
+        // The wait box has gone: the main window is active again, the sheet grid focused.
+        QApplication::setActiveWindow(m_main);
+        QCoreApplication::processEvents();
+        FlexGridView& view = *sheet->grdFormView;
+        FlexGrid& grid = *sheet->grdForm;
+        ASSERT_EQ(QApplication::focusWidget(), &view);
+        const QModelIndex shown = view.currentIndex();
+        EXPECT_EQ(shown.isValid(), grid.IsDataCell(grid.Row(), grid.Col()));
+
+        QTest::keyClick(&view, Qt::Key_Down);
+        EXPECT_EQ(grid.Row(), shown.isValid() ? shown.row() + 1 : grid.FixedRows());
+        EXPECT_EQ(view.currentIndex().row(), grid.Row());
+        QTest::keyClick(&view, Qt::Key_Down);
+        EXPECT_EQ(view.currentIndex().row(), grid.Row());
+        EXPECT_EQ(grid.Row(), grid.FixedRows() + 1);
+    }
+}
+
+TEST_F(SheetArrowsTest, UpAndDownInAnOpenListStepThroughItsEntries)
+{
+    SetItems({999});
+    frmChild* sheet = OpenFromTree(999);
+    ASSERT_NE(sheet, nullptr);
+    QApplication::setActiveWindow(m_main);
+    FlexGridView& view = *sheet->grdFormView;
+    FlexGrid& grid = *sheet->grdForm;
+    const QPoint cell = view.visualRect(view.model()->index(2, 1)).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell);
+    QCoreApplication::processEvents();
+    auto* list = qobject_cast<QComboBox*>(view.editorWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->isEditable());
+    ASSERT_GE(list->count(), 3);
+    const int first = list->currentIndex();
+
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(view.editorWidget(), list);
+    EXPECT_EQ(list->currentIndex(), first + 1);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    ASSERT_EQ(view.editorWidget(), list);
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_EQ(list->currentIndex(), first + 2);
+    const QString chosen = list->currentText();
+    EXPECT_EQ(grid.Row(), 2);
+
+    // Enter takes the entry the arrows reached.
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.TextMatrix(2, 1), chosen);
+}
+
 }  // namespace
 }  // namespace tlm::test
