@@ -78,6 +78,8 @@ public:
     // Status bar panels 1-6 (5 date, 6 time).
     void SetStatusPanel(int panel, const QString& text);
     QString StatusPanel(int panel) const;
+    // The text the panel shows at its width: cut in the middle when it is wider.
+    QString StatusPanelShown(int panel) const;
 
     // The supervision timers of the link, disabled until SetLockOutTimer arms them:
     // tmrLockOut (58 s) and tmrAlive (55 s), intervals scaled by the link's timer setting;
