@@ -120,6 +120,9 @@ frmPrint::frmPrint(frmChild* sheet, QWidget* parent)
     if (sheet) {
         m_mmc = sheet->Mmc();
         m_form.CopySheet(*sheet);
+        // The preview shows this sheet: it goes when the sheet goes (Close All, a state
+        // switch, the sheet's own Close).
+        connect(sheet, &frmChild::Unloaded, this, &QWidget::close);
     }
     PrintForEachMMC(m_mmc);
     // Select Range is offered once the document needs more than one page; nothing turns

@@ -6,6 +6,7 @@
 #include "app/mduLogic.h"
 #include "print/PrintPreview.h"
 #include "print/ReportFrame.h"
+#include "print/frmPrint.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -192,6 +193,14 @@ void ReportForEachMMC(std::int32_t mmc, std::uint8_t reportGroup, std::uint8_t r
     if (reportGroup > 3 || reportNumber > 13)
         return;
     frmReport::Instance()->ShowReport(mmc, reportGroup, reportNumber);
+}
+
+void CloseFileViews()
+{
+    if (frmReport* report = frmReport::Existing())
+        report->close();
+    if (frmPrint* preview = frmPrint::Instance())
+        preview->close();
 }
 
 }  // namespace tlm

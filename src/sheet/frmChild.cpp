@@ -708,6 +708,7 @@ void frmChild::Unload()
         if (frmChild* next = NextFrontSheet(this))
             TakeSheetState(next);
     }
+    emit Unloaded();
 }
 
 void frmChild::UnloadWindow()

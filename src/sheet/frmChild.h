@@ -138,6 +138,10 @@ public:
     void grdToll_KeyPressEdit(int row, int col, int& keyAscii);
     void grdToll_AfterEdit(int row, int col);
 
+signals:
+    // The window was unloaded: what shows this sheet elsewhere (its print preview) goes.
+    void Unloaded();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
