@@ -225,6 +225,40 @@ TEST_F(LinkSetupDevicesTest, TheCommLogSwitchStoresTheSettingAndShowsWhereTheLog
     EXPECT_FALSE(gCommLogOn);
 }
 
+// The set-up's labels follow the link kind chosen: the site and its number or address
+// for a modem or LAN link only, the hint on dialled numbers for the modem; beside the log
+// switch, the links the log is written for (a LAN link writes none).
+TEST_F(LinkSetupDevicesTest, LabelsFollowTheLinkKind)
+{
+    ASSERT_TRUE(gLinkInfoDb.Execute(QStringLiteral(
+        "INSERT INTO comm_info (address, port, kind) VALUES ('Head office', '10.0.0.5', 1)")));
+    gIpAddr = QStringLiteral("10.0.0.5");
+    frmLink dialog;
+    dialog.show();
+    EXPECT_TRUE(dialog.lblCommLogNote->isVisible());
+    EXPECT_EQ(dialog.lblCommLogNote->text(), Lang(2509));
+    struct Case {
+        int kind;
+        bool site;         // Site and its number or address usable
+        int numberLabel;   // text of the number's label
+        bool modemHint;
+    };
+    // LAN first: leaving it, its "IP Address" doesn't stay behind.
+    const Case cases[] = {{2, true, 216, false}, {0, false, 210, false}, {1, true, 210, true}, {2, true, 216, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        dialog.optLink[c.kind]->click();
+        EXPECT_EQ(dialog.Label3->isEnabled(), c.site);
+        EXPECT_EQ(dialog.lblAddr->isEnabled(), c.site);
+        EXPECT_EQ(dialog.Label4->isEnabled(), c.site);
+        EXPECT_EQ(dialog.lblTel->isEnabled(), c.site);
+        EXPECT_EQ(dialog.Label4->text(), Lang(c.numberLabel));
+        EXPECT_EQ(dialog.Label5[0]->isVisible(), c.modemHint);
+        EXPECT_EQ(dialog.Label5[1]->isVisible(), c.modemHint);
+    }
+    gIpAddr.clear();
+}
+
 TEST_F(LinkSetupDevicesTest, CloseAsksWhenTheDeviceOrTheLogSwitchChanged)
 {
     struct Case {
