@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QTest>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -521,6 +522,38 @@ TEST_F(KeyLabelWindowTest, PrintWritesThePageAndKeepsTheMargins)
     EXPECT_EQ(again->txtInfo[4]->text(), QStringLiteral("5"));
     EXPECT_EQ(again->txtInfo[5]->text(), QStringLiteral("3"));
     EXPECT_EQ(again->grdPrint[1]->TextMatrix(1, 1), QString());
+}
+
+// The first time the window opens (no margin stored yet) its margins are 0 mm and the
+// labels print at once; a margin typed is kept for the next window, printed or not.
+TEST_F(KeyLabelWindowTest, MarginsStartAtZeroAndAreKeptOnceChanged)
+{
+    frmKeyPrint* w = OpenLabels(723, 8, {QStringLiteral("A")}, 0);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    EXPECT_EQ(w->txtInfo[4]->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->txtInfo[5]->text(), QStringLiteral("0"));
+    const int boxes = int(Boxes().size());
+    w->cmdButton_Click(4);
+    EXPECT_EQ(Boxes().size(), boxes);
+    EXPECT_EQ(m_printerChosen, 1);
+    EXPECT_TRUE(QFile::exists(m_pdf));
+
+    // Typed, then the window closed without a print.
+    for (QLineEdit* box : {w->txtInfo[4], w->txtInfo[5]}) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, box == w->txtInfo[4] ? QStringLiteral("7") : QStringLiteral("12"));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    AnswerBoxes({QMessageBox::No});
+    w->close();
+    delete m_window.data();
+    frmKeyPrint* again = OpenLabels(723, 8, {QStringLiteral("A")}, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->txtInfo[4]->text(), QStringLiteral("7"));
+    EXPECT_EQ(again->txtInfo[5]->text(), QStringLiteral("12"));
+    EXPECT_EQ(m_printerChosen, 1);
 }
 
 // The 8-key keyset type of the reference data gives the key sheets of 8 keys that open the
