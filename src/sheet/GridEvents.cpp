@@ -740,6 +740,9 @@ void frmChild::grdForm_AfterEdit(int row, int col)
     } else {
         CheckAfterEdit(mmc, row, col);
     }
+    // The card configuration's port grid shows the ports of the card the slot holds now.
+    if (mmc == 999)
+        SetCellEditable(mmc, row, col);
     if (gCellValid)
         gSheetModified = true;
 }
