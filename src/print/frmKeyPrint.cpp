@@ -66,15 +66,12 @@ QString OptionKey()
     return kRegKeyBase + kSectionOption;
 }
 
-// The two margins, by their setting names; before the first is stored a margin is 0 mm:
-// the page as the layout places it, which prints at once.
+// The two margins, by their setting names; a margin never stored reads as an empty box.
 const char* const kMarginSettings[2] = {"TOPMARGIN", "LEFTMARGIN"};
 
 QString StoredMargin(int margin)
 {
-    const QString stored =
-        GetRegString(RegRoot::LocalMachine, OptionKey(), QString::fromLatin1(kMarginSettings[margin])).trimmed();
-    return stored.isEmpty() ? QStringLiteral("0") : stored;
+    return GetRegString(RegRoot::LocalMachine, OptionKey(), QString::fromLatin1(kMarginSettings[margin]));
 }
 
 void StoreMargin(int margin, const QString& text)

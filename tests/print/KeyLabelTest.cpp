@@ -524,27 +524,31 @@ TEST_F(KeyLabelWindowTest, PrintWritesThePageAndKeepsTheMargins)
     EXPECT_EQ(again->grdPrint[1]->TextMatrix(1, 1), QString());
 }
 
-// The first time the window opens (no margin stored yet) its margins are 0 mm and the
-// labels print at once; a margin typed is kept for the next window, printed or not.
-TEST_F(KeyLabelWindowTest, MarginsStartAtZeroAndAreKeptOnceChanged)
+// The first time the window opens (no margin stored yet) its margin boxes are empty and
+// Print asks for numbers; a margin typed is kept for the next window, printed or not.
+TEST_F(KeyLabelWindowTest, MarginsTypedAreKeptWithoutAPrint)
 {
     frmKeyPrint* w = OpenLabels(723, 8, {QStringLiteral("A")}, 0);
     ASSERT_NE(w, nullptr);
     w->show();
-    EXPECT_EQ(w->txtInfo[4]->text(), QStringLiteral("0"));
-    EXPECT_EQ(w->txtInfo[5]->text(), QStringLiteral("0"));
-    const int boxes = int(Boxes().size());
+    EXPECT_EQ(w->txtInfo[4]->text(), QString());
+    EXPECT_EQ(w->txtInfo[5]->text(), QString());
     w->cmdButton_Click(4);
-    EXPECT_EQ(Boxes().size(), boxes);
-    EXPECT_EQ(m_printerChosen, 1);
-    EXPECT_TRUE(QFile::exists(m_pdf));
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_TRUE(Boxes().last().text.startsWith(Lang(2192)));
+    EXPECT_EQ(m_printerChosen, 0);
 
-    // Typed, then the window closed without a print.
-    for (QLineEdit* box : {w->txtInfo[4], w->txtInfo[5]}) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, box == w->txtInfo[4] ? QStringLiteral("7") : QStringLiteral("12"));
-        QTest::keyClick(box, Qt::Key_Return);
+    // Typed, then the window closed without a print; a box left holding a letter keeps
+    // nothing.
+    struct Typed {
+        QLineEdit* box;
+        const char* text;
+    };
+    for (const Typed& t : {Typed{w->txtInfo[4], "7"}, Typed{w->txtInfo[5], "12"}, Typed{w->txtInfo[5], "x"}}) {
+        t.box->setFocus();
+        t.box->selectAll();
+        QTest::keyClicks(t.box, QString::fromLatin1(t.text));
+        QTest::keyClick(t.box, Qt::Key_Return);
     }
     AnswerBoxes({QMessageBox::No});
     w->close();
@@ -553,7 +557,7 @@ TEST_F(KeyLabelWindowTest, MarginsStartAtZeroAndAreKeptOnceChanged)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->txtInfo[4]->text(), QStringLiteral("7"));
     EXPECT_EQ(again->txtInfo[5]->text(), QStringLiteral("12"));
-    EXPECT_EQ(m_printerChosen, 1);
+    EXPECT_EQ(m_printerChosen, 0);
 }
 
 // The 8-key keyset type of the reference data gives the key sheets of 8 keys that open the
