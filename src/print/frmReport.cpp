@@ -124,7 +124,7 @@ void frmReport::Form_Load()
 {
     setWindowTitle(GetLangText(kTextCaption));
     auto* bar = new QMenuBar(this);
-    QMenu* mnuPrint = bar->addMenu(GetLangText(kTextPrint));
+    QMenu* mnuPrint = AddPreviewMenu(*bar);
     const int texts[3] = {kTextPrint, kTextPageSetup, kTextCancel};
     for (int i = 0; i < 3; ++i) {
         mnuPrint1[i] = mnuPrint->addAction(GetLangText(texts[i]));
@@ -132,7 +132,7 @@ void frmReport::Form_Load()
     }
     preview = AddPreviewPane(*this, bar, Printer(), vpPrint);
 
-    resize(kWidth, kHeight);
+    SizePreviewWindow(*this, Printer(), QSize(kWidth, kHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - frameGeometry().width()) / 2,
