@@ -620,6 +620,17 @@ QString mdiOmbri::StatusPanel(int panel) const
     return QString();
 }
 
+void mdiOmbri::ShowStatusMessage(const QString& text)
+{
+    constexpr int kShownMs = 5000;
+    statusBar()->showMessage(text, kShownMs);
+}
+
+QString mdiOmbri::StatusMessage() const
+{
+    return statusBar()->currentMessage();
+}
+
 void mdiOmbri::UpdateClock()
 {
     const QLocale locale;
