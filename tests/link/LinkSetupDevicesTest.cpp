@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -320,24 +321,6 @@ TEST_F(LinkSetupDevicesTest, APtyMadeForTheCheckIsListedAndALinkOnGoesThroughIt)
     gLinkKind = 2;
     auto* window = new mdiOmbri();
     window->show();
-
-    {
-        frmLink dialog(window);
-        dialog.show();
-        dialog.optLink[0]->click();
-        dialog.cboPort->setCurrentIndex(2);
-        EXPECT_EQ(dialog.ChosenDevice(), sim.ToolDevice());
-        EXPECT_EQ(dialog.cboDevice->currentText(), sim.ToolDevice() + QStringLiteral("  ") + Lang(2501));
-        Snap(QStringLiteral("link-setup-pty"));
-        dialog.cboDevice->showPopup();
-        Snap(QStringLiteral("link-setup-devices"));
-        dialog.cboDevice->hidePopup();
-        dialog.cmdOk_Click();
-    }
-    EXPECT_EQ(gLinkKind, 0);
-    EXPECT_EQ(gComPort, 3);
-    EXPECT_EQ(SerialDevicePath(3), sim.ToolDevice());
-
     ModalWatcher watcher([passcode](QWidget* modal) {
         if (auto* dialog = qobject_cast<frmPW*>(modal)) {
             QTimer::singleShot(0, dialog, [dialog, passcode] {
@@ -346,14 +329,46 @@ TEST_F(LinkSetupDevicesTest, APtyMadeForTheCheckIsListedAndALinkOnGoesThroughIt)
             });
         }
     });
-    window->LinkMenuClick(0);
-    EXPECT_EQ(gMainState, 4) << qPrintable(sim.Log());
-    EXPECT_TRUE(gOnLine);
-    EXPECT_EQ(LinkPort::Instance().Serial().Device(), sim.ToolDevice());
-    Snap(QStringLiteral("linked-through-pty"));
-    window->LinkMenuClick(1);
-    EXPECT_FALSE(gOnLine);
-    EXPECT_FALSE(LinkPort::Instance().IsSerialOpen());
+
+    // The log switch holds from the link on that follows the set-up's OK: on, the serial
+    // link writes its log; off, it writes none.
+    for (const bool log : {true, false}) {
+        SCOPED_TRACE(log ? "log on" : "log off");
+        QFile::remove(CommLogPath());
+        {
+            frmLink dialog(window);
+            dialog.show();
+            dialog.optLink[0]->click();
+            dialog.cboPort->setCurrentIndex(2);
+            dialog.chkCommLog->setChecked(log);
+            EXPECT_EQ(dialog.ChosenDevice(), sim.ToolDevice());
+            EXPECT_EQ(dialog.cboDevice->currentText(), sim.ToolDevice() + QStringLiteral("  ") + Lang(2501));
+            if (log) {
+                Snap(QStringLiteral("link-setup-pty"));
+                dialog.cboDevice->showPopup();
+                Snap(QStringLiteral("link-setup-devices"));
+                dialog.cboDevice->hidePopup();
+            }
+            dialog.cmdOk_Click();
+        }
+        EXPECT_EQ(gLinkKind, 0);
+        EXPECT_EQ(gComPort, 3);
+        EXPECT_EQ(SerialDevicePath(3), sim.ToolDevice());
+
+        window->LinkMenuClick(0);
+        EXPECT_EQ(gMainState, 4) << qPrintable(sim.Log());
+        EXPECT_TRUE(gOnLine);
+        EXPECT_EQ(LinkPort::Instance().Serial().Device(), sim.ToolDevice());
+        if (log)
+            Snap(QStringLiteral("linked-through-pty"));
+        window->LinkMenuClick(1);
+        EXPECT_FALSE(gOnLine);
+        EXPECT_FALSE(LinkPort::Instance().IsSerialOpen());
+        QFile file(CommLogPath());
+        EXPECT_EQ(file.exists(), log);
+        if (log && file.open(QIODevice::ReadOnly))
+            EXPECT_TRUE(file.readAll().contains(")S : 05 "));  // the bid the link began with
+    }
     delete window;
     ForgetLinkedSystemPasscode();
 }
