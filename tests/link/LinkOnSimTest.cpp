@@ -145,6 +145,17 @@ protected:
         m_dialogSeen = watcher.Seen().contains(QStringLiteral("tlm::frmPW"));
     }
 
+    // The customer file opened off-line, behind its empty passcode.
+    void OpenOffLine(const QString& path)
+    {
+        gDbPath = path;
+        ModalWatcher open([](QWidget* modal) {
+            if (auto* dialog = qobject_cast<frmPW*>(modal))
+                QTimer::singleShot(0, dialog, [dialog] { dialog->cmdOk_Click(); });
+        });
+        ShowPasscodeDialog(m_window);
+    }
+
     // Opens the MMC sheet of the tree item of mmc.
     bool OpenSheet(int mmc)
     {
@@ -335,8 +346,6 @@ TEST_F(LinkOnSimTest, AdminLogInEndsWhenTheSystemOpensNoMmc)
     EXPECT_EQ(LinkPort::Instance().TcpState(), TCP_STATE_CLOSED);
 }
 
-// Going on-line from an open customer file puts the work database in its place; when the
-// link or the log-in does not come through, the file is open again as it was.
 // The report window shows what the open file holds: it goes when the file does, on File
 // Close (before another file is opened) and when the link puts the system's data in its
 // place.
@@ -348,14 +357,7 @@ TEST_F(LinkOnSimTest, TheReportWindowGoesWithItsFile)
     StartLan();
     for (const char* way : {"File Close", "On-Line"}) {
         SCOPED_TRACE(way);
-        gDbPath = path;
-        {
-            ModalWatcher open([](QWidget* modal) {
-                if (auto* dialog = qobject_cast<frmPW*>(modal))
-                    QTimer::singleShot(0, dialog, [dialog] { dialog->cmdOk_Click(); });
-            });
-            ShowPasscodeDialog(m_window);
-        }
+        OpenOffLine(path);
         ASSERT_EQ(gMainState, 2);
         m_window->ReportMenuClick(1, 0);   // Extension List
         ASSERT_NE(frmReport::Existing(), nullptr);
@@ -374,6 +376,8 @@ TEST_F(LinkOnSimTest, TheReportWindowGoesWithItsFile)
     }
 }
 
+// Going on-line from an open customer file puts the work database in its place; when the
+// link or the log-in does not come through, the file is open again as it was.
 TEST_F(LinkOnSimTest, OnLineThatDoesNotComeThroughGivesTheOpenFileBack)
 {
     Watchdog watchdog(std::chrono::seconds(90));
@@ -397,15 +401,7 @@ TEST_F(LinkOnSimTest, OnLineThatDoesNotComeThroughGivesTheOpenFileBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The file opened off-line, behind its empty passcode.
-        gDbPath = path;
-        {
-            ModalWatcher open([](QWidget* modal) {
-                if (auto* dialog = qobject_cast<frmPW*>(modal))
-                    QTimer::singleShot(0, dialog, [dialog] { dialog->cmdOk_Click(); });
-            });
-            ShowPasscodeDialog(m_window);
-        }
+        OpenOffLine(path);
         ASSERT_EQ(gMainState, 2);
         ASSERT_EQ(gCustomerDb.Path(), path);
         const QVector<TreeItem> tree = gTreeItems;

@@ -239,6 +239,16 @@ protected:
         return m_window;
     }
 
+    // The window closed without saving its labels, then the labels of the 8-key keyset A
+    // opened afresh.
+    frmKeyPrint* ReopenWithoutSaving(frmKeyPrint* w)
+    {
+        AnswerBoxes({QMessageBox::No});
+        w->close();
+        delete m_window.data();
+        return OpenLabels(723, 8, {QStringLiteral("A")}, 0);
+    }
+
     static void Exec(const QString& sql, const SqlParams& params = {})
     {
         ASSERT_TRUE(gCustomerDb.Execute(sql, params)) << qPrintable(gCustomerDb.LastError());
@@ -514,10 +524,7 @@ TEST_F(KeyLabelWindowTest, PrintWritesThePageAndKeepsTheMargins)
     EXPECT_TRUE(w->Modified());
     EXPECT_EQ(Stored(QStringLiteral("sys_key"), 0), QStringList());
 
-    AnswerBoxes({QMessageBox::No});
-    w->close();
-    delete m_window.data();
-    frmKeyPrint* again = OpenLabels(723, 8, {QStringLiteral("A")}, 0);
+    frmKeyPrint* again = ReopenWithoutSaving(w);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->txtInfo[4]->text(), QStringLiteral("5"));
     EXPECT_EQ(again->txtInfo[5]->text(), QStringLiteral("3"));
@@ -550,10 +557,7 @@ TEST_F(KeyLabelWindowTest, MarginsTypedAreKeptWithoutAPrint)
         QTest::keyClicks(t.box, QString::fromLatin1(t.text));
         QTest::keyClick(t.box, Qt::Key_Return);
     }
-    AnswerBoxes({QMessageBox::No});
-    w->close();
-    delete m_window.data();
-    frmKeyPrint* again = OpenLabels(723, 8, {QStringLiteral("A")}, 0);
+    frmKeyPrint* again = ReopenWithoutSaving(w);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->txtInfo[4]->text(), QStringLiteral("7"));
     EXPECT_EQ(again->txtInfo[5]->text(), QStringLiteral("12"));

@@ -161,19 +161,6 @@ TEST_F(SheetCommandsTest, AFailedSendLeavesTheSheetUnsentSoCloseAsks)
     EXPECT_EQ(gSheetCount, 0);
 }
 
-TEST_F(SheetCommandsTest, SaveOffLineSaysInTheStatusBarThatTheSheetIsInTheFile)
-{
-    FixtureSheet(750);
-    SetItems({750});
-    frmChild* sheet = Open(750);
-    ASSERT_NE(sheet, nullptr);
-    gSheetModified = true;
-    sheet->ExcutetbrChildFunction(1);
-    EXPECT_EQ(m_saves, QVector<int>{750});
-    EXPECT_EQ(m_main->StatusMessage(), Lang(6030));
-    EXPECT_TRUE(m_calls.isEmpty() || Calls(QStringLiteral("UploadMmcTable")).isEmpty());
-}
-
 TEST_F(SheetCommandsTest, SavingMmc8455OffLineWithARestartReloadsIt)
 {
     FixtureSheet(8455);
@@ -185,6 +172,7 @@ TEST_F(SheetCommandsTest, SavingMmc8455OffLineWithARestartReloadsIt)
     sheet->ExcutetbrChildFunction(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(m_saves, QVector<int>{8455});
+    EXPECT_EQ(m_main->StatusMessage(), Lang(6030));  // saved to the file, off-line
     EXPECT_EQ(m_loads, (QVector<int>{8455, 8455}));
     EXPECT_EQ(Sheets().size(), 1);
     EXPECT_NE(ActiveSheet(), sheet);
