@@ -1,6 +1,7 @@
 #include "app/MainState.h"
 
 #include "app/MmcTree.h"
+#include "app/Services.h"
 #include "app/mdiOmbri.h"
 #include "app/mduDefine.h"
 #include "app/mduLogic.h"
@@ -85,6 +86,7 @@ void SetMainState(std::uint8_t state)
     // it stays.
     if (gSheetCount != 0 && !CloseAllSheets())
         return;
+    CloseFileViews();
 
     const std::int16_t shownVersion = gOnLine ? gSystemVersion : gDbVersion;
 

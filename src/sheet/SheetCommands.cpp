@@ -194,6 +194,20 @@ void frmChild::BringToFront()
 
 // ---- Save --------------------------------------------------------------------------------------
 
+namespace {
+
+constexpr int kTextSavedToFile = 6030;
+constexpr int kTextSavedAndSent = 6031;
+
+// The status bar's note that the save went through.
+void ShowSaved(int text)
+{
+    if (mdiOmbri* main = mdiOmbri::Instance())
+        main->ShowStatusMessage(GetLangText(text));
+}
+
+}  // namespace
+
 void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex)
 {
     // Closing an open cell editor puts the text being typed through its after-edit check.
@@ -211,11 +225,13 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
 
     if (!gOnLine) {
         HideWaitMessage();
+        ShowSaved(kTextSavedToFile);
         if (mmc == 8455 && gResetRequired)
             ExcutetbrChildFunction(18);
         return;
     }
 
+    bool sent = false;
     QVector<int> sendList;
     if (mmc == 750)
         sendList = {899, 750};
@@ -238,11 +254,13 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
             HideWaitMessage();
             return;
         }
+        sent = true;
         if (mmc == 811 || mmc == 812 ||
             ((mmc == 830 || mmc == 8301 || mmc == 8455) && gResetRequired)) {
             gOnLine = false;
             LinkOff();
             HideWaitMessage();
+            ShowSaved(kTextSavedAndSent);
             return;
         }
         if (mmc == 315)
@@ -253,6 +271,7 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
         gSheetSent = true;
     }
     HideWaitMessage();
+    ShowSaved(sent ? kTextSavedAndSent : kTextSavedToFile);
 }
 
 // ---- Print ---------------------------------------------------------------------------------------
