@@ -34,7 +34,7 @@ TEST(PreviewDispatchTest, FormatterOfEachMmcFollowsTheRowOrder)
         Formatter formatter;
     };
     const Case cases[] = {
-        {106, &PrintDataOfMmc_100}, {433, nullptr},  {3041, nullptr}, {8455, nullptr}, {8362, nullptr},
+        {106, &PrintDataOfMmc_100}, {433, &PrintDataOfMmc_300},  {3041, &PrintDataOfMmc_300}, {8455, nullptr}, {8362, nullptr},
         {720, &PrintDataOfMmc_720}, {739, &PrintDataOfMmc_720}, {7261, &PrintDataOfMmc_720},
         {740, nullptr},  {849, nullptr},
         {850, &PrintDataOfMmc_850}, {900, &PrintDataOfMmc_850}, {990, &PrintDataOfMmc_850},
