@@ -39,7 +39,6 @@ namespace tlm {
 namespace {
 
 constexpr int kListingPort = 2000;
-constexpr int kAllEntryText = 8612;
 constexpr int kFirstMapColumn = 2;
 
 // The working table of one sheet, and the frame's listing it holds the positions of.
@@ -78,13 +77,6 @@ int WrittenBytes(int mmc)
     if (mmc == 314 && gSystemKind >= 19 && gSystemKind <= 21)
         return 20;
     return PortBitBytesPerMap(mmc, gSystemKind);
-}
-
-bool IsAllEntry(const QComboBox* group, int groupIndex)
-{
-    if (!group || groupIndex < 0 || groupIndex >= group->count())
-        return false;
-    return TrimBlanks(group->itemText(groupIndex)) == TrimBlanks(GetLangText(kAllEntryText));
 }
 
 // The numbers of table 724 in the tenant's column, by port (trimmed, blank ones left out).

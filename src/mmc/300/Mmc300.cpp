@@ -3,6 +3,7 @@
 #include "mmc/300/Stations300.h"
 
 #include "platform/FlexGrid.h"
+#include "sheet/EntryBitMaps.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"
 #include "sheet/MmcRanges.h"
@@ -26,6 +27,8 @@ void LoadSheetMmc300(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
         LoadStationLists303(grid, tenantIndex);
     else if (mmc == 308 || mmc == 309)
         LoadDestinations308(grid, mmc, tenantIndex);
+    else if (mmc == 3041)
+        LoadEntryBitMap(*sheet, mmc, groupIndex);
     // 307 and any other number: the sheet keeps its layout as drawn.
 }
 
@@ -43,6 +46,8 @@ bool SaveSheetMmc300(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
         return SaveStationLists303(grid);
     if (mmc == 308 || mmc == 309)
         return SaveDestinations308(grid, mmc, tenantIndex);
+    if (mmc == 3041)
+        return SaveEntryBitMap(*sheet, mmc, groupIndex);
     // 307 and any other number: nothing to write.
     return true;
 }

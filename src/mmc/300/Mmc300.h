@@ -7,6 +7,7 @@
 //   BitMaps304.cpp   304, 314, 433            a station's bit map over ports
 //   Lists303.cpp     303                      lists of up to five stations
 //   Destinations308.cpp  308, 309             a destination a port, or a fixed choice
+//   sheet/EntryBitMaps.cpp  3041              an entry's bit maps (shared with 3141)
 // 307 and any other number without a case is neither read nor written.
 
 #include "platform/Database.h"

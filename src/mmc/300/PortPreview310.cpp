@@ -1,5 +1,6 @@
-// The preview of the per-port sheets 308, 309, 310, 312 and 316-321 (their loaders and print
-// file are the 310 range's, and 308's and 309's this range's).
+// The preview of the per-port sheets 308, 309, 310, 312, 316-321 and 324, and of the entry
+// bit maps of 3041 (their loaders and print file are the 310 range's, and 308's, 309's and
+// 3041's this range's).
 
 #include "mmc/300/Stations300.h"
 
@@ -60,6 +61,31 @@ void PreviewPortSheet310(PreviewPage& p, int mmc)
         break;
     case 321:
         titled(1, QStringLiteral(":"), 21);
+        break;
+    case 324: {
+        // Every row, hidden or not: the card line from the caption row, then a line a port.
+        const int caption = p.FirstRow();
+        if (caption >= p.EndRow())
+            break;
+        p.Out(QStringLiteral("( C") + TrimBlanks(p.form.tenantText) + QStringLiteral("-S") + TrimBlanks(p.form.groupText)
+              + QStringLiteral(") ") + p.Cell(caption, 2) + QStringLiteral(" : ") + p.Cell(caption, 3));
+        for (int r = caption + 1; r < p.EndRow(); ++r) {
+            const QString position = p.Cell(r, 1);
+            p.Out(FillTo((position.size() < 2 ? QStringLiteral("0") : QString()) + position + QStringLiteral("-") + p.Cell(r, 2), 7)
+                  + QStringLiteral(" : ") + p.Cell(r, 3));
+        }
+        break;
+    }
+    case 3041:
+        p.Out(p.GroupTitle());
+        for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+            if (p.Shown(r))
+                p.Append(QStringLiteral("(") + AlignRight(p.Cell(r, 0), 3) + QStringLiteral(") ") + p.Cell(0, 1)
+                             + QStringLiteral(": ") + FillTo(p.Cell(r, 1), 7) + p.Cell(0, 2) + QStringLiteral(": ")
+                             + FillTo(p.Cell(r, 2), 12),
+                         2);
+        }
+        p.Flush();
         break;
     default:
         break;

@@ -45,7 +45,7 @@ bool SaveDestinations308(FlexGrid& grid, int mmc, std::int16_t tenantIndex);
 void PrintDestinations308(Recordset& plan, Recordset& rows);
 
 // ---- The per-port lists of 308-321 --------------------------------------------------------
-// The preview of 308, 309, 310, 312 and 316-321.
+// The preview of 308, 309, 310, 312, 316-321, 324 and 3041.
 void PreviewPortSheet310(PreviewPage& p, int mmc);
 
 // Hides the columns of the 300 sheet that the data's version, country and options leave

@@ -3,6 +3,7 @@
 #include "mmc/310/Settings310.h"
 
 #include "platform/FlexGrid.h"
+#include "sheet/EntryBitMaps.h"
 #include "sheet/MmcRanges.h"
 #include "sheet/PrintSection.h"
 #include "sheet/frmChild.h"
@@ -14,12 +15,19 @@ void LoadSheetMmc310(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return;
-    (void)groupIndex;
     FlexGrid& grid = *sheet->grdForm;
     if (IsPortSetting310(mmc))
         LoadPortSettings310(grid, mmc, tenantIndex);
+    else if (mmc == 315)
+        LoadPair315(grid, tenantIndex);
+    else if (mmc == 316)
+        LoadTargets316(grid, tenantIndex);
     else if (mmc == 321)
         LoadEntries321(grid, tenantIndex);
+    else if (mmc == 324)
+        LoadCardPorts324(*sheet, tenantIndex, groupIndex);
+    else if (mmc == 3141)
+        LoadEntryBitMap(*sheet, mmc, groupIndex);
     // 311, 313, 322, 323, 3121 and any other number: the sheet keeps its layout as drawn.
 }
 
@@ -28,13 +36,19 @@ bool SaveSheetMmc310(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return false;
-    (void)tenantIndex;
-    (void)groupIndex;
     FlexGrid& grid = *sheet->grdForm;
     if (IsPortSetting310(mmc))
         return SavePortSettings310(grid, mmc);
+    if (mmc == 315)
+        return SavePair315(grid, tenantIndex);
+    if (mmc == 316)
+        return SaveTargets316(grid, tenantIndex);
     if (mmc == 321)
         return SaveEntries321(grid);
+    if (mmc == 324)
+        return SaveCardPorts324(*sheet, tenantIndex, groupIndex);
+    if (mmc == 3141)
+        return SaveEntryBitMap(*sheet, mmc, groupIndex);
     return true;
 }
 
@@ -43,6 +57,8 @@ void PrintFileMmc310(Recordset& rows, std::int16_t& mmc)
     RunPrintSection(rows, mmc, [&rows, mmc](PrintTexts& texts, Recordset& plan) {
         if (IsPortSetting310(mmc))
             PrintPortSettings310(texts, plan, rows, mmc);
+        else if (mmc == 316)
+            PrintTargets316(texts, plan, rows);
         else if (mmc == 321)
             PrintEntries321(plan, rows);
         // 311, 313-315 and 322-399: the title alone.

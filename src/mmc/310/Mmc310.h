@@ -5,6 +5,9 @@
 // The procedures of the range hand each MMC to the code of its sheet family:
 //   Settings310.cpp  310, 312, 317, 318, 319, 320  one value (or three) a port
 //   Entries321.cpp   321                            short texts a port, one a column
+//   Pairs315.cpp     315, 316                       a station pair; a target station a port
+//   CardPorts324.cpp 324                            the ports of one card
+//   sheet/EntryBitMaps.cpp  3141                    an entry's bit map (shared with 3041)
 // 311, 313, 322, 323, 3121 and any other number without a case is neither read nor
 // written.
 
