@@ -139,6 +139,22 @@ TEST_F(Mmc300PrintTest, PortSettingsOfThe310Range)
                                         Blanks(7) + FillTo("3 : " + Lang(10000), 35) + FillTo("4 : " + Lang(10000), 35)}));
 }
 
+TEST_F(Mmc300PrintTest, TargetAndChoiceALineAStation)
+{
+    Items(316, {{1, "A"}, {2, "B"}});
+    Captions(316, {{2, "Target"}, {3, "Choice"}});
+    Insert(gCustomerDb, "316", {0, 1, 1});
+    Insert(gCustomerDb, "316", {1, -32768, 255});
+    Insert(gCustomerDb, "316", {2, 0, 1});           // no tenant-1 number: not printed
+    Insert(gCustomerDb, "316", {3, 2, QVariant()});  // the target has no tenant-1 number
+    Plan(4, "204");
+    Insert(gCustomerDb, "316", {4, 77, 1});  // the target has no 724 row
+    EXPECT_TEXT(SectionBody(316), (QStringList{"( 201) " + FillTo("Target : 202", 25) + "Choice : A",
+                                               "( 202) " + FillTo("Target : " + Lang(10000), 25) + "Choice : B",
+                                               "( 203) " + FillTo("Target : ", 25) + "Choice : B",
+                                               "( 204) " + FillTo("Target : ", 25) + "Choice : A"}));
+}
+
 class Mmc300PreviewTest : public PreviewFixture {
 protected:
     void SetUp() override
@@ -213,6 +229,22 @@ TEST_F(Mmc300PreviewTest, BitMapsUnderTheGroupHeading)
     EXPECT_TEXT(Build(304), (QStringList{"( Station : 201 )",
                                          "( 201) M1: On      M2: Off          ( 202) M1: Off     M2: On           ",
                                          "( 203) M1: On      M2: On           "}));
+}
+
+TEST_F(Mmc300PreviewTest, CardPortsAndEntryMaps)
+{
+    // 324: the card line from the hidden caption row, then every port, hidden or not.
+    form.tenantText = QStringLiteral("2");
+    form.groupText = QStringLiteral("5");
+    SetGrid({"Port|Pos|Stn|Setting", "||Card|Mode", "64|1|201|Standard", "65|2||Mode 1", "79|16|215|Mode 2"}, 1, 3, {1, 3});
+    EXPECT_TEXT(Build(324), (QStringList{"( C2-S5) Card : Mode", "01-201  : Standard", "02-     : Mode 1", "16-215  : Mode 2"}));
+
+    // 3041: two shown rows a line under the group heading.
+    form.groupCaption = QStringLiteral("Entry");
+    form.groupText = QStringLiteral("7");
+    SetGrid({"Pos|M1|M2", "301|On|Off", "302|Off|On", "303|On|On", "304|Off|Off"}, 1, 1, {2});
+    EXPECT_TEXT(Build(3041), (QStringList{"( Entry : 7 )", "(301) M1: On     M2: Off         (303) M1: On     M2: On          ",
+                                          "(304) M1: Off    M2: Off         "}));
 }
 
 TEST_F(Mmc300PreviewTest, ListsEveryRowWithAFirstStation)
