@@ -12,8 +12,8 @@
 #include "BenchSupport.h"
 #include "FullSystem.h"
 #include "app/MmcTree.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "print/PrintFile.h"
 

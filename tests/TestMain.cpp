@@ -1,7 +1,7 @@
 // Test entry point: a QApplication on the offscreen platform, then GoogleTest.
 #include <gtest/gtest.h>
 
-#include "app/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QApplication>
 #include <QStandardPaths>

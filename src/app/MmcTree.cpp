@@ -1,10 +1,10 @@
 #include "app/MmcTree.h"
 
-#include "app/Services.h"
 #include "app/mdiOmbri.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/Services.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 
 #include <QDockWidget>
 #include <QHash>

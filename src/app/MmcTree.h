@@ -2,7 +2,7 @@
 // The MMC item lists (gTreeItems and the transfer and print lists) and the MMC tree of
 // the main window's left pane.
 
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 
 #include <QString>
 #include <QTreeWidget>

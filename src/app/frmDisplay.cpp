@@ -1,11 +1,11 @@
 #include "app/frmDisplay.h"
-#include "app/DialogSupport.h"
+#include "core/DialogSupport.h"
 
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "platform/FlexGrid.h"
 #include "sheet/frmChild.h"
 

@@ -1,12 +1,12 @@
 #include "app/frmStart.h"
-#include "app/DialogSupport.h"
+#include "core/DialogSupport.h"
 
-#include "app/ReferenceDatabases.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/ReferenceDatabases.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "platform/LegacyText.h"
 
 #include <QComboBox>

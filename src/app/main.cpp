@@ -1,7 +1,7 @@
 // The program: a QApplication, then the start procedure; the start dialog and the main
 // window carry on in the event loop.
-#include "app/mduDefine.h"
-#include "app/mduStartUp.h"
+#include "core/mduDefine.h"
+#include "core/mduStartUp.h"
 
 #include <QApplication>
 

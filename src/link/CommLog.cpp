@@ -3,10 +3,10 @@
 // on; kept in the user's data folder; the data area of messages that carry a passcode
 // (the link reply with the system's information, the tenant passcodes) is masked.
 
-#include "app/AppPaths.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/AppPaths.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "link/Link.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 // Link on and link off of the main link, and the evaluation of the system's link messages
 // (message 254): the answer to link on, the other-user notice and the forced log-off.
 //
-// LinkOn, LinkOff and CloseLinkPort are declared in app/Services.h, where the shell calls
+// LinkOn, LinkOff and CloseLinkPort are declared in core/Services.h, where the shell calls
 // them. The passcode that the system sends in its link-on reply is kept here, in memory
 // only, for the passcode dialog: it is taken out of the reply before the reply is stored in
 // the work database, never logged, and forgotten when the log-in is over or the link ends.

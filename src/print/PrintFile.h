@@ -10,8 +10,8 @@
 //
 // OpenPrintFile and ClosePrintFile are in PrintFile.cpp; the rest is kept in this header.
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "mmc/100/Mmc100.h"
 #include "mmc/110/Mmc110.h"
 #include "mmc/200/Mmc200.h"

@@ -5,7 +5,7 @@
 //
 // Kept in this header, as the print-file frame in PrintFile.h.
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "mmc/100/Mmc100.h"
 #include "mmc/110/Mmc110.h"
 #include "mmc/200/Mmc200.h"

@@ -1,9 +1,9 @@
 #include "print/frmReport.h"
 
-#include "app/Services.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "print/PrintPreview.h"
 #include "print/ReportFrame.h"
 

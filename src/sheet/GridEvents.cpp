@@ -6,8 +6,8 @@
 
 #include "sheet/GridEvents.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "rules/CellRules.h"

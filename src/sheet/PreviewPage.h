@@ -3,7 +3,7 @@
 // copy of a sheet (print/PrintPreview.h): the cells it reads, the rows it shows, and the
 // line of entries being filled with its running count.
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintPreview.h"
 

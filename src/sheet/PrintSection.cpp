@@ -1,6 +1,6 @@
 #include "sheet/PrintSection.h"
 
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 #include "print/PrintFile.h"
 
 namespace tlm {

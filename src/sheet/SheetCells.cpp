@@ -1,6 +1,6 @@
 #include "sheet/SheetCells.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 
 #include <QMessageBox>

@@ -3,12 +3,12 @@
 
 #include "sheet/frmChild.h"
 
-#include "app/MainState.h"
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "sheet/SheetDispatch.h"

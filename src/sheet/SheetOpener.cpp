@@ -1,11 +1,11 @@
 // OpenMmcSheet: opens the sheet window of the item gCurItemIndex names.
 
-#include "app/MainState.h"
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/frmChild.h"
 

@@ -5,10 +5,10 @@
 
 #include "sheet/frmChild.h"
 
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "rules/CellRules.h"
 #include "sheet/SheetCombos.h"

@@ -1,7 +1,7 @@
 #include "sheet/StationRows.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "sheet/SheetLayout.h"

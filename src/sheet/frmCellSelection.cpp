@@ -1,8 +1,8 @@
 #include "sheet/frmCellSelection.h"
 
-#include "app/DialogSupport.h"
 #include "app/mdiOmbri.h"
-#include "app/mduLogic.h"
+#include "core/DialogSupport.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "sheet/mduSheet.h"

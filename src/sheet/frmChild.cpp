@@ -1,10 +1,10 @@
 #include "sheet/frmChild.h"
 
-#include "app/frmDispMsg.h"
 #include "app/frmDisplay.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "sheet/MmcRanges.h"

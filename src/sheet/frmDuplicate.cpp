@@ -1,9 +1,9 @@
 #include "sheet/frmDuplicate.h"
 
-#include "app/DialogSupport.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/DialogSupport.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"

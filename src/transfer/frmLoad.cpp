@@ -1,9 +1,9 @@
 #include "transfer/frmLoad.h"
 
-#include "app/DialogSupport.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/DialogSupport.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "link/Link.h"
 #include "transfer/TransferList.h"
 

@@ -1,6 +1,6 @@
 // Value conversions shared by the sheets: held 16-bit values, packed digits, version
 // labels, station numbers, per-port bit maps and hexadecimal addresses.
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 
 #include <gtest/gtest.h>
 

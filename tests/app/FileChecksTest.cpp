@@ -3,9 +3,9 @@
 // are refused by name, a stored passcode record that can't be checked quickly is refused
 // at once, and a passcode replaced in a file leaves no clear copy in it.
 
-#include "app/CustomerFiles.h"
-#include "app/DbInfo.h"
 #include "app/frmPW.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
 

@@ -1,6 +1,6 @@
 // Applicability rule, reference lookups, language texts, form localisation and message
 // boxes built from language texts.
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 
 #include <gtest/gtest.h>
 

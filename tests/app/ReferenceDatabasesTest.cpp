@@ -1,8 +1,8 @@
 // Reference databases, the site book (create, seed, bring up to date), the run-time
 // database set and the installation paths.
-#include "app/AppPaths.h"
-#include "app/ReferenceDatabases.h"
-#include "app/mduDefine.h"
+#include "core/AppPaths.h"
+#include "core/ReferenceDatabases.h"
+#include "core/mduDefine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
 #include "platform/Settings.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // where it names them.
 
 #include "app/MmcTree.h"
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 #include "support/AppFixture.h"
 #include "transfer/TransferList.h"
 

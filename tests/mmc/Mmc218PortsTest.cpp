@@ -6,11 +6,11 @@
 #include "mmc/PrintTestFixture.h"
 #include "mmc/TablesSheetFixture.h"
 
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/ReferenceDatabases.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/ReferenceDatabases.h"
 #include "mmc/200/Mmc200.h"
-#include "mmc/720/DialPlan.h"
+#include "core/DialPlan.h"
 #include "sheet/SecondaryGrid.h"
 #include "sheet/mduSheet.h"
 

@@ -3,8 +3,8 @@
 
 #include "sheet/SheetWindowFixture.h"
 
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "print/KeyLabelLayout.h"
 #include "print/frmKeyPrint.h"
 #include "sheet/MmcRanges.h"

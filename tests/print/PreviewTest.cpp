@@ -8,7 +8,7 @@
 #include "print/frmPrint.h"
 #include "print/frmSelect.h"
 #include "sheet/frmChild.h"
-#include "app/mduStartUp.h"
+#include "core/mduStartUp.h"
 
 #include <QAction>
 #include <QDate>

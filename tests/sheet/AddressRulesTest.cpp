@@ -2,7 +2,7 @@
 // wireless sheets: the entry checks, the address and network setting cells, the address
 // and port-number cells, and the rules of the base-station parameter sheet (8455).
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "rules/AddressRules.h"
 #include "rules/CellRules.h"
 #include "rules/RuleFamilies.h"

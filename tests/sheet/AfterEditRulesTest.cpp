@@ -2,8 +2,8 @@
 // of its MMC, and the AfterEdit table step (generic checks by rule character) with what it
 // hands on to the MMC rules.
 
-#include "app/mduLogic.h"
-#include "mmc/720/DialPlan.h"
+#include "core/mduLogic.h"
+#include "core/DialPlan.h"
 #include "rules/AfterEdit.h"
 #include "rules/CellRules.h"
 #include "SheetEditFixture.h"

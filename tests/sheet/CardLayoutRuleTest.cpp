@@ -4,7 +4,7 @@
 
 #include "rules/CardLayoutRule.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "SheetEditFixture.h"
 
 #include <ostream>

@@ -2,7 +2,7 @@
 // lists of the BeforeEdit rows, the range check, the truncation question and the reading
 // of numbers from cell texts.
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "rules/CellRules.h"
 #include "SheetEditFixture.h"
 

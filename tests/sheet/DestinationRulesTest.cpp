@@ -2,8 +2,8 @@
 // 718) and of the code and entry lists keyed by column 1 (512, 702, 703, 707, 709, 7091,
 // 7092, 710, 711), driven through the sheet's after-edit event.
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "rules/ValueDomains.h"
 #include "sheet/frmCellSelection.h"
 #include "SheetEditFixture.h"

@@ -3,8 +3,8 @@
 // 759, 7141), the station group sheet (6011), the partner-code sheet (852), and the block
 // copy of the 853 sheet.
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "rules/CellRules.h"
 #include "rules/RuleFamilies.h"
 #include "sheet/frmCellSelection.h"

@@ -1,8 +1,8 @@
 // The after-edit rules of the station group, group entry, speed-dial block, zone, share and
 // member sheets, driven through the sheet's after-edit event.
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "rules/CellRules.h"
 #include "sheet/frmCellSelection.h"
 #include "SheetEditFixture.h"

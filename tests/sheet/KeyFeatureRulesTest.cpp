@@ -5,8 +5,8 @@
 
 #include "SheetEditFixture.h"
 
-#include "app/CustomerFiles.h"
-#include "app/mduLogic.h"
+#include "core/CustomerFiles.h"
+#include "core/mduLogic.h"
 #include "rules/RuleFamilies.h"
 #include "sheet/frmCellSelection.h"
 #include "sheet/mduSheet.h"

@@ -2,7 +2,7 @@
 // 826) and of the station, trunk and port setting sheets (101, 306, 316, 411, 420, 430,
 // 761, 807, 8071, 854), each edit made through the sheet grid's after-edit event.
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "SheetEditFixture.h"
 
 #include <initializer_list>

@@ -2,9 +2,9 @@
 // commands and Repeat (editable cells only, each through the after-edit checks), Help,
 // Close, Reload, Previous and Next, and the mouse wheel.
 
-#include "app/AppPaths.h"
-#include "app/frmDispMsg.h"
-#include "app/mduStartUp.h"
+#include "core/AppPaths.h"
+#include "core/frmDispMsg.h"
+#include "core/mduStartUp.h"
 #include "platform/FlexGridView.h"
 #include "print/ExcelExport.h"
 #include "sheet/SheetWindowFixture.h"

@@ -3,8 +3,8 @@
 // order, current cell), and the one transaction of a save.
 
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "sheet/MmcRanges.h"

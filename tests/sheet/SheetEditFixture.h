@@ -4,8 +4,8 @@
 // tests of the grid events, the secondary grid and the cell rules.
 
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "mmc/720/DialPlan.h"
+#include "core/DialPlan.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"

@@ -4,8 +4,8 @@
 // the hand-over to the loader; and the rows of per-port sheets by line type.
 
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/MmcRanges.h"
 #include "sheet/SheetLayout.h"

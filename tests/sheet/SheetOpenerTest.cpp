@@ -2,7 +2,7 @@
 // in front, the option gates, the requests of the on-line road, and the current item
 // cleared on every way out.
 
-#include "app/frmDispMsg.h"
+#include "core/frmDispMsg.h"
 #include "sheet/SheetWindowFixture.h"
 
 #include <QLabel>

@@ -3,9 +3,9 @@
 // edited through the grid as a user would (move, double-click, keys, Enter), saved by the
 // Save command and reloaded by the Reload command.
 
-#include "app/Services.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "sheet/MmcRanges.h"

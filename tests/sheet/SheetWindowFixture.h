@@ -3,11 +3,11 @@
 // own, for the tests of the sheet window, its commands and the sheet opener. Sheets are
 // opened as the tree opens them; the link, transfer and print stand-ins report their calls.
 
-#include "app/CustomerFiles.h"
-#include "app/MainState.h"
-#include "app/Services.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
 #include "platform/FlexGrid.h"
 #include "sheet/MmcRanges.h"
 #include "sheet/frmChild.h"

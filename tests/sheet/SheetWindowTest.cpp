@@ -2,8 +2,8 @@
 // sub-table), colours, size, shortcuts, unloading, and the sheet state each window keeps
 // while another is in front.
 
-#include "app/frmDispMsg.h"
 #include "app/frmDisplay.h"
+#include "core/frmDispMsg.h"
 #include "platform/FlexGridView.h"
 #include "sheet/SheetWindowFixture.h"
 

@@ -2,7 +2,7 @@
 // sheets (217, 303) and the program message sheet (1151), reached through the sheet's
 // after-edit event with the test's own AfterEdit rows.
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "SheetEditFixture.h"
 
 namespace tlm::test {

@@ -3,8 +3,8 @@
 #include "mmc/100/Overview108.h"
 #include "mmc/100/Print100.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"

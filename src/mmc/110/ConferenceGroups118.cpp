@@ -8,8 +8,8 @@
 
 #include "mmc/110/Messages115.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PrintFile.h"

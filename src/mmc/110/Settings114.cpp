@@ -4,8 +4,8 @@
 
 #include "mmc/110/Stations110.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "sheet/PreviewPage.h"

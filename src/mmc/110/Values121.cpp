@@ -12,8 +12,8 @@
 
 #include "mmc/110/Options119.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "print/ReportFrame.h"

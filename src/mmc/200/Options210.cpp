@@ -11,8 +11,8 @@
 #include "mmc/200/Options210.h"
 #include "mmc/200/Sheets210.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "sheet/PreviewPage.h"

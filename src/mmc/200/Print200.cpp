@@ -7,8 +7,8 @@
 
 #include "mmc/200/Tenant201.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "print/PrintFile.h"
 #include "sheet/PreviewPage.h"
 #include "sheet/PrintSection.h"

@@ -9,8 +9,8 @@
 
 #include "mmc/200/Ports218Steps.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "sheet/StationRows.h"

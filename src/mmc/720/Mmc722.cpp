@@ -1,11 +1,11 @@
 // MMC 722 (keys of one station, table 722) and MMC 723 (key layout of one keyset type,
 // table 723): one grid row per key with its number, feature name and argument text.
 
-#include "mmc/720/KeyCodec.h"
+#include "core/KeyCodec.h"
 #include "mmc/720/Mmc720.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCombos.h"
 #include "sheet/frmChild.h"

@@ -1,7 +1,7 @@
 #include "mmc/850/Mmc850.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "rules/CellRules.h"
 #include "sheet/MmcRanges.h"

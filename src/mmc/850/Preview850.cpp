@@ -7,8 +7,8 @@
 
 #include "mmc/850/Print850.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "mmc/900/CardSheet.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"

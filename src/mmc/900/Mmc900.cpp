@@ -2,7 +2,7 @@
 
 #include "mmc/900/CardSheet.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/MmcRanges.h"
 

@@ -1,7 +1,7 @@
-#include "mmc/720/DialPlan.h"
+#include "core/DialPlan.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "sheet/frmChild.h"
 

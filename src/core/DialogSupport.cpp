@@ -1,6 +1,6 @@
-#include "app/DialogSupport.h"
+#include "core/DialogSupport.h"
 
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,12 +1,12 @@
 // Stand-ins for the subsystems that are not part of this build yet (see Services.h).
 // Each one tells the user plainly that the function isn't available and reports failure.
 
-#include "app/ServiceStubs.h"
-#include "app/Services.h"
+#include "core/ServiceStubs.h"
+#include "core/Services.h"
 
-#include "app/frmDispMsg.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "link/Link.h"
 
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 
 #include <QAbstractButton>
 #include <QAction>

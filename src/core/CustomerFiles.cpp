@@ -1,11 +1,11 @@
-#include "app/CustomerFiles.h"
+#include "core/CustomerFiles.h"
 
-#include "app/AppPaths.h"
 #include "app/frmNewPW.h"
 #include "app/frmPW.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/AppPaths.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 #include <QDateTime>
 #include <QDir>

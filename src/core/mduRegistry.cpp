@@ -1,6 +1,6 @@
-#include "app/mduRegistry.h"
+#include "core/mduRegistry.h"
 
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 #include "platform/Settings.h"
 
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "app/mduStartUp.h"
+#include "core/mduStartUp.h"
 
 #include "app/frmStart.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,7 +8,7 @@
 // Texts are trimmed of leading and trailing blanks (spaces) only, as the reference data
 // was always trimmed.
 
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/LegacyText.h"  // CutToByteLength and the code-page byte counting
 

@@ -1,6 +1,6 @@
-#include "app/DbInfo.h"
+#include "core/DbInfo.h"
 
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

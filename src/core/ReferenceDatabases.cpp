@@ -1,6 +1,6 @@
-#include "app/ReferenceDatabases.h"
+#include "core/ReferenceDatabases.h"
 
-#include "app/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QDir>
 #include <QFile>

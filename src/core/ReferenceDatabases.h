@@ -7,7 +7,7 @@
 // Nothing here shows a window: each step returns false with a message for the user in
 // *error (naming the file), and leaves what it found as it was.
 
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 
 #include <QString>

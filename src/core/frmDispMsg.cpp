@@ -1,9 +1,9 @@
-#include "app/frmDispMsg.h"
-#include "app/DialogSupport.h"
+#include "core/frmDispMsg.h"
+#include "core/DialogSupport.h"
 
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "mmc/720/KeyCodec.h"
+#include "core/KeyCodec.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "sheet/SheetCombosDetail.h"
 #include "sheet/frmChild.h"
 

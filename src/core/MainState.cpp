@@ -1,9 +1,9 @@
-#include "app/MainState.h"
+#include "core/MainState.h"
 
 #include "app/MmcTree.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 #include <QAction>
 #include <QLabel>
