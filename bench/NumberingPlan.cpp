@@ -25,6 +25,7 @@
 #include "core/mduLogic.h"
 #include "core/mduStartUp.h"
 #include "mmc/720/Mmc720.h"
+#include "mmc/RangeList.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Settings.h"
@@ -364,8 +365,8 @@ int main(int argc, char** argv)
     item.mmc_group = 1;
     item.text = QStringLiteral("724 Dial numbering plan");
     gTreeItems.append(item);
-    // The range call list must have run before the first sheet is set up.
-    RegisterSheetRanges();
+    // The range list must have run before the first sheet is set up.
+    RegisterMmcRanges();
 
     std::vector<Figures> all;
     int status = 0;

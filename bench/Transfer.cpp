@@ -24,7 +24,7 @@
 #include "core/Services.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
-#include "app/MmcTree.h"
+#include "core/TreeItems.h"
 #include "app/mdiOmbri.h"
 #include "core/mduStartUp.h"
 #include "link/Link.h"

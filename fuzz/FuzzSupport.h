@@ -18,6 +18,7 @@
 #include "core/mduStartUp.h"
 #include "core/frmDispMsg.h"
 #include "link/Link.h"
+#include "mmc/RangeList.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
 
@@ -166,6 +167,7 @@ inline void StartWorld(int* argc, char*** argv)
     SettingsFile::SetConfigRootOverride(config);
     SetInstallDirOverride(install);
     SetUserDataDirOverride(user);
+    RegisterMmcRanges();
     gEndProgramHook = [](int) {};
     AnswerBoxesWith(QMessageBox::No);
     gServiceCallHook = nullptr;

@@ -108,9 +108,6 @@ private:
     QString m_onLinePasscode;      // expected on-line, compared in memory only
 };
 
-// The messages read after the on-line passcode, in their order.
-inline constexpr std::array<std::uint8_t, 7> LOGIN_READ_LIST{144, 145, 118, 163, 18, 130, 140};
-
 // Shows the passcode dialog modal: off-line for gDbPath, on-line for the log-in to the
 // linked system, or for the file of a transfer (gTransferMode 1 or 2) while on-line.
 void ShowPasscodeDialog(QWidget* parent);

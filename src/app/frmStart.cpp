@@ -303,4 +303,19 @@ void frmStart::CancelStart()
     EndProgram(0);
 }
 
+bool Main(const QString& lockPath)
+{
+    const QString path = lockPath.isEmpty() ? InstanceLockPath() : lockPath;
+    if (!AcquireInstanceLock(path)) {
+        const QString text = QStringLiteral("Duplication OMBRI...");
+        ShowMessageBox(QMessageBox::Information, text, text, QMessageBox::Ok);
+        return false;
+    }
+    LoadStartSettings();
+    auto* dialog = new frmStart();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return true;
+}
+
 }  // namespace tlm

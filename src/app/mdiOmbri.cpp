@@ -1,24 +1,25 @@
 #include "app/mdiOmbri.h"
 #include "core/DialogSupport.h"
 
-#include "core/AppPaths.h"
-#include "core/CustomerFiles.h"
-#include "core/MainState.h"
+#include "app/DatabaseFileDialog.h"
 #include "app/MmcTree.h"
-#include "core/ReferenceDatabases.h"
-#include "core/Services.h"
 #include "app/frmAbout.h"
 #include "app/frmDetails.h"
-#include "core/frmDispMsg.h"
 #include "app/frmDisplay.h"
 #include "app/frmPW.h"
 #include "app/frmStart.h"
+#include "core/AppPaths.h"
+#include "core/CustomerFiles.h"
+#include "core/MainState.h"
+#include "core/ReferenceDatabases.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
 #include "core/mduStartUp.h"
-#include "link/LinkSettings.h"
 #include "link/Link.h"
+#include "link/LinkSettings.h"
 #include "link/Supervision.h"
 
 #include <QAction>
@@ -214,6 +215,7 @@ mdiOmbri::mdiOmbri(QWidget* parent) : QMainWindow(parent)
     m_mdiArea->setBackground(QColor(0x00, 0x80, 0x80));
     setCentralWidget(m_mdiArea);
     TheMainWindow() = this;
+    InstallMainFrame(this);
 
     BuildMenus();
     BuildToolbar();
@@ -246,6 +248,8 @@ mdiOmbri::~mdiOmbri()
 {
     if (TheMainWindow() == this)
         TheMainWindow() = nullptr;
+    if (TheMainFrame() == this)
+        InstallMainFrame(nullptr);
 }
 
 mdiOmbri* mdiOmbri::Instance()
@@ -906,12 +910,6 @@ void mdiOmbri::FillWindowList()
 }
 
 // ---- Help menu -------------------------------------------------------------------------------
-
-QString mdiOmbri::HelpFilePath()
-{
-    const QString name = gUseLang == 1 ? QStringLiteral("Help_kor.hlp") : QStringLiteral("Help_eng.hlp");
-    return QDir(InstallDir()).filePath(QStringLiteral("help/") + name);
-}
 
 void mdiOmbri::HelpMenuClick(int index)
 {

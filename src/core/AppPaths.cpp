@@ -1,5 +1,7 @@
 #include "core/AppPaths.h"
 
+#include "core/mduDefine.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -105,6 +107,12 @@ QString LinkInfoPath()
 QString WaitAnimationPath()
 {
     return QDir(InstallDir()).filePath(QStringLiteral("filemove.avi"));
+}
+
+QString HelpFilePath()
+{
+    const QString name = gUseLang == 1 ? QStringLiteral("Help_kor.hlp") : QStringLiteral("Help_eng.hlp");
+    return QDir(InstallDir()).filePath(QStringLiteral("help/") + name);
 }
 
 }  // namespace tlm

@@ -36,5 +36,7 @@ QString LinkInfoPath();    // the site book, writable
 
 // The wait box's animation clip in the installation folder.
 QString WaitAnimationPath();
+// The help file of the language in use (gUseLang), in the installation's help folder.
+QString HelpFilePath();
 
 }  // namespace tlm

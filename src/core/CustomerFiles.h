@@ -1,6 +1,7 @@
 #pragma once
-// Customer database files: the file dialog behind File New and File Open (and the Link
-// menu's Download and Upload), and the copy of an installed template into a new database.
+// Customer database files: where they and the templates are, the names the file dialog
+// offers and takes (app/DatabaseFileDialog.h), and the copy of an installed template into a
+// new database.
 
 #include <QString>
 #include <QStringList>
@@ -28,16 +29,6 @@ QString WithDefaultExtension(const QString& fileName);
 // .TLM in either case), which is preselected.
 QStringList DatabaseFileFilters();
 constexpr int kDatabaseFilterIndex = 1;
-
-// menuIndex 0 New, 1 Open. Shows the file dialog in the user files folder, fixes gDbPath
-// and goes on to the passcode dialog (existing file) or the new-database dialog. Enables
-// the main window again as soon as the file dialog closes. Cancel sets gTransferMode 0.
-void SelectDatabaseFile(std::int16_t menuIndex);
-
-// When set, SelectDatabaseFile asks this hook for the file name instead of showing the
-// file dialog ("" = cancelled). Tests set it and clear it afterwards.
-using FileDialogHook = std::function<QString()>;
-inline FileDialogHook gFileDialogHook;
 
 // Makes path an exact copy of the template (current true: current layout) and opens it as
 // gCustomerDb. On failure nothing is opened, gCustomerDb is left as it was, the user is

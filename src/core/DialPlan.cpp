@@ -3,9 +3,6 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/Database.h"
-#include "sheet/frmChild.h"
-
-#include <QComboBox>
 
 #include <optional>
 
@@ -181,7 +178,7 @@ DialPlanBuild BuildDialPlan()
     return build;
 }
 
-void FillNumberingPlanCombos(frmChild& sheet)
+QStringList TakeDialPlanCopy()
 {
     // The marks are taken before the build: a change made while it reads makes the next
     // set-up build again.
@@ -192,9 +189,8 @@ void FillNumberingPlanCombos(frmChild& sheet)
         last.source = source;
         last.built = true;
     }
-    for (const QString& group : std::as_const(last.build.groups))
-        sheet.cboGroup->addItem(group);
     gDialPlanPorts = last.build.ports;
+    return last.build.groups;
 }
 
 QVariant StoredDialNumber(const QString& number)

@@ -20,8 +20,6 @@
 
 namespace tlm {
 
-class frmChild;
-
 // One port of the port copy of the dial numbering plan (table 724).
 struct DialPlanPort {
     std::uint8_t device = 255;  // device_id of device_define; 255 = no device
@@ -61,10 +59,10 @@ struct DialPlanBuild {
 };
 DialPlanBuild BuildDialPlan();
 
-// The numbering-plan step of the sheet set-up: appends the groups to the sheet's group
-// selector and makes the built copy gDialPlanPorts (built again only when what it was
-// built from changed, see above).
-void FillNumberingPlanCombos(frmChild& sheet);
+// Makes the built copy gDialPlanPorts (built again only when what it was built from
+// changed, see above) and gives the port groups of that build, for the sheet's group
+// selector.
+QStringList TakeDialPlanCopy();
 
 // Writes the copy back into table 724 of gCustomerDb: for every port 0 .. last index the
 // port's rows get the copy's trimmed numbers (blank = Null), and a port without a row gets

@@ -3,6 +3,8 @@
 #include "core/mduDefine.h"
 
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 
@@ -36,6 +38,15 @@ void UnregisterDialog(int slot, const QWidget* dialog)
         gDialogs[slot] = nullptr;
         gDialogOpen[slot] = false;
     }
+}
+
+QString InputBox(const QString& prompt, const QString& title, QWidget* parent)
+{
+    if (gInputBoxHook)
+        return gInputBoxHook(prompt, title);
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &ok);
+    return ok ? text : QString();
 }
 
 }  // namespace tlm

@@ -3,6 +3,10 @@
 // loads, and it registers in the dialog registry (gDialogs / gDialogOpen) while it is
 // open, so that ending the link can find and close it.
 
+#include <QString>
+
+#include <functional>
+
 class QWidget;
 
 namespace tlm {
@@ -15,5 +19,12 @@ void CentreOnScreen(QWidget* window);
 void RegisterDialog(int slot, QWidget* dialog);
 // Empties the slot and marks it closed, when the slot holds this dialog (or nothing).
 void UnregisterDialog(int slot, const QWidget* dialog);
+
+// Input box of the sheet commands, the sheet opener and the link set-up: the text typed, ""
+// for Cancel. When gInputBoxHook is set it answers instead (tests set it and clear it
+// afterwards).
+using InputBoxHook = std::function<QString(const QString& prompt, const QString& title)>;
+inline InputBoxHook gInputBoxHook;
+QString InputBox(const QString& prompt, const QString& title, QWidget* parent = nullptr);
 
 }  // namespace tlm

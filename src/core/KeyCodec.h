@@ -19,8 +19,6 @@
 
 namespace tlm {
 
-class frmChild;
-
 constexpr int kKeyItemMmc = 7223;
 constexpr int kFirstKeySetId = 320;
 constexpr int kLastKeySetId = 399;
@@ -75,10 +73,6 @@ bool LeadingNumberToInt16(const QString& text, std::int16_t* value);
 // Rebuilds gStationKeySets for the stations listed (in list order) in the group selector
 // of an MMC 722 sheet of the tenant index given (0 tenant 1, 1 tenant 2).
 void BuildStationKeySets(std::int16_t tenantIndex, const QStringList& stations);
-// Rebuilds gKeySetTypes from the applicable keyset types, adding each name to the sheet's
-// group selector, and enables the selector.
-void BuildKeySetTypes(frmChild& sheet);
-
 // Copies the layout of keyset type gKeySetTypes[groupIndex] from table 723 into table 722
 // of every station of its device types (each station's keys replaced whole). A layout
 // without rows leaves the stations as they are. False when a read or write failed.

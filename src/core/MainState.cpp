@@ -1,7 +1,6 @@
 #include "core/MainState.h"
 
-#include "app/MmcTree.h"
-#include "app/mdiOmbri.h"
+#include "core/MainFrame.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 
@@ -10,27 +9,28 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace tlm {
 
 namespace {
 
-using Menu = mdiOmbri::MenuArray;
+using Menu = MainFrame::MenuArray;
 
 // Menu and toolbar setters that pass over an item the window doesn't have.
-void SetEnabled(mdiOmbri* w, Menu array, int index, bool enabled)
+void SetEnabled(MainFrame* w, Menu array, int index, bool enabled)
 {
     if (QAction* action = w->MenuItem(array, index))
         action->setEnabled(enabled);
 }
 
-void SetVisible(mdiOmbri* w, Menu array, int index, bool visible)
+void SetVisible(MainFrame* w, Menu array, int index, bool visible)
 {
     if (QAction* action = w->MenuItem(array, index))
         action->setVisible(visible);
 }
 
-void SetButton(mdiOmbri* w, int index, bool enabled)
+void SetButton(MainFrame* w, int index, bool enabled)
 {
     if (QAction* action = w->ToolButton(index))
         action->setEnabled(enabled);
@@ -95,7 +95,7 @@ void SetMainState(std::uint8_t state)
     if (!countries.IsOpen())
         return;
 
-    mdiOmbri* w = mdiOmbri::Instance();
+    MainFrame* w = TheMainFrame();
     const bool admin = gUserMode != SUPER;
 
     if (w) {
@@ -222,7 +222,7 @@ void SetMainState(std::uint8_t state)
 bool CloseAllSheets()
 {
     const int count = gSheetCount;
-    if (mdiOmbri* w = mdiOmbri::Instance()) {
+    if (MainFrame* w = TheMainFrame()) {
         QMdiArea* area = w->MdiArea();
         for (int i = 0; i < count; ++i) {
             // The window in front; when the frame isn't the active window (no focus), the
@@ -256,7 +256,7 @@ void SetLockOutTimer(bool enabled)
     if (gLinkKind == 2)
         return;
     gLockOutTicks = 0;
-    mdiOmbri* w = mdiOmbri::Instance();
+    MainFrame* w = TheMainFrame();
     auto arm = [enabled](QTimer* timer) {
         if (!timer)
             return;

@@ -7,7 +7,6 @@
 #include "core/frmDispMsg.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
-#include "link/Link.h"
 
 #include <QMessageBox>
 

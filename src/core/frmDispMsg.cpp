@@ -1,7 +1,7 @@
 #include "core/frmDispMsg.h"
 #include "core/DialogSupport.h"
 
-#include "app/mdiOmbri.h"
+#include "core/MainFrame.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 
@@ -30,12 +30,6 @@ QPointer<frmDispMsg>& TheBox()
 {
     static QPointer<frmDispMsg> box;
     return box;
-}
-
-void SetMainWindowEnabled(bool enabled)
-{
-    if (mdiOmbri* main = mdiOmbri::Instance())
-        main->setEnabled(enabled);
 }
 
 bool BulkTransferRunning()

@@ -1,6 +1,5 @@
 #include "core/mduStartUp.h"
 
-#include "app/frmStart.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
@@ -92,21 +91,6 @@ bool AcquireInstanceLock(const QString& lockPath)
 void ReleaseInstanceLock()
 {
     InstanceLock().reset();
-}
-
-bool Main(const QString& lockPath)
-{
-    const QString path = lockPath.isEmpty() ? InstanceLockPath() : lockPath;
-    if (!AcquireInstanceLock(path)) {
-        const QString text = QStringLiteral("Duplication OMBRI...");
-        ShowMessageBox(QMessageBox::Information, text, text, QMessageBox::Ok);
-        return false;
-    }
-    LoadStartSettings();
-    auto* dialog = new frmStart();
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    return true;
 }
 
 void LoadStartSettings()

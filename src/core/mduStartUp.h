@@ -1,7 +1,7 @@
 #pragma once
-// mduStartUp: where the program begins. Main refuses a second running instance, writes
-// the default settings on the first run, reads the display and link settings into the
-// shared variables and shows the start dialog.
+// mduStartUp: what the start (Main, app/frmStart.h) runs before the start dialog: the
+// instance lock that refuses a second running instance, the default settings of the first
+// run, and the display and link settings read into the shared variables.
 
 #include <QString>
 
@@ -37,12 +37,6 @@ constexpr int frmSelect = 14;
 constexpr int frmSelectItem = 15;
 constexpr int frmLogPrint = 16;
 }  // namespace DialogSlot
-
-// Runs the start: refuses a second instance (message box, result false; no setting is
-// read or written then), loads the settings (LoadStartSettings) and shows frmStart, not
-// modal. The caller runs the event loop when the result is true and ends otherwise.
-// lockPath is the instance lock file (InstanceLockPath() by default).
-bool Main(const QString& lockPath = QString());
 
 // The lock file that marks a running instance: in the user's runtime folder (or the
 // temporary folder where there is none).

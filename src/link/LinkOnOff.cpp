@@ -1,6 +1,5 @@
 #include "link/LinkOnOff.h"
 
-#include "app/frmPW.h"
 #include "core/DialogSupport.h"
 #include "core/MainState.h"
 #include "core/Services.h"

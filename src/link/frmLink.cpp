@@ -12,7 +12,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "platform/SerialTransport.h"
-#include "sheet/frmChild.h"  // InputBox
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "print/frmPrintFile.h"
 
-#include "app/MmcTree.h"
 #include "core/AppPaths.h"
 #include "core/DialogSupport.h"
 #include "core/Services.h"
+#include "core/TreeItems.h"
 #include "core/mduLogic.h"
 #include "core/mduStartUp.h"
 #include "print/PrintFile.h"

@@ -1,6 +1,6 @@
 #include "print/frmReport.h"
 
-#include "app/mdiOmbri.h"
+#include "core/MainFrame.h"
 #include "core/Services.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -94,7 +94,7 @@ frmReport* frmReport::Existing()
 }
 
 // Owned by the main window (when there is one), so it stays in front of it and goes with it.
-frmReport::frmReport() : QWidget(mdiOmbri::Instance(), Qt::Window | Qt::WindowTitleHint
+frmReport::frmReport() : QWidget(MainWindow(), Qt::Window | Qt::WindowTitleHint
                                                 | Qt::WindowSystemMenuHint
                                                 | Qt::WindowCloseButtonHint)
 {

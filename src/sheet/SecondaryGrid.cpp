@@ -7,7 +7,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
-#include "rules/CellRules.h"
+#include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>

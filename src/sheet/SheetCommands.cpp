@@ -3,7 +3,9 @@
 
 #include "sheet/frmChild.h"
 
-#include "app/mdiOmbri.h"
+#include "core/AppPaths.h"
+#include "core/DialogSupport.h"
+#include "core/MainFrame.h"
 #include "core/MainState.h"
 #include "core/Services.h"
 #include "core/frmDispMsg.h"
@@ -185,7 +187,7 @@ void frmChild::BringToFront()
 {
     if (ActiveSheet() == this)
         return;
-    if (mdiOmbri* main = mdiOmbri::Instance()) {
+    if (MainFrame* main = TheMainFrame()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             main->MdiArea()->setActiveSubWindow(sub);
     }
@@ -462,7 +464,7 @@ void frmChild::PasteCommand(std::int16_t mmc, std::int16_t groupIndex)
 
 void frmChild::HelpCommand(std::int16_t mmc)
 {
-    const QString path = mdiOmbri::HelpFilePath();
+    const QString path = HelpFilePath();
     bool opened = false;
     if (gHelpHook)
         opened = gHelpHook(path, mmc);

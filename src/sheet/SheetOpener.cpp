@@ -1,6 +1,7 @@
 // OpenMmcSheet: opens the sheet window of the item gCurItemIndex names.
 
-#include "app/mdiOmbri.h"
+#include "core/DialogSupport.h"
+#include "core/MainFrame.h"
 #include "core/MainState.h"
 #include "core/Services.h"
 #include "core/frmDispMsg.h"
@@ -85,7 +86,7 @@ QVector<frmChild*> OpenSheets(QMdiArea* area)
 
 void OpenMmcSheet()
 {
-    mdiOmbri* main = mdiOmbri::Instance();
+    MainFrame* main = TheMainFrame();
     bool ok = false;
     const int index = gCurItemIndex.trimmed().toInt(&ok);
     if (!main || !ok || index < 0 || index >= gTreeItems.size()) {

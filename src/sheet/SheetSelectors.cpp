@@ -10,7 +10,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
-#include "rules/CellRules.h"
+#include "sheet/SheetCells.h"
 #include "sheet/SheetCombos.h"
 #include "sheet/SheetCombosDetail.h"
 #include "sheet/SheetDispatch.h"

@@ -1,7 +1,7 @@
 #include "sheet/frmCellSelection.h"
 
-#include "app/mdiOmbri.h"
 #include "core/DialogSupport.h"
+#include "core/MainFrame.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
@@ -139,7 +139,7 @@ void PlaceCellSelection(frmCellSelection* form)
 {
     if (!form)
         return;
-    mdiOmbri* main = mdiOmbri::Instance();
+    MainFrame* main = TheMainFrame();
     QWidget* pane = main ? main->TreePane() : nullptr;
     if (!pane) {
         CentreOnScreen(form);
@@ -157,7 +157,7 @@ QString AskCellSelection(const QStringList& entries)
     if (entries.isEmpty())
         return {};
     // Parented to the main window so it stays in front of it; unloaded when the call ends.
-    auto form = std::make_unique<frmCellSelection>(mdiOmbri::Instance());
+    auto form = std::make_unique<frmCellSelection>(MainWindow());
     form->lstCellItem->clear();
     form->lstCellItem->addItems(entries);
     PlaceCellSelection(form.get());

@@ -1,7 +1,7 @@
 #include "transfer/BulkTransfer.h"
 
-#include "app/mdiOmbri.h"
 #include "core/CustomerFiles.h"
+#include "core/MainFrame.h"
 #include "core/MainState.h"
 #include "core/Services.h"
 #include "core/mduDefine.h"
@@ -54,14 +54,12 @@ constexpr int kMaxListed = 12;
 
 void EnableMainWindow()
 {
-    if (mdiOmbri* main = mdiOmbri::Instance())
-        main->setEnabled(true);
+    SetMainWindowEnabled(true);
 }
 
 void DisableMainWindow()
 {
-    if (mdiOmbri* main = mdiOmbri::Instance())
-        main->setEnabled(false);
+    SetMainWindowEnabled(false);
 }
 
 void Inform(int textId)
@@ -264,7 +262,7 @@ bool KeepWhatArrived(const QStringList& notReceived)
                                                  QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
     }
     QMessageBox box(QMessageBox::Question, kProgramTitle, text, QMessageBox::Yes | QMessageBox::No,
-                    mdiOmbri::Instance());
+                    MainWindow());
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

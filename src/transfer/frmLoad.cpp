@@ -1,7 +1,7 @@
 #include "transfer/frmLoad.h"
 
-#include "app/mdiOmbri.h"
 #include "core/DialogSupport.h"
+#include "core/MainFrame.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "link/Link.h"
@@ -118,8 +118,7 @@ void frmLoad::Unload()
         window->hide();
         window->deleteLater();
     }
-    if (mdiOmbri* main = mdiOmbri::Instance())
-        main->setEnabled(true);
+    SetMainWindowEnabled(true);
 }
 
 frmLoad::frmLoad() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool)

@@ -1,8 +1,8 @@
 #include "transfer/frmSelectItem.h"
 
-#include "app/MmcTree.h"
 #include "core/DialogSupport.h"
 #include "core/Services.h"
+#include "core/TreeItems.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduStartUp.h"

@@ -1,5 +1,6 @@
 // The file dialog behind File New and File Open, and the copy of a template into a file.
 
+#include "app/DatabaseFileDialog.h"
 #include "app/frmNewPW.h"
 #include "app/frmPW.h"
 #include "core/CustomerFiles.h"

@@ -3,6 +3,7 @@
 // are refused by name, a stored passcode record that can't be checked quickly is refused
 // at once, and a passcode replaced in a file leaves no clear copy in it.
 
+#include "app/DatabaseFileDialog.h"
 #include "app/frmPW.h"
 #include "core/CustomerFiles.h"
 #include "core/DbInfo.h"

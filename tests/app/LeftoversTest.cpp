@@ -1,6 +1,7 @@
 // The program's work files that a run cut short leaves beside customer files, and the
 // permissions of a customer file that a new one replaces.
 
+#include "app/DatabaseFileDialog.h"
 #include "app/frmNewPW.h"
 #include "app/frmPW.h"
 #include "core/AppPaths.h"

@@ -1,6 +1,7 @@
 // The main window: its layout after load, the commands of its menus and toolbar, the
 // command line, the language change, the tree pane and quitting.
 
+#include "app/DatabaseFileDialog.h"
 #include "core/AppPaths.h"
 #include "core/CustomerFiles.h"
 #include "core/MainState.h"

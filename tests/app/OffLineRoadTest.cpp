@@ -2,6 +2,7 @@
 // the new-database dialog and opens it with its tree; File Close closes it; File Open
 // opens it again behind its passcode.
 
+#include "app/DatabaseFileDialog.h"
 #include "app/MmcTree.h"
 #include "app/frmNewPW.h"
 #include "app/frmPW.h"

@@ -4,7 +4,7 @@
 // version and country, in TREE_TEXT or in the record maps, and the ids the link names stand
 // where it names them.
 
-#include "app/MmcTree.h"
+#include "core/TreeItems.h"
 #include "core/mduDefine.h"
 #include "support/AppFixture.h"
 #include "transfer/TransferList.h"

@@ -8,6 +8,7 @@
 #include "core/mduLogic.h"
 #include "mmc/200/Mmc200.h"
 #include "mmc/200/Sheets210.h"
+#include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 
 namespace tlm::test {

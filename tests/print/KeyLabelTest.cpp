@@ -5,6 +5,7 @@
 
 #include "core/mduRegistry.h"
 #include "core/mduStartUp.h"
+#include "mmc/RangeList.h"
 #include "print/KeyLabelLayout.h"
 #include "print/frmKeyPrint.h"
 #include "sheet/MmcRanges.h"
@@ -528,7 +529,7 @@ TEST_F(KeyLabelWindowTest, PrintWritesThePageAndKeepsTheMargins)
 // station key sheet.
 TEST_F(KeyLabelWindowTest, EightKeyKeysetSheetsOpenTheLabelWindow)
 {
-    RegisterSheetRanges();
+    RegisterMmcRanges();
     Exec(QStringLiteral("INSERT INTO \"724\" VALUES (70, 28, '2470', NULL)"));
     struct Case {
         int mmc;

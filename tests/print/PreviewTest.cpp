@@ -4,6 +4,9 @@
 #include "sheet/SheetWindowFixture.h"
 #include "support/AppFixture.h"
 
+#include "mmc/100/Mmc100.h"
+#include "mmc/720/Print720.h"
+#include "mmc/850/Print850.h"
 #include "print/PrintPreview.h"
 #include "print/frmPrint.h"
 #include "print/frmSelect.h"

@@ -6,6 +6,10 @@
 #include "core/AppPaths.h"
 #include "core/CustomerFiles.h"
 #include "core/mduDefine.h"
+#include "mmc/100/Mmc100.h"
+#include "mmc/720/Print720.h"
+#include "mmc/850/Print850.h"
+#include "mmc/900/Mmc900.h"
 #include "print/PrintFile.h"
 #include "print/frmPrintFile.h"
 

@@ -5,6 +5,7 @@
 #include "core/AppPaths.h"
 #include "core/frmDispMsg.h"
 #include "core/mduStartUp.h"
+#include "mmc/RangeList.h"
 #include "platform/FlexGridView.h"
 #include "print/ExcelExport.h"
 #include "sheet/SheetWindowFixture.h"
@@ -298,7 +299,7 @@ TEST_F(SheetCommandsTest, CutEmptiesTheEditableCells)
 TEST_F(SheetCommandsTest, CutAndRepeatKeepTheNumberingPlanCopyInStep)
 {
     QStringList numbers;  // port:column:number
-    RegisterSheetRanges();  // the range's own steps first, so this one stays in place
+    RegisterMmcRanges();  // the range's own steps first, so this one stays in place
     gSheetCommandSteps.dialPlanNumber = [&](int port, int column, const QString& number) {
         numbers << QStringLiteral("%1:%2:%3").arg(port).arg(column).arg(number);
     };
@@ -364,7 +365,7 @@ TEST_F(SheetCommandsTest, PasteIntoTheCardGridStaysInItsRowsAndRebuildsTheMaps)
     }
     std::map<int, int> cards;    // slot -> card
     std::map<int, int> devices;  // port -> device
-    RegisterSheetRanges();  // the card sheet's own steps first, so these stay in place
+    RegisterMmcRanges();  // the card sheet's own steps first, so these stay in place
     gSheetCommandSteps.slotCard = [&](int cabinet, int slot, std::uint8_t card) {
         EXPECT_EQ(cabinet, 0);
         cards[slot] = card;

@@ -5,6 +5,7 @@
 
 #include "app/mdiOmbri.h"
 #include "core/CustomerFiles.h"
+#include "core/DialogSupport.h"
 #include "core/MainState.h"
 #include "core/Services.h"
 #include "core/mduDefine.h"

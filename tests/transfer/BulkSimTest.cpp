@@ -11,6 +11,7 @@
 #include "support/SimProcess.h"
 #include "support/Watchdog.h"
 
+#include "app/DatabaseFileDialog.h"
 #include "app/frmNewPW.h"
 #include "app/frmPW.h"
 #include "app/mdiOmbri.h"

@@ -4,9 +4,9 @@
 // as the system holds it, goes up from a file with a change, and the verification reads
 // "Same" for it. A watchdog ends a hung run.
 
-#include "app/MmcTree.h"
 #include "core/CustomerFiles.h"
 #include "core/Services.h"
+#include "core/TreeItems.h"
 #include "core/mduDefine.h"
 #include "core/mduRegistry.h"
 #include "core/mduStartUp.h"

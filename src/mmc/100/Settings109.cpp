@@ -14,6 +14,7 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/mduSheet.h"
 

@@ -15,6 +15,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "sheet/GroupStationPort.h"
 #include "sheet/mduSheet.h"
 

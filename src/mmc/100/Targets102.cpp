@@ -14,6 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/mduSheet.h"
 

@@ -9,8 +9,9 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
-#include "sheet/PreviewPage.h"
+#include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
 

@@ -12,10 +12,10 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "sheet/GroupStationPort.h"
-#include "sheet/PreviewPage.h"
-#include "sheet/PrintSection.h"
 #include "sheet/StationRows.h"
 
 #include <QComboBox>

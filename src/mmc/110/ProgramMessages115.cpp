@@ -15,11 +15,11 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "rules/CellRules.h"
 #include "rules/ProgramMessageRules.h"
-#include "sheet/PreviewPage.h"
-#include "sheet/PrintSection.h"
 #include "sheet/StationRows.h"
 
 #include <QHash>

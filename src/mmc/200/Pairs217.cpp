@@ -9,7 +9,7 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
-#include "sheet/PrintSection.h"
+#include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
 

@@ -9,9 +9,9 @@
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
-#include "sheet/PreviewPage.h"
-#include "sheet/PrintSection.h"
+#include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 
 namespace tlm {

@@ -12,6 +12,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 
 #include <QMessageBox>

@@ -13,6 +13,7 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 
 namespace tlm {

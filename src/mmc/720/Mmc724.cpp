@@ -254,6 +254,12 @@ bool SaveNumberingPlanSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::i
     return SaveDialPlanPorts();
 }
 
+void FillNumberingPlanCombos(frmChild& sheet)
+{
+    for (const QString& group : TakeDialPlanCopy())
+        sheet.cboGroup->addItem(group);
+}
+
 void InstallNumberingPlanSteps()
 {
     gSheetSetupSteps.numberingPlan = [](frmChild& sheet) { FillNumberingPlanCombos(sheet); };

@@ -10,9 +10,9 @@
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"
-#include "sheet/PreviewPage.h"
 
 #include <QString>
 

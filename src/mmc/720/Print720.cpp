@@ -9,7 +9,7 @@
 #include "sheet/StationRows.h"
 #include "core/KeyCodec.h"
 #include "print/PrintFile.h"
-#include "sheet/PrintSection.h"
+#include "print/PrintSection.h"
 
 #include <QString>
 

@@ -12,7 +12,7 @@
 #include "core/mduLogic.h"
 #include "mmc/850/Mmc850.h"
 #include "print/PrintFile.h"
-#include "sheet/PrintSection.h"
+#include "print/PrintSection.h"
 #include "sheet/SystemKinds.h"
 
 #include <QString>

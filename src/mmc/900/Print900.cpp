@@ -9,7 +9,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
-#include "sheet/PrintSection.h"
+#include "print/PrintSection.h"
 
 #include <optional>
 

@@ -1,6 +1,7 @@
-#include "sheet/PrintSection.h"
+#include "print/PrintSection.h"
 
 #include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "print/PrintFile.h"
 
 namespace tlm {
@@ -53,6 +54,29 @@ void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body)
     } catch (const PrintStop&) {
         // The section ends here; what was written stays.
     }
+}
+
+// ---- Station labels -----------------------------------------------------------------
+
+QString TenantOneNumber(Recordset& plan, qint64 port)
+{
+    plan.FindFirst([port](const Recordset& r) {
+        const std::optional<qint64> stored = NumberAt(r, 0);
+        return stored && *stored == port;
+    });
+    if (plan.NoMatch())
+        return {};
+    return plan.IsNull(2) ? QString() : TrimBlanks(plan.Text(2));
+}
+
+QString StationTag(const QString& number)
+{
+    return QStringLiteral("(") + AlignRight(number, 4) + QStringLiteral(")");
+}
+
+QString TenantTag(int tenantIndex)
+{
+    return QStringLiteral("(") + GetLangText(8000) + QString::number(tenantIndex + 1) + QStringLiteral(") ");
 }
 
 }  // namespace tlm

@@ -39,4 +39,15 @@ PrintTexts OpenPrintTexts(int mmc);
 using PrintSectionBody = std::function<void(PrintTexts& texts, Recordset& plan)>;
 void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body);
 
+// ---- Station labels -----------------------------------------------------------------
+
+// The trimmed tenant-1 number of the port in plan (table 724, moved to the port's row); ""
+// when it has no row for the port or the number is Null or blank.
+QString TenantOneNumber(Recordset& plan, qint64 port);
+// "(" + the number right-aligned in four characters + ")".
+QString StationTag(const QString& number);
+// The tenant heading of a print-file line: "(" + language text 8000 + the tenant number
+// (tenantIndex + 1) + ") ".
+QString TenantTag(int tenantIndex);
+
 }  // namespace tlm
