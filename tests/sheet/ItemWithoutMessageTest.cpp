@@ -57,7 +57,7 @@ TEST_F(ItemWithoutMessageOpener, OnLineNothingIsRequestedAndNoSheetOpens)
     EXPECT_EQ(ActiveSheet(), front);
     EXPECT_TRUE(gCurItemIndex.isEmpty());
     EXPECT_EQ(frmDispMsg::Current(), nullptr);
-    EXPECT_TRUE(m_main->isEnabled());
+    EXPECT_TRUE(m_main->Window()->isEnabled());
 
     // Off-line the same item opens on the file.
     gOnLine = false;

@@ -118,7 +118,7 @@ TEST_F(SheetCommandsTest, AFailedSaveKeepsTheSheetModifiedAndSendsNothing)
     EXPECT_TRUE(gSheetModified);
     EXPECT_TRUE(Calls(QStringLiteral("UploadMmcTable")).isEmpty());
     EXPECT_EQ(frmDispMsg::Current(), nullptr);
-    EXPECT_TRUE(m_main->isEnabled());
+    EXPECT_TRUE(m_main->Window()->isEnabled());
 
     // Closing it asks again; No drops the changes.
     AnswerBoxes({QMessageBox::No});

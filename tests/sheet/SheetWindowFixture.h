@@ -1,9 +1,9 @@
 #pragma once
-// A main window with a customer file made from the template and an item list of the test's
-// own, for the tests of the sheet window, its commands and the sheet opener. Sheets are
-// opened as the tree opens them; the link, transfer and print stand-ins report their calls.
+// The tests' stand-in main window (no program main window) with a customer file made from
+// the template and an item list of the test's own, for the tests of the sheet window, its
+// commands and the sheet opener. Sheets are opened as the tree opens them; the link,
+// transfer and print stand-ins report their calls.
 
-#include "app/mdiOmbri.h"
 #include "core/CustomerFiles.h"
 #include "core/DialogSupport.h"
 #include "core/MainState.h"
@@ -13,6 +13,7 @@
 #include "sheet/MmcRanges.h"
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
+#include "support/StandInMainFrame.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <set>
 
 namespace tlm::test {
@@ -32,9 +34,9 @@ protected:
     {
         AppFixture::SetUp();
         m_colours = {gFixedBack, gFixedFont, gFieldBack, gFieldFont, gAlterColor};
-        m_main = new mdiOmbri();
-        m_main->show();
-        QApplication::setActiveWindow(m_main);
+        m_main = std::make_unique<StandInMainFrame>();
+        m_main->Window()->show();
+        QApplication::setActiveWindow(m_main->Window());
         ASSERT_TRUE(CopyTemplateDatabase(QDir(UserDir()).filePath(QStringLiteral("customer.tlm")), true));
         gSystemKind = 30;
         gCountryId = 1;
@@ -78,6 +80,7 @@ protected:
         gFieldBack = m_colours[2];
         gFieldFont = m_colours[3];
         gAlterColor = m_colours[4];
+        m_main.reset();
         AppFixture::TearDown();
     }
 
@@ -209,7 +212,7 @@ protected:
         return found;
     }
 
-    mdiOmbri* m_main = nullptr;
+    std::unique_ptr<StandInMainFrame> m_main;
     QStringList m_calls;
     std::function<void(const QString&)> m_callAnswer;
     QVector<int> m_loads;
