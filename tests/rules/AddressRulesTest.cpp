@@ -6,7 +6,7 @@
 #include "rules/AddressRules.h"
 #include "rules/CellRules.h"
 #include "rules/RuleFamilies.h"
-#include "SheetEditFixture.h"
+#include "sheet/SheetEditFixture.h"
 
 #include <functional>
 #include <iterator>

@@ -6,7 +6,7 @@
 #include "core/DialPlan.h"
 #include "rules/AfterEdit.h"
 #include "rules/CellRules.h"
-#include "SheetEditFixture.h"
+#include "sheet/SheetEditFixture.h"
 #include "support/GuiHelpers.h"
 
 #include <algorithm>

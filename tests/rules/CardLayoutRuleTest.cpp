@@ -5,7 +5,7 @@
 #include "rules/CardLayoutRule.h"
 
 #include "core/mduLogic.h"
-#include "SheetEditFixture.h"
+#include "sheet/SheetEditFixture.h"
 
 #include <ostream>
 #include <string>

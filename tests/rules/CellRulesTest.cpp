@@ -4,7 +4,7 @@
 
 #include "core/mduLogic.h"
 #include "rules/CellRules.h"
-#include "SheetEditFixture.h"
+#include "sheet/SheetEditFixture.h"
 
 #include <tuple>
 

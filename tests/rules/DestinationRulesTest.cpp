@@ -6,7 +6,7 @@
 #include "core/mduLogic.h"
 #include "rules/ValueDomains.h"
 #include "sheet/frmCellSelection.h"
-#include "SheetEditFixture.h"
+#include "sheet/SheetEditFixture.h"
 
 #include <QListWidget>
 #include <QTest>

@@ -8,7 +8,7 @@
 #include "rules/CellRules.h"
 #include "rules/RuleFamilies.h"
 #include "sheet/frmCellSelection.h"
-#include "SheetEditFixture.h"
+#include "sheet/SheetEditFixture.h"
 
 #include <QListWidget>
 #include <QTest>

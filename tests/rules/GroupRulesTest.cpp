@@ -5,7 +5,7 @@
 #include "core/mduLogic.h"
 #include "rules/CellRules.h"
 #include "sheet/frmCellSelection.h"
-#include "SheetEditFixture.h"
+#include "sheet/SheetEditFixture.h"
 
 #include <QListWidget>
 #include <QTest>

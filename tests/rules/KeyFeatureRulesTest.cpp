@@ -3,7 +3,7 @@
 // column 2 (by the feature's code: ranges, the two bands, the three-character code, wait
 // codes, arguments that can't be stored, and no two keys with one feature and argument).
 
-#include "SheetEditFixture.h"
+#include "sheet/SheetEditFixture.h"
 
 #include "core/CustomerFiles.h"
 #include "core/mduLogic.h"

@@ -3,7 +3,7 @@
 // 761, 807, 8071, 854), each edit made through the sheet grid's after-edit event.
 
 #include "core/mduLogic.h"
-#include "SheetEditFixture.h"
+#include "sheet/SheetEditFixture.h"
 
 #include <initializer_list>
 

@@ -3,7 +3,7 @@
 // after-edit event with the test's own AfterEdit rows.
 
 #include "core/mduLogic.h"
-#include "SheetEditFixture.h"
+#include "sheet/SheetEditFixture.h"
 
 namespace tlm::test {
 namespace {

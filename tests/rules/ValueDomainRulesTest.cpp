@@ -8,7 +8,7 @@
 #include "rules/WaitCodes.h"
 #include "sheet/frmCellSelection.h"
 #include "sheet/mduSheet.h"
-#include "SheetEditFixture.h"
+#include "sheet/SheetEditFixture.h"
 
 #include <QDir>
 #include <QListWidget>
