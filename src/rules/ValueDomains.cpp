@@ -380,6 +380,14 @@ void CheckLineTypeValue(int domainId, const QString& text)
     DomainSearch search(SheetTenantIndex(), text);
     if (IsDomainMember(search, domainId, sheetMmc, col, grid))
         return;
+    // The destinations of 211 are stored by their number in either tenant, so a number of
+    // the other tenant is a member too.
+    if (sheetMmc == 211) {
+        DomainSearch other(SheetTenantIndex() == 0 ? 1 : 0, text);
+        if (IsDomainMember(other, domainId, sheetMmc, col, grid))
+            return;
+        search.Offered() << other.Offered();
+    }
 
     grid.SetTextMatrix(row, col, QString());
     if (search.Offered().isEmpty()) {

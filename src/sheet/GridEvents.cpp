@@ -736,6 +736,9 @@ void frmChild::grdForm_AfterEdit(int row, int col)
     } else {
         gCellRuleHooks.checkAfterEdit(mmc, row, col);
     }
+    // The card configuration's port grid shows the ports of the card the slot holds now.
+    if (mmc == 999)
+        gCellRuleHooks.setCellEditable(mmc, row, col);
     if (gCellValid)
         gSheetModified = true;
 }

@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "sheet/frmChild.h"
+#include "sheet/mduSheet.h"
 
 #include <QMessageBox>
 #include <QStringList>
@@ -108,6 +109,35 @@ QString ItemList(Recordset& items, int first, int last)
     for (int id = first; id <= last; ++id)
         entries << GetTextById(items, id);
     return entries.join(QLatin1Char('|'));
+}
+
+std::optional<int> ItemIdOfText(const QString& text, int first, int last)
+{
+    const QString trimmed = TrimBlanks(text);
+    if (trimmed.isEmpty() || !gSaveItemRs.IsOpen())
+        return std::nullopt;
+    const bool found = gSaveItemRs.FindFirst([&trimmed, first, last](const Recordset& r) {
+        const std::optional<qint64> id = NumberAt(r, 1);
+        const QVariant value = r.Value(QStringLiteral("text"));
+        return id && *id >= first && *id <= last && value.isValid() && !value.isNull()
+            && TrimBlanks(value.toString()).compare(trimmed, Qt::CaseInsensitive) == 0 && CurrentRowApplies(r);
+    });
+    if (!found)
+        return std::nullopt;
+    return int(*NumberAt(gSaveItemRs, 1));
+}
+
+std::optional<int> CodedCellId(FlexGrid& grid, int row, int col, int first, int last)
+{
+    if (row < 0 || row >= grid.Rows() || col < 0 || col >= grid.Cols())
+        return kBlankCodedCell;
+    const QString text = TrimBlanks(grid.TextMatrix(row, col));
+    if (text.isEmpty())
+        return kBlankCodedCell;
+    if (const std::optional<int> id = ItemIdOfText(text, first, last))
+        return id;
+    ReportUnstorableCell(grid, row, col);
+    return std::nullopt;
 }
 
 }  // namespace tlm

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace tlm {
 
@@ -42,5 +43,18 @@ void CheckValueRange(std::int16_t minimum, std::int32_t maximum, std::int32_t va
 Recordset OpenItemRows(std::int16_t mmc);
 // Item texts first..last of the item rows (empty texts included), joined by "|".
 QString ItemList(Recordset& items, int first, int last);
+
+// The id of the applicable item row of the MMC being saved (gSaveItemRs) whose text is the
+// trimmed text, compared without regard to case, among the ids first to last; nothing for
+// a blank text or a text that is no item text there.
+std::optional<int> ItemIdOfText(const QString& text, int first = 0, int last = 254);
+
+// What a coded cell (a list of item texts) holds for the saver.
+constexpr int kBlankCodedCell = -1;
+// The item id of coded cell (row, col) among the ids first to last of its column;
+// kBlankCodedCell for a blank cell or a column the grid doesn't have. A text that is no
+// item text of the column gives nothing, after telling the user (ReportUnstorableCell):
+// the saver then stores nothing, so a typo never becomes code 0 or another setting.
+std::optional<int> CodedCellId(FlexGrid& grid, int row, int col, int first = 0, int last = 254);
 
 }  // namespace tlm

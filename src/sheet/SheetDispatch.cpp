@@ -14,6 +14,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <vector>
 
 namespace tlm {
 
@@ -21,6 +22,10 @@ namespace {
 
 constexpr int kSaveButton = 1;
 constexpr int kPrintButton = 3;
+
+// The steps that wait for the commit of the save in progress; none outside a save.
+bool gSaving = false;
+std::vector<std::function<void()>> gAfterCommit;
 
 // The no-data notice of an empty sheet (or of one nothing could load).
 void ShowNoDataNotice()
@@ -130,6 +135,16 @@ void SortSheetRows(FlexGrid* grid, std::int16_t mmc)
 
 }  // namespace
 
+void AfterSaveCommit(std::function<void()> step)
+{
+    if (!step)
+        return;
+    if (gSaving)
+        gAfterCommit.push_back(std::move(step));
+    else
+        step();
+}
+
 int SheetSortColumn(std::int16_t mmc)
 {
     static const std::int16_t byColumn1[] = {
@@ -198,16 +213,25 @@ bool SaveSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
 
     bool saved = false;
     const SheetSaver saver = FindSheetSaver(mmc);
+    gAfterCommit.clear();
     if (saver && gCustomerDb.IsOpen() && gCustomerDb.BeginTransaction()) {
+        gSaving = true;
         try {
             saved = saver(mmc, tenantIndex, groupIndex);
         } catch (...) {
             saved = false;
         }
+        gSaving = false;
         if (saved)
             saved = gCustomerDb.Commit();
         if (!saved && gCustomerDb.InTransaction())
             gCustomerDb.Rollback();
+    }
+    std::vector<std::function<void()>> steps;
+    steps.swap(gAfterCommit);
+    if (saved) {
+        for (const std::function<void()>& step : steps)
+            step();
     }
 
     gSaveItemRs.Close();

@@ -3,6 +3,7 @@
 // saver of its MMC's range. Range code registers its loader and saver in MmcRanges.h.
 
 #include <cstdint>
+#include <functional>
 
 namespace tlm {
 
@@ -16,6 +17,12 @@ void LoadSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
 // transaction. True when the tables hold what the sheet shows; false (rolled back, the
 // user told) when the save failed. For MMC 845 the number becomes 8450 or 8451.
 bool SaveSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
+
+// For a saver: runs `step` once the save in progress has committed, in the order given.
+// Memory that mirrors a table (the port copy, the port map, the freed ports) changes
+// there, so that a save that fails or rolls back leaves it as the file is. Outside a save
+// the step runs at once.
+void AfterSaveCommit(std::function<void()> step);
 
 // The column whose values order the data rows of the MMC's sheet after loading (sorted
 // ascending, numbers as numbers); -1 when the sheet keeps the loader's order.

@@ -3,6 +3,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "sheet/SheetCells.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/mduSheet.h"
 
@@ -20,20 +21,22 @@ bool IsUnsetPort(const QVariant& value)
     return !number || *number == -32768;
 }
 
-QVariant CodeToStore(const QString& cell, int offset, int blankId, const QVariant& stored)
+std::optional<QVariant> CodeToStore(FlexGrid& grid, int row, int col, int offset, int blankId,
+                                    const QVariant& stored, int lastId)
 {
-    const QString text = TrimBlanks(cell);
+    const std::optional<int> id = CodedCellId(grid, row, col, offset, lastId < 0 ? offset + 254 : lastId);
+    if (!id)
+        return std::nullopt;
+    if (*id != kBlankCodedCell)
+        return QVariant(*id - offset);
     const bool storedSet = !IsUnsetCode(stored);
     const QVariant kept = storedSet ? QVariant(NumberFromValue(stored).value_or(255)) : QVariant(255);
-    if (text.isEmpty() && storedSet
-        && GetTextById(gSaveItemRs, int(*NumberFromValue(stored)) + offset).isEmpty())
+    if (storedSet && GetTextById(gSaveItemRs, int(*NumberFromValue(stored)) + offset).isEmpty())
         return kept;
-    // A text that is no item text counts as id 0, as GetIdByText answers.
-    const int id = text.isEmpty() ? blankId : GetIdByText(gSaveItemRs, text);
-    const int code = id - offset;
+    const int code = blankId - offset;
     if (code < 0 || code > 254)
         return kept;
-    return code;
+    return QVariant(code);
 }
 
 QString CodeText(Recordset& items, const QVariant& stored, int offset)

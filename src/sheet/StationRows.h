@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace tlm {
 
@@ -37,13 +38,16 @@ bool IsUnsetCode(const QVariant& value);
 // A station reference as stored: nothing set for Null, -32768 or a non-number.
 bool IsUnsetPort(const QVariant& value);
 
-// The code a coded cell stores, for a column whose item ids are the codes plus offset:
-//  - a cell the sheet left blank because no item text applies to the stored code keeps
-//    that code;
-//  - any other cell stores the id of its item text (gSaveItemRs; 0 for a text that is no
-//    item text), or blankId when blank, minus offset;
-//  - a code outside 0-254 is never stored: the stored value stays (255 when none).
-QVariant CodeToStore(const QString& cell, int offset, int blankId, const QVariant& stored);
+// The code coded cell (row, col) stores, for a column whose item ids are the codes plus
+// offset (ids offset to offset + 254, or to lastId when it is given):
+//  - a blank cell whose stored code has no applicable item text (the sheet could not show
+//    it) keeps that code; any other blank cell stores blankId minus offset, unless that
+//    lies outside 0-254: then the stored value stays (255 when none);
+//  - an item text of the column stores its id minus offset;
+//  - any other text is refused (CodedCellId tells the user): nothing, and the saver
+//    stores nothing.
+std::optional<QVariant> CodeToStore(FlexGrid& grid, int row, int col, int offset, int blankId,
+                                    const QVariant& stored, int lastId = -1);
 
 // Moves to the record of the port (column 0); false when there is none or the table is
 // not open.

@@ -314,7 +314,7 @@ TEST_F(Mmc200RowsTest, TypedNumbersAreCheckedAgainstTheirRange)
     };
     const Case cases[] = {
         {219, 1, 0, 23}, {219, 2, 0, 59}, {219, 3, 0, 99}, {219, 4, 0, 23},  {219, 5, 0, 59},
-        {219, 14, 0, 23}, {219, 15, 0, 59}, {224, 0, 1, 256},
+        {219, 14, 0, 23}, {219, 15, 0, 59}, {224, 0, 1, 255},
     };
     UseData(1, kFirstKind, kCurrentVersion);
     for (const Case& c : cases) {

@@ -268,6 +268,28 @@ TEST(ReferenceDatabases, TrunkAndKeysetDeviceCodesDoNotMeet)
               std::vector<std::string>{});
 }
 
+// Every keyset type (a station type of device_define with a key count) stands in every line
+// type that lists one: a station of a type its sheet's list lacks drops out of that sheet.
+TEST(ReferenceDatabases, EveryLineTypeWithAKeysetListsEveryKeyset)
+{
+    auto db = OpenReadOnly(kDataDir + "/SheetInfo.mdb");
+    ASSERT_TRUE(db);
+    std::string listed;
+    for (int n = 1; n <= 40; ++n) {
+        if (n > 1)
+            listed += " UNION ALL ";
+        listed += "SELECT rowid AS line, mmc_no, type_" + std::to_string(n) + " AS device FROM LineType "
+                  "WHERE type_cnt >= " + std::to_string(n);
+    }
+    const std::string keysets = "SELECT DISTINCT device_id FROM device_define WHERE kind = 1 AND port > 0";
+    const std::string lines = "SELECT DISTINCT line, mmc_no FROM (" + listed + ") WHERE device IN (" + keysets + ")";
+    EXPECT_NE(Rows(db.get(), "SELECT count(*) FROM (" + lines + ")"), std::vector<std::string>{"0"});
+    EXPECT_EQ(Rows(db.get(), "SELECT l.mmc_no, k.device_id FROM (" + lines + ") l, (" + keysets + ") k "
+                             "WHERE NOT EXISTS (SELECT 1 FROM (" + listed + ") t "
+                             "WHERE t.line = l.line AND t.device = k.device_id) ORDER BY l.mmc_no, k.device_id"),
+              std::vector<std::string>{});
+}
+
 TEST(ReferenceDatabases, SeedSiteAndLanguageFallback)
 {
     auto sheetInfo = OpenReadOnly(kDataDir + "/SheetInfo.mdb");

@@ -19,6 +19,7 @@
 #include "sheet/SheetDispatch.h"
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
+#include "support/FailingCommit.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -584,7 +585,11 @@ TEST_F(CardSheetTest, SaveMarksTheFlaggedSlotsOfTheCabinetShown)
     FlexGrid& grid = *sheet->grdForm;
     grid.SetTextMatrix(1, 2, Q(" YES "));
     grid.SetTextMatrix(3, 2, Q("yes"));
+    // A flag that is no item text refuses the save; the flags stay as stored.
     grid.SetTextMatrix(4, 2, Q("MAYBE"));
+    EXPECT_FALSE(Save(1));
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"999\" WHERE card_flag <> 1")), 0);
+    grid.SetTextMatrix(4, 2, Q("NO"));
     ASSERT_TRUE(Save(1));
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"999\" WHERE card_flag = 1")), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"999\" WHERE card_flag = 1 AND cabinet_no = 1 "
@@ -642,6 +647,82 @@ TEST_F(CardSheetTest, FreedPortsLoseTheirNumbersWithTheSave)
     EXPECT_FALSE(FreedPorts().empty());
     Show(*sheet, 0);
     EXPECT_TRUE(FreedPorts().empty());
+}
+
+TEST_F(CardSheetTest, AFailedCommitKeepsTheFreedPortsForTheNextSave)
+{
+    AddPlanPort(20, 25, Q("220"));
+    frmChild* sheet = Open();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(EditCell(*sheet, 1, 1, Q("KEY16")));  // frees ports 16-31 of slot 0
+
+    // Every write succeeds, the commit does not: the file keeps the number, and so does
+    // the record of the ports still to be emptied.
+    FailCommitsThatAddTo(gCustomerDb, Q("999"));
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Value(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 20")), QVariant(Q("220")));
+    EXPECT_FALSE(FreedPorts().empty());
+
+    LetCommitsThrough(gCustomerDb);
+    ASSERT_TRUE(Save());
+    EXPECT_TRUE(Value(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 20")).isNull());
+    EXPECT_TRUE(FreedPorts().empty());
+}
+
+// ---- Port grid ----------------------------------------------------------------------------
+
+class CardPortGridTest : public CardSheetTest {
+protected:
+    bool OwnCards() const override { return false; }
+
+    // Opens the editor on a slot's card cell and picks a card of its list.
+    static void ChooseCard(FlexGrid& grid, int row, const QString& card)
+    {
+        grid.UserMoveTo(row, 1);
+        grid.UserClick();
+        grid.UserDblClick();
+        ASSERT_TRUE(grid.IsEditing());
+        ASSERT_TRUE(FlexGrid::ComboEntries(grid.ComboList()).contains(card)) << qPrintable(grid.ComboList());
+        grid.SetEditText(card);
+        grid.CommitEdit();
+    }
+};
+
+TEST_F(CardPortGridTest, AChosenCardShowsItsPortsAtOnce)
+{
+    frmChild* sheet = Open();
+    ASSERT_TRUE(sheet);
+    FlexGrid& cards = *sheet->grdForm;
+    FlexGrid& ports = *sheet->grdToll;
+    struct Case {
+        int row;
+        const char* card;
+        int portRows;  // its ports and the heading
+    };
+    for (const Case c : {Case{2, "DLI16", 17}, Case{2, "SLI8", 9}, Case{4, "TRK4", 5}}) {
+        SCOPED_TRACE(c.card);
+        ChooseCard(cards, c.row, Q(c.card));
+        EXPECT_EQ(cards.TextMatrix(c.row, 1), Q(c.card));
+        EXPECT_EQ(ports.Rows(), c.portRows);
+        EXPECT_EQ(ports.TextMatrix(1, 1), Q("1"));
+    }
+}
+
+TEST_F(CardPortGridTest, ADigitalStationCardOffersNoSingleLineSet)
+{
+    frmChild* sheet = Open();
+    ASSERT_TRUE(sheet);
+    ChooseCard(*sheet->grdForm, 1, Q("DLI16"));
+    FlexGrid& ports = *sheet->grdToll;
+    ports.UserMoveTo(1, 2);
+    sheet->grdToll_Click();
+    ASSERT_EQ(ports.Editable(), FlexGrid::EditKeyboardMouse);
+    bool cancel = false;
+    sheet->grdToll_BeforeEdit(1, 2, cancel);
+    const QStringList offered = FlexGrid::ComboEntries(ports.ComboList());
+    EXPECT_TRUE(offered.contains(Q("Keyset 12 Buttons"))) << qPrintable(ports.ComboList());
+    EXPECT_TRUE(offered.contains(Q("Keyset 8 Buttons"))) << qPrintable(ports.ComboList());
+    EXPECT_FALSE(offered.contains(Q("SLT"))) << qPrintable(ports.ComboList());
 }
 
 // ---- Print file --------------------------------------------------------------------------
@@ -731,6 +812,47 @@ TEST_F(CardPrintTest, KindsSeventeenAndEighteenListFourPortsASlot)
                            Q("       ") + Entry("(12) SLT"),
                            Q("( ") + Lang(227) + Q("1-") + Lang(228) + Q("4 : ") + Lang(10000) + Q(" )"),
                        }));
+}
+
+// A card lists its own ports: a MISC card in an option slot the option ports of its
+// cabinet (not the fixed ports after them, which table 9991 files under the same slot),
+// any other card no position past its port count.
+TEST_F(CardPrintTest, ACardListsItsOwnPortsOnly)
+{
+    struct Case {
+        int kind;
+        int miscSlot;
+        int firstOption;  // the cabinet's first option port
+        int fixedPort;    // the system's fixed ports, filed as slot 10, positions 8 and 9
+    };
+    for (const Case c : {Case{30, 9, 192, 200}, Case{30, 11, 192, 200}, Case{34, 9, 192, 600}}) {
+        SCOPED_TRACE(testing::Message() << c.kind << " slot " << c.miscSlot);
+        gSystemKind = std::uint8_t(c.kind);
+        for (const char* table : {"DELETE FROM \"999\"", "DELETE FROM \"9991\""})
+            Exec(Q(table));
+        AddSlot(0, 3, 2);  // an 8-port card in a slot of 16 ports
+        AddSlot(0, c.miscSlot, 40);
+        for (int position = 0; position < 16; ++position)
+            AddPort(96 + position, 1, 0, 3, position);
+        for (int position = 0; position < 8; ++position)
+            AddPort(c.firstOption + position, 25, 0, 10, position);
+        AddPort(c.fixedPort, 15, 0, 10, 8);
+        AddPort(c.fixedPort + 1, 12, 0, 10, 9);
+
+        const QString ports = Q(" ") + Lang(9012) + Q(": ");
+        const QString pad(7, QLatin1Char(' '));
+        const QString slot = Q("( ") + Lang(227) + Q("1-") + Lang(228);
+        EXPECT_EQ(Print(), (QStringList{
+                               slot + Q("04 : SLT8 )"),
+                               ports + Entry("(01) SLT") + Entry("(02) SLT") + Entry("(03) SLT"),
+                               pad + Entry("(04) SLT") + Entry("(05) SLT") + Entry("(06) SLT"),
+                               pad + Entry("(07) SLT") + Entry("(08) SLT"),
+                               slot + QStringLiteral("%1 : MISC )").arg(c.miscSlot + 1, 2, 10, QLatin1Char('0')),
+                               ports + Entry("(01) KEY12") + Entry("(02) KEY12") + Entry("(03) KEY12"),
+                               pad + Entry("(04) KEY12") + Entry("(05) KEY12") + Entry("(06) KEY12"),
+                               pad + Entry("(07) KEY12") + Entry("(08) KEY12"),
+                           }));
+    }
 }
 
 // ---- The reference rows a new file works with -----------------------------------------------

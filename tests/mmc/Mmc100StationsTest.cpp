@@ -111,7 +111,11 @@ TEST_F(Mmc100StationsTest, EditedSettingsAreStoredAndReloaded)
     grid->SetTextMatrix(1, 2, QStringLiteral("Quiet"));
     grid->SetTextMatrix(1, 3, QStringLiteral("On"));
     grid->SetTextMatrix(2, 2, QString());  // a blank first setting stores code 0
-    grid->SetTextMatrix(2, 3, QStringLiteral("Loud"));  // an id below 10: nothing valid to store
+    grid->SetTextMatrix(2, 3, QStringLiteral("Loud"));  // an id below 10: no text of this column
+    const QString before = Row("100", 1);
+    EXPECT_FALSE(Save(100));
+    EXPECT_EQ(Row("100", 1), before);
+    grid->SetTextMatrix(2, 3, QString());  // blank: nothing valid to store, the code stays unset
     ASSERT_TRUE(Save(100));
     EXPECT_EQ(Row("100", 0), "0,1,1");
     EXPECT_EQ(Row("100", 1), "1,0,255");
@@ -345,8 +349,11 @@ TEST_F(Mmc100StationsTest, ThreeSettingsShowTheirBandsAndBlankCellsStoreTheFirst
     for (int c = 2; c <= 4; ++c)
         grid->SetTextMatrix(3, c, QString());
     grid->SetTextMatrix(1, 3, QStringLiteral("One"));  // below the band of the second setting
+    EXPECT_FALSE(Save(109));
+    EXPECT_EQ(Row("109", 0), "0,255,255,255");
+    grid->SetTextMatrix(1, 3, QStringLiteral("Two"));
     ASSERT_TRUE(Save(109));
-    EXPECT_EQ(Row("109", 0), "0,1,255,0");
+    EXPECT_EQ(Row("109", 0), "0,1,0,0");
     EXPECT_EQ(Row("109", 1), "1,0,1,1");
     EXPECT_EQ(Row("109", 2), "2,1,0,0");  // blank cells
     EXPECT_EQ(Row("109", 3), "3,0,1,1");  // no record: the defaults' codes

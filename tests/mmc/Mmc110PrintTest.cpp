@@ -70,6 +70,24 @@ TEST_F(Mmc110PrintTest, CodedSettingsTwoToALineUnderTheStationLabel)
                            }));
 }
 
+// An unset third setting (255 or Null) prints the item text of code 0, as every unset code
+// does: the items of the third setting begin at id 5 for the codes that are set only.
+TEST_F(Mmc110PrintTest, AnUnsetThirdSettingPrintsTheItemOfCodeZero)
+{
+    for (int mmc : {110, 1101}) {
+        SCOPED_TRACE(mmc);
+        Items(mmc, {{0, "Off"}, {1, "On"}, {5, "Tone A"}});
+        Captions(mmc, {{8, "Tone"}, {9, "Kind"}});
+        const QString table = QString::number(mmc);
+        Insert(gCustomerDb, table, {0, 0, 0, 255}, "port_no, code_1, code_2, code_3");
+        Insert(gCustomerDb, table, {3, 0, 0, QVariant()}, "port_no, code_1, code_2, code_3");
+        Insert(gCustomerDb, table, {1, 0, 0, 0}, "port_no, code_1, code_2, code_3");
+        EXPECT_TEXT(Body(mmc), (QStringList{"( 201) ", Blanks(7) + Item110("Tone_Kind", "Off"), "( 203) ",
+                                            Blanks(7) + Item110("Tone_Kind", "Off"), "(1234) ",
+                                            Blanks(7) + Item110("Tone_Kind", "Tone A")}));
+    }
+}
+
 TEST_F(Mmc110PrintTest, EveryCodeOfTheTablePrintsTheSeventeenthAloneOnItsLine)
 {
     Items(110, {{0, "Off"}, {1, "On"}});

@@ -138,13 +138,20 @@ TEST_F(Mmc110SettingsTest, EditedCodesAreStoredAndTheThirdSettingKeepsWhatItCann
     FlexGrid* grid = Open(110);
     ASSERT_TRUE(grid);
     grid->SetTextMatrix(1, 2, QStringLiteral("off"));     // item texts compare without case
-    grid->SetTextMatrix(1, 4, QStringLiteral("Bogus"));   // id 0: below the third setting's items
-    grid->SetTextMatrix(1, 5, QStringLiteral("Nothing"));  // no item text: code 0
     grid->SetTextMatrix(2, 4, QString());
     grid->SetTextMatrix(2, 6, QStringLiteral("Tone A"));  // id 5 in a column of plain ids
     grid->SetTextMatrix(3, 4, QStringLiteral(" Tone B "));
+    // A text that is no item text of its column refuses the save: "Off" is id 0, below the
+    // third setting's items, "Nothing" no item at all.
+    for (const auto& [col, text] : {std::pair{4, "Off"}, {5, "Nothing"}}) {
+        const QString shown = grid->TextMatrix(1, col);
+        grid->SetTextMatrix(1, col, QString::fromLatin1(text));
+        EXPECT_FALSE(Save(110)) << text;
+        EXPECT_EQ(Row("110", 0, 5), "0,1,0,1,2,1") << text;
+        grid->SetTextMatrix(1, col, shown);
+    }
     ASSERT_TRUE(Save(110));
-    EXPECT_EQ(Row("110", 0, 5), "0,0,0,1,0,1");
+    EXPECT_EQ(Row("110", 0, 5), "0,0,0,1,2,1");
     EXPECT_EQ(Row("110", 1, 5), "1,1,0,1,2,5");
     EXPECT_EQ(Row("110", 2, 5), "2,1,0,1,0,2");
     Load(110, 0);

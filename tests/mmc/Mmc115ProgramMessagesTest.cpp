@@ -186,6 +186,11 @@ TEST_F(Mmc115SheetTest, TheSystemKindSetsHowManyEntriesTheSheetKeeps)
 
 TEST_F(Mmc115SheetTest, ASaveStoresTheCellsAndKeepsAnUnsetNumberItShowedBlank)
 {
+    // The marks of the mark cells' list.
+    for (const auto& [id, text] : {std::pair{0, "None"}, {1, "A"}, {2, "P"}, {3, "/"}})
+        ExecReference(QStringLiteral("INSERT INTO item_english (mmc_no, text_id, text, value, country, \"System\", "
+                                     "\"Version\") VALUES (115, ?, ?, ?, ?, ?, ?)"),
+                      {id, QString::fromLatin1(text), id, kAll, kAll, kVersions});
     Exec(QStringLiteral("INSERT INTO \"115\" VALUES (0, 255, NULL, NULL, NULL, NULL, NULL)"));
     Exec(QStringLiteral("INSERT INTO \"115\" VALUES (1, 7, NULL, NULL, NULL, NULL, NULL)"));
     Exec(QStringLiteral("INSERT INTO \"115\" VALUES (2, 9, '09:30A', NULL, NULL, NULL, NULL)"));

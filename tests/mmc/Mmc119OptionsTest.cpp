@@ -8,6 +8,8 @@
 #include "core/mduLogic.h"
 #include "mmc/110/Mmc110.h"
 
+#include <tuple>
+
 namespace tlm::test {
 namespace {
 
@@ -107,9 +109,12 @@ TEST_F(Mmc119OptionsTest, SettingsShowItemTextsAndAnUnchangedSaveKeepsWhatTheShe
     EXPECT_EQ(Row("119", 2), "2,0,0,0");
 
     grid->SetTextMatrix(1, 3, QStringLiteral("Auto"));
-    grid->SetTextMatrix(2, 2, QStringLiteral("Sometimes"));  // no item text: code 0
+    grid->SetTextMatrix(2, 2, QStringLiteral("Sometimes"));  // no item text: nothing is saved
     grid->SetTextMatrix(3, 4, QStringLiteral("On"));
     grid->SetTextMatrix(3, 2, QString());
+    EXPECT_FALSE(Save(119));
+    EXPECT_EQ(Row("119", 1), "1,2,9,0");
+    grid->SetTextMatrix(2, 2, QStringLiteral("Off"));
     ASSERT_TRUE(Save(119));
     EXPECT_EQ(Row("119", 0), "0,1,2,0");
     EXPECT_EQ(Row("119", 1), "1,0,9,0");
@@ -150,20 +155,27 @@ TEST_F(Mmc119OptionsTest, ClearedAndUnstorableOptionCells)
         int col;
         const char* text;
     };
-    // Row 2: texts of another block keep the stored code, a text found in several blocks
-    // stores the code of its own; numbers out of range or without digits keep the stored
-    // number.
-    for (const Case c : {Case{3, "A0"}, Case{4, "Nonsense"}, Case{5, "Screen 0"}, Case{6, "A1"}, Case{7, "300"},
-                         Case{9, "Video 0"}})
+    // A text of another block, or no item text at all, refuses the save (row 3 has no
+    // record).
+    for (const auto& [row, col, text] : {std::tuple{2, 3, "A0"}, {2, 4, "Nonsense"}, {2, 9, "Video 0"}, {3, 3, "D1"}}) {
+        const QString shown = grid->TextMatrix(row, col);
+        grid->SetTextMatrix(row, col, QString::fromLatin1(text));
+        EXPECT_FALSE(Save(120)) << text;
+        EXPECT_EQ(Row("120", 1), "1,1,1,1,1,1,9,1,1") << text;
+        EXPECT_EQ(Row("120", 2), "<none>") << text;
+        grid->SetTextMatrix(row, col, shown);
+    }
+    // A text found in several blocks stores the code of its own; numbers out of range or
+    // without digits keep the stored number.
+    for (const Case c : {Case{5, "Screen 0"}, Case{6, "A1"}, Case{7, "300"}})
         grid->SetTextMatrix(2, c.col, QString::fromLatin1(c.text));
     // Row 3 (no record): a number typed with a unit, and a value without digits.
     grid->SetTextMatrix(3, 7, QStringLiteral(" 12 rings"));
-    grid->SetTextMatrix(3, 3, QStringLiteral("D1"));
     grid->SetTextMatrix(4, 7, QStringLiteral("many"));
     ASSERT_TRUE(Save(120));
     EXPECT_EQ(Row("120", 0), "0,0,0,0,1,0,1,0,0");
     EXPECT_EQ(Row("120", 1), "1,1,1,1,0,2,9,1,1");
-    EXPECT_EQ(Row("120", 2), "2,0,255,0,1,0,12,0,0");
+    EXPECT_EQ(Row("120", 2), "2,0,0,0,1,0,12,0,0");
     EXPECT_EQ(Row("120", 3), "3,0,0,0,1,0,255,0,0");
     Load(120, 0);
     EXPECT_EQ(grid->TextMatrix(4, 7), "1");  // unset shows the default again

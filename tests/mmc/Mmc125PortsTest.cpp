@@ -102,12 +102,18 @@ TEST_F(Mmc125PortsTest, EditedSettingsAndTextsAreStoredInTheirRanges)
     Exec(QStringLiteral("INSERT INTO \"125\" VALUES (0, 1, 1, 'Front', 'Door')"));
     FlexGrid* grid = Open(125);
     ASSERT_TRUE(grid);
-    grid->SetTextMatrix(1, 2, QStringLiteral("Long"));  // a text of the second setting: kept
     grid->SetTextMatrix(1, 3, QString());               // cleared: code 0
     grid->SetTextMatrix(1, 5, QStringLiteral("   "));
-    grid->SetTextMatrix(2, 2, QStringLiteral("No such text"));
     grid->SetTextMatrix(2, 3, QStringLiteral("High"));  // the second setting's own "high"
     grid->SetTextMatrix(2, 4, QStringLiteral("  A text of more than sixteen bytes "));
+    // A text of the second setting in the first one, or no item text at all, refuses the save.
+    for (const auto& [row, text] : {std::pair{1, "Long"}, {2, "No such text"}}) {
+        const QString shown = grid->TextMatrix(row, 2);
+        grid->SetTextMatrix(row, 2, QString::fromLatin1(text));
+        EXPECT_FALSE(Save(125)) << text;
+        EXPECT_EQ(Row(0), "0,1,1,Front,Door") << text;
+        grid->SetTextMatrix(row, 2, shown);
+    }
     ASSERT_TRUE(Save(125));
     EXPECT_EQ(Row(0), "0,1,0,Front,<null>");
     EXPECT_EQ(Row(1), "1,0,2,A text of more t,<null>");

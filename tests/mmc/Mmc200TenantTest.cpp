@@ -17,20 +17,6 @@ namespace {
 constexpr int kStationDevice = 7;
 constexpr int kOtherDevice = 9;
 
-// Every row of the table in table order, cells joined by ",", Null as <null>.
-QStringList TableRows(const QString& table)
-{
-    QStringList rows;
-    Recordset rs = gCustomerDb.OpenQuery(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
-    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            cells << (rs.IsNull(i) ? QStringLiteral("<null>") : rs.Text(i));
-        rows << cells.join(QLatin1Char(','));
-    }
-    return rows;
-}
-
 class Mmc200TenantTest : public TablesSheetFixture {
 protected:
     void SetUp() override

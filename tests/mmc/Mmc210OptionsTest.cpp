@@ -89,19 +89,6 @@ protected:
         return -1;
     }
 
-    static QStringList Rows(const QString& sql)
-    {
-        QStringList rows;
-        Recordset rs = gCustomerDb.OpenQuery(sql);
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                cells << (rs.IsNull(i) ? QStringLiteral("<null>") : rs.Text(i));
-            rows << cells.join(QLatin1Char(','));
-        }
-        return rows;
-    }
-
     static QStringList Body(int mmc)
     {
         QStringList lines = Section(mmc);
@@ -158,9 +145,9 @@ TEST_F(Mmc210OptionsTest, SavingReplacesTheCodesOfTheListedItemsOnly)
     grid->SetTextMatrix(RowOf(*grid, 3), 2, QStringLiteral("Off"));
     ASSERT_TRUE(Save(210));
     // Defaults shown are stored as codes; option_3 stays (255 in a new row).
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"210\" WHERE tenant_no = 0 ORDER BY item_no")),
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"210\" WHERE tenant_no = 0 ORDER BY item_no")),
               (QStringList{"0,1,2,255", "0,2,1,9", "0,3,0,9", "0,4,7,9", "0,5,1,9"}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"210\" WHERE tenant_no = 1")), QStringList{"1,1,1,9"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"210\" WHERE tenant_no = 1")), QStringList{"1,1,1,9"});
     Load(210, 0);
     EXPECT_EQ(Options(*grid, {1, 2, 3}), (QStringList{"Auto", "On", "Off"}));
 
@@ -191,7 +178,7 @@ TEST_F(Mmc210OptionsTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
     for (int mmc : {210, 2101}) {
         SCOPED_TRACE(mmc);
         const QString table = QString::number(mmc);
-        const QStringList before = Rows(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+        const QStringList before = QueryRows(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
         FlexGrid* grid = Open(mmc);
         ASSERT_TRUE(grid);
         grid->SetTextMatrix(1, mmc == 210 ? 2 : 1, QStringLiteral("Off"));
@@ -199,7 +186,7 @@ TEST_F(Mmc210OptionsTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
                  .arg(table));
         AnswerBoxes({QMessageBox::Ok});
         EXPECT_FALSE(Save(mmc));
-        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"%1\"").arg(table)), before);
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"%1\"").arg(table)), before);
         Exec(QStringLiteral("DROP TRIGGER refuse"));
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
@@ -244,7 +231,7 @@ TEST_F(Mmc210OptionsTest, OptionRecordShowsDefaultsAndHidesItsUnusedRows)
     grid->SetTextMatrix(6, 1, QStringLiteral("Yes"));
     ASSERT_TRUE(Save(2101, 1));
     // Hidden rows are written as they were shown; the other tenant is not touched.
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"2101\"")).join(QLatin1Char('|')).section(QLatin1Char(','), 0, 20),
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"2101\"")).join(QLatin1Char('|')).section(QLatin1Char(','), 0, 20),
               "1,1,1,0,0,1,1,0,0,0,0,0,0,0,1,0,0,0,0,0,0");
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"2101\"")), 1);
 }

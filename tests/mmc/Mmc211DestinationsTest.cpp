@@ -58,20 +58,6 @@ protected:
         return cells;
     }
 
-    // The rows of a table (or of a query), cells joined by ",", rows in table order.
-    static QStringList Rows(const QString& sql)
-    {
-        QStringList rows;
-        Recordset rs = gCustomerDb.OpenQuery(sql);
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                cells << (rs.IsNull(i) ? QStringLiteral("<null>") : rs.Text(i));
-            rows << cells.join(QLatin1Char(','));
-        }
-        return rows;
-    }
-
     // The lines the writer put between the title and the closing line ends.
     static QStringList Body(int mmc)
     {
@@ -118,6 +104,20 @@ TEST_F(Mmc211DestinationsTest, Destinations211OnKinds17To29AreLabelledDayAndNigh
     }
 }
 
+// A number no port carries in either tenant that still reaches the save (its cell rule
+// refuses it when typed) stores none, never the port the destination had before.
+TEST_F(Mmc211DestinationsTest, ADestination211NoPortCarriesIsStoredAsNone)
+{
+    Exec(QStringLiteral("INSERT INTO \"211\" VALUES (0, 1, 2, 3, 4, 5, 6)"));
+    FlexGrid* grid = Open(211);
+    ASSERT_TRUE(grid);
+    grid->SetTextMatrix(2, 2, QStringLiteral("999"));
+    grid->SetTextMatrix(2, 3, QStringLiteral("  "));
+    ASSERT_TRUE(Save(211));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"211\" WHERE port_no = 0")),
+              QStringList{"0,-32768,-32768,3,4,5,6"});
+}
+
 TEST_F(Mmc211DestinationsTest, Destinations211AreStoredAsThePortOfTheNumberInEitherTenant)
 {
     // Port 8 carries 401 in tenant 1, port 9 carries 401 in tenant 2.
@@ -133,10 +133,10 @@ TEST_F(Mmc211DestinationsTest, Destinations211AreStoredAsThePortOfTheNumberInEit
     ASSERT_TRUE(Save(211));
     // 306 only in tenant 2: port 5; 401 in both tenants: the tenant-1 port; blank: none;
     // the hidden destination stays.
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"211\" WHERE port_no = 0")), QStringList{"0,5,8,-32768,2,3,7"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"211\" WHERE port_no = 0")), QStringList{"0,5,8,-32768,2,3,7"});
     // Every listed station got a row; the ports the sheet does not list have none.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"211\"")), 7);
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"211\" WHERE port_no = 6")),
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"211\" WHERE port_no = 6")),
               QStringList{"6,-32768,-32768,-32768,-32768,-32768,-32768"});
 }
 
@@ -169,7 +169,7 @@ TEST_F(Mmc211DestinationsTest, Names212AreShownTrimmedAndStoredCutTo16Bytes)
     ASSERT_TRUE(Save(212));
     // What the sheet could not show (ports 5 and 7) stays; a number the tenant does not
     // have is no station of it, and the stored destination stays.
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"212\" WHERE port_no < 2")),
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"212\" WHERE port_no < 2")),
               (QStringList{"0,1,5,-32768,7,-32768,-32768,Front desk", "1,0,4,-32768,-32768,-32768,-32768,"
                                                                     "Conference room "}));
 }
@@ -203,7 +203,7 @@ TEST_F(Mmc211DestinationsTest, TenantDestinations214AreReplacedByTheSheetsRecord
     grid->SetTextMatrix(2, 5, QString());
     ASSERT_TRUE(Save(214, 1));
     // Port 7 (no number) stays; the other tenant's record is not touched.
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"214\" ORDER BY tenant_no")),
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"214\" ORDER BY tenant_no")),
               (QStringList{"4,4,4,4,4,4,0", "0,4,5,7,-32768,-32768,1"}));
 }
 
@@ -220,7 +220,7 @@ TEST_F(Mmc211DestinationsTest, TenantDestinations214OnKind17AreKeptPerKey)
     EXPECT_EQ(grid->RowHeight(0), 0);
     grid->SetTextMatrix(2, 1, QStringLiteral("203"));
     ASSERT_TRUE(Save(214));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"214\"")), QStringList{"1,2,0"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"214\"")), QStringList{"1,2,0"});
 
     const QString none = Lang(10000);
     const QString day = Lang(9222);
@@ -257,7 +257,7 @@ TEST_F(Mmc211DestinationsTest, Partners217KeepWhatTheSheetCouldNotShow)
     grid->SetTextMatrix(4, 2, QStringLiteral("301"));
     grid->SetTextMatrix(1, 2, QString());
     ASSERT_TRUE(Save(217, 1));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"217\" ORDER BY port_no")),
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"217\" ORDER BY port_no")),
               (QStringList{"0,-32768", "1,7", "2,42", "3,0", "4,-32768", "5,0"}));
 }
 
@@ -310,11 +310,13 @@ TEST_F(Mmc211DestinationsTest, NumberRecord224StoresOnlyWhatItsColumnsHold)
     const Case cases[] = {
         {{"", "", ""}, "0,255,-32768,-32768"},
         {{"3", "203", Lang(10001)}, "0,2,2,2000"},
-        {{"256", "", Lang(10000)}, "0,255,-32768,-32768"},
+        {{"255", "", Lang(10000)}, "0,254,-32768,-32768"},
         // Texts no port carries (the special text included) leave the destinations.
         {{"1", Lang(10001), "999"}, "0,0,1,2"},
-        // A number outside 1-256 or no number at all leaves the stored one.
+        // A number outside 1-255 or no number at all leaves the stored one: 256 would be
+        // stored as 255, which reads as none.
         {{"0", "", ""}, "0,9,-32768,-32768"},
+        {{"256", "", ""}, "0,9,-32768,-32768"},
         {{"257", "", ""}, "0,9,-32768,-32768"},
         {{"x", "", ""}, "0,9,-32768,-32768"},
     };
@@ -328,9 +330,9 @@ TEST_F(Mmc211DestinationsTest, NumberRecord224StoresOnlyWhatItsColumnsHold)
         for (int col = 0; col < 3; ++col)
             grid->SetTextMatrix(1, col, c.cells[col]);
         ASSERT_TRUE(Save(224));
-        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"224\"")), QStringList{c.stored});
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"224\"")), QStringList{c.stored});
     }
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"224\" WHERE tenant_no = 1")), QStringList{});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"224\" WHERE tenant_no = 1")), QStringList{});
 }
 
 TEST_F(Mmc211DestinationsTest, NumberRecord224UnchangedKeepsADestinationWithoutANumber)
@@ -338,7 +340,7 @@ TEST_F(Mmc211DestinationsTest, NumberRecord224UnchangedKeepsADestinationWithoutA
     Exec(QStringLiteral("INSERT INTO \"224\" VALUES (0, 4, 7, 2000)"));
     ASSERT_TRUE(Open(224));
     ASSERT_TRUE(Save(224));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"224\"")), QStringList{"0,4,7,2000"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"224\"")), QStringList{"0,4,7,2000"});
 }
 
 TEST_F(Mmc211DestinationsTest, NumberRecord224PrintsOneLinePerTenant)
@@ -383,7 +385,7 @@ TEST_F(Mmc211DestinationsTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
         AnswerBoxes({QMessageBox::Ok});
         EXPECT_FALSE(Save(c.mmc));
         EXPECT_TRUE(BoxShown(2249));
-        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"%1\"").arg(table)), QStringList{c.stored});
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"%1\"").arg(table)), QStringList{c.stored});
         Exec(QStringLiteral("DROP TRIGGER refuse"));
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();

@@ -13,6 +13,7 @@
 #include "core/DialPlan.h"
 #include "sheet/SecondaryGrid.h"
 #include "sheet/mduSheet.h"
+#include "support/FailingCommit.h"
 
 namespace tlm::test {
 namespace {
@@ -176,8 +177,10 @@ TEST_F(Mmc218PortsTest, SavingSetsTheUsesDevicesAndDefaultNumbersOfTheShownPorts
     Card(3);
     Plan(28, QStringLiteral("228"), QStringLiteral("328"), 7);
     Plan(29, QVariant(), QStringLiteral("329"), 7);  // no port 30 in the plan
-    for (int port : {28, 29, 30})
+    for (int port : {28, 29, 30}) {
         PortMap(port, 7);
+        gPortDevices[std::size_t(port)] = 7;  // the port map as the card layout read it
+    }
     Exec(QStringLiteral("INSERT INTO \"218\" VALUES (99, 1), (28, 0), (28, 1)"));
     FlexGrid* grid = Open(218);
     ASSERT_TRUE(grid);
@@ -185,12 +188,13 @@ TEST_F(Mmc218PortsTest, SavingSetsTheUsesDevicesAndDefaultNumbersOfTheShownPorts
     grid->SetTextMatrix(1, 2, QStringLiteral("Music"));
 
     ASSERT_TRUE(Save(218));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"218\" ORDER BY port_no")),
-              (QStringList{"28,2", "29,3", "30,3", "99,1"}));
+    // Ports 29 and 30 have no use of their own and were left as shown: they keep their
+    // devices and get no record.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"218\" ORDER BY port_no")), (QStringList{"28,2", "99,1"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"724\" ORDER BY port_no")),
-              (QStringList{"28,14,228,328", "29,255,364,329"}));
+              (QStringList{"28,14,228,328", "29,7,364,329"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, device FROM \"9991\" ORDER BY port_no")),
-              (QStringList{"28,14", "29,255", "30,255"}));
+              (QStringList{"28,14", "29,7", "30,7"}));
     EXPECT_TRUE(Boxes().isEmpty());
 
     // The numbering plan's port copy has what was written.
@@ -199,10 +203,78 @@ TEST_F(Mmc218PortsTest, SavingSetsTheUsesDevicesAndDefaultNumbersOfTheShownPorts
     EXPECT_EQ(gDialPlanPorts[28].device, 14);
     // So has the port map the rules read.
     EXPECT_EQ(gPortDevices[28], 14);
+    EXPECT_EQ(gPortDevices[29], 7);
+
+    // Once the port has a use of its own, "None" is stored like the other uses: device 255.
+    grid->SetTextMatrix(2, 2, QStringLiteral("Door"));
+    ASSERT_TRUE(Save(218));
+    grid->SetTextMatrix(2, 2, QStringLiteral("None"));
+    ASSERT_TRUE(Save(218));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"218\" ORDER BY port_no")), (QStringList{"28,2", "29,3", "99,1"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, device FROM \"9991\" ORDER BY port_no")),
+              (QStringList{"28,14", "29,255", "30,7"}));
     EXPECT_EQ(gPortDevices[29], 255);
 
     Load(218, 0);
     EXPECT_EQ(DataRows(*grid), (QStringList{"28|228|Music", "29|364|None", "30|365|None"}));
+}
+
+// A keyset on a fixed port without a use of its own stays a keyset through the sheet's
+// Save when the user changed nothing, on the kinds with a port card and the one-port kinds.
+TEST_F(Mmc218PortsTest, AnUnchangedSaveChangesNoDevice)
+{
+    struct Case {
+        int kind;
+        int port;
+    };
+    for (const Case c : {Case{30, 28}, Case{18, 13}}) {
+        SCOPED_TRACE(c.kind);
+        gSystemKind = std::uint8_t(c.kind);
+        for (const char* table : {"218", "724", "9991", "999"})
+            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
+        if (c.kind == 30)
+            Card(3);
+        Plan(c.port, QStringLiteral("228"), QStringLiteral("328"), 25);
+        PortMap(c.port, 25);
+        FlexGrid* grid = Open(218);
+        ASSERT_TRUE(grid);
+        ActiveSheet()->ExcutetbrChildFunction(1);
+        EXPECT_FALSE(BoxShown(2249));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT device, tenant1_no FROM \"724\" WHERE port_no = ?"), {c.port}),
+                  QStringList{"25,228"});
+        EXPECT_EQ(Rows(QStringLiteral("SELECT device FROM \"9991\" WHERE port_no = ?"), {c.port}), QStringList{"25"});
+        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"218\" WHERE port_no = ?"), {c.port}), QStringList{});
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
+// The port map and the numbering plan's port copy follow what the save wrote once it is
+// committed; a commit that fails leaves them as the file is.
+TEST_F(Mmc218PortsTest, AFailedCommitLeavesThePortCopiesAsTheFileIs)
+{
+    Card(3);
+    Plan(28, QStringLiteral("228"), QStringLiteral("328"), 7);
+    PortMap(28, 7);
+    gPortDevices[28] = 7;
+    gDialPlanPorts = BuildDialPlan().ports;
+    FlexGrid* grid = Open(218);
+    ASSERT_TRUE(grid);
+    ASSERT_GT(gDialPlanPorts.size(), 28);
+    ASSERT_EQ(gDialPlanPorts[28].device, 7);
+    grid->SetTextMatrix(1, 2, QStringLiteral("Music"));
+
+    FailCommitsThatAddTo(gCustomerDb, QStringLiteral("218"));
+    EXPECT_FALSE(Save(218));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT device FROM \"9991\" WHERE port_no = 28")), QStringList{"7"});
+    EXPECT_EQ(gPortDevices[28], 7);
+    EXPECT_EQ(gDialPlanPorts[28].device, 7);
+
+    LetCommitsThrough(gCustomerDb);
+    ASSERT_TRUE(Save(218));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT device FROM \"9991\" WHERE port_no = 28")), QStringList{"14"});
+    EXPECT_EQ(gPortDevices[28], 14);
+    EXPECT_EQ(gDialPlanPorts[28].device, 14);
 }
 
 TEST_F(Mmc218PortsTest, ADefaultNumberAnotherPortHoldsIsNotWrittenAndTheSaveSaysSo)
@@ -348,16 +420,22 @@ TEST_F(Mmc218PortsTest, SavingStoresTimesAsFourDigitsAndReplacesOnlyTheTenantsRe
     };
     const Case cases[] = {
         {"", "", "1,0,<null>"},          // an empty option stores code 0, an empty value Null
-        {"Unknown", "42", "1,0,42"},     // a text that is no item text stores code 0
+        {"Unknown", "42", {}},           // a text that is no item text: nothing is saved
         {"Daily", "123", "1,1,12"},      // a value cut to its two characters
     };
+    QString stored;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option.toStdString());
         grid->SetTextMatrix(3, 0, c.option);
         grid->SetTextMatrix(3, 3, c.value);
-        ASSERT_TRUE(Save(219, 1));
+        if (c.stored.isEmpty()) {
+            EXPECT_FALSE(Save(219, 1));
+        } else {
+            ASSERT_TRUE(Save(219, 1));
+            stored = c.stored;
+        }
         EXPECT_EQ(Rows(QStringLiteral("SELECT tenant_no, item_code, set_value FROM \"219\" WHERE tenant_no = 1")),
-                  QStringList{c.stored});
+                  QStringList{stored});
     }
 }
 

@@ -108,7 +108,10 @@ TEST_F(Mmc221TypesTest, CodesLoadAsItemTextsAndAnUnchangedSaveKeepsWhatTheSheetC
 
         grid->SetTextMatrix(1, 2, QString());  // emptied: code 0
         grid->SetTextMatrix(2, 2, QStringLiteral("Operator"));
-        grid->SetTextMatrix(4, 2, QStringLiteral("no such text"));  // code 0
+        grid->SetTextMatrix(4, 2, QStringLiteral("no such text"));  // nothing is saved
+        EXPECT_FALSE(Save(mmc));
+        EXPECT_EQ(Rows(table), (QStringList{"0,2", "1,0", "2,9", "3,0", "4,1"}));
+        grid->SetTextMatrix(4, 2, QStringLiteral("Plain"));
         ASSERT_TRUE(Save(mmc));
         EXPECT_EQ(Rows(table), (QStringList{"0,0", "1,5", "2,9", "3,0", "4,1"}));
         Load(mmc, 0);

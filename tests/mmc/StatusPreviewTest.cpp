@@ -226,13 +226,15 @@ TEST_F(CardPreviewTest, PortsOfEachCardThreeToALine)
     Port(40, 255, 0, 1, 0);  // a card whose ports have no device
     Port(41, QVariant(), 0, 1, 1);
     Port(70, 99, 0, 2, 4);   // a device id device_define lacks
+    Port(72, 1, 0, 2, 8);    // past the eight ports of the card
     Port(200, 12, 1, 0, 0);  // another cabinet
-    SlotGrid({{1, "SLI16"}, {2, "SLI8"}, {3, "X"}, {5, "Hidden"}}, {5});
+    Port(96, 1, 0, 3, 0);    // a card no card row names has no ports to list
+    SlotGrid({{1, "SLI16"}, {2, "SLI8"}, {3, "TRK8"}, {4, "X"}, {5, "Hidden"}}, {5});
 
     QStringList expected{"( Cabinet :  )", SlotLine(1, "SLI16"),
                          " " + E(0, "SLT") + E(3, "KEYSET") + E(10, "VERY LONG DEVICE NAME"), " " + E(11, "SLT"),
-                         SlotLine(2, "SLI8"), SlotLine(3, "X"), " " + E(4, "99")};
-    for (int slot = 4; slot <= 12; ++slot) {
+                         SlotLine(2, "SLI8"), SlotLine(3, "TRK8"), " " + E(4, "99"), SlotLine(4, "X")};
+    for (int slot = 5; slot <= 12; ++slot) {
         if (slot != 5)
             expected << SlotLine(slot, QString());
     }
@@ -241,22 +243,23 @@ TEST_F(CardPreviewTest, PortsOfEachCardThreeToALine)
 
 TEST_F(CardPreviewTest, RotatedSlotsOfTheFirstCabinetReadTheirTableSlot)
 {
-    // Cabinet 0 of the three-cabinet kinds lists table slot 8 last and 9-11 as 8-10.
+    // Cabinet 0 of the three-cabinet kinds lists table slot 8 last and 9-11 as 8-10. In the
+    // option slots 9-11 only a MISC card has ports.
     for (int slot = 8; slot <= 11; ++slot)
         Port(100 + slot, 1, 0, slot, slot);
     Port(300, 12, 1, 8, 0);
     QMap<int, QString> cards;
     for (int r = 9; r <= 12; ++r)
-        cards[r] = QStringLiteral("C%1").arg(r);
+        cards[r] = QStringLiteral("SLI16");
     SlotGrid(cards, {1, 2, 3, 4, 5, 6, 7, 8});
     struct Case {
         int kind;
         const char* group;
         QStringList ports;  // the port line under grid rows 9-12
     } cases[] = {
-        {34, "1", {" " + E(9, "SLT"), " " + E(10, "SLT"), " " + E(11, "SLT"), " " + E(8, "SLT")}},
-        {5, "1", {" " + E(9, "SLT"), " " + E(10, "SLT"), " " + E(11, "SLT"), " " + E(8, "SLT")}},
-        {30, "1", {" " + E(8, "SLT"), " " + E(9, "SLT"), " " + E(10, "SLT"), " " + E(11, "SLT")}},
+        {34, "1", {{}, {}, {}, " " + E(8, "SLT")}},
+        {5, "1", {{}, {}, {}, " " + E(8, "SLT")}},
+        {30, "1", {" " + E(8, "SLT"), {}, {}, {}}},
         {34, "2", {" " + E(0, "KEYSET"), {}, {}, {}}},
     };
     for (const Case& c : cases) {
@@ -265,11 +268,42 @@ TEST_F(CardPreviewTest, RotatedSlotsOfTheFirstCabinetReadTheirTableSlot)
         form.groupText = QString::fromLatin1(c.group);
         QStringList expected{QStringLiteral("( Cabinet : %1 )").arg(c.group)};
         for (int r = 9; r <= 12; ++r) {
-            expected << SlotLine(r, QStringLiteral("C%1").arg(r));
+            expected << SlotLine(r, QStringLiteral("SLI16"));
             if (!c.ports[r - 9].isEmpty())
                 expected << c.ports[r - 9];
         }
         EXPECT_TEXT(Build(999), expected);
+    }
+}
+
+// A MISC card in an option slot lists the option ports of its cabinet, as the print file
+// does, and not the fixed ports table 9991 files under the same slot after them.
+TEST_F(CardPreviewTest, AMiscCardListsTheOptionPortsOfItsCabinet)
+{
+    struct Case {
+        int kind;
+        int row;  // the MISC card's grid row in cabinet 0
+        int fixedPort;
+    };
+    for (const Case c : {Case{30, 10, 200}, Case{30, 12, 200}, Case{34, 9, 600}}) {
+        SCOPED_TRACE(testing::Message() << c.kind << " row " << c.row);
+        gSystemKind = std::uint8_t(c.kind);
+        form.groupText = QStringLiteral("1");
+        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"9991\"")));
+        for (int position = 0; position < 8; ++position)
+            Port(192 + position, 12, 0, 10, position);
+        Port(c.fixedPort, 1, 0, 10, 8);
+        Port(c.fixedPort + 1, 1, 0, 10, 9);
+        QList<int> hidden;
+        for (int r = 1; r <= 12; ++r) {
+            if (r != c.row)
+                hidden << r;
+        }
+        SlotGrid({{c.row, "MISC"}}, hidden);
+        EXPECT_TEXT(Build(999), (QStringList{"( Cabinet : 1 )", SlotLine(c.row, "MISC"),
+                                             " " + E(0, "KEYSET") + E(1, "KEYSET") + E(2, "KEYSET"),
+                                             " " + E(3, "KEYSET") + E(4, "KEYSET") + E(5, "KEYSET"),
+                                             " " + E(6, "KEYSET") + E(7, "KEYSET")}));
     }
 }
 

@@ -37,14 +37,8 @@ protected:
         ASSERT_TRUE(CopyTemplateDatabase(QDir(UserDir()).filePath(QStringLiteral("customer.tlm")), true));
         gMainState = 2;
         gTreeItems.clear();
-        for (int mmc : {725, 726, 7261, 727, 728, 729}) {
-            TreeItem item;
-            item.index = static_cast<std::uint8_t>(gTreeItems.size());
-            item.mmc_no = static_cast<std::int16_t>(mmc);
-            item.mmc_group = 4;
-            item.text = QStringLiteral("%1 Sheet").arg(mmc);
-            gTreeItems.append(item);
-        }
+        for (int mmc : {725, 726, 7261, 727, 728, 729})
+            AddToTree(mmc, 4);
     }
 
     void TearDown() override
@@ -147,6 +141,51 @@ protected:
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, 300, 0, ?, ?, ?)"),
                       {sheet.mmc, comboFlags, sheet.fixedCols, sheet.fixedRows, sheet.cols, sheet.rows, colWidth, all, all,
                        versions});
+    }
+
+    // Appends the MMC's sheet to the tree, in the group.
+    static void AddToTree(int mmc, int group = 1)
+    {
+        TreeItem item;
+        item.index = static_cast<std::uint8_t>(gTreeItems.size());
+        item.mmc_no = static_cast<std::int16_t>(mmc);
+        item.mmc_group = static_cast<std::uint8_t>(group);
+        item.text = QStringLiteral("%1 Sheet").arg(mmc);
+        gTreeItems.append(item);
+    }
+
+    // Every row of the query in its order, cells joined by ",", Null as <null>.
+    static QStringList QueryRows(const QString& sql, const SqlParams& params = {})
+    {
+        QStringList rows;
+        Recordset rs = gCustomerDb.OpenQuery(sql, params);
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                cells << (rs.IsNull(i) ? QStringLiteral("<null>") : rs.Text(i));
+            rows << cells.join(QLatin1Char(','));
+        }
+        return rows;
+    }
+
+    // Every row of the table in table order, as QueryRows gives them.
+    static QStringList TableRows(const QString& table)
+    {
+        return QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::QuoteIdentifier(table)));
+    }
+
+    // Opens the editor on the cell as a user does, empties it and types the text, then Enter.
+    static void TypeInto(FlexGrid& grid, int row, int col, const QString& text)
+    {
+        grid.UserMoveTo(row, col);
+        grid.UserClick();
+        grid.UserDblClick();
+        ASSERT_TRUE(grid.IsEditing()) << "cell (" << row << ", " << col << ") takes no typing";
+        while (!grid.EditText().isEmpty())
+            grid.SendEditKey(8);
+        for (QChar key : text)
+            grid.SendEditKey(key.unicode());
+        grid.SendEditKey(13);
     }
 
     mdiOmbri* m_main = nullptr;

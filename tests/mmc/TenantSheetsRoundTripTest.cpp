@@ -7,25 +7,15 @@
 #include "mmc/TablesSheetFixture.h"
 
 #include "mmc/200/Mmc200.h"
+#include "sheet/frmCellSelection.h"
+#include "support/GuiHelpers.h"
 
 #include <QComboBox>
+#include <QListWidget>
+#include <QTest>
 
 namespace tlm::test {
 namespace {
-
-// Every row of the query in its order, cells joined by ",", Null as <null>.
-QStringList QueryRows(const QString& sql)
-{
-    QStringList rows;
-    Recordset rs = gCustomerDb.OpenQuery(sql);
-    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            cells << (rs.IsNull(i) ? QStringLiteral("<null>") : rs.Text(i));
-        rows << cells.join(QLatin1Char(','));
-    }
-    return rows;
-}
 
 class TenantSheetsRoundTripTest : public TablesSheetFixture {
 protected:
@@ -36,34 +26,14 @@ protected:
             return;
         RegisterMmc200();
         gTreeItems.clear();
-        for (int mmc : {202, 203, 210, 2101, 211, 212, 214, 217, 219, 224}) {
-            TreeItem item;
-            item.index = static_cast<std::uint8_t>(gTreeItems.size());
-            item.mmc_no = static_cast<std::int16_t>(mmc);
-            item.mmc_group = 4;
-            item.text = QStringLiteral("%1 Sheet").arg(mmc);
-            gTreeItems.append(item);
-        }
+        for (int mmc : {202, 203, 210, 2101, 211, 212, 214, 217, 219, 224})
+            AddToTree(mmc, 4);
         for (const char* table : {"724", "202", "203", "210", "2101", "211", "212", "214", "217", "219", "224"})
             Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
         // Ports 0-2 are stations 201-203 in tenant 1 and 301-303 in tenant 2.
         for (int port = 0; port < 3; ++port)
             Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, 25, ?, ?)"),
                  {port, QString::number(201 + port), QString::number(301 + port)});
-    }
-
-    // Opens the editor on the cell, empties it and types the text, then Enter.
-    static void TypeInto(FlexGrid& grid, int row, int col, const QString& text)
-    {
-        grid.UserMoveTo(row, col);
-        grid.UserClick();
-        grid.UserDblClick();
-        ASSERT_TRUE(grid.IsEditing()) << "cell (" << row << ", " << col << ") takes no typing";
-        while (!grid.EditText().isEmpty())
-            grid.SendEditKey(8);
-        for (QChar key : text)
-            grid.SendEditKey(key.unicode());
-        grid.SendEditKey(13);
     }
 
     // Opens the editor on the cell and picks an entry of its list.
@@ -170,6 +140,61 @@ TEST_F(TenantSheetsRoundTripTest, PortDestinationsTypedAsNumbersAreStoredAsTheir
     ASSERT_GE(again, 0);
     EXPECT_EQ(reloaded->TextMatrix(again, 2), "203");
     EXPECT_EQ(reloaded->TextMatrix(again, 3), "202");
+}
+
+// A destination that no port carries is refused at the cell (the value pop-up offers the
+// numbers there are); one that only the other tenant has is taken, as the save looks in
+// both tenants.
+TEST_F(TenantSheetsRoundTripTest, APortDestinationNoPortCarriesIsRefusedAtTheCell)
+{
+    Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = NULL WHERE port_no = 2"));  // 303 in tenant 2 only
+    Exec(QStringLiteral("INSERT INTO \"211\" VALUES (0, 1, -32768, -32768, -32768, -32768, -32768)"));
+    FlexGrid* grid = Open(211);
+    ASSERT_TRUE(grid);
+    const int row = RowWith(*grid, 0, QStringLiteral("0"));
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(grid->TextMatrix(row, 2), "202");
+    QStringList offered;
+    {
+        ModalWatcher leave([&offered](QWidget* modal) {
+            auto* popup = qobject_cast<frmCellSelection*>(modal);
+            ASSERT_NE(popup, nullptr);
+            for (int i = 0; i < popup->lstCellItem->count(); ++i)
+                offered << popup->lstCellItem->item(i)->text().trimmed();
+            QTest::keyClick(popup->lstCellItem, Qt::Key_X);
+        });
+        TypeInto(*grid, row, 2, QStringLiteral("999"));
+    }
+    EXPECT_TRUE(offered.contains(QStringLiteral("201"))) << qPrintable(offered.join(QLatin1Char(',')));
+    EXPECT_NE(grid->TextMatrix(row, 2).trimmed(), "999");
+    TypeInto(*grid, row, 3, QStringLiteral("303"));
+    EXPECT_EQ(grid->TextMatrix(row, 3), "303");
+    TypeInto(*grid, row, 2, QStringLiteral("202"));
+    SaveSheet();
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"211\" WHERE port_no = 0")),
+              QStringList{"0,1,2,-32768,-32768,-32768,-32768"});
+}
+
+// The number of the record is kept in a byte as the number - 1, 255 standing for none: 255
+// is the last number it takes, and 256 is refused with the range message.
+TEST_F(TenantSheetsRoundTripTest, TheNumberOfTheRecordTakesOneTo255)
+{
+    Exec(QStringLiteral("INSERT INTO \"224\" VALUES (0, 4, -32768, -32768)"));
+    FlexGrid* grid = Open(224);
+    ASSERT_TRUE(grid);
+    const int row = grid->FixedRows();
+    ASSERT_EQ(grid->TextMatrix(row, 0), "5");
+    TypeInto(*grid, row, 0, QStringLiteral("256"));
+    EXPECT_TRUE(BoxShown(2025));
+    EXPECT_EQ(grid->TextMatrix(row, 0), "5");
+    TypeInto(*grid, row, 0, QStringLiteral("255"));
+    SaveSheet();
+    EXPECT_FALSE(BoxShown(2249));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT number_index FROM \"224\"")), QStringList{"254"});
+    FlexGrid* reloaded = Reload();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->TextMatrix(reloaded->FixedRows(), 0), "255");
 }
 
 TEST_F(TenantSheetsRoundTripTest, TenantDestinationsTypedInTheSecondTenantAreItsPorts)

@@ -77,16 +77,20 @@ TEST_F(TenantTablesTest, Stored725ValuesShowAndSaveBack)
     EXPECT_EQ(grid->TextMatrix(20, 1), QStringLiteral("NONE"));  // stored 0 = item 10
     EXPECT_EQ(grid->TextMatrix(21, 1), QStringLiteral("0"));     // 255: default "0"
 
-    // Row 20 without a matching item stores 0 - 10; blank rows 21 and 22 store 0.
+    // Row 20 without a matching item refuses the save (it would store 0 - 10); blank rows
+    // 21 and 22 store 0.
     grid->SetTextMatrix(20, 1, QStringLiteral("NO SUCH UNIT"));
     grid->SetTextMatrix(21, 1, QString());
     grid->SetTextMatrix(22, 1, QStringLiteral("  "));
     grid->SetTextMatrix(14, 1, QStringLiteral("45 sec"));
     grid->SetTextMatrix(12, 1, QString());
+    EXPECT_FALSE(Save(725, 0));
+    EXPECT_EQ(Stored(725, 0).Int(21), 255);
+    grid->SetTextMatrix(20, 1, QStringLiteral("NONE"));
     ASSERT_TRUE(Save(725, 0));
     {
         Recordset rs = Stored(725, 0);
-        EXPECT_EQ(rs.Int(20), -10);
+        EXPECT_EQ(rs.Int(20), 0);
         EXPECT_EQ(rs.Int(21), 0);
         EXPECT_FALSE(rs.IsNull(22));
         EXPECT_EQ(rs.Int(22), 0);
@@ -94,7 +98,7 @@ TEST_F(TenantTablesTest, Stored725ValuesShowAndSaveBack)
         EXPECT_EQ(rs.Text(12), QStringLiteral("TENANT"));  // blank name: its default
     }
     Load(725, 0);
-    EXPECT_EQ(grid->TextMatrix(20, 1), QStringLiteral("OFF"));  // code -10 + 10 = 0
+    EXPECT_EQ(grid->TextMatrix(20, 1), QStringLiteral("NONE"));  // code 0 + 10
     EXPECT_EQ(grid->TextMatrix(21, 1), QStringLiteral("0"));
     EXPECT_EQ(grid->TextMatrix(22, 1), QStringLiteral("0"));
 }
@@ -194,6 +198,9 @@ TEST_F(TenantTablesTest, OptionTablesSplitCodedAndCharacterRowsByKind)
     grid->SetTextMatrix(2, 2, QStringLiteral("NOT AN ITEM"));
     grid->SetTextMatrix(3, 2, QString());
     grid->SetTextMatrix(7, 2, QString());
+    EXPECT_FALSE(Save(7261, 0));  // a text that is no item text: nothing is saved
+    EXPECT_EQ(Stored(7261, 0).Text(7), QStringLiteral("3"));
+    grid->SetTextMatrix(2, 2, QString());
     ASSERT_TRUE(Save(7261, 0));
     Recordset rs = Stored(7261, 0);
     EXPECT_EQ(rs.Int(2), 0);

@@ -58,7 +58,7 @@ protected:
 
 const QVariant kNull;
 
-TEST_F(ConvertRebuildTest, KeepsRowsOverTheRangeAndGivesTheOtherColumnsTheirDefaults)
+TEST_F(ConvertRebuildTest, KeepsRowsOverTheRangeAndGivesTheOtherColumnsTheTemplatesValues)
 {
     struct Case {
         const char* name;
@@ -68,16 +68,17 @@ TEST_F(ConvertRebuildTest, KeepsRowsOverTheRangeAndGivesTheOtherColumnsTheirDefa
         Rows after;
     };
     const Case cases[] = {
-        // The usual step: the old layout's columns are copied, the new one takes its default;
-        // no template row joins a table that existed.
+        // The usual step: the old layout's columns are copied, the new one takes the value
+        // of the template's record, as a new file has it; no template row joins a table that
+        // existed.
         {"older layout", "CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8))",
-         {{5, "u"}, {6, kNull}, {4, ""}}, 1, {{5, "u", 7}, {6, kNull, 7}, {4, "", 7}}},
+         {{5, "u"}, {6, kNull}, {4, ""}}, 1, {{5, "u", 2}, {6, kNull, 2}, {4, "", 2}}},
         // Columns after the range are not copied, whatever the old table holds there.
         {"range shorter than the old layout", "CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8), z TINYINT)",
-         {{5, "u", 9}}, 0, {{5, "x", 7}}},
+         {{5, "u", 9}}, 0, {{5, "t", 2}}},
         // A range beyond both layouts copies the positions both have.
         {"range beyond both", "CREATE TABLE \"50\" (a, b, z, w)", {{5, "u", 9, 10}}, 10, {{5, "u", 9}}},
-        {"range beyond the old layout", "CREATE TABLE \"50\" (a)", {{8}}, 2, {{8, "x", 7}}},
+        {"range beyond the old layout", "CREATE TABLE \"50\" (a)", {{8}}, 2, {{8, "t", 2}}},
         {"empty table", "CREATE TABLE \"50\" (a SMALLINT)", {}, 0, {}},
     };
     for (const Case& c : cases) {
@@ -92,6 +93,16 @@ TEST_F(ConvertRebuildTest, KeepsRowsOverTheRangeAndGivesTheOtherColumnsTheirDefa
         // The template's index of the table comes with it.
         EXPECT_TRUE(m_file.Scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = '50_a'")).isValid());
     }
+}
+
+// A template of several rows gives each row of the file the values of its row in the same
+// place; a Null there, or a row the template doesn't have, leaves the column's default.
+TEST_F(ConvertRebuildTest, AddedColumnsFollowTheTemplatesRowsInOrder)
+{
+    ASSERT_TRUE(m_template.Execute(QStringLiteral("INSERT INTO \"50\" VALUES (2, NULL, 3)")));
+    Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT)"), {{5}, {6}, {7}});
+    ASSERT_TRUE(RebuildTableFromTemplate(m_file, m_template, 50, 0, 0).Ok());
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "t", 2}, {6, "x", 3}, {7, "x", 7}}));
 }
 
 TEST_F(ConvertRebuildTest, AMissingTableIsCreatedWithTheTemplatesRows)
@@ -114,9 +125,9 @@ TEST_F(ConvertRebuildTest, RebuildingAgainKeepsWhatTheFirstRebuildMade)
     ASSERT_TRUE(m_file.Execute(QStringLiteral("UPDATE \"50\" SET b = 'kept', c = 1")));
     ASSERT_TRUE(RebuildTableFromTemplate(m_file, m_template, 50, 0, 2).Ok());
     EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "kept", 1}}));
-    // A later step with a shorter range gives the later columns their defaults again.
+    // A later step with a shorter range gives the later columns the template's values again.
     ASSERT_TRUE(RebuildTableFromTemplate(m_file, m_template, 50, 0, 1).Ok());
-    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "kept", 7}}));
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "kept", 2}}));
 }
 
 TEST_F(ConvertRebuildTest, FailuresLeaveTheTableAsItWas)

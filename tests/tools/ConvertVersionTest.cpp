@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QTimer>
 
 namespace tlm::test {
@@ -205,6 +206,40 @@ TEST_F(ConvertVersionTest, ATransferFileOlderThanTheSystemIsConvertedToItsVersio
     // The handset ports of 3.05 on the system's kind.
     EXPECT_EQ(file.Scalar(QStringLiteral("SELECT count(*) FROM \"844\" WHERE port_no BETWEEN 324 AND 383")).toInt(), 60);
     EXPECT_TRUE(LogText().contains(QStringLiteral("[ Conversion to V3.06 ]")));
+}
+
+// The columns the conversion adds hold, in a converted file, what a new file of the version
+// holds there: the template's values, such as 255 for the unset options of 841.
+TEST_F(ConvertVersionTest, AddedColumnsHoldWhatANewFileHolds)
+{
+    const QString fresh = MakeFile(true, QStringLiteral("fresh.tlm"));
+    const QString path = MakeFile();
+    QMap<QString, int> oldWidths;
+    {
+        Database old;
+        ASSERT_TRUE(old.Open(path));
+        for (const QString& table : {QStringLiteral("841"), QStringLiteral("860")})
+            oldWidths.insert(table, int(old.ColumnNames(table).size()));
+    }
+    ASSERT_TRUE(Convert(path, 200, 305));
+    Database made;
+    ASSERT_TRUE(made.Open(fresh, true));
+    for (auto it = oldWidths.cbegin(); it != oldWidths.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const QString query = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::QuoteIdentifier(it.key()));
+        Recordset converted = gCustomerDb.OpenQuery(query);
+        Recordset created = made.OpenQuery(query);
+        ASSERT_FALSE(converted.IsEmpty());
+        ASSERT_FALSE(created.IsEmpty());
+        ASSERT_GT(converted.FieldCount(), it.value());
+        int set = 0;
+        for (int c = it.value(); c < converted.FieldCount(); ++c) {
+            EXPECT_EQ(converted.Value(c), created.Value(c)) << qPrintable(converted.FieldName(c));
+            set += created.IsNull(c) ? 0 : 1;
+        }
+        EXPECT_GT(set, 0);
+    }
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT spare_20 FROM \"841\"")).toInt(), 255);
 }
 
 TEST_F(ConvertVersionTest, ANewFileAtAnOlderVersion)

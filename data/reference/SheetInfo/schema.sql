@@ -291,8 +291,10 @@ CREATE TABLE card_define (
   name         TEXT COLLATE NOCASE GENERATED ALWAYS AS (card_name) VIRTUAL
 );
 
--- Device types: 0 device_id, 1 device_name, 5 port (number of keys of the device type).
--- name is a second name of device_name.
+-- Device types: 0 device_id, 1 device_name, 2 kind, 5 port (number of keys of the device
+-- type). kind: 0 groups and internal ports, 1 the sets a digital station port carries (the
+-- device list of the card configuration's digital station cards), 2 trunks, 3 service
+-- ports, 4 wireless ports, 5 single-line sets. name is a second name of device_name.
 CREATE TABLE device_define (
   device_id    INTEGER,
   device_name  TEXT COLLATE NOCASE,

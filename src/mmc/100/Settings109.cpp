@@ -42,12 +42,12 @@ template <typename Settings>
 bool SaveSettings(FlexGrid& grid, int mmc, const Settings& settings)
 {
     return SaveStationRows(grid, static_cast<std::int16_t>(mmc), 3, [&grid, &settings](Recordset& record, int r, const QVector<QVariant>& stored) {
-        bool ok = true;
         for (const Setting& s : settings) {
-            const QString cell = s.position + 1 < grid.Cols() ? grid.TextMatrix(r, s.position + 1) : QString();
-            ok = ok && record.SetValue(s.position, CodeToStore(cell, s.offset, s.blankId, stored[s.position]));
+            const std::optional<QVariant> code = CodeToStore(grid, r, s.position + 1, s.offset, s.blankId, stored[s.position]);
+            if (!code || !record.SetValue(s.position, *code))
+                return false;
         }
-        return ok;
+        return true;
     });
 }
 

@@ -53,10 +53,13 @@ bool SaveStationSettingSheet(FlexGrid& grid, std::int16_t mmc)
     return SaveStationRows(grid, mmc, 2, [&grid, mmc](Recordset& record, int r, const QVector<QVariant>& stored) {
         if (mmc == 104)
             return record.SetValue(1, CutToByteLength(TrimBlanks(grid.TextMatrix(r, 2)), kStationTextBytes));
-        bool ok = record.SetValue(1, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[1]));
-        if (ok && HasSecondSetting(mmc))
-            ok = record.SetValue(2, CodeToStore(grid.TextMatrix(r, 3), kSecondSettingOffset, 0, stored[2]));
-        return ok;
+        const std::optional<QVariant> first = CodeToStore(grid, r, 2, 0, 0, stored[1]);
+        if (!first || !record.SetValue(1, *first))
+            return false;
+        if (!HasSecondSetting(mmc))
+            return true;
+        const std::optional<QVariant> second = CodeToStore(grid, r, 3, kSecondSettingOffset, 0, stored[2]);
+        return second && record.SetValue(2, *second);
     });
 }
 

@@ -80,7 +80,8 @@ void LoadTargetSheet(FlexGrid& grid, std::int16_t tenantIndex)
 bool SaveTargetSheet(FlexGrid& grid, std::int16_t tenantIndex)
 {
     return SaveStationRows(grid, 102, kChoicePosition, [&grid, tenantIndex](Recordset& record, int r, const QVector<QVariant>& stored) {
-        bool ok = record.SetValue(kChoicePosition, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[kChoicePosition]));
+        const std::optional<QVariant> code = CodeToStore(grid, r, 2, 0, 0, stored[kChoicePosition]);
+        bool ok = code && record.SetValue(kChoicePosition, *code);
         for (int p = 1; ok && p <= 13; ++p) {
             const QString cell = p + 2 < grid.Cols() ? grid.TextMatrix(r, p + 2) : QString();
             ok = record.SetValue(p, IsTextPosition(p) ? QVariant(CutToByteLength(TrimBlanks(cell), kTargetTextBytes))

@@ -75,7 +75,8 @@ bool SavePartnerSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex
 {
     const int choice = ChoicePosition(mmc);
     return SaveStationRows(grid, mmc, choice, [&grid, mmc, tenantIndex, choice](Recordset& record, int r, const QVector<QVariant>& stored) {
-        bool ok = record.SetValue(choice, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[choice]));
+        const std::optional<QVariant> code = CodeToStore(grid, r, 2, 0, 0, stored[choice]);
+        bool ok = code && record.SetValue(choice, *code);
         for (int p = 1; ok && p <= LastPosition(mmc); ++p) {
             const QString cell = p + 2 < grid.Cols() ? grid.TextMatrix(r, p + 2) : QString();
             ok = record.SetValue(p, IsTextPosition(mmc, p)

@@ -159,7 +159,8 @@ bool SaveAlarms112Sheet(FlexGrid& grid)
                 return false;
             }
             const QString name = TrimBlanks(grid.TextMatrix(r, c + 3));
-            const bool ok = table.SetValue(2, CodeToStore(grid.TextMatrix(r, c), 0, 0, stored[0]))
+            const std::optional<QVariant> code = CodeToStore(grid, r, c, 0, 0, stored[0]);
+            const bool ok = code && table.SetValue(2, *code)
                 && table.SetValue(3, TimeToStore(grid.TextMatrix(r, c + 1), stored[1]))
                 && table.SetValue(4, TimeToStore(grid.TextMatrix(r, c + 2), stored[2]))
                 && table.SetValue(5, name.isEmpty() ? QVariant() : QVariant(CutToByteLength(name, kNameBytes)));

@@ -115,24 +115,4 @@ QVariant NumberToStore(const QString& cell, int blankValue, const QVariant& stor
     return number <= 254 ? QVariant(number) : kept;
 }
 
-QVariant RangeCodeToStore(const QString& cell, int first, int end, int blankId, const QVariant& stored)
-{
-    const QString text = TrimBlanks(cell);
-    if (text.isEmpty())
-        return CodeToStore(cell, first, blankId, stored);
-    if (gSaveItemRs.IsOpen()) {
-        const bool found = gSaveItemRs.FindFirst([&text, first, end](const Recordset& r) {
-            const std::optional<qint64> id = NumberAt(r, 1);
-            const QVariant value = r.Value(QStringLiteral("text"));
-            return id && *id >= first && *id < end && value.isValid()
-                && TrimBlanks(value.toString()).compare(text, Qt::CaseInsensitive) == 0 && CurrentRowApplies(r);
-        });
-        if (found)
-            return int(*NumberAt(gSaveItemRs, 1)) - first;
-    }
-    if (first == 0 && GetIdByText(gSaveItemRs, text) == 0)
-        return 0;
-    return IsUnsetCode(stored) ? QVariant(255) : QVariant(*NumberFromValue(stored));
-}
-
 }  // namespace tlm

@@ -39,14 +39,6 @@ void PreviewOptionSheet(PreviewPage& page, std::int16_t mmc);
 // number out of that range keeps the stored value (255, unset, when there is none).
 QVariant NumberToStore(const QString& cell, int blankValue, const QVariant& stored);
 
-// The code a coded cell stores when its column's item ids run from first to end - 1 (code
-// = id - first), so that one text may stand in several columns' ranges:
-//  - a blank cell as CodeToStore has it (blankId; a code the sheet could not show kept);
-//  - the text of an applicable item row (gSaveItemRs) in the range: its id - first;
-//  - a text that is no item text at all: code 0 when the range starts at id 0;
-//  - any other text keeps the stored code (255 when none).
-QVariant RangeCodeToStore(const QString& cell, int first, int end, int blankId, const QVariant& stored);
-
 // ---- The sheets, on the grid given --------------------------------------------------------
 
 void LoadSettings119(FlexGrid& grid, std::int16_t tenantIndex);

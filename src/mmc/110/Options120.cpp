@@ -99,9 +99,9 @@ bool SaveOptions120(FlexGrid& grid)
             const int position = o.col - 1;
             if (!InUse(o.col, grid) || position >= record.FieldCount())
                 continue;
-            const QVariant value = RangeCodeToStore(grid.TextMatrix(r, o.col), o.offset, o.offset + kBlockSize,
-                                                    o.offset + o.unsetCode, stored[position]);
-            if (!record.SetValue(position, value))
+            const std::optional<QVariant> value = CodeToStore(grid, r, o.col, o.offset, o.offset + o.unsetCode,
+                                                              stored[position], o.offset + kBlockSize - 1);
+            if (!value || !record.SetValue(position, *value))
                 return false;
         }
         const int position = kNumberCol - 1;

@@ -90,9 +90,10 @@ void LoadPorts125(FlexGrid& grid, std::int16_t tenantIndex)
 bool SavePorts125(FlexGrid& grid)
 {
     return SaveStationRows(grid, kMmc, kLastPosition, [&grid](Recordset& record, int r, const QVector<QVariant>& stored) {
-        if (!record.SetValue(1, RangeCodeToStore(grid.TextMatrix(r, 2), 0, kSecondCodeOffset, 0, stored[1]))
-            || !record.SetValue(2, RangeCodeToStore(grid.TextMatrix(r, 3), kSecondCodeOffset, kSecondCodeOffset + 255,
-                                                    kSecondCodeOffset, stored[2])))
+        const std::optional<QVariant> first = CodeToStore(grid, r, 2, 0, 0, stored[1], kSecondCodeOffset - 1);
+        const std::optional<QVariant> second =
+            first ? CodeToStore(grid, r, 3, kSecondCodeOffset, kSecondCodeOffset, stored[2]) : std::nullopt;
+        if (!second || !record.SetValue(1, *first) || !record.SetValue(2, *second))
             return false;
         for (int c = kFirstTextCol; c <= kLastTextCol; ++c) {
             const QString text = CutToByteLength(TrimBlanks(grid.TextMatrix(r, c)), kTextBytes);

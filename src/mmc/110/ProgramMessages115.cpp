@@ -20,6 +20,7 @@
 #include "print/PrintSection.h"
 #include "rules/CellRules.h"
 #include "rules/ProgramMessageRules.h"
+#include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
 
 #include <QHash>
@@ -184,7 +185,7 @@ void LoadProgramMessageSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tena
 bool SaveProgramMessageSheet(FlexGrid& grid, std::int16_t mmc)
 {
     const auto cell = [&grid](int r, int c) { return TrimBlanks(grid.TextMatrix(r, c)); };
-    return SaveStationRows(grid, mmc, 1, [&](Recordset& record, int r, const QVector<QVariant>& stored) {
+    return SaveStationRows(grid, mmc, 1 + kEntries, [&](Recordset& record, int r, const QVector<QVariant>& stored) {
         const bool existed = stored[0].isValid();
         // A number the column can't hold, or a blank the sheet showed for an unset number,
         // keeps what was stored; a cleared number cancels the message.
@@ -214,7 +215,12 @@ bool SaveProgramMessageSheet(FlexGrid& grid, std::int16_t mmc)
             const int c = MarkColumn(i);
             if (c + 2 >= grid.Cols())
                 break;  // a sheet without the entry's cells leaves it as stored
-            if (!record.SetValue(i + 1, EntryToStore(cell(r, c), cell(r, c + 1), cell(r, c + 2))))
+            // A mark is one of the marks of the list, or the one the entry was loaded with.
+            const QString mark = cell(r, c);
+            if (mark != TrimBlanks(EntryToCells(stored[i + 1]).mark) && mark != GetLangText(kNoValueText)
+                && !CodedCellId(grid, r, c))
+                return false;
+            if (!record.SetValue(i + 1, EntryToStore(mark, cell(r, c + 1), cell(r, c + 2))))
                 return false;
         }
         return true;

@@ -60,9 +60,9 @@ bool SaveSettings110Sheet(FlexGrid& grid)
     const int last = grid.Cols() - 1;
     return SaveStationRows(grid, 110, last, [&grid](Recordset& record, int r, const QVector<QVariant>& stored) {
         for (int c = grid.FixedCols(); c < grid.Cols() && c - 1 < record.FieldCount(); ++c) {
-            // A text that is no item text stores id 0, which the third setting can't hold:
-            // its stored code stays.
-            if (!record.SetValue(c - 1, CodeToStore(grid.TextMatrix(r, c), OffsetOfColumn(c), 0, stored[c - 1])))
+            // A blank third setting would store id 0, which it can't hold: its stored code stays.
+            const std::optional<QVariant> code = CodeToStore(grid, r, c, OffsetOfColumn(c), 0, stored[c - 1]);
+            if (!code || !record.SetValue(c - 1, *code))
                 return false;
         }
         return true;
@@ -88,9 +88,12 @@ void PrintSettings110(PrintFrame110& f, Recordset& rows, int mmc)
             const QString first = GetTextById(f.captions, label);
             if (first.isEmpty())
                 continue;
+            // An unset code prints the item text of code 0; the third setting's offset
+            // holds for set codes only.
+            const QVariant code = rows.Value(k);
+            const int offset = k == kThirdSettingColumn - 1 && !IsUnsetCode(code) ? kThirdSettingOffset : 0;
             const QString item = FillTo(first + QStringLiteral("_") + GetTextById(f.captions, label + 1), 20)
-                + QStringLiteral(" : ")
-                + CodeText(f.items, rows.Value(k), k == kThirdSettingColumn - 1 ? kThirdSettingOffset : 0);
+                + QStringLiteral(" : ") + CodeText(f.items, code, offset);
             if (k % 2 == 1) {
                 if (!f.line.isEmpty())
                     PrintLine(f.line);

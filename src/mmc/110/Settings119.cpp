@@ -50,7 +50,8 @@ bool SaveSettings119(FlexGrid& grid)
     const int last = std::max(grid.Cols() - 2, 0);
     return SaveStationRows(grid, kMmc, last, [&grid](Recordset& record, int r, const QVector<QVariant>& stored) {
         for (int c = FirstSettingCol(grid); c < grid.Cols() && c - 1 < record.FieldCount(); ++c) {
-            if (!record.SetValue(c - 1, CodeToStore(grid.TextMatrix(r, c), 0, 0, stored[c - 1])))
+            const std::optional<QVariant> code = CodeToStore(grid, r, c, 0, 0, stored[c - 1]);
+            if (!code || !record.SetValue(c - 1, *code))
                 return false;
         }
         return true;

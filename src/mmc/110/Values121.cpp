@@ -75,9 +75,11 @@ bool SaveValues121(FlexGrid& grid, std::int16_t mmc)
     if (grid.Cols() <= kValueCol)
         return true;
     return SaveStationRows(grid, mmc, kValuePosition, [&grid, mmc](Recordset& record, int r, const QVector<QVariant>& stored) {
-        const QString cell = grid.TextMatrix(r, kValueCol);
-        return record.SetValue(kValuePosition, mmc == 121 ? CodeToStore(cell, 0, 0, stored[kValuePosition])
-                                                          : NumberToStore(cell, kUnsetValue122, stored[kValuePosition]));
+        const std::optional<QVariant> value =
+            mmc == 121 ? CodeToStore(grid, r, kValueCol, 0, 0, stored[kValuePosition])
+                       : std::optional<QVariant>(
+                             NumberToStore(grid.TextMatrix(r, kValueCol), kUnsetValue122, stored[kValuePosition]));
+        return value && record.SetValue(kValuePosition, *value);
     });
 }
 

@@ -70,7 +70,7 @@ QVariant AnyTenantPortToStore(const QString& cell, const QVariant& stored)
         if (port)
             return *port;
     }
-    return kept;
+    return -32768;
 }
 
 bool LoadDestinationRows(FlexGrid& grid, int mmc, std::int16_t tenantIndex)

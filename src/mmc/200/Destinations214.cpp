@@ -29,7 +29,8 @@ namespace {
 constexpr int kDestinationRow = 2;   // 214
 constexpr int kRecordRow = 1;        // 224
 constexpr int kSpecialDestination = 2000;
-constexpr int kNumberCount = 256;    // 224 shows numbers 1-256
+// 224 shows numbers 1-255: number_index holds the number - 1, 255 standing for none.
+constexpr int kNumberCount = 255;
 
 struct RecordShape {
     QString key;   // the column that names the tenant (or key)
@@ -122,7 +123,7 @@ bool LoadNumberRecord(FlexGrid& grid, std::int16_t tenantIndex)
     return true;
 }
 
-// number_index of a number cell: 255 for a blank cell; a number outside 1-256 or a text
+// number_index of a number cell: 255 for a blank cell; a number outside 1-255 or a text
 // that is no whole number keeps the stored value.
 QVariant NumberIndexToStore(const QString& cell, const QVariant& stored)
 {

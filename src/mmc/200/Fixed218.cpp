@@ -4,7 +4,8 @@
 // ports 28, 29 and 30 when a card of id 3 is installed, else none. Column 0 the port,
 // column 1 its number in tenant 1 (a default number when it has none), column 2 its use
 // as an item text: codes 0-2 are the uses and give the port device 12-14 in tables 724
-// and 9991; item text 3 is the sheet's "no use" (device 255).
+// and 9991; item text 3 is the sheet's "no use" (device 255). A port without a use of its
+// own (no record, or an unset one) keeps its device until a use is chosen for it.
 
 #include "mmc/200/Ports218Steps.h"
 
@@ -16,8 +17,10 @@
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
 #include "sheet/SecondaryGrid.h"
+#include "sheet/SheetDispatch.h"
 #include "sheet/StationRows.h"
 
+#include <QHash>
 #include <QMessageBox>
 
 namespace tlm {
@@ -111,31 +114,50 @@ void LoadFixedPortSheet(FlexGrid& grid)
 
 bool SaveFixedPortSheet(FlexGrid& grid)
 {
+    // The use each port was shown with when it had none of its own.
+    QHash<int, int> shownWithoutUse;
+    for (const FixedPort& p : FixedPorts())
+        shownWithoutUse.insert(p.port, p.codeWithoutRecord);
+
     QStringList held;
+    QVector<QPair<int, int>> devices;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
         if (!port || *port < 0 || *port > 32767)
             continue;  // a row without a port has nothing to store
         const int p = int(*port);
 
-        // The port's rows are replaced; rows of ports the sheet doesn't show stay.
         gSql = QStringLiteral("SELECT item_code FROM \"218\" WHERE port_no = ? ORDER BY rowid");
-        const QVariant stored = gCustomerDb.Scalar(gSql, {p});
-        const QVariant code = CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored);
-        gSql = QStringLiteral("DELETE FROM \"218\" WHERE port_no = ?");
-        if (!gCustomerDb.Execute(gSql, {p}))
+        QVariant stored;
+        bool hasRecord = false;
+        if (!gCustomerDb.ReadRows(gSql, {p}, [&stored, &hasRecord](const QueryRow& row) {
+                if (!hasRecord)
+                    stored = row.Value(0);
+                hasRecord = true;
+            }))
             return false;
-        gSql = QStringLiteral("INSERT INTO \"218\" (port_no, item_code) VALUES (?, ?)");
-        if (!gCustomerDb.Execute(gSql, {p, code}))
+        const std::optional<QVariant> code = CodeToStore(grid, r, 2, 0, 0, stored);
+        if (!code)
             return false;
 
-        const int device = UseDevice(code);
-        if (!SetFirstRowOfPort(QStringLiteral("724"), QStringLiteral("device"), device, p)
-            || !SetFirstRowOfPort(QStringLiteral("9991"), QStringLiteral("device"), device, p))
-            return false;
-        // The port map in memory follows table 9991, as the card layout's does.
-        if (p < int(gPortDevices.size()))
-            gPortDevices[std::size_t(p)] = std::uint8_t(device);
+        // A port without a use of its own keeps its device (and its rows) until the user
+        // sets one: an unchanged save changes no device.
+        const bool useSet = hasRecord && !IsUnsetCode(stored);
+        const int shownCode = hasRecord ? ShownCode(stored) : shownWithoutUse.value(p, kNoUseCode);
+        if (useSet || NumberFromValue(*code) != shownCode) {
+            // The port's rows are replaced; rows of ports the sheet doesn't show stay.
+            gSql = QStringLiteral("DELETE FROM \"218\" WHERE port_no = ?");
+            if (!gCustomerDb.Execute(gSql, {p}))
+                return false;
+            gSql = QStringLiteral("INSERT INTO \"218\" (port_no, item_code) VALUES (?, ?)");
+            if (!gCustomerDb.Execute(gSql, {p, *code}))
+                return false;
+            const int device = UseDevice(*code);
+            if (!SetFirstRowOfPort(QStringLiteral("724"), QStringLiteral("device"), device, p)
+                || !SetFirstRowOfPort(QStringLiteral("9991"), QStringLiteral("device"), device, p))
+                return false;
+            devices.append({p, device});
+        }
 
         // The number shown (the default one when the port had none) becomes the port's
         // tenant-1 number, unless another port has it already.
@@ -149,11 +171,18 @@ bool SaveFixedPortSheet(FlexGrid& grid)
         if (!SetFirstRowOfPort(QStringLiteral("724"), QStringLiteral("tenant1_no"), StoredDialNumber(number), p))
             return false;
     }
-    // The numbering plan's port copy follows the numbers and devices written.
-    gDialPlanPorts = BuildDialPlan().ports;
-    if (!held.isEmpty())
-        ShowMessageBox(QMessageBox::Information, GetLangText(kTextNumberHeld).arg(held.join(QStringLiteral(", "))),
-                       GetLangText(kTextSaveTitle));
+    AfterSaveCommit([devices, held] {
+        // The port map follows table 9991, as the card layout's does, and the numbering
+        // plan's port copy the numbers and devices written.
+        for (const auto& [port, device] : devices) {
+            if (port < int(gPortDevices.size()))
+                gPortDevices[std::size_t(port)] = std::uint8_t(device);
+        }
+        gDialPlanPorts = BuildDialPlan().ports;
+        if (!held.isEmpty())
+            ShowMessageBox(QMessageBox::Information, GetLangText(kTextNumberHeld).arg(held.join(QStringLiteral(", "))),
+                           GetLangText(kTextSaveTitle));
+    });
     return true;
 }
 

@@ -24,14 +24,14 @@ namespace {
 
 constexpr int kUnsetOptionText = 295;
 
-// The code the option cell of 209 stores: the unset text shown for an unset code keeps it
-// unset.
-QVariant OptionToStore(const QString& cell, const QVariant& stored)
+// The code the option cell (row, col) of 209 stores: the unset text shown for an unset
+// code keeps it unset.
+std::optional<QVariant> OptionToStore(FlexGrid& grid, int row, int col, const QVariant& stored)
 {
-    if (IsUnsetCode(stored) && !TrimBlanks(cell).isEmpty()
-        && TrimBlanks(cell) == TrimBlanks(GetLangText(kUnsetOptionText)))
-        return 255;
-    return CodeToStore(cell, 0, 0, stored);
+    const QString cell = TrimBlanks(grid.TextMatrix(row, col));
+    if (IsUnsetCode(stored) && !cell.isEmpty() && cell == TrimBlanks(GetLangText(kUnsetOptionText)))
+        return QVariant(255);
+    return CodeToStore(grid, row, col, 0, 0, stored);
 }
 
 // 204, 205: the records of each listed port become one record holding the row's value.
@@ -46,12 +46,14 @@ bool ReplaceStationRecords(FlexGrid& grid, std::int16_t mmc, std::int16_t tenant
         if (!records.IsOpen())
             return false;
         const QVariant stored = records.Eof() ? QVariant() : records.Value(1);
-        const QVariant value = mmc == 204 ? CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored)
-                                          : StationPortToStore(grid.TextMatrix(r, 2), tenantIndex, stored);
+        const std::optional<QVariant> value = mmc == 204 ? CodeToStore(grid, r, 2, 0, 0, stored)
+                                                         : StationPortToStore(grid.TextMatrix(r, 2), tenantIndex, stored);
+        if (!value)
+            return false;
         for (records.MoveFirst(); !records.Eof(); records.MoveNext())
             if (!records.Delete())
                 return false;
-        if (!records.AddNew() || !records.SetValue(0, *port) || !records.SetValue(1, value) || !records.Update()) {
+        if (!records.AddNew() || !records.SetValue(0, *port) || !records.SetValue(1, *value) || !records.Update()) {
             records.CancelUpdate();
             return false;
         }
@@ -98,18 +100,22 @@ bool SaveStationListSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantI
         return ReplaceStationRecords(grid, mmc, tenantIndex);
     case 207:
         return SaveStationRows(grid, mmc, 1, [&grid](Recordset& record, int r, const QVector<QVariant>& stored) {
-            return record.SetValue(1, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[1]));
+            const std::optional<QVariant> code = CodeToStore(grid, r, 2, 0, 0, stored[1]);
+            return code && record.SetValue(1, *code);
         });
     case 208:
         return SaveStationRows(grid, mmc, 2, [&grid](Recordset& record, int r, const QVector<QVariant>& stored) {
-            return record.SetValue(2, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[2]));
+            const std::optional<QVariant> code = CodeToStore(grid, r, 2, 0, 0, stored[2]);
+            return code && record.SetValue(2, *code);
         });
     case 209:
         return SaveStationRows(grid, mmc, 2,
                                [&grid, tenantIndex](Recordset& record, int r, const QVector<QVariant>& stored) {
-                                   return record.SetValue(1, StationPortToStore(grid.TextMatrix(r, 2), tenantIndex,
-                                                                                stored[1]))
-                                          && record.SetValue(2, OptionToStore(grid.TextMatrix(r, 3), stored[2]));
+                                   const std::optional<QVariant> option = OptionToStore(grid, r, 3, stored[2]);
+                                   return option
+                                          && record.SetValue(1, StationPortToStore(grid.TextMatrix(r, 2), tenantIndex,
+                                                                                   stored[1]))
+                                          && record.SetValue(2, *option);
                                });
     default:
         return true;

@@ -98,14 +98,15 @@ bool SaveItemOptions(FlexGrid& grid, std::int16_t tenantIndex)
         const std::optional<qint64> item = NumberFromValue(grid.TextMatrix(r, 0));
         if (!item)
             continue;
-        const QString cell = kItemCodeColumn < grid.Cols() ? grid.TextMatrix(r, kItemCodeColumn) : QString();
         const auto sameItem = [item](const Recordset& row) {
             const std::optional<qint64> stored = NumberAt(row, 1);
             return stored && *stored == *item;
         };
         if (rows.FindFirst(sameItem)) {
-            const QVariant code = CodeToStore(cell, 0, 0, rows.Value(kItemCodeColumn));
-            if (!rows.Edit() || !rows.SetValue(kItemCodeColumn, code) || !rows.Update()) {
+            const std::optional<QVariant> code = CodeToStore(grid, r, kItemCodeColumn, 0, 0, rows.Value(kItemCodeColumn));
+            if (!code)
+                return false;
+            if (!rows.Edit() || !rows.SetValue(kItemCodeColumn, *code) || !rows.Update()) {
                 rows.CancelUpdate();
                 return false;
             }
@@ -116,9 +117,11 @@ bool SaveItemOptions(FlexGrid& grid, std::int16_t tenantIndex)
             }
             continue;
         }
-        const QVariant code = CodeToStore(cell, 0, 0, QVariant());
+        const std::optional<QVariant> code = CodeToStore(grid, r, kItemCodeColumn, 0, 0, QVariant());
+        if (!code)
+            return false;
         const bool added = rows.AddNew() && rows.SetValue(0, tenantIndex) && rows.SetValue(1, *item)
-                           && rows.SetValue(kItemCodeColumn, code)
+                           && rows.SetValue(kItemCodeColumn, *code)
                            && (rows.FieldCount() <= kOption3Column || rows.SetValue(kOption3Column, 255))
                            && rows.Update();
         if (!added) {
@@ -175,8 +178,9 @@ bool SaveOptionRecord(FlexGrid& grid, std::int16_t tenantIndex)
         return false;
     for (int c = 1; c < stored.size(); ++c) {
         const bool onSheet = c >= grid.FixedRows() && c < grid.Rows();
-        const QVariant value = onSheet ? CodeToStore(grid.TextMatrix(c, 1), 0, 0, stored[c]) : stored[c];
-        if (!rows.SetValue(c, value)) {
+        const std::optional<QVariant> value =
+            onSheet ? CodeToStore(grid, c, 1, 0, 0, stored[c]) : std::optional<QVariant>(stored[c]);
+        if (!value || !rows.SetValue(c, *value)) {
             rows.CancelUpdate();
             return false;
         }

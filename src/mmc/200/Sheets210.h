@@ -32,8 +32,8 @@ void PreviewDestinationRows(PreviewPage& p, int mmc);
 
 // The port a destination cell of 211 stores: the number searched in tenant 1, then in
 // tenant 2. A blank cell whose stored port the sheet could not show (no number in either
-// tenant) keeps that port, any other blank cell stores -32768; a number no port has keeps
-// the stored port (-32768 when none).
+// tenant) keeps that port, any other blank cell stores -32768; a number no port has stores
+// -32768 too, never the port stored before (the cell's rule refuses such a number first).
 QVariant AnyTenantPortToStore(const QString& cell, const QVariant& stored);
 
 // ---- 214, 224 -----------------------------------------------------------------------------

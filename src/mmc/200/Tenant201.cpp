@@ -238,7 +238,8 @@ bool SaveTenantOptionCell(FlexGrid& grid, std::int16_t tenantIndex)
     QVector<QVariant> stored;
     if (!EditTenantRecord(table, 206, tenantIndex, 0, stored))
         return false;
-    if (!table.SetValue(1, CodeToStore(grid.TextMatrix(1, 0), 0, 0, stored.value(1)))) {
+    const std::optional<QVariant> code = CodeToStore(grid, 1, 0, 0, 0, stored.value(1));
+    if (!code || !table.SetValue(1, *code)) {
         table.CancelUpdate();
         return false;
     }

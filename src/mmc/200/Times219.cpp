@@ -166,8 +166,10 @@ bool SaveTenantTimesSheet(FlexGrid& grid, std::int16_t tenantIndex)
 
     gSql = QStringLiteral("SELECT item_code FROM \"219\" WHERE tenant_no = ? ORDER BY rowid");
     const QVariant storedCode = gCustomerDb.Scalar(gSql, {int(tenantIndex)});
-    SqlParams values{int(tenantIndex), CodeToStore(cell(0), 0, 0, storedCode), TimeToStore(cell(1), cell(2)),
-                     ValueToStore(cell(3))};
+    const std::optional<QVariant> code = CodeToStore(grid, f, 0, 0, 0, storedCode);
+    if (!code)
+        return false;
+    SqlParams values{int(tenantIndex), *code, TimeToStore(cell(1), cell(2)), ValueToStore(cell(3))};
     for (int k = kFirstTimeField; k <= kLastTimeField; ++k)
         values << TimeToStore(cell(2 * k - 4), cell(2 * k - 3));
 

@@ -34,7 +34,8 @@ void LoadStationCodeSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantI
 bool SaveStationCodeSheet(FlexGrid& grid, std::int16_t mmc)
 {
     return SaveStationRows(grid, mmc, 1, [&grid](Recordset& record, int r, const QVector<QVariant>& stored) {
-        return record.SetValue(1, CodeToStore(grid.TextMatrix(r, 2), 0, 0, stored[1]));
+        const std::optional<QVariant> code = CodeToStore(grid, r, 2, 0, 0, stored[1]);
+        return code && record.SetValue(1, *code);
     });
 }
 

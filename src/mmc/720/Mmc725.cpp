@@ -17,6 +17,7 @@
 #include "core/mduRegistry.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
@@ -218,12 +219,14 @@ bool Save725(FlexGrid& grid, std::int16_t tenantIndex)
                                 : SmallIntValue(ReadLeadingNumber(cell));
         } else if (r == kNameRow725) {
             value = s.isEmpty() ? DefaultTextOfRow(gSaveDefaultRs, r) : CutToByteLength(s, kNameBytes725);
-        } else if (r == kShiftedCodeRow725) {
-            value = s.isEmpty() ? 0 : int(GetIdByText(gSaveItemRs, s)) - kCodeShift725;
         } else if (r == 21 || r == 22) {
             value = s.isEmpty() ? QVariant(0) : SmallIntValue(ReadLeadingNumber(cell));
         } else {
-            value = s.isEmpty() ? 0 : int(GetIdByText(gSaveItemRs, s));
+            const int shift = r == kShiftedCodeRow725 ? kCodeShift725 : 0;
+            const std::optional<int> id = CodedCellId(grid, r, 1, shift, shift + 254);
+            if (!id)
+                return false;
+            value = *id == kBlankCodedCell ? 0 : *id - shift;
         }
         values[r] = value;
     }
@@ -281,10 +284,14 @@ bool SaveOptionTable(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
     QVector<QVariant> values(grid.Rows());
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const QString s = TrimBlanks(grid.TextMatrix(r, 2));
-        if (r < k)
-            values[r] = s.isEmpty() ? 0 : int(GetIdByText(gSaveItemRs, s));
-        else if (!s.isEmpty())
+        if (r < k) {
+            const std::optional<int> id = CodedCellId(grid, r, 2);
+            if (!id)
+                return false;
+            values[r] = *id == kBlankCodedCell ? 0 : *id;
+        } else if (!s.isEmpty()) {
             values[r] = s;  // a blank character row stays unset
+        }
     }
     return ReplaceTenantRow(mmc, tenantIndex, values);
 }

@@ -206,20 +206,6 @@ bool AddRows(const QString& table, const QVector<QVector<QVariant>>& rows)
     return true;
 }
 
-std::optional<int> ItemCodeOfText(const QString& text)
-{
-    const QString trimmed = TrimBlanks(text);
-    if (trimmed.isEmpty() || !gSaveItemRs.IsOpen())
-        return std::nullopt;
-    const int code = GetIdByText(gSaveItemRs, trimmed);
-    if (code != 0)
-        return code;
-    // Code 0 is also the answer for a text that is no item: tell them apart.
-    if (QString::compare(GetTextById(gSaveItemRs, 0), trimmed, Qt::CaseInsensitive) == 0)
-        return 0;
-    return std::nullopt;
-}
-
 std::optional<int> LeadingNumberOf(const QString& text)
 {
     const QString trimmed = TrimBlanks(text);

@@ -86,9 +86,6 @@ bool IsPortType853(int type);
 // table's columns are dropped); false on the first failed write.
 bool AddRows(const QString& table, const QVector<QVector<QVariant>>& rows);
 
-// The item code of a cell text among the rows of gSaveItemRs; nothing when the trimmed
-// text is no applicable item text.
-std::optional<int> ItemCodeOfText(const QString& text);
 // The decimal number the trimmed text begins with; 0 when it begins with none, nothing
 // when it is too large for a 16-bit number.
 std::optional<int> LeadingNumberOf(const QString& text);

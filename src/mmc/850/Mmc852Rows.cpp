@@ -118,18 +118,14 @@ bool SaveAlarmSettings(FlexGrid& grid)
         }
         row[0] = *number - 1;
         for (int c = 1; c <= 2; ++c) {
-            const QString text = TrimBlanks(grid.TextMatrix(r, c));
-            if (text.isEmpty()) {
-                // A code the sheet had no text for keeps its stored value.
-                row[c] = old.isEmpty() ? QVariant(255) : old.value(c);
-                continue;
-            }
-            const std::optional<int> code = ItemCodeOfText(text);
-            if (!code || *code > 255) {
-                ReportUnstorableCell(grid, r, c);
+            const std::optional<int> code = CodedCellId(grid, r, c, 0, 255);
+            if (!code)
                 return false;
-            }
-            row[c] = *code;
+            // A code the sheet had no text for keeps its stored value.
+            if (*code == kBlankCodedCell)
+                row[c] = old.isEmpty() ? QVariant(255) : old.value(c);
+            else
+                row[c] = *code;
         }
         row[3] = alarmId;
         row[4] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 4)), kAlarmTextBytes);

@@ -46,13 +46,18 @@ std::optional<QString> ListedEntry853(const Recordset& rs, int type)
     return station;
 }
 
-// The state stored for the item text of a state cell: its code minus 10. Nothing (the
-// cell refused) when the text is no item or its code lies below 10.
-std::optional<int> StateOfCell(const QString& text)
+// The state stored for the item text of state cell (row, col): its code minus 10. Nothing,
+// the cell refused and the user told, when the cell is blank or its text is no item from
+// 10 up.
+std::optional<int> StateOfCell(FlexGrid& grid, int row, int col)
 {
-    const std::optional<int> code = ItemCodeOfText(text);
-    if (!code || *code < kStateBase || *code - kStateBase > 255)
+    const std::optional<int> code = CodedCellId(grid, row, col, kStateBase, kStateBase + 255);
+    if (!code)
         return std::nullopt;
+    if (*code == kBlankCodedCell) {
+        ReportUnstorableCell(grid, row, col);
+        return std::nullopt;
+    }
     return *code - kStateBase;
 }
 
@@ -120,11 +125,9 @@ bool SavePortStates(FlexGrid& grid, int type)
             ReportUnstorableCell(grid, r, 0);
             return false;
         }
-        const std::optional<int> state = StateOfCell(grid.TextMatrix(r, 2));
-        if (!state) {
-            ReportUnstorableCell(grid, r, 2);
+        const std::optional<int> state = StateOfCell(grid, r, 2);
+        if (!state)
             return false;
-        }
         entries.append({*port, *state});
     }
 
@@ -198,15 +201,11 @@ bool SaveCardPortStates(FlexGrid& grid, int cabinet, int slot)
     row[0] = cabinet;
     row[1] = slot;
     if (grid.Rows() > 1) {
-        const QString text = TrimBlanks(grid.TextMatrix(1, 3));
-        if (!text.isEmpty()) {
-            const std::optional<int> code = ItemCodeOfText(text);
-            if (!code || *code > 255) {
-                ReportUnstorableCell(grid, 1, 3);
-                return false;
-            }
+        const std::optional<int> code = CodedCellId(grid, 1, 3, 0, 255);
+        if (!code)
+            return false;
+        if (*code != kBlankCodedCell)
             row[2] = *code;
-        }
     }
     for (int k = 0, r = grid.FixedRows() + 1; r < grid.Rows() && 6 + 3 * k < row.size(); ++k, ++r) {
         const std::optional<int> port = LeadingNumberOf(grid.TextMatrix(r, 0));
@@ -222,11 +221,9 @@ bool SaveCardPortStates(FlexGrid& grid, int cabinet, int slot)
                 row[5 + 3 * k] = 255;
             continue;
         }
-        const std::optional<int> state = StateOfCell(grid.TextMatrix(r, 3));
-        if (!state) {
-            ReportUnstorableCell(grid, r, 3);
+        const std::optional<int> state = StateOfCell(grid, r, 3);
+        if (!state)
             return false;
-        }
         row[5 + 3 * k] = *state;
     }
 

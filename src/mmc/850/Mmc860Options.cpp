@@ -13,6 +13,7 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCells.h"
+#include "sheet/SheetDispatch.h"
 #include "sheet/mduSheet.h"
 
 #include <QVector>
@@ -174,13 +175,12 @@ bool SaveSystemOptions(FlexGrid& grid)
                     return false;
                 }
             }
-        } else if (!TrimBlanks(cell).isEmpty()) {
-            const std::optional<int> code = ItemCodeOfText(cell);
-            if (!code || *code < option.base || *code - option.base > 255) {
-                ReportUnstorableCell(grid, r, 1);
+        } else {
+            const std::optional<int> code = CodedCellId(grid, r, 1, option.base, option.base + 255);
+            if (!code)
                 return false;
-            }
-            value = option.form == OptionForm::Flag ? (*code == kFlagOff ? 0 : 1) : *code - option.base;
+            if (*code != kBlankCodedCell)
+                value = option.form == OptionForm::Flag ? (*code == kFlagOff ? 0 : 1) : *code - option.base;
         }
         // A code the sheet had no text for keeps its stored value.
         if (value)
@@ -211,8 +211,11 @@ bool SaveSystemOptions(FlexGrid& grid)
         if (!SetFixedPortDevice(port, device))
             return false;
     }
-    gOption5 = option5;
-    gOption33 = option33;
+    // The running program's flags follow the record once it is committed.
+    AfterSaveCommit([option5, option33] {
+        gOption5 = option5;
+        gOption33 = option33;
+    });
     return true;
 }
 
@@ -240,15 +243,11 @@ bool SaveTwoSettings(FlexGrid& grid)
     }
     old.Close();
     for (int r = 0; r <= 1; ++r) {
-        const QString cell = r < grid.Rows() && grid.Cols() > 1 ? grid.TextMatrix(r, 1) : QString();
-        if (TrimBlanks(cell).isEmpty())
-            continue;
-        const std::optional<int> code = ItemCodeOfText(cell);
-        if (!code || *code > 255) {
-            ReportUnstorableCell(grid, r, 1);
+        const std::optional<int> code = CodedCellId(grid, r, 1, 0, 255);
+        if (!code)
             return false;
-        }
-        row[r] = *code;
+        if (*code != kBlankCodedCell)
+            row[r] = *code;
     }
     if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"8511\"")))
         return false;

@@ -284,10 +284,13 @@ void Page999(Page& p)
               + p.Cell(r, 1));
         if (p.Cell(r, 1).isEmpty())
             continue;
-        // The sheet lists the slot by its sheet number; 9991 holds the table slot.
-        gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QStringLiteral("9991"))
-            + QStringLiteral(" WHERE cabinet = ? and slot = ? ORDER BY port");
-        Recordset ports = gCustomerDb.OpenQuery(gSql, {cabinet, TableSlotOfSheetSlot(gSystemKind, cabinet, r - 1)});
+        // The card's own ports, as the print file lists them; the sheet lists the slot by
+        // its sheet number, 9991 by the table slot.
+        const CardPortRows own = OwnPortRowsOfCard(cabinet, TableSlotOfSheetSlot(gSystemKind, cabinet, r - 1), p.Cell(r, 1));
+        if (own.sql.isEmpty())
+            continue;
+        gSql = own.sql;
+        Recordset ports = gCustomerDb.OpenQuery(gSql, own.params);
         if (ports.RecordCount() == 0)
             continue;
         p.counter = 1;

@@ -7,6 +7,7 @@
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tlm {
@@ -19,7 +20,9 @@ constexpr int kTextPortList = 9012;
 constexpr int kTextNone = 10000;
 constexpr int kEntryWidth = 22;
 constexpr int kEntriesPerLine = 3;
-constexpr int kMiscPorts = 192;  // first MISC port of a cabinet's block
+constexpr int kFirstOptionSlot = 9;
+constexpr int kOptionPorts = 192;  // first option-card port of a cabinet's block
+constexpr int kPortsPerCabinet = 200;
 
 // Name (column 1) of the first row whose column 0 is the id; the id itself when no row
 // has it.
@@ -40,16 +43,12 @@ std::optional<qint64> SetId(const Recordset& row, int index)
     return id;
 }
 
-struct PortListQuery {
-    QString sql;
-    SqlParams params;
-    int positionColumn;  // column whose value + 1 is the entry's number
-};
-
 // Writes the port list of a slot; nothing when the query yields no row. False when a
 // write (or the query) failed.
-bool WritePortList(Recordset& devices, const PortListQuery& query)
+bool WritePortList(Recordset& devices, const CardPortRows& query, int positionColumn)
 {
+    if (query.sql.isEmpty())
+        return true;
     gSql = query.sql;
     Recordset ports = gCustomerDb.OpenQuery(gSql, query.params);
     if (!ports.IsOpen())
@@ -60,7 +59,7 @@ bool WritePortList(Recordset& devices, const PortListQuery& query)
     int pending = 0;
     int k = 0;
     for (ports.MoveFirst(); !ports.Eof(); ports.MoveNext()) {
-        const qint64 number = NumberAt(ports, query.positionColumn).value_or(0) + 1;
+        const qint64 number = NumberAt(ports, positionColumn).value_or(0) + 1;
         const std::optional<qint64> device = SetId(ports, 1);
         const QString name = device ? NameOf(devices, *device) : GetLangText(kTextNone);
         const QString prefix = (number < 10 ? QStringLiteral("(0") : QStringLiteral("("))
@@ -88,6 +87,28 @@ bool WriteSlotLine(qint64 cabinet, const QString& slot, const QString& name)
 
 }  // namespace
 
+CardPortRows OwnPortRowsOfCard(int cabinet, int tableSlot, const QString& cardName)
+{
+    qint64 count = 0;
+    gSql = QStringLiteral("SELECT card_name, port_count FROM card_define WHERE syskind = ? ORDER BY rowid");
+    gSheetInfoDb.ReadRows(gSql, {CardFamily(gSystemKind)}, [&](const QueryRow& row) {
+        if (count == 0 && row.Text(0).trimmed().compare(cardName.trimmed(), Qt::CaseInsensitive) == 0)
+            count = std::max<qint64>(NumberFromValue(row.Value(1)).value_or(0), 0);
+    });
+    if (count == 0)
+        return {};
+    const QString portTable = Database::QuoteIdentifier(QStringLiteral("9991"));
+    if (tableSlot < kFirstOptionSlot)
+        return {QStringLiteral("SELECT * FROM %1 WHERE cabinet = ? AND slot = ? AND port < ? ORDER BY port").arg(portTable),
+                {cabinet, tableSlot, count}};
+    if (cardName.trimmed() != QLatin1String("MISC"))
+        return {};
+    const qint64 first = qint64(kPortsPerCabinet) * cabinet + kOptionPorts;
+    const qint64 last = std::min(first + count, qint64(kPortsPerCabinet) * (cabinet + 1)) - 1;
+    return {QStringLiteral("SELECT * FROM %1 WHERE port_no >= ? AND port_no <= ? ORDER BY port, port_no").arg(portTable),
+            {first, last}};
+}
+
 bool PrintFileCardSheet(Recordset& rows, std::int16_t& mmc)
 {
     (void)mmc;
@@ -108,11 +129,11 @@ bool PrintFileCardSheet(Recordset& rows, std::int16_t& mmc)
                 return false;
             if (!card)
                 continue;
-            const PortListQuery query{
+            const CardPortRows query{
                 QStringLiteral("SELECT * FROM %1 WHERE port_no >= ? AND port_no <= ? ORDER BY port_no")
                     .arg(portTable),
-                {4 * slot, 4 * slot + 3}, 0};
-            if (!WritePortList(devices, query))
+                {4 * slot, 4 * slot + 3}};
+            if (!WritePortList(devices, query, 0))
                 return false;
         }
         return true;
@@ -131,18 +152,7 @@ bool PrintFileCardSheet(Recordset& rows, std::int16_t& mmc)
                 return false;
             if (!card)
                 continue;
-            // The MISC card of an option slot lists the cabinet's MISC ports, in whichever
-            // slot table 9991 places them; other cards of those slots list none.
-            int portSlot = slot;
-            if (slot >= 9) {
-                if (name != QLatin1String("MISC"))
-                    continue;
-                portSlot = DefaultCardPortPlace(200 * cabinet + kMiscPorts).slot;
-            }
-            const PortListQuery query{
-                QStringLiteral("SELECT * FROM %1 WHERE cabinet = ? AND slot = ? ORDER BY port").arg(portTable),
-                {cabinet, portSlot}, 4};
-            if (!WritePortList(devices, query))
+            if (!WritePortList(devices, OwnPortRowsOfCard(cabinet, slot, name), 4))
                 return false;
         }
     }

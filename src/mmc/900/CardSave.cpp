@@ -10,6 +10,8 @@
 #include "platform/FlexGrid.h"
 #include "rules/CardLayoutRule.h"
 #include "sheet/SecondaryGrid.h"
+#include "sheet/SheetCells.h"
+#include "sheet/SheetDispatch.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
@@ -58,9 +60,6 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
     (void)tenantIndex;
     if (!gCustomerDb.IsOpen())
         return false;
-    // The station numbers of ports freed by card changes go first.
-    if (!ApplyFreedPorts(gCustomerDb))
-        return false;
 
     const QString slotTable = Database::QuoteIdentifier(QStringLiteral("999"));
     const QStringList columns = gCustomerDb.ColumnNames(QStringLiteral("999"));
@@ -87,7 +86,8 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
     if (!read)
         return false;
 
-    // The slots marked in the flag column of the cabinet shown, in table numbering.
+    // The slots marked in the flag column of the cabinet shown, in table numbering. A
+    // flag that is no item text refuses the save before anything is written.
     const int cabinets = CardCabinets(gSystemKind);
     const int shown = groupIndex >= 0 && groupIndex < cabinets ? groupIndex : 0;
     const bool storeFlags = gDbVersion >= 209 && hasFlag;
@@ -95,16 +95,23 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
     if (storeFlags) {
         const frmChild* sheet = ActiveSheet();
         if (sheet && sheet->grdForm && sheet->grdForm->Cols() > kColFlag) {
-            const FlexGrid& grid = *sheet->grdForm;
+            FlexGrid& grid = *sheet->grdForm;
             for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
                 const int sheetSlot = row - 1;
                 if (sheetSlot < 0 || sheetSlot >= kSlotsPerCabinet)
                     continue;
-                if (GetIdByText(gSaveItemRs, TrimBlanks(grid.TextMatrix(row, kColFlag))) == kFlagSet)
+                const std::optional<int> flag = CodedCellId(grid, row, kColFlag, 0, kFlagSet);
+                if (!flag)
+                    return false;
+                if (*flag == kFlagSet)
                     marked.insert(TableSlotOfSheetSlot(gSystemKind, shown, sheetSlot));
             }
         }
     }
+
+    // The station numbers of ports freed by card changes go first.
+    if (!ApplyFreedPorts(gCustomerDb))
+        return false;
 
     gSql = QStringLiteral("DELETE FROM %1").arg(slotTable);
     if (!gCustomerDb.Execute(gSql))
@@ -154,8 +161,8 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
         }
     }
 
-    // The freed ports are cleaned; a later save must not clean them again.
-    ForgetFreedPorts();
+    // Once committed, the freed ports are cleaned: a later save must not clean them again.
+    AfterSaveCommit(ForgetFreedPorts);
     return true;
 }
 

@@ -29,6 +29,19 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
 // False when a step failed; what was written stays.
 bool PrintFileCardSheet(Recordset& rows, std::int16_t& mmc);
 
+// The rows of table 9991 that hold a card's own ports, ordered by their position on the
+// card, for the print file and the preview alike: in slots 0-8 the rows of the card's
+// cabinet and table slot at the positions below the card's port count; in the option
+// slots 9-11 only a card named "MISC" has ports, the option ports of its cabinet (200 x
+// cabinet + 192 on, as many as the card has), whichever option slot holds it. The port
+// count is that of the card of the kind's family with the name (0 when there is none).
+// An empty query: the card lists no port.
+struct CardPortRows {
+    QString sql;
+    SqlParams params;
+};
+CardPortRows OwnPortRowsOfCard(int cabinet, int tableSlot, const QString& cardName);
+
 // The set-up and command steps the sheet plugs into the sheet frame.
 void InstallCardSheetSteps();
 

@@ -82,21 +82,6 @@ void FillLogRow(FlexGrid& grid, int row, const Recordset& rs, const QString& fla
         grid.SetTextMatrix(row, kFirstDumpGridColumn + cell, DumpCell(rs, cell));
 }
 
-// The code of a clear mark: its item code, 0 for a blank cell; nothing when the text is no
-// item text of the MMC or its code doesn't fit the column.
-std::optional<int> FlagCode(const QString& cell)
-{
-    const QString text = TrimBlanks(cell);
-    if (text.isEmpty())
-        return 0;
-    const int code = GetIdByText(gSaveItemRs, text);
-    if (code == 0 && text.compare(GetTextById(gSaveItemRs, 0), Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    if (code < 0 || code > 255)
-        return std::nullopt;
-    return code;
-}
-
 }  // namespace
 
 void LoadDumpSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::int16_t& /*groupIndex*/)
@@ -162,12 +147,11 @@ bool SaveLogSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::int
     };
     QVector<Mark> marks;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<int> code = FlagCode(grid.TextMatrix(r, kFlagColumn));
-        if (!code) {
-            ReportUnstorableCell(grid, r, kFlagColumn);
+        // A blank mark stores 0.
+        const std::optional<int> code = CodedCellId(grid, r, kFlagColumn, 0, 255);
+        if (!code)
             return false;
-        }
-        marks.append({ReadLeadingNumber(grid.TextMatrix(r, 0)) - 1, *code});
+        marks.append({ReadLeadingNumber(grid.TextMatrix(r, 0)) - 1, *code == kBlankCodedCell ? 0 : *code});
     }
 
     Recordset rs = OpenLog(groupIndex, true);

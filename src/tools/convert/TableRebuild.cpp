@@ -43,6 +43,46 @@ QString ColumnList(const QStringList& names, int first, int last)
     return quoted.join(QLatin1Char(','));
 }
 
+// The columns outside first..lastCopied of the rebuilt table take the non-Null values of the
+// template table's rows: the one row of a one-row template (a record) in every row, else
+// row by row in table order.
+bool FillFromTemplateRows(Database& file, Database& templateDb, const QString& table, const QStringList& columns,
+                          int first, int lastCopied)
+{
+    QVector<SqlParams> templateRows;
+    const bool read = templateDb.ReadRows(QStringLiteral("SELECT * FROM ") + Quoted(table) + QStringLiteral(" ORDER BY rowid"),
+                                          {}, [&templateRows](const QueryRow& row) {
+                                              SqlParams values;
+                                              for (int i = 0; i < row.FieldCount(); ++i)
+                                                  values << row.Value(i);
+                                              templateRows << values;
+                                          });
+    if (!read)
+        return false;
+    for (qsizetype r = 0; r < templateRows.size(); ++r) {
+        QStringList sets;
+        SqlParams values;
+        for (int c = 0; c < columns.size() && c < templateRows.at(r).size(); ++c) {
+            const QVariant value = templateRows.at(r).at(c);
+            if ((c >= first && c <= lastCopied) || !value.isValid() || value.isNull())
+                continue;
+            sets << Quoted(columns.at(c)) + QStringLiteral(" = ?");
+            values << value;
+        }
+        if (sets.isEmpty())
+            continue;
+        QString update = QStringLiteral("UPDATE ") + Quoted(table) + QStringLiteral(" SET ") + sets.join(QLatin1Char(','));
+        if (templateRows.size() > 1) {
+            update += QStringLiteral(" WHERE rowid = (SELECT rowid FROM ") + Quoted(table) +
+                      QStringLiteral(" ORDER BY rowid LIMIT 1 OFFSET ?)");
+            values << qlonglong(r);
+        }
+        if (!file.Execute(update, values))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QStringList TableLayout(Database& db, const QString& table)
@@ -112,6 +152,8 @@ RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, lon
             return fail({});
         if (RowCount(file, name) != oldRows)
             return fail(QStringLiteral("row count"));
+        if (!FillFromTemplateRows(file, templateDb, name, newColumns, first, lastCopied))
+            return fail({});
         if (!file.Execute(QStringLiteral("DROP TABLE ") + Quoted(oldName)))
             return fail({});
     } else {

@@ -11,7 +11,11 @@
 //    follow once the old table is gone),
 //  - copies every old row, in table order, over positions first to last (the positions
 //    both the old and the new table have, when the range reaches beyond either); the
-//    other columns take the new table's defaults,
+//    other columns (the ones the conversion adds) take the values the template's row
+//    holds there (a template of one row, a record, gives them to every row; one of several
+//    rows to the row of the same place in table order), so that a converted file and a
+//    new one agree where no user changed them; where the template has no such row or
+//    holds Null, they take the new table's defaults,
 //  - checks that the new table holds as many rows as the old one and drops "n_old".
 // A table the file doesn't have is created with the template's rows, if it has any; a
 // table that existed never gets a template row.
