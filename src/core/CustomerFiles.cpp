@@ -191,17 +191,26 @@ bool CopyTemplateDatabase(const QString& path, bool current)
 
 bool RecoverInterruptedSave(const QString& path)
 {
+    const QString journal = path + QLatin1String("-journal");
     const auto left = [&path](const char* suffix) {
-        const QFileInfo journal(path + QLatin1String(suffix));
-        return journal.exists() && journal.size() > 0;
+        const QFileInfo file(path + QLatin1String(suffix));
+        return file.exists() && file.size() > 0;
     };
-    if (!left("-journal") && !left("-wal"))
+    if (!QFileInfo::exists(journal) && !left("-wal"))
         return true;
-    // Reading the schema through a connection that may write plays a hot journal back;
-    // a journal that is not hot (another process is still writing) is left alone.
+    // Reading the schema through a connection that may write plays a hot journal back.
     Database db;
-    if (db.Open(path, false))
+    if (db.Open(path, false)) {
+        // A journal still there is not hot: SQLite never plays it back (a save killed
+        // before it wrote a page leaves one with a zeroed header), or another connection
+        // is writing. Once this one holds the file's exclusive lock, nobody is: the
+        // journal is debris and goes.
+        if (QFileInfo::exists(journal) && db.Execute(QStringLiteral("BEGIN EXCLUSIVE"))) {
+            QFile::remove(journal);
+            db.Execute(QStringLiteral("ROLLBACK"));
+        }
         return true;
+    }
     // Not a database at all, or a file this process may not write: only the second is
     // told apart; the first is refused by the checks that follow.
     const QFileInfo file(path);

@@ -45,9 +45,10 @@ bool CopyTemplateFile(const QString& source, const QString& target);
 // rollback journal beside it, which only a connection that may write can play back; a
 // read-only open then fails although the file is whole. When a journal ("-journal" or
 // "-wal") lies beside path, the file is opened for writing once so that SQLite brings it
-// back to its last committed state; a file without one is not touched. False only when a
-// journal is left that could not be played back because the file or its folder cannot be
-// written; the file is then not to be opened.
+// back to its last committed state; a journal that is not hot (SQLite would never play it
+// back) is removed once no other connection writes the file; a file without a journal is
+// not touched. False only when a journal is left that could not be played back because
+// the file or its folder cannot be written; the file is then not to be opened.
 bool RecoverInterruptedSave(const QString& path);
 
 // Work files the program makes beside a customer file are hidden and named after it, so

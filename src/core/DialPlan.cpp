@@ -4,6 +4,7 @@
 #include "core/mduLogic.h"
 #include "platform/Database.h"
 
+#include <limits>
 #include <optional>
 
 namespace tlm {
@@ -15,11 +16,15 @@ QString TrimmedText(const Recordset& rs, const QString& column)
     return rs.IsNull(column) ? QString() : TrimBlanks(rs.Text(column));
 }
 
-// The number of a column as NumberAt reads it from a recordset.
+// The number of a column as NumberAt reads it from a recordset (within 32 bits).
 std::optional<qint64> NumberIn(const QueryRow& row, int index)
 {
-    if (row.IsInteger(index))
-        return row.Integer(index);
+    if (row.IsInteger(index)) {
+        const qint64 whole = row.Integer(index);
+        if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
+            return std::nullopt;
+        return whole;
+    }
     return NumberFromValue(row.Value(index));
 }
 

@@ -188,17 +188,39 @@ std::optional<qint64> NumberFromValue(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
+    constexpr qint64 kLow = std::numeric_limits<qint32>::min();
+    constexpr qint64 kHigh = std::numeric_limits<qint32>::max();
+    const auto whole = [](double real) -> std::optional<qint64> {
+        // A decimal number counts with its whole part; compared as a real, so a value
+        // beyond any integer is never converted.
+        if (!std::isfinite(real) || real < double(kLow) || real > double(kHigh))
+            return std::nullopt;
+        return static_cast<qint64>(real);
+    };
     bool ok = false;
-    const qint64 number = value.typeId() == QMetaType::QString
-                              ? value.toString().trimmed().toLongLong(&ok)
-                              : value.toLongLong(&ok);
-    if (ok)
-        return number;
-    // A decimal number counts with its whole part.
-    const double real = value.toString().trimmed().toDouble(&ok);
-    if (!ok || real < -9.2e18 || real > 9.2e18)
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
         return std::nullopt;
-    return static_cast<qint64>(real);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return whole(value.toDouble());
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        const qint64 number = text.toLongLong(&ok);
+        if (ok)
+            return number >= kLow && number <= kHigh ? std::optional<qint64>(number) : std::nullopt;
+        const double real = text.toDouble(&ok);
+        return ok ? whole(real) : std::nullopt;
+    }
+    default: {
+        const qint64 number = value.toLongLong(&ok);
+        if (!ok) {
+            const double real = value.toString().trimmed().toDouble(&ok);
+            return ok ? whole(real) : std::nullopt;
+        }
+        return number >= kLow && number <= kHigh ? std::optional<qint64>(number) : std::nullopt;
+    }
+    }
 }
 
 // ---- Applicability rule and reference lookups ------------------------------------------

@@ -40,8 +40,10 @@ bool IsRowApplicable(const QString& country, const QString& system, const QStrin
 bool CurrentRowApplies(const Recordset& rs);
 
 // Whole number of a column of the current row (numeric text may have blanks around it; a
-// decimal number counts with its whole part); nothing when it is Null, not a number, or
-// the column doesn't exist.
+// decimal number counts with its whole part); nothing when it is Null, not a number (a
+// text that reads as none, a blob), beyond 32 bits (no column of a customer file is
+// wider), or the column doesn't exist. So a value read from a file can be computed with
+// in 64 bits without a check of its own.
 std::optional<qint64> NumberAt(const Recordset& rs, int index);
 // The same reading of one value.
 std::optional<qint64> NumberFromValue(const QVariant& value);

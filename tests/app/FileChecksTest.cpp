@@ -329,6 +329,45 @@ TEST_F(FileChecksTest, EmptyJournalLeavesTheFileUntouched)
     EXPECT_TRUE(dialog.PrepareOffLine()) << qPrintable(dialog.RefusalText());
 }
 
+// A save killed before it wrote a page of the file leaves its journal with a zeroed header,
+// which SQLite never plays back and never removes: File Open removes it and opens the file
+// as it was. A journal of a save still running in another connection stays.
+TEST_F(FileChecksTest, AJournalThatIsNotHotIsRemovedWhenTheFileIsOpened)
+{
+    const QString path = TemplateFile(QStringLiteral("left.tlm"));
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(path));
+        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (1, 5, '2001', '')")));
+        ASSERT_TRUE(db.Execute(QStringLiteral("UPDATE db_info SET passcode = ?"), {HashPasscode(QStringLiteral("42"))}));
+    }
+    const QString journal = path + QStringLiteral("-journal");
+    {
+        Database writer;   // another connection in the middle of a save
+        ASSERT_TRUE(writer.Open(path));
+        ASSERT_TRUE(writer.BeginTransaction());
+        ASSERT_TRUE(writer.Execute(QStringLiteral("UPDATE \"724\" SET tenant2_no = '9'")));
+        ASSERT_TRUE(QFileInfo::exists(journal));
+        EXPECT_TRUE(RecoverInterruptedSave(path));
+        EXPECT_TRUE(QFileInfo::exists(journal));
+        ASSERT_TRUE(writer.Rollback());
+    }
+    ASSERT_FALSE(QFileInfo::exists(journal));
+    const QByteArray lastSaved = Digest(path);
+    {
+        QFile debris(journal);
+        ASSERT_TRUE(debris.open(QIODevice::WriteOnly));
+        debris.write(QByteArray(512, '\0') + QByteArray(4096, '\x5A'));
+    }
+    const QStringList seen = OpenThroughFileOpen(path, QStringLiteral("42"));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("tlm::frmPW")});
+    EXPECT_EQ(gMainState, 2);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(PlanRows(gCustomerDb), QStringList{QStringLiteral("1/5/2001")});
+    gCustomerDb.Close();
+    EXPECT_EQ(Digest(path), lastSaved);
+}
+
 // ---- Stored passcode records -------------------------------------------------------------
 
 // A hash record of "1234" that names the iteration count given.
