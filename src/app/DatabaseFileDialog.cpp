@@ -20,6 +20,7 @@ namespace tlm {
 namespace {
 
 constexpr int kTextNewTitle = 2139;     // 2140 for Open
+constexpr int kTextCreate = 2142;
 constexpr int kTextMissing1 = 2130;
 constexpr int kTextMissing2 = 2131;
 constexpr int kTextMissingTitle = 2132;
@@ -38,6 +39,9 @@ QString AskFileName(std::int16_t menuIndex)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // New goes on to make the file under the name chosen: its button says so.
+    if (menuIndex == 0)
+        dialog.setLabelText(QFileDialog::Accept, GetLangText(kTextCreate));
     dialog.setDirectory(DefaultUserFilesDir());
     const QStringList filters = DatabaseFileFilters();
     dialog.setNameFilters(filters);

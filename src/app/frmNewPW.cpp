@@ -367,9 +367,11 @@ void frmNewPW::cmdOk_Click()
         gOption33 = true;
         gWbsType = gCountryId == 0 ? 1 : 0;
         gDbVersion = kLayoutVersion;
-        if (ShowMessageBox(QMessageBox::Question, GetLangText(kTextLatestVersion), kProgramTitle,
-                           QMessageBox::Yes | QMessageBox::No, parentWidget()) == QMessageBox::Yes)
-            gDbVersion = kCurrentVersion;
+        // The latest version is the newest the version choice lists.
+        const std::int16_t latest = LatestDataVersion();
+        if (ShowMessageBox(QMessageBox::Question, GetLangText(kTextLatestVersion).arg(FormatVersion(latest)),
+                           kProgramTitle, QMessageBox::Yes | QMessageBox::No, parentWidget()) == QMessageBox::Yes)
+            gDbVersion = latest;
         else
             ShowUpgradeDialog(parentWidget());
         gSystemKind = static_cast<std::uint8_t>(30 + 4 * std::max(0, cboSystem->currentIndex()));

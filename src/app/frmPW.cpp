@@ -36,6 +36,7 @@ namespace {
 
 constexpr int kTextCaptionOnLine = 380;
 constexpr int kTextCaptionOffLine = 381;
+constexpr int kTextCaptionTenant = 385;
 constexpr int kTextInputTitle = 2024;
 constexpr int kTextCancelQuestion = 2200;
 constexpr int kTextCancelTitle = 2201;
@@ -88,7 +89,9 @@ frmPW::frmPW(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmPW"));
     // A fixed border and no title-bar buttons: only OK and Cancel close the dialog.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(GetLangText(gOnLine ? kTextCaptionOnLine : kTextCaptionOffLine));
+    // The on-line log-in of the ADMIN mode asks for the tenant passcode, not the system's.
+    const bool tenantLogIn = gOnLine && gTransferMode == 0 && gUserMode != SUPER;
+    setWindowTitle(GetLangText(tenantLogIn ? kTextCaptionTenant : gOnLine ? kTextCaptionOnLine : kTextCaptionOffLine));
 
     lblPassword = new QLabel(this);
     lblPassword->setObjectName(QStringLiteral("lblPassword"));

@@ -2,6 +2,7 @@
 #include "core/DialogSupport.h"
 
 #include "app/mdiOmbri.h"
+#include "core/DbInfo.h"
 #include "core/ReferenceDatabases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -132,7 +133,8 @@ frmStart::frmStart(const QString& commandLine, QWidget* parent)
     Label1[1]->setStyleSheet(QStringLiteral("color: #1d3557;"));
     Label1[1]->setGeometry(24, 118, 290, 42);
 
-    Label1[0] = new QLabel(QStringLiteral("V3.05  2004.10.30"), picture);
+    // The newest data version the program makes files in, and the date of this release.
+    Label1[0] = new QLabel(FormatVersion(LatestDataVersion()) + QStringLiteral("  2004.10.30"), picture);
     Label1[0]->setObjectName(QStringLiteral("Label1_0"));
     QFont versionFont = font();
     versionFont.setPointSize(14);

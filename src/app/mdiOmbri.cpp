@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
@@ -124,6 +125,32 @@ protected:
 
 private:
     mdiOmbri* m_owner;
+};
+
+// A status bar panel. A text wider than the panel is cut in the middle, so the end of a
+// file's path and the version after it stay in sight; the whole text is the tooltip.
+class StatusPanelLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QString Shown() const
+    {
+        return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().averageCharWidth() * 4 + contentsMargins().left() + contentsMargins().right(),
+                QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(contentsRect(), int(alignment()), Shown());
+    }
 };
 
 // The toolbar: position, language text of the tooltip (0 for a separator), picture.
@@ -494,7 +521,7 @@ void mdiOmbri::BuildStatusBar()
     bar->setObjectName(QStringLiteral("sbStatusBar"));
     bar->setSizeGripEnabled(false);
     for (int panel = 1; panel <= kStatusPanels; ++panel) {
-        auto* label = new QLabel(bar);
+        auto* label = new StatusPanelLabel(bar);
         label->setObjectName(QStringLiteral("sbStatusBar_%1").arg(panel));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
@@ -577,8 +604,17 @@ QAction* mdiOmbri::ToolButton(int index) const
 
 void mdiOmbri::SetStatusPanel(int panel, const QString& text)
 {
-    if (panel >= 1 && panel <= kStatusPanels)
+    if (panel >= 1 && panel <= kStatusPanels) {
         m_panels[panel]->setText(text);
+        m_panels[panel]->setToolTip(text);
+    }
+}
+
+QString mdiOmbri::StatusPanelShown(int panel) const
+{
+    if (panel >= 1 && panel <= kStatusPanels)
+        return static_cast<const StatusPanelLabel*>(m_panels[panel])->Shown();
+    return QString();
 }
 
 QString mdiOmbri::StatusPanel(int panel) const
@@ -586,6 +622,17 @@ QString mdiOmbri::StatusPanel(int panel) const
     if (panel >= 1 && panel <= kStatusPanels)
         return m_panels[panel]->text();
     return QString();
+}
+
+void mdiOmbri::ShowStatusMessage(const QString& text)
+{
+    constexpr int kShownMs = 5000;
+    statusBar()->showMessage(text, kShownMs);
+}
+
+QString mdiOmbri::StatusMessage() const
+{
+    return statusBar()->currentMessage();
 }
 
 void mdiOmbri::UpdateClock()

@@ -63,6 +63,12 @@ public:
     // Status bar panels 1-6 (5 date, 6 time).
     void SetStatusPanel(int panel, const QString& text) override;
     QString StatusPanel(int panel) const;
+    // The text the panel shows at its width: cut in the middle when it is wider.
+    QString StatusPanelShown(int panel) const;
+    // A passing note in the status bar (what a command did), over panels 1-4 for a few
+    // seconds; the message it shows now, "" when none.
+    void ShowStatusMessage(const QString& text) override;
+    QString StatusMessage() const;
 
     // The supervision timers of the link, disabled until SetLockOutTimer arms them:
     // tmrLockOut (58 s) and tmrAlive (55 s), intervals scaled by the link's timer setting;

@@ -1,5 +1,6 @@
 #include "core/DbInfo.h"
 
+#include "core/AppPaths.h"
 #include "core/mduDefine.h"
 
 #include <QByteArray>
@@ -110,6 +111,23 @@ bool VerifyPasscode(const QString& stored, const QString& entered)
     if (!record)
         return false;
     return ConstantTimeEquals(Derive(typed, record->salt, record->iterations), record->key);
+}
+
+std::int16_t LatestDataVersion()
+{
+    constexpr std::int16_t kCurrentTemplateVersion = 305;
+    const QString query = QStringLiteral("SELECT MAX(current) FROM version_info");
+    QVariant latest;
+    if (gSheetInfoDb.IsOpen()) {
+        latest = gSheetInfoDb.Scalar(query);
+    } else {
+        Database reference;
+        if (reference.Open(SheetInfoPath(), true))
+            latest = reference.Scalar(query);
+    }
+    bool ok = false;
+    const int version = latest.toInt(&ok);
+    return ok && version > 0 && version <= 9999 ? static_cast<std::int16_t>(version) : kCurrentTemplateVersion;
 }
 
 bool WriteDbInfoVersion()

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
 #include <optional>
 
 namespace tlm {
@@ -31,6 +32,12 @@ bool VerifyPasscode(const QString& stored, const QString& entered);
 // at the upper bound takes about a second.
 inline constexpr int kMinPasscodeIterations = 1'000;
 inline constexpr int kMaxPasscodeIterations = 600'000;
+
+// The newest data version the installed version_info lists (its highest current): the
+// version File New offers first and the start dialog names. The version of the current
+// template (305) when the table can't be read. Reads the reference database that is open,
+// or the installed one while none is open yet (the start dialog).
+std::int16_t LatestDataVersion();
 
 // Writes major, minor and date (the version_label of the version_info row of gDbVersion)
 // into the first row of db_info of gCustomerDb. False when it could not be written.

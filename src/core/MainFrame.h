@@ -51,8 +51,9 @@ public:
     virtual QAction* MenuItem(MenuArray array, int index) const = 0;
     // Toolbar position 1-23 (separators included); nullptr outside 1-23.
     virtual QAction* ToolButton(int index) const = 0;
-    // Status bar panels 1-6.
+    // Status bar panels 1-6, and a passing note over them (what a command did).
     virtual void SetStatusPanel(int panel, const QString& text) = 0;
+    virtual void ShowStatusMessage(const QString& text) = 0;
     // The link's supervision timers: tmrLockOut and tmrAlive.
     virtual QTimer* LockOutTimer() const = 0;
     virtual QTimer* AliveTimer() const = 0;

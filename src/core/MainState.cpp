@@ -1,6 +1,7 @@
 #include "core/MainState.h"
 
 #include "core/MainFrame.h"
+#include "core/Services.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 
@@ -85,6 +86,7 @@ void SetMainState(std::uint8_t state)
     // it stays.
     if (gSheetCount != 0 && !CloseAllSheets())
         return;
+    CloseFileViews();
 
     const std::int16_t shownVersion = gOnLine ? gSystemVersion : gDbVersion;
 

@@ -75,6 +75,9 @@ void ShowPrintPreview(QWidget* parent);
 void ShowKeyPrintDialog(QWidget* parent);
 void ExportSheetToExcel(std::int16_t mmc);
 void ShowConversionLog(QWidget* parent);          // frmLogPrint
+// The windows that show what the open file holds (the report window, the sheet's print
+// preview) close: the file goes, or another takes its place.
+void CloseFileViews();
 void ReportForEachMMC(std::int32_t mmc, std::uint8_t reportGroup, std::uint8_t reportNumber);
 
 // Database tools. ConvertDatabaseVersion returns false when the conversion could not be

@@ -55,10 +55,11 @@ inline bool PrintFileWriteLine(const QString& text)
     return PrintFileWrite(text + QLatin1String(kPrintLineEnd));
 }
 
-// The text followed by blanks up to width characters; a wider text comes back whole.
+// The text followed by blanks up to width characters. A wider text comes back whole,
+// with one blank after it, so it doesn't run into the field that follows.
 inline QString FillTo(const QString& text, int width)
 {
-    return text + QString(std::max<qsizetype>(0, width - text.size()), QLatin1Char(' '));
+    return text + QString(std::max<qsizetype>(text.size() > width ? 1 : 0, width - text.size()), QLatin1Char(' '));
 }
 
 // Blanks up to width characters followed by the text; a wider text comes back whole.

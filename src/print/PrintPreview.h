@@ -16,12 +16,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
 #include <limits>
 
 class QPagedPaintDevice;
+class QMenu;
 class QMenuBar;
 class QPrintPreviewWidget;
 class QPrinter;
@@ -44,6 +46,12 @@ QPrintPreviewWidget* AddPreviewPane(QWidget& window, QMenuBar* bar, QPrinter& pr
 // Shows the pane's pages anew at the zoom of these windows (98 %), from the top of the first
 // page.
 void ShowPreviewPages(QPrintPreviewWidget& pane);
+// The menu of these windows, named by text 25 without the dots of a command that opens a
+// dialog: the menu holds the page commands and opens none itself.
+QMenu* AddPreviewMenu(QMenuBar& bar);
+// Gives the window its design size, made wide enough for a whole page of the printer at
+// the zoom of these windows, so the page opens without a horizontal scroll bar.
+void SizePreviewWindow(QWidget& window, const QPrinter& printer, QSize design);
 
 struct PrintPreview {
     FlexGrid grdPrint;

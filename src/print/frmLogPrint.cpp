@@ -89,7 +89,7 @@ frmLogPrint::frmLogPrint(const QString& logText, const QDate& date, QWidget* par
     SetPreviewPageMargins(*m_printer);
 
     auto* bar = new QMenuBar(this);
-    mnuPrint = bar->addMenu(GetLangText(kTextPrint));
+    mnuPrint = AddPreviewMenu(*bar);
     mnuPrint1[0] = mnuPrint->addAction(GetLangText(kTextPrint));
     mnuPrint1[1] = mnuPrint->addSeparator();
     mnuPrint1[2] = mnuPrint->addAction(GetLangText(kTextCancel));
@@ -99,7 +99,7 @@ frmLogPrint::frmLogPrint(const QString& logText, const QDate& date, QWidget* par
     vpPrintView = AddPreviewPane(*this, bar, *m_printer, vpPrint);
 
     const int dpi = logicalDpiX();
-    resize(dpi * 9, dpi * 7);
+    SizePreviewWindow(*this, *m_printer, QSize(dpi * 9, dpi * 7));
     CentreOnScreen(this);
 
     BuildLogDocument(vpPrint, logText, date);

@@ -196,6 +196,20 @@ void frmChild::BringToFront()
 
 // ---- Save --------------------------------------------------------------------------------------
 
+namespace {
+
+constexpr int kTextSavedToFile = 6030;
+constexpr int kTextSavedAndSent = 6031;
+
+// The status bar's note that the save went through.
+void ShowSaved(int text)
+{
+    if (MainFrame* main = TheMainFrame())
+        main->ShowStatusMessage(GetLangText(text));
+}
+
+}  // namespace
+
 void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex)
 {
     // Closing an open cell editor puts the text being typed through its after-edit check.
@@ -213,11 +227,13 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
 
     if (!gOnLine) {
         HideWaitMessage();
+        ShowSaved(kTextSavedToFile);
         if (mmc == 8455 && gResetRequired)
             ExcutetbrChildFunction(18);
         return;
     }
 
+    bool sent = false;
     QVector<int> sendList;
     if (mmc == 750)
         sendList = {899, 750};
@@ -240,11 +256,13 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
             HideWaitMessage();
             return;
         }
+        sent = true;
         if (mmc == 811 || mmc == 812 ||
             ((mmc == 830 || mmc == 8301 || mmc == 8455) && gResetRequired)) {
             gOnLine = false;
             LinkOff();
             HideWaitMessage();
+            ShowSaved(kTextSavedAndSent);
             return;
         }
         if (mmc == 315)
@@ -255,6 +273,7 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
         gSheetSent = true;
     }
     HideWaitMessage();
+    ShowSaved(sent ? kTextSavedAndSent : kTextSavedToFile);
 }
 
 // ---- Print ---------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace tlm {
@@ -27,6 +28,8 @@ constexpr int kBelowPaneTopTwips = 1500;
 // Design size of the window, in twips.
 constexpr int kWidthTwips = 2400;
 constexpr int kHeightTwips = 2800;
+// Room the title bar takes beside the caption: the window's icon, its buttons, the edges.
+constexpr int kTitleBarRoomTwips = 1800;
 
 // Characters that go on to the list and leave the window open: ! " # $ & ( and digits.
 bool PassesToList(int keyAscii)
@@ -63,8 +66,12 @@ frmCellSelection::frmCellSelection(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lstCellItem);
 
+    // At least as wide as its caption with the title bar's icon and buttons beside it, so
+    // the caption isn't cut.
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    resize(FlexGridView::TwipsToPixels(kWidthTwips, dpi),
+    const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) +
+                           FlexGridView::TwipsToPixels(kTitleBarRoomTwips, dpi);
+    resize(std::max(FlexGridView::TwipsToPixels(kWidthTwips, dpi), titleWidth),
            FlexGridView::TwipsToPixels(kHeightTwips, dpi));
 }
 

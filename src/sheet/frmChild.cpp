@@ -644,23 +644,28 @@ bool frmChild::eventFilter(QObject* watched, QEvent* event)
                 return true;
         }
         // A key event travels up to the parents of the widget it was typed into; the
-        // shortcut runs once, at its first stop inside this window.
+        // shortcut runs once, at its first stop inside this window. The key may well be
+        // let go while its command still runs (a box or a send waits for the user or the
+        // system), so the release that comes meanwhile doesn't end the press.
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool passedOn = event == m_lastShortcut && m_lastShortcutAt &&
-                              widget != m_lastShortcutAt && widget->isAncestorOf(m_lastShortcutAt);
+        const bool passedOn = event == m_shortcutPress.event && key->timestamp() == m_shortcutPress.timestamp &&
+                              m_shortcutPress.at && widget != m_shortcutPress.at &&
+                              widget->isAncestorOf(m_shortcutPress.at);
         if (passedOn) {
-            m_lastShortcutAt = widget;
+            m_shortcutPress.at = widget;
         } else if (widget == this || isAncestorOf(widget)) {
             const std::uint8_t command = ShortcutCommand(key->key(), key->modifiers());
             if (command != 0) {
-                m_lastShortcut = event;
-                m_lastShortcutAt = widget;
+                m_shortcutPress = {event, key->timestamp(), widget, true};
+                const QPointer<frmChild> self(this);
                 ExcutetbrChildFunction(command);
+                if (!self)
+                    return false;
+                m_shortcutPress.running = false;
             }
         }
-    } else if (event->type() == QEvent::KeyRelease) {
-        m_lastShortcut = nullptr;
-        m_lastShortcutAt = nullptr;
+    } else if (event->type() == QEvent::KeyRelease && !m_shortcutPress.running) {
+        m_shortcutPress = {};
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -699,6 +704,7 @@ void frmChild::Unload()
         if (frmChild* next = NextFrontSheet(this))
             TakeSheetState(next);
     }
+    emit Unloaded();
 }
 
 void frmChild::UnloadWindow()

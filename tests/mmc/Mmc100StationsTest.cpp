@@ -662,7 +662,7 @@ TEST_F(Mmc100StationsPreviewTest, EntriesGoFourToALineAndHiddenRowsDoNotCount)
             1, 2, {3});
     const QString normal = QStringLiteral("Normal") + Blanks(8);
     EXPECT_TEXT(Build(100), (QStringList{"( 201) " + normal + "( 202) Loud" + Blanks(10) + "( 203) " + normal
-                                             + "( 204) A text wider than 14",
+                                             + "( 204) A text wider than 14 ",
                                          "( 205) " + normal, ""}));
 }
 

@@ -69,7 +69,7 @@ TEST_F(PrintFile720Test, NumberingPlanByGroupWithWholeLinesForWideNames)
               (QStringList{"[ MMC 724 ]",
                            "(CABINET-1)",
                            " (0   )SLT              Tenant1 : 201       Tenant2 : None",
-                           " (3   )VERY LONG DEVICE NAME XTenant1 : None      Tenant2 : 3001",
+                           " (3   )VERY LONG DEVICE NAME X Tenant1 : None      Tenant2 : 3001",
                            "(TRUNK)No corresponding data.",
                            "(RESERVED)",
                            " (750 )Paging           Tenant1 : None      Tenant2 : None",
@@ -250,7 +250,7 @@ TEST_F(PrintFile720Test, CardViewLinesWithPrintYearRule)
                                          "CAB1-SLOT12     : SLI8         A01.05  2005-03-15",
                                          "CAB1-SLOT3      :              ?12.34  2079-10-01",
                                          "CAB2-SLOT2      : None         ???.??  1980-??-??",
-                                         "CAB3-SLOT1      : None         LONGMARK??.??" "????-??-??",
+                                         "CAB3-SLOT1      : None         LONGMARK??.?? " "????-??-??",
                                          "", "", ""}));
 
     gSystemKind = 17;

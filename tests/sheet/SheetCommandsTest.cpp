@@ -66,14 +66,15 @@ TEST_F(SheetCommandsTest, SaveOnLineSendsTheTablesOfTheMmcInOrder)
         int mmc;
         QStringList calls;  // UploadMmcTable, RequestMsg and LinkOff calls after the save
         bool online;        // still on-line afterwards
+        int status;         // the status bar's note: saved and sent, or saved only
     };
     const Case cases[] = {
-        {750, {QStringLiteral("UploadMmcTable 241 241"), QStringLiteral("UploadMmcTable 82 241")}, true},
-        {999, {QStringLiteral("UploadMmcTable 144 241"), QStringLiteral("UploadMmcTable 145 241")}, true},
-        {315, {QStringLiteral("UploadMmcTable 56 241"), QStringLiteral("RequestMsg 118 255 ''")}, true},
-        {9801, {}, true},  // no tree_text row: nothing to send
+        {750, {QStringLiteral("UploadMmcTable 241 241"), QStringLiteral("UploadMmcTable 82 241")}, true, 6031},
+        {999, {QStringLiteral("UploadMmcTable 144 241"), QStringLiteral("UploadMmcTable 145 241")}, true, 6031},
+        {315, {QStringLiteral("UploadMmcTable 56 241"), QStringLiteral("RequestMsg 118 255 ''")}, true, 6031},
+        {9801, {}, true, 6030},  // no tree_text row: nothing to send
         // Last: the link goes down, and the file closes with it.
-        {811, {QStringLiteral("UploadMmcTable 103 241"), QStringLiteral("LinkOff")}, false},
+        {811, {QStringLiteral("UploadMmcTable 103 241"), QStringLiteral("LinkOff")}, false, 6031},
     };
     LinkAnswersOk();
     for (const Case& c : cases) {
@@ -84,9 +85,11 @@ TEST_F(SheetCommandsTest, SaveOnLineSendsTheTablesOfTheMmcInOrder)
         frmChild* sheet = Open(c.mmc);
         ASSERT_NE(sheet, nullptr);
         m_calls.clear();
+        m_main->ShowStatusMessage(QString());
         gSheetModified = true;
         gSheetSent = false;
         sheet->ExcutetbrChildFunction(1);
+        EXPECT_EQ(m_main->StatusMessage(), Lang(c.status));
         QStringList calls;
         for (const QString& call : m_calls)
             if (!call.startsWith(QStringLiteral("ResetTransferState")))
@@ -116,6 +119,7 @@ TEST_F(SheetCommandsTest, AFailedSaveKeepsTheSheetModifiedAndSendsNothing)
     sheet->ExcutetbrChildFunction(1);
     EXPECT_EQ(m_saves, QVector<int>{750});
     EXPECT_TRUE(gSheetModified);
+    EXPECT_EQ(m_main->StatusMessage(), QString());
     EXPECT_TRUE(Calls(QStringLiteral("UploadMmcTable")).isEmpty());
     EXPECT_EQ(frmDispMsg::Current(), nullptr);
     EXPECT_TRUE(m_main->Window()->isEnabled());
@@ -146,6 +150,7 @@ TEST_F(SheetCommandsTest, AFailedSendLeavesTheSheetUnsentSoCloseAsks)
     EXPECT_EQ(Calls(QStringLiteral("UploadMmcTable")), QStringList{QStringLiteral("UploadMmcTable 241 241")});
     EXPECT_FALSE(gSheetModified);
     EXPECT_FALSE(gSheetSent);
+    EXPECT_EQ(m_main->StatusMessage(), QString());  // the sender has said why
 
     AnswerBoxes({QMessageBox::No});
     sheet->ExcutetbrChildFunction(16);
@@ -168,6 +173,7 @@ TEST_F(SheetCommandsTest, SavingMmc8455OffLineWithARestartReloadsIt)
     sheet->ExcutetbrChildFunction(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(m_saves, QVector<int>{8455});
+    EXPECT_EQ(m_main->StatusMessage(), Lang(6030));  // saved to the file, off-line
     EXPECT_EQ(m_loads, (QVector<int>{8455, 8455}));
     EXPECT_EQ(Sheets().size(), 1);
     EXPECT_NE(ActiveSheet(), sheet);

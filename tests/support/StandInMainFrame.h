@@ -2,7 +2,7 @@
 // The tests' own main window: a plain window with an MDI area, a tree pane and the link's
 // two timers, installed as the MainFrame (core/MainFrame.h) while it exists, so the sheet
 // window, the link, printing and transfer run without the program's main window. It has no
-// menus or toolbar; the status panels keep their texts.
+// menus or toolbar; the status panels and the passing status note keep their texts.
 
 #include "core/MainFrame.h"
 
@@ -50,9 +50,11 @@ public:
         if (panel >= 1 && panel <= int(m_status.size()))
             m_status[panel - 1] = text;
     }
+    void ShowStatusMessage(const QString& text) override { m_message = text; }
     QTimer* LockOutTimer() const override { return const_cast<QTimer*>(&m_lockOut); }
     QTimer* AliveTimer() const override { return const_cast<QTimer*>(&m_alive); }
 
+    QString StatusMessage() const { return m_message; }
     QString StatusPanel(int panel) const
     {
         return panel >= 1 && panel <= int(m_status.size()) ? m_status[panel - 1] : QString();
@@ -66,6 +68,7 @@ private:
     QTimer m_lockOut;
     QTimer m_alive;
     std::array<QString, 6> m_status;
+    QString m_message;
 };
 
 }  // namespace tlm::test
