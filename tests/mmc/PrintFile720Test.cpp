@@ -124,7 +124,7 @@ TEST_F(KeyPrintTest, StationKeysThreeToALine)
                            " 01(SpeedLast  7      )" + tail + "03(Page              )" + tail
                                + "04(           12     )" + tail,
                            // A name wider than its field is written whole.
-                           " 09(VeryLongFeatureName5      )" + tail + "10(Page              )" + tail,
+                           " 09(VeryLongFeatureName 5      )" + tail + "10(Page              )" + tail,
                            "(2020) ",
                            " 01(Page       1      )" + tail + "02(Page       2      )" + tail
                                + "03(Page       3      )" + tail,
