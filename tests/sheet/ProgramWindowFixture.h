@@ -11,12 +11,8 @@ namespace tlm::test {
 
 class ProgramWindowFixture : public SheetWindowFixture {
 protected:
-    void SetUp() override
+    void MakeMainWindow() override
     {
-        SheetWindowFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_main.reset();
         m_window = new mdiOmbri();
         m_window->show();
         QApplication::setActiveWindow(m_window);

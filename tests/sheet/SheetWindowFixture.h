@@ -34,9 +34,9 @@ protected:
     {
         AppFixture::SetUp();
         m_colours = {gFixedBack, gFixedFont, gFieldBack, gFieldFont, gAlterColor};
-        m_main = std::make_unique<StandInMainFrame>();
-        m_main->Window()->show();
-        QApplication::setActiveWindow(m_main->Window());
+        // The main window comes first: making one sets the program's start-up state, which
+        // the rest of the set-up then changes.
+        MakeMainWindow();
         ASSERT_TRUE(CopyTemplateDatabase(QDir(UserDir()).filePath(QStringLiteral("customer.tlm")), true));
         gSystemKind = 30;
         gCountryId = 1;
@@ -181,7 +181,7 @@ protected:
     QVector<frmChild*> Sheets() const
     {
         QVector<frmChild*> sheets;
-        for (QMdiSubWindow* sub : m_main->MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+        for (QMdiSubWindow* sub : TheMainFrame()->MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
             if (auto* sheet = qobject_cast<frmChild*>(sub->widget()); sheet && !sub->isHidden())
                 sheets << sheet;
         }
@@ -198,7 +198,7 @@ protected:
 
     void BringToFront(frmChild* sheet)
     {
-        m_main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sheet->parentWidget()));
+        TheMainFrame()->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sheet->parentWidget()));
         QCoreApplication::processEvents();
     }
 
@@ -210,6 +210,14 @@ protected:
             if (call.startsWith(prefix))
                 found << call;
         return found;
+    }
+
+    // The window the sheets open in: the tests' stand-in, unless a fixture makes another.
+    virtual void MakeMainWindow()
+    {
+        m_main = std::make_unique<StandInMainFrame>();
+        m_main->Window()->show();
+        QApplication::setActiveWindow(m_main->Window());
     }
 
     std::unique_ptr<StandInMainFrame> m_main;
