@@ -14,8 +14,8 @@
 // Usage: bench_Import [runs] [rows]   (default 5 runs, 1000000 rows)
 
 #include "BenchSupport.h"
-#include "app/CustomerFiles.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "tools/import/ImportWriter.h"

@@ -1,15 +1,15 @@
 #include "app/frmNewPW.h"
-#include "app/DialogSupport.h"
+#include "core/DialogSupport.h"
 
-#include "app/CustomerFiles.h"
-#include "app/DbInfo.h"
-#include "app/MainState.h"
 #include "app/MmcTree.h"
-#include "app/Services.h"
 #include "app/frmUpgrade.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

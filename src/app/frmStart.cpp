@@ -1,13 +1,13 @@
 #include "app/frmStart.h"
-#include "app/DialogSupport.h"
+#include "core/DialogSupport.h"
 
-#include "app/DbInfo.h"
-#include "app/ReferenceDatabases.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/DbInfo.h"
+#include "core/ReferenceDatabases.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "platform/LegacyText.h"
 
 #include <QComboBox>
@@ -303,6 +303,21 @@ void frmStart::CancelStart()
     // Nothing is open yet and nothing has been written.
     QDialog::done(QDialog::Rejected);
     EndProgram(0);
+}
+
+bool Main(const QString& lockPath)
+{
+    const QString path = lockPath.isEmpty() ? InstanceLockPath() : lockPath;
+    if (!AcquireInstanceLock(path)) {
+        const QString text = QStringLiteral("Duplication OMBRI...");
+        ShowMessageBox(QMessageBox::Information, text, text, QMessageBox::Ok);
+        return false;
+    }
+    LoadStartSettings();
+    auto* dialog = new frmStart();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return true;
 }
 
 }  // namespace tlm

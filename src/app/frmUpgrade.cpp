@@ -1,8 +1,8 @@
 #include "app/frmUpgrade.h"
-#include "app/DialogSupport.h"
+#include "core/DialogSupport.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 #include <QComboBox>
 #include <QGridLayout>

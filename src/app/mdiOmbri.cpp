@@ -1,24 +1,25 @@
 #include "app/mdiOmbri.h"
-#include "app/DialogSupport.h"
+#include "core/DialogSupport.h"
 
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/MainState.h"
+#include "app/DatabaseFileDialog.h"
 #include "app/MmcTree.h"
-#include "app/ReferenceDatabases.h"
-#include "app/Services.h"
 #include "app/frmAbout.h"
 #include "app/frmDetails.h"
-#include "app/frmDispMsg.h"
 #include "app/frmDisplay.h"
 #include "app/frmPW.h"
 #include "app/frmStart.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
-#include "link/LinkSettings.h"
+#include "core/AppPaths.h"
+#include "core/CustomerFiles.h"
+#include "core/MainState.h"
+#include "core/ReferenceDatabases.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"
+#include "link/LinkSettings.h"
 #include "link/Supervision.h"
 
 #include <QAction>
@@ -241,6 +242,7 @@ mdiOmbri::mdiOmbri(QWidget* parent) : QMainWindow(parent)
     m_mdiArea->setBackground(QColor(0x00, 0x80, 0x80));
     setCentralWidget(m_mdiArea);
     TheMainWindow() = this;
+    InstallMainFrame(this);
 
     BuildMenus();
     BuildToolbar();
@@ -273,6 +275,8 @@ mdiOmbri::~mdiOmbri()
 {
     if (TheMainWindow() == this)
         TheMainWindow() = nullptr;
+    if (TheMainFrame() == this)
+        InstallMainFrame(nullptr);
 }
 
 mdiOmbri* mdiOmbri::Instance()
@@ -953,12 +957,6 @@ void mdiOmbri::FillWindowList()
 }
 
 // ---- Help menu -------------------------------------------------------------------------------
-
-QString mdiOmbri::HelpFilePath()
-{
-    const QString name = gUseLang == 1 ? QStringLiteral("Help_kor.hlp") : QStringLiteral("Help_eng.hlp");
-    return QDir(InstallDir()).filePath(QStringLiteral("help/") + name);
-}
 
 void mdiOmbri::HelpMenuClick(int index)
 {

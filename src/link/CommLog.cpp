@@ -3,11 +3,11 @@
 // on; kept in the user's data folder; the data area of every message whose records may
 // carry a secret (SecretColumns.h) is masked, in both directions.
 
-#include "app/AppPaths.h"
-#include "app/SecretColumns.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/AppPaths.h"
+#include "core/SecretColumns.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "link/Link.h"
 
 #include <QDate>

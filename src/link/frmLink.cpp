@@ -1,18 +1,17 @@
 #include "link/frmLink.h"
 
-#include "app/DialogSupport.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/DialogSupport.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"  // CommLogPath
 #include "link/LinkSettings.h"
 #include "link/SiteBook.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "platform/SerialTransport.h"
-#include "sheet/frmChild.h"  // InputBox
 
 #include <QCheckBox>
 #include <QComboBox>

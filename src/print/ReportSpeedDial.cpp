@@ -3,9 +3,9 @@
 
 #include "print/ReportFrame.h"
 
-#include "app/SecretColumns.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/SecretColumns.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 namespace tlm {
 

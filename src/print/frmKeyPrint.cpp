@@ -2,12 +2,12 @@
 
 #include "print/KeyLabelLayout.h"
 
-#include "app/DialogSupport.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/DialogSupport.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"

@@ -1,11 +1,11 @@
 #include "print/frmLogPrint.h"
 
-#include "app/AppPaths.h"
-#include "app/DialogSupport.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/AppPaths.h"
+#include "core/DialogSupport.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 #include "platform/LegacyText.h"
 #include "print/PrintPreview.h"
 

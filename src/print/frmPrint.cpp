@@ -1,10 +1,10 @@
 #include "print/frmPrint.h"
 
-#include "app/DialogSupport.h"
-#include "app/ServiceStubs.h"
-#include "app/Services.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/DialogSupport.h"
+#include "core/ServiceStubs.h"
+#include "core/Services.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 #include "print/frmSelect.h"
 #include "sheet/frmChild.h"
 

@@ -1,9 +1,9 @@
 #include "print/frmReport.h"
 
-#include "app/Services.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/MainFrame.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "print/PrintPreview.h"
 #include "print/ReportFrame.h"
 #include "print/frmPrint.h"
@@ -95,7 +95,7 @@ frmReport* frmReport::Existing()
 }
 
 // Owned by the main window (when there is one), so it stays in front of it and goes with it.
-frmReport::frmReport() : QWidget(mdiOmbri::Instance(), Qt::Window | Qt::WindowTitleHint
+frmReport::frmReport() : QWidget(MainWindow(), Qt::Window | Qt::WindowTitleHint
                                                 | Qt::WindowSystemMenuHint
                                                 | Qt::WindowCloseButtonHint)
 {

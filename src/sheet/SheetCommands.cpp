@@ -3,12 +3,14 @@
 
 #include "sheet/frmChild.h"
 
-#include "app/MainState.h"
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/AppPaths.h"
+#include "core/DialogSupport.h"
+#include "core/MainFrame.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "sheet/SheetDispatch.h"
@@ -185,7 +187,7 @@ void frmChild::BringToFront()
 {
     if (ActiveSheet() == this)
         return;
-    if (mdiOmbri* main = mdiOmbri::Instance()) {
+    if (MainFrame* main = TheMainFrame()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             main->MdiArea()->setActiveSubWindow(sub);
     }
@@ -202,7 +204,7 @@ constexpr int kTextSavedAndSent = 6031;
 // The status bar's note that the save went through.
 void ShowSaved(int text)
 {
-    if (mdiOmbri* main = mdiOmbri::Instance())
+    if (MainFrame* main = TheMainFrame())
         main->ShowStatusMessage(GetLangText(text));
 }
 
@@ -481,7 +483,7 @@ void frmChild::PasteCommand(std::int16_t mmc, std::int16_t groupIndex)
 
 void frmChild::HelpCommand(std::int16_t mmc)
 {
-    const QString path = mdiOmbri::HelpFilePath();
+    const QString path = HelpFilePath();
     bool opened = false;
     if (gHelpHook)
         opened = gHelpHook(path, mmc);

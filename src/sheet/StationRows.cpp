@@ -1,10 +1,8 @@
 #include "sheet/StationRows.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
-#include "print/PrintFile.h"
-#include "sheet/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/mduSheet.h"
@@ -154,66 +152,6 @@ bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRo
         }
     }
     return true;
-}
-
-// ---- Print file -------------------------------------------------------------------------
-
-QString TenantOneNumber(Recordset& plan, qint64 port)
-{
-    plan.FindFirst([port](const Recordset& r) {
-        const std::optional<qint64> stored = NumberAt(r, 0);
-        return stored && *stored == port;
-    });
-    if (plan.NoMatch())
-        return {};
-    return plan.IsNull(2) ? QString() : TrimBlanks(plan.Text(2));
-}
-
-QString StationTag(const QString& number)
-{
-    return QStringLiteral("(") + AlignRight(number, 4) + QStringLiteral(")");
-}
-
-void ForEachPrintedPort(Recordset& plan, Recordset& rows, const std::function<void(const QString& number)>& print)
-{
-    const int count = rows.RecordCount();
-    rows.MoveFirst();
-    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
-        const std::optional<qint64> port = NumberAt(rows, 0);
-        const QString number = port ? TenantOneNumber(plan, *port) : QString();
-        if (!number.isEmpty())
-            print(number);
-    }
-}
-
-void PrintLabelPairs(Recordset& captions, Recordset& rows, const std::function<QString(int k)>& value)
-{
-    const QString indent(7, QLatin1Char(' '));
-    QString line;
-    for (int k = 1; k < rows.FieldCount(); ++k) {
-        const int label = 2 * k + 2;
-        const QString first = GetTextById(captions, label);
-        if (first.isEmpty())
-            continue;
-        const QString item = FillTo(first + QStringLiteral("_") + GetTextById(captions, label + 1), 20)
-            + QStringLiteral(" : ") + value(k);
-        if (k % 2 == 1) {
-            // A pair whose partner has no label is written on its own.
-            if (!line.isEmpty())
-                PrintLine(line);
-            line = indent + item;
-            continue;
-        }
-        PrintLine(FillTo(line, 40) + item);
-        line.clear();
-    }
-    if (!line.isEmpty())
-        PrintLine(line);
-}
-
-QString TenantTag(int tenantIndex)
-{
-    return QStringLiteral("(") + GetLangText(8000) + QString::number(tenantIndex + 1) + QStringLiteral(") ");
 }
 
 }  // namespace tlm

@@ -1,8 +1,8 @@
 #include "sheet/frmCellSelection.h"
 
-#include "app/DialogSupport.h"
-#include "app/mdiOmbri.h"
-#include "app/mduLogic.h"
+#include "core/DialogSupport.h"
+#include "core/MainFrame.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "sheet/mduSheet.h"
@@ -146,7 +146,7 @@ void PlaceCellSelection(frmCellSelection* form)
 {
     if (!form)
         return;
-    mdiOmbri* main = mdiOmbri::Instance();
+    MainFrame* main = TheMainFrame();
     QWidget* pane = main ? main->TreePane() : nullptr;
     if (!pane) {
         CentreOnScreen(form);
@@ -164,7 +164,7 @@ QString AskCellSelection(const QStringList& entries)
     if (entries.isEmpty())
         return {};
     // Parented to the main window so it stays in front of it; unloaded when the call ends.
-    auto form = std::make_unique<frmCellSelection>(mdiOmbri::Instance());
+    auto form = std::make_unique<frmCellSelection>(MainWindow());
     form->lstCellItem->clear();
     form->lstCellItem->addItems(entries);
     PlaceCellSelection(form.get());

@@ -214,12 +214,6 @@ public:
     static bool Active();
 };
 
-// Input box of the sheet commands and the opener: the text typed, "" for Cancel. When
-// gInputBoxHook is set it answers instead (tests set it and clear it afterwards).
-using InputBoxHook = std::function<QString(const QString& prompt, const QString& title)>;
-inline InputBoxHook gInputBoxHook;
-QString InputBox(const QString& prompt, const QString& title, QWidget* parent = nullptr);
-
 // Help of a sheet: opens the help file at the MMC as context. When gHelpHook is set it is
 // asked instead (returns whether the file opened).
 using HelpHook = std::function<bool(const QString& path, int context)>;

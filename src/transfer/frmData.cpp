@@ -2,11 +2,11 @@
 
 #include "transfer/frmData.h"
 
-#include "app/CustomerFiles.h"
-#include "app/DialogSupport.h"
-#include "app/SecretColumns.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/CustomerFiles.h"
+#include "core/DialogSupport.h"
+#include "core/SecretColumns.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"

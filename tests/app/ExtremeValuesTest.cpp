@@ -5,13 +5,14 @@
 // every report is made from it too. Run in the sanitizer build, any arithmetic on such a
 // value ends the test. A range joins by registering its sheets and its writer.
 
-#include "app/CustomerFiles.h"
-#include "app/DbInfo.h"
-#include "app/MainState.h"
-#include "app/Services.h"
+#include "app/DatabaseFileDialog.h"
 #include "app/frmPW.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
 #include "platform/FlexGrid.h"
 #include "sheet/MmcRanges.h"
 #include "sheet/frmChild.h"

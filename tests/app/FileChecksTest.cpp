@@ -3,11 +3,13 @@
 // are refused by name, a stored passcode record that can't be checked quickly is refused
 // at once, and a passcode replaced in a file leaves no clear copy in it.
 
-#include "app/CustomerFiles.h"
-#include "app/DbInfo.h"
+#include "app/DatabaseFileDialog.h"
 #include "app/frmPW.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
+#include "support/SaveCutShort.h"
 
 #include <QCryptographicHash>
 #include <QDialog>
@@ -17,11 +19,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tlm::test {
 namespace {
@@ -267,31 +265,6 @@ TEST_F(FileChecksTest, HeaderValuesAtTheEdgesOfTheirRangesOpen)
 }
 
 // ---- A save cut short ------------------------------------------------------------------------
-
-// A child process opens the file as the program does, starts a save's transaction, rewrites
-// the numbering plan and the header, and is killed before it commits. Its cache holds one
-// page, so the uncommitted pages reach the file itself: only the journal beside it can
-// bring the last saved state back.
-void KillInsideASave(const QString& path)
-{
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Database db;
-        bool ok = db.Open(path) && db.Execute(QStringLiteral("PRAGMA cache_size = 1")) &&
-                  db.BeginTransaction() && db.Execute(QStringLiteral("DELETE FROM \"724\"")) &&
-                  db.Execute(QStringLiteral("UPDATE db_info SET major = 250"));
-        for (int port = 0; ok && port < 3000; ++port)
-            ok = db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (?, 1, ?, '')"),
-                            {port, QString(40, QLatin1Char('x'))});
-        if (ok)
-            ::kill(::getpid(), SIGKILL);
-        ::_exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save did not run";
-}
 
 TEST_F(FileChecksTest, FileKilledInsideASaveOpensInItsLastSavedState)
 {

@@ -1,13 +1,13 @@
 // The start dialog: the "/mode:" switch, the preselected user mode, the model name, and
 // what OK and Cancel leave behind.
-#include "app/AppPaths.h"
-#include "app/ReferenceDatabases.h"
 #include "app/frmStart.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/AppPaths.h"
+#include "core/ReferenceDatabases.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "platform/Settings.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The new-database dialog and the first numbering plan of a new file.
 
-#include "app/CustomerFiles.h"
-#include "app/DbInfo.h"
 #include "app/frmNewPW.h"
 #include "app/frmUpgrade.h"
-#include "app/mduDefine.h"
-#include "app/mduStartUp.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
+#include "core/mduDefine.h"
+#include "core/mduStartUp.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>

@@ -2,14 +2,15 @@
 // the new-database dialog and opens it with its tree; File Close closes it; File Open
 // opens it again behind its passcode.
 
-#include "app/CustomerFiles.h"
-#include "app/DbInfo.h"
+#include "app/DatabaseFileDialog.h"
 #include "app/MmcTree.h"
 #include "app/frmNewPW.h"
 #include "app/frmPW.h"
 #include "app/frmUpgrade.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
+#include "core/mduDefine.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>

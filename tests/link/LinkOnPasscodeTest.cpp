@@ -2,9 +2,9 @@
 // the expected passcode comes from, and a refused passcode. The log-in with its exchanges
 // runs against the simulator (LinkOnSimTest).
 
-#include "app/CustomerFiles.h"
 #include "app/frmPW.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/mduDefine.h"
 #include "link/LinkOnOff.h"
 #include "support/AppFixture.h"
 

@@ -4,15 +4,15 @@
 // busy answers. Every wait runs on scaled-down timers, and a watchdog ends the run should
 // anything hang.
 
-#include "app/CustomerFiles.h"
-#include "app/MainState.h"
+#include "core/CustomerFiles.h"
+#include "core/MainState.h"
 #include "app/MmcTree.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "app/frmPW.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"
 #include "link/LinkOnOff.h"
 #include "link/LinkSettings.h"

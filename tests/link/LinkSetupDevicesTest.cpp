@@ -4,13 +4,13 @@
 // a pty made for the check is listed and a link on goes through it (with TLM_SNAP_DIR set,
 // under a real display, the dialog is saved as a picture).
 
-#include "app/AppPaths.h"
-#include "app/Services.h"
 #include "app/frmPW.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/AppPaths.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"
 #include "link/LinkOnOff.h"
 #include "link/LinkSettings.h"

@@ -5,9 +5,9 @@
 #include "mmc/PrintTestFixture.h"
 #include "mmc/TablesSheetFixture.h"
 
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "mmc/100/Mmc100.h"
 
 #include <QComboBox>

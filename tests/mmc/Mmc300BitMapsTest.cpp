@@ -3,7 +3,7 @@
 
 #include "mmc/TablesSheetFixture.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "mmc/300/Stations300.h"
 #include "sheet/SheetCombos.h"
 #include "sheet/frmChild.h"

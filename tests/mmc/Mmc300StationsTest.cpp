@@ -5,7 +5,7 @@
 
 #include "mmc/TablesSheetFixture.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "mmc/300/Mmc300.h"
 #include "mmc/310/Mmc310.h"
 #include "sheet/frmChild.h"

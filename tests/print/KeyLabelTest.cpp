@@ -3,8 +3,9 @@
 
 #include "sheet/SheetWindowFixture.h"
 
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
+#include "mmc/RangeList.h"
 #include "print/KeyLabelLayout.h"
 #include "print/frmKeyPrint.h"
 #include "sheet/MmcRanges.h"
@@ -569,7 +570,7 @@ TEST_F(KeyLabelWindowTest, MarginsTypedAreKeptWithoutAPrint)
 // station key sheet.
 TEST_F(KeyLabelWindowTest, EightKeyKeysetSheetsOpenTheLabelWindow)
 {
-    RegisterSheetRanges();
+    RegisterMmcRanges();
     Exec(QStringLiteral("INSERT INTO \"724\" VALUES (70, 28, '2470', NULL)"));
     struct Case {
         int mmc;

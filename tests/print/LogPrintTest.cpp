@@ -5,8 +5,8 @@
 #include "print/frmLogPrint.h"
 
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduStartUp.h"
+#include "core/mduDefine.h"
+#include "core/mduStartUp.h"
 #include "platform/LegacyText.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"

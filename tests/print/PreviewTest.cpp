@@ -5,11 +5,15 @@
 #include "support/GuiHelpers.h"
 #include "support/AppFixture.h"
 
+#include "mmc/100/Mmc100.h"
+#include "mmc/300/Mmc300.h"
+#include "mmc/720/Print720.h"
+#include "mmc/850/Print850.h"
 #include "print/PrintPreview.h"
 #include "print/frmPrint.h"
 #include "print/frmSelect.h"
 #include "sheet/frmChild.h"
-#include "app/mduStartUp.h"
+#include "core/mduStartUp.h"
 
 #include <QAction>
 #include <QDate>

@@ -3,10 +3,14 @@
 
 #include "support/AppFixture.h"
 
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/MmcTree.h"
-#include "app/mduDefine.h"
+#include "core/AppPaths.h"
+#include "core/CustomerFiles.h"
+#include "core/TreeItems.h"
+#include "core/mduDefine.h"
+#include "mmc/100/Mmc100.h"
+#include "mmc/720/Print720.h"
+#include "mmc/850/Print850.h"
+#include "mmc/900/Mmc900.h"
 #include "print/PrintFile.h"
 #include "print/frmPrintFile.h"
 

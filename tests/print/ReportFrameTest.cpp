@@ -1,7 +1,7 @@
 #include "print/ReportFixture.h"
 #include "support/FullConfiguration.h"
 
-#include "app/Services.h"
+#include "core/Services.h"
 #include "print/frmReport.h"
 #include "support/GuiHelpers.h"
 

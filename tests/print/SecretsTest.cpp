@@ -5,8 +5,8 @@
 
 #include "support/AppFixture.h"
 
-#include "app/CustomerFiles.h"
-#include "app/SecretColumns.h"
+#include "core/CustomerFiles.h"
+#include "core/SecretColumns.h"
 #include "support/EveryOutput.h"
 
 namespace tlm::test {

@@ -2,9 +2,10 @@
 // commands and Repeat (editable cells only, each through the after-edit checks), Help,
 // Close, Reload, Previous and Next, and the mouse wheel.
 
-#include "app/AppPaths.h"
-#include "app/frmDispMsg.h"
-#include "app/mduStartUp.h"
+#include "core/AppPaths.h"
+#include "core/frmDispMsg.h"
+#include "core/mduStartUp.h"
+#include "mmc/RangeList.h"
 #include "platform/FlexGridView.h"
 #include "print/ExcelExport.h"
 #include "sheet/SheetWindowFixture.h"
@@ -121,7 +122,7 @@ TEST_F(SheetCommandsTest, AFailedSaveKeepsTheSheetModifiedAndSendsNothing)
     EXPECT_EQ(m_main->StatusMessage(), QString());
     EXPECT_TRUE(Calls(QStringLiteral("UploadMmcTable")).isEmpty());
     EXPECT_EQ(frmDispMsg::Current(), nullptr);
-    EXPECT_TRUE(m_main->isEnabled());
+    EXPECT_TRUE(m_main->Window()->isEnabled());
 
     // Closing it asks again; No drops the changes.
     AnswerBoxes({QMessageBox::No});
@@ -304,7 +305,7 @@ TEST_F(SheetCommandsTest, CutEmptiesTheEditableCells)
 TEST_F(SheetCommandsTest, CutAndRepeatKeepTheNumberingPlanCopyInStep)
 {
     QStringList numbers;  // port:column:number
-    RegisterSheetRanges();  // the range's own steps first, so this one stays in place
+    RegisterMmcRanges();  // the range's own steps first, so this one stays in place
     gSheetCommandSteps.dialPlanNumber = [&](int port, int column, const QString& number) {
         numbers << QStringLiteral("%1:%2:%3").arg(port).arg(column).arg(number);
     };
@@ -370,7 +371,7 @@ TEST_F(SheetCommandsTest, PasteIntoTheCardGridStaysInItsRowsAndRebuildsTheMaps)
     }
     std::map<int, int> cards;    // slot -> card
     std::map<int, int> devices;  // port -> device
-    RegisterSheetRanges();  // the card sheet's own steps first, so these stay in place
+    RegisterMmcRanges();  // the card sheet's own steps first, so these stay in place
     gSheetCommandSteps.slotCard = [&](int cabinet, int slot, std::uint8_t card) {
         EXPECT_EQ(cabinet, 0);
         cards[slot] = card;

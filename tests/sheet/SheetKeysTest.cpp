@@ -2,11 +2,12 @@
 // also when the key is let go while the command still runs; the arrows in an open list
 // cell and on a sheet just opened from the tree.
 
-#include "app/CustomerFiles.h"
-#include "app/MainState.h"
+#include "app/DatabaseFileDialog.h"
 #include "app/MmcTree.h"
+#include "core/CustomerFiles.h"
+#include "core/MainState.h"
 #include "platform/FlexGridView.h"
-#include "sheet/SheetWindowFixture.h"
+#include "sheet/ProgramWindowFixture.h"
 #include "support/GuiHelpers.h"
 
 #include <QAction>
@@ -18,11 +19,11 @@
 namespace tlm::test {
 namespace {
 
-class SheetKeysTest : public SheetWindowFixture {
+class SheetKeysTest : public ProgramWindowFixture {
 protected:
     void SetUp() override
     {
-        SheetWindowFixture::SetUp();
+        ProgramWindowFixture::SetUp();
         // Message boxes, the input box and the file dialog each run a loop of their own
         // while they are up, as the real ones do: the key's release is handled meanwhile.
         m_boxHook = gMessageBoxHook;
@@ -45,7 +46,7 @@ protected:
     void TearDown() override
     {
         gFileDialogHook = nullptr;
-        SheetWindowFixture::TearDown();
+        ProgramWindowFixture::TearDown();
     }
 
     // The key pressed on the widget with the focus, its release already waiting in the
@@ -65,7 +66,7 @@ protected:
     {
         frmChild* sheet = Open(mmc);
         if (sheet) {
-            QApplication::setActiveWindow(m_main);
+            QApplication::setActiveWindow(m_window);
             sheet->grdFormView->setFocus();
         }
         return sheet;
@@ -163,11 +164,11 @@ TEST_F(SheetKeysTest, EveryMainWindowAcceleratorRunsItsCommandOnce)
         if (c.state == 2 && !gCustomerDb.IsOpen())
             ASSERT_TRUE(CopyTemplateDatabase(QDir(UserDir()).filePath(QStringLiteral("customer.tlm")), true));
         SetMainState(static_cast<std::uint8_t>(c.state));
-        QApplication::setActiveWindow(m_main);
+        QApplication::setActiveWindow(m_window);
         if (c.sheetInFront)
             ASSERT_NE(OpenInFront(9801), nullptr);
         else
-            m_main->setFocus();
+            m_window->setFocus();
         if (c.key == Qt::Key_E)
             AnswerBoxes({QMessageBox::No});   // the program goes on
         dialogs = 0;
@@ -177,7 +178,7 @@ TEST_F(SheetKeysTest, EveryMainWindowAcceleratorRunsItsCommandOnce)
         EXPECT_EQ(c.runs() - before, 1);
         // The sheet's own command of the key did not run beside it.
         EXPECT_TRUE(Calls(QStringLiteral("ShowPrintPreview")).isEmpty());
-        EXPECT_TRUE(m_main->isVisible());
+        EXPECT_TRUE(m_window->isVisible());
     }
 }
 
@@ -190,8 +191,8 @@ protected:
     {
         SetMainState(2);
         RefreshMmcTree();
-        QApplication::setActiveWindow(m_main);
-        MmcTreeView* tree = m_main->TreeView();
+        QApplication::setActiveWindow(m_window);
+        MmcTreeView* tree = m_window->TreeView();
         tree->expandAll();
         QCoreApplication::processEvents();
         QTreeWidgetItem* node = nullptr;
@@ -221,7 +222,7 @@ TEST_F(SheetArrowsTest, FirstDownOnASheetOpenedFromTheTreeMovesToTheNextRow)
         frmChild* sheet = OpenFromTree(mmc);
         ASSERT_NE(sheet, nullptr);
         // The wait box has gone: the main window is active again, the sheet grid focused.
-        QApplication::setActiveWindow(m_main);
+        QApplication::setActiveWindow(m_window);
         QCoreApplication::processEvents();
         FlexGridView& view = *sheet->grdFormView;
         FlexGrid& grid = *sheet->grdForm;
@@ -243,7 +244,7 @@ TEST_F(SheetArrowsTest, UpAndDownInAnOpenListStepThroughItsEntries)
     SetItems({999});
     frmChild* sheet = OpenFromTree(999);
     ASSERT_NE(sheet, nullptr);
-    QApplication::setActiveWindow(m_main);
+    QApplication::setActiveWindow(m_window);
     FlexGridView& view = *sheet->grdFormView;
     FlexGrid& grid = *sheet->grdForm;
     const QPoint cell = view.visualRect(view.model()->index(2, 1)).center();

@@ -2,10 +2,11 @@
 // sub-table), colours, size, shortcuts, unloading, and the sheet state each window keeps
 // while another is in front.
 
-#include "app/frmDispMsg.h"
 #include "app/frmDisplay.h"
+#include "core/frmDispMsg.h"
 #include "platform/FlexGridView.h"
 #include "print/frmPrint.h"
+#include "sheet/ProgramWindowFixture.h"
 #include "sheet/SheetWindowFixture.h"
 
 #include <QAction>
@@ -252,8 +253,11 @@ TEST_F(SheetWindowTest, ShortcutsRunTheirCommandsWhenTheButtonIsEnabled)
     EXPECT_TRUE(BoxShown(9323));
 }
 
+// Sheets in the program's main window, closed through its menus.
+class SheetInMainWindowTest : public ProgramWindowFixture {};
+
 // The print preview shows its sheet as it was copied: it goes when the sheet goes.
-TEST_F(SheetWindowTest, APrintPreviewGoesWithItsSheet)
+TEST_F(SheetInMainWindowTest, APrintPreviewGoesWithItsSheet)
 {
     FixtureSheet(9801);
     SetItems({9801});
@@ -263,9 +267,9 @@ TEST_F(SheetWindowTest, APrintPreviewGoesWithItsSheet)
     };
     const Case cases[] = {
         {"Window > Close All",
-         [this](frmChild&) { m_main->MenuItem(mdiOmbri::MenuArray::Window_Menu, 7)->trigger(); }},
+         [this](frmChild&) { m_window->MenuItem(mdiOmbri::MenuArray::Window_Menu, 7)->trigger(); }},
         {"the sheet's Close", [](frmChild& sheet) { sheet.ToolButton(16)->trigger(); }},
-        {"the file closed", [this](frmChild&) { m_main->FileMenuClick(2); }},
+        {"the file closed", [this](frmChild&) { m_window->FileMenuClick(2); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);

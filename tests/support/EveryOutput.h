@@ -4,7 +4,7 @@
 // so a range that registers a print-file writer or a report joins them.
 
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 #include "platform/PreviewDocument.h"
 #include "print/PrintFile.h"
 #include "print/ReportFrame.h"

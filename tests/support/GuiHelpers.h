@@ -2,8 +2,8 @@
 // Helpers of the tests that drive windows: answering modal dialogs as they come up, and
 // stand-in sheet windows for the main window's MDI area.
 
-#include "app/frmDispMsg.h"
-#include "app/mduDefine.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
 #include "sheet/frmChild.h"
 
 #include <QApplication>

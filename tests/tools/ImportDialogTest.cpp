@@ -7,8 +7,8 @@
 #include "ImportFixture.h"
 #include "ImportWorkbooks.h"
 
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "platform/FlexGridView.h"
 #include "support/GuiHelpers.h"
 

@@ -4,7 +4,7 @@
 
 #include "support/AppFixture.h"
 
-#include "app/CustomerFiles.h"
+#include "core/CustomerFiles.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "transfer/frmData.h"

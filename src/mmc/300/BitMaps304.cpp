@@ -18,12 +18,12 @@
 
 #include "mmc/300/Stations300.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
 #include "sheet/GroupStationPort.h"
-#include "sheet/PreviewPage.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SheetCombos.h"
 #include "sheet/frmChild.h"

@@ -3,12 +3,12 @@
 #include "mmc/300/Stations300.h"
 
 #include "platform/FlexGrid.h"
-#include "sheet/EntryBitMaps.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"
+#include "print/PrintSection.h"
+#include "sheet/EntryBitMaps.h"
 #include "sheet/MmcRanges.h"
-#include "sheet/PreviewPage.h"
-#include "sheet/PrintSection.h"
 #include "sheet/frmChild.h"
 
 namespace tlm {
@@ -82,6 +82,8 @@ void PrintDataOfMmc_300(PrintPreview& form, std::int16_t& mmc)
 void RegisterMmc300()
 {
     RegisterSheetRange(300, LoadSheetMmc300, SaveSheetMmc300);
+    RegisterPrintFileWriter(300, PrintFileMmc300);
+    RegisterPreviewFormatter(300, PrintDataOfMmc_300);
 }
 
 }  // namespace tlm

@@ -31,7 +31,8 @@ void PrintFileMmc300(Recordset& rows, std::int16_t& mmc);
 // The preview lines of 300-399, 433 and 3041 from the grid copy of the sheet.
 void PrintDataOfMmc_300(PrintPreview& form, std::int16_t& mmc);
 
-// Registers the loader and saver of the range. Called from the range call list.
+// Registers the loader, saver, print-file writer and preview formatter of the range. Called from
+// the range list (mmc/RangeList.cpp).
 void RegisterMmc300();
 
 }  // namespace tlm

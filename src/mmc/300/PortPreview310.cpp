@@ -4,9 +4,9 @@
 
 #include "mmc/300/Stations300.h"
 
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 #include "platform/FlexGrid.h"
-#include "sheet/PreviewPage.h"
+#include "print/PreviewPage.h"
 
 namespace tlm {
 

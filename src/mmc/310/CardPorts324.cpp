@@ -9,12 +9,12 @@
 
 #include "mmc/310/Settings310.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/StationRows.h"
-#include "sheet/mduSheet.h"
 #include "sheet/frmChild.h"
+#include "sheet/mduSheet.h"
 
 #include <QComboBox>
 

@@ -3,9 +3,10 @@
 #include "mmc/310/Settings310.h"
 
 #include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "sheet/EntryBitMaps.h"
 #include "sheet/MmcRanges.h"
-#include "sheet/PrintSection.h"
 #include "sheet/frmChild.h"
 
 namespace tlm {
@@ -68,6 +69,7 @@ void PrintFileMmc310(Recordset& rows, std::int16_t& mmc)
 void RegisterMmc310()
 {
     RegisterSheetRange(310, LoadSheetMmc310, SaveSheetMmc310);
+    RegisterPrintFileWriter(310, PrintFileMmc310);
 }
 
 }  // namespace tlm

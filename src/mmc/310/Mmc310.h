@@ -25,7 +25,8 @@ bool SaveSheetMmc310(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 // The print-file section of 310-399; rows: every row of the MMC's table (at least one).
 void PrintFileMmc310(Recordset& rows, std::int16_t& mmc);
 
-// Registers the loader and saver of the range. Called from the range call list.
+// Registers the loader, saver and print-file writer of the range. Called from
+// the range list (mmc/RangeList.cpp).
 void RegisterMmc310();
 
 }  // namespace tlm

@@ -11,11 +11,11 @@
 
 #include "mmc/310/Settings310.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
-#include "sheet/PrintSection.h"
+#include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"

@@ -2,14 +2,14 @@
 
 #include "mmc/720/Print720.h"
 
-#include "mmc/720/DialPlan.h"
+#include "core/DialPlan.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "sheet/StationRows.h"
-#include "mmc/720/KeyCodec.h"
+#include "core/KeyCodec.h"
 #include "print/PrintFile.h"
-#include "sheet/PrintSection.h"
+#include "print/PrintSection.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "tools/import/ImportWriter.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"

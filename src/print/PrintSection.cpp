@@ -1,0 +1,129 @@
+#include "print/PrintSection.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "print/PrintFile.h"
+
+namespace tlm {
+
+void PrintText(const QString& text)
+{
+    if (!PrintFileWrite(text))
+        throw PrintStop{};
+}
+
+void PrintLine(const QString& text)
+{
+    if (!PrintFileWriteLine(text))
+        throw PrintStop{};
+}
+
+void PrintRunEntry(QString& line, const QString& entry, int n)
+{
+    line += entry;
+    if (gPrintI % n == 0) {
+        PrintLine(line);
+        line.clear();
+    }
+    ++gPrintI;
+}
+
+Recordset PrintOpen(Database& db, const QString& sql, const SqlParams& params)
+{
+    gSql = sql;
+    Recordset rs = db.OpenQuery(sql, params);
+    if (!rs.IsOpen())
+        throw PrintStop{};
+    return rs;
+}
+
+QString PrintTable(int mmc)
+{
+    return Database::QuoteIdentifier(QString::number(mmc));
+}
+
+PrintTexts OpenPrintTexts(int mmc)
+{
+    PrintTexts texts;
+    texts.items = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(gItemTable)
+                                              + QStringLiteral(" WHERE mmc_no = ?"),
+                            {mmc});
+    texts.captions = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {mmc});
+    return texts;
+}
+
+void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body)
+{
+    try {
+        PrintTexts texts = OpenPrintTexts(mmc);
+        Recordset plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
+        rows.MoveLast();
+        rows.MoveFirst();
+        gPrintI = 1;
+        body(texts, plan);
+    } catch (const PrintStop&) {
+        // The section ends here; what was written stays.
+    }
+}
+
+// ---- Station labels -----------------------------------------------------------------
+
+QString TenantOneNumber(Recordset& plan, qint64 port)
+{
+    plan.FindFirst([port](const Recordset& r) {
+        const std::optional<qint64> stored = NumberAt(r, 0);
+        return stored && *stored == port;
+    });
+    if (plan.NoMatch())
+        return {};
+    return plan.IsNull(2) ? QString() : TrimBlanks(plan.Text(2));
+}
+
+QString StationTag(const QString& number)
+{
+    return QStringLiteral("(") + AlignRight(number, 4) + QStringLiteral(")");
+}
+
+QString TenantTag(int tenantIndex)
+{
+    return QStringLiteral("(") + GetLangText(8000) + QString::number(tenantIndex + 1) + QStringLiteral(") ");
+}
+
+void ForEachPrintedPort(Recordset& plan, Recordset& rows, const std::function<void(const QString& number)>& print)
+{
+    const int count = rows.RecordCount();
+    rows.MoveFirst();
+    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(rows, 0);
+        const QString number = port ? TenantOneNumber(plan, *port) : QString();
+        if (!number.isEmpty())
+            print(number);
+    }
+}
+
+void PrintLabelPairs(Recordset& captions, Recordset& rows, const std::function<QString(int k)>& value)
+{
+    const QString indent(7, QLatin1Char(' '));
+    QString line;
+    for (int k = 1; k < rows.FieldCount(); ++k) {
+        const int label = 2 * k + 2;
+        const QString first = GetTextById(captions, label);
+        if (first.isEmpty())
+            continue;
+        const QString item = FillTo(first + QStringLiteral("_") + GetTextById(captions, label + 1), 20)
+            + QStringLiteral(" : ") + value(k);
+        if (k % 2 == 1) {
+            // A pair whose partner has no label is written on its own.
+            if (!line.isEmpty())
+                PrintLine(line);
+            line = indent + item;
+            continue;
+        }
+        PrintLine(FillTo(line, 40) + item);
+        line.clear();
+    }
+    if (!line.isEmpty())
+        PrintLine(line);
+}
+
+}  // namespace tlm
