@@ -98,6 +98,13 @@ TEST_F(Mmc310PairsCardsTest, PairShowsTheStoredStationsOfTheTenantAndKeepsThemUn
     EXPECT_TRUE(Told());
     EXPECT_EQ(TableRows("315"), QStringList{"2,1"});
 
+    // Typed through the editor: the partner's own number is refused.
+    Load(315, 0);
+    Told();
+    TypeInto(*grid, 2, 1, QStringLiteral("203"));
+    EXPECT_TRUE(Told());
+    EXPECT_EQ(grid->TextMatrix(2, 1), "202");
+
     // One cell emptied: no pair.
     grid->SetTextMatrix(2, 1, QString());
     ASSERT_TRUE(Save(315));
@@ -134,6 +141,14 @@ TEST_F(Mmc310PairsCardsTest, TargetsShowTheTenantsNumbersAndKeepAPortTheyCannotS
     EXPECT_FALSE(Save(316));
     EXPECT_TRUE(Told());
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"316\" WHERE port_no = 0")), QStringList{"0,3,1"});
+
+    // Typed through the editor: the row's own number is refused, another station stands.
+    Load(316, 0);
+    TypeInto(*grid, 2, 2, QStringLiteral("202"));
+    EXPECT_TRUE(Told());
+    EXPECT_EQ(grid->TextMatrix(2, 2), "");
+    TypeInto(*grid, 2, 2, QStringLiteral("203"));
+    EXPECT_EQ(grid->TextMatrix(2, 2), "203");
 }
 
 // ---- 324 ------------------------------------------------------------------------------------
