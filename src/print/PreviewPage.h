@@ -73,6 +73,18 @@ struct PreviewPage {
                 Out(line);
         }
     }
+    // The station label of row r (column 1), then entry(c) for each shown column after the
+    // fixed ones.
+    template <typename Entry>
+    QString StationRowOfShownColumns(int r, const Entry& entry) const
+    {
+        QString line = StationLead(Cell(r, 1));
+        for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
+            if (grid.ColWidth(c) != 0)
+                line += entry(c);
+        }
+        return line;
+    }
     // "(" + the number right-aligned in four characters + ") ".
     static QString StationLead(const QString& number)
     {

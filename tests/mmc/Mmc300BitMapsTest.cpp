@@ -71,21 +71,6 @@ protected:
         return z.join(QLatin1Char(','));
     }
 
-    static void LoadGroup(int mmc, int tenant, int group)
-    {
-        std::int16_t m = std::int16_t(mmc);
-        std::int16_t t = std::int16_t(tenant);
-        std::int16_t g = std::int16_t(group);
-        LoadSheetData(m, t, g);
-    }
-    static bool SaveGroup(int mmc, int tenant, int group)
-    {
-        std::int16_t m = std::int16_t(mmc);
-        std::int16_t t = std::int16_t(tenant);
-        std::int16_t g = std::int16_t(group);
-        return SaveSheetData(m, t, g);
-    }
-
     // Column 0 (the position) and the map columns of every data row, "|" between rows.
     static QString Shown(const FlexGrid& grid)
     {
@@ -119,23 +104,23 @@ TEST_F(Mmc300BitMapsTest, StationsMapOnKind30PacksTheShownPositions)
     EXPECT_EQ(Shown(*grid), "0 Off|1 Off|2 Off|10 Off");
     grid->SetTextMatrix(1, 2, QStringLiteral("On"));
     grid->SetTextMatrix(4, 2, QStringLiteral("On"));
-    ASSERT_TRUE(SaveGroup(314, 0, 0));
+    ASSERT_TRUE(Save(314, 0, 0));
     EXPECT_EQ(Maps(314, 0, 33), "1,4," + Zeros(33, 2));
     EXPECT_EQ(Maps(314, 2000, 2), "<none>");
 
     // A station without a record shows every bit set; its save sets every position the
     // sheet does not show.
-    LoadGroup(314, 0, 1);
+    Load(314, 0, 1);
     EXPECT_EQ(Shown(*grid), "0 On|1 On|2 On|10 On");
     grid->SetTextMatrix(2, 2, QStringLiteral("Off"));
-    ASSERT_TRUE(SaveGroup(314, 0, 1));
+    ASSERT_TRUE(Save(314, 0, 1));
     EXPECT_TRUE(Maps(314, 1, 33).startsWith(QStringLiteral("253,255,255,")));
     EXPECT_TRUE(Maps(314, 1, 33).endsWith(QStringLiteral(",255")));
 
     // A text that is no item text refuses the save.
-    LoadGroup(314, 0, 0);
+    Load(314, 0, 0);
     grid->SetTextMatrix(1, 2, QStringLiteral("Maybe"));
-    EXPECT_FALSE(SaveGroup(314, 0, 0));
+    EXPECT_FALSE(Save(314, 0, 0));
     EXPECT_EQ(Maps(314, 0, 2), "1,4");
 }
 
@@ -147,7 +132,7 @@ TEST_F(Mmc300BitMapsTest, NullBytesReadClearAndTheSecondMapFollowsTheFirst)
     ASSERT_TRUE(grid);
     EXPECT_EQ(Shown(*grid), "0 Off Off|1 Off On|2 Off Off|10 On Off");
     grid->SetTextMatrix(1, 3, QStringLiteral("On"));
-    ASSERT_TRUE(SaveGroup(304, 0, 0));
+    ASSERT_TRUE(Save(304, 0, 0));
     EXPECT_EQ(Maps(304, 0, 48), "0,4," + Zeros(22) + ",3,0," + Zeros(22));
 }
 
@@ -161,12 +146,12 @@ TEST_F(Mmc300BitMapsTest, AllEntrySavesTheSelectorsStationsOnly)
     frmChild* sheet = ActiveSheet();
     // The trunks are the selector's entries; the positions the stations.
     ASSERT_EQ(sheet->cboGroup->count(), 3);
-    LoadGroup(433, 0, 2);
+    Load(433, 0, 2);
     EXPECT_EQ(Shown(*grid), "0 On|1 On|2 On|10 On");
     grid->SetTextMatrix(2, 2, QStringLiteral("Off"));
     // Positions the sheet does not show keep the bits of the trunk loaded before (701: only
     // position 0 set).
-    ASSERT_TRUE(SaveGroup(433, 0, 2));
+    ASSERT_TRUE(Save(433, 0, 2));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT port_no, map_1, map_2, map_24 FROM \"433\" ORDER BY port_no")),
               (QStringList{"20,5,4,0", "21,5,4,0", "99,7,<null>,<null>"}));
 }
@@ -201,16 +186,16 @@ TEST_F(Mmc300BitMapsTest, OnLineTheListingRecordsPositionsStayAfterASave)
     std::int16_t tenant = 0;
     std::int16_t group = 0;
     FillSheetCombos(mmc, tenant, group);
-    LoadGroup(314, 0, 0);
+    Load(314, 0, 0);
     EXPECT_EQ(Shown(*grid), "0 On|1 On");
-    ASSERT_TRUE(SaveGroup(314, 0, 0));
+    ASSERT_TRUE(Save(314, 0, 0));
     EXPECT_EQ(Maps(314, 2000, 1), "<none>");
-    LoadGroup(314, 0, 1);
+    Load(314, 0, 1);
     EXPECT_EQ(Shown(*grid), "0 On|1 On");
     // The tenant changes: the frame lists nothing now, the sheet keeps its positions.
     tenant = 1;
     FillSheetCombos(mmc, tenant, group);
-    LoadGroup(314, 1, 0);
+    Load(314, 1, 0);
     EXPECT_EQ(Shown(*grid), "0 On|1 On");
     gOnLine = false;
 }

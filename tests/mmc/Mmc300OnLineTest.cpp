@@ -2,25 +2,13 @@
 // shape opened from the tree reads its table from the system, and one edit saved goes back
 // into the system's table.
 
-#include "app/MmcTree.h"
-#include "app/frmPW.h"
-#include "app/mdiOmbri.h"
-#include "core/MainState.h"
-#include "core/Services.h"
 #include "core/mduDefine.h"
-#include "link/LinkOnOff.h"
 #include "link/LinkSettings.h"
 #include "platform/FlexGrid.h"
 #include "sheet/frmChild.h"
-#include "support/AppFixture.h"
-#include "support/GuiHelpers.h"
 #include "support/SimLink.h"
-#include "support/SimProcess.h"
+#include "support/TreeSimFixture.h"
 #include "support/Watchdog.h"
-
-#include <QLineEdit>
-#include <QTimer>
-#include <QTreeWidgetItemIterator>
 
 #include <chrono>
 #include <utility>
@@ -30,85 +18,15 @@ namespace {
 
 const QString kPasscode = QStringLiteral("Qz7x");
 
-class Mmc300OnLineTest : public AppFixture {
+class Mmc300OnLineTest : public TreeSimFixture {
 protected:
-    void SetUp() override
+    // The sheet of the MMC opened from the tree, nullptr when none opened.
+    frmChild* OpenSheet(int mmc)
     {
-        AppFixture::SetUp();
-        gUserMode = SUPER;
-        gOnLine = false;
-        gSheetModified = false;
-        gMenuDisplay = true;
-        m_window = new mdiOmbri();
-        m_window->show();
-        QApplication::setActiveWindow(m_window);
-    }
-    void TearDown() override
-    {
-        if (gOnLine)
-            LinkOff();
-        CloseLinkPort();
-        {
-            SheetCloseWithoutAsking quiet;
-            CloseAllSheets();
-        }
-        QCoreApplication::processEvents();
-        delete m_window;
-        m_sim.Stop();
-        gLinkKind = 0;
-        gIpAddr.clear();
-        gOnLine = false;
-        gSheetModified = false;
-        gSheetSent = false;
-        ForgetLinkedSystemPasscode();
-        AppFixture::TearDown();
-    }
-
-    // A double-click on the MMC's node of the tree, after a click on it; the sheet opened.
-    frmChild* OpenFromTree(int mmc)
-    {
-        int index = -1;
-        for (int i = 0; i < gTreeItems.size() && index < 0; ++i) {
-            if (gTreeItems[i].mmc_no == mmc)
-                index = i;
-        }
-        MmcTreeView* tree = m_window->TreeView();
-        QTreeWidgetItem* node = nullptr;
-        for (QTreeWidgetItemIterator it(tree); *it && !node && index >= 0; ++it) {
-            if (ItemIndexOfNodeKey(TreeNodeKey(*it)) == QString::number(index))
-                node = *it;
-        }
-        if (!node) {
-            ADD_FAILURE() << "MMC " << mmc << " has no tree node";
-            return nullptr;
-        }
-        tree->NodeClick(node);
-        tree->DblClick();
-        QCoreApplication::processEvents();
+        OpenFromTree(mmc);
         frmChild* sheet = ActiveSheet();
-        if (!sheet || sheet->Mmc() != mmc) {
-            ADD_FAILURE() << "the sheet of MMC " << mmc << " did not open";
-            return nullptr;
-        }
-        return sheet;
+        return sheet && sheet->Mmc() == mmc ? sheet : nullptr;
     }
-
-    void LinkOn()
-    {
-        ModalWatcher watcher([](QWidget* modal) {
-            auto* dialog = qobject_cast<frmPW*>(modal);
-            if (!dialog)
-                return;
-            QTimer::singleShot(0, dialog, [dialog] {
-                dialog->txtPassword->setText(kPasscode);
-                dialog->cmdOk_Click();
-            });
-        });
-        m_window->LinkMenuClick(0);
-    }
-
-    mdiOmbri* m_window = nullptr;
-    SimProcess m_sim;
 };
 
 TEST_F(Mmc300OnLineTest, EachSheetShapeReadsTheSystemAndSendsAnEditBack)
@@ -133,7 +51,7 @@ TEST_F(Mmc300OnLineTest, EachSheetShapeReadsTheSystemAndSendsAnEditBack)
         ASSERT_TRUE(system.Execute(QStringLiteral("INSERT INTO \"310\" VALUES (1, 4)")));
     }
     ASSERT_TRUE(StartLanSimulator(m_sim, file, kPasscode));
-    LinkOn();
+    LinkOn(kPasscode);
     ASSERT_EQ(gMainState, 4) << qPrintable(m_sim.Log());
     ASSERT_TRUE(gOnLine);
 
@@ -157,7 +75,7 @@ TEST_F(Mmc300OnLineTest, EachSheetShapeReadsTheSystemAndSendsAnEditBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mmc);
-        frmChild* sheet = OpenFromTree(c.mmc);
+        frmChild* sheet = OpenSheet(c.mmc);
         ASSERT_NE(sheet, nullptr);
         FlexGrid& grid = *sheet->grdForm;
         ASSERT_GT(grid.Rows(), c.row);
@@ -176,12 +94,8 @@ TEST_F(Mmc300OnLineTest, EachSheetShapeReadsTheSystemAndSendsAnEditBack)
         QCoreApplication::processEvents();
     }
 
-    // 3141 has no message: on-line the system is not asked, and no sheet opens.
-    int index = -1;
-    for (int i = 0; i < gTreeItems.size(); ++i) {
-        if (gTreeItems[i].mmc_no == 3141)
-            index = i;
-    }
+    // 3141 has no message of its own: its item says so (on-line it opens no sheet).
+    const int index = ItemOf(3141);
     ASSERT_GE(index, 0);
     EXPECT_EQ(gTreeItems[index].msg_id, 0);
 }

@@ -33,21 +33,6 @@ protected:
             Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), {row[0], kStation, row[1], row[2]});
     }
 
-    static void LoadAt(int mmc, int tenant, int group)
-    {
-        std::int16_t m = std::int16_t(mmc);
-        std::int16_t t = std::int16_t(tenant);
-        std::int16_t g = std::int16_t(group);
-        LoadSheetData(m, t, g);
-    }
-    static bool SaveAt(int mmc, int tenant, int group)
-    {
-        std::int16_t m = std::int16_t(mmc);
-        std::int16_t t = std::int16_t(tenant);
-        std::int16_t g = std::int16_t(group);
-        return SaveSheetData(m, t, g);
-    }
-
     static QStringList Cells(const FlexGrid& grid, int row, int from, int to)
     {
         QStringList cells;
@@ -181,8 +166,8 @@ TEST_F(Mmc310PairsCardsTest, CardPortsOfTheChosenCabinetAndSlot)
     EXPECT_EQ(Cells(*grid, 17, 0, 1), (QStringList{"327", "16"}));
 
     // An untouched new card: one record (1, 4, 1), each port its index, code 3 and port.
-    ASSERT_TRUE(SaveAt(324, 1, 4));
-    ASSERT_TRUE(SaveAt(324, 1, 4));
+    ASSERT_TRUE(Save(324, 1, 4));
+    ASSERT_TRUE(Save(324, 1, 4));
     const QStringList rows = TableRows("324");
     ASSERT_EQ(rows.size(), 1);
     const QStringList cells = rows.front().split(QLatin1Char(','));
@@ -194,18 +179,18 @@ TEST_F(Mmc310PairsCardsTest, CardPortsOfTheChosenCabinetAndSlot)
     // A stored 0 shows item 10, Null item 13; a text that is no item is refused.
     Exec(QStringLiteral("UPDATE \"324\" SET port_code_0 = 0, port_code_1 = NULL"));
     const QStringList stored = TableRows("324");
-    LoadAt(324, 1, 4);
+    Load(324, 1, 4);
     EXPECT_EQ(grid->TextMatrix(2, 3), "Mode 1");  // item 10
     EXPECT_EQ(grid->TextMatrix(3, 3), unset);
     grid->SetTextMatrix(4, 3, QStringLiteral("Port Mode"));  // the caption item (0) is no setting
     Told();
-    EXPECT_FALSE(SaveAt(324, 1, 4));
+    EXPECT_FALSE(Save(324, 1, 4));
     EXPECT_TRUE(Told());
     EXPECT_EQ(TableRows("324"), stored);
 
     // A card whose slot has no port range shows an empty sheet.
     ExecReference(QStringLiteral("DELETE FROM port_info WHERE syskind = 8 AND cabinet = 1 AND slot = 6"));
-    LoadAt(324, 1, 6);
+    Load(324, 1, 6);
     EXPECT_EQ(grid->Rows(), grid->FixedRows());
 
     // Kinds 30-33 offer one cabinet.
@@ -244,7 +229,7 @@ TEST_F(Mmc310PairsCardsTest, EntryMapsReadNullAsSetAndPackTheirBytes)
     // Entry 1 has no record: every position set.
     EXPECT_EQ(Bits(*grid, 1, on), QString(300, QLatin1Char('1')));
 
-    LoadAt(3141, 0, 4);
+    Load(3141, 0, 4);
     const QString bits = Bits(*grid, 1, on);
     EXPECT_EQ(bits.left(24), "111111110000000010100000");
     EXPECT_EQ(bits.right(4), "0001");  // row 300 is bit 3 of map_38
@@ -252,7 +237,7 @@ TEST_F(Mmc310PairsCardsTest, EntryMapsReadNullAsSetAndPackTheirBytes)
 
     // A save replaces the entry's record whole: bits 4-7 of map_38 come back as 0.
     grid->SetTextMatrix(1, 1, QStringLiteral("Off"));
-    ASSERT_TRUE(SaveAt(3141, 0, 4));
+    ASSERT_TRUE(Save(3141, 0, 4));
     QStringList rows = TableRows("3141");
     ASSERT_EQ(rows.size(), 1);
     QStringList cells = rows.front().split(QLatin1Char(','));
@@ -260,16 +245,16 @@ TEST_F(Mmc310PairsCardsTest, EntryMapsReadNullAsSetAndPackTheirBytes)
     EXPECT_EQ(cells.at(38), "8");
 
     // Another entry into the table: one record added, the others without one.
-    LoadAt(3141, 0, 7);
-    ASSERT_TRUE(SaveAt(3141, 0, 7));
+    Load(3141, 0, 7);
+    ASSERT_TRUE(Save(3141, 0, 7));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"3141\"")), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT map_38 FROM \"3141\" WHERE port_no = 7")), 15);
 
     // The all entry: every entry gets the sheet's map.
-    LoadAt(3141, 0, 300);
+    Load(3141, 0, 300);
     EXPECT_EQ(Bits(*grid, 1, on), QString(300, QLatin1Char('1')));
     grid->SetTextMatrix(2, 1, QStringLiteral("Off"));
-    ASSERT_TRUE(SaveAt(3141, 0, 300));
+    ASSERT_TRUE(Save(3141, 0, 300));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"3141\"")), 300);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"3141\" WHERE map_1 = 253 AND map_37 = 255 AND map_38 = 15 "
                                    "AND port_no BETWEEN 0 AND 299")),
@@ -278,7 +263,7 @@ TEST_F(Mmc310PairsCardsTest, EntryMapsReadNullAsSetAndPackTheirBytes)
     // A map cell that is no item text is refused before any write.
     grid->SetTextMatrix(3, 1, QStringLiteral("Maybe"));
     Told();
-    EXPECT_FALSE(SaveAt(3141, 0, 300));
+    EXPECT_FALSE(Save(3141, 0, 300));
     EXPECT_TRUE(Told());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"3141\" WHERE map_1 = 253")), 300);
 }
@@ -294,7 +279,7 @@ TEST_F(Mmc310PairsCardsTest, EntryMapsOf3041HoldTwoMapsAndZeroTheRest)
     // A Null byte shows its eight positions set, 0 eight clear.
     EXPECT_EQ(Bits(*grid, 1, on).left(17), "11111111000000001");
     EXPECT_EQ(Bits(*grid, 2, on).left(9), "100000001");
-    ASSERT_TRUE(SaveAt(3041, 0, 0));
+    ASSERT_TRUE(Save(3041, 0, 0));
     const QStringList cells = TableRows("3041").front().split(QLatin1Char(','));
     ASSERT_EQ(cells.size(), 101);
     EXPECT_EQ(cells.mid(0, 3), (QStringList{"0", "255", "0"}));

@@ -12,19 +12,13 @@ namespace tlm {
 
 void PreviewPortSheet310(PreviewPage& p, int mmc)
 {
-    const FlexGrid& g = p.grid;
     // Row key, then for each shown column its title (row titleRow) + separator + the cell,
     // filled together to width: one line a shown row.
-    const auto titled = [&p, &g](int titleRow, const QString& separator, int width) {
+    const auto titled = [&p](int titleRow, const QString& separator, int width) {
         for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-            if (!p.Shown(r))
-                continue;
-            QString line = PreviewPage::StationLead(p.Cell(r, 1));
-            for (int c = g.FixedCols(); c < g.Cols(); ++c) {
-                if (g.ColWidth(c) != 0)
-                    line += FillTo(p.Cell(titleRow, c) + separator + p.Cell(r, c), width);
-            }
-            p.Out(line);
+            if (p.Shown(r))
+                p.Out(p.StationRowOfShownColumns(
+                    r, [&](int c) { return FillTo(p.Cell(titleRow, c) + separator + p.Cell(r, c), width); }));
         }
     };
     switch (mmc) {
@@ -44,14 +38,10 @@ void PreviewPortSheet310(PreviewPage& p, int mmc)
     case 312: {
         const int perLine = gCountryId == 1 ? 4 : (gSystemKind == 17 || gSystemKind == 18) ? 1 : 2;
         for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-            if (!p.Shown(r))
-                continue;
-            QString entry = PreviewPage::StationLead(p.Cell(r, 1));
-            for (int c = g.FixedCols(); c < g.Cols(); ++c) {
-                if (g.ColWidth(c) != 0)
-                    entry += FillTo(p.Cell(0, c) + QStringLiteral(": ") + p.Cell(r, c), 18);
-            }
-            p.Append(entry, perLine);
+            if (p.Shown(r))
+                p.Append(p.StationRowOfShownColumns(
+                             r, [&](int c) { return FillTo(p.Cell(0, c) + QStringLiteral(": ") + p.Cell(r, c), 18); }),
+                         perLine);
         }
         p.Flush();
         break;

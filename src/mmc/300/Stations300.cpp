@@ -217,14 +217,9 @@ void PreviewStationSettings300(PreviewPage& p, int mmc)
     }
     case 301:
         for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-            if (!p.Shown(r))
-                continue;
-            QString line = PreviewPage::StationLead(p.Cell(r, 1));
-            for (int c = g.FixedCols(); c < g.Cols(); ++c) {
-                if (g.ColWidth(c) != 0)
-                    line += g.TextMatrix(1, c) + QStringLiteral(": ") + FillTo(p.Cell(r, c), 6);
-            }
-            p.Out(line);
+            if (p.Shown(r))
+                p.Out(p.StationRowOfShownColumns(
+                    r, [&](int c) { return g.TextMatrix(1, c) + QStringLiteral(": ") + FillTo(p.Cell(r, c), 6); }));
         }
         break;
     case 302:
