@@ -3,7 +3,7 @@
 // show kept, cells no column can store refused), the column gates of 300 and one round trip
 // of each sheet shape through the grid's own editor.
 
-#include "mmc/TablesSheetFixture.h"
+#include "mmc/StationPlanFixture.h"
 
 #include "core/mduLogic.h"
 #include "mmc/300/Mmc300.h"
@@ -15,31 +15,14 @@
 namespace tlm::test {
 namespace {
 
-constexpr int kStation = 1;  // a device every station sheet of the range lists
-
-class Mmc300StationsTest : public TablesSheetFixture {
+class Mmc300StationsTest : public StationPlanFixture {
 protected:
     void SetUp() override
     {
         TablesSheetFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gTreeItems.clear();
-        for (int mmc : {300, 301, 302, 303, 305, 306, 308, 309, 310, 312, 317, 320, 321})
-            AddToTree(mmc);
-        Exec(QStringLiteral("DELETE FROM \"724\""));
-        // Port 2 has no tenant-2 number, port 3 no tenant-1 number.
-        const QVariantList plan[] = {{0, "201", "301"}, {1, "202", "302"}, {2, "203", QVariant()}, {3, QVariant(), "304"}};
-        for (const QVariantList& row : plan)
-            Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), {row[0], kStation, row[1], row[2]});
-    }
-
-    static QStringList Cells(const FlexGrid& grid, int row, int from, int to)
-    {
-        QStringList cells;
-        for (int c = from; c <= to; ++c)
-            cells << grid.TextMatrix(row, c);
-        return cells;
+        SetUpPlan({300, 301, 302, 303, 305, 306, 308, 309, 310, 312, 317, 320, 321});
     }
 
     // True when a message box said the text.

@@ -2,7 +2,7 @@
 // 3041 and 3141 with the installed reference rows: what the loaders show from small tables
 // and what the savers write back.
 
-#include "mmc/TablesSheetFixture.h"
+#include "mmc/StationPlanFixture.h"
 
 #include "core/mduLogic.h"
 #include "sheet/frmChild.h"
@@ -14,31 +14,14 @@
 namespace tlm::test {
 namespace {
 
-constexpr int kStation = 1;
-
-class Mmc310PairsCardsTest : public TablesSheetFixture {
+class Mmc310PairsCardsTest : public StationPlanFixture {
 protected:
     void SetUp() override
     {
         TablesSheetFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gTreeItems.clear();
-        for (int mmc : {315, 316, 324, 3041, 3141})
-            AddToTree(mmc);
-        Exec(QStringLiteral("DELETE FROM \"724\""));
-        // Port 2 has no tenant-2 number, port 3 no tenant-1 number.
-        const QVariantList plan[] = {{0, "201", "301"}, {1, "202", "302"}, {2, "203", QVariant()}, {3, QVariant(), "304"}};
-        for (const QVariantList& row : plan)
-            Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), {row[0], kStation, row[1], row[2]});
-    }
-
-    static QStringList Cells(const FlexGrid& grid, int row, int from, int to)
-    {
-        QStringList cells;
-        for (int c = from; c <= to; ++c)
-            cells << grid.TextMatrix(row, c);
-        return cells;
+        SetUpPlan({315, 316, 324, 3041, 3141});
     }
 
     // True when a message box came up since the last call.
