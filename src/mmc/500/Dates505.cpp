@@ -32,42 +32,6 @@ constexpr int kGroupEntry = 200;
 constexpr int kYearBase = 2000;
 constexpr int kWeekValues = 24;
 
-QString Blanks(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
-
-bool IsSmallKind()
-{
-    return gSystemKind == 17 || gSystemKind == 18;
-}
-
-// The rows of a query by the number in column keyColumn (the first row of a key wins),
-// positions 0..last.
-QHash<qint64, QVector<QVariant>> ByKey(Recordset& rs, int keyColumn, int last)
-{
-    QHash<qint64, QVector<QVariant>> rows;
-    if (!rs.IsOpen())
-        return rows;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const std::optional<qint64> key = NumberAt(rs, keyColumn);
-        if (!key || rows.contains(*key))
-            continue;
-        QVector<QVariant> values(last + 1);
-        for (int p = 0; p <= last && p < rs.FieldCount(); ++p)
-            values[p] = rs.Value(p);
-        rows.insert(*key, values);
-    }
-    return rows;
-}
-
-QHash<qint64, QVector<QVariant>> QueryByKey(const QString& sql, const SqlParams& params, int keyColumn, int last)
-{
-    gSql = sql;
-    Recordset rs = gCustomerDb.OpenQuery(sql, params);
-    return ByKey(rs, keyColumn, last);
-}
-
 // A stored number in two digits ("0" before a single digit); "" when unset.
 QString TwoDigitText(const QVariant& value)
 {
@@ -185,7 +149,7 @@ void PreviewDateTime(PreviewPage& p)
 
 void LoadWeekSheet(FlexGrid& grid, int tenantIndex)
 {
-    const auto days = QueryByKey(QStringLiteral("SELECT * FROM \"507\" WHERE tenant_no = ? ORDER BY rowid"),
+    const auto days = QueryRowsByKey(QStringLiteral("SELECT * FROM \"507\" WHERE tenant_no = ? ORDER BY rowid"),
                                  {tenantIndex}, 1, 1 + kWeekValues);
     grid.Clear(FlexGrid::ClearScrollable);
     const int f = grid.FixedRows();
@@ -309,7 +273,7 @@ void PreviewWeeks(PreviewPage& p)
 void LoadHolidaySheet(frmChild& sheet, int tenantIndex)
 {
     FlexGrid& grid = *sheet.grdForm;
-    const auto entries = QueryByKey(QStringLiteral("SELECT * FROM \"512\" WHERE tenant_no = ? ORDER BY rowid"),
+    const auto entries = QueryRowsByKey(QStringLiteral("SELECT * FROM \"512\" WHERE tenant_no = ? ORDER BY rowid"),
                                     {tenantIndex}, 1, 3);
     grid.Clear(FlexGrid::ClearScrollable);
     for (int r = 1; r < grid.Rows(); ++r) {
@@ -364,7 +328,7 @@ void PrintHolidays(PrintTexts& texts)
             PrintLine(heading + GetLangText(kTextNoData));
             continue;
         }
-        const auto entries = ByKey(rs, 1, 3);
+        const auto entries = RowsByKey(rs, 1, 3);
         QString line = heading;
         if (!IsSmallKind()) {
             // A group record without a group value prints as a missing one.
@@ -447,7 +411,7 @@ QString PreviewDate(const QString& year, const QString& month, const QString& da
 
 void LoadPeriodSheet(FlexGrid& grid)
 {
-    const auto entries = QueryByKey(QStringLiteral("SELECT * FROM \"515\" ORDER BY rowid"), {}, 0, 5);
+    const auto entries = QueryRowsByKey(QStringLiteral("SELECT * FROM \"515\" ORDER BY rowid"), {}, 0, 5);
     const int f = grid.FixedRows();
     const int fc = grid.FixedCols();
     for (int r = f; r < grid.Rows(); ++r) {
@@ -493,7 +457,7 @@ bool SavePeriodSheet(FlexGrid& grid)
 
 void PrintPeriods(PrintTexts& texts, Recordset& rows)
 {
-    const auto entries = ByKey(rows, 0, 5);
+    const auto entries = RowsByKey(rows, 0, 5);
     for (int j = 0; j <= 9; ++j) {
         const auto entry = entries.constFind(j);
         if (entry == entries.constEnd())

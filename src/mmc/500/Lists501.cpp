@@ -28,11 +28,6 @@ constexpr int kLockOutTimer = 51;
 constexpr int kTextFirst = 8616;
 constexpr int kTextSecond = 8617;
 
-QString Blanks(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
-
 // The id a key cell holds: its number when that is whole, else nothing.
 std::optional<int> KeyOfCell(const FlexGrid& grid, int row)
 {
@@ -63,32 +58,6 @@ QHash<int, QString> ItemDefaults(int mmc, bool lastWins)
             defaults.insert(int(*id), TrimBlanks(rs.Text(5)));
     }
     return defaults;
-}
-
-// The rows of a query by the number in column keyColumn (the first row of a key wins),
-// positions 0..last.
-QHash<int, QVector<QVariant>> RowsByKey(Recordset& rs, int keyColumn, int last)
-{
-    QHash<int, QVector<QVariant>> rows;
-    if (!rs.IsOpen())
-        return rows;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const std::optional<qint64> key = NumberAt(rs, keyColumn);
-        if (!key || rows.contains(int(*key)))
-            continue;
-        QVector<QVariant> values(last + 1);
-        for (int p = 0; p <= last && p < rs.FieldCount(); ++p)
-            values[p] = rs.Value(p);
-        rows.insert(int(*key), values);
-    }
-    return rows;
-}
-
-QHash<int, QVector<QVariant>> TableByKey(const QString& sql, const SqlParams& params, int keyColumn, int last)
-{
-    gSql = sql;
-    Recordset rs = gCustomerDb.OpenQuery(sql, params);
-    return RowsByKey(rs, keyColumn, last);
 }
 
 // A stored value as the sheet shows it: "" for Null, else as stored.
@@ -139,8 +108,8 @@ int DefaultTime(const QString& text, const CadenceShape& shape, int k)
 void LoadTimerSheet(FlexGrid& grid, int tenantIndex)
 {
     const QHash<int, QString> defaults = ItemDefaults(501, true);
-    const QHash<int, QVector<QVariant>> stored =
-        TableByKey(QStringLiteral("SELECT * FROM \"501\" WHERE tenant_no = ? ORDER BY rowid"), {tenantIndex}, 1, 2);
+    const QHash<qint64, QVector<QVariant>> stored =
+        QueryRowsByKey(QStringLiteral("SELECT * FROM \"501\" WHERE tenant_no = ? ORDER BY rowid"), {tenantIndex}, 1, 2);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<int> timer = KeyOfCell(grid, r);
         QString text;
@@ -156,8 +125,8 @@ void LoadTimerSheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveTimerSheet(FlexGrid& grid, int tenantIndex)
 {
-    const QHash<int, QVector<QVariant>> stored =
-        TableByKey(QStringLiteral("SELECT * FROM \"501\" WHERE tenant_no = ? ORDER BY rowid"), {tenantIndex}, 1, 3);
+    const QHash<qint64, QVector<QVariant>> stored =
+        QueryRowsByKey(QStringLiteral("SELECT * FROM \"501\" WHERE tenant_no = ? ORDER BY rowid"), {tenantIndex}, 1, 3);
     QVector<SqlParams> rows;
     std::optional<int> lockOut;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
@@ -238,8 +207,8 @@ void LoadCadenceSheet(FlexGrid& grid, int mmc)
 {
     const CadenceShape shape = ShapeOf(mmc);
     const QHash<int, QString> defaults = ItemDefaults(mmc, false);
-    const QHash<int, QVector<QVariant>> stored =
-        TableByKey(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(mmc), {}, 0, 5);
+    const QHash<qint64, QVector<QVariant>> stored =
+        QueryRowsByKey(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(mmc), {}, 0, 5);
     const int last = std::min(grid.Cols() - 1, shape.firstTimeCol + 3);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<int> key = KeyOfCell(grid, r);
@@ -266,8 +235,8 @@ bool SaveCadenceSheet(FlexGrid& grid, int mmc)
 {
     const CadenceShape shape = ShapeOf(mmc);
     const QHash<int, QString> defaults = ItemDefaults(mmc, false);
-    const QHash<int, QVector<QVariant>> stored =
-        TableByKey(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(mmc), {}, 0, 5);
+    const QHash<qint64, QVector<QVariant>> stored =
+        QueryRowsByKey(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(mmc), {}, 0, 5);
     QVector<SqlParams> rows;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<int> key = KeyOfCell(grid, r);
@@ -306,7 +275,7 @@ void PrintCadences(PrintTexts& texts, Recordset& rows, int mmc)
     const CadenceShape shape = ShapeOf(mmc);
     Recordset list = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = ? ORDER BY rowid"),
                                {mmc});
-    const QHash<int, QVector<QVariant>> stored = RowsByKey(rows, 0, 5);
+    const QHash<qint64, QVector<QVariant>> stored = RowsByKey(rows, 0, 5);
     const QString on = GetTextById(texts.captions, 10);
     const QString off = GetTextById(texts.captions, 11);
     const QString first = GetLangText(kTextFirst) + Blanks(2);

@@ -13,9 +13,45 @@
 #include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 
+#include <algorithm>
+
 namespace tlm {
 
 // ---- Shared by the families ---------------------------------------------------------------
+
+QString Blanks(int n)
+{
+    return QString(std::max(n, 0), QLatin1Char(' '));
+}
+
+bool IsSmallKind()
+{
+    return gSystemKind == 17 || gSystemKind == 18;
+}
+
+QHash<qint64, QVector<QVariant>> RowsByKey(Recordset& rs, int keyColumn, int last)
+{
+    QHash<qint64, QVector<QVariant>> rows;
+    if (!rs.IsOpen())
+        return rows;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const std::optional<qint64> key = NumberAt(rs, keyColumn);
+        if (!key || rows.contains(*key))
+            continue;
+        QVector<QVariant> values(last + 1);
+        for (int p = 0; p <= last && p < rs.FieldCount(); ++p)
+            values[p] = rs.Value(p);
+        rows.insert(*key, values);
+    }
+    return rows;
+}
+
+QHash<qint64, QVector<QVariant>> QueryRowsByKey(const QString& sql, const SqlParams& params, int keyColumn, int last)
+{
+    gSql = sql;
+    Recordset rs = gCustomerDb.OpenQuery(sql, params);
+    return RowsByKey(rs, keyColumn, last);
+}
 
 std::optional<qint64> StoredByte(const QVariant& value)
 {

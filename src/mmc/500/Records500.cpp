@@ -26,11 +26,6 @@ constexpr int kPulseDefault = 33;
 constexpr int kTwoValueDefault = 100;
 constexpr int kSettingDefault = 10;
 
-QString Blanks(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
-
 // What the 500 sheet shows for setting n: the stored value of a tenant that has a record,
 // else the setting's default text.
 QString TenantSettingText(const std::optional<QVector<QVariant>>& record, int n, Recordset& defaults)

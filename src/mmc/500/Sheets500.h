@@ -3,6 +3,7 @@
 
 #include "platform/Database.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -18,6 +19,15 @@ struct PreviewPage;
 struct PrintTexts;
 
 // ---- Shared by the families ---------------------------------------------------------------
+
+// n blanks.
+QString Blanks(int n);
+// System kinds 17 and 18, whose sheets keep fewer values.
+bool IsSmallKind();
+// The rows of a recordset by the number in column keyColumn (the first row of a key wins),
+// positions 0..last; and the same of a query on gCustomerDb.
+QHash<qint64, QVector<QVariant>> RowsByKey(Recordset& rs, int keyColumn, int last);
+QHash<qint64, QVector<QVariant>> QueryRowsByKey(const QString& sql, const SqlParams& params, int keyColumn, int last);
 
 // A stored byte value: nothing for Null, 255 or a non-number.
 std::optional<qint64> StoredByte(const QVariant& value);

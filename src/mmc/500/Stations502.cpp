@@ -26,16 +26,6 @@ constexpr int kTextNoStation = 10001;
 constexpr int kNoStationPort = 2000;
 constexpr int kTones = 7;
 
-QString Blanks(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
-
-bool IsSmallKind()
-{
-    return gSystemKind == 17 || gSystemKind == 18;
-}
-
 // The caption of the value column c of 502 and 503: the texts of ids 2c and 2c + 1.
 QString ColumnCaption(Recordset& captions, int c)
 {
