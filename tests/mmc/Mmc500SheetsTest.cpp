@@ -226,5 +226,76 @@ TEST_F(Mmc500SheetsTest, SmallKindsHideTheSixthWeekRange)
     }
 }
 
+TEST_F(Mmc500SheetsTest, StationTimersListTheTenantsStationsAndStoreEmptyCellsAsTheirDefaults)
+{
+    Exec(QStringLiteral("DELETE FROM \"724\""));
+    Exec(QStringLiteral("DELETE FROM \"502\""));
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (3, 1, '203', '303')"));
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (4, 1, NULL, '304')"));
+    Exec(QStringLiteral("INSERT INTO \"502\" VALUES (4, 9, 9, 9, 9, 9, 9)"));
+    FlexGrid* grid = Open(502);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(Cells(*grid, 1, 0, 7), (QStringList{"3", "203", "5", "10", "3", "3", "3", "0"}));
+    grid->SetTextMatrix(1, 2, QStringLiteral("7"));
+    grid->SetTextMatrix(1, 3, QString());
+    ASSERT_TRUE(Save(502));
+    EXPECT_EQ(TableRows(QStringLiteral("502")), (QStringList{"4,9,9,9,9,9,9", "3,7,10,3,3,3,0"}));
+    Load(502, 1);
+    EXPECT_EQ(Cells(*grid, 2, 0, 2), (QStringList{"4", "304", "9"}));
+}
+
+TEST_F(Mmc500SheetsTest, EmptyDateAndTimeShowsTheClockAndStoresIt)
+{
+    Exec(QStringLiteral("DELETE FROM \"505\""));
+    const QDate today = QDate::currentDate();
+    FlexGrid* grid = Open(505);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Cells(*grid, 1, 0, 2), (QStringList{today.toString("yyyy"), today.toString("MM"), today.toString("dd")}));
+    const int day = today.dayOfWeek() % 7;
+    EXPECT_EQ(grid->TextMatrix(1, 3), QStringList({"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"}).at(day));
+    grid->SetTextMatrix(1, 4, QString());
+    ASSERT_TRUE(Save(505));
+    const QStringList stored = TableRows(QStringLiteral("505"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored.first().startsWith(QStringLiteral("%1,%2,%3,%4,").arg(today.year() - 2000).arg(today.month())
+                                              .arg(today.day()).arg(day)))
+        << qPrintable(stored.first());
+    // A day text that is no item text is refused, not stored as Sunday.
+    grid->SetTextMatrix(1, 3, QStringLiteral("XYZ"));
+    gMessageBoxHook = [](const MessageBoxRequest&) { return int(QMessageBox::Ok); };
+    EXPECT_FALSE(Save(505));
+    gMessageBoxHook = nullptr;
+    EXPECT_EQ(TableRows(QStringLiteral("505")), stored);
+}
+
+TEST_F(Mmc500SheetsTest, ToneStationsShowNumbersOfTheTenantAndKeepAStationTheyCannotShow)
+{
+    Exec(QStringLiteral("DELETE FROM \"724\""));
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (3, 1, '203', '303')"));
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (4, 1, NULL, '304')"));
+    Exec(QStringLiteral("DELETE FROM \"514\""));
+    Exec(QStringLiteral("INSERT INTO \"514\" VALUES (0, 0, 3)"));
+    Exec(QStringLiteral("INSERT INTO \"514\" VALUES (0, 1, 4)"));
+    Exec(QStringLiteral("INSERT INTO \"514\" VALUES (0, 2, -32768)"));
+    FlexGrid* grid = Open(514);
+    ASSERT_TRUE(grid);
+    const QString none = GetLangText(10001);
+    EXPECT_EQ(Cells(*grid, 1, 1, 1) + Cells(*grid, 2, 1, 1) + Cells(*grid, 3, 1, 1), (QStringList{"203", none, none}));
+    grid->SetTextMatrix(4, 1, QStringLiteral("999"));
+    ASSERT_TRUE(Save(514));
+    EXPECT_EQ(TableRows(QStringLiteral("514")),
+              (QStringList{"0,0,3", "0,1,4", "0,2,2000", "0,3,<null>", "0,4,2000", "0,5,2000", "0,6,2000"}));
+    // The same ports in the other tenant show its numbers.
+    Exec(QStringLiteral("INSERT INTO \"514\" VALUES (1, 0, 3)"));
+    Exec(QStringLiteral("INSERT INTO \"514\" VALUES (1, 1, 4)"));
+    Load(514, 1);
+    EXPECT_EQ(Cells(*grid, 1, 1, 1) + Cells(*grid, 2, 1, 1), (QStringList{"303", "304"}));
+    EXPECT_NE(grid->RowHeight(4), 0);
+    gCountryId = 13;
+    Load(514, 0);
+    EXPECT_EQ(grid->RowHeight(4), 0);
+}
+
 }  // namespace
 }  // namespace tlm::test
