@@ -5,6 +5,7 @@
 #include "mmc/200/Mmc200.h"
 #include "mmc/300/Mmc300.h"
 #include "mmc/310/Mmc310.h"
+#include "mmc/500/Mmc500.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
@@ -25,6 +26,7 @@ void RegisterMmcRanges()
     RegisterMmc200();
     RegisterMmc300();
     RegisterMmc310();
+    RegisterMmc500();
     RegisterMmc720();
     RegisterMmc850();
     RegisterMmc900();
