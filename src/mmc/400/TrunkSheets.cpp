@@ -83,14 +83,8 @@ void ForEachNumberedTrunk(Recordset& plan, Recordset& rows, const std::function<
 void PrintFlowingTrunks(Recordset& plan, Recordset& rows, int width, int n, const std::function<QString()>& entry)
 {
     QString line;
-    ForEachNumberedTrunk(plan, rows, [&](const QString& number) {
-        line += TrunkLead(number) + FillTo(entry(), width);
-        if (gPrintI % n == 0) {
-            PrintLine(line);
-            line.clear();
-        }
-        ++gPrintI;
-    });
+    ForEachNumberedTrunk(plan, rows,
+                         [&](const QString& number) { AddPrintEntry(line, TrunkLead(number) + FillTo(entry(), width), n); });
     if (!line.isEmpty())
         PrintLine(line);
 }
