@@ -5,6 +5,7 @@
 #include "mmc/200/Mmc200.h"
 #include "mmc/400/Mmc400.h"
 #include "mmc/410/Mmc410.h"
+#include "mmc/500/Mmc500.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
@@ -25,6 +26,7 @@ void RegisterMmcRanges()
     RegisterMmc200();
     RegisterMmc400();
     RegisterMmc410();
+    RegisterMmc500();
     RegisterMmc720();
     RegisterMmc850();
     RegisterMmc900();
