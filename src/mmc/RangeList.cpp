@@ -5,6 +5,8 @@
 #include "mmc/200/Mmc200.h"
 #include "mmc/300/Mmc300.h"
 #include "mmc/310/Mmc310.h"
+#include "mmc/400/Mmc400.h"
+#include "mmc/410/Mmc410.h"
 #include "mmc/500/Mmc500.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/850/Mmc850.h"
@@ -26,6 +28,8 @@ void RegisterMmcRanges()
     RegisterMmc200();
     RegisterMmc300();
     RegisterMmc310();
+    RegisterMmc400();
+    RegisterMmc410();
     RegisterMmc500();
     RegisterMmc720();
     RegisterMmc850();

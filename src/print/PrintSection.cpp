@@ -18,16 +18,6 @@ void PrintLine(const QString& text)
         throw PrintStop{};
 }
 
-void PrintRunEntry(QString& line, const QString& entry, int n)
-{
-    line += entry;
-    if (gPrintI % n == 0) {
-        PrintLine(line);
-        line.clear();
-    }
-    ++gPrintI;
-}
-
 Recordset PrintOpen(Database& db, const QString& sql, const SqlParams& params)
 {
     gSql = sql;
@@ -77,6 +67,16 @@ QString TenantOneNumber(Recordset& plan, qint64 port)
     if (plan.NoMatch())
         return {};
     return plan.IsNull(2) ? QString() : TrimBlanks(plan.Text(2));
+}
+
+void AddPrintEntry(QString& line, const QString& entry, int n)
+{
+    line += entry;
+    if (gPrintI % n == 0) {
+        PrintLine(line);
+        line.clear();
+    }
+    ++gPrintI;
 }
 
 QString StationTag(const QString& number)

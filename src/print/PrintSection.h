@@ -19,9 +19,6 @@ struct PrintStop {};
 void PrintText(const QString& text);
 // Writes the text and a line end.
 void PrintLine(const QString& text);
-// One entry of a run of entries: appends it to the line and writes the line after every
-// n-th entry; gPrintI counts the entries.
-void PrintRunEntry(QString& line, const QString& entry, int n);
 // Opens the query (kept in gSql).
 Recordset PrintOpen(Database& db, const QString& sql, const SqlParams& params = {});
 // The quoted name of an MMC's customer table.
@@ -41,6 +38,10 @@ PrintTexts OpenPrintTexts(int mmc);
 // the lines written stay.
 using PrintSectionBody = std::function<void(PrintTexts& texts, Recordset& plan)>;
 void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body);
+
+// Adds an entry to a line of entries and writes the line after every n-th entry (gPrintI
+// counts the entries of the section).
+void AddPrintEntry(QString& line, const QString& entry, int n);
 
 // ---- Station labels -----------------------------------------------------------------
 

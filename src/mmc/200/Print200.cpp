@@ -98,23 +98,29 @@ void PrintTenantCells(PrintTexts& texts, Recordset& plan, Recordset& rows, int m
 void PrintStationList(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
 {
     QString line;
-    ForEachPrintedPort(plan, rows, [&](const QString& number) {
+    const int count = rows.RecordCount();
+    rows.MoveFirst();
+    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(rows, 0);
+        const QString number = port ? TenantOneNumber(plan, *port) : QString();
+        if (number.isEmpty())
+            continue;
         const QString label = StationLead(number);
         switch (mmc) {
         case 204:
-            PrintRunEntry(line, label + FillTo(CodeText(texts.items, rows.Value(1), 0), 18), 3);
+            AddPrintEntry(line, label + FillTo(CodeText(texts.items, rows.Value(1), 0), 18), 3);
             break;
         case 205:
-            PrintRunEntry(line, label + FillTo(DestinationText(plan, rows.Value(1)), 8), 5);
+            AddPrintEntry(line, label + FillTo(DestinationText(plan, rows.Value(1)), 8), 5);
             break;
         case 207:
-            PrintRunEntry(line, label + FillTo(CodeText(texts.items, rows.Value(1), 0), 10), 4);
+            AddPrintEntry(line, label + FillTo(CodeText(texts.items, rows.Value(1), 0), 10), 4);
             break;
         case 208:
-            PrintRunEntry(line, label + FillTo(CodeText(texts.items, rows.Value(2), 0), 10), 4);
+            AddPrintEntry(line, label + FillTo(CodeText(texts.items, rows.Value(2), 0), 10), 4);
             break;
         case 209:
-            PrintRunEntry(line,
+            AddPrintEntry(line,
                      label + FillTo(DestinationText(plan, rows.Value(1)), 8)
                          + FillTo(GetTextById(texts.captions, 3) + QStringLiteral(" : ")
                                       + CodeText(texts.items, rows.Value(2), 0),
@@ -124,9 +130,21 @@ void PrintStationList(PrintTexts& texts, Recordset& plan, Recordset& rows, int m
         default:
             break;
         }
-    });
+    }
     if (!line.isEmpty())
         PrintLine(line);
+}
+
+// Entries of the station label and column 2 filled to width, n a line.
+void PreviewStationEntries(PreviewPage& p, int width, int n)
+{
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r))
+            continue;
+        p.Append(StationLead(p.Cell(r, 1)) + FillTo(p.Cell(r, 2), width), n);
+    }
+    if (!p.pending.isEmpty())
+        p.Out(p.pending);
 }
 
 }  // namespace
@@ -175,18 +193,18 @@ void PreviewTenantSheet(PreviewPage& p, std::int16_t mmc)
     case 205:
     case 217:
     case 222:
-        p.StationEntries(8, 6);
+        PreviewStationEntries(p, 8, 6);
         break;
     case 207:
     case 223:
-        p.StationEntries(10, 5);
+        PreviewStationEntries(p, 10, 5);
         break;
     case 218:
-        p.StationEntries(18, 3);
+        PreviewStationEntries(p, 18, 3);
         break;
     case 204:
     case 208:
-        p.StationEntries(14, 4);
+        PreviewStationEntries(p, 14, 4);
         break;
     case 209:
         for (int r = p.FirstRow(); r < p.EndRow(); ++r) {

@@ -85,7 +85,7 @@ void PrintDestinations308(Recordset& plan, Recordset& rows)
             value = TenantOneNumber(plan, *NumberFromValue(stored));
         if (value.isEmpty())
             value = GetLangText(kNoValueText);
-        PrintRunEntry(line, StationTag(number) + QStringLiteral(" ") + FillTo(value, 8), 5);
+        AddPrintEntry(line, StationTag(number) + QStringLiteral(" ") + FillTo(value, 8), 5);
     });
     if (!line.isEmpty())
         PrintLine(line);

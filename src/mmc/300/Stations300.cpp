@@ -189,13 +189,13 @@ void PrintStationSettings300(PrintTexts& texts, Recordset& plan, Recordset& rows
             break;
         }
         case 302:
-            PrintRunEntry(line, prefix + FillTo(ShownNumber(rows.Value(1), false, GetLangText(kNoValueText)), 8), 5);
+            AddPrintEntry(line, prefix + FillTo(ShownNumber(rows.Value(1), false, GetLangText(kNoValueText)), 8), 5);
             break;
         case 305:
-            PrintRunEntry(line, prefix + FillTo(CodeText(texts.items, rows.Value(1), 0), 18), 3);
+            AddPrintEntry(line, prefix + FillTo(CodeText(texts.items, rows.Value(1), 0), 18), 3);
             break;
         case 306:
-            PrintRunEntry(line, prefix + FillTo(DestinationEntry(plan, rows.Value(1), rows.Value(2)), 35), 2);
+            AddPrintEntry(line, prefix + FillTo(DestinationEntry(plan, rows.Value(1), rows.Value(2)), 35), 2);
             break;
         default:
             break;

@@ -129,11 +129,11 @@ void PrintPortSettings310(PrintTexts& texts, Recordset& plan, Recordset& rows, i
         };
         switch (mmc) {
         case 310:
-            PrintRunEntry(line, prefix + FillTo(NumberFromOne(rows.Value(1), QStringLiteral("1")), 4), 7);
+            AddPrintEntry(line, prefix + FillTo(NumberFromOne(rows.Value(1), QStringLiteral("1")), 4), 7);
             break;
         case 312:
             if (gCountryId == 1) {
-                PrintRunEntry(line, prefix + FillTo(GetTextById(texts.captions, 2) + QStringLiteral(" : ") + item(1, 1), 20), 3);
+                AddPrintEntry(line, prefix + FillTo(GetTextById(texts.captions, 2) + QStringLiteral(" : ") + item(1, 1), 20), 3);
                 break;
             }
             {
@@ -146,16 +146,16 @@ void PrintPortSettings310(PrintTexts& texts, Recordset& plan, Recordset& rows, i
                     PrintLine(line + entry + GetTextById(texts.captions, 4) + QStringLiteral(": ") + GetTextById(texts.items, id));
                     line.clear();
                 } else {
-                    PrintRunEntry(line, entry, 2);
+                    AddPrintEntry(line, entry, 2);
                 }
             }
             break;
         case 317:
-            PrintRunEntry(line, prefix + FillTo(item(1, 0), 8), 5);
+            AddPrintEntry(line, prefix + FillTo(item(1, 0), 8), 5);
             break;
         case 318:
         case 319:
-            PrintRunEntry(line, prefix + FillTo(item(1, 0), 16), 3);
+            AddPrintEntry(line, prefix + FillTo(item(1, 0), 16), 3);
             break;
         case 320: {
             const QVariant stored = rows.Value(1);
@@ -164,7 +164,7 @@ void PrintPortSettings310(PrintTexts& texts, Recordset& plan, Recordset& rows, i
                 const qint64 v = *NumberFromValue(stored);
                 value = (v < 9 ? QStringLiteral("0") : QString()) + QString::number(v + 1);
             }
-            PrintRunEntry(line, prefix + FillTo(value, 8), 5);
+            AddPrintEntry(line, prefix + FillTo(value, 8), 5);
             break;
         }
         default:
