@@ -126,14 +126,15 @@ TEST_F(Mmc300BitMapsTest, StationsMapOnKind30PacksTheShownPositions)
 
 TEST_F(Mmc300BitMapsTest, NullBytesReadClearAndTheSecondMapFollowsTheFirst)
 {
-    // Kind 30: 24 bytes a map; the second map begins at column 25.
-    Exec(QStringLiteral("INSERT INTO \"304\" (port_no, map_1, map_2, map_25, map_26) VALUES (0, NULL, 4, 2, NULL)"));
+    // Kind 30: 24 bytes a map; the second map begins at column 25. The positions are the
+    // trunks (the line types of 400): ports 20 and 21, in byte 3 at bits 4 and 5.
+    Exec(QStringLiteral("INSERT INTO \"304\" (port_no, map_3, map_27) VALUES (0, NULL, 32)"));
     FlexGrid* grid = Open(304);
     ASSERT_TRUE(grid);
-    EXPECT_EQ(Shown(*grid), "0 Off Off|1 Off On|2 Off Off|10 On Off");
+    EXPECT_EQ(Shown(*grid), "20 Off Off|21 Off On");
     grid->SetTextMatrix(1, 3, QStringLiteral("On"));
     ASSERT_TRUE(Save(304, 0, 0));
-    EXPECT_EQ(Maps(304, 0, 48), "0,4," + Zeros(22) + ",3,0," + Zeros(22));
+    EXPECT_EQ(Maps(304, 0, 48), Zeros(26) + ",48," + Zeros(21));
 }
 
 TEST_F(Mmc300BitMapsTest, AllEntrySavesTheSelectorsStationsOnly)
@@ -144,16 +145,16 @@ TEST_F(Mmc300BitMapsTest, AllEntrySavesTheSelectorsStationsOnly)
     FlexGrid* grid = Open(433);
     ASSERT_TRUE(grid);
     frmChild* sheet = ActiveSheet();
-    // The trunks are the selector's entries; the positions the stations.
+    // The trunks are the selector's entries, and the positions (the line types of 400).
     ASSERT_EQ(sheet->cboGroup->count(), 3);
     Load(433, 0, 2);
-    EXPECT_EQ(Shown(*grid), "0 On|1 On|2 On|10 On");
+    EXPECT_EQ(Shown(*grid), "20 On|21 On");
     grid->SetTextMatrix(2, 2, QStringLiteral("Off"));
     // Positions the sheet does not show keep the bits of the trunk loaded before (701: only
     // position 0 set).
     ASSERT_TRUE(Save(433, 0, 2));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT port_no, map_1, map_2, map_24 FROM \"433\" ORDER BY port_no")),
-              (QStringList{"20,5,4,0", "21,5,4,0", "99,7,<null>,<null>"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT port_no, map_1, map_3, map_24 FROM \"433\" ORDER BY port_no")),
+              (QStringList{"20,1,16,0", "21,1,16,0", "99,7,<null>,<null>"}));
 }
 
 TEST_F(Mmc300BitMapsTest, EachSheetPacksItsOwnStationsUnshownPositions)
