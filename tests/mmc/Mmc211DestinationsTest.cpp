@@ -149,6 +149,29 @@ TEST_F(Mmc211DestinationsTest, Destinations211PrintByTenant1NumbersAndLeaveOutUn
                                        + "   (5)" + none + "   (6) 203   "});
 }
 
+// The station numbers the sheet and the print file show come from memory: a number changed
+// on 724 earlier in the run shows on the next opening and in the next print file, and the
+// print file's station labels follow it too.
+TEST_F(Mmc211DestinationsTest, ANumberChangedOn724ShowsOnTheNextOpeningAndPrintFile)
+{
+    Exec(QStringLiteral("INSERT INTO \"211\" VALUES (0, 1, 1, -32768, NULL, NULL, NULL)"));
+    FlexGrid* grid = Open(211);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->TextMatrix(2, 2), "202");
+    EXPECT_TEXT(Body(211).mid(0, 1), QStringList{QStringLiteral("( 201) (1) 202   (2)") + Lang(10000)
+                                                 + "   (3)" + Lang(10000) + "   (4)" + Lang(10000) + "   (5)"
+                                                 + Lang(10000) + "   (6)" + Lang(10000) + "   "});
+
+    Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = '2202' WHERE port_no = 1"));
+    Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = '2201' WHERE port_no = 0"));
+    Load(211, 0);
+    EXPECT_EQ(grid->TextMatrix(2, 1), "2201");
+    EXPECT_EQ(grid->TextMatrix(2, 2), "2202");
+    EXPECT_TEXT(Body(211).mid(0, 1), QStringList{QStringLiteral("(2201) (1)2202   (2)") + Lang(10000)
+                                                 + "   (3)" + Lang(10000) + "   (4)" + Lang(10000) + "   (5)"
+                                                 + Lang(10000) + "   (6)" + Lang(10000) + "   "});
+}
+
 // ---- 212 ---------------------------------------------------------------------------------
 
 TEST_F(Mmc211DestinationsTest, Names212AreShownTrimmedAndStoredCutTo16Bytes)

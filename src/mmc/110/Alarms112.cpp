@@ -35,10 +35,9 @@ int TypeColumn(int entry)
 // Moves to the first record of the port and entry; false when there is none.
 bool FindEntry(Recordset& table, qint64 port, int entry)
 {
-    table.FindFirst([port, entry](const Recordset& r) {
-        const std::optional<qint64> p = NumberAt(r, 0);
+    table.FindFirstKey(FirstColumnNumber, port, [entry](const Recordset& r) {
         const std::optional<qint64> e = NumberAt(r, 1);
-        return p && *p == port && e && *e == entry;
+        return e && *e == entry;
     });
     return !table.NoMatch();
 }
