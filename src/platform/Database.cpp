@@ -738,6 +738,48 @@ struct Recordset::Impl {
         changed.clear();
     }
 
+    // What key reads of the stored row (not of a pending edit); the position is kept.
+    std::optional<qint64> KeyOf(const Recordset& self, RowKey key, int row)
+    {
+        const Mode savedMode = mode;
+        const int savedCur = cur;
+        const bool savedDeleted = onDeleted;
+        mode = Mode::None;
+        cur = row;
+        onDeleted = false;
+        const std::optional<qint64> value = key(self);
+        mode = savedMode;
+        cur = savedCur;
+        onDeleted = savedDeleted;
+        return value;
+    }
+
+    // The row taken out of, or put into, every key index built, so that a saver's edits
+    // and additions keep the indexes without a walk of the rows.
+    void Unindex(const Recordset& self, int row)
+    {
+        for (auto& [key, index] : keyIndexes) {
+            const std::optional<qint64> value = KeyOf(self, key, row);
+            if (!value)
+                continue;
+            const auto rows = index.find(*value);
+            if (rows == index.end())
+                continue;
+            const auto at = std::lower_bound(rows->begin(), rows->end(), row);
+            if (at != rows->end() && *at == row)
+                rows->erase(at);
+        }
+    }
+    void Index(const Recordset& self, int row)
+    {
+        for (auto& [key, index] : keyIndexes) {
+            if (const std::optional<qint64> value = KeyOf(self, key, row)) {
+                QVector<int>& rows = index[*value];
+                rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
+            }
+        }
+    }
+
     // Reads the row with the given rowid back from the table, so the recordset shows what
     // the table holds (defaults, stored types).
     bool ReadRow(qint64 rowid, QVector<QVariant>* row)
@@ -2081,8 +2123,9 @@ bool Recordset::Update()
         QVector<QVariant> row;
         if (!d->ReadRow(rowid, &row))
             row = d->buffer;
+        d->Unindex(*this, d->cur);
         d->rows.set(d->cur, row);
-        d->keyIndexes.clear();
+        d->Index(*this, d->cur);
         d->LeaveEdit();
         return true;
     }
@@ -2113,7 +2156,7 @@ bool Recordset::Update()
         const bool atEnd = !d->onDeleted && d->cur >= d->Count();
         d->rows.append(row);
         d->rowids.append(rowid);
-        d->keyIndexes.clear();
+        d->Index(*this, d->Count() - 1);
         if (atEnd && d->cur >= 0)
             d->cur = d->Count();
         d->LeaveEdit();

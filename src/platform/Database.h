@@ -271,8 +271,8 @@ public:
     // Keyed finds: FindFirst and FindNext for the rows whose key (what `key` reads of a
     // row; nothing = no key) equals `value` and that `also` accepts (when given), without a
     // walk of the whole recordset per find. The rows of each key function are indexed by
-    // one walk on its first use; the index is kept while the rows stay as they are (an
-    // Update or Delete drops it). A key function must read the same thing every time it is
+    // one walk on its first use; an Update keeps it in step with the row written, a Delete
+    // drops it. A key function must read the same thing every time it is
     // called (it tells the indexes apart).
     using RowKey = std::optional<qint64> (*)(const Recordset&);
     bool FindFirstKey(RowKey key, qint64 value, const Predicate& also = {});

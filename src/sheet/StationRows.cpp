@@ -80,10 +80,7 @@ bool FindStationRecord(Recordset& table, qint64 port)
 {
     if (!table.IsOpen())
         return false;
-    table.FindFirst([port](const Recordset& r) {
-        const std::optional<qint64> stored = NumberAt(r, 0);
-        return stored && *stored == port;
-    });
+    table.FindFirstKey(FirstColumnNumber, port);
     return !table.NoMatch();
 }
 
@@ -135,10 +132,7 @@ bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRo
 
 QString TenantOneNumber(Recordset& plan, qint64 port)
 {
-    plan.FindFirst([port](const Recordset& r) {
-        const std::optional<qint64> stored = NumberAt(r, 0);
-        return stored && *stored == port;
-    });
+    plan.FindFirstKey(FirstColumnNumber, port);
     if (plan.NoMatch())
         return {};
     return plan.IsNull(2) ? QString() : TrimBlanks(plan.Text(2));
