@@ -3,11 +3,11 @@
 // start-up state without a window, and a bare TCP client of the system that does a
 // request's exchanges with plain sockets (the protocol's floor).
 
-#include "app/AppPaths.h"
-#include "app/ReferenceDatabases.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/AppPaths.h"
+#include "core/ReferenceDatabases.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"
 #include "platform/Settings.h"
 

@@ -4,7 +4,7 @@
 
 #include "../tests/support/FullConfiguration.h"
 #include "BenchSupport.h"
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 
 #include <sqlite3.h>

@@ -14,17 +14,18 @@
 // Usage: bench_NumberingPlan [runs] [ports ...]   (default 200 runs; 96 336 672 1344 ports)
 
 #include "BenchSupport.h"
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/MainState.h"
-#include "app/ReferenceDatabases.h"
-#include "app/Services.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
-#include "mmc/720/DialPlan.h"
+#include "core/AppPaths.h"
+#include "core/CustomerFiles.h"
+#include "core/DialPlan.h"
+#include "core/MainState.h"
+#include "core/ReferenceDatabases.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 #include "mmc/720/Mmc720.h"
+#include "mmc/RangeList.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Settings.h"
@@ -364,8 +365,8 @@ int main(int argc, char** argv)
     item.mmc_group = 1;
     item.text = QStringLiteral("724 Dial numbering plan");
     gTreeItems.append(item);
-    // The range call list must have run before the first sheet is set up.
-    RegisterSheetRanges();
+    // The range list must have run before the first sheet is set up.
+    RegisterMmcRanges();
 
     std::vector<Figures> all;
     int status = 0;

@@ -12,9 +12,10 @@
 
 #include "BenchSupport.h"
 #include "FullSystem.h"
-#include "app/MmcTree.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/TreeItems.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "mmc/RangeList.h"
 #include "platform/Database.h"
 #include "print/PrintFile.h"
 
@@ -146,6 +147,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    RegisterMmcRanges();
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
     std::vector<int> counts;
     for (int i = 2; i < argc; ++i)

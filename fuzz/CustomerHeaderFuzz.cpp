@@ -17,8 +17,8 @@
 // In both, the typed passcode comes first: a length byte (% 6) and its characters.
 
 #include "FuzzSupport.h"
-#include "app/DbInfo.h"
 #include "app/frmPW.h"
+#include "core/DbInfo.h"
 
 #include <QLineEdit>
 

@@ -9,15 +9,16 @@
 // template) open as gCustomerDb without a journal on disk; message boxes answered at once;
 // the link's timers scaled to their shortest.
 
-#include "app/AppPaths.h"
-#include "app/ReferenceDatabases.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
-#include "app/frmDispMsg.h"
+#include "core/AppPaths.h"
+#include "core/ReferenceDatabases.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
+#include "core/frmDispMsg.h"
 #include "link/Link.h"
+#include "mmc/RangeList.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
 
@@ -166,6 +167,7 @@ inline void StartWorld(int* argc, char*** argv)
     SettingsFile::SetConfigRootOverride(config);
     SetInstallDirOverride(install);
     SetUserDataDirOverride(user);
+    RegisterMmcRanges();
     gEndProgramHook = [](int) {};
     AnswerBoxesWith(QMessageBox::No);
     gServiceCallHook = nullptr;

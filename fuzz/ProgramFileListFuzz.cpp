@@ -15,7 +15,7 @@
 // (SerialSystemSide).
 
 #include "FuzzSupport.h"
-#include "app/frmDispMsg.h"
+#include "core/frmDispMsg.h"
 #include "link/ProgramFileLink.h"
 #include "link/frmFileUpload.h"
 

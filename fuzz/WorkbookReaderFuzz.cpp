@@ -19,8 +19,8 @@
 //   put in a compound document: in the mini stream, or with bit 2 set padded to 4096 bytes
 //   and in sectors of its own. So the record parser sees records rather than a damaged
 //   container.
-// Then the cells A1:J20 of every listed sheet are read, and one range from the input's
-// last bytes is resolved.
+// Then the cells A1:J20 of every listed sheet are read (whole, or refused with a status and
+// nothing read), and one range from the input's last bytes is resolved.
 
 #include "tools/import/Workbook.h"
 
@@ -213,9 +213,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const QStringList names = book.SheetNames();
     for (int sheet = 0; sheet < names.size(); ++sheet) {
-        for (int row = 1; row <= 20; ++row) {
-            for (int col = 1; col <= 10; ++col)
-                book.CellText(sheet, row, col);
+        QVector<QStringList> cells;
+        if (book.ReadRange({sheet, 1, 1, 20, 10}, &cells)) {
+            if (cells.size() != 20 || cells[0].size() != 10)
+                std::abort();
+        } else if (!cells.isEmpty() || book.LastStatus() == tlm::Workbook::Status::Ok) {
+            std::abort();
         }
     }
     if (!book.CellText(names.size(), 1, 1).isEmpty())

@@ -13,6 +13,8 @@ packages=(
   xvfb xauth socat
   clang libclang-rt-14-dev
   fonts-dejavu-core
+  # A desktop's fonts, so the tests of the printed pages run with them as well.
+  fonts-noto-mono fonts-urw-base35
 )
 
 missing=()

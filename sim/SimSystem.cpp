@@ -1,8 +1,8 @@
 #include "sim/SimSystem.h"
 
-#include "app/AppPaths.h"
-#include "app/ReferenceDatabases.h"
-#include "app/mduDefine.h"
+#include "core/AppPaths.h"
+#include "core/ReferenceDatabases.h"
+#include "core/mduDefine.h"
 #include "sim/SimSession.h"
 
 #if __has_include("transfer/TableCodec.h")

@@ -1,7 +1,8 @@
 // Test entry point: a QApplication on the offscreen platform, then GoogleTest.
 #include <gtest/gtest.h>
 
-#include "app/AppPaths.h"
+#include "core/AppPaths.h"
+#include "mmc/RangeList.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     // stay apart between test processes that run at the same time.
     QTemporaryDir userData;
     tlm::SetUserDataDirOverride(userData.path());
+    // The ranges' procedures and steps, as the program puts them in place at its start.
+    tlm::RegisterMmcRanges();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

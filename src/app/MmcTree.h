@@ -1,8 +1,8 @@
 #pragma once
-// The MMC item lists (gTreeItems and the transfer and print lists) and the MMC tree of
-// the main window's left pane.
+// The MMC tree of the main window's left pane, built from gTreeItems (core/TreeItems.h).
 
-#include "app/mduDefine.h"
+#include "core/TreeItems.h"
+#include "core/mduDefine.h"
 
 #include <QString>
 #include <QTreeWidget>
@@ -15,10 +15,6 @@ class QMouseEvent;
 
 namespace tlm {
 
-// Most items one list holds (indexes 0 to kMaxTreeItems - 1, as TreeItem::index holds
-// them). Nothing stored depends on it; the lists grow as the tree gains items.
-constexpr int kMaxTreeItems = 65535;
-
 // The index part of an item node's key: a function group key ("st".."da", "on") followed
 // by the item's index in decimal, as the tree writes it. "" for any other key (group and
 // hundreds nodes, "MMC100").
@@ -27,13 +23,6 @@ QString ItemIndexOfNodeKey(const QString& key);
 // The index of gTreeItems that an item index text names, written as the tree writes it
 // (decimal, no sign or leading zero); -1 when it names none.
 int TreeItemIndexOf(const QString& text);
-
-// Fills list for the mask (1 tree, 2 print file, 4 upload, 8 download) from TREE_TEXT and,
-// in the ADMIN mode, table 802 of gCustomerDb. False (with the reason in *error when
-// given) when a table could not be read; the list then holds what was built so far.
-// A list never grows beyond kMaxTreeItems: rows past that are left out, and on the ADMIN
-// road room is always kept for its five fixed items.
-bool MakeTreeItemList(std::uint8_t mask, QVector<TreeItem>& list, QString* error = nullptr);
 
 // Fills the tree view of the main window from gTreeItems, grouped by function
 // (gMenuDisplay true) or by MMC hundreds. Does nothing when no main window exists.

@@ -1,10 +1,10 @@
 #include "app/frmAbout.h"
-#include "app/DialogSupport.h"
+#include "core/DialogSupport.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 
 #include <QCloseEvent>
 #include <QFont>

@@ -1,9 +1,9 @@
 #include "app/frmDetails.h"
-#include "app/DialogSupport.h"
+#include "core/DialogSupport.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -1,15 +1,15 @@
 #include "app/frmNewPW.h"
-#include "app/DialogSupport.h"
+#include "core/DialogSupport.h"
 
-#include "app/CustomerFiles.h"
-#include "app/DbInfo.h"
-#include "app/MainState.h"
 #include "app/MmcTree.h"
-#include "app/Services.h"
 #include "app/frmUpgrade.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -367,9 +367,11 @@ void frmNewPW::cmdOk_Click()
         gOption33 = true;
         gWbsType = gCountryId == 0 ? 1 : 0;
         gDbVersion = kLayoutVersion;
-        if (ShowMessageBox(QMessageBox::Question, GetLangText(kTextLatestVersion), kProgramTitle,
-                           QMessageBox::Yes | QMessageBox::No, parentWidget()) == QMessageBox::Yes)
-            gDbVersion = kCurrentVersion;
+        // The latest version is the newest the version choice lists.
+        const std::int16_t latest = LatestDataVersion();
+        if (ShowMessageBox(QMessageBox::Question, GetLangText(kTextLatestVersion).arg(FormatVersion(latest)),
+                           kProgramTitle, QMessageBox::Yes | QMessageBox::No, parentWidget()) == QMessageBox::Yes)
+            gDbVersion = latest;
         else
             ShowUpgradeDialog(parentWidget());
         gSystemKind = static_cast<std::uint8_t>(30 + 4 * std::max(0, cboSystem->currentIndex()));

@@ -1,16 +1,17 @@
 #include "app/frmPW.h"
-#include "app/DialogSupport.h"
+#include "core/DialogSupport.h"
 
-#include "app/CustomerFiles.h"
-#include "app/DbInfo.h"
-#include "app/MainState.h"
 #include "app/MmcTree.h"
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
 #include "app/frmUpgrade.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/CustomerFileOpen.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 #include "link/LinkOnOff.h"
 #include "platform/Database.h"
 #include "transfer/BulkTransfer.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr int kTextCaptionOnLine = 380;
 constexpr int kTextCaptionOffLine = 381;
+constexpr int kTextCaptionTenant = 385;
 constexpr int kTextInputTitle = 2024;
 constexpr int kTextCancelQuestion = 2200;
 constexpr int kTextCancelTitle = 2201;
@@ -63,77 +65,8 @@ constexpr int kTextPleaseWait = 6020;
 constexpr int kTextNoAllowedMmc1 = 9331;
 constexpr int kTextNoAllowedMmc2 = 9332;
 constexpr int kTextLinkEnded = 2279;
-constexpr int kTextHeaderValue = 2520;
-constexpr int kTextTablesMissing = 2525;
-constexpr int kTextPasscodeForm = 2526;
-constexpr int kTextNotRecovered = 2527;
-constexpr int kTextBinaryValue = 2528;
-constexpr int kShownValueLength = 24;
-
-// A stored value as a refusal shows it: text in quotes, cut short when long.
-QString ShownValue(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QByteArray)
-        return GetLangText(kTextBinaryValue);
-    QString text = value.toString();
-    if (text.size() > kShownValueLength)
-        text = text.left(kShownValueLength) + QStringLiteral("...");
-    if (value.typeId() == QMetaType::QString)
-        return QLatin1Char('"') + text + QLatin1Char('"');
-    return text;
-}
 
 constexpr int kCurrentLayoutVersion = 305;
-
-// The numeric value of a stored value: a number as it is, a real without its fraction; a
-// text by its leading number (blanks before it allowed, digits after a sign), 0 when it
-// starts with none. A value beyond kNumericLimit either way gives the limit: nothing
-// overflows in the conversion or in the arithmetic after it, and every range a caller
-// checks lies far inside.
-constexpr qint64 kNumericLimit = 1'000'000'000'000'000;
-
-qint64 NumericValue(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return 0;
-    const auto clamp = [](qint64 number) { return std::clamp(number, -kNumericLimit, kNumericLimit); };
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        break;
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::SChar:
-        return clamp(value.toLongLong());
-    case QMetaType::ULongLong:
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-        return qint64(std::min<quint64>(value.toULongLong(), quint64(kNumericLimit)));
-    default: {
-        if (!value.canConvert<double>())
-            return 0;
-        // Compared as a real first: a real beyond any integer is never converted.
-        const double number = value.toDouble();
-        if (std::isnan(number))
-            return 0;
-        if (number >= double(kNumericLimit))
-            return kNumericLimit;
-        if (number <= -double(kNumericLimit))
-            return -kNumericLimit;
-        return qint64(number);
-    }
-    }
-    const QString text = value.toString().trimmed();
-    qsizetype at = 0;
-    bool negative = false;
-    if (at < text.size() && (text[at] == QLatin1Char('-') || text[at] == QLatin1Char('+')))
-        negative = text[at++] == QLatin1Char('-');
-    qint64 number = 0;
-    for (; at < text.size() && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'); ++at)
-        number = std::min(number * 10 + (text[at].unicode() - '0'), kNumericLimit);
-    return negative ? -number : number;
-}
 
 bool IsOne(const QVariant& value)
 {
@@ -149,21 +82,6 @@ Recordset FirstRow(Database& db, const QString& sql)
     return rs;
 }
 
-QVector<ColumnDef> DbInfoColumns()
-{
-    using T = ColumnDef::Type;
-    return {
-        {QStringLiteral("system_id"), T::Byte, 0, {}, false},
-        {QStringLiteral("country_id"), T::Byte, 0, {}, false},
-        {QStringLiteral("country"), T::Text, 20, {}, false},
-        {QStringLiteral("major"), T::Byte, 0, {}, false},
-        {QStringLiteral("minor"), T::Byte, 0, {}, false},
-        {QStringLiteral("date"), T::Text, 20, {}, false},
-        // Holds the passcode hash: the declared size is the layout's, SQLite keeps it all.
-        {QStringLiteral("passcode"), T::Text, 4, {}, false},
-    };
-}
-
 }  // namespace
 
 frmPW::frmPW(QWidget* parent) : QDialog(parent)
@@ -171,7 +89,9 @@ frmPW::frmPW(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmPW"));
     // A fixed border and no title-bar buttons: only OK and Cancel close the dialog.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(GetLangText(gOnLine ? kTextCaptionOnLine : kTextCaptionOffLine));
+    // The on-line log-in of the ADMIN mode asks for the tenant passcode, not the system's.
+    const bool tenantLogIn = gOnLine && gTransferMode == 0 && gUserMode != SUPER;
+    setWindowTitle(GetLangText(tenantLogIn ? kTextCaptionTenant : gOnLine ? kTextCaptionOnLine : kTextCaptionOffLine));
 
     lblPassword = new QLabel(this);
     lblPassword->setObjectName(QStringLiteral("lblPassword"));
@@ -215,135 +135,17 @@ frmPW::~frmPW()
     UnregisterDialog(DialogSlot::frmPW, this);
 }
 
-bool frmPW::Refuse(const QString& text)
-{
-    m_refusal = text;
-    return false;
-}
-
 bool frmPW::PrepareOffLine()
 {
     m_prepared = false;
-    m_storedPasscode.clear();
-    m_fromFileInfo = false;
-    m_refusal.clear();
-
-    // A save cut short leaves a hot journal, which a read-only connection can't play back:
-    // the file is first brought back to its last committed state.
-    if (!RecoverInterruptedSave(gDbPath))
-        return Refuse(GetLangText(kTextNotRecovered));
-
-    // Stands for the repair of the file: a file that is not a database, or whose integrity
-    // check finds damage, is refused. Read only: nothing is written before the passcode.
-    Database db;
-    if (!db.Open(gDbPath, true))
-        return Refuse(GetLangText(kTextUnreadable));
-    const QVariant check = db.Scalar(QStringLiteral("PRAGMA integrity_check"));
-    if (!check.isValid() || check.toString() != QStringLiteral("ok"))
-        return Refuse(GetLangText(kTextUnreadable));
-    if (!ReadHeader(db))
+    const CustomerFileCheck check = CheckCustomerFile(gDbPath);
+    m_refusal = check.reason;
+    if (!check.Ok())
         return false;
+    m_fileKind = check.header.systemKind;
+    m_fileCountry = check.header.countryId;
+    m_fileVersion = check.header.dataVersion;
     m_prepared = true;
-    return true;
-}
-
-bool frmPW::ReadOldHeader(Database& db, HeaderValues* header)
-{
-    Recordset rs = db.OpenQuery(QStringLiteral("SELECT * FROM file_info"));
-    if (!rs.IsOpen())
-        return false;
-    const int use = rs.FieldIndex(QStringLiteral("use"));
-    if (use < 0)
-        return false;
-    // The header is the row whose `use` is true (1, or -1 as earlier releases wrote it).
-    if (!rs.FindFirst([use](const Recordset& r) { return NumericValue(r.Value(use)) != 0; }))
-        return false;
-
-    const auto trimmed = [](const QVariant& v) {
-        return v.isValid() ? QVariant(v.toString().trimmed()) : QVariant();
-    };
-    HeaderValues& h = *header;
-    const QVariant kind = rs.Value(8);
-    if (kind.isValid()) {
-        const qint64 k = NumericValue(kind);
-        h[0] = (k >= 30 && k <= 33) ? 30 : 34;
-    }
-    // As stored: ReadHeader checks them, the version texts by their numeric value.
-    h[1] = rs.Value(4);
-    h[2] = trimmed(rs.Value(5));
-    h[3] = rs.Value(1);
-    h[4] = rs.Value(2);
-    h[5] = trimmed(rs.Value(3));
-    h[6] = trimmed(rs.Value(9));
-    return true;
-}
-
-bool frmPW::ReadHeader(Database& db)
-{
-    const auto unreadable = [this] { return Refuse(GetLangText(kTextUnreadable)); };
-    HeaderValues header;
-    if (db.TableNames().contains(QStringLiteral("file_info"))) {
-        // An older file: its header is converted after OK. A file that holds both headers
-        // is not one this program wrote; it is refused rather than guessed at.
-        if (db.TableExists(QStringLiteral("db_info")))
-            return unreadable();
-        if (!ReadOldHeader(db, &header))
-            return unreadable();
-        m_fromFileInfo = true;
-        m_oldHeader = header;
-    } else {
-        Recordset rs = FirstRow(db, QStringLiteral("SELECT * FROM db_info"));
-        if (!rs.IsOpen() || rs.IsEmpty())
-            return unreadable();
-        for (int i = 0; i < int(header.size()); ++i)
-            header[i] = rs.Value(i);
-    }
-
-    // Every value is checked before anything is computed from it; one out of its range
-    // refuses the file, naming the field and showing the value as stored. The version of
-    // an older header is text, read by its numeric value.
-    struct Field {
-        HeaderField field;
-        int column;
-        int fallback;
-        int* value;
-    };
-    int major = 0;
-    int minor = 0;
-    for (const Field& f : {Field{HeaderField::SystemKind, 0, 30, &m_fileKind},
-                           Field{HeaderField::Country, 1, 1, &m_fileCountry},
-                           Field{HeaderField::Major, 3, 0, &major},
-                           Field{HeaderField::Minor, 4, 0, &minor}}) {
-        const QVariant& stored = header[f.column];
-        const bool versionText = m_fromFileInfo && f.column >= 3 && stored.isValid();
-        const std::optional<int> number =
-            HeaderNumber(versionText ? QVariant(NumericValue(stored)) : stored, f.field, f.fallback);
-        if (!number)
-            return Refuse(GetLangText(kTextHeaderValue) + QLatin1Char('\n') +
-                          GetLangText(HeaderFieldText(f.field)) + QStringLiteral(" = ") +
-                          ShownValue(stored));
-        *f.value = *number;
-        // The header made from file_info after OK holds the numbers.
-        if (m_fromFileInfo && f.column != 0 && stored.isValid())
-            m_oldHeader[f.column] = *number;
-    }
-    m_fileVersion = 100 * major + minor;
-
-    // The tables every customer file holds: a file of headers alone is no customer file.
-    QStringList missing;
-    for (const QString& table : RequiredCustomerTables()) {
-        if (!db.TableExists(table))
-            missing << table;
-    }
-    if (!missing.isEmpty())
-        return Refuse(GetLangText(kTextTablesMissing) + QLatin1Char('\n') +
-                      missing.join(QStringLiteral(", ")));
-
-    m_storedPasscode = header[6].isValid() ? header[6].toString().trimmed() : QString();
-    // A stored passcode that could never be checked, or would take long to check, is
-    // refused here, before any key is derived.
-    if (!IsUsableStoredPasscode(m_storedPasscode))
-        return Refuse(GetLangText(kTextPasscodeForm));
     return true;
 }
 
@@ -372,50 +174,17 @@ void frmPW::Finish(int result)
     QDialog::done(result);
 }
 
-bool frmPW::TakeFile(const QString& entered, bool adopt)
+void frmPW::TakeFile(CustomerFileOpening& opening, bool adopt)
 {
-    Database db;
-    if (!db.Open(gDbPath))
-        return false;
-
-    const bool rehash = !m_fromFileInfo && !m_storedPasscode.isEmpty() &&
-                        !IsPasscodeHash(m_storedPasscode);
-    if (m_fromFileInfo || rehash) {
-        if (!db.BeginTransaction())
-            return false;
-        bool ok = true;
-        if (m_fromFileInfo) {
-            HeaderValues row = m_oldHeader;
-            if (row[6].isValid())
-                row[6] = HashPasscode(entered);
-            ok = db.CreateTable(QStringLiteral("db_info"), DbInfoColumns()) &&
-                 db.Execute(QStringLiteral("INSERT INTO db_info (system_id, country_id, country, "
-                                           "major, minor, \"date\", passcode) "
-                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                            {row[0], row[1], row[2], row[3], row[4], row[5], row[6]}) &&
-                 db.DropTable(QStringLiteral("file_info"));
-        } else {
-            // A clear passcode of an earlier release is stored as its hash from now on.
-            Recordset rs = FirstRow(db, QStringLiteral("SELECT * FROM db_info"));
-            ok = rs.IsOpen() && !rs.IsEmpty() && rs.Edit() &&
-                 rs.SetValue(6, HashPasscode(entered)) && rs.Update();
-        }
-        if (!ok || !db.Commit()) {
-            db.Rollback();
-            return false;
-        }
-        if (m_fromFileInfo)
-            m_fromFileInfo = false;
-        m_storedPasscode = HashPasscode(entered);
-    }
-
-    gCustomerDb = std::move(db);
+    gCustomerDb = std::move(opening.db);
+    m_fileKind = opening.header.systemKind;
+    m_fileCountry = opening.header.countryId;
+    m_fileVersion = opening.header.dataVersion;
     if (!adopt)
-        return true;
-    gCountryId = static_cast<std::uint8_t>(m_fileCountry);
-    gSystemKind = static_cast<std::uint8_t>(m_fileKind);
-    gDbVersion = static_cast<std::int16_t>(m_fileVersion);
-    return true;
+        return;
+    gCountryId = static_cast<std::uint8_t>(opening.header.countryId);
+    gSystemKind = static_cast<std::uint8_t>(opening.header.systemKind);
+    gDbVersion = static_cast<std::int16_t>(opening.header.dataVersion);
 }
 
 void frmPW::ReadOptionFlags()
@@ -451,8 +220,17 @@ void frmPW::cmdOk_Click()
         OnLineOk();
         return;
     }
-    const QString entered = txtPassword->text().trimmed();
-    if (!VerifyPasscode(m_storedPasscode, entered)) {
+    // The file is opened once the passcode is accepted and its header passes the test of
+    // the road: off-line the model, for a transfer the linked system. Nothing is written
+    // to a file that fails it.
+    QString problem;
+    int problemTitle = 0;
+    CustomerFileOpening opening = OpenCustomerFile(
+        gDbPath, txtPassword->text(), [this, &problem, &problemTitle](const CustomerFileHeader& header) {
+            problem = m_transfer ? TransferProblem(header, &problemTitle) : OffLineProblem(header, &problemTitle);
+            return problem.isEmpty();
+        });
+    if (opening.outcome == CustomerFileOutcome::WrongPasscode) {
         LangMessageBox(QMessageBox::Critical, kTextWrongPasscode, kTextInputTitle,
                        QMessageBox::Ok, this);
         txtPassword->clear();
@@ -462,23 +240,21 @@ void frmPW::cmdOk_Click()
     }
     hide();
     if (m_transfer) {
-        TransferOk(entered);
+        TransferOk(opening, problem, problemTitle);
         return;
     }
     QWidget* owner = parentWidget();
 
-    if (m_fileKind < 30 || m_fileKind > 37) {
-        LangMessageBox(QMessageBox::Critical, kTextOtherModel, kTextOtherModelTitle,
-                       QMessageBox::Ok, owner);
+    if (!opening.Ok()) {
+        if (opening.outcome == CustomerFileOutcome::NotAdmitted)
+            ShowMessageBox(QMessageBox::Critical, problem, GetLangText(problemTitle), QMessageBox::Ok, owner);
+        else
+            ShowMessageBox(QMessageBox::Critical, opening.reason, GetLangText(kTextFileTitle),
+                           QMessageBox::Ok, owner);
         Finish(QDialog::Rejected);
         return;
     }
-    if (!TakeFile(entered)) {
-        LangMessageBox(QMessageBox::Critical, kTextUnreadable, kTextFileTitle, QMessageBox::Ok,
-                       owner);
-        Finish(QDialog::Rejected);
-        return;
-    }
+    TakeFile(opening);
     ReadOptionFlags();
 
     if (gDbVersion < kCurrentLayoutVersion) {
@@ -560,38 +336,51 @@ void frmPW::AbandonTransfer()
     gTransferMode = 0;
 }
 
-void frmPW::TransferOk(const QString& entered)
+QString frmPW::OffLineProblem(const CustomerFileHeader& header, int* title)
+{
+    if (header.systemKind >= 30 && header.systemKind <= 37)
+        return QString();
+    *title = kTextOtherModelTitle;
+    return GetLangText(kTextOtherModel);
+}
+
+QString frmPW::TransferProblem(const CustomerFileHeader& header, int* title)
+{
+    // The file against the linked system: country, model class, data version.
+    const auto small = [](int kind) { return kind >= 30 && kind <= 33; };
+    const auto large = [](int kind) { return kind >= 34 && kind <= 37; };
+    if (gCountryId != header.countryId) {
+        *title = kTextOtherCountryTitle;
+        return GetLangText(kTextOtherCountry);
+    }
+    if ((small(gSystemKind) && !small(header.systemKind)) || (large(gSystemKind) && !large(header.systemKind))) {
+        *title = kTextOtherModelTitle;
+        return GetLangText(kTextOtherModel);
+    }
+    if (header.dataVersion > gDbVersion) {
+        *title = kTextNewerFileTitle;
+        return GetLangText(kTextNewerFile) + QLatin1Char('\n') + GetLangText(kTextNotTransferable);
+    }
+    return QString();
+}
+
+void frmPW::TransferOk(CustomerFileOpening& opening, const QString& problem, int problemTitle)
 {
     QWidget* owner = parentWidget();
     Finish(QDialog::Accepted);
 
-    // The file against the linked system: country, model class, data version.
-    const auto small = [](int kind) { return kind >= 30 && kind <= 33; };
-    const auto large = [](int kind) { return kind >= 34 && kind <= 37; };
-    QString problem;
-    int title = 0;
-    if (gCountryId != m_fileCountry) {
-        problem = GetLangText(kTextOtherCountry);
-        title = kTextOtherCountryTitle;
-    } else if ((small(gSystemKind) && !small(m_fileKind)) || (large(gSystemKind) && !large(m_fileKind))) {
-        problem = GetLangText(kTextOtherModel);
-        title = kTextOtherModelTitle;
-    } else if (m_fileVersion > gDbVersion) {
-        problem = GetLangText(kTextNewerFile) + QLatin1Char('\n') + GetLangText(kTextNotTransferable);
-        title = kTextNewerFileTitle;
-    }
-    if (!problem.isEmpty()) {
-        ShowMessageBox(QMessageBox::Critical, problem, GetLangText(title), QMessageBox::Ok, owner);
+    if (opening.outcome == CustomerFileOutcome::NotAdmitted) {
+        ShowMessageBox(QMessageBox::Critical, problem, GetLangText(problemTitle), QMessageBox::Ok, owner);
         AbandonTransfer();
         return;
     }
-
     // The file becomes the current database; the module state keeps the system's values.
-    if (!TakeFile(entered, false)) {
-        LangMessageBox(QMessageBox::Critical, kTextUnreadable, kTextFileTitle, QMessageBox::Ok, owner);
+    if (!opening.Ok()) {
+        ShowMessageBox(QMessageBox::Critical, opening.reason, GetLangText(kTextFileTitle), QMessageBox::Ok, owner);
         AbandonTransfer();
         return;
     }
+    TakeFile(opening, false);
     if (m_fileVersion < gDbVersion) {
         // A file that can't be brought to the system's version is not transferred.
         if (!ConvertDatabaseVersion(static_cast<std::int16_t>(m_fileVersion), gDbVersion)) {

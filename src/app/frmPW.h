@@ -10,13 +10,12 @@
 // Cancel makes the work database current again and clears the transfer mode.
 //
 // Nothing in the file and nothing of the program's state changes before the passcode is
-// accepted: the file is first read through a read-only connection (its header, or the
-// older file_info header, held in the dialog); the header conversion, the re-hash of a
-// clear passcode of an earlier release and the data version conversion run only after OK.
-// A file that is not a sound database, whose header cannot be read or holds a value out of
-// its range, that lacks the tables every customer file holds, or whose stored passcode
-// can't be checked, is refused with a message and no passcode is asked for. A file left
-// with a hot journal by a save cut short is first brought back to its last saved state.
+// accepted: the file is checked (CheckCustomerFile, core/CustomerFileOpen.h) and opened on
+// OK (OpenCustomerFile), which writes the header conversion and the re-hash of a clear
+// passcode of an earlier release; the data version conversion follows. A file the check
+// refuses is refused with its message and no passcode is asked for.
+
+#include "core/CustomerFileOpen.h"
 
 #include <QDialog>
 #include <QString>
@@ -31,7 +30,6 @@ class QPushButton;
 
 namespace tlm {
 
-class Database;
 
 class frmPW : public QDialog {
     Q_OBJECT
@@ -77,27 +75,22 @@ protected:
     void reject() override;
 
 private:
-    // The seven columns of db_info, as read from db_info or made from file_info.
-    using HeaderValues = std::array<QVariant, 7>;
-
-    bool ReadHeader(Database& db);
-    // Keeps the message of a refused file; false.
-    bool Refuse(const QString& text);
     void OnLineOk();
-    void TransferOk(const QString& entered);
+    // What stops the file's header on the road: off-line a model this program does not
+    // take; for a transfer a file of another country, model class or a newer data version
+    // than the linked system's. "" when nothing does; *title gets the title's text number.
+    static QString OffLineProblem(const CustomerFileHeader& header, int* title);
+    static QString TransferProblem(const CustomerFileHeader& header, int* title);
+    void TransferOk(CustomerFileOpening& opening, const QString& problem, int problemTitle);
     // The messages read after the on-line passcode; false when the log-in ended.
     bool ReadLoginMessages();
     void ShowTree(QWidget* owner);
-    bool ReadOldHeader(Database& db, HeaderValues* header);
-    // Opens the file as gCustomerDb (after the header conversion or re-hash); adopt takes
-    // its country, kind and version into the module state.
-    bool TakeFile(const QString& entered, bool adopt = true);
+    // Makes the opened file gCustomerDb; adopt takes its country, kind and version into
+    // the module state.
+    void TakeFile(CustomerFileOpening& opening, bool adopt = true);
     void ReadOptionFlags();
     void Finish(int result);
 
-    QString m_storedPasscode;      // as stored: a hash, a clear legacy passcode, or ""
-    bool m_fromFileInfo = false;   // the header is to be made from file_info after OK
-    HeaderValues m_oldHeader;      // db_info row made from file_info
     int m_fileKind = 30;
     int m_fileCountry = 1;
     int m_fileVersion = 0;
@@ -107,9 +100,6 @@ private:
     bool m_transfer = false;       // the transfer-file road
     QString m_onLinePasscode;      // expected on-line, compared in memory only
 };
-
-// The messages read after the on-line passcode, in their order.
-inline constexpr std::array<std::uint8_t, 7> LOGIN_READ_LIST{144, 145, 118, 163, 18, 130, 140};
 
 // Shows the passcode dialog modal: off-line for gDbPath, on-line for the log-in to the
 // linked system, or for the file of a transfer (gTransferMode 1 or 2) while on-line.

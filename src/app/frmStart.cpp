@@ -1,12 +1,13 @@
 #include "app/frmStart.h"
-#include "app/DialogSupport.h"
+#include "core/DialogSupport.h"
 
-#include "app/ReferenceDatabases.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/DbInfo.h"
+#include "core/ReferenceDatabases.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "platform/LegacyText.h"
 
 #include <QComboBox>
@@ -132,7 +133,8 @@ frmStart::frmStart(const QString& commandLine, QWidget* parent)
     Label1[1]->setStyleSheet(QStringLiteral("color: #1d3557;"));
     Label1[1]->setGeometry(24, 118, 290, 42);
 
-    Label1[0] = new QLabel(QStringLiteral("V3.05  2004.10.30"), picture);
+    // The newest data version the program makes files in, and the date of this release.
+    Label1[0] = new QLabel(FormatVersion(LatestDataVersion()) + QStringLiteral("  2004.10.30"), picture);
     Label1[0]->setObjectName(QStringLiteral("Label1_0"));
     QFont versionFont = font();
     versionFont.setPointSize(14);
@@ -301,6 +303,21 @@ void frmStart::CancelStart()
     // Nothing is open yet and nothing has been written.
     QDialog::done(QDialog::Rejected);
     EndProgram(0);
+}
+
+bool Main(const QString& lockPath)
+{
+    const QString path = lockPath.isEmpty() ? InstanceLockPath() : lockPath;
+    if (!AcquireInstanceLock(path)) {
+        const QString text = QStringLiteral("Duplication OMBRI...");
+        ShowMessageBox(QMessageBox::Information, text, text, QMessageBox::Ok);
+        return false;
+    }
+    LoadStartSettings();
+    auto* dialog = new frmStart();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return true;
 }
 
 }  // namespace tlm

@@ -59,4 +59,10 @@ private:
     void CancelStart();
 };
 
+// Where the program begins: refuses a second instance (message box, result false; no
+// setting is read or written then), loads the settings (LoadStartSettings) and shows
+// frmStart, not modal. The caller runs the event loop when the result is true and ends
+// otherwise. lockPath is the instance lock file (InstanceLockPath() by default).
+bool Main(const QString& lockPath = QString());
+
 }  // namespace tlm

@@ -1,8 +1,8 @@
 #include "app/frmUpgrade.h"
-#include "app/DialogSupport.h"
+#include "core/DialogSupport.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -69,6 +69,12 @@ frmUpgrade::frmUpgrade(QWidget* parent) : QDialog(parent)
     grdVersion->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdVersion->setSelectionMode(QAbstractItemView::SingleSelection);
     grdVersion->verticalHeader()->hide();
+    // A row chosen in the table (click or arrows) is the version OK takes: the rows and
+    // the entries of cboVersion are the same versions in the same order.
+    connect(grdVersion, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0 && row < cboVersion->count())
+            cboVersion->setCurrentIndex(row);
+    });
 
     for (int i = 0; i < 2; ++i) {
         cmdButtons[i] = new QPushButton(this);

@@ -1,7 +1,9 @@
 // The program: a QApplication, then the start procedure; the start dialog and the main
 // window carry on in the event loop.
-#include "app/mduDefine.h"
-#include "app/mduStartUp.h"
+#include "app/frmStart.h"
+#include "core/mduDefine.h"
+#include "core/mduStartUp.h"
+#include "mmc/RangeList.h"
 
 #include <QApplication>
 
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
     // because the start dialog gave way to the main window.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    tlm::RegisterMmcRanges();
     if (!tlm::Main())
         return 0;
     const int code = QApplication::exec();

@@ -1,24 +1,25 @@
 #include "app/mdiOmbri.h"
-#include "app/DialogSupport.h"
+#include "core/DialogSupport.h"
 
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/MainState.h"
+#include "app/DatabaseFileDialog.h"
 #include "app/MmcTree.h"
-#include "app/ReferenceDatabases.h"
-#include "app/Services.h"
 #include "app/frmAbout.h"
 #include "app/frmDetails.h"
-#include "app/frmDispMsg.h"
 #include "app/frmDisplay.h"
 #include "app/frmPW.h"
 #include "app/frmStart.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
-#include "link/LinkSettings.h"
+#include "core/AppPaths.h"
+#include "core/CustomerFiles.h"
+#include "core/MainState.h"
+#include "core/ReferenceDatabases.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"
+#include "link/LinkSettings.h"
 #include "link/Supervision.h"
 
 #include <QAction>
@@ -37,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
@@ -123,6 +125,32 @@ protected:
 
 private:
     mdiOmbri* m_owner;
+};
+
+// A status bar panel. A text wider than the panel is cut in the middle, so the end of a
+// file's path and the version after it stay in sight; the whole text is the tooltip.
+class StatusPanelLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QString Shown() const
+    {
+        return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().averageCharWidth() * 4 + contentsMargins().left() + contentsMargins().right(),
+                QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(contentsRect(), int(alignment()), Shown());
+    }
 };
 
 // The toolbar: position, language text of the tooltip (0 for a separator), picture.
@@ -214,6 +242,7 @@ mdiOmbri::mdiOmbri(QWidget* parent) : QMainWindow(parent)
     m_mdiArea->setBackground(QColor(0x00, 0x80, 0x80));
     setCentralWidget(m_mdiArea);
     TheMainWindow() = this;
+    InstallMainFrame(this);
 
     BuildMenus();
     BuildToolbar();
@@ -246,6 +275,8 @@ mdiOmbri::~mdiOmbri()
 {
     if (TheMainWindow() == this)
         TheMainWindow() = nullptr;
+    if (TheMainFrame() == this)
+        InstallMainFrame(nullptr);
 }
 
 mdiOmbri* mdiOmbri::Instance()
@@ -490,7 +521,7 @@ void mdiOmbri::BuildStatusBar()
     bar->setObjectName(QStringLiteral("sbStatusBar"));
     bar->setSizeGripEnabled(false);
     for (int panel = 1; panel <= kStatusPanels; ++panel) {
-        auto* label = new QLabel(bar);
+        auto* label = new StatusPanelLabel(bar);
         label->setObjectName(QStringLiteral("sbStatusBar_%1").arg(panel));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
@@ -573,8 +604,17 @@ QAction* mdiOmbri::ToolButton(int index) const
 
 void mdiOmbri::SetStatusPanel(int panel, const QString& text)
 {
-    if (panel >= 1 && panel <= kStatusPanels)
+    if (panel >= 1 && panel <= kStatusPanels) {
         m_panels[panel]->setText(text);
+        m_panels[panel]->setToolTip(text);
+    }
+}
+
+QString mdiOmbri::StatusPanelShown(int panel) const
+{
+    if (panel >= 1 && panel <= kStatusPanels)
+        return static_cast<const StatusPanelLabel*>(m_panels[panel])->Shown();
+    return QString();
 }
 
 QString mdiOmbri::StatusPanel(int panel) const
@@ -582,6 +622,17 @@ QString mdiOmbri::StatusPanel(int panel) const
     if (panel >= 1 && panel <= kStatusPanels)
         return m_panels[panel]->text();
     return QString();
+}
+
+void mdiOmbri::ShowStatusMessage(const QString& text)
+{
+    constexpr int kShownMs = 5000;
+    statusBar()->showMessage(text, kShownMs);
+}
+
+QString mdiOmbri::StatusMessage() const
+{
+    return statusBar()->currentMessage();
 }
 
 void mdiOmbri::UpdateClock()
@@ -906,12 +957,6 @@ void mdiOmbri::FillWindowList()
 }
 
 // ---- Help menu -------------------------------------------------------------------------------
-
-QString mdiOmbri::HelpFilePath()
-{
-    const QString name = gUseLang == 1 ? QStringLiteral("Help_kor.hlp") : QStringLiteral("Help_eng.hlp");
-    return QDir(InstallDir()).filePath(QStringLiteral("help/") + name);
-}
 
 void mdiOmbri::HelpMenuClick(int index)
 {

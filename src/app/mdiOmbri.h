@@ -4,11 +4,15 @@
 // bar with six panels and the six timers of the system link. It starts maximised in state 1
 // (no customer file). Which commands are usable is decided by SetMainState (MainState.h);
 // every command handler is public so that the toolbar, the command line and the tests run
-// the same code as the menus.
+// the same code as the menus. The floors below reach it through MainFrame, which it installs
+// while it exists.
 //
 // Closing the window asks first; a Yes closes the sheet windows (each offering its save),
 // then ends the link when on-line, closes the databases kept open for the run and ends the
 // program. A sheet whose save fails stays open, and so does the program.
+
+#include "app/MmcTree.h"
+#include "core/MainFrame.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -26,29 +30,9 @@ class QToolBar;
 
 namespace tlm {
 
-class MmcTreeView;
-
-class mdiOmbri : public QMainWindow {
+class mdiOmbri : public QMainWindow, public MainFrame {
     Q_OBJECT
 public:
-    // The menu arrays, each addressed by its item index as the menu tables number them
-    // (separators and hidden items count). mnuMain are the top-level menus 0-6; mnuLang
-    // the language submenu 0-9; Rpt_Menu1-4 the report submenus.
-    enum class MenuArray {
-        mnuMain,
-        File_Menu,
-        Link_Menu,
-        Opt_Menu,
-        Card_Menu,
-        Window_Menu,
-        Help_Menu,
-        Rpt_Menu,
-        mnuLang,
-        Rpt_Menu1,
-        Rpt_Menu2,
-        Rpt_Menu3,
-        Rpt_Menu4,
-    };
     static constexpr int kToolButtons = 23;
     static constexpr int kStatusPanels = 6;
     // Tree pane width limits and design width, in twips.
@@ -62,28 +46,35 @@ public:
     // The main window while it exists, else nullptr.
     static mdiOmbri* Instance();
 
-    QMdiArea* MdiArea() const { return m_mdiArea; }
+    QWidget* Window() override { return this; }
+    QMdiArea* MdiArea() const override { return m_mdiArea; }
     // The tree pane (picForm), its caption line (lblMode) and its tree (tvTreeView).
-    QWidget* TreePane() const { return m_treePane; }
+    QWidget* TreePane() const override { return m_treePane; }
     QLabel* ModeLabel() const { return m_modeLabel; }
-    MmcTreeView* TreeView() const { return m_treeView; }
+    MmcTreeView* TreeView() const override { return m_treeView; }
 
     // A menu item by array and index (for mnuMain the top-level menu's own action);
     // nullptr for an index the array doesn't have.
-    QAction* MenuItem(MenuArray array, int index) const;
+    QAction* MenuItem(MenuArray array, int index) const override;
     // Toolbar position 1-23 of tbrMmc (separators included); nullptr outside 1-23.
-    QAction* ToolButton(int index) const;
+    QAction* ToolButton(int index) const override;
     QToolBar* Toolbar() const { return m_toolbar; }
 
     // Status bar panels 1-6 (5 date, 6 time).
-    void SetStatusPanel(int panel, const QString& text);
+    void SetStatusPanel(int panel, const QString& text) override;
     QString StatusPanel(int panel) const;
+    // The text the panel shows at its width: cut in the middle when it is wider.
+    QString StatusPanelShown(int panel) const;
+    // A passing note in the status bar (what a command did), over panels 1-4 for a few
+    // seconds; the message it shows now, "" when none.
+    void ShowStatusMessage(const QString& text) override;
+    QString StatusMessage() const;
 
     // The supervision timers of the link, disabled until SetLockOutTimer arms them:
     // tmrLockOut (58 s) and tmrAlive (55 s), intervals scaled by the link's timer setting;
     // their handlers are the link's (link/Supervision.h).
-    QTimer* LockOutTimer() const { return m_tmrLockOut; }
-    QTimer* AliveTimer() const { return m_tmrAlive; }
+    QTimer* LockOutTimer() const override { return m_tmrLockOut; }
+    QTimer* AliveTimer() const override { return m_tmrAlive; }
     // The window's design timers of the link's waits, never armed: the link runs its
     // waits (byte wait, reply wait, other-user ticks, modem dial) on timers of its own, so
     // that it works without a main window.
@@ -120,7 +111,6 @@ public:
     };
     static ReportTarget ReportMenuTarget(int menu, int item);
     static QString CustomerUtilityPath();
-    static QString HelpFilePath();
 
     // ---- Tree pane ------------------------------------------------------------------------
     // imgCancel: hides the pane and inverts gMenuDisplay without rebuilding the tree.

@@ -1,12 +1,13 @@
 // The communication log CommLog.log: every byte sequence of the serial primitives as hex
 // text with a time stamp and a direction mark. Written only when the user turned the log
-// on; kept in the user's data folder; the data area of messages that carry a passcode
-// (the link reply with the system's information, the tenant passcodes) is masked.
+// on; kept in the user's data folder; the data area of every message whose records may
+// carry a secret (SecretColumns.h) is masked, in both directions.
 
-#include "app/AppPaths.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/AppPaths.h"
+#include "core/SecretColumns.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "link/Link.h"
 
 #include <QDate>
@@ -22,32 +23,21 @@ namespace {
 constexpr int kTextSerialLink = 6044;
 constexpr int kTextModemLink = 6045;
 constexpr int kBytesPerLine = 32;
-// Messages whose data carry a passcode: the link reply, the station passcodes (2) and the
-// tenant passcodes (135).
-constexpr std::uint8_t kPasscodeMessages[] = {MSG_ID_LINK, 2, 135};
 
 std::unique_ptr<QFile> gCommLogFile;
 
 const QByteArray kRule = QByteArray(77, '-') + "\r\n";
 const char* const kHex = "0123456789ABCDEF";
 
-bool IsPasscodeMessage(std::uint8_t msgId)
-{
-    for (std::uint8_t id : kPasscodeMessages)
-        if (id == msgId)
-            return true;
-    return false;
-}
-
-// The range [first, end) of bytes to mask: the data area and checksum of a frame that
-// carries a passcode-bearing message; empty otherwise.
+// The range [first, end) of bytes to mask: the data area and checksum of a frame whose
+// message may carry a secret; empty otherwise.
 std::pair<int, int> MaskedRange(const QByteArray& bytes)
 {
     const int size = static_cast<int>(bytes.size());
     constexpr int dataAt = 3 + MsgByte::data;
     if (size <= dataAt + 2 || static_cast<std::uint8_t>(bytes[0]) != STX)
         return {0, 0};
-    if (!IsPasscodeMessage(static_cast<std::uint8_t>(bytes[3 + MsgByte::msg_id])))
+    if (!IsSecretMessage(static_cast<std::uint8_t>(bytes[3 + MsgByte::msg_id])))
         return {0, 0};
     return {dataAt, size - 1};
 }

@@ -2,7 +2,7 @@
 // Link on and link off of the main link, and the evaluation of the system's link messages
 // (message 254): the answer to link on, the other-user notice and the forced log-off.
 //
-// LinkOn, LinkOff and CloseLinkPort are declared in app/Services.h, where the shell calls
+// LinkOn, LinkOff and CloseLinkPort are declared in core/Services.h, where the shell calls
 // them. The passcode that the system sends in its link-on reply is kept here, in memory
 // only, for the passcode dialog: it is taken out of the reply before the reply is stored in
 // the work database, never logged, and forgotten when the log-in is over or the link ends.
@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
 #include <cstdint>
 
 namespace tlm {
@@ -30,6 +31,9 @@ bool SystemKindFromNibble(std::uint8_t nibble, std::uint8_t* kind);
 // The messages read after a link on: 135, 96, 103, 121 and 141 in the ADMIN mode, only 141
 // in the SUPER mode.
 QVector<std::uint8_t> LinkOnReadList(std::uint8_t userMode);
+
+// The messages the passcode dialog reads after the on-line passcode, in their order.
+inline constexpr std::array<std::uint8_t, 7> LOGIN_READ_LIST{144, 145, 118, 163, 18, 130, 140};
 
 // The system kind of the system linked to, as its link-on reply told it: the old
 // generation's kind code through the table, the new generation's family (the kind stays

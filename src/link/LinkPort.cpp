@@ -1,8 +1,8 @@
 // LinkPort, the waits of the link and the busy guard.
 
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
-#include "app/mduDefine.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
 #include "link/Link.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"

@@ -1,10 +1,10 @@
 // The request and reply exchange: RequestMsg, the serial reply loop with its generation
 // decision, the LAN receiver and the bookkeeping of an exchange.
 
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "link/Link.h"
 #include "platform/LegacyText.h"
 

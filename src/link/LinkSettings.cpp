@@ -1,8 +1,8 @@
 #include "link/LinkSettings.h"
 
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 
 #include <algorithm>
 

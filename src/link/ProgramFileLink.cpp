@@ -1,6 +1,6 @@
 #include "link/ProgramFileLink.h"
 
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 #include "link/Link.h"
 #include "link/LinkSettings.h"
 

@@ -1,7 +1,7 @@
 #include "link/SiteBook.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 namespace tlm {
 

@@ -1,8 +1,8 @@
 #include "link/Supervision.h"
 
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "link/Link.h"
 
 #include <QMessageBox>

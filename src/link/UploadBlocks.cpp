@@ -5,10 +5,10 @@
 // cut into blocks of 72 bytes whose part byte counts down from Int(R / 72); the block with
 // the record's last bytes carries part 0.
 
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "link/Link.h"
 
 #include <QMessageBox>

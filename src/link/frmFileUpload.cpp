@@ -1,13 +1,13 @@
 #include "link/frmFileUpload.h"
 
-#include "app/AppPaths.h"
-#include "app/DialogSupport.h"
-#include "app/MainState.h"
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/AppPaths.h"
+#include "core/DialogSupport.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"
 
 #include <QApplication>

@@ -1,18 +1,17 @@
 #include "link/frmLink.h"
 
-#include "app/DialogSupport.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/DialogSupport.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"  // CommLogPath
 #include "link/LinkSettings.h"
 #include "link/SiteBook.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "platform/SerialTransport.h"
-#include "sheet/frmChild.h"  // InputBox
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +43,7 @@ constexpr int kTextDevice = 2500;
 constexpr int kTextDeviceStored = 2501;
 constexpr int kTextDeviceMissing = 2502;
 constexpr int kTextCommLog = 2503;
+constexpr int kTextCommLogLinks = 2509;
 
 int MaskPosition(int slot)
 {
@@ -189,6 +189,10 @@ frmLink::frmLink(QWidget* parent)
     lblCommLog->setFrameShape(QFrame::Panel);
     lblCommLog->setFrameShadow(QFrame::Sunken);
     lblCommLog->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Only the serial primitives write the log: a LAN link writes none.
+    lblCommLogNote = new QLabel(this);
+    lblCommLogNote->setObjectName(QStringLiteral("lblCommLogNote"));
+    SetLangTag(lblCommLogNote, kTextCommLogLinks);
 
     // The chosen site.
     Label3 = new QLabel(QStringLiteral("Site"), this);
@@ -320,6 +324,7 @@ frmLink::frmLink(QWidget* parent)
 
     auto* commLog = new QHBoxLayout;
     commLog->addWidget(chkCommLog);
+    commLog->addWidget(lblCommLogNote);
     commLog->addWidget(lblCommLog, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -448,6 +453,12 @@ void frmLink::optLink_Click(int index)
         cboSelectModem->setEnabled(index == 1);
     }
     SetSerialControlsEnabled(index != 2);
+    // The chosen site and its number or address belong to the modem and LAN links; the
+    // hint on dialled numbers to the modem.
+    for (QWidget* w : std::initializer_list<QWidget*>{Label3, lblAddr, Label4, lblTel})
+        w->setEnabled(index != 0);
+    for (QLabel* hint : Label5)
+        hint->setVisible(index == 1);
     m_curLinkKind = std::uint8_t(index);
     if (!optLink[index]->isChecked())
         optLink[index]->setChecked(true);
@@ -529,6 +540,7 @@ void frmLink::RefreshSiteList()
     grdModem->CancelEdit();
     grdModem->SetEditable(m_curLinkKind == 0 ? FlexGrid::EditNone : FlexGrid::EditKeyboardMouse);
     if (m_curLinkKind == 0) {
+        Label4->setText(GetLangText(210));
         grdModem->SetRows(1);
         grdModem->Select(0, 0);
         cmdFind->setEnabled(false);

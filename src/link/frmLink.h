@@ -74,6 +74,7 @@ public:
     QComboBox* cboDevice = nullptr;  // the serial device of the chosen COM number (path as item data)
     QCheckBox* chkCommLog = nullptr;
     QLabel* lblCommLog = nullptr;    // where the communication log is written
+    QLabel* lblCommLogNote = nullptr;  // the links it is written for
 
     // Dialog state.
     const QString& ChosenAddress(int linkKind) const { return m_chosenAddress.at(linkKind); }

@@ -1,9 +1,9 @@
 #include "link/frmModemTest.h"
 
-#include "app/DialogSupport.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/DialogSupport.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "link/Link.h"
 #include "link/Modem.h"
 #include "platform/SerialTransport.h"

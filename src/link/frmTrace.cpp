@@ -1,12 +1,12 @@
 #include "link/frmTrace.h"
 
-#include "app/AppPaths.h"
-#include "app/MainState.h"
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/AppPaths.h"
+#include "core/MainFrame.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "link/LinkMessage.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
@@ -318,19 +318,21 @@ void ShowTraceWindow()
     }
     auto* window = new frmTrace;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    mdiOmbri* main = mdiOmbri::Instance();
-    if (!main || !main->MdiArea()) {
+    MainFrame* frame = TheMainFrame();
+    if (!frame || !frame->MdiArea()) {
         window->show();
         return;
     }
-    QMdiSubWindow* sub = main->MdiArea()->addSubWindow(window);
+    QWidget* main = frame->Window();
+    QMdiSubWindow* sub = frame->MdiArea()->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowFlags(sub->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     // Beside the tree pane: 2500 twips left of the splitter, at its top.
     QPoint at(0, 0);
     if (auto* splitter = main->findChild<QWidget*>(QStringLiteral("imgSplitter"))) {
-        const QPoint corner = main->MdiArea()->mapFrom(main, splitter->mapTo(main, QPoint(0, 0)));
-        at = QPoint(std::max(0, corner.x() - main->TwipsToPixels(2500)), std::max(0, corner.y()));
+        const int dpi = main->logicalDpiX() > 0 ? main->logicalDpiX() : 96;
+        const QPoint corner = frame->MdiArea()->mapFrom(main, splitter->mapTo(main, QPoint(0, 0)));
+        at = QPoint(std::max(0, corner.x() - FlexGridView::TwipsToPixels(2500, dpi)), std::max(0, corner.y()));
     }
     sub->move(at);
     sub->show();

@@ -3,7 +3,7 @@
 // (scaled) of silence ends it; each byte that arrives stops the timer and a byte that
 // doesn't end the wait starts it again.
 
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 #include "link/Link.h"
 #include "platform/SerialTransport.h"
 

@@ -1996,6 +1996,15 @@ QString Recordset::Text(const QString& name) const
 
 qint64 Recordset::Int(int index, qint64 fallback) const
 {
+    constexpr qint64 kLow = std::numeric_limits<qint32>::min();
+    constexpr qint64 kHigh = std::numeric_limits<qint32>::max();
+    const auto inRange = [fallback](qint64 whole) { return whole >= kLow && whole <= kHigh ? whole : fallback; };
+    // Whole-number conversion rounds half to even, as the old engine's did; a real is
+    // compared before it is converted.
+    const auto rounded = [fallback](double real) {
+        const double whole = std::nearbyint(real);
+        return std::isfinite(whole) && whole >= double(kLow) && whole <= double(kHigh) ? qint64(whole) : fallback;
+    };
     const QVariant value = Value(index);
     if (!value.isValid())
         return fallback;
@@ -2003,32 +2012,24 @@ qint64 Recordset::Int(int index, qint64 fallback) const
     case QMetaType::LongLong:
     case QMetaType::Int:
     case QMetaType::Bool:
-        return value.toLongLong();
-    case QMetaType::Double: {
-        // Whole-number conversion rounds half to even, as the old engine's did.
-        const double rounded = std::nearbyint(value.toDouble());
-        if (!std::isfinite(rounded) || std::fabs(rounded) > 9.2e18)
-            return fallback;
-        return qint64(rounded);
-    }
+        return inRange(value.toLongLong());
+    case QMetaType::Double:
+        return rounded(value.toDouble());
     case QMetaType::QString: {
         const QString text = value.toString().trimmed();
         bool ok = false;
         const qint64 whole = text.toLongLong(&ok);
         if (ok)
-            return whole;
+            return inRange(whole);
         const double real = text.toDouble(&ok);
-        if (!ok)
-            return fallback;
-        const double rounded = std::nearbyint(real);
-        if (!std::isfinite(rounded) || std::fabs(rounded) > 9.2e18)
-            return fallback;
-        return qint64(rounded);
+        return ok ? rounded(real) : fallback;
     }
+    case QMetaType::QByteArray:
+        return fallback;
     default: {
         bool ok = false;
         const qint64 whole = value.toLongLong(&ok);
-        return ok ? whole : fallback;
+        return ok ? inRange(whole) : fallback;
     }
     }
 }

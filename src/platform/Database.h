@@ -287,7 +287,9 @@ public:
     bool IsNull(int index) const;
     bool IsNull(const QString& name) const;
     // Convenience readers: Null and non-numbers give the fallback; text is not trimmed.
-    // Int reads numeric text (blanks around it allowed) and rounds reals half to even.
+    // Int reads numeric text (blanks around it allowed) and rounds reals half to even; a
+    // number beyond 32 bits (no column of the program's files is wider), a real beyond any
+    // integer and a blob give the fallback, so what it returns can be computed with.
     QString Text(int index) const;
     QString Text(const QString& name) const;
     qint64 Int(int index, qint64 fallback = 0) const;

@@ -458,6 +458,27 @@ const QLineEdit* EditorLine(QWidget* editor)
 
 }  // namespace
 
+bool FlexGridDelegate::StepThroughList(QWidget* editor, const QKeyEvent* event)
+{
+    // Up and Down in a list that takes no typing step to the entry above or below and
+    // leave the list open: only Enter, Tab, a click or a pick in the drop-down ends the
+    // edit with an entry. (The combo box itself would take the step as a pick.)
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (!combo || combo->isEditable() || event->modifiers() != Qt::NoModifier)
+        return false;
+    int step = 0;
+    if (event->key() == Qt::Key_Down)
+        step = 1;
+    else if (event->key() == Qt::Key_Up)
+        step = -1;
+    else
+        return false;
+    const int next = std::clamp(combo->currentIndex() + step, 0, combo->count() - 1);
+    if (combo->count() > 0 && next != combo->currentIndex())
+        combo->setCurrentIndex(next);
+    return true;
+}
+
 bool FlexGridDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);
@@ -471,6 +492,8 @@ bool FlexGridDelegate::eventFilter(QObject* object, QEvent* event)
         const int code = EditKeyCode(keyEvent);
         switch (code) {
         case -1:
+            if (StepThroughList(editor, keyEvent))
+                return true;
             return QStyledItemDelegate::eventFilter(object, event);
         case 27:
             grid->CancelEdit();
@@ -989,6 +1012,15 @@ void FlexGridView::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->ignore();
+}
+
+void FlexGridView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // A view that gets the focus without a current cell makes its first cell current;
+    // the grid's own current cell (the header corner after a sheet is loaded, say) is the
+    // one shown, so the arrows start from where the grid is.
+    SyncCurrentFromGrid();
 }
 
 void FlexGridView::inputMethodEvent(QInputMethodEvent* event)

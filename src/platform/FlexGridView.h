@@ -79,6 +79,8 @@ protected:
 private:
     friend class FlexGridEditValidator;
     void TypeIntoEditor(QWidget* editor, int keyAscii);
+    // Up or Down in a fixed list moves its current entry; true when the key was taken.
+    static bool StepThroughList(QWidget* editor, const QKeyEvent* event);
     // The editor's text is about to become input: the characters it adds to the grid's
     // EditText pass KeyPressEdit one at a time; input keeps those let in. False when a
     // handler ended the edit.
@@ -127,6 +129,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

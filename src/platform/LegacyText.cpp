@@ -175,4 +175,26 @@ QString CutToByteLength(const QString& text, int limit)
     return text.left(kept);
 }
 
+int CharacterCount(const QString& text)
+{
+    int count = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return count;
+}
+
+QString FirstCharacters(const QString& text, int count)
+{
+    int i = 0;
+    for (int taken = 0; taken < count && i < text.size(); ++taken) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ++i;
+    }
+    return text.left(i);
+}
+
 }  // namespace tlm

@@ -45,4 +45,9 @@ bool IsDoubleByteChar(char32_t codePoint);
 // left out whole. A limit of 0 or below gives "".
 QString CutToByteLength(const QString& text, int limit);
 
+// The number of characters of a text as the length checks count them: one per character,
+// a character outside the basic plane too. FirstCharacters cuts on a character boundary.
+int CharacterCount(const QString& text);
+QString FirstCharacters(const QString& text, int count);
+
 }  // namespace tlm

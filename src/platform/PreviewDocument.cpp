@@ -1,7 +1,6 @@
 #include "platform/PreviewDocument.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -19,17 +18,47 @@ namespace tlm {
 
 namespace {
 
-QFont FixedFont(double points)
+// True when the font sets "i" as wide as "W": the pages line their columns up with
+// blanks, so every character must take the same width. Measured, since fonts that are
+// monospaced in use don't all say so of themselves.
+bool SetsEveryCharacterAlike(const QFont& font)
 {
-    QFont font(QStringLiteral("Courier New"));
+    const QFontMetricsF metrics(font);
+    return qFuzzyCompare(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
+}
+
+QFont FamilyFont(const QString& family, double points)
+{
+    QFont font(family);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     font.setPointSizeF(points);
-    if (!QFontInfo(font).fixedPitch()) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(points);
-    }
     return font;
+}
+
+// The family of the pages: DejaVu Sans Mono, which the program's packages install, then
+// any family the font database marks fixed-pitch that sets its characters alike; the
+// system's fixed font when none does.
+QString PageFontFamily()
+{
+    static const QString family = [] {
+        QStringList families{QStringLiteral("DejaVu Sans Mono")};
+        for (const QString& name : QFontDatabase::families()) {
+            if (QFontDatabase::isFixedPitch(name) && !families.contains(name))
+                families << name;
+        }
+        for (const QString& name : families) {
+            if (SetsEveryCharacterAlike(FamilyFont(name, 12)))
+                return name;
+        }
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }();
+    return family;
+}
+
+QFont FixedFont(double points)
+{
+    return FamilyFont(PageFontFamily(), points);
 }
 
 double LineHeight(const QFont& font, QPaintDevice& device)

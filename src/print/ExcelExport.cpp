@@ -1,9 +1,9 @@
 #include "print/ExcelExport.h"
 
-#include "app/AppPaths.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/AppPaths.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/frmChild.h"
 

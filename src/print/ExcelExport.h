@@ -2,7 +2,7 @@
 // Export of the overview sheets to a workbook: the station overview (MMC 108 and its
 // sub-table 1081) and the trunk overview (MMC 409). Their Print command writes the sheet
 // into MMC108.xlsx or MMC409.xlsx in the user's data folder and opens it with the
-// desktop's spreadsheet application (ExportSheetToExcel in app/Services.h).
+// desktop's spreadsheet application (ExportSheetToExcel in core/Services.h).
 //
 // The workbook holds one worksheet: the MMC's header texts in row 1, then every grid row
 // from 2 on in the worksheet row of the same number, each cell trimmed of blanks and

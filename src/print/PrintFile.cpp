@@ -1,7 +1,10 @@
 #include "print/PrintFile.h"
 
+#include "print/RangeRows.h"
+
 #include <QFile>
 
+#include <map>
 #include <memory>
 
 namespace tlm {
@@ -11,7 +14,24 @@ namespace {
 // The file behind gPrintFile while the print file is open.
 std::unique_ptr<QFile> gOpenFile;
 
+// The registered writers by range.
+std::map<int, PrintFileWriter>& Writers()
+{
+    static std::map<int, PrintFileWriter> writers;
+    return writers;
+}
+
 }  // namespace
+
+void RegisterPrintFileWriter(int range, PrintFileWriter writer)
+{
+    Writers()[range] = writer;
+}
+
+PrintFileWriter PrintFileWriterOf(int mmc)
+{
+    return RegisteredProcedureOf(kPrintFileRanges, Writers(), mmc);
+}
 
 bool OpenPrintFile(const QString& path)
 {

@@ -8,16 +8,11 @@
 // CR LF. A value wider than its field is written whole (FillTo, AlignRight never cut), so
 // a section is never cut short by its data.
 //
-// OpenPrintFile and ClosePrintFile are in PrintFile.cpp; the rest is kept in this header.
+// OpenPrintFile, ClosePrintFile and the registered writers are in PrintFile.cpp; the rest is
+// kept in this header.
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "mmc/100/Mmc100.h"
-#include "mmc/110/Mmc110.h"
-#include "mmc/200/Mmc200.h"
-#include "mmc/720/Print720.h"
-#include "mmc/850/Print850.h"
-#include "mmc/900/Mmc900.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/LegacyText.h"
 
@@ -60,10 +55,11 @@ inline bool PrintFileWriteLine(const QString& text)
     return PrintFileWrite(text + QLatin1String(kPrintLineEnd));
 }
 
-// The text followed by blanks up to width characters; a wider text comes back whole.
+// The text followed by blanks up to width characters. A wider text comes back whole,
+// with one blank after it, so it doesn't run into the field that follows.
 inline QString FillTo(const QString& text, int width)
 {
-    return text + QString(std::max<qsizetype>(0, width - text.size()), QLatin1Char(' '));
+    return text + QString(std::max<qsizetype>(text.size() > width ? 1 : 0, width - text.size()), QLatin1Char(' '));
 }
 
 // Blanks up to width characters followed by the text; a wider text comes back whole.
@@ -73,75 +69,54 @@ inline QString AlignRight(const QString& text, int width)
 }
 
 // The writer of an MMC's range and the MMCs it takes. The rows are tried in order and
-// the first that holds the MMC wins; a range whose writer is not built yet has none
-// (nullptr), and its MMCs are not offered for the print file.
+// the first that holds the MMC wins; each row names its writer by the number of the range
+// it writes (100 for PrintFileMmc100, 8300 for PrintFileMmc8300, 900 for every number no
+// other row holds). The ranges register their writers (RegisterPrintFileWriter); a writer
+// not registered yet is none (nullptr), and its MMCs are not offered for the print file.
 using PrintFileWriter = void (*)(Recordset& rows, std::int16_t& mmc);
 struct PrintFileRange {
     int first;
     int last;
-    PrintFileWriter writer;
+    int range;
 };
 inline constexpr PrintFileRange kPrintFileRanges[] = {
-    // 100-109
-    {100, 109, &PrintFileMmc100}, {1021, 1022, &PrintFileMmc100}, {1031, 1031, &PrintFileMmc100},
-    // 110-119
-    {110, 119, &PrintFileMmc110}, {1101, 1101, &PrintFileMmc110}, {1151, 1151, &PrintFileMmc110},
-    // 120-199
-    {120, 199, &PrintFileMmc120},
-    // 200-209
-    {200, 209, &PrintFileMmc200}, {2021, 2021, &PrintFileMmc200},
-    // 210-299
-    {210, 299, &PrintFileMmc210}, {2101, 2101, &PrintFileMmc210},
-    // 300-309, 310-399
-    {300, 309, nullptr},
-    {310, 399, nullptr},
-    // 400-409, 410-419
-    {400, 409, nullptr},
-    {410, 419, nullptr},
-    // 420-499 (433 among them)
-    {420, 499, nullptr}, {4251, 4251, nullptr}, {4261, 4261, nullptr},
-    // 500-599
-    {500, 599, nullptr},
-    // 600-609
-    {600, 609, nullptr}, {6000, 6000, nullptr}, {6011, 6011, nullptr}, {6031, 6031, nullptr},
-    // 610-699
-    {610, 699, nullptr},
-    // 700-709
-    {700, 709, nullptr}, {7091, 7092, nullptr},
-    // 710-719
-    {710, 719, nullptr}, {7131, 7131, nullptr}, {7141, 7141, nullptr},
-    // 720-729
-    {720, 729, &PrintFileMmc720}, {7261, 7261, &PrintFileMmc720},
-    // 730-739
-    {730, 739, nullptr},
-    // 740-749, 750-799
-    {740, 749, nullptr},
-    {750, 799, nullptr},
-    // 800-819
-    {800, 819, nullptr}, {8071, 8071, nullptr},
-    // 820-829
-    {820, 829, nullptr}, {8201, 8202, nullptr},
-    // 830-839
-    {830, 839, nullptr}, {8301, 8301, nullptr},
+    {100, 109, 100}, {1021, 1022, 100}, {1031, 1031, 100},
+    {110, 119, 110}, {1101, 1101, 110}, {1151, 1151, 110},
+    {120, 199, 120},
+    {200, 209, 200}, {2021, 2021, 200},
+    {210, 299, 210}, {2101, 2101, 210},
+    {300, 309, 300},
+    {310, 399, 310},
+    {400, 409, 400},
+    {410, 419, 410},
+    // 433 among them
+    {420, 499, 420}, {4251, 4251, 420}, {4261, 4261, 420},
+    {500, 599, 500},
+    {600, 609, 600}, {6000, 6000, 600}, {6011, 6011, 600}, {6031, 6031, 600},
+    {610, 699, 610},
+    {700, 709, 700}, {7091, 7092, 700},
+    {710, 719, 710}, {7131, 7131, 710}, {7141, 7141, 710},
+    {720, 729, 720}, {7261, 7261, 720},
+    {730, 739, 730},
+    {740, 749, 740},
+    {750, 799, 750},
+    {800, 819, 800}, {8071, 8071, 800},
+    {820, 829, 820}, {8201, 8202, 820},
+    {830, 839, 830}, {8301, 8301, 830},
     // the 8300 sub-tables
-    {8311, 8311, nullptr}, {8321, 8321, nullptr}, {8341, 8341, nullptr}, {8351, 8351, nullptr},
-    {8361, 8361, nullptr},
-    // 840-849
-    {840, 849, nullptr}, {8480, 8480, nullptr},
-    // 850-899
-    {850, 899, &PrintFileMmc850}, {8511, 8511, &PrintFileMmc850},
+    {8311, 8311, 8300}, {8321, 8321, 8300}, {8341, 8341, 8300}, {8351, 8351, 8300},
+    {8361, 8361, 8300},
+    {840, 849, 840}, {8480, 8480, 840},
+    {850, 899, 850}, {8511, 8511, 850},
     // every other number (3041, 8362 and 8455 among them)
-    {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max(), &PrintFileMmc900},
+    {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max(), 900},
 };
 
-// The row of the MMC: its writer, nullptr while its range has none.
-inline PrintFileWriter PrintFileWriterOf(int mmc)
-{
-    for (const PrintFileRange& range : kPrintFileRanges)
-        if (mmc >= range.first && mmc <= range.last)
-            return range.writer;
-    return nullptr;
-}
+// Registers the print-file writer of a range (its number as kPrintFileRanges names it); a
+// second registration of the same range replaces the first.
+void RegisterPrintFileWriter(int range, PrintFileWriter writer);
+// The writer of the MMC's row, nullptr while its range has registered none.
+PrintFileWriter PrintFileWriterOf(int mmc);
 
 // Opens the print file for writing: a file at the path is replaced whole. False (and no
 // file open) when it can't be opened; gPrintFile is the open file otherwise.

@@ -3,14 +3,10 @@
 // (grdPrint) and the selector texts, and PrintForEachMMC builds the document (vpPrint)
 // with the page header and footer around the pages of the MMC's range formatter.
 //
-// Kept in this header, as the print-file frame in PrintFile.h.
+// Kept in this header, as the print-file frame in PrintFile.h; the registered formatters
+// are in PrintPreview.cpp.
 
-#include "app/mduLogic.h"
-#include "mmc/100/Mmc100.h"
-#include "mmc/110/Mmc110.h"
-#include "mmc/200/Mmc200.h"
-#include "mmc/720/Print720.h"
-#include "mmc/850/Print850.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/PreviewDocument.h"
 #include "sheet/frmChild.h"
@@ -20,12 +16,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
 #include <limits>
 
 class QPagedPaintDevice;
+class QMenu;
 class QMenuBar;
 class QPrintPreviewWidget;
 class QPrinter;
@@ -48,6 +46,12 @@ QPrintPreviewWidget* AddPreviewPane(QWidget& window, QMenuBar* bar, QPrinter& pr
 // Shows the pane's pages anew at the zoom of these windows (98 %), from the top of the first
 // page.
 void ShowPreviewPages(QPrintPreviewWidget& pane);
+// The menu of these windows, named by text 25 without the dots of a command that opens a
+// dialog: the menu holds the page commands and opens none itself.
+QMenu* AddPreviewMenu(QMenuBar& bar);
+// Gives the window its design size, made wide enough for a whole page of the printer at
+// the zoom of these windows, so the page opens without a horizontal scroll bar.
+void SizePreviewWindow(QWidget& window, const QPrinter& printer, QSize design);
 
 struct PrintPreview {
     FlexGrid grdPrint;
@@ -116,51 +120,37 @@ struct PrintPreview {
     }
 
     // The range formatters and the MMCs they take. The rows are tried in order and the
-    // first that holds the MMC wins; a range whose formatter is not built yet has none
-    // (nullptr), and its document is the page frame alone.
+    // first that holds the MMC wins; each row names its formatter by the number of the
+    // range it lays out (100 for PrintDataOfMmc_100, 850 for every number no other row
+    // holds). The ranges register their formatters (RegisterPreviewFormatter); while a
+    // range has none registered, its document is the page frame alone.
     using Formatter = void (*)(PrintPreview& form, std::int16_t& mmc);
     struct FormatterRange {
         int first;
         int last;
-        Formatter formatter;
+        int range;
     };
     static constexpr FormatterRange kFormatterRanges[] = {
-        // 100-109
-        {100, 109, &PrintDataOfMmc_100}, {1021, 1022, &PrintDataOfMmc_100}, {1031, 1031, &PrintDataOfMmc_100},
-        // 110-199
-        {110, 199, &PrintDataOfMmc_110}, {1101, 1101, &PrintDataOfMmc_110}, {1151, 1151, &PrintDataOfMmc_110},
-        // 200-299
-        {200, 299, &PrintDataOfMmc_200}, {2021, 2021, &PrintDataOfMmc_200}, {2101, 2101, &PrintDataOfMmc_200},
-        // 300-399, with 433
-        {300, 399, nullptr}, {3041, 3041, nullptr}, {433, 433, nullptr},
-        // 400-499
-        {400, 499, nullptr}, {4251, 4251, nullptr}, {4261, 4261, nullptr},
-        // 500-599
-        {500, 599, nullptr},
-        // 600-699
-        {600, 699, nullptr}, {6000, 6000, nullptr}, {6011, 6011, nullptr}, {6031, 6031, nullptr},
-        // 700-719
-        {700, 719, nullptr}, {7091, 7092, nullptr}, {7131, 7131, nullptr}, {7141, 7141, nullptr},
-        // 720-739
-        {720, 739, &PrintDataOfMmc_720}, {7261, 7261, &PrintDataOfMmc_720},
-        // 740-799
-        {740, 799, nullptr},
-        // 800-829
-        {800, 829, nullptr}, {8071, 8071, nullptr}, {8201, 8202, nullptr},
-        // 830-849
-        {830, 849, nullptr}, {8301, 8301, nullptr}, {8311, 8311, nullptr}, {8321, 8321, nullptr},
-        {8341, 8341, nullptr}, {8351, 8351, nullptr}, {8361, 8362, nullptr}, {8455, 8455, nullptr},
-        {8480, 8480, nullptr},
+        {100, 109, 100}, {1021, 1022, 100}, {1031, 1031, 100},
+        {110, 199, 110}, {1101, 1101, 110}, {1151, 1151, 110},
+        {200, 299, 200}, {2021, 2021, 200}, {2101, 2101, 200},
+        // with 433
+        {300, 399, 300}, {3041, 3041, 300}, {433, 433, 300},
+        {400, 499, 400}, {4251, 4251, 400}, {4261, 4261, 400},
+        {500, 599, 500},
+        {600, 699, 600}, {6000, 6000, 600}, {6011, 6011, 600}, {6031, 6031, 600},
+        {700, 719, 700}, {7091, 7092, 700}, {7131, 7131, 700}, {7141, 7141, 700},
+        {720, 739, 720}, {7261, 7261, 720},
+        {740, 799, 740},
+        {800, 829, 800}, {8071, 8071, 800}, {8201, 8202, 800},
+        {830, 849, 830}, {8301, 8301, 830}, {8311, 8311, 830}, {8321, 8321, 830},
+        {8341, 8341, 830}, {8351, 8351, 830}, {8361, 8362, 830}, {8455, 8455, 830},
+        {8480, 8480, 830},
         // every other number: 850-999 and the rest
-        {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max(), &PrintDataOfMmc_850},
+        {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max(), 850},
     };
-    static Formatter FormatterOf(int mmc)
-    {
-        for (const FormatterRange& range : kFormatterRanges)
-            if (mmc >= range.first && mmc <= range.last)
-                return range.formatter;
-        return nullptr;
-    }
+    // The formatter of the MMC's row, nullptr while its range has registered none.
+    static Formatter FormatterOf(int mmc);
 
     // Builds the document of the MMC from grdPrint, anew each time.
     void PrintForEachMMC(std::int16_t& mmc)
@@ -173,5 +163,9 @@ struct PrintPreview {
         vpPrint.EndDoc();
     }
 };
+
+// Registers the preview formatter of a range (its number as kFormatterRanges names it); a
+// second registration of the same range replaces the first.
+void RegisterPreviewFormatter(int range, PrintPreview::Formatter formatter);
 
 }  // namespace tlm

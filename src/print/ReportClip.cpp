@@ -3,7 +3,7 @@
 
 #include "print/ReportFrame.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 
 namespace tlm {
 

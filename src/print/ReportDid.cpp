@@ -5,8 +5,8 @@
 
 #include "print/ReportFrame.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 #include <utility>
 

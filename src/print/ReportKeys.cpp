@@ -3,9 +3,9 @@
 
 #include "print/ReportFrame.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "mmc/720/KeyCodec.h"
+#include "core/KeyCodec.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 #include <QHash>
 #include <QVariant>

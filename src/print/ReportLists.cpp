@@ -4,7 +4,7 @@
 
 #include "print/ReportFrame.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 
 #include <QHash>
 #include <QVector>

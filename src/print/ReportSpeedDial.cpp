@@ -1,9 +1,11 @@
-// System speed dial (606), authorisation code (707) and account code (708) reports.
+// System speed dial (606), authorisation code (707) and account code (708) reports. The
+// authorisation codes are secrets: the report shows the mark in their place.
 
 #include "print/ReportFrame.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/SecretColumns.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 namespace tlm {
 
@@ -76,13 +78,15 @@ void ReportAuthorisationCodes(ReportBuild& build)
                 break;
             continue;
         }
+        const bool secret = IsSecretColumn(rs.FieldName(2));
         for (; !rs.Eof(); rs.MoveNext()) {
             const std::optional<qint64> entry = WordValue(rs.Value(0));
             if (!entry)
                 continue;
             const std::optional<qint64> shown = ByteValue(rs.Value(3));
+            const QString code = TrimBlanks(rs.Text(2));
             build.EmitText(EntryNumber(*entry) + build.Caption(1) + QStringLiteral(" : ")
-                           + PadTo(TrimBlanks(rs.Text(2)), 15) + build.Caption(2) + QStringLiteral(" : ")
+                           + PadTo(secret ? SecretMark(code) : code, 15) + build.Caption(2) + QStringLiteral(" : ")
                            + QString::number(shown ? *shown + 1 : 1));
         }
     }

@@ -3,8 +3,8 @@
 
 #include "print/ReportFrame.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 namespace tlm {
 

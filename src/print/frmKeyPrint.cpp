@@ -2,12 +2,12 @@
 
 #include "print/KeyLabelLayout.h"
 
-#include "app/DialogSupport.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/DialogSupport.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
@@ -64,6 +64,19 @@ int Px(int twips)
 QString OptionKey()
 {
     return kRegKeyBase + kSectionOption;
+}
+
+// The two margins, by their setting names; a margin never stored reads as an empty box.
+const char* const kMarginSettings[2] = {"TOPMARGIN", "LEFTMARGIN"};
+
+QString StoredMargin(int margin)
+{
+    return GetRegString(RegRoot::LocalMachine, OptionKey(), QString::fromLatin1(kMarginSettings[margin]));
+}
+
+void StoreMargin(int margin, const QString& text)
+{
+    SaveRegString(RegRoot::LocalMachine, OptionKey(), QString::fromLatin1(kMarginSettings[margin]), text);
 }
 
 // The index of a selector, or 0 when its text is empty or nothing is chosen.
@@ -203,6 +216,12 @@ void frmKeyPrint::BuildControls()
         txtInfo[4 + i] = new QLineEdit(QStringLiteral("0"), marginFrame);
         txtInfo[4 + i]->setGeometry(Px(1245), Px(270 + 390 * i), Px(435), Px(300));
         txtInfo[4 + i]->setMaxLength(2);
+        // A margin changed is kept at once, printed or not.
+        connect(txtInfo[4 + i], &QLineEdit::editingFinished, this, [this, i] {
+            const QString text = TrimBlanks(txtInfo[4 + i]->text());
+            if (FlexGrid::IsNumberText(text))
+                StoreMargin(i, text);
+        });
     }
     for (int i = 0; i < 6; ++i) {
         txtInfo[i]->setObjectName(QStringLiteral("txtInfo_%1").arg(i));
@@ -272,8 +291,8 @@ void frmKeyPrint::DataReadWriteToGrid(const QString& mode)
         return;
     }
     FillKeyProgram();
-    txtInfo[4]->setText(GetRegString(RegRoot::LocalMachine, OptionKey(), QStringLiteral("TOPMARGIN")));
-    txtInfo[5]->setText(GetRegString(RegRoot::LocalMachine, OptionKey(), QStringLiteral("LEFTMARGIN")));
+    txtInfo[4]->setText(StoredMargin(0));
+    txtInfo[5]->setText(StoredMargin(1));
     if (!m_stationFound) {
         for (int r = 1; r < grdPrint[1]->Rows(); ++r)
             grdPrint[1]->SetTextMatrix(r, 1, QString());
@@ -466,8 +485,8 @@ void frmKeyPrint::PrintPage()
         LangMessageBox(QMessageBox::Critical, kTextNotPrinted, kTextTitle, QMessageBox::Ok, this);
         return;
     }
-    SaveRegString(RegRoot::LocalMachine, OptionKey(), QStringLiteral("TOPMARGIN"), top);
-    SaveRegString(RegRoot::LocalMachine, OptionKey(), QStringLiteral("LEFTMARGIN"), left);
+    StoreMargin(0, top);
+    StoreMargin(1, left);
 }
 
 void frmKeyPrint::ExcuteKeyProgramPrint(QPainter& painter)

@@ -13,7 +13,8 @@
 // it loads: the MMC, the selector's entry and the tenant are taken then, so a later change
 // of the sheet's selection (or another sheet coming to the front) never moves the labels
 // to another station. Labels reach the file only through the save question on closing;
-// Print draws the page and stores the margins in the OPTION settings.
+// Print draws the page. The margins (empty until first stored) are stored in the OPTION
+// settings when a number is typed and at each print.
 
 #include <QPointer>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "print/frmLogPrint.h"
 
-#include "app/AppPaths.h"
-#include "app/DialogSupport.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/AppPaths.h"
+#include "core/DialogSupport.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 #include "platform/LegacyText.h"
 #include "print/PrintPreview.h"
 
@@ -89,7 +89,7 @@ frmLogPrint::frmLogPrint(const QString& logText, const QDate& date, QWidget* par
     SetPreviewPageMargins(*m_printer);
 
     auto* bar = new QMenuBar(this);
-    mnuPrint = bar->addMenu(GetLangText(kTextPrint));
+    mnuPrint = AddPreviewMenu(*bar);
     mnuPrint1[0] = mnuPrint->addAction(GetLangText(kTextPrint));
     mnuPrint1[1] = mnuPrint->addSeparator();
     mnuPrint1[2] = mnuPrint->addAction(GetLangText(kTextCancel));
@@ -99,7 +99,7 @@ frmLogPrint::frmLogPrint(const QString& logText, const QDate& date, QWidget* par
     vpPrintView = AddPreviewPane(*this, bar, *m_printer, vpPrint);
 
     const int dpi = logicalDpiX();
-    resize(dpi * 9, dpi * 7);
+    SizePreviewWindow(*this, *m_printer, QSize(dpi * 9, dpi * 7));
     CentreOnScreen(this);
 
     BuildLogDocument(vpPrint, logText, date);

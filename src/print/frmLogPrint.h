@@ -2,7 +2,7 @@
 // frmLogPrint: the database conversion log (conversion.log, in the folder the program
 // writes its files to) as a paged document, with the page frame of the print preview,
 // and printed from its menu through the print dialog. Shown modal from the Help menu
-// (ShowConversionLog in app/Services.h); registered in its dialog slot while open.
+// (ShowConversionLog in core/Services.h); registered in its dialog slot while open.
 
 #include "platform/PreviewDocument.h"
 

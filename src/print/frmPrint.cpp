@@ -1,10 +1,10 @@
 #include "print/frmPrint.h"
 
-#include "app/DialogSupport.h"
-#include "app/ServiceStubs.h"
-#include "app/Services.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/DialogSupport.h"
+#include "core/ServiceStubs.h"
+#include "core/Services.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 #include "print/frmSelect.h"
 #include "sheet/frmChild.h"
 
@@ -21,10 +21,12 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tlm {
 
@@ -43,6 +45,12 @@ double TwipsToMm(int twips)
 {
     return twips * 25.4 / 1440.0;
 }
+
+// The zoom the pages open at.
+constexpr double kPreviewZoom = 0.98;
+// The width the pane takes for one page, as a share of the page's own: it leaves a gap of
+// about a twentieth of the page on either side and draws a shadow beside it.
+constexpr double kPageRoomShare = 1.15;
 
 }  // namespace
 
@@ -78,7 +86,7 @@ void ShowPreviewPages(QPrintPreviewWidget& pane)
 {
     pane.updatePreview();
     pane.setZoomMode(QPrintPreviewWidget::CustomZoom);
-    pane.setZoomFactor(0.98);
+    pane.setZoomFactor(kPreviewZoom);
     // The pages open on the top of the first page, once the pane has its size.
     QTimer::singleShot(0, &pane, [view = QPointer<QPrintPreviewWidget>(&pane)] {
         if (!view)
@@ -88,6 +96,27 @@ void ShowPreviewPages(QPrintPreviewWidget& pane)
             area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
         }
     });
+}
+
+QMenu* AddPreviewMenu(QMenuBar& bar)
+{
+    QString name = GetLangText(kTextPrint).trimmed();
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QChar(0x2026)))
+        name.chop(1);
+    return bar.addMenu(name);
+}
+
+void SizePreviewWindow(QWidget& window, const QPrinter& printer, QSize design)
+{
+    // The pane draws the page at the zoom times the screen's resolution: a page of w inches
+    // takes w x dpi x zoom pixels; beside it the pane's gaps, its frame and its scroll bar.
+    const double pageInches = printer.pageLayout().fullRect(QPageLayout::Inch).width();
+    const int dpi = window.logicalDpiY() > 0 ? window.logicalDpiY() : 96;
+    const QStyle* style = window.style();
+    const int page = int(std::ceil(pageInches * dpi * kPreviewZoom * kPageRoomShare)) +
+                     style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window) +
+                     2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &window);
+    window.resize(std::max(design.width(), page), design.height());
 }
 
 frmPrint::frmPrint(frmChild* sheet, QWidget* parent)
@@ -100,7 +129,7 @@ frmPrint::frmPrint(frmChild* sheet, QWidget* parent)
     SetPreviewPageMargins(*m_printer);
 
     auto* bar = new QMenuBar(this);
-    mnuPrint = bar->addMenu(GetLangText(kTextPrint));
+    mnuPrint = AddPreviewMenu(*bar);
     actPrint = mnuPrint->addAction(GetLangText(kTextPrint), this, [this] { Print(); });
     mnuPrint->addSeparator();
     actPageSetup = mnuPrint->addAction(GetLangText(kTextPageSetup), this, [this] { PageSetup(); });
@@ -114,12 +143,15 @@ frmPrint::frmPrint(frmChild* sheet, QWidget* parent)
     vpPrintView = AddPreviewPane(*this, bar, *m_printer, m_form.vpPrint);
 
     const int dpi = logicalDpiX();
-    resize(dpi * 9, dpi * 7);
+    SizePreviewWindow(*this, *m_printer, QSize(dpi * 9, dpi * 7));
     CentreOnScreen(this);
 
     if (sheet) {
         m_mmc = sheet->Mmc();
         m_form.CopySheet(*sheet);
+        // The preview shows this sheet: it goes when the sheet goes (Close All, a state
+        // switch, the sheet's own Close).
+        connect(sheet, &frmChild::Unloaded, this, &QWidget::close);
     }
     PrintForEachMMC(m_mmc);
     // Select Range is offered once the document needs more than one page; nothing turns

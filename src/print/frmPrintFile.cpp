@@ -1,11 +1,11 @@
 #include "print/frmPrintFile.h"
 
-#include "app/AppPaths.h"
-#include "app/DialogSupport.h"
-#include "app/MmcTree.h"
-#include "app/Services.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/AppPaths.h"
+#include "core/DialogSupport.h"
+#include "core/Services.h"
+#include "core/TreeItems.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 #include "print/PrintFile.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // shown at a time), chooses the target file and writes the ticked MMCs into it through
 // the print-file frame (PrintFile.h). Modal; registered in its dialog slot while open.
 
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 
 #include <QDialog>
 #include <QVector>

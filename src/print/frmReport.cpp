@@ -1,11 +1,12 @@
 #include "print/frmReport.h"
 
-#include "app/Services.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/MainFrame.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "print/PrintPreview.h"
 #include "print/ReportFrame.h"
+#include "print/frmPrint.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -94,7 +95,7 @@ frmReport* frmReport::Existing()
 }
 
 // Owned by the main window (when there is one), so it stays in front of it and goes with it.
-frmReport::frmReport() : QWidget(mdiOmbri::Instance(), Qt::Window | Qt::WindowTitleHint
+frmReport::frmReport() : QWidget(MainWindow(), Qt::Window | Qt::WindowTitleHint
                                                 | Qt::WindowSystemMenuHint
                                                 | Qt::WindowCloseButtonHint)
 {
@@ -123,7 +124,7 @@ void frmReport::Form_Load()
 {
     setWindowTitle(GetLangText(kTextCaption));
     auto* bar = new QMenuBar(this);
-    QMenu* mnuPrint = bar->addMenu(GetLangText(kTextPrint));
+    QMenu* mnuPrint = AddPreviewMenu(*bar);
     const int texts[3] = {kTextPrint, kTextPageSetup, kTextCancel};
     for (int i = 0; i < 3; ++i) {
         mnuPrint1[i] = mnuPrint->addAction(GetLangText(texts[i]));
@@ -131,7 +132,7 @@ void frmReport::Form_Load()
     }
     preview = AddPreviewPane(*this, bar, Printer(), vpPrint);
 
-    resize(kWidth, kHeight);
+    SizePreviewWindow(*this, Printer(), QSize(kWidth, kHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - frameGeometry().width()) / 2,
@@ -192,6 +193,14 @@ void ReportForEachMMC(std::int32_t mmc, std::uint8_t reportGroup, std::uint8_t r
     if (reportGroup > 3 || reportNumber > 13)
         return;
     frmReport::Instance()->ShowReport(mmc, reportGroup, reportNumber);
+}
+
+void CloseFileViews()
+{
+    if (frmReport* report = frmReport::Existing())
+        report->close();
+    if (frmPrint* preview = frmPrint::Instance())
+        preview->close();
 }
 
 }  // namespace tlm

@@ -1,8 +1,8 @@
 #include "print/frmSelect.h"
 
-#include "app/DialogSupport.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/DialogSupport.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 #include "platform/FlexGrid.h"
 #include "print/frmPrint.h"
 

@@ -4,8 +4,8 @@
 #include "rules/RuleChecks.h"
 #include "rules/RuleFamilies.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 
 #include <QStringList>

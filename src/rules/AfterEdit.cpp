@@ -5,9 +5,9 @@
 #include "rules/RuleChecks.h"
 #include "rules/RuleFamilies.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "mmc/720/DialPlan.h"
+#include "core/DialPlan.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SecondaryGrid.h"
 #include "sheet/frmChild.h"

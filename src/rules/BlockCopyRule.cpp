@@ -4,7 +4,7 @@
 // fixed blocks of consecutive numbers (1-4, 5-8 ... or 1-8, 9-16 ...) that share their
 // settings, so a cell edited on one entry is copied to the other entries of its block.
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "rules/CellRules.h"
 #include "sheet/frmChild.h"

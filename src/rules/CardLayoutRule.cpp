@@ -3,8 +3,8 @@
 #include "rules/CellRules.h"
 #include "rules/RuleFamilies.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SecondaryGrid.h"

@@ -3,10 +3,11 @@
 #include "rules/EditOverrides.h"
 #include "rules/RuleChecks.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
 #include "platform/FlexGrid.h"
+#include "sheet/GridEvents.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
@@ -237,12 +238,6 @@ QString CardList(int row, int cabinet)
 
 // ---- Helpers -------------------------------------------------------------------------------
 
-FlexGrid* ActiveSheetGrid()
-{
-    frmChild* sheet = ActiveSheet();
-    return sheet ? sheet->grdForm : nullptr;
-}
-
 namespace {
 
 int SelectorIndex(const QComboBox* combo)
@@ -269,42 +264,6 @@ int SheetGroupIndex()
 {
     frmChild* sheet = ActiveSheet();
     return sheet ? SelectorIndex(sheet->cboGroup) : 0;
-}
-
-double CellNumber(const QString& text)
-{
-    return ReadLeadingNumber(text);
-}
-
-std::int32_t CellWholeNumber(const QString& text)
-{
-    const double value = std::nearbyint(CellNumber(text));
-    if (value >= double(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    if (value <= double(std::numeric_limits<std::int32_t>::min()))
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
-
-void RefuseCell(FlexGrid& grid, int row, int col)
-{
-    grid.SetTextMatrix(row, col, gOldCellValue);
-    gCellValid = false;
-}
-
-void AskTruncation(FlexGrid& grid, int row, int col, int limit)
-{
-    const QString text = grid.TextMatrix(row, col);
-    if (CharacterCount(text) <= limit)
-        return;
-    const QString prompt = GetLangText(2392) + QStringLiteral(" (%1) ").arg(limit)
-                           + GetLangText(2393) + QStringLiteral("\r\n") + GetLangText(2394);
-    const int answer = ShowMessageBox(QMessageBox::Question, prompt, QString(),
-                                      QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        grid.SetTextMatrix(row, col, FirstCharacters(text, limit));
-    else
-        RefuseCell(grid, row, col);
 }
 
 int RulePosition(const Recordset& rule, int row, int col)
@@ -342,19 +301,6 @@ bool FindRuleRow(Recordset& rules, int row, int col, bool needRule, int* positio
         return true;
     }
     return false;
-}
-
-Recordset OpenItemRows(std::int16_t mmc)
-{
-    return gSheetInfoDb.OpenTable(gItemTable, QStringLiteral("mmc_no = ?"), {qlonglong(mmc)});
-}
-
-QString ItemList(Recordset& items, int first, int last)
-{
-    QStringList entries;
-    for (int id = first; id <= last; ++id)
-        entries << GetTextById(items, id);
-    return entries.join(QLatin1Char('|'));
 }
 
 // ---- The rule entry points -----------------------------------------------------------------
@@ -509,18 +455,21 @@ void BuildCellComboList(std::int16_t mmc, Recordset& rule, int row, int col,
     }
 }
 
-void CheckValueRange(std::int16_t minimum, std::int32_t maximum, std::int32_t value)
+void BuildBeforeEditList(std::int16_t mmc, int row, int col)
 {
-    if (std::int32_t(minimum) <= value && value <= maximum)
-        return;
-    const QString prompt = GetLangText(2025) + QLatin1Char(' ') + QString::number(minimum)
-                           + QLatin1Char(' ') + GetLangText(2026) + QLatin1Char(' ')
-                           + QString::number(maximum) + GetLangText(2027);
-    ShowMessageBox(QMessageBox::Critical, prompt, GetLangText(2028), QMessageBox::Ok);
-    if (FlexGrid* grid = ActiveSheetGrid())
-        RefuseCell(*grid, grid->Row(), grid->Col());
-    else
-        gCellValid = false;
+    Recordset rules = OpenRuleRows(QStringLiteral("BeforeEdit"), mmc);
+    int position = 0;
+    if (FindRuleRow(rules, row, col, true, &position))
+        BuildCellComboList(mmc, rules, row, col, static_cast<std::uint8_t>(position));
+}
+
+void InstallCellRules()
+{
+    gCellRuleHooks.setCellEditable = SetCellEditable;
+    gCellRuleHooks.filterEditKey = FilterEditKey;
+    gCellRuleHooks.buildBeforeEditList = BuildBeforeEditList;
+    gCellRuleHooks.mmc8455Cell = HandleMmc8455Cell;
+    gCellRuleHooks.checkAfterEdit = CheckAfterEdit;
 }
 
 }  // namespace tlm

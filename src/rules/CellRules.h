@@ -11,6 +11,7 @@
 // single MMCs join it with the work on their ranges.
 
 #include "platform/Database.h"
+#include "sheet/SheetCells.h"
 
 #include <QString>
 
@@ -32,17 +33,19 @@ void BuildCellComboList(std::int16_t mmc, Recordset& rule, int row, int col,
 // 3 after edit.
 void HandleMmc8455Cell(std::uint8_t event, const QString& cellText, int row, int col,
                        int& keyAscii);
-// Outside minimum..maximum: the range message, gOldCellValue back into the current cell
-// of grdForm, gCellValid false.
-void CheckValueRange(std::int16_t minimum, std::int32_t maximum, std::int32_t value);
 // The after-edit rules of the cell; a rejected text is replaced by gOldCellValue and
 // gCellValid is set false.
 void CheckAfterEdit(std::int16_t mmc, int row, int col);
+// The list before an edit: the first applicable BeforeEdit row of the MMC with a rule for
+// the cell builds it (BuildCellComboList); without one the cell is edited as plain text.
+void BuildBeforeEditList(std::int16_t mmc, int row, int col);
 
-// ---- Helpers shared by the rules and the grid events -------------------------------------
+// Hands the grid events of the sheets to the rules above (sheet/GridEvents.h). Runs at the
+// start, before the ranges join their own checks (mmc/RangeList.h).
+void InstallCellRules();
 
-// The sheet grid of the sheet in front; nullptr when no sheet is open.
-FlexGrid* ActiveSheetGrid();
+// ---- Helpers of the rules (those the grid events share are in sheet/SheetCells.h) ---------
+
 // ListIndex of the tenant and the group combo of the sheet in front: 0 when the combo's
 // text is "", nothing is chosen, or no sheet is open.
 int SheetTenantIndex();
@@ -50,19 +53,6 @@ int SheetTenantIndex();
 // else tenant1_no.
 QString TenantColumn(int tenant);
 int SheetGroupIndex();
-
-// The number a cell text begins with (blanks skipped, 0 when it begins with none), and
-// the same rounded to a whole number, a half to the even one ("2.5" 2, "3.5" 4), held
-// within the 32-bit range.
-double CellNumber(const QString& text);
-std::int32_t CellWholeNumber(const QString& text);
-
-// The refusal: the cell gets gOldCellValue back and gCellValid becomes false.
-void RefuseCell(FlexGrid& grid, int row, int col);
-// The truncation question with limit n, asked when the untrimmed text of the cell has
-// more than n characters: Yes leaves its first n characters (gCellValid unchanged), No
-// refuses the cell. A text of n characters or fewer is left alone without a question.
-void AskTruncation(FlexGrid& grid, int row, int col, int limit);
 
 // Position of a cell in a rule row: col + 1 when by_row is 0, else row + 1; 0 when the
 // grid index lies beyond what a rule row addresses (positions are 1-255).
@@ -77,10 +67,5 @@ Recordset OpenRuleRows(const QString& table, std::int16_t mmc);
 // with needRule, the first applicable row whose rule character at the cell's position is
 // above 0. False when there is none; *position (when given) gets the position.
 bool FindRuleRow(Recordset& rules, int row, int col, bool needRule, int* position = nullptr);
-
-// The item rows of an MMC in the item table of the language in use.
-Recordset OpenItemRows(std::int16_t mmc);
-// Item texts first..last of the item rows (empty texts included), joined by "|".
-QString ItemList(Recordset& items, int first, int last);
 
 }  // namespace tlm

@@ -4,8 +4,8 @@
 // 718) and of the code and entry lists keyed by column 1 (512, 702, 703, 707, 709, 7091,
 // 7092, 710, 711).
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "rules/AfterEdit.h"
 #include "rules/CellRules.h"

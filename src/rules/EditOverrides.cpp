@@ -1,9 +1,9 @@
 #include "rules/EditOverrides.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
-#include "mmc/720/DialPlan.h"
+#include "core/DialPlan.h"
 #include "rules/CellRules.h"
 #include "rules/RuleChecks.h"
 #include "sheet/SecondaryGrid.h"

@@ -2,7 +2,7 @@
 
 #include "rules/CellRules.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>

@@ -4,8 +4,8 @@
 // system timers (501), the per-tenant destination table (607); the code and plan tables
 // (732, 733, 759, 7141); the station group sheet (6011) and the partner-code sheet (852).
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "rules/CellRules.h"
 #include "rules/RuleChecks.h"

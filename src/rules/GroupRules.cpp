@@ -3,8 +3,8 @@
 // Group types, group entries and allocation (601 rows 3 and 32 on, 603, 606, 614); groups,
 // zones and members (601 row 6, 604, 605, 608, 609, 611, 612, 615).
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "rules/CellRules.h"
 #include "rules/RuleChecks.h"

@@ -1,8 +1,8 @@
 #include "rules/KeyArgumentRule.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "mmc/720/KeyCodec.h"
+#include "core/KeyCodec.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "rules/CellRules.h"
 #include "sheet/frmChild.h"

@@ -3,8 +3,8 @@
 #include "rules/AddressRules.h"
 #include "rules/RuleChecks.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 

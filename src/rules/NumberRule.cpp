@@ -1,8 +1,8 @@
 #include "rules/NumberRule.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "mmc/720/DialPlan.h"
+#include "core/DialPlan.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "rules/CellRules.h"
 #include "sheet/frmChild.h"

@@ -2,8 +2,8 @@
 
 #include "rules/CellRules.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 
 // Pairing and member rules (217, 303): cells that name other stations, checked across all

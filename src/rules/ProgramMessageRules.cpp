@@ -4,8 +4,8 @@
 #include "rules/RuleFamilies.h"
 #include "rules/ValueDomains.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 
 // Program message cells (1151): the message text beside the message number, and the date

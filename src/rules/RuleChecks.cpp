@@ -1,7 +1,7 @@
 #include "rules/RuleChecks.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "rules/CellRules.h"
 #include "sheet/frmCellSelection.h"
@@ -25,17 +25,6 @@ constexpr int kTextCutIt = 2394;
 
 }  // namespace
 
-int CharacterCount(const QString& text)
-{
-    int count = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        ++count;
-    }
-    return count;
-}
-
 std::optional<int> StationDevice(int tenant, const QString& number)
 {
     Recordset plan = gCustomerDb.OpenTable(QStringLiteral("724"),
@@ -45,17 +34,6 @@ std::optional<int> StationDevice(int tenant, const QString& number)
     plan.MoveFirst();
     const std::optional<qint64> device = NumberAt(plan, 1);
     return device && *device >= 0 && *device <= 255 ? int(*device) : 255;
-}
-
-QString FirstCharacters(const QString& text, int count)
-{
-    int i = 0;
-    for (int taken = 0; taken < count && i < text.size(); ++taken) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        ++i;
-    }
-    return text.left(i);
 }
 
 void CheckValueLength(const QString& text, std::uint8_t maximum, int row, int col)

@@ -2,7 +2,9 @@
 // The checks the cell rules share: the length check with the truncation question, the
 // value domains of LineType, the partner-row check of the per-port sheets paired through
 // table 217, and the wait codes of table 824. (The refusal and the range check are in
-// CellRules.h.)
+// sheet/SheetCells.h.)
+
+#include "platform/LegacyText.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,10 +50,6 @@ void RefuseRowDuplicate(FlexGrid& grid, int clashRow, int row, int col);
 // the cell (row, col) and is returned; leaving without a pick refuses the cell and returns
 // "". An empty list of entries counts as no pick.
 QString PickCellValue(FlexGrid& grid, int row, int col, const QStringList& entries);
-// The number of characters of a text as the length checks count them: one per character,
-// a character outside the basic plane too. FirstCharacters cuts on a character boundary.
-int CharacterCount(const QString& text);
-QString FirstCharacters(const QString& text, int count);
 // The device of the first port (table order) whose number in the tenant's column of table
 // 724 is the station number, compared without regard to letter case; a port without a
 // device, or with one outside 0-255, gives 255. Nothing when no port carries the number.

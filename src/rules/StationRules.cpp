@@ -3,8 +3,8 @@
 #include "rules/CellRules.h"
 #include "rules/ProgramMessageRules.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 
 // Station setting rules (102, 112, 115): cells tied to their neighbours in the row. They

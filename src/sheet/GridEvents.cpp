@@ -1,16 +1,16 @@
 // The events of the sheet grid grdForm: entering a cell (old value, card slot,
 // editability), opening the editor, the key filter of the open editor, the drop-down list
 // before an edit and the checks after it. Most cells go to the cell edit rules
-// (rules/CellRules.h); the few sheets whose cells the window judges itself are handled
-// here in front of them.
+// (gCellRuleHooks, installed by rules/CellRules.h); the few sheets whose cells the window
+// judges itself are handled here in front of them.
 
 #include "sheet/GridEvents.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
-#include "rules/CellRules.h"
+#include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
@@ -549,10 +549,10 @@ void frmChild::grdForm_Click()
         mCardSlot = static_cast<std::uint8_t>(row - 1);
 
     if (mmc == 845) {
-        SetCellEditable(RulesMmc(*this), row, col);
+        gCellRuleHooks.setCellEditable(RulesMmc(*this), row, col);
     } else if (mmc == 8455) {
         int key = 0;
-        HandleMmc8455Cell(0, text, row, col, key);
+        gCellRuleHooks.mmc8455Cell(0, text, row, col, key);
     } else if (mmc == 8351 && gDbVersion >= 203) {
         grid.SetEditable(Mmc8351RowEditable(cboGroup->currentIndex(), row) ? FlexGrid::EditKeyboardMouse
                                                                            : FlexGrid::EditNone);
@@ -564,7 +564,7 @@ void frmChild::grdForm_Click()
         grid.SetEditable(text == GetLangText(10000) ? FlexGrid::EditNone : FlexGrid::EditKeyboardMouse);
     } else {
         // On the MMC 999 sheet this also lists the ports of the slot in grdToll.
-        SetCellEditable(mmc, row, col);
+        gCellRuleHooks.setCellEditable(mmc, row, col);
     }
 }
 
@@ -580,16 +580,16 @@ void frmChild::grdForm_RowColChange()
     const std::int16_t mmc = Mmc();
     if (mmc == 999) {
         mCardSlot = row < grid.FixedRows() ? 0 : static_cast<std::uint8_t>(row - 1);
-        SetCellEditable(999, row, col);
+        gCellRuleHooks.setCellEditable(999, row, col);
     } else if (mmc == 845) {
-        SetCellEditable(RulesMmc(*this), row, col);
+        gCellRuleHooks.setCellEditable(RulesMmc(*this), row, col);
     } else if (mmc == 8455) {
         int key = 0;
-        HandleMmc8455Cell(0, text, row, col, key);
+        gCellRuleHooks.mmc8455Cell(0, text, row, col, key);
     } else if (mmc == 8471) {
         grid.SetEditable(text == GetLangText(10000) ? FlexGrid::EditNone : FlexGrid::EditKeyboardMouse);
     } else {
-        SetCellEditable(mmc, row, col);
+        gCellRuleHooks.setCellEditable(mmc, row, col);
     }
 }
 
@@ -675,11 +675,11 @@ void frmChild::grdForm_KeyPressEdit(int row, int col, int& keyAscii)
     } else if (mmc == 841 && gDbVersion >= 206) {
         apply(Mmc841KeyRule(row));
     } else if (mmc == 845) {
-        FilterEditKey(RulesMmc(*this), row, col, keyAscii);
+        gCellRuleHooks.filterEditKey(RulesMmc(*this), row, col, keyAscii);
     } else if (mmc == 8455) {
-        HandleMmc8455Cell(1, TrimBlanks(grid.TextMatrix(row, col)), row, col, keyAscii);
+        gCellRuleHooks.mmc8455Cell(1, TrimBlanks(grid.TextMatrix(row, col)), row, col, keyAscii);
     } else {
-        FilterEditKey(mmc, row, col, keyAscii);
+        gCellRuleHooks.filterEditKey(mmc, row, col, keyAscii);
     }
 }
 
@@ -699,19 +699,15 @@ void frmChild::grdForm_BeforeEdit(int row, int col, bool& cancel)
 
     if (Mmc() == 8455) {
         int key = 0;
-        HandleMmc8455Cell(2, TrimBlanks(grid.TextMatrix(row, col)), row, col, key);
+        gCellRuleHooks.mmc8455Cell(2, TrimBlanks(grid.TextMatrix(row, col)), row, col, key);
         return;
     }
     if (const std::optional<QString> list = SheetComboList(*this, items, row, col)) {
         grid.SetComboList(*list);
         return;
     }
-    // Every other cell: the first applicable BeforeEdit row of the MMC with a rule for the
-    // cell builds the list; without one the cell is edited as plain text.
-    Recordset rules = OpenRuleRows(QStringLiteral("BeforeEdit"), mmc);
-    int position = 0;
-    if (FindRuleRow(rules, row, col, true, &position))
-        BuildCellComboList(mmc, rules, row, col, static_cast<std::uint8_t>(position));
+    // Every other cell: the list of its BeforeEdit rule, if any.
+    gCellRuleHooks.buildBeforeEditList(mmc, row, col);
 }
 
 // ---- The checks after an edit --------------------------------------------------------------
@@ -727,10 +723,10 @@ void frmChild::grdForm_AfterEdit(int row, int col)
     gCellValid = true;
     const std::int16_t mmc = Mmc();
     if (mmc == 845) {
-        CheckAfterEdit(RulesMmc(*this), row, col);
+        gCellRuleHooks.checkAfterEdit(RulesMmc(*this), row, col);
     } else if (mmc == 8455) {
         int key = 0;
-        HandleMmc8455Cell(3, text, row, col, key);
+        gCellRuleHooks.mmc8455Cell(3, text, row, col, key);
     } else if (mmc == 8351 && gDbVersion >= 203) {
         Mmc8351AfterEdit(grid, cboGroup->currentIndex(), row, col);
     } else if (mmc == 8362 && row >= 19) {
@@ -738,11 +734,11 @@ void frmChild::grdForm_AfterEdit(int row, int col)
     } else if (mmc == 841 && gDbVersion >= 206) {
         Mmc841AfterEdit(grid, row, col);
     } else {
-        CheckAfterEdit(mmc, row, col);
+        gCellRuleHooks.checkAfterEdit(mmc, row, col);
     }
     // The card configuration's port grid shows the ports of the card the slot holds now.
     if (mmc == 999)
-        SetCellEditable(mmc, row, col);
+        gCellRuleHooks.setCellEditable(mmc, row, col);
     if (gCellValid)
         gSheetModified = true;
 }

@@ -1,10 +1,38 @@
 #pragma once
 // Helpers of the sheet grid's events (the handlers themselves are members of frmChild,
-// defined in GridEvents.cpp).
+// defined in GridEvents.cpp), and the cell rules they hand cells to.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
 
 namespace tlm {
 
 class FlexGrid;
+
+// The cell rules the events of grdForm hand a cell to (rules/CellRules.h), installed by
+// the rule engine at the start (InstallCellRules). A step not installed does nothing: the
+// cell keeps its editability, the key is taken, no list is built, nothing is checked.
+struct CellRuleHooks {
+    // Sets Editable of grdForm for the cell.
+    std::function<void(std::int16_t mmc, int row, int col)> setCellEditable =
+        [](std::int16_t, int, int) {};
+    // Filters one key typed into the cell editor; a refused key becomes 0.
+    std::function<void(std::int16_t mmc, int row, int col, int& keyAscii)> filterEditKey =
+        [](std::int16_t, int, int, int&) {};
+    // The drop-down list of the cell before an edit, from the BeforeEdit rows.
+    std::function<void(std::int16_t mmc, int row, int col)> buildBeforeEditList =
+        [](std::int16_t, int, int) {};
+    // The MMC 8455 sheet: event 0 cell entered, 1 key typed, 2 before edit, 3 after edit.
+    std::function<void(std::uint8_t event, const QString& cellText, int row, int col, int& keyAscii)>
+        mmc8455Cell = [](std::uint8_t, const QString&, int, int, int&) {};
+    // The checks after an edit; a refused text is replaced by gOldCellValue and gCellValid
+    // set false.
+    std::function<void(std::int16_t mmc, int row, int col)> checkAfterEdit =
+        [](std::int16_t, int, int) {};
+};
+inline CellRuleHooks gCellRuleHooks;
 
 // The page-break query of the sheet grid while it is paginated for printing: a page may
 // not break before a row that continues a merged block of the row above; otherwise the

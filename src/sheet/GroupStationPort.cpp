@@ -1,7 +1,7 @@
 #include "sheet/GroupStationPort.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 #include <QComboBox>
 

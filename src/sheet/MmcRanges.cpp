@@ -1,12 +1,5 @@
 #include "sheet/MmcRanges.h"
 
-#include "mmc/100/Mmc100.h"
-#include "mmc/110/Mmc110.h"
-#include "mmc/200/Mmc200.h"
-#include "mmc/720/Mmc720.h"
-#include "mmc/850/Mmc850.h"
-#include "mmc/900/Mmc900.h"
-
 #include <map>
 
 namespace tlm {
@@ -29,8 +22,6 @@ std::map<std::int16_t, Procedures>& MmcTable()
     static std::map<std::int16_t, Procedures> table;
     return table;
 }
-
-bool g_rangesRegistered = false;
 
 bool In(int mmc, int first, int last)
 {
@@ -133,7 +124,6 @@ void UnregisterSheetMmc(std::int16_t mmc)
 
 SheetLoader FindSheetLoader(std::int16_t mmc)
 {
-    RegisterSheetRanges();
     const auto own = MmcTable().find(mmc);
     if (own != MmcTable().end())
         return own->second.loader;
@@ -143,26 +133,11 @@ SheetLoader FindSheetLoader(std::int16_t mmc)
 
 SheetSaver FindSheetSaver(std::int16_t mmc)
 {
-    RegisterSheetRanges();
     const auto own = MmcTable().find(mmc);
     if (own != MmcTable().end())
         return own->second.saver;
     const auto range = RangeTable().find(SaverRangeOfMmc(mmc));
     return range != RangeTable().end() ? range->second.saver : SheetSaver();
-}
-
-void RegisterSheetRanges()
-{
-    if (g_rangesRegistered)
-        return;
-    g_rangesRegistered = true;
-    // One line per range whose code is built, in the order of SheetRanges().
-    RegisterMmc100();
-    RegisterMmc110();
-    RegisterMmc200();
-    RegisterMmc720();
-    RegisterMmc850();
-    RegisterMmc900();
 }
 
 }  // namespace tlm

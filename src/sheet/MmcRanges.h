@@ -6,10 +6,10 @@
 // 8300 for LoadSheetMmc8300, 900 for everything no other range takes). The load and save
 // dispatchers (SheetDispatch.h) find the procedures here.
 //
-// Range code registers its procedures through the explicit call list RegisterSheetRanges()
-// in MmcRanges.cpp (one line per range), so nothing depends on static initialisers that a
-// static library may drop. A range that has not registered yet leaves its MMCs without a
-// loader or saver; the dispatchers then take their "no data" path.
+// Each range registers its procedures in its RegisterMmc<range>(), which the range list
+// (mmc/RangeList.h) calls when the program starts, so nothing depends on static
+// initialisers that a static library may drop. A range that has not registered leaves its
+// MMCs without a loader or saver; the dispatchers then take their "no data" path.
 
 #include <QVector>
 
@@ -46,12 +46,8 @@ void RegisterSheetMmc(std::int16_t mmc, SheetLoader loader, SheetSaver saver);
 void UnregisterSheetMmc(std::int16_t mmc);
 
 // The loader or saver of the MMC: its own, else its range's; empty when none is
-// registered. The first call runs RegisterSheetRanges().
+// registered.
 SheetLoader FindSheetLoader(std::int16_t mmc);
 SheetSaver FindSheetSaver(std::int16_t mmc);
-
-// The call list of the range code: registers the procedures of every range built so far.
-// Runs once; later calls do nothing.
-void RegisterSheetRanges();
 
 }  // namespace tlm

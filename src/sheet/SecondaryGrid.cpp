@@ -4,10 +4,10 @@
 
 #include "sheet/SecondaryGrid.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
-#include "rules/CellRules.h"
+#include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>

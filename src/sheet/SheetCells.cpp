@@ -1,10 +1,18 @@
 #include "sheet/SheetCells.h"
 
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
 #include "platform/FlexGrid.h"
+#include "platform/LegacyText.h"
+#include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
 #include <QMessageBox>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
 
 namespace tlm {
 
@@ -30,6 +38,77 @@ void ReportUnstorableCell(FlexGrid& grid, int row, int col)
     grid.Select(row, col);
     ShowMessageBox(QMessageBox::Critical, GetLangText(kTextUnstorableCell).arg(value, rowName, colName),
                    GetLangText(kTextSaveTitle));
+}
+
+// ---- The cell of the sheet in front --------------------------------------------------
+
+FlexGrid* ActiveSheetGrid()
+{
+    frmChild* sheet = ActiveSheet();
+    return sheet ? sheet->grdForm : nullptr;
+}
+
+double CellNumber(const QString& text)
+{
+    return ReadLeadingNumber(text);
+}
+
+std::int32_t CellWholeNumber(const QString& text)
+{
+    const double value = std::nearbyint(CellNumber(text));
+    if (value >= double(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    if (value <= double(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+void RefuseCell(FlexGrid& grid, int row, int col)
+{
+    grid.SetTextMatrix(row, col, gOldCellValue);
+    gCellValid = false;
+}
+
+void AskTruncation(FlexGrid& grid, int row, int col, int limit)
+{
+    const QString text = grid.TextMatrix(row, col);
+    if (CharacterCount(text) <= limit)
+        return;
+    const QString prompt = GetLangText(2392) + QStringLiteral(" (%1) ").arg(limit)
+                           + GetLangText(2393) + QStringLiteral("\r\n") + GetLangText(2394);
+    const int answer = ShowMessageBox(QMessageBox::Question, prompt, QString(),
+                                      QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        grid.SetTextMatrix(row, col, FirstCharacters(text, limit));
+    else
+        RefuseCell(grid, row, col);
+}
+
+void CheckValueRange(std::int16_t minimum, std::int32_t maximum, std::int32_t value)
+{
+    if (std::int32_t(minimum) <= value && value <= maximum)
+        return;
+    const QString prompt = GetLangText(2025) + QLatin1Char(' ') + QString::number(minimum)
+                           + QLatin1Char(' ') + GetLangText(2026) + QLatin1Char(' ')
+                           + QString::number(maximum) + GetLangText(2027);
+    ShowMessageBox(QMessageBox::Critical, prompt, GetLangText(2028), QMessageBox::Ok);
+    if (FlexGrid* grid = ActiveSheetGrid())
+        RefuseCell(*grid, grid->Row(), grid->Col());
+    else
+        gCellValid = false;
+}
+
+Recordset OpenItemRows(std::int16_t mmc)
+{
+    return gSheetInfoDb.OpenTable(gItemTable, QStringLiteral("mmc_no = ?"), {qlonglong(mmc)});
+}
+
+QString ItemList(Recordset& items, int first, int last)
+{
+    QStringList entries;
+    for (int id = first; id <= last; ++id)
+        entries << GetTextById(items, id);
+    return entries.join(QLatin1Char('|'));
 }
 
 std::optional<int> ItemIdOfText(const QString& text, int first, int last)

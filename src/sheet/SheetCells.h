@@ -1,8 +1,11 @@
 #pragma once
-// Cells of a sheet as the savers read them back.
+// Cells of a sheet: the helpers the grid's events, the cell rules and the savers share.
+
+#include "platform/Database.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace tlm {
@@ -14,6 +17,32 @@ class FlexGrid;
 // the label is blank) and the column by its heading (row 0; its number when blank), and
 // selects the cell. The saver then writes nothing.
 void ReportUnstorableCell(FlexGrid& grid, int row, int col);
+
+// ---- The cell of the sheet in front --------------------------------------------------
+
+// The sheet grid of the sheet in front; nullptr when no sheet is open.
+FlexGrid* ActiveSheetGrid();
+// The number a cell text begins with (blanks skipped, 0 when it begins with none), and
+// the same rounded to a whole number, a half to the even one ("2.5" 2, "3.5" 4), held
+// within the 32-bit range.
+double CellNumber(const QString& text);
+std::int32_t CellWholeNumber(const QString& text);
+
+// The refusal: the cell gets gOldCellValue back and gCellValid becomes false.
+void RefuseCell(FlexGrid& grid, int row, int col);
+// The truncation question with limit n, asked when the untrimmed text of the cell has
+// more than n characters: Yes leaves its first n characters (gCellValid unchanged), No
+// refuses the cell. A text of n characters or fewer is left alone without a question.
+void AskTruncation(FlexGrid& grid, int row, int col, int limit);
+
+// Outside minimum..maximum: the range message, gOldCellValue back into the current cell
+// of grdForm, gCellValid false.
+void CheckValueRange(std::int16_t minimum, std::int32_t maximum, std::int32_t value);
+
+// The item rows of an MMC in the item table of the language in use.
+Recordset OpenItemRows(std::int16_t mmc);
+// Item texts first..last of the item rows (empty texts included), joined by "|".
+QString ItemList(Recordset& items, int first, int last);
 
 // The id of the applicable item row of the MMC being saved (gSaveItemRs) whose text is the
 // trimmed text, compared without regard to case, among the ids first to last; nothing for

@@ -3,9 +3,9 @@
 
 #include "sheet/SheetCombos.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCombosDetail.h"
 #include "sheet/frmChild.h"

@@ -3,12 +3,14 @@
 
 #include "sheet/frmChild.h"
 
-#include "app/MainState.h"
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/AppPaths.h"
+#include "core/DialogSupport.h"
+#include "core/MainFrame.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "sheet/SheetDispatch.h"
@@ -185,7 +187,7 @@ void frmChild::BringToFront()
 {
     if (ActiveSheet() == this)
         return;
-    if (mdiOmbri* main = mdiOmbri::Instance()) {
+    if (MainFrame* main = TheMainFrame()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             main->MdiArea()->setActiveSubWindow(sub);
     }
@@ -193,6 +195,20 @@ void frmChild::BringToFront()
 }
 
 // ---- Save --------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kTextSavedToFile = 6030;
+constexpr int kTextSavedAndSent = 6031;
+
+// The status bar's note that the save went through.
+void ShowSaved(int text)
+{
+    if (MainFrame* main = TheMainFrame())
+        main->ShowStatusMessage(GetLangText(text));
+}
+
+}  // namespace
 
 void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex)
 {
@@ -211,11 +227,13 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
 
     if (!gOnLine) {
         HideWaitMessage();
+        ShowSaved(kTextSavedToFile);
         if (mmc == 8455 && gResetRequired)
             ExcutetbrChildFunction(18);
         return;
     }
 
+    bool sent = false;
     QVector<int> sendList;
     if (mmc == 750)
         sendList = {899, 750};
@@ -238,11 +256,13 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
             HideWaitMessage();
             return;
         }
+        sent = true;
         if (mmc == 811 || mmc == 812 ||
             ((mmc == 830 || mmc == 8301 || mmc == 8455) && gResetRequired)) {
             gOnLine = false;
             LinkOff();
             HideWaitMessage();
+            ShowSaved(kTextSavedAndSent);
             return;
         }
         if (mmc == 315)
@@ -253,6 +273,7 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
         gSheetSent = true;
     }
     HideWaitMessage();
+    ShowSaved(sent ? kTextSavedAndSent : kTextSavedToFile);
 }
 
 // ---- Print ---------------------------------------------------------------------------------------
@@ -462,7 +483,7 @@ void frmChild::PasteCommand(std::int16_t mmc, std::int16_t groupIndex)
 
 void frmChild::HelpCommand(std::int16_t mmc)
 {
-    const QString path = mdiOmbri::HelpFilePath();
+    const QString path = HelpFilePath();
     bool opened = false;
     if (gHelpHook)
         opened = gHelpHook(path, mmc);

@@ -1,7 +1,7 @@
 #include "sheet/SheetLayout.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCombos.h"
 #include "sheet/SheetDispatch.h"

@@ -1,11 +1,12 @@
 // OpenMmcSheet: opens the sheet window of the item gCurItemIndex names.
 
-#include "app/MainState.h"
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/DialogSupport.h"
+#include "core/MainFrame.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/frmChild.h"
 
@@ -85,7 +86,7 @@ QVector<frmChild*> OpenSheets(QMdiArea* area)
 
 void OpenMmcSheet()
 {
-    mdiOmbri* main = mdiOmbri::Instance();
+    MainFrame* main = TheMainFrame();
     bool ok = false;
     const int index = gCurItemIndex.trimmed().toInt(&ok);
     if (!main || !ok || index < 0 || index >= gTreeItems.size()) {

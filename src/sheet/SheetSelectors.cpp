@@ -5,12 +5,12 @@
 
 #include "sheet/frmChild.h"
 
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
-#include "rules/CellRules.h"
+#include "sheet/SheetCells.h"
 #include "sheet/SheetCombos.h"
 #include "sheet/SheetCombosDetail.h"
 #include "sheet/SheetDispatch.h"

@@ -1,9 +1,8 @@
 #include "sheet/StationRows.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
-#include "print/PrintFile.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/mduSheet.h"
@@ -126,26 +125,6 @@ bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRo
         }
     }
     return true;
-}
-
-// ---- Print file -------------------------------------------------------------------------
-
-QString TenantOneNumber(Recordset& plan, qint64 port)
-{
-    plan.FindFirstKey(FirstColumnNumber, port);
-    if (plan.NoMatch())
-        return {};
-    return plan.IsNull(2) ? QString() : TrimBlanks(plan.Text(2));
-}
-
-QString StationTag(const QString& number)
-{
-    return QStringLiteral("(") + AlignRight(number, 4) + QStringLiteral(")");
-}
-
-QString TenantTag(int tenantIndex)
-{
-    return QStringLiteral("(") + GetLangText(8000) + QString::number(tenantIndex + 1) + QStringLiteral(") ");
 }
 
 }  // namespace tlm

@@ -1,8 +1,8 @@
 #pragma once
 // What the per-station sheets of the MMC ranges share: reading stored codes, ports and
-// texts for a sheet and turning cells back into stored values, the frame that walks a
-// per-station table along the grid's station rows, and the station label of the
-// print-file sections.
+// texts for a sheet and turning cells back into stored values, and the frame that walks a
+// per-station table along the grid's station rows. The station label of the print-file
+// sections is in print/PrintSection.h.
 
 #include "platform/Database.h"
 
@@ -68,16 +68,5 @@ void LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex,
 // table can't be opened or on the first failed write (that record's edit cancelled).
 using StationRowWriter = std::function<bool(Recordset& record, int row, const QVector<QVariant>& stored)>;
 bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRowWriter& set);
-
-// ---- Print file -------------------------------------------------------------------------
-
-// The trimmed tenant-1 number of the port in plan (table 724, moved to the port's row); ""
-// when it has no row for the port or the number is Null or blank.
-QString TenantOneNumber(Recordset& plan, qint64 port);
-// "(" + the number right-aligned in four characters + ")".
-QString StationTag(const QString& number);
-// The tenant heading of a print-file line: "(" + language text 8000 + the tenant number
-// (tenantIndex + 1) + ") ".
-QString TenantTag(int tenantIndex);
 
 }  // namespace tlm

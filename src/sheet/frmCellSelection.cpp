@@ -1,8 +1,8 @@
 #include "sheet/frmCellSelection.h"
 
-#include "app/DialogSupport.h"
-#include "app/mdiOmbri.h"
-#include "app/mduLogic.h"
+#include "core/DialogSupport.h"
+#include "core/MainFrame.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "sheet/mduSheet.h"
@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace tlm {
@@ -27,6 +28,8 @@ constexpr int kBelowPaneTopTwips = 1500;
 // Design size of the window, in twips.
 constexpr int kWidthTwips = 2400;
 constexpr int kHeightTwips = 2800;
+// Room the title bar takes beside the caption: the window's icon, its buttons, the edges.
+constexpr int kTitleBarRoomTwips = 1800;
 
 // Characters that go on to the list and leave the window open: ! " # $ & ( and digits.
 bool PassesToList(int keyAscii)
@@ -63,8 +66,12 @@ frmCellSelection::frmCellSelection(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lstCellItem);
 
+    // At least as wide as its caption with the title bar's icon and buttons beside it, so
+    // the caption isn't cut.
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    resize(FlexGridView::TwipsToPixels(kWidthTwips, dpi),
+    const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) +
+                           FlexGridView::TwipsToPixels(kTitleBarRoomTwips, dpi);
+    resize(std::max(FlexGridView::TwipsToPixels(kWidthTwips, dpi), titleWidth),
            FlexGridView::TwipsToPixels(kHeightTwips, dpi));
 }
 
@@ -139,7 +146,7 @@ void PlaceCellSelection(frmCellSelection* form)
 {
     if (!form)
         return;
-    mdiOmbri* main = mdiOmbri::Instance();
+    MainFrame* main = TheMainFrame();
     QWidget* pane = main ? main->TreePane() : nullptr;
     if (!pane) {
         CentreOnScreen(form);
@@ -157,7 +164,7 @@ QString AskCellSelection(const QStringList& entries)
     if (entries.isEmpty())
         return {};
     // Parented to the main window so it stays in front of it; unloaded when the call ends.
-    auto form = std::make_unique<frmCellSelection>(mdiOmbri::Instance());
+    auto form = std::make_unique<frmCellSelection>(MainWindow());
     form->lstCellItem->clear();
     form->lstCellItem->addItems(entries);
     PlaceCellSelection(form.get());

@@ -1,13 +1,13 @@
 #include "sheet/frmChild.h"
 
-#include "app/frmDispMsg.h"
-#include "app/frmDisplay.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/DialogSupport.h"
+#include "core/MainFrame.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
-#include "sheet/MmcRanges.h"
+#include "platform/OleColor.h"
 #include "sheet/SheetLayout.h"
 
 #if __has_include("sheet/GridEvents.h")
@@ -21,7 +21,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,7 +201,7 @@ QMdiSubWindow* SubWindowOf(const QWidget* sheet)
 // The open sheet that was in front most recently, leaving one out.
 frmChild* NextFrontSheet(const frmChild* leaving)
 {
-    mdiOmbri* main = mdiOmbri::Instance();
+    MainFrame* main = TheMainFrame();
     if (!main)
         return nullptr;
     const QList<QMdiSubWindow*> windows =
@@ -355,7 +354,7 @@ void frmChild::BuildControls()
     // Shortcuts: the window sees every key typed into its controls first.
     qApp->installEventFilter(this);
 
-    if (mdiOmbri* main = mdiOmbri::Instance()) {
+    if (MainFrame* main = TheMainFrame()) {
         connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
             if (sub && sub->widget() == this)
                 TakeSheetState(this);
@@ -365,9 +364,6 @@ void frmChild::BuildControls()
 
 void frmChild::SetUp()
 {
-    // The set-up steps and procedures of the ranges are in place before the first sheet
-    // is laid out (the call does nothing after the first time).
-    RegisterSheetRanges();
     sSettingUp = this;
     // The sheet in front until now keeps its state; this one owns it from here.
     TakeSheetState(this);
@@ -648,23 +644,28 @@ bool frmChild::eventFilter(QObject* watched, QEvent* event)
                 return true;
         }
         // A key event travels up to the parents of the widget it was typed into; the
-        // shortcut runs once, at its first stop inside this window.
+        // shortcut runs once, at its first stop inside this window. The key may well be
+        // let go while its command still runs (a box or a send waits for the user or the
+        // system), so the release that comes meanwhile doesn't end the press.
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool passedOn = event == m_lastShortcut && m_lastShortcutAt &&
-                              widget != m_lastShortcutAt && widget->isAncestorOf(m_lastShortcutAt);
+        const bool passedOn = event == m_shortcutPress.event && key->timestamp() == m_shortcutPress.timestamp &&
+                              m_shortcutPress.at && widget != m_shortcutPress.at &&
+                              widget->isAncestorOf(m_shortcutPress.at);
         if (passedOn) {
-            m_lastShortcutAt = widget;
+            m_shortcutPress.at = widget;
         } else if (widget == this || isAncestorOf(widget)) {
             const std::uint8_t command = ShortcutCommand(key->key(), key->modifiers());
             if (command != 0) {
-                m_lastShortcut = event;
-                m_lastShortcutAt = widget;
+                m_shortcutPress = {event, key->timestamp(), widget, true};
+                const QPointer<frmChild> self(this);
                 ExcutetbrChildFunction(command);
+                if (!self)
+                    return false;
+                m_shortcutPress.running = false;
             }
         }
-    } else if (event->type() == QEvent::KeyRelease) {
-        m_lastShortcut = nullptr;
-        m_lastShortcutAt = nullptr;
+    } else if (event->type() == QEvent::KeyRelease && !m_shortcutPress.running) {
+        m_shortcutPress = {};
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -703,6 +704,7 @@ void frmChild::Unload()
         if (frmChild* next = NextFrontSheet(this))
             TakeSheetState(next);
     }
+    emit Unloaded();
 }
 
 void frmChild::UnloadWindow()
@@ -721,7 +723,7 @@ frmChild* ActiveSheet()
 {
     if (sSettingUp)
         return sSettingUp;
-    mdiOmbri* main = mdiOmbri::Instance();
+    MainFrame* main = TheMainFrame();
     if (!main)
         return nullptr;
     QMdiSubWindow* sub = main->MdiArea()->activeSubWindow();
@@ -737,15 +739,6 @@ frmChild* ActiveSheet()
             return last;
     }
     return sub ? qobject_cast<frmChild*>(sub->widget()) : nullptr;
-}
-
-QString InputBox(const QString& prompt, const QString& title, QWidget* parent)
-{
-    if (gInputBoxHook)
-        return gInputBoxHook(prompt, title);
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &ok);
-    return ok ? text : QString();
 }
 
 }  // namespace tlm

@@ -20,6 +20,7 @@
 
 #include "sheet/mduSheet.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -137,6 +138,10 @@ public:
     void grdToll_KeyPressEdit(int row, int col, int& keyAscii);
     void grdToll_AfterEdit(int row, int col);
 
+signals:
+    // The window was unloaded: what shows this sheet elsewhere (its print preview) goes.
+    void Unloaded();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -182,8 +187,15 @@ private:
     KeptState m_kept;
     bool m_unloaded = false;
     bool m_unloading = false;
-    const QEvent* m_lastShortcut = nullptr;
-    QWidget* m_lastShortcutAt = nullptr;
+    // The key press whose shortcut ran last: the event, its time, the last widget it
+    // reached on its way up, and whether its command still runs.
+    struct ShortcutPress {
+        const QEvent* event = nullptr;
+        quint64 timestamp = 0;
+        QPointer<QWidget> at;
+        bool running = false;
+    };
+    ShortcutPress m_shortcutPress;
 };
 
 // Makes the sheet of the window the owner of the shared sheet state: the sheet that owned
@@ -201,12 +213,6 @@ public:
     SheetCloseWithoutAsking& operator=(const SheetCloseWithoutAsking&) = delete;
     static bool Active();
 };
-
-// Input box of the sheet commands and the opener: the text typed, "" for Cancel. When
-// gInputBoxHook is set it answers instead (tests set it and clear it afterwards).
-using InputBoxHook = std::function<QString(const QString& prompt, const QString& title)>;
-inline InputBoxHook gInputBoxHook;
-QString InputBox(const QString& prompt, const QString& title, QWidget* parent = nullptr);
 
 // Help of a sheet: opens the help file at the MMC as context. When gHelpHook is set it is
 // asked instead (returns whether the file opened).

@@ -1,9 +1,9 @@
 #include "sheet/frmDuplicate.h"
 
-#include "app/DialogSupport.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/DialogSupport.h"
+#include "core/MainFrame.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
@@ -59,7 +59,7 @@ QPointer<frmDuplicate> frmDuplicate::s_instance;
 frmDuplicate* frmDuplicate::Instance()
 {
     if (!s_instance)
-        s_instance = new frmDuplicate(mdiOmbri::Instance());
+        s_instance = new frmDuplicate(MainWindow());
     return s_instance;
 }
 

@@ -13,7 +13,7 @@
 // AskOverWriteDuplicates(), which shows the dialog modal when it lists a port, unloads it
 // and gives the answer.
 
-#include "mmc/720/DialPlan.h"
+#include "core/DialPlan.h"
 
 #include <QDialog>
 #include <QPointer>

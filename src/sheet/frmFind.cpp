@@ -1,7 +1,7 @@
 #include "sheet/frmFind.h"
 
-#include "app/DialogSupport.h"
-#include "app/mduLogic.h"
+#include "core/DialogSupport.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/frmChild.h"
 

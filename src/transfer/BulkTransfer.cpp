@@ -1,11 +1,11 @@
 #include "transfer/BulkTransfer.h"
 
-#include "app/CustomerFiles.h"
-#include "app/MainState.h"
-#include "app/Services.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/CustomerFiles.h"
+#include "core/MainFrame.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "link/Link.h"
 #include "platform/Database.h"
 #include "transfer/RecordCodec.h"
@@ -54,14 +54,12 @@ constexpr int kMaxListed = 12;
 
 void EnableMainWindow()
 {
-    if (mdiOmbri* main = mdiOmbri::Instance())
-        main->setEnabled(true);
+    SetMainWindowEnabled(true);
 }
 
 void DisableMainWindow()
 {
-    if (mdiOmbri* main = mdiOmbri::Instance())
-        main->setEnabled(false);
+    SetMainWindowEnabled(false);
 }
 
 void Inform(int textId)
@@ -264,7 +262,7 @@ bool KeepWhatArrived(const QStringList& notReceived)
                                                  QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
     }
     QMessageBox box(QMessageBox::Question, kProgramTitle, text, QMessageBox::Yes | QMessageBox::No,
-                    mdiOmbri::Instance());
+                    MainWindow());
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

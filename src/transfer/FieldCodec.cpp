@@ -1,6 +1,6 @@
 #include "transfer/FieldCodec.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "platform/LegacyText.h"
 
 #include <algorithm>

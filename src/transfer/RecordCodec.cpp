@@ -1,6 +1,6 @@
 #include "transfer/RecordCodec.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/LegacyText.h"
 #include "transfer/FieldCodec.h"

@@ -1,6 +1,6 @@
 #include "transfer/RecordDictionary.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "transfer/TableCodec.h"
 
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "sheet/frmChild.h"
 #include "transfer/RecordCodec.h"

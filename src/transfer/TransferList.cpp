@@ -1,7 +1,7 @@
 #include "transfer/TransferList.h"
 
-#include "app/Services.h"
-#include "app/mduLogic.h"
+#include "core/Services.h"
+#include "core/mduLogic.h"
 
 #include <QSet>
 

@@ -4,7 +4,7 @@
 // MMCs need, each with the line the progress list shows for it. One builder serves the
 // plain and the verified upload.
 
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 
 #include <QString>
 #include <QVector>

@@ -1,12 +1,12 @@
 #include "transfer/Verify.h"
 
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/MainState.h"
-#include "app/Services.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/AppPaths.h"
+#include "core/CustomerFiles.h"
+#include "core/MainFrame.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/LegacyText.h"
 #include "transfer/FieldCodec.h"
 #include "transfer/RecordCodec.h"
@@ -504,8 +504,7 @@ void VerifyRun::EndBlock()
         ResetTransferState();
         SetLockOutTimer(true);
     }
-    if (mdiOmbri* main = mdiOmbri::Instance())
-        main->setEnabled(true);
+    SetMainWindowEnabled(true);
 }
 
 void VerifyRun::FailurePath()
@@ -517,8 +516,7 @@ void VerifyRun::FailurePath()
         c.cmdCancel->setEnabled(true);
         c.cmdCancel->setText(kClose);
     }
-    if (mdiOmbri* main = mdiOmbri::Instance())
-        main->setEnabled(true);
+    SetMainWindowEnabled(true);
 }
 
 void VerifyRun::Run()

@@ -2,11 +2,11 @@
 
 #include "transfer/frmCard.h"
 
-#include "app/DialogSupport.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/DialogSupport.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 

@@ -1,11 +1,11 @@
 #include "transfer/frmCompare.h"
 
-#include "app/CustomerFiles.h"
-#include "app/DialogSupport.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/CustomerFiles.h"
+#include "core/DialogSupport.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

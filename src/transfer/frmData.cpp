@@ -2,10 +2,11 @@
 
 #include "transfer/frmData.h"
 
-#include "app/CustomerFiles.h"
-#include "app/DialogSupport.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/CustomerFiles.h"
+#include "core/DialogSupport.h"
+#include "core/SecretColumns.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
@@ -78,6 +79,11 @@ QStringList ExtraKeyColumns(int mmc)
     case 999: return {QStringLiteral("CABINET_NO"), QStringLiteral("SLOT_NO")};
     default: return {};
     }
+}
+
+quint64 CellKey(int row, int col)
+{
+    return (quint64(quint32(row)) << 32) | quint32(col);
 }
 
 // The path of the database of a side: 0 the customer file, 1 the work database.
@@ -222,10 +228,13 @@ std::int32_t frmData::LoadTableGrid(std::uint8_t index)
     const int fields = rs.FieldCount();
     grid->SetCols(fields + 1);
     grid->SetColWidth(0, 500);
+    QVector<bool> secret(fields);
     for (int i = 0; i < fields; ++i) {
         grid->SetTextMatrix(0, i + 1, rs.FieldName(i));
         grid->SetColWidth(i + 1, 1000);
+        secret[i] = IsSecretColumn(rs.FieldName(i));
     }
+    m_secrets[index].clear();
     if (rs.IsEmpty())
         return 0;
     grid->SetRows(rs.RecordCount() + 1);
@@ -233,11 +242,23 @@ std::int32_t frmData::LoadTableGrid(std::uint8_t index)
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++k) {
         grid->SetTextMatrix(k + 1, 0, QString::number(k + 1));
         for (int j = 0; j < fields; ++j) {
-            if (!rs.IsNull(j))
+            if (rs.IsNull(j))
+                continue;
+            if (secret[j]) {
+                grid->SetTextMatrix(k + 1, j + 1, SecretMark(rs.Text(j)));
+                m_secrets[index].insert(CellKey(k + 1, j + 1), rs.Text(j));
+            } else {
                 grid->SetTextMatrix(k + 1, j + 1, rs.Text(j));
+            }
         }
     }
     return 0;
+}
+
+QString frmData::CellValue(int index, int row, int col) const
+{
+    const auto secret = m_secrets[index].constFind(CellKey(row, col));
+    return secret != m_secrets[index].constEnd() ? *secret : m_grid[index]->TextMatrix(row, col);
 }
 
 bool frmData::IsKeyColumn(const QString& name) const
@@ -312,23 +333,23 @@ void frmData::Pass(int from, int to)
     // The first row of `to` for each combination of key texts (compared exactly), so a
     // row of `from` finds the topmost row with the same keys without walking them all.
     QHash<QStringList, int> firstRowOfKeys;
-    const auto keyTexts = [&keys](const FlexGrid* grid, int row, bool own) {
+    const auto keyTexts = [this, &keys](int side, int row, bool own) {
         QStringList texts;
         texts.reserve(keys.size());
         for (const ColumnPair& key : keys)
-            texts << grid->TextMatrix(row, own ? key.column : key.other_column);
+            texts << CellValue(side, row, own ? key.column : key.other_column);
         return texts;
     };
     if (byKey) {
         // Bottom to top: the topmost row of equal keys is inserted last and stays.
         for (int r = b->Rows() - 1; r >= 1; --r)
-            firstRowOfKeys.insert(keyTexts(b, r, false), r);
+            firstRowOfKeys.insert(keyTexts(to, r, false), r);
     }
 
     for (int i = 1; i < a->Rows(); ++i) {
         int j = 0;
         if (byKey)
-            j = firstRowOfKeys.value(keyTexts(a, i, true), 0);
+            j = firstRowOfKeys.value(keyTexts(from, i, true), 0);
         else if (i < b->Rows())
             j = i;
         if (j != 0) {
@@ -337,7 +358,7 @@ void frmData::Pass(int from, int to)
             for (const ColumnPair& other : m_others[from]) {
                 if (other.other_column == 0)
                     continue;
-                const bool same = a->TextMatrix(i, other.column) == b->TextMatrix(j, other.other_column);
+                const bool same = CellValue(from, i, other.column) == CellValue(to, j, other.other_column);
                 mark(j, other.other_column, same ? kSame : kModified);
             }
         }

@@ -5,9 +5,13 @@
 // Per side, two search options and four arrows move the current cell to the next marked
 // cell. The window only reads: nothing in it writes to a database.
 //
+// A column that holds a secret (SecretColumns.h) shows the mark in its cells; the values
+// themselves are compared, out of sight.
+//
 // The verification result list opens it with ShowTableCompare; the list's window stays
 // disabled while the comparison is open and is enabled again when it closes.
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QVector>
@@ -85,6 +89,9 @@ private:
     void Search(int index, Arrow arrow);
     void Pass(int from, int to);
     void LayoutControls();
+    // The value of a data cell as compared: the stored secret of a marked cell, else the
+    // cell's text.
+    QString CellValue(int index, int row, int col) const;
 
     FlexGrid* m_grid[2] = {};
     FlexGridView* m_view[2] = {};
@@ -101,6 +108,8 @@ private:
     QVector<ColumnPair> m_keys[2];
     QVector<ColumnPair> m_others[2];
     QVector<std::uint8_t> m_states[2];
+    // Per side, the stored values behind the marks of secret cells, by row << 32 | column.
+    QHash<quint64, QString> m_secrets[2];
     QPointer<QWidget> m_opener;
     bool m_centred = false;
 };

@@ -1,9 +1,9 @@
 #include "transfer/frmLoad.h"
 
-#include "app/DialogSupport.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/DialogSupport.h"
+#include "core/MainFrame.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "link/Link.h"
 #include "transfer/TransferList.h"
 
@@ -118,8 +118,7 @@ void frmLoad::Unload()
         window->hide();
         window->deleteLater();
     }
-    if (mdiOmbri* main = mdiOmbri::Instance())
-        main->setEnabled(true);
+    SetMainWindowEnabled(true);
 }
 
 frmLoad::frmLoad() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool)

@@ -1,11 +1,11 @@
 #include "transfer/frmSelectItem.h"
 
-#include "app/DialogSupport.h"
-#include "app/MmcTree.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/DialogSupport.h"
+#include "core/Services.h"
+#include "core/TreeItems.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 #include "transfer/BulkTransfer.h"
 #include "transfer/TransferList.h"
 

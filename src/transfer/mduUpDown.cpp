@@ -4,10 +4,10 @@
 // don't all fit their fields is not sent. Every failure is told to the user, but those of a
 // bulk download, which goes through its DownloadDecoding and names them at its end.
 
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "transfer/RecordCodec.h"
 

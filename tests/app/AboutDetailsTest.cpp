@@ -3,7 +3,7 @@
 
 #include "app/frmAbout.h"
 #include "app/frmDetails.h"
-#include "app/mduStartUp.h"
+#include "core/mduStartUp.h"
 #include "platform/Settings.h"
 #include "support/AppFixture.h"
 

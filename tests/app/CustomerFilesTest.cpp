@@ -1,8 +1,9 @@
 // The file dialog behind File New and File Open, and the copy of a template into a file.
 
-#include "app/CustomerFiles.h"
+#include "app/DatabaseFileDialog.h"
 #include "app/frmNewPW.h"
 #include "app/frmPW.h"
+#include "core/CustomerFiles.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
 

@@ -2,8 +2,8 @@
 // box, OK, Default and Close, and what reaches the settings.
 
 #include "app/frmDisplay.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "mmc/TablesSheetFixture.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"

@@ -3,11 +3,13 @@
 // are refused by name, a stored passcode record that can't be checked quickly is refused
 // at once, and a passcode replaced in a file leaves no clear copy in it.
 
-#include "app/CustomerFiles.h"
-#include "app/DbInfo.h"
+#include "app/DatabaseFileDialog.h"
 #include "app/frmPW.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
+#include "support/SaveCutShort.h"
 
 #include <QCryptographicHash>
 #include <QDialog>
@@ -17,11 +19,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tlm::test {
 namespace {
@@ -268,31 +266,6 @@ TEST_F(FileChecksTest, HeaderValuesAtTheEdgesOfTheirRangesOpen)
 
 // ---- A save cut short ------------------------------------------------------------------------
 
-// A child process opens the file as the program does, starts a save's transaction, rewrites
-// the numbering plan and the header, and is killed before it commits. Its cache holds one
-// page, so the uncommitted pages reach the file itself: only the journal beside it can
-// bring the last saved state back.
-void KillInsideASave(const QString& path)
-{
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Database db;
-        bool ok = db.Open(path) && db.Execute(QStringLiteral("PRAGMA cache_size = 1")) &&
-                  db.BeginTransaction() && db.Execute(QStringLiteral("DELETE FROM \"724\"")) &&
-                  db.Execute(QStringLiteral("UPDATE db_info SET major = 250"));
-        for (int port = 0; ok && port < 3000; ++port)
-            ok = db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (?, 1, ?, '')"),
-                            {port, QString(40, QLatin1Char('x'))});
-        if (ok)
-            ::kill(::getpid(), SIGKILL);
-        ::_exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save did not run";
-}
-
 TEST_F(FileChecksTest, FileKilledInsideASaveOpensInItsLastSavedState)
 {
     for (const bool transfer : {false, true}) {
@@ -354,6 +327,45 @@ TEST_F(FileChecksTest, EmptyJournalLeavesTheFileUntouched)
     gDbPath = path;
     frmPW dialog;
     EXPECT_TRUE(dialog.PrepareOffLine()) << qPrintable(dialog.RefusalText());
+}
+
+// A save killed before it wrote a page of the file leaves its journal with a zeroed header,
+// which SQLite never plays back and never removes: File Open removes it and opens the file
+// as it was. A journal of a save still running in another connection stays.
+TEST_F(FileChecksTest, AJournalThatIsNotHotIsRemovedWhenTheFileIsOpened)
+{
+    const QString path = TemplateFile(QStringLiteral("left.tlm"));
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(path));
+        ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (1, 5, '2001', '')")));
+        ASSERT_TRUE(db.Execute(QStringLiteral("UPDATE db_info SET passcode = ?"), {HashPasscode(QStringLiteral("42"))}));
+    }
+    const QString journal = path + QStringLiteral("-journal");
+    {
+        Database writer;   // another connection in the middle of a save
+        ASSERT_TRUE(writer.Open(path));
+        ASSERT_TRUE(writer.BeginTransaction());
+        ASSERT_TRUE(writer.Execute(QStringLiteral("UPDATE \"724\" SET tenant2_no = '9'")));
+        ASSERT_TRUE(QFileInfo::exists(journal));
+        EXPECT_TRUE(RecoverInterruptedSave(path));
+        EXPECT_TRUE(QFileInfo::exists(journal));
+        ASSERT_TRUE(writer.Rollback());
+    }
+    ASSERT_FALSE(QFileInfo::exists(journal));
+    const QByteArray lastSaved = Digest(path);
+    {
+        QFile debris(journal);
+        ASSERT_TRUE(debris.open(QIODevice::WriteOnly));
+        debris.write(QByteArray(512, '\0') + QByteArray(4096, '\x5A'));
+    }
+    const QStringList seen = OpenThroughFileOpen(path, QStringLiteral("42"));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("tlm::frmPW")});
+    EXPECT_EQ(gMainState, 2);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(PlanRows(gCustomerDb), QStringList{QStringLiteral("1/5/2001")});
+    gCustomerDb.Close();
+    EXPECT_EQ(Digest(path), lastSaved);
 }
 
 // ---- Stored passcode records -------------------------------------------------------------

@@ -1,13 +1,13 @@
 // The start dialog: the "/mode:" switch, the preselected user mode, the model name, and
 // what OK and Cancel leave behind.
-#include "app/AppPaths.h"
-#include "app/ReferenceDatabases.h"
 #include "app/frmStart.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/AppPaths.h"
+#include "core/ReferenceDatabases.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "platform/Settings.h"
 
 #include <gtest/gtest.h>
@@ -124,12 +124,14 @@ protected:
     std::uint8_t m_userMode = 0;
 };
 
-TEST_F(FrmStartTest, ShowsItsFixedTexts)
+TEST_F(FrmStartTest, ShowsItsFixedTextsAndTheLatestVersion)
 {
+    // The version is the newest that version_info lists, as File New offers it.
+    InstallReferenceDatabases();
     frmStart dialog(QStringLiteral(""));
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(dialog.Label1[1]->text(), "Tarrowline K70");
-    EXPECT_EQ(dialog.Label1[0]->text(), "V3.05  2004.10.30");
+    EXPECT_EQ(dialog.Label1[0]->text(), "V3.06  2004.10.30");
     ASSERT_EQ(dialog.cboUser->count(), 2);
     EXPECT_EQ(dialog.cboUser->itemText(0), "SUPER");
     EXPECT_EQ(dialog.cboUser->itemText(1), "ADMIN");

@@ -1,11 +1,12 @@
 // The program's work files that a run cut short leaves beside customer files, and the
 // permissions of a customer file that a new one replaces.
 
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/DbInfo.h"
+#include "app/DatabaseFileDialog.h"
 #include "app/frmNewPW.h"
 #include "app/frmPW.h"
+#include "core/AppPaths.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
 

@@ -1,10 +1,10 @@
 // The four main window states: menus, toolbar, tree pane and status panels by state and
 // user mode, the sheets closed on every switch, and the idle timers of the link.
 
-#include "app/MainState.h"
 #include "app/MmcTree.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
+#include "core/MainState.h"
+#include "core/mduDefine.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
 

@@ -1,14 +1,15 @@
 // The main window: its layout after load, the commands of its menus and toolbar, the
 // command line, the language change, the tree pane and quitting.
 
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/MainState.h"
+#include "app/DatabaseFileDialog.h"
+#include "core/AppPaths.h"
+#include "core/CustomerFiles.h"
+#include "core/MainState.h"
 #include "app/MmcTree.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/LinkSettings.h"
 #include "platform/Settings.h"
 #include "mmc/TablesSheetFixture.h"

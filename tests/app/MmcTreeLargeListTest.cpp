@@ -1,10 +1,10 @@
 // Item lists longer than a byte can count: the list builder keeps every row with its
 // index, and the tree opens the items past index 255 as it opens the first ones.
 
-#include "app/MainState.h"
 #include "app/MmcTree.h"
 #include "app/mdiOmbri.h"
-#include "app/mduStartUp.h"
+#include "core/MainState.h"
+#include "core/mduStartUp.h"
 #include "platform/Database.h"
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"

@@ -3,8 +3,8 @@
 
 #include "app/MmcTree.h"
 #include "app/mdiOmbri.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "support/AppFixture.h"
 
 #include <QLabel>

@@ -1,11 +1,11 @@
 // The new-database dialog and the first numbering plan of a new file.
 
-#include "app/CustomerFiles.h"
-#include "app/DbInfo.h"
 #include "app/frmNewPW.h"
 #include "app/frmUpgrade.h"
-#include "app/mduDefine.h"
-#include "app/mduStartUp.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
+#include "core/mduDefine.h"
+#include "core/mduStartUp.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>
@@ -386,10 +386,11 @@ TEST_F(NewDatabaseTest, LatestVersionMakesTheFileWithItsHeaderAndPlan)
         Fill(dialog, c.country, c.model, QStringLiteral(" 12 "), QStringLiteral("12"));
         AnswerBoxes({QMessageBox::Yes});   // the latest version
         dialog.cmdOk_Click();
-        EXPECT_TRUE(BoxShown(2396));
+        ASSERT_FALSE(Boxes().isEmpty());
+        EXPECT_EQ(Boxes().back().text, Lang(2396).arg(QStringLiteral("V3.06")));
         EXPECT_FALSE(BoxShown(2418));
 
-        EXPECT_EQ(gDbVersion, 305);
+        EXPECT_EQ(gDbVersion, 306);
         EXPECT_EQ(gSystemKind, c.kind);
         EXPECT_EQ(gCountryId, c.countryId);
         EXPECT_EQ(gWbsType, c.wbsType);
@@ -408,7 +409,7 @@ TEST_F(NewDatabaseTest, LatestVersionMakesTheFileWithItsHeaderAndPlan)
         EXPECT_EQ(header.Int(QStringLiteral("country_id")), c.countryId);
         EXPECT_EQ(header.Text(QStringLiteral("country")), c.country);
         EXPECT_EQ(header.Int(QStringLiteral("major")), 3);
-        EXPECT_EQ(header.Int(QStringLiteral("minor")), 5);
+        EXPECT_EQ(header.Int(QStringLiteral("minor")), 6);
         const QString stored = header.Text(QStringLiteral("passcode"));
         EXPECT_FALSE(stored.contains(QStringLiteral("12")) && stored.size() <= 4);
         EXPECT_TRUE(VerifyPasscode(stored, QStringLiteral("12")));
@@ -461,7 +462,7 @@ TEST_F(NewDatabaseTest, FailedStepAfterTheCopyLeavesNoFileBehind)
     {
         Database ref;
         ASSERT_TRUE(ref.Open(QDir(InstallPath()).filePath(QStringLiteral("DB_K70P/SheetInfo.mdb"))));
-        ASSERT_TRUE(ref.Execute(QStringLiteral("DELETE FROM version_info WHERE current = 305")));
+        ASSERT_TRUE(ref.Execute(QStringLiteral("DELETE FROM version_info WHERE current = 200")));
     }
     QFile old(gDbPath);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -472,7 +473,12 @@ TEST_F(NewDatabaseTest, FailedStepAfterTheCopyLeavesNoFileBehind)
 
     frmNewPW dialog;
     Fill(dialog, QStringLiteral("USA"), 0, QStringLiteral("5"), QStringLiteral("5"));
-    AnswerBoxes({QMessageBox::Yes});
+    // A version text that names no version keeps 200, whose row is gone.
+    AnswerBoxes({QMessageBox::No});
+    OnVersionChoice([](frmUpgrade* upgrade) {
+        upgrade->cboVersion->setEditText(QStringLiteral("none"));
+        upgrade->cmdButtons_Click(0);
+    });
     dialog.cmdOk_Click();
 
     EXPECT_TRUE(BoxShown(2418));

@@ -1,10 +1,10 @@
 // Passcodes of customer files and the off-line opening of a file through frmPW.
 
-#include "app/CustomerFiles.h"
-#include "app/DbInfo.h"
 #include "app/frmPW.h"
 #include "app/frmUpgrade.h"
-#include "app/mduStartUp.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
+#include "core/mduStartUp.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
 

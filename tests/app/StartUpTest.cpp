@@ -1,9 +1,9 @@
 // Start procedure: instance lock, first-run defaults and the reading of the display and
 // link settings.
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "app/frmStart.h"
 #include "platform/Settings.h"
 

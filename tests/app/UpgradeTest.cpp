@@ -1,8 +1,8 @@
 // The data version choice (frmUpgrade) and the version fields of db_info.
 
-#include "app/CustomerFiles.h"
-#include "app/DbInfo.h"
 #include "app/frmUpgrade.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
 #include "support/AppFixture.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // The wait box: its lines, progress bar, Cancel button, the main window it locks, and
 // the bulk-transfer modes in which it stays away.
-#include "app/frmDispMsg.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
 
 #include <gtest/gtest.h>
 

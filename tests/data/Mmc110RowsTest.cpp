@@ -4,8 +4,8 @@
 // columns and the edit rules of every column a user may change; then the texts the print lines
 // pad to fixed widths, the default texts, and the table 1101 of the templates.
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "ReferenceRowsFixture.h"
 

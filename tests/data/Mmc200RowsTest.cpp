@@ -4,8 +4,8 @@
 // columns, the edit rules of the columns a user may type into, and the texts the print file
 // pads to fixed widths.
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "ReferenceRowsFixture.h"
 

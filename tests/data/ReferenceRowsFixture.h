@@ -3,8 +3,8 @@
 // installed, the data (country, system kind, version) the rows are read for, and the first
 // applicable row of an MMC as the sheet frame picks it.
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // can be edited has a KeyPressEdit row wherever it is in the tree (without one its cells
 // take no key), and the rows read as the rules read them.
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
 #include "platform/Database.h"
 #include "ReferenceRowsFixture.h"
 #include "sheet/MmcRanges.h"

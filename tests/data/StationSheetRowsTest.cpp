@@ -3,8 +3,8 @@
 // the line types that give it its station rows, the item lists of its coded columns and the
 // edit rules of the columns a user may type into.
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "ReferenceRowsFixture.h"
 

@@ -4,8 +4,8 @@
 // version and country, in TREE_TEXT or in the record maps, and the ids the link names stand
 // where it names them.
 
-#include "app/MmcTree.h"
-#include "app/mduDefine.h"
+#include "core/TreeItems.h"
+#include "core/mduDefine.h"
 #include "support/AppFixture.h"
 #include "transfer/TransferList.h"
 

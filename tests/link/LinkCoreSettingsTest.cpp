@@ -1,7 +1,7 @@
 // The link's settings: defaults, values set by the user, and the timer scale.
 
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/LinkSettings.h"
 #include "support/AppFixture.h"
 

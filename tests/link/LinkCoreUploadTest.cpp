@@ -1,7 +1,7 @@
 // How an upload image is cut into blocks: whole short records per block, long records in
 // parts counted down to 0, and the last block of each generation.
 
-#include "app/Services.h"
+#include "core/Services.h"
 #include "link/Link.h"
 
 #include <gtest/gtest.h>

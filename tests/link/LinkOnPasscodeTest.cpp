@@ -2,9 +2,9 @@
 // the expected passcode comes from, and a refused passcode. The log-in with its exchanges
 // runs against the simulator (LinkOnSimTest).
 
-#include "app/CustomerFiles.h"
 #include "app/frmPW.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/mduDefine.h"
 #include "link/LinkOnOff.h"
 #include "support/AppFixture.h"
 
@@ -111,6 +111,33 @@ TEST_F(LinkOnPasscodeTest, ExpectedPasscodeIsTheSystemsInMemoryOrTheTenants)
     admin.PrepareOnLine();
     EXPECT_TRUE(Refused(admin, QStringLiteral("4711")));
     EXPECT_TRUE(Refused(admin, QStringLiteral("1111")));
+}
+
+TEST_F(LinkOnPasscodeTest, CaptionNamesThePasscodeAskedFor)
+{
+    struct Case {
+        bool onLine;
+        std::uint8_t transferMode;
+        std::uint8_t userMode;
+        int caption;
+    };
+    const Case cases[] = {
+        {true, 0, SUPER, 380},    // the system's passcode
+        {true, 0, ADMIN, 385},    // the tenant passcode of table 201
+        {true, 2, ADMIN, 380},    // a file to download into: as every transfer
+        {false, 0, SUPER, 381},   // the file's passcode
+        {false, 0, ADMIN, 381},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.onLine << " " << int(c.transferMode) << " " << int(c.userMode));
+        gOnLine = c.onLine;
+        gTransferMode = c.transferMode;
+        gUserMode = c.userMode;
+        frmPW dialog;
+        EXPECT_EQ(dialog.windowTitle(), Lang(c.caption));
+    }
+    gTransferMode = 0;
+    EXPECT_EQ(Lang(385), QStringLiteral("Tenant Passcode"));
 }
 
 TEST_F(LinkOnPasscodeTest, CancelEndsTheLink)

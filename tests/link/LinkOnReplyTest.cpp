@@ -1,9 +1,9 @@
 // The evaluation of the system's link messages (system kinds, system information, refusals,
 // forced log-off), the other-user question, the read lists and the idle lock-out.
 
-#include "app/CustomerFiles.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
 #include "link/Link.h"
 #include "link/LinkOnOff.h"
 #include "link/Supervision.h"

@@ -4,19 +4,20 @@
 // busy answers. Every wait runs on scaled-down timers, and a watchdog ends the run should
 // anything hang.
 
-#include "app/CustomerFiles.h"
-#include "app/MainState.h"
+#include "core/CustomerFiles.h"
+#include "core/MainState.h"
 #include "app/MmcTree.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "app/frmPW.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"
 #include "link/LinkOnOff.h"
 #include "link/LinkSettings.h"
 #include "link/Supervision.h"
+#include "print/frmReport.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
 #include "support/SimLink.h"
@@ -142,6 +143,17 @@ protected:
         });
         m_window->LinkMenuClick(0);
         m_dialogSeen = watcher.Seen().contains(QStringLiteral("tlm::frmPW"));
+    }
+
+    // The customer file opened off-line, behind its empty passcode.
+    void OpenOffLine(const QString& path)
+    {
+        gDbPath = path;
+        ModalWatcher open([](QWidget* modal) {
+            if (auto* dialog = qobject_cast<frmPW*>(modal))
+                QTimer::singleShot(0, dialog, [dialog] { dialog->cmdOk_Click(); });
+        });
+        ShowPasscodeDialog(m_window);
     }
 
     // Opens the MMC sheet of the tree item of mmc.
@@ -334,6 +346,36 @@ TEST_F(LinkOnSimTest, AdminLogInEndsWhenTheSystemOpensNoMmc)
     EXPECT_EQ(LinkPort::Instance().TcpState(), TCP_STATE_CLOSED);
 }
 
+// The report window shows what the open file holds: it goes when the file does, on File
+// Close (before another file is opened) and when the link puts the system's data in its
+// place.
+TEST_F(LinkOnSimTest, TheReportWindowGoesWithItsFile)
+{
+    Watchdog watchdog(std::chrono::seconds(90));
+    const QString path = SimProcess::MakeCustomerFile(UserDir(), QStringLiteral("customer.tlm"));
+    ASSERT_FALSE(path.isEmpty());
+    StartLan();
+    for (const char* way : {"File Close", "On-Line"}) {
+        SCOPED_TRACE(way);
+        OpenOffLine(path);
+        ASSERT_EQ(gMainState, 2);
+        m_window->ReportMenuClick(1, 0);   // Extension List
+        ASSERT_NE(frmReport::Existing(), nullptr);
+        ASSERT_TRUE(frmReport::Existing()->isVisible());
+
+        if (QByteArray(way) == "File Close") {
+            m_window->FileMenuClick(2);
+        } else {
+            OnLine({kPasscode});
+            ASSERT_EQ(gMainState, 4) << qPrintable(m_sim.Log());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!frmReport::Existing() || !frmReport::Existing()->isVisible());
+        if (gOnLine)
+            m_window->LinkMenuClick(1);
+    }
+}
+
 // Going on-line from an open customer file puts the work database in its place; when the
 // link or the log-in does not come through, the file is open again as it was.
 TEST_F(LinkOnSimTest, OnLineThatDoesNotComeThroughGivesTheOpenFileBack)
@@ -359,15 +401,7 @@ TEST_F(LinkOnSimTest, OnLineThatDoesNotComeThroughGivesTheOpenFileBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The file opened off-line, behind its empty passcode.
-        gDbPath = path;
-        {
-            ModalWatcher open([](QWidget* modal) {
-                if (auto* dialog = qobject_cast<frmPW*>(modal))
-                    QTimer::singleShot(0, dialog, [dialog] { dialog->cmdOk_Click(); });
-            });
-            ShowPasscodeDialog(m_window);
-        }
+        OpenOffLine(path);
         ASSERT_EQ(gMainState, 2);
         ASSERT_EQ(gCustomerDb.Path(), path);
         const QVector<TreeItem> tree = gTreeItems;

@@ -4,13 +4,13 @@
 // a pty made for the check is listed and a link on goes through it (with TLM_SNAP_DIR set,
 // under a real display, the dialog is saved as a picture).
 
-#include "app/AppPaths.h"
-#include "app/Services.h"
 #include "app/frmPW.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/AppPaths.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"
 #include "link/LinkOnOff.h"
 #include "link/LinkSettings.h"
@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,6 +226,40 @@ TEST_F(LinkSetupDevicesTest, TheCommLogSwitchStoresTheSettingAndShowsWhereTheLog
     EXPECT_FALSE(gCommLogOn);
 }
 
+// The set-up's labels follow the link kind chosen: the site and its number or address
+// for a modem or LAN link only, the hint on dialled numbers for the modem; beside the log
+// switch, the links the log is written for (a LAN link writes none).
+TEST_F(LinkSetupDevicesTest, LabelsFollowTheLinkKind)
+{
+    ASSERT_TRUE(gLinkInfoDb.Execute(QStringLiteral(
+        "INSERT INTO comm_info (address, port, kind) VALUES ('Head office', '10.0.0.5', 1)")));
+    gIpAddr = QStringLiteral("10.0.0.5");
+    frmLink dialog;
+    dialog.show();
+    EXPECT_TRUE(dialog.lblCommLogNote->isVisible());
+    EXPECT_EQ(dialog.lblCommLogNote->text(), Lang(2509));
+    struct Case {
+        int kind;
+        bool site;         // Site and its number or address usable
+        int numberLabel;   // text of the number's label
+        bool modemHint;
+    };
+    // LAN first: leaving it, its "IP Address" doesn't stay behind.
+    const Case cases[] = {{2, true, 216, false}, {0, false, 210, false}, {1, true, 210, true}, {2, true, 216, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        dialog.optLink[c.kind]->click();
+        EXPECT_EQ(dialog.Label3->isEnabled(), c.site);
+        EXPECT_EQ(dialog.lblAddr->isEnabled(), c.site);
+        EXPECT_EQ(dialog.Label4->isEnabled(), c.site);
+        EXPECT_EQ(dialog.lblTel->isEnabled(), c.site);
+        EXPECT_EQ(dialog.Label4->text(), Lang(c.numberLabel));
+        EXPECT_EQ(dialog.Label5[0]->isVisible(), c.modemHint);
+        EXPECT_EQ(dialog.Label5[1]->isVisible(), c.modemHint);
+    }
+    gIpAddr.clear();
+}
+
 TEST_F(LinkSetupDevicesTest, CloseAsksWhenTheDeviceOrTheLogSwitchChanged)
 {
     struct Case {
@@ -286,24 +321,6 @@ TEST_F(LinkSetupDevicesTest, APtyMadeForTheCheckIsListedAndALinkOnGoesThroughIt)
     gLinkKind = 2;
     auto* window = new mdiOmbri();
     window->show();
-
-    {
-        frmLink dialog(window);
-        dialog.show();
-        dialog.optLink[0]->click();
-        dialog.cboPort->setCurrentIndex(2);
-        EXPECT_EQ(dialog.ChosenDevice(), sim.ToolDevice());
-        EXPECT_EQ(dialog.cboDevice->currentText(), sim.ToolDevice() + QStringLiteral("  ") + Lang(2501));
-        Snap(QStringLiteral("link-setup-pty"));
-        dialog.cboDevice->showPopup();
-        Snap(QStringLiteral("link-setup-devices"));
-        dialog.cboDevice->hidePopup();
-        dialog.cmdOk_Click();
-    }
-    EXPECT_EQ(gLinkKind, 0);
-    EXPECT_EQ(gComPort, 3);
-    EXPECT_EQ(SerialDevicePath(3), sim.ToolDevice());
-
     ModalWatcher watcher([passcode](QWidget* modal) {
         if (auto* dialog = qobject_cast<frmPW*>(modal)) {
             QTimer::singleShot(0, dialog, [dialog, passcode] {
@@ -312,14 +329,46 @@ TEST_F(LinkSetupDevicesTest, APtyMadeForTheCheckIsListedAndALinkOnGoesThroughIt)
             });
         }
     });
-    window->LinkMenuClick(0);
-    EXPECT_EQ(gMainState, 4) << qPrintable(sim.Log());
-    EXPECT_TRUE(gOnLine);
-    EXPECT_EQ(LinkPort::Instance().Serial().Device(), sim.ToolDevice());
-    Snap(QStringLiteral("linked-through-pty"));
-    window->LinkMenuClick(1);
-    EXPECT_FALSE(gOnLine);
-    EXPECT_FALSE(LinkPort::Instance().IsSerialOpen());
+
+    // The log switch holds from the link on that follows the set-up's OK: on, the serial
+    // link writes its log; off, it writes none.
+    for (const bool log : {true, false}) {
+        SCOPED_TRACE(log ? "log on" : "log off");
+        QFile::remove(CommLogPath());
+        {
+            frmLink dialog(window);
+            dialog.show();
+            dialog.optLink[0]->click();
+            dialog.cboPort->setCurrentIndex(2);
+            dialog.chkCommLog->setChecked(log);
+            EXPECT_EQ(dialog.ChosenDevice(), sim.ToolDevice());
+            EXPECT_EQ(dialog.cboDevice->currentText(), sim.ToolDevice() + QStringLiteral("  ") + Lang(2501));
+            if (log) {
+                Snap(QStringLiteral("link-setup-pty"));
+                dialog.cboDevice->showPopup();
+                Snap(QStringLiteral("link-setup-devices"));
+                dialog.cboDevice->hidePopup();
+            }
+            dialog.cmdOk_Click();
+        }
+        EXPECT_EQ(gLinkKind, 0);
+        EXPECT_EQ(gComPort, 3);
+        EXPECT_EQ(SerialDevicePath(3), sim.ToolDevice());
+
+        window->LinkMenuClick(0);
+        EXPECT_EQ(gMainState, 4) << qPrintable(sim.Log());
+        EXPECT_TRUE(gOnLine);
+        EXPECT_EQ(LinkPort::Instance().Serial().Device(), sim.ToolDevice());
+        if (log)
+            Snap(QStringLiteral("linked-through-pty"));
+        window->LinkMenuClick(1);
+        EXPECT_FALSE(gOnLine);
+        EXPECT_FALSE(LinkPort::Instance().IsSerialOpen());
+        QFile file(CommLogPath());
+        EXPECT_EQ(file.exists(), log);
+        if (log && file.open(QIODevice::ReadOnly))
+            EXPECT_TRUE(file.readAll().contains(")S : 05 "));  // the bid the link began with
+    }
     delete window;
     ForgetLinkedSystemPasscode();
 }

@@ -2,13 +2,13 @@
 // an apostrophe included), the list and new-site edits, add, delete, find, update, and what
 // OK and Close store.
 
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/DialogSupport.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/SiteBook.h"
 #include "link/frmLink.h"
 #include "platform/FlexGrid.h"
-#include "sheet/frmChild.h"
 #include "support/AppFixture.h"
 
 #include <QComboBox>

@@ -4,10 +4,10 @@
 // RTS state is read as the transport asked for it, and the carrier through the transport's
 // stand-in for the line.
 
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"
 #include "link/LinkOnOff.h"
 #include "link/LinkSettings.h"

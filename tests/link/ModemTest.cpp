@@ -2,10 +2,10 @@
 // a scripted modem that answers each command as the test says, and the simulator's modem
 // stand-in in front of the simulated system for the whole three-step test.
 
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"
 #include "link/Modem.h"
 #include "link/SiteBook.h"

@@ -7,10 +7,10 @@
 #include "support/AppFixture.h"
 #include "support/SimProcess.h"
 
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/LinkSettings.h"
 
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 // doesn't cover: ended at once with one message naming the kind, the link down and the
 // tool as it was, against the simulator over the LAN and over a pty in both generations.
 
-#include "app/Services.h"
 #include "app/frmPW.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
 #include "link/Link.h"
 #include "link/LinkOnOff.h"
 #include "link/LinkSettings.h"

@@ -2,8 +2,8 @@
 // the page shown from table 9901, and the sections of DumpData.txt. The system is stood in
 // for by the service-call hook, which answers each dump request with rows of table 9901.
 
-#include "app/Services.h"
-#include "app/mduDefine.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
 #include "link/LinkMessage.h"
 #include "link/frmTrace.h"
 #include "platform/FlexGrid.h"

@@ -4,11 +4,11 @@
 
 #include "mmc/900/CardSheet.h"
 
-#include "app/CustomerFiles.h"
-#include "app/MainState.h"
-#include "app/Services.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"

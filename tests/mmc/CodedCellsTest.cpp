@@ -4,7 +4,7 @@
 
 #include "mmc/TablesSheetFixture.h"
 
-#include "sheet/MmcRanges.h"
+#include "mmc/RangeList.h"
 
 namespace tlm::test {
 namespace {
@@ -16,7 +16,7 @@ protected:
         TablesSheetFixture::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterSheetRanges();
+        RegisterMmcRanges();
         gTreeItems.clear();
         // Stations 201-203 (tenant 1) and 301-303 (tenant 2) on ports 0-2; a card of id 3 for
         // the fixed ports of 218, which also serves the tenant times of 219.

@@ -12,7 +12,7 @@
 //                                                       3 for no country)
 //   cabinet 206 "ELSEWHERE"      type 250 ports 800-801, for no country (last group)
 
-#include "mmc/720/DialPlan.h"
+#include "core/DialPlan.h"
 #include "mmc/720/Mmc720.h"
 #include "rules/CellRules.h"
 #include "sheet/SheetCombos.h"

@@ -2,6 +2,7 @@
 
 #include "mmc/KeyTestFixture.h"
 
+#include "mmc/720/Mmc720.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>

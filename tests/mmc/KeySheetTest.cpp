@@ -4,9 +4,9 @@
 #include "mmc/KeyTestFixture.h"
 #include "support/GuiHelpers.h"
 
-#include "app/CustomerFiles.h"
-#include "app/frmDispMsg.h"
-#include "app/mduLogic.h"
+#include "core/CustomerFiles.h"
+#include "core/frmDispMsg.h"
+#include "core/mduLogic.h"
 #include "app/mdiOmbri.h"
 #include "mmc/720/Mmc720.h"
 #include "platform/FlexGrid.h"

@@ -5,10 +5,10 @@
 
 #include "support/AppFixture.h"
 
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/mduDefine.h"
-#include "mmc/720/KeyCodec.h"
+#include "core/AppPaths.h"
+#include "core/CustomerFiles.h"
+#include "core/KeyCodec.h"
+#include "core/mduDefine.h"
 
 #include <QVariantList>
 

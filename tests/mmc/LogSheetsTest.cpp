@@ -368,7 +368,7 @@ TEST_F(LogSheetsTest, PrintTimersOfTheFirstRowWithUnitLabels)
     Exec(QStringLiteral("INSERT INTO \"902\" VALUES (1, 1, 1, 1, 1, 1, 1, 1, 1)"));
     const QString l = Blanks(30 - 7);
     EXPECT_TEXT(Section(902), (QStringList{"[ MMC 902 ]", "T1(sec)" + l + ": 10", "T2(sec)" + l + ": 20",
-                                            "A label much longer than thirty(sec): 30", "T4(sec)" + l + ": 40",
+                                            "A label much longer than thirty(sec) : 30", "T4(sec)" + l + ": 40",
                                             "T5(sec)" + l + ": ", "T6(sec)" + l + ": 60", "T7(sec)" + l + ": 70",
                                             "T8(sec)" + l + ": 80", "T9(sec)" + l + ": 12345", "", "", ""}));
 }

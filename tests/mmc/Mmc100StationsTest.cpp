@@ -5,9 +5,9 @@
 #include "mmc/PrintTestFixture.h"
 #include "mmc/TablesSheetFixture.h"
 
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "mmc/100/Mmc100.h"
 
 #include <QComboBox>
@@ -662,7 +662,7 @@ TEST_F(Mmc100StationsPreviewTest, EntriesGoFourToALineAndHiddenRowsDoNotCount)
             1, 2, {3});
     const QString normal = QStringLiteral("Normal") + Blanks(8);
     EXPECT_TEXT(Build(100), (QStringList{"( 201) " + normal + "( 202) Loud" + Blanks(10) + "( 203) " + normal
-                                             + "( 204) A text wider than 14",
+                                             + "( 204) A text wider than 14 ",
                                          "( 205) " + normal, ""}));
 }
 

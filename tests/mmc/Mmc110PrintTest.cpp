@@ -3,7 +3,7 @@
 
 #include "mmc/PrintTestFixture.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 
 namespace tlm::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "mmc/PrintTestFixture.h"
 #include "mmc/TablesSheetFixture.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "mmc/110/Mmc110.h"
 #include "mmc/110/Stations110.h"
 

@@ -5,7 +5,7 @@
 #include "mmc/PrintTestFixture.h"
 #include "mmc/TablesSheetFixture.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "mmc/110/Mmc110.h"
 
 #include <tuple>
@@ -430,7 +430,7 @@ TEST_F(Mmc119OptionsPreviewTest, SettingsLeaveOutHiddenRowsAndColumns)
             1, 2, {2});
     form.grdPrint.SetColWidth(3, 0);
     EXPECT_TEXT(Build(119), (QStringList{"( 201) Ring:" + FillTo("On", 15) + "Lamp:" + FillTo("Off", 15),
-                                         "(20003) Ring:A text longer than 15Lamp:" + FillTo("On", 15)}));
+                                         "(20003) Ring:A text longer than 15 Lamp:" + FillTo("On", 15)}));
 }
 
 TEST_F(Mmc119OptionsPreviewTest, OptionsGiveALabelLineAndOneLineAVisibleColumn)
@@ -461,8 +461,8 @@ TEST_F(Mmc119OptionsPreviewTest, SingleValuesFourOrEightToALineHiddenRowsNotCoun
         EXPECT_EQ(Build(c.mmc).size(), c.lines);
     }
     SetGrid({"Port|Station|Value", "0|201| 7 ", "1|202|Twenty chars of text"}, 1, 2);
-    EXPECT_TEXT(Build(122), QStringList{"( 201) 7   ( 202) Twenty chars of text"});
-    EXPECT_TEXT(Build(121), QStringList{"( 201) " + FillTo("7", 15) + "( 202) Twenty chars of text"});
+    EXPECT_TEXT(Build(122), QStringList{"( 201) 7   ( 202) Twenty chars of text "});
+    EXPECT_TEXT(Build(121), QStringList{"( 201) " + FillTo("7", 15) + "( 202) Twenty chars of text "});
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "mmc/PrintTestFixture.h"
 #include "mmc/TablesSheetFixture.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "mmc/110/Mmc110.h"
 
 namespace tlm::test {
@@ -197,7 +197,7 @@ TEST_F(Mmc125PortsPrintTest, EveryRecordWithATenant1NumberPrintsTwoLines)
                 (QStringList{"[ MMC 125 ]", "( 201) Mode : " + FillTo("High", 23) + "Length : Long",
                              indent + FillTo("Name : Front", 31) + FillTo("Note : ", 31),
                              "( 205) Mode : " + FillTo("Low", 23) + "Length : Short",
-                             indent + FillTo("Name : ", 31) + "Note : A note wider than its field", "", "", ""}));
+                             indent + FillTo("Name : ", 31) + "Note : A note wider than its field ", "", "", ""}));
 }
 
 class Mmc125PortsPreviewTest : public PreviewFixture {};

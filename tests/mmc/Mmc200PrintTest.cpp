@@ -3,7 +3,7 @@
 
 #include "mmc/PrintTestFixture.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "mmc/200/Mmc200.h"
 
 namespace tlm::test {

@@ -5,9 +5,10 @@
 #include "mmc/PrintTestFixture.h"
 #include "mmc/TablesSheetFixture.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "mmc/200/Mmc200.h"
 #include "mmc/200/Sheets210.h"
+#include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 
 namespace tlm::test {

@@ -5,9 +5,9 @@
 #include "mmc/PrintTestFixture.h"
 #include "mmc/TablesSheetFixture.h"
 
-#include "app/ReferenceDatabases.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
+#include "core/ReferenceDatabases.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
 #include "mmc/200/Mmc200.h"
 #include "sheet/mduSheet.h"
 

@@ -4,9 +4,9 @@
 
 #include "mmc/100/Overview108.h"
 
-#include "app/CustomerFiles.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/CustomerFiles.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "sheet/mduSheet.h"

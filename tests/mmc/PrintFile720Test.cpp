@@ -69,7 +69,7 @@ TEST_F(PrintFile720Test, NumberingPlanByGroupWithWholeLinesForWideNames)
               (QStringList{"[ MMC 724 ]",
                            "(CABINET-1)",
                            " (0   )SLT              Tenant1 : 201       Tenant2 : None",
-                           " (3   )VERY LONG DEVICE NAME XTenant1 : None      Tenant2 : 3001",
+                           " (3   )VERY LONG DEVICE NAME X Tenant1 : None      Tenant2 : 3001",
                            "(TRUNK)No corresponding data.",
                            "(RESERVED)",
                            " (750 )Paging           Tenant1 : None      Tenant2 : None",
@@ -124,7 +124,7 @@ TEST_F(KeyPrintTest, StationKeysThreeToALine)
                            " 01(SpeedLast  7      )" + tail + "03(Page              )" + tail
                                + "04(           12     )" + tail,
                            // A name wider than its field is written whole.
-                           " 09(VeryLongFeatureName5      )" + tail + "10(Page              )" + tail,
+                           " 09(VeryLongFeatureName 5      )" + tail + "10(Page              )" + tail,
                            "(2020) ",
                            " 01(Page       1      )" + tail + "02(Page       2      )" + tail
                                + "03(Page       3      )" + tail,
@@ -250,7 +250,7 @@ TEST_F(PrintFile720Test, CardViewLinesWithPrintYearRule)
                                          "CAB1-SLOT12     : SLI8         A01.05  2005-03-15",
                                          "CAB1-SLOT3      :              ?12.34  2079-10-01",
                                          "CAB2-SLOT2      : None         ???.??  1980-??-??",
-                                         "CAB3-SLOT1      : None         LONGMARK??.??" "????-??-??",
+                                         "CAB3-SLOT1      : None         LONGMARK??.?? " "????-??-??",
                                          "", "", ""}));
 
     gSystemKind = 17;

@@ -5,9 +5,9 @@
 
 #include "support/AppFixture.h"
 
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/mduDefine.h"
+#include "core/AppPaths.h"
+#include "core/CustomerFiles.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"

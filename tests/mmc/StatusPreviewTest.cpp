@@ -22,10 +22,10 @@ TEST_F(StatusPreviewTest, EntryListTwoLinesAnEntry)
     SetGrid({"No|Nm|Number|Type|Extension|Memo|More", "1|First|2010|B|201|note|x", "2|Gone|||||", "10|Tenth||||M|"}, 1,
             1, {2});
     EXPECT_TEXT(Build(851), (QStringList{"(  1) Nm  : First" + Blanks(9) + "Extension: 201",
-                                         Blanks(6) + "Number: 2010" + Blanks(10) + "Type: B" + Blanks(13) + "Memo: note"
+                                         Blanks(6) + "Number : 2010" + Blanks(10) + "Type: B" + Blanks(13) + "Memo: note"
                                              + Blanks(10) + "More: x" + Blanks(13),
                                          "( 10) Nm  : Tenth" + Blanks(9) + "Extension: ",
-                                         Blanks(6) + "Number: " + Blanks(14) + "Type: " + Blanks(14) + "Memo: M"
+                                         Blanks(6) + "Number : " + Blanks(14) + "Type: " + Blanks(14) + "Memo: M"
                                              + Blanks(13) + "More: " + Blanks(14)}));
 }
 
@@ -117,7 +117,7 @@ TEST_F(StatusPreviewTest, CardPortStatesEveryPortRow)
     form.groupText = QStringLiteral("3 ");
     SetGrid({"Port|Pos|Number|State", "||Card|Normal", "0|1|201|Off", "1|12|202|On", "2|5|20345|Off"}, 1, 1, {3});
     EXPECT_TEXT(Build(862),
-                (QStringList{"( C1-S3 ) Card : Normal", "01-201  : Off", "12-202  : On", "05-20345 : Off"}));
+                (QStringList{"( C1-S3 ) Card : Normal", "01-201  : Off", "12-202  : On", "05-20345  : Off"}));
 }
 
 TEST_F(StatusPreviewTest, TimeValuesInSeconds)
@@ -232,7 +232,7 @@ TEST_F(CardPreviewTest, PortsOfEachCardThreeToALine)
     SlotGrid({{1, "SLI16"}, {2, "SLI8"}, {3, "TRK8"}, {4, "X"}, {5, "Hidden"}}, {5});
 
     QStringList expected{"( Cabinet :  )", SlotLine(1, "SLI16"),
-                         " " + E(0, "SLT") + E(3, "KEYSET") + E(10, "VERY LONG DEVICE NAME"), " " + E(11, "SLT"),
+                         " " + E(0, "SLT") + E(3, "KEYSET") + E(10, "VERY LONG DEVICE NAME") + " ", " " + E(11, "SLT"),
                          SlotLine(2, "SLI8"), SlotLine(3, "TRK8"), " " + E(4, "99"), SlotLine(4, "X")};
     for (int slot = 5; slot <= 12; ++slot) {
         if (slot != 5)

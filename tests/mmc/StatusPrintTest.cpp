@@ -120,7 +120,7 @@ TEST_F(ResourceMapPrintTest, FirstRecordWithCardLinesOfItsFamily)
             "(CAB2  ) " + item("Link    : " + off, 17) + item("Main    : " + none, 17) + item("Opt1    : " + none, 17)
                 + item("Opt2    : " + none, 17),
             "(CAB3  ) " + item("Link    : " + on, 17) + "Main    : KEYSET" + Blanks(1) + item("Opt1    : " + none, 17)
-                + "A-Very-Long-Label: " + none,
+                + "A-Very-Long-Label : " + none + " ",
             "(Power ) " + item("CAB1: " + on, 17) + item("CAB2: " + off, 17) + "CAB3: " + off,
             "(C1-S3 ) " + item("UBJ 1   : " + off, 17) + item("UBJ 2   : " + on, 17),
             "(C2-S10) " + item("UBJ 1   : " + on, 17) + item("UBJ 2   : " + on, 17),
@@ -231,7 +231,7 @@ TEST_F(StatusPrintTest, EntryListInEntryOrderWithoutEmptyEntries)
                     Blanks(6) + "Number: " + Blanks(11) + "Type      : ",
                     "( 10) Nm  : Tenth" + Blanks(8) + "Extension : x" + Blanks(15) + "Memo: last",
                     Blanks(6) + "Number: 2010" + Blanks(7) + "Type      : B",
-                    "(255) Nm  : A name longer than the fieldExtension : E" + Blanks(15) + "Memo: M",
+                    "(255) Nm  : A name longer than the field Extension : E" + Blanks(15) + "Memo: M",
                     Blanks(6) + "Number: N" + Blanks(10) + "Type      : T",
                 }));
 }

@@ -3,8 +3,8 @@
 
 #include "mmc/TablesSheetFixture.h"
 
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 #include "mmc/850/Mmc850.h"
 #include "sheet/SheetCombos.h"
 

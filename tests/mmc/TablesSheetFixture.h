@@ -4,11 +4,11 @@
 // from the reference rows, then the range loader), then loaded and saved again for a
 // chosen tenant through the dispatchers.
 
-#include "app/CustomerFiles.h"
-#include "app/MainState.h"
-#include "app/Services.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetDispatch.h"

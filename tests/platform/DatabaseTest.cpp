@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -424,6 +426,13 @@ TEST_F(DatabaseTest, ConvenienceReadersFallBackOnNullAndNonNumbers)
         {QStringLiteral("abc"), -1, "abc"},
         {2.5, 2, "2.5"},
         {3.5, 4, "3.5"},
+        {qint64(2147483647), 2147483647, "2147483647"},
+        {qint64(-2147483648LL), -2147483648LL, "-2147483648"},
+        // Beyond 32 bits, beyond any integer, a blob: no number to compute with.
+        {qint64(2147483648LL), -1, "2147483648"},
+        {std::numeric_limits<qint64>::min(), -1, "-9223372036854775808"},
+        {1e300, -1, "1e+300"},
+        {QByteArray("12"), -1, "12"},
     };
     for (const Case& c : cases)
         ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO t VALUES (?)"), {c.stored}));

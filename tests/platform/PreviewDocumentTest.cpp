@@ -148,6 +148,13 @@ TEST(PreviewDocumentTest, HeaderAndFooterAreSetLargerThanTheBody)
     EXPECT_DOUBLE_EQ(doc.HeaderFont().pointSizeF(), 12.0);
     EXPECT_TRUE(QFontInfo(doc.BodyFont()).fixedPitch());
     EXPECT_TRUE(QFontInfo(doc.HeaderFont()).fixedPitch());
+    // The columns are lined up with blanks: "i" takes the width of "W". (CI installs a
+    // desktop's monospaced fonts beside DejaVu, some of which don't call themselves so.)
+    for (const QFont& font : {doc.BodyFont(), doc.HeaderFont()}) {
+        const QFontMetricsF metrics(font);
+        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')))
+            << qPrintable(QFontInfo(font).family());
+    }
 
     // The header and footer lines are taken off the page at their own height.
     QTemporaryDir dir;

@@ -1,9 +1,9 @@
 // The installed reference databases are opened immutable: read without file locks, and
 // left byte for byte as they were installed.
 
-#include "app/AppPaths.h"
-#include "app/ReferenceDatabases.h"
-#include "app/mduLogic.h"
+#include "core/AppPaths.h"
+#include "core/ReferenceDatabases.h"
+#include "core/mduLogic.h"
 #include "support/AppFixture.h"
 
 #include <QCryptographicHash>

@@ -4,7 +4,7 @@
 
 #include "print/ExcelExport.h"
 
-#include "app/AppPaths.h"
+#include "core/AppPaths.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetWindowFixture.h"
 

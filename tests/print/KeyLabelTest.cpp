@@ -3,8 +3,9 @@
 
 #include "sheet/SheetWindowFixture.h"
 
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
+#include "mmc/RangeList.h"
 #include "print/KeyLabelLayout.h"
 #include "print/frmKeyPrint.h"
 #include "sheet/MmcRanges.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QTest>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -236,6 +238,16 @@ protected:
         }
         m_window = new frmKeyPrint;
         return m_window;
+    }
+
+    // The window closed without saving its labels, then the labels of the 8-key keyset A
+    // opened afresh.
+    frmKeyPrint* ReopenWithoutSaving(frmKeyPrint* w)
+    {
+        AnswerBoxes({QMessageBox::No});
+        w->close();
+        delete m_window.data();
+        return OpenLabels(723, 8, {QStringLiteral("A")}, 0);
     }
 
     static void Exec(const QString& sql, const SqlParams& params = {})
@@ -513,14 +525,44 @@ TEST_F(KeyLabelWindowTest, PrintWritesThePageAndKeepsTheMargins)
     EXPECT_TRUE(w->Modified());
     EXPECT_EQ(Stored(QStringLiteral("sys_key"), 0), QStringList());
 
-    AnswerBoxes({QMessageBox::No});
-    w->close();
-    delete m_window.data();
-    frmKeyPrint* again = OpenLabels(723, 8, {QStringLiteral("A")}, 0);
+    frmKeyPrint* again = ReopenWithoutSaving(w);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->txtInfo[4]->text(), QStringLiteral("5"));
     EXPECT_EQ(again->txtInfo[5]->text(), QStringLiteral("3"));
     EXPECT_EQ(again->grdPrint[1]->TextMatrix(1, 1), QString());
+}
+
+// The first time the window opens (no margin stored yet) its margin boxes are empty and
+// Print asks for numbers; a margin typed is kept for the next window, printed or not.
+TEST_F(KeyLabelWindowTest, MarginsTypedAreKeptWithoutAPrint)
+{
+    frmKeyPrint* w = OpenLabels(723, 8, {QStringLiteral("A")}, 0);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    EXPECT_EQ(w->txtInfo[4]->text(), QString());
+    EXPECT_EQ(w->txtInfo[5]->text(), QString());
+    w->cmdButton_Click(4);
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_TRUE(Boxes().last().text.startsWith(Lang(2192)));
+    EXPECT_EQ(m_printerChosen, 0);
+
+    // Typed, then the window closed without a print; a box left holding a letter keeps
+    // nothing.
+    struct Typed {
+        QLineEdit* box;
+        const char* text;
+    };
+    for (const Typed& t : {Typed{w->txtInfo[4], "7"}, Typed{w->txtInfo[5], "12"}, Typed{w->txtInfo[5], "x"}}) {
+        t.box->setFocus();
+        t.box->selectAll();
+        QTest::keyClicks(t.box, QString::fromLatin1(t.text));
+        QTest::keyClick(t.box, Qt::Key_Return);
+    }
+    frmKeyPrint* again = ReopenWithoutSaving(w);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->txtInfo[4]->text(), QStringLiteral("7"));
+    EXPECT_EQ(again->txtInfo[5]->text(), QStringLiteral("12"));
+    EXPECT_EQ(m_printerChosen, 0);
 }
 
 // The 8-key keyset type of the reference data gives the key sheets of 8 keys that open the
@@ -528,7 +570,7 @@ TEST_F(KeyLabelWindowTest, PrintWritesThePageAndKeepsTheMargins)
 // station key sheet.
 TEST_F(KeyLabelWindowTest, EightKeyKeysetSheetsOpenTheLabelWindow)
 {
-    RegisterSheetRanges();
+    RegisterMmcRanges();
     Exec(QStringLiteral("INSERT INTO \"724\" VALUES (70, 28, '2470', NULL)"));
     struct Case {
         int mmc;

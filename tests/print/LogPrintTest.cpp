@@ -5,10 +5,11 @@
 #include "print/frmLogPrint.h"
 
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduStartUp.h"
+#include "core/mduDefine.h"
+#include "core/mduStartUp.h"
 #include "platform/LegacyText.h"
 #include "support/AppFixture.h"
+#include "support/GuiHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,7 +101,8 @@ TEST_F(LogPrintTest, TheHelpMenuShowsTheLogModalInItsSlotUntilCancel)
         seen = true;
         EXPECT_TRUE(window->isModal());
         EXPECT_EQ(window->windowTitle(), Lang(400));
-        EXPECT_EQ(window->mnuPrint->title(), Lang(25));
+        EXPECT_EQ(window->mnuPrint->title(), QStringLiteral("&Print"));
+        EXPECT_TRUE(PageFitsAcross(*window));
         EXPECT_EQ(window->mnuPrint1[0]->text(), Lang(25));
         EXPECT_TRUE(window->mnuPrint1[1]->isSeparator());
         EXPECT_EQ(window->mnuPrint1[2]->text(), Lang(356));

@@ -2,17 +2,22 @@
 // copy of the sheet, and the preview window on a sheet of the test's own.
 
 #include "sheet/SheetWindowFixture.h"
+#include "support/GuiHelpers.h"
 #include "support/AppFixture.h"
 
+#include "mmc/100/Mmc100.h"
+#include "mmc/720/Print720.h"
+#include "mmc/850/Print850.h"
 #include "print/PrintPreview.h"
 #include "print/frmPrint.h"
 #include "print/frmSelect.h"
 #include "sheet/frmChild.h"
-#include "app/mduStartUp.h"
+#include "core/mduStartUp.h"
 
 #include <QAction>
 #include <QDate>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPageLayout>
 #include <QPageSize>
@@ -241,6 +246,17 @@ TEST_F(PreviewWindowTest, SelectRangeIsOfferedOnlyAboveOnePage)
     EXPECT_FALSE(body.contains(QStringLiteral("r8c1")));
     EXPECT_EQ(preview->PageCount(), 1);
     EXPECT_TRUE(preview->actSelectRange->isEnabled());
+}
+
+// The window opens wide enough for a whole page; its menu, which holds the page commands,
+// is named without the dots of a command that opens a dialog.
+TEST_F(PreviewWindowTest, OpensWideEnoughForItsPageUnderAMenuNamedForItsCommands)
+{
+    frmPrint* preview = Preview(3);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(PageFitsAcross(*preview));
+    EXPECT_EQ(preview->mnuPrint->title(), QStringLiteral("&Print"));
+    EXPECT_EQ(preview->actPrint->text(), Lang(25));
 }
 
 TEST_F(PreviewWindowTest, PrintAgainShowsTheSheetAsItIsNow)

@@ -3,9 +3,14 @@
 
 #include "support/AppFixture.h"
 
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/mduDefine.h"
+#include "core/AppPaths.h"
+#include "core/CustomerFiles.h"
+#include "core/TreeItems.h"
+#include "core/mduDefine.h"
+#include "mmc/100/Mmc100.h"
+#include "mmc/720/Print720.h"
+#include "mmc/850/Print850.h"
+#include "mmc/900/Mmc900.h"
 #include "print/PrintFile.h"
 #include "print/frmPrintFile.h"
 
@@ -194,6 +199,24 @@ TEST_F(PrintFileDialogTest, OffersOnlyMmcsWithAWriter)
 {
     for (const TreeItem& item : m_dialog->PrintList())
         EXPECT_NE(PrintFileWriterOf(item.mmc_no), nullptr) << item.mmc_no;
+}
+
+// The passcode tables print no line (their passcodes are never written out): they are not
+// offered beside the tables around them.
+TEST_F(PrintFileDialogTest, PasscodeTablesAreNotOffered)
+{
+    gSystemKind = 30;
+    gCountryId = 1;
+    gDbVersion = 305;
+    QVector<TreeItem> list;
+    ASSERT_TRUE(MakeTreeItemList(2, list));
+    QList<int> offered;
+    for (const TreeItem& item : list)
+        offered << item.mmc_no;
+    for (int mmc : {100, 102, 202, 203})
+        EXPECT_TRUE(offered.contains(mmc)) << mmc;
+    for (int mmc : {101, 201})
+        EXPECT_FALSE(offered.contains(mmc)) << mmc;
 }
 
 TEST_F(PrintFileDialogTest, SubTablesAreListedInTheGroupOfTheirFirstThreeDigits)

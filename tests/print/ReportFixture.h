@@ -7,8 +7,8 @@
 #include "support/AppFixture.h"
 #include "ReportRows.h"
 
-#include "app/CustomerFiles.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/mduDefine.h"
 #include "platform/PreviewDocument.h"
 #include "print/ReportFrame.h"
 

@@ -1,13 +1,16 @@
 #include "print/ReportFixture.h"
 #include "support/FullConfiguration.h"
 
-#include "app/Services.h"
+#include "core/Services.h"
 #include "print/frmReport.h"
+#include "support/GuiHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QAction>
+#include <QMenuBar>
 #include <QPointer>
 
 namespace tlm::test {
@@ -139,6 +142,18 @@ TEST_F(ReportWindow, OneWindowTheSecondReportReplacesTheFirst)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
     EXPECT_EQ(frmReport::Existing(), nullptr);
+}
+
+TEST_F(ReportWindow, OpensWideEnoughForItsPageUnderAMenuNamedForItsCommands)
+{
+    ReportForEachMMC(104, 0, 0);
+    QPointer<frmReport> window = frmReport::Existing();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(PageFitsAcross(*window));
+    QMenuBar* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    EXPECT_EQ(bar->actions().first()->text(), QStringLiteral("&Print"));
 }
 
 TEST_F(ReportWindow, IndexOutsideTheTableDoesNothing)

@@ -2,7 +2,7 @@
 // Rows the report tests add to a table: values missing at the end are Null. And the widest
 // of a report's lines on the report window's page.
 
-#include "app/mduDefine.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/PreviewDocument.h"
 #include "print/frmReport.h"

@@ -74,6 +74,7 @@ TEST_F(ReportSpeedDialTest, StationsSixToALine)
     EXPECT_EQ(Report(606, 3, 10), expected);
 }
 
+// The codes are secrets: a stored code prints as the mark, a blank one as blanks.
 TEST_F(ReportSpeedDialTest, AuthorisationCodesByTenant)
 {
     const QString table = QStringLiteral("707");
@@ -83,9 +84,9 @@ TEST_F(ReportSpeedDialTest, AuthorisationCodesByTenant)
     Row(table, {2, 0, QStringLiteral("55"), 255});
     const QStringList expected{
         QStringLiteral("(Tenant1) "),
-        QStringLiteral("(1  ) Code : 1234           Class : 1"),
+        QStringLiteral("(1  ) Code : ****           Class : 1"),
         QStringLiteral("(2  ) Code :                Class : 5"),
-        QStringLiteral("(3  ) Code : 55             Class : 1"),
+        QStringLiteral("(3  ) Code : ****           Class : 1"),
         QStringLiteral("(Tenant2) No corresponding data."),
     };
     EXPECT_EQ(Report(707, 3, 11), expected);

@@ -1,7 +1,7 @@
 // The events of the sheet grid: entering a cell, opening the editor, the key filter of
 // the open editor, the list before an edit and the checks after it.
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "rules/CellRules.h"
 #include "sheet/GridEvents.h"
 #include "SheetEditFixture.h"

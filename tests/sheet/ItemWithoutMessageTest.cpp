@@ -4,13 +4,13 @@
 // stands for them against the simulated system; off-line, MMC 7261 on system kind 18 takes
 // the road from the tree to the file that every sheet takes.
 
-#include "app/CustomerFiles.h"
-#include "app/MainState.h"
 #include "app/MmcTree.h"
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
 #include "app/frmPW.h"
 #include "app/mdiOmbri.h"
+#include "core/CustomerFiles.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
 #include "link/LinkOnOff.h"
 #include "link/LinkSettings.h"
 #include "platform/FlexGrid.h"
@@ -57,7 +57,7 @@ TEST_F(ItemWithoutMessageOpener, OnLineNothingIsRequestedAndNoSheetOpens)
     EXPECT_EQ(ActiveSheet(), front);
     EXPECT_TRUE(gCurItemIndex.isEmpty());
     EXPECT_EQ(frmDispMsg::Current(), nullptr);
-    EXPECT_TRUE(m_main->isEnabled());
+    EXPECT_TRUE(m_main->Window()->isEnabled());
 
     // Off-line the same item opens on the file.
     gOnLine = false;

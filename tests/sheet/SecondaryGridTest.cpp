@@ -1,7 +1,7 @@
 // The secondary grid: the eight values of MMC 807 and 8071 and the ports of the chosen
 // slot on the MMC 999 card layout sheet.
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "SheetEditFixture.h"
 
 namespace tlm::test {

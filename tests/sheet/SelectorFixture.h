@@ -6,12 +6,12 @@
 
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
+#include "support/StandInMainFrame.h"
 
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/frmDispMsg.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
+#include "core/AppPaths.h"
+#include "core/CustomerFiles.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
 #include "platform/FlexGrid.h"
 #include "sheet/MmcRanges.h"
 #include "sheet/SheetCombos.h"
@@ -27,6 +27,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 
 namespace tlm::test {
@@ -63,8 +64,8 @@ protected:
         MakeSheetInfoWritable();
         if (HasFatalFailure())
             return;
-        m_main = new mdiOmbri();
-        m_main->show();
+        m_main = std::make_unique<StandInMainFrame>();
+        m_main->Window()->show();
         ASSERT_TRUE(CopyTemplateDatabase(UserDir() + QStringLiteral("/site.tlm"), true));
         // The open data every test starts from (the file's own header aside).
         gCountryId = 0;
@@ -86,6 +87,7 @@ protected:
         gOption25 = false;
         gWbsType = 0;
         gLinkState = 1;
+        m_main.reset();
         AppFixture::TearDown();
     }
 
@@ -234,7 +236,7 @@ protected:
         return list;
     }
 
-    mdiOmbri* m_main = nullptr;
+    std::unique_ptr<StandInMainFrame> m_main;
     frmChild* m_sheet = nullptr;
     QVector<SheetCall> m_loads;
     QVector<SheetCall> m_saves;

@@ -2,9 +2,10 @@
 // commands and Repeat (editable cells only, each through the after-edit checks), Help,
 // Close, Reload, Previous and Next, and the mouse wheel.
 
-#include "app/AppPaths.h"
-#include "app/frmDispMsg.h"
-#include "app/mduStartUp.h"
+#include "core/AppPaths.h"
+#include "core/frmDispMsg.h"
+#include "core/mduStartUp.h"
+#include "mmc/RangeList.h"
 #include "platform/FlexGridView.h"
 #include "print/ExcelExport.h"
 #include "sheet/SheetWindowFixture.h"
@@ -65,14 +66,15 @@ TEST_F(SheetCommandsTest, SaveOnLineSendsTheTablesOfTheMmcInOrder)
         int mmc;
         QStringList calls;  // UploadMmcTable, RequestMsg and LinkOff calls after the save
         bool online;        // still on-line afterwards
+        int status;         // the status bar's note: saved and sent, or saved only
     };
     const Case cases[] = {
-        {750, {QStringLiteral("UploadMmcTable 241 241"), QStringLiteral("UploadMmcTable 82 241")}, true},
-        {999, {QStringLiteral("UploadMmcTable 144 241"), QStringLiteral("UploadMmcTable 145 241")}, true},
-        {315, {QStringLiteral("UploadMmcTable 56 241"), QStringLiteral("RequestMsg 118 255 ''")}, true},
-        {9801, {}, true},  // no tree_text row: nothing to send
+        {750, {QStringLiteral("UploadMmcTable 241 241"), QStringLiteral("UploadMmcTable 82 241")}, true, 6031},
+        {999, {QStringLiteral("UploadMmcTable 144 241"), QStringLiteral("UploadMmcTable 145 241")}, true, 6031},
+        {315, {QStringLiteral("UploadMmcTable 56 241"), QStringLiteral("RequestMsg 118 255 ''")}, true, 6031},
+        {9801, {}, true, 6030},  // no tree_text row: nothing to send
         // Last: the link goes down, and the file closes with it.
-        {811, {QStringLiteral("UploadMmcTable 103 241"), QStringLiteral("LinkOff")}, false},
+        {811, {QStringLiteral("UploadMmcTable 103 241"), QStringLiteral("LinkOff")}, false, 6031},
     };
     LinkAnswersOk();
     for (const Case& c : cases) {
@@ -83,9 +85,11 @@ TEST_F(SheetCommandsTest, SaveOnLineSendsTheTablesOfTheMmcInOrder)
         frmChild* sheet = Open(c.mmc);
         ASSERT_NE(sheet, nullptr);
         m_calls.clear();
+        m_main->ShowStatusMessage(QString());
         gSheetModified = true;
         gSheetSent = false;
         sheet->ExcutetbrChildFunction(1);
+        EXPECT_EQ(m_main->StatusMessage(), Lang(c.status));
         QStringList calls;
         for (const QString& call : m_calls)
             if (!call.startsWith(QStringLiteral("ResetTransferState")))
@@ -115,9 +119,10 @@ TEST_F(SheetCommandsTest, AFailedSaveKeepsTheSheetModifiedAndSendsNothing)
     sheet->ExcutetbrChildFunction(1);
     EXPECT_EQ(m_saves, QVector<int>{750});
     EXPECT_TRUE(gSheetModified);
+    EXPECT_EQ(m_main->StatusMessage(), QString());
     EXPECT_TRUE(Calls(QStringLiteral("UploadMmcTable")).isEmpty());
     EXPECT_EQ(frmDispMsg::Current(), nullptr);
-    EXPECT_TRUE(m_main->isEnabled());
+    EXPECT_TRUE(m_main->Window()->isEnabled());
 
     // Closing it asks again; No drops the changes.
     AnswerBoxes({QMessageBox::No});
@@ -145,6 +150,7 @@ TEST_F(SheetCommandsTest, AFailedSendLeavesTheSheetUnsentSoCloseAsks)
     EXPECT_EQ(Calls(QStringLiteral("UploadMmcTable")), QStringList{QStringLiteral("UploadMmcTable 241 241")});
     EXPECT_FALSE(gSheetModified);
     EXPECT_FALSE(gSheetSent);
+    EXPECT_EQ(m_main->StatusMessage(), QString());  // the sender has said why
 
     AnswerBoxes({QMessageBox::No});
     sheet->ExcutetbrChildFunction(16);
@@ -167,6 +173,7 @@ TEST_F(SheetCommandsTest, SavingMmc8455OffLineWithARestartReloadsIt)
     sheet->ExcutetbrChildFunction(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(m_saves, QVector<int>{8455});
+    EXPECT_EQ(m_main->StatusMessage(), Lang(6030));  // saved to the file, off-line
     EXPECT_EQ(m_loads, (QVector<int>{8455, 8455}));
     EXPECT_EQ(Sheets().size(), 1);
     EXPECT_NE(ActiveSheet(), sheet);
@@ -298,7 +305,7 @@ TEST_F(SheetCommandsTest, CutEmptiesTheEditableCells)
 TEST_F(SheetCommandsTest, CutAndRepeatKeepTheNumberingPlanCopyInStep)
 {
     QStringList numbers;  // port:column:number
-    RegisterSheetRanges();  // the range's own steps first, so this one stays in place
+    RegisterMmcRanges();  // the range's own steps first, so this one stays in place
     gSheetCommandSteps.dialPlanNumber = [&](int port, int column, const QString& number) {
         numbers << QStringLiteral("%1:%2:%3").arg(port).arg(column).arg(number);
     };
@@ -364,7 +371,7 @@ TEST_F(SheetCommandsTest, PasteIntoTheCardGridStaysInItsRowsAndRebuildsTheMaps)
     }
     std::map<int, int> cards;    // slot -> card
     std::map<int, int> devices;  // port -> device
-    RegisterSheetRanges();  // the card sheet's own steps first, so these stay in place
+    RegisterMmcRanges();  // the card sheet's own steps first, so these stay in place
     gSheetCommandSteps.slotCard = [&](int cabinet, int slot, std::uint8_t card) {
         EXPECT_EQ(cabinet, 0);
         cards[slot] = card;

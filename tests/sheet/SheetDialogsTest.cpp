@@ -2,9 +2,9 @@
 // search dialog of the Find command, and the duplicate-number dialog of the numbering
 // plan sheet.
 
-#include "app/frmDispMsg.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "sheet/frmCellSelection.h"

@@ -2,9 +2,8 @@
 // runs after its loader (grid shown, no-data notice, Save and Print, hint line, row
 // order, current cell), and the one transaction of a save.
 
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "sheet/MmcRanges.h"
@@ -13,6 +12,7 @@
 #include "sheet/mduSheet.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
+#include "support/StandInMainFrame.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <memory>
 #include <stdexcept>
 
 namespace tlm::test {
@@ -86,8 +87,8 @@ protected:
     {
         AppFixture::SetUp();
         gSheetModified = false;
-        m_main = new mdiOmbri();
-        m_main->show();
+        m_main = std::make_unique<StandInMainFrame>();
+        m_main->Window()->show();
         m_sheet = AddSheetInFront(m_main->MdiArea());
         ASSERT_EQ(ActiveSheet(), m_sheet);
     }
@@ -95,6 +96,7 @@ protected:
     {
         gSheetModified = false;
         gDbVersion = 305;
+        m_main.reset();
         AppFixture::TearDown();
     }
 
@@ -137,7 +139,7 @@ protected:
         LoadSheetData(m, t, g);
     }
 
-    mdiOmbri* m_main = nullptr;
+    std::unique_ptr<StandInMainFrame> m_main;
     frmChild* m_sheet = nullptr;
     QVector<Call> m_calls;
 };
@@ -409,8 +411,7 @@ TEST(SheetSortColumnTest, KeyColumns)
 TEST_F(SheetDispatchTest, LoadWithoutASheetInFrontCallsNoLoader)
 {
     ScopedMmc own(9874, RecordingLoader("own"), {});
-    delete m_main;  // the sheet goes with it
-    m_main = nullptr;
+    m_main.reset();  // the sheet goes with it
     ASSERT_EQ(ActiveSheet(), nullptr);
     std::int16_t mmc = 9874, tenant = 0, group = 0;
     LoadSheetData(mmc, tenant, group);

@@ -3,9 +3,8 @@
 // for the test's own rule rows, and the sheet state put back afterwards. Used by the
 // tests of the grid events, the secondary grid and the cell rules.
 
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "mmc/720/DialPlan.h"
+#include "core/DialPlan.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
@@ -14,6 +13,7 @@
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
+#include "support/StandInMainFrame.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,6 +23,8 @@
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QTest>
+
+#include <memory>
 
 namespace tlm::test {
 
@@ -42,8 +44,8 @@ protected:
         gSystemKind = 30;
         gDbVersion = 305;
         ResetSheetState();
-        m_main = new mdiOmbri();
-        m_main->show();
+        m_main = std::make_unique<StandInMainFrame>();
+        m_main->Window()->show();
         ASSERT_TRUE(m_reference.Open(gSheetInfoDb.Path())) << qPrintable(m_reference.LastError());
     }
     void TearDown() override
@@ -51,6 +53,7 @@ protected:
         m_reference.Close();
         SetLegacyCodePage(LegacyCodePage::Cp1252);
         ResetSheetState();
+        m_main.reset();
         AppFixture::TearDown();
     }
 
@@ -241,7 +244,7 @@ protected:
         grid.SetEditText(editText);
     }
 
-    mdiOmbri* m_main = nullptr;
+    std::unique_ptr<StandInMainFrame> m_main;
     Database m_reference;
 };
 

@@ -3,9 +3,8 @@
 // own, two-line texts), the selectors, the sub-tables of 845, the missing-layout message,
 // the hand-over to the loader; and the rows of per-port sheets by line type.
 
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/MmcRanges.h"
 #include "sheet/SheetLayout.h"
@@ -13,6 +12,7 @@
 #include "sheet/mduSheet.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
+#include "support/StandInMainFrame.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace tlm::test {
@@ -44,8 +45,8 @@ protected:
         gCountryId = 0;
         gDbVersion = 305;
         gSheetModified = false;
-        m_main = new mdiOmbri();
-        m_main->show();
+        m_main = std::make_unique<StandInMainFrame>();
+        m_main->Window()->show();
         m_sheet = AddSheetInFront(m_main->MdiArea());
         ASSERT_EQ(ActiveSheet(), m_sheet);
         ASSERT_TRUE(m_ref.Open(gSheetInfoDb.Path()));
@@ -56,6 +57,7 @@ protected:
             UnregisterSheetMmc(mmc);
         m_ref.Close();
         gSheetModified = false;
+        m_main.reset();
         AppFixture::TearDown();
     }
 
@@ -140,7 +142,7 @@ protected:
     struct Load {
         std::int16_t mmc, tenant, group;
     };
-    mdiOmbri* m_main = nullptr;
+    std::unique_ptr<StandInMainFrame> m_main;
     frmChild* m_sheet = nullptr;
     Database m_ref;
     std::vector<Load> m_loads;

@@ -3,20 +3,22 @@
 // edited through the grid as a user would (move, double-click, keys, Enter), saved by the
 // Save command and reloaded by the Reload command.
 
-#include "app/Services.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "sheet/MmcRanges.h"
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
+#include "support/StandInMainFrame.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <memory>
 
 namespace tlm::test {
 namespace {
@@ -38,8 +40,8 @@ protected:
         gCellValid = true;
 
         // The main window starts without a file; the file is opened after it.
-        m_main = new mdiOmbri();
-        m_main->show();
+        m_main = std::make_unique<StandInMainFrame>();
+        m_main->Window()->show();
 
         AddReferenceRows();
         ASSERT_TRUE(gCustomerDb.Create(QDir(UserDir()).filePath(QStringLiteral("site.tlm"))));
@@ -70,6 +72,7 @@ protected:
         gSheetSent = false;
         gCellValid = true;
         gOldCellValue.clear();
+        m_main.reset();
         AppFixture::TearDown();
     }
 
@@ -173,7 +176,7 @@ protected:
             grid.CommitEdit();
     }
 
-    mdiOmbri* m_main = nullptr;
+    std::unique_ptr<StandInMainFrame> m_main;
     bool m_saverFails = false;
 };
 

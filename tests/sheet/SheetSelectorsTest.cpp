@@ -3,7 +3,7 @@
 
 #include "SelectorFixture.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 
 #include <QAction>

@@ -1,17 +1,19 @@
 #pragma once
-// A main window with a customer file made from the template and an item list of the test's
-// own, for the tests of the sheet window, its commands and the sheet opener. Sheets are
-// opened as the tree opens them; the link, transfer and print stand-ins report their calls.
+// The tests' stand-in main window (no program main window) with a customer file made from
+// the template and an item list of the test's own, for the tests of the sheet window, its
+// commands and the sheet opener. Sheets are opened as the tree opens them; the link,
+// transfer and print stand-ins report their calls.
 
-#include "app/CustomerFiles.h"
-#include "app/MainState.h"
-#include "app/Services.h"
-#include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/DialogSupport.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
 #include "platform/FlexGrid.h"
 #include "sheet/MmcRanges.h"
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
+#include "support/StandInMainFrame.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,6 +23,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <set>
 
 namespace tlm::test {
@@ -31,9 +34,9 @@ protected:
     {
         AppFixture::SetUp();
         m_colours = {gFixedBack, gFixedFont, gFieldBack, gFieldFont, gAlterColor};
-        m_main = new mdiOmbri();
-        m_main->show();
-        QApplication::setActiveWindow(m_main);
+        // The main window comes first: making one sets the program's start-up state, which
+        // the rest of the set-up then changes.
+        MakeMainWindow();
         ASSERT_TRUE(CopyTemplateDatabase(QDir(UserDir()).filePath(QStringLiteral("customer.tlm")), true));
         gSystemKind = 30;
         gCountryId = 1;
@@ -77,6 +80,7 @@ protected:
         gFieldBack = m_colours[2];
         gFieldFont = m_colours[3];
         gAlterColor = m_colours[4];
+        m_main.reset();
         AppFixture::TearDown();
     }
 
@@ -177,7 +181,7 @@ protected:
     QVector<frmChild*> Sheets() const
     {
         QVector<frmChild*> sheets;
-        for (QMdiSubWindow* sub : m_main->MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+        for (QMdiSubWindow* sub : TheMainFrame()->MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
             if (auto* sheet = qobject_cast<frmChild*>(sub->widget()); sheet && !sub->isHidden())
                 sheets << sheet;
         }
@@ -194,7 +198,7 @@ protected:
 
     void BringToFront(frmChild* sheet)
     {
-        m_main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sheet->parentWidget()));
+        TheMainFrame()->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sheet->parentWidget()));
         QCoreApplication::processEvents();
     }
 
@@ -208,7 +212,15 @@ protected:
         return found;
     }
 
-    mdiOmbri* m_main = nullptr;
+    // The window the sheets open in: the tests' stand-in, unless a fixture makes another.
+    virtual void MakeMainWindow()
+    {
+        m_main = std::make_unique<StandInMainFrame>();
+        m_main->Window()->show();
+        QApplication::setActiveWindow(m_main->Window());
+    }
+
+    std::unique_ptr<StandInMainFrame> m_main;
     QStringList m_calls;
     std::function<void(const QString&)> m_callAnswer;
     QVector<int> m_loads;

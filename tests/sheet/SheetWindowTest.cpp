@@ -2,9 +2,11 @@
 // sub-table), colours, size, shortcuts, unloading, and the sheet state each window keeps
 // while another is in front.
 
-#include "app/frmDispMsg.h"
 #include "app/frmDisplay.h"
+#include "core/frmDispMsg.h"
 #include "platform/FlexGridView.h"
+#include "print/frmPrint.h"
+#include "sheet/ProgramWindowFixture.h"
 #include "sheet/SheetWindowFixture.h"
 
 #include <QAction>
@@ -249,6 +251,41 @@ TEST_F(SheetWindowTest, ShortcutsRunTheirCommandsWhenTheButtonIsEnabled)
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
     QApplication::sendEvent(sheet->grdFormView, &repeat);
     EXPECT_TRUE(BoxShown(9323));
+}
+
+// Sheets in the program's main window, closed through its menus.
+class SheetInMainWindowTest : public ProgramWindowFixture {};
+
+// The print preview shows its sheet as it was copied: it goes when the sheet goes.
+TEST_F(SheetInMainWindowTest, APrintPreviewGoesWithItsSheet)
+{
+    FixtureSheet(9801);
+    SetItems({9801});
+    struct Case {
+        const char* way;
+        std::function<void(frmChild&)> closeSheet;
+    };
+    const Case cases[] = {
+        {"Window > Close All",
+         [this](frmChild&) { m_window->MenuItem(mdiOmbri::MenuArray::Window_Menu, 7)->trigger(); }},
+        {"the sheet's Close", [](frmChild& sheet) { sheet.ToolButton(16)->trigger(); }},
+        {"the file closed", [this](frmChild&) { m_window->FileMenuClick(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        if (!gCustomerDb.IsOpen())
+            ASSERT_TRUE(CopyTemplateDatabase(QDir(UserDir()).filePath(QStringLiteral("customer.tlm")), true));
+        SetMainState(2);
+        frmChild* sheet = Open(9801);
+        ASSERT_NE(sheet, nullptr);
+        sheet->ToolButton(3)->trigger();   // Print
+        ASSERT_NE(frmPrint::Instance(), nullptr);
+        ASSERT_TRUE(frmPrint::Instance()->isVisible());
+        c.closeSheet(*sheet);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(gSheetCount, 0);
+        EXPECT_TRUE(!frmPrint::Instance() || !frmPrint::Instance()->isVisible());
+    }
 }
 
 TEST_F(SheetWindowTest, UnloadLowersTheSheetCountButNotBelowZero)

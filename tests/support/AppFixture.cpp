@@ -1,9 +1,9 @@
 #include "support/AppFixture.h"
 
-#include "app/AppPaths.h"
-#include "app/ReferenceDatabases.h"
 #include "app/mdiOmbri.h"
-#include "app/mduStartUp.h"
+#include "core/AppPaths.h"
+#include "core/ReferenceDatabases.h"
+#include "core/mduStartUp.h"
 #include "platform/Settings.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 // databases open, message boxes answered by a script instead of shown, the end of the
 // program caught, and the shared state put back afterwards.
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 #include <gtest/gtest.h>
 

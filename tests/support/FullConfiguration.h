@@ -11,8 +11,8 @@
 // the open data's system kind, country and version.
 
 #include "../support/SimProcess.h"
-#include "app/CustomerFiles.h"
-#include "app/ReferenceDatabases.h"
+#include "core/CustomerFiles.h"
+#include "core/ReferenceDatabases.h"
 #include "platform/Database.h"
 #include "transfer/RecordDictionary.h"
 #include "transfer/TransferList.h"

@@ -2,15 +2,18 @@
 // Helpers of the tests that drive windows: answering modal dialogs as they come up, and
 // stand-in sheet windows for the main window's MDI area.
 
-#include "app/frmDispMsg.h"
-#include "app/mduDefine.h"
+#include "core/frmDispMsg.h"
+#include "core/mduDefine.h"
 #include "sheet/frmChild.h"
 
 #include <QApplication>
+#include <QGraphicsView>
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -44,6 +47,17 @@ private:
     QList<QPointer<QWidget>> m_handled;
     QStringList m_seen;
 };
+
+// True when the preview pane of the window (print preview, report, conversion log) shows
+// its page across without a horizontal scroll: the window opened wide enough for it.
+inline bool PageFitsAcross(QWidget& window)
+{
+    window.show();
+    QCoreApplication::processEvents();
+    auto* pane = window.findChild<QPrintPreviewWidget*>();
+    auto* view = pane ? pane->findChild<QGraphicsView*>() : nullptr;
+    return view && view->sceneRect().width() * view->transform().m11() <= view->viewport()->width();
+}
 
 // An empty sub-window standing for a sheet window, counted in gSheetCount.
 inline QMdiSubWindow* AddStandInSheet(QMdiArea* area, const QString& title)

@@ -2,9 +2,9 @@
 // What a test needs to link the program to a running simulator: the link settings it
 // writes, and the LAN link to a simulator started on free loopback ports.
 
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/LinkSettings.h"
 #include "support/SimProcess.h"
 

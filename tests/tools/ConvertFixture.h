@@ -3,9 +3,9 @@
 // test's own folder, the file opened as gCustomerDb, the log read back, and a run of one
 // version's steps on a file of the test's own.
 
-#include "app/CustomerFiles.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/LegacyText.h"
 #include "print/frmLogPrint.h"

@@ -2,10 +2,10 @@
 // everything went through, the file untouched otherwise, and the callers' roads.
 
 #include "ConvertFixture.h"
-#include "app/DbInfo.h"
 #include "app/frmNewPW.h"
 #include "app/frmPW.h"
 #include "app/frmUpgrade.h"
+#include "core/DbInfo.h"
 #include "support/GuiHelpers.h"
 #include "tools/convert/TableRebuild.h"
 

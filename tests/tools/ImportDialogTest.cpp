@@ -7,11 +7,14 @@
 #include "ImportFixture.h"
 #include "ImportWorkbooks.h"
 
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "platform/FlexGridView.h"
+#include "support/GuiHelpers.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QProgressDialog>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -48,6 +51,7 @@ protected:
     void TearDown() override
     {
         gImportFileHook = nullptr;
+        gImportProgressDelayMs = 500;
         m_dialog.reset();
         ImportFixture::TearDown();
     }
@@ -193,7 +197,7 @@ TEST_F(ImportDialogTest, CellReferencesAreCheckedBeforeTheWorkbookIsRead)
         }
         ASSERT_EQ(Boxes().size(), boxes + 1) << c.start << " " << c.end;
         EXPECT_TRUE(LastBox().startsWith(Lang(c.text))) << c.start << " " << qPrintable(LastBox());
-        EXPECT_EQ(Boxes().last().title, Lang(2024));
+        EXPECT_EQ(Boxes().last().title, Lang(280));
         EXPECT_EQ(m_dialog->txtCell[0]->text().isEmpty(), c.emptied == 0) << c.start;
         EXPECT_EQ(m_dialog->txtCell[1]->text().isEmpty(), c.emptied == 1) << c.start;
     }
@@ -285,6 +289,16 @@ TEST_F(ImportDialogTest, ColumnNumbersTakeTwoDigitsAtMost)
     EXPECT_EQ(fields.EditText(), QStringLiteral("0"));
     fields.CommitEdit();
     EXPECT_EQ(fields.TextMatrix(1, 1), QStringLiteral("0"));
+
+    // A preview of 120 columns heads them "1" to "120": three digits name its last.
+    ASSERT_TRUE(Read(QStringLiteral("A1"), QStringLiteral("DP3")));
+    ASSERT_EQ(m_dialog->grdFile->TextMatrix(0, 119), QStringLiteral("120"));
+    fields.Select(2, 1);
+    fields.EditCell();
+    for (int key : {'1', '2', '0', '5'})
+        fields.SendEditKey(key);
+    EXPECT_EQ(fields.EditText(), QStringLiteral("120"));
+    fields.CommitEdit();
 }
 
 TEST_F(ImportDialogTest, FieldColumnsAreCheckedBeforeAnythingIsWritten)
@@ -299,13 +313,13 @@ TEST_F(ImportDialogTest, FieldColumnsAreCheckedBeforeAnythingIsWritten)
         QString title;
         int emptiedRow;  // -1 none
     } cases[] = {
-        {"", "2", Lang(2174) + station + Lang(2175), Lang(2024), -1},
-        {"1", "", Lang(2174) + QStringLiteral("Name") + Lang(2175), Lang(2024), -1},
+        {"", "2", Lang(2174) + station + Lang(2175), Lang(280), -1},
+        {"1", "", Lang(2174) + QStringLiteral("Name") + Lang(2175), Lang(280), -1},
         {"0", "2", Lang(2176) + station + Lang(2177) + QStringLiteral("\r\n") + Lang(2178) + QStringLiteral("3") + Lang(2179),
-         Lang(2024), 1},
+         Lang(280), 1},
         {"1", "4", Lang(2176) + QStringLiteral("Name") + Lang(2177) + QStringLiteral("\r\n") + Lang(2178) + QStringLiteral("3") + Lang(2179),
-         Lang(2024), 2},
-        {"2", "02", QStringLiteral("[") + Lang(291) + QStringLiteral("]  ") + Lang(9185), Lang(9186), -1},
+         Lang(280), 2},
+        {"2", "02", QStringLiteral("[") + Lang(291) + QStringLiteral("]  ") + Lang(9185), Lang(280), -1},
     };
     for (const auto& c : cases) {
         SetField(1, QString::fromLatin1(c.row1));
@@ -346,7 +360,7 @@ TEST_F(ImportDialogTest, StationTextsFromAWorkbookWithOneAnswerForAll)
     EXPECT_EQ(details, QStringList{QStringLiteral("Station : 201")});
     EXPECT_EQ(m_dialog->OverwriteAnswer(), kAnswerYesToAll);
     EXPECT_TRUE(LastBox().startsWith(Lang(2181)));
-    EXPECT_EQ(Boxes().last().title, Lang(2160));
+    EXPECT_EQ(Boxes().last().title, Lang(280));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\" ORDER BY port_no")),
               (QStringList{QStringLiteral("10|Reception"), QStringLiteral("11|Workshop"),
                            QStringLiteral("12|Stores")}));
@@ -433,6 +447,194 @@ TEST_F(ImportDialogTest, AFailedWriteSaysSoAndKeepsTheTable)
     SetField(2, QStringLiteral("2"));
     m_dialog->cmdButton_Click(1);
     EXPECT_TRUE(LastBox().startsWith(Lang(2666)));
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"104\"")).toInt(), 0);
+}
+
+// ---- Hostile workbooks, the closing message, progress ------------------------------------------
+
+// The bytes of a zip whose central directory says a part is larger than it is.
+QByteArray WithDeclaredSize(QByteArray zip, const QByteArray& part, quint32 size)
+{
+    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4)) {
+        const quint16 nameLength = quint16(quint8(zip[at + 28]) | quint8(zip[at + 29]) << 8);
+        if (zip.mid(at + 46, nameLength) == part) {
+            for (int i = 0; i < 4; ++i)
+                zip[at + 24 + i] = char((size >> (8 * i)) & 0xFF);
+        }
+    }
+    return zip;
+}
+
+// A workbook that can't be read exactly is refused with a message that names the cell or the
+// row; the preview keeps what it held. One too large is refused when it is chosen.
+TEST_F(ImportDialogTest, AHostileWorkbookIsRefusedNamingTheCell)
+{
+    const QByteArray plain = "<row r=\"1\"><c r=\"A1\"><v>201</v></c></row>";
+    const struct {
+        const char* name;
+        QByteArray sheet;
+        QByteArray strings;
+        QString message;
+    } cases[] = {
+        {"a row number past the counter's end",
+         plain + "<row r=\"2147483647\"><c><v>8</v></c></row><row><c><v>9</v></c></row>", {},
+         Lang(2667).arg(QStringLiteral("Data"), QStringLiteral("2147483647"))},
+        {"a row beyond the sheet's last row",
+         "<row r=\"1048577\"><c><v>8</v></c></row>" + plain, {},
+         Lang(2667).arg(QStringLiteral("Data"), QStringLiteral("1048577"))},
+        {"a row number that is no number", "<row r=\"x1\"><c><v>8</v></c></row>", {},
+         Lang(2667).arg(QStringLiteral("Data"), QStringLiteral("x1"))},
+        {"rows out of order", "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row>" + plain, {},
+         Lang(2668).arg(QStringLiteral("Data"), QStringLiteral("1"))},
+        {"a cell of another row", "<row r=\"2\"><c r=\"A3\"><v>1</v></c></row>", {},
+         Lang(2669).arg(QStringLiteral("Data"), QStringLiteral("A3"))},
+        {"cells going back", "<row r=\"1\"><c r=\"B1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row>", {},
+         Lang(2669).arg(QStringLiteral("Data"), QStringLiteral("A1"))},
+        {"a cell beyond the last column", "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>", {},
+         Lang(2669).arg(QStringLiteral("Data"), QStringLiteral("XFE1"))},
+        {"a shared text past the end",
+         "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+         "<row r=\"2\"><c r=\"A2\"><v>202</v></c><c r=\"B2\" t=\"s\"><v>5</v></c></row>",
+         "<si><t>Reception</t></si>",
+         Lang(2670).arg(QStringLiteral("Data"), QStringLiteral("B2"), QStringLiteral("5"))},
+        {"shared texts without their part", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", {},
+         Lang(2670).arg(QStringLiteral("Data"), QStringLiteral("A1"), QStringLiteral("0"))},
+    };
+    OpenWith(m_stations);
+    ASSERT_TRUE(Read(QStringLiteral("A1"), QStringLiteral("C4")));
+    const QString path = QDir(UserDir()).filePath(QStringLiteral("hostile.xlsx"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteZip(path, MinimalXlsxParts(c.sheet, c.strings)));
+        gImportFileHook = [path] { return path; };
+        m_dialog->cmdFile_Click();
+        ASSERT_EQ(m_dialog->cboSheet->currentText(), QStringLiteral("Data"));
+        EXPECT_FALSE(Read(QStringLiteral("A1"), QStringLiteral("J20")));
+        EXPECT_EQ(LastBox(), c.message);
+        EXPECT_EQ(Boxes().last().title, Lang(280));
+        EXPECT_EQ(m_dialog->grdFile->Rows(), 5);
+        EXPECT_EQ(m_dialog->grdFile->TextMatrix(2, 0), QStringLiteral("201"));
+    }
+
+    // A sheet part the zip says is beyond the bound: refused when chosen, the sheet list
+    // and the path stay.
+    ASSERT_TRUE(WriteZip(path, MinimalXlsxParts(plain)));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = WithDeclaredSize(file.readAll(), "xl/worksheets/sheet1.xml", 0xF0000000u);
+        file.seek(0);
+        file.write(bytes);
+    }
+    const QString chosen = m_dialog->lblFile->text();
+    m_dialog->cmdFile_Click();
+    EXPECT_EQ(LastBox(), Lang(2671).arg(QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_EQ(Boxes().last().title, Lang(280));
+    EXPECT_EQ(m_dialog->lblFile->text(), chosen);
+}
+
+// The closing message counts the rows written and names each row skipped, by its row in
+// the sheet and its number, with the reason; a row wholly empty is passed over.
+TEST_F(ImportDialogTest, TheClosingMessageCountsTheRowsWrittenAndNamesTheRowsSkipped)
+{
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"104\" VALUES (11, 'Old')")));
+    const QString path = QDir(UserDir()).filePath(QStringLiteral("mixed.xlsx"));
+    ASSERT_TRUE(WriteXlsx(path, {{QStringLiteral("Stations"),
+                                  {{QStringLiteral("Number"), QStringLiteral("Name")},
+                                   {QStringLiteral("201"), QStringLiteral("Reception")},
+                                   {QStringLiteral("202"), QStringLiteral("Workshop")},
+                                   {QStringLiteral("801"), QStringLiteral("A trunk")},
+                                   {QStringLiteral("299"), QStringLiteral("Nobody")},
+                                   {QString(), QString()},
+                                   {QStringLiteral("abc"), QStringLiteral("Letters")},
+                                   {QStringLiteral("203"), QStringLiteral("Stores")}}}}));
+    OpenWith(path);
+    ASSERT_TRUE(Read(QStringLiteral("A2"), QStringLiteral("B8")));
+    SetField(1, QStringLiteral("1"));
+    SetField(2, QStringLiteral("2"));
+    AnswerQuestions([](frmImport* dialog) { dialog->cmdNo->click(); });
+    m_dialog->cmdButton_Click(1);
+    const auto row = [](const char* name, int reason) {
+        return QLatin1Char('\n') + Lang(2682).arg(QString::fromLatin1(name), Lang(reason));
+    };
+    EXPECT_EQ(LastBox(), Lang(2181) + QLatin1Char('\n') + Lang(2674).arg(2) + QStringLiteral("\n\n") + Lang(2675)
+                             + row("3 (202)", 2681) + row("4 (801)", 2678) + row("5 (299)", 2677)
+                             + row("7 (abc)", 2676));
+    EXPECT_EQ(Boxes().last().title, Lang(280));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\" ORDER BY port_no")),
+              (QStringList{QStringLiteral("10|Reception"), QStringLiteral("11|Old"), QStringLiteral("12|Stores")}));
+}
+
+// The file chooser offers workbooks first, chosen.
+TEST_F(ImportDialogTest, TheFileChooserOffersWorkbooksFirst)
+{
+    m_dialog = std::make_unique<frmImport>();
+    gImportFileHook = nullptr;
+    QStringList filters;
+    QString chosen;
+    {
+        ModalWatcher watcher([&](QWidget* modal) {
+            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                filters = files->nameFilters();
+                chosen = files->selectedNameFilter();
+                files->reject();
+            }
+        });
+        m_dialog->cmdFile_Click();
+    }
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_EQ(filters.first(), QStringLiteral("Workbooks (*.xlsx *.xls)"));
+    EXPECT_EQ(chosen, filters.first());
+}
+
+// A read or a write that runs long shows its progress; Cancel there leaves the preview,
+// or the table, as it was.
+TEST_F(ImportDialogTest, ALongReadOrWriteCanBeCancelled)
+{
+    gImportProgressDelayMs = 1;
+    QByteArray sheet;
+    for (int r = 1; r <= 40000; ++r)
+        sheet += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%2</v></c><c r=\"B%1\" t=\"inlineStr\"><is><t>Station %1</t></is></c></row>")
+                     .arg(r)
+                     .arg(2000 + r)
+                     .toLatin1();
+    const QString big = QDir(UserDir()).filePath(QStringLiteral("big.xlsx"));
+    ASSERT_TRUE(WriteZip(big, MinimalXlsxParts(sheet)));
+    int progressSeen = 0;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [this, &progressSeen] {
+        for (QProgressDialog* progress : m_dialog->findChildren<QProgressDialog*>()) {
+            if (progress->isVisible() && !progress->wasCanceled()) {
+                ++progressSeen;
+                progress->cancel();
+            }
+        }
+    });
+    cancel.start(0);
+
+    OpenWith(big);
+    ASSERT_TRUE(Read(QStringLiteral("A1"), QStringLiteral("B3")));
+    const int boxes = int(Boxes().size());
+    EXPECT_TRUE(Read(QStringLiteral("A39000"), QStringLiteral("B40000")));  // cancelled: no message
+    EXPECT_EQ(progressSeen, 1);
+    EXPECT_EQ(Boxes().size(), boxes);
+    EXPECT_EQ(m_dialog->grdFile->Rows(), 4);
+    EXPECT_EQ(m_dialog->grdFile->TextMatrix(1, 1), QStringLiteral("Station 1"));
+
+    // A write of many rows (one station written again and again, with no question):
+    // cancelled, nothing is written.
+    cancel.stop();
+    m_dialog->grdFile->SetRows(401);
+    for (int r = 1; r <= 400; ++r) {
+        m_dialog->grdFile->SetTextMatrix(r, 0, QStringLiteral("201"));
+        m_dialog->grdFile->SetTextMatrix(r, 1, QStringLiteral("Reception"));
+    }
+    SetField(1, QStringLiteral("1"));
+    SetField(2, QStringLiteral("2"));
+    cancel.start(0);
+    m_dialog->cmdButton_Click(1);
+    EXPECT_EQ(progressSeen, 2);
+    EXPECT_EQ(LastBox(), Lang(2683));
     EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"104\"")).toInt(), 0);
 }
 

@@ -5,8 +5,8 @@
 
 #include "support/AppFixture.h"
 
-#include "app/CustomerFiles.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 

@@ -40,7 +40,10 @@ protected:
             m_answers.pop_front();
             return answer;
         };
-        return WriteImportTable(mmc, run);
+        const bool written = WriteImportTable(mmc, run);
+        m_written = run.written;
+        m_skipped = run.skipped;
+        return written;
     }
 
     void Exec(const QString& sql, const SqlParams& params = {})
@@ -56,8 +59,19 @@ protected:
         return out;
     }
 
+    // The skipped rows of the last run as "row:key:reason".
+    QStringList Skipped() const
+    {
+        QStringList out;
+        for (const SkippedRow& s : m_skipped)
+            out << QStringLiteral("%1:%2:%3").arg(s.row).arg(s.key).arg(int(s.reason));
+        return out;
+    }
+
     std::deque<std::uint8_t> m_answers;
     QVector<Question> m_questions;
+    int m_written = 0;
+    QVector<SkippedRow> m_skipped;
 };
 
 // ---- 104, 404, 405 ------------------------------------------------------------------------
@@ -217,8 +231,11 @@ TEST_F(ImportWriterTest, SystemSpeedDialNumbersWithinTheSystemsAllocation)
         QStringList expected;
     } cases[] = {
         {"no system row: 500-699", QVariant(),
-         {"200|500|-32768|1|-", "200|699|-32768|2|-"}},
+         {"200|500|-32768|1|-", "200|549|-32768|3|-", "200|699|-32768|2|-"}},
         {"five blocks: 500-549", 5, {"50|500|-32768|1|-", "50|549|-32768|3|-"}},
+        // A stored allocation no block count reaches counts as none.
+        {"beyond 16 bits: as no row", qint64(2147483647),
+         {"200|500|-32768|1|-", "200|549|-32768|3|-", "200|699|-32768|2|-"}},
     };
     for (const auto& c : cases) {
         Exec(QStringLiteral("DELETE FROM \"705\""));
@@ -234,10 +251,7 @@ TEST_F(ImportWriterTest, SystemSpeedDialNumbersWithinTheSystemsAllocation)
                          {QStringLiteral("700"), QStringLiteral("n"), QString(), QStringLiteral("5")},
                          {QStringLiteral("5x0"), QStringLiteral("n"), QString(), QStringLiteral("6")}},
                         {0, -1, -1, 3}));
-        QStringList expected = c.expected;
-        if (!c.alloc.isValid())
-            expected.insert(1, QStringLiteral("200|549|-32768|3|-"));
-        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"705\" ORDER BY spd_no")), expected) << c.name;
+        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"705\" ORDER BY spd_no")), c.expected) << c.name;
     }
 }
 
@@ -480,6 +494,47 @@ TEST_F(ImportWriterTest, NumericCellTexts)
                  {"0x10", false}, {"1e", false}};
     for (const auto& c : cases)
         EXPECT_EQ(IsNumericText(QString::fromLatin1(c.text)), c.numeric) << c.text;
+}
+
+// Each target counts the rows it wrote and names the ones it skipped with the reason.
+TEST_F(ImportWriterTest, SkippedRowsCarryTheirReason)
+{
+    const auto why = [](ImportSkip reason) { return int(reason); };
+    const int noNumber = why(ImportSkip::NoNumber);
+    const int range = why(ImportSkip::OutOfRange);
+    const int limit = why(ImportSkip::PastLimit);
+    QVector<QStringList> manyCodes;
+    for (int i = 0; i < 31; ++i)
+        manyCodes << QStringList{QString::number(1000 + i)};
+    struct Case {
+        const char* name;
+        std::int16_t mmc;
+        int kind;
+        QVector<QStringList> rows;
+        QVector<int> fields;
+        int written;
+        QStringList skipped;
+    };
+    const QVector<Case> cases{
+        {"speed-dial number beyond the allocation", 105, 30,
+         {{QStringLiteral("201"), QStringLiteral("9")}, {QStringLiteral("201"), QStringLiteral("10")}},
+         {0, 1, -1, -1, -1}, 1, {QStringLiteral("2:201:%1").arg(range)}},
+        {"system speed-dial number outside the list", 705, 30,
+         {{QStringLiteral("499")}, {QStringLiteral("500")}, {QStringLiteral("x")}},
+         {0, -1, -1, -1}, 1, {QStringLiteral("1:499:%1").arg(range), QStringLiteral("3:x:%1").arg(noNumber)}},
+        {"authorisation code too short", 707, 30, {{QStringLiteral("123")}, {QStringLiteral("1234")}},
+         {0, -1}, 1, {QStringLiteral("1:123:%1").arg(range)}},
+        {"entries past the table's last", 707, 17, manyCodes, {0, -1}, 30,
+         {QStringLiteral("31:1030:%1").arg(limit)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gSystemKind = c.kind;
+        Exec(QStringLiteral("DELETE FROM %1").arg(Database::QuoteIdentifier(QString::number(c.mmc))));
+        ASSERT_TRUE(Run(c.mmc, c.rows, c.fields));
+        EXPECT_EQ(m_written, c.written);
+        EXPECT_EQ(Skipped(), c.skipped);
+    }
 }
 
 }  // namespace

@@ -428,8 +428,13 @@ TEST_F(WorkbookTest, XlsxFormsOtherWritersUse)
     EXPECT_EQ(book.CellText(0, 2, 6), QStringLiteral("from formula"));
     EXPECT_EQ(book.CellText(0, 3, 1), QStringLiteral("inline "));
     EXPECT_EQ(book.CellText(0, 3, 2), QStringLiteral("45352.75"));
-    EXPECT_EQ(book.CellText(0, 3, 3), QString());  // a string index beyond the table
     EXPECT_EQ(book.CellText(0, 3, 4), QStringLiteral("True"));
+    // A string index beyond the table is refused, naming the cell.
+    EXPECT_EQ(book.CellText(0, 3, 3), QString());
+    EXPECT_EQ(book.LastStatus(), Workbook::Status::BadCell);
+    EXPECT_EQ(book.CellRefusal().what, Workbook::CellProblem::SharedText);
+    EXPECT_EQ(book.CellRefusal().cell, QStringLiteral("C3"));
+    EXPECT_EQ(book.CellRefusal().index, 7);
 }
 
 TEST_F(WorkbookTest, XlsxChartSheetsAreNotListed)
@@ -570,10 +575,17 @@ TEST_F(WorkbookTest, XlsSharedStringsAcrossContinueRecords)
     Workbook book;
     ASSERT_TRUE(book.Open(path));
     const char* const texts[] = {"plain", "rich", "ext", "\u03a9\u03c9", "split here",
-                                 "cut", "next", "wide", ""};  // the last index is beyond the table
-    for (int i = 0; i < 9; ++i)
+                                 "cut", "next", "wide"};
+    for (int i = 0; i < 8; ++i)
         EXPECT_EQ(book.CellText(0, i + 1, 1), QString::fromUtf8(texts[i])) << i;
     EXPECT_EQ(book.LastStatus(), Workbook::Status::Ok);
+    // The last index is beyond the table: refused, naming the cell.
+    QVector<QStringList> read;
+    EXPECT_FALSE(book.ReadRange({0, 1, 1, 9, 1}, &read));
+    EXPECT_TRUE(read.isEmpty());
+    EXPECT_EQ(book.LastStatus(), Workbook::Status::BadCell);
+    EXPECT_EQ(book.CellRefusal().what, Workbook::CellProblem::SharedText);
+    EXPECT_EQ(book.CellRefusal().cell, QStringLiteral("A9"));
 }
 
 TEST_F(WorkbookTest, XlsContainerLayoutsReadAlike)

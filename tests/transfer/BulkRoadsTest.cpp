@@ -4,12 +4,12 @@
 
 #include "support/AppFixture.h"
 
-#include "app/CustomerFiles.h"
-#include "app/DbInfo.h"
-#include "app/Services.h"
 #include "app/frmNewPW.h"
 #include "app/frmPW.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 
 #include <QCryptographicHash>

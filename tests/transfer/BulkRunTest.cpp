@@ -4,9 +4,9 @@
 
 #include "support/AppFixture.h"
 
-#include "app/CustomerFiles.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "transfer/BulkTransfer.h"
 #include "transfer/RecordDictionary.h"

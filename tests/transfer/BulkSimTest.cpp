@@ -11,14 +11,15 @@
 #include "support/SimProcess.h"
 #include "support/Watchdog.h"
 
-#include "app/CustomerFiles.h"
-#include "app/Services.h"
+#include "app/DatabaseFileDialog.h"
 #include "app/frmNewPW.h"
 #include "app/frmPW.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/CustomerFiles.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"
 #include "link/LinkOnOff.h"
 #include "link/LinkSettings.h"
@@ -261,6 +262,32 @@ protected:
         gFileDialogHook = nullptr;
     }
 
+    // The system holds a few rows in every table that travels (kind 30, country 1, 3.05).
+    void FillSimulatorConfiguration()
+    {
+        gSystemKind = 30;
+        gCountryId = 1;
+        gDbVersion = 305;
+        const std::vector<ConfigTable> tables = ConfigurationTables(
+            [](Database& layout, int mmc) { return SizeByFirstColumn(layout, mmc, 6, 4, 3); });
+        ASSERT_GT(tables.size(), 200u);
+        QString error;
+        ASSERT_TRUE(FillConfiguration(m_simFile, tables, &error)) << qPrintable(error);
+    }
+
+    // Download from System into a new file: Yes to the new-file question, the name, the
+    // new passcode, every item; the download's own closing message ends it.
+    void DownloadIntoNewFile(const QString& file)
+    {
+        gFileDialogHook = [file] { return file; };
+        {
+            ModalWatcher watcher = TransferDialogs();
+            AnswerBoxes({QMessageBox::Yes});
+            m_window->LinkMenuClick(2);
+        }
+        ASSERT_EQ(Boxes().last().title, Lang(2261)) << qPrintable(BoxTexts());
+    }
+
     // A group the process may give its files besides its own: any for the superuser, else
     // one it belongs to; -1 when there is none.
     static gid_t OtherGroup()
@@ -432,27 +459,13 @@ TEST_F(BulkSimTest, DownloadedFileUploadsWithVerification)
 TEST_F(BulkSimTest, EveryTableOfAFullConfigurationComesBackTheSame)
 {
     Watchdog watchdog(std::chrono::seconds(120));
-    // The system holds a few rows in every table that travels.
-    gSystemKind = 30;
-    gCountryId = 1;
-    gDbVersion = 305;
-    const std::vector<ConfigTable> tables = ConfigurationTables(
-        [](Database& layout, int mmc) { return SizeByFirstColumn(layout, mmc, 6, 4, 3); });
-    ASSERT_GT(tables.size(), 200u);
-    QString error;
-    ASSERT_TRUE(FillConfiguration(m_simFile, tables, &error)) << qPrintable(error);
+    ASSERT_NO_FATAL_FAILURE(FillSimulatorConfiguration());
     StartLan();
     OnLine();
     ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
 
     const QString file = QDir(UserDir()).filePath(QStringLiteral("fromsystem.tlm"));
-    gFileDialogHook = [file] { return file; };
-    {
-        ModalWatcher watcher = TransferDialogs();
-        AnswerBoxes({QMessageBox::Yes});
-        m_window->LinkMenuClick(2);
-    }
-    ASSERT_EQ(Boxes().last().title, Lang(2261)) << qPrintable(BoxTexts());
+    ASSERT_NO_FATAL_FAILURE(DownloadIntoNewFile(file));
     EXPECT_FALSE(Boxes().last().text.contains(Lang(2470))) << qPrintable(Boxes().last().text);
 
     m_filePasscode = QStringLiteral("12");
@@ -475,6 +488,83 @@ TEST_F(BulkSimTest, EveryTableOfAFullConfigurationComesBackTheSame)
     EXPECT_EQ(QString::fromLatin1(log.readAll()).count(QStringLiteral("] Verifying result is same.")), ids.size());
     window->cmdCancel->click();
     gVerifyLogPath.clear();
+}
+
+// A full configuration downloaded over the serial line with the communication log on: the
+// station and tenant passcodes, the system password and the authorisation codes reach the
+// new file, and none of them is in the log, neither as its bytes (the log's hex) nor as text.
+TEST_F(BulkSimTest, ASerialDownloadWithTheLogOnLogsNoSecret)
+{
+    Watchdog watchdog(std::chrono::seconds(300));
+    ASSERT_NO_FATAL_FAILURE(FillSimulatorConfiguration());
+    // Secrets in lower-case letters, which no other value of the configuration holds.
+    struct Secret {
+        const char* table;
+        const char* column;
+        QString value;
+    };
+    const QVector<Secret> secrets = {
+        {"101", "passcode", QStringLiteral("pq58")},       {"201", "tenant_passcode", QStringLiteral("tz41")},
+        {"801", "system_password", QStringLiteral("zx82")}, {"707", "auth_code", QStringLiteral("k9137w62")},
+    };
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(m_simFile));
+        for (const Secret& s : secrets) {
+            ASSERT_TRUE(db.Execute(QStringLiteral("UPDATE %1 SET %2 = ?")
+                                       .arg(Database::QuoteIdentifier(QString::fromLatin1(s.table)),
+                                            QString::fromLatin1(s.column)),
+                                   {s.value}));
+            ASSERT_GT(db.RowsAffected(), 0) << s.table;
+        }
+    }
+    ASSERT_TRUE(m_sim.StartSerial(m_simFile, {QStringLiteral("--passcode"), kPasscode})) << qPrintable(m_sim.LastError());
+    SetComm(SerialDeviceSettingName(1), m_sim.ToolDevice());
+    gLinkKind = 0;
+    gComPort = 1;
+    gBaudRate = 19200;
+    SaveCommLogWanted(true);
+    gCommLogOn = true;
+    OnLine();
+    ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
+
+    const QString file = QDir(UserDir()).filePath(QStringLiteral("fromsystem.tlm"));
+    ASSERT_NO_FATAL_FAILURE(DownloadIntoNewFile(file));
+    m_window->LinkMenuClick(1);
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(file, true));
+        for (const Secret& s : secrets) {
+            EXPECT_EQ(db.Scalar(QStringLiteral("SELECT %1 FROM %2")
+                                    .arg(QString::fromLatin1(s.column),
+                                         Database::QuoteIdentifier(QString::fromLatin1(s.table))))
+                          .toString()
+                          .trimmed(),
+                      s.value)
+                << s.table;
+        }
+    }
+
+    QFile log(CommLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    // The bytes the log's hex stands for, line by line after each entry's prefix.
+    QByteArray bytes;
+    for (const QByteArray& line : text.split('\n')) {
+        const int at = line.indexOf(" : ");
+        for (const QByteArray& token : (at >= 0 ? line.mid(at + 3) : line).simplified().split(' ')) {
+            bool hex = false;
+            const int value = token.size() == 2 ? token.toInt(&hex, 16) : 0;
+            if (hex)
+                bytes.append(char(value));
+        }
+    }
+    EXPECT_GT(bytes.size(), 10000);
+    for (const Secret& s : secrets) {
+        EXPECT_FALSE(bytes.contains(s.value.toLatin1())) << s.table;
+        EXPECT_FALSE(text.contains(s.value.toLatin1())) << s.table;
+    }
+    EXPECT_FALSE(bytes.contains(kPasscode.toLatin1()));
 }
 
 TEST_F(BulkSimTest, CutConnectionMidDownloadLeavesTheFileAsItWas)

@@ -3,10 +3,10 @@
 
 #include "support/AppFixture.h"
 
-#include "app/CustomerFiles.h"
-#include "app/Services.h"
-#include "app/mduLogic.h"
-#include "app/mduStartUp.h"
+#include "core/CustomerFiles.h"
+#include "core/Services.h"
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
 #include "platform/Database.h"
 #include "transfer/frmCompare.h"
 

@@ -4,8 +4,8 @@
 
 #include "support/AppFixture.h"
 
-#include "app/Services.h"
-#include "app/mduStartUp.h"
+#include "core/Services.h"
+#include "core/mduStartUp.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "transfer/frmCard.h"

@@ -4,8 +4,8 @@
 
 #include "support/AppFixture.h"
 
-#include "app/CustomerFiles.h"
-#include "app/Services.h"
+#include "core/CustomerFiles.h"
+#include "core/Services.h"
 #include "platform/Database.h"
 #include "transfer/RecordCodec.h"
 #include "transfer/RecordDictionary.h"

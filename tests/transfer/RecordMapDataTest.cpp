@@ -4,7 +4,7 @@
 
 #include "support/AppFixture.h"
 
-#include "app/CustomerFiles.h"
+#include "core/CustomerFiles.h"
 #include "platform/Database.h"
 #include "transfer/RecordCodec.h"
 #include "transfer/TableCodec.h"

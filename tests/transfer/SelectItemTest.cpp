@@ -3,8 +3,8 @@
 
 #include "support/AppFixture.h"
 
-#include "app/Services.h"
-#include "app/mduStartUp.h"
+#include "core/Services.h"
+#include "core/mduStartUp.h"
 #include "transfer/TransferList.h"
 #include "transfer/frmSelectItem.h"
 

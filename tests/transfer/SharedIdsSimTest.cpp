@@ -4,12 +4,12 @@
 // as the system holds it, goes up from a file with a change, and the verification reads
 // "Same" for it. A watchdog ends a hung run.
 
-#include "app/CustomerFiles.h"
-#include "app/MmcTree.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/CustomerFiles.h"
+#include "core/Services.h"
+#include "core/TreeItems.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"
 #include "link/LinkMessage.h"
 #include "link/LinkOnOff.h"

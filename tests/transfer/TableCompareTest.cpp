@@ -4,7 +4,7 @@
 
 #include "support/AppFixture.h"
 
-#include "app/CustomerFiles.h"
+#include "core/CustomerFiles.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "transfer/frmData.h"
@@ -161,6 +161,51 @@ TEST_F(TableCompareTest, PairingCases)
         auto window = Open(&c.file, &c.work);
         EXPECT_EQ(Marks(*window, 0), QString::fromLatin1(c.leftMarks));
         EXPECT_EQ(Marks(*window, 1), QString::fromLatin1(c.rightMarks));
+    }
+}
+
+// Passcodes, the system password and authorisation codes show the mark on both sides; a
+// changed one is still marked modified.
+TEST_F(TableCompareTest, SecretsShowTheMarkAndAreStillCompared)
+{
+    struct Case {
+        int mmc;
+        TableData file;
+        TableData work;
+        const char* leftMarks;
+        const char* rightMarks;
+    };
+    const QVector<Case> cases{
+        {101, {{QStringLiteral("port_no"), QStringLiteral("passcode")}, {{1, QStringLiteral("7391")}, {2, QStringLiteral("1111")}, {3, kNull}}},
+         {{QStringLiteral("port_no"), QStringLiteral("passcode")}, {{1, QStringLiteral("7391")}, {2, QStringLiteral("2468")}, {3, QStringLiteral(" ")}}},
+         "11/12/12", "11/12/12"},
+        {201, {{QStringLiteral("tenant_no"), QStringLiteral("tenant_passcode")}, {{0, QStringLiteral("4455")}, {1, QStringLiteral("6583")}}},
+         {{QStringLiteral("tenant_no"), QStringLiteral("tenant_passcode")}, {{0, QStringLiteral("4455")}, {1, QStringLiteral("6584")}}},
+         "11/12", "11/12"},
+        {801, {{QStringLiteral("system_password")}, {{QStringLiteral("5820")}}},
+         {{QStringLiteral("system_password")}, {{QStringLiteral("5821")}}}, "2", "2"},
+        {707, {{QStringLiteral("entry_no"), QStringLiteral("tenant_no"), QStringLiteral("auth_code"), QStringLiteral("value_3")},
+               {{0, 0, QStringLiteral("9137462"), 1}}},
+         {{QStringLiteral("entry_no"), QStringLiteral("tenant_no"), QStringLiteral("auth_code"), QStringLiteral("value_3")},
+          {{0, 0, QStringLiteral("9137462"), 1}}},
+         "1111", "1111"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        auto window = Open(&c.file, &c.work, c.mmc);
+        EXPECT_EQ(Marks(*window, 0), QString::fromLatin1(c.leftMarks));
+        EXPECT_EQ(Marks(*window, 1), QString::fromLatin1(c.rightMarks));
+        for (int side : {0, 1}) {
+            const FlexGrid* grid = window->Grid(side);
+            const TableData& data = side == 0 ? c.file : c.work;
+            const int secret = int(data.columns.size()) == 1 ? 0 : data.columns.size() == 2 ? 1 : 2;
+            for (int r = 0; r < data.rows.size(); ++r) {
+                const QVariant stored = data.rows[r][secret];
+                const bool blank = !stored.isValid() || stored.toString().trimmed().isEmpty();
+                EXPECT_EQ(grid->TextMatrix(r + 1, secret + 1), blank ? QString() : QStringLiteral("****"))
+                    << side << "," << r;
+            }
+        }
     }
 }
 

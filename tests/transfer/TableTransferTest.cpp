@@ -3,9 +3,9 @@
 
 #include "support/AppFixture.h"
 
-#include "app/CustomerFiles.h"
-#include "app/Services.h"
-#include "app/frmDispMsg.h"
+#include "core/CustomerFiles.h"
+#include "core/Services.h"
+#include "core/frmDispMsg.h"
 #include "platform/Database.h"
 #include "transfer/RecordCodec.h"
 #include "transfer/TableCodec.h"

@@ -4,7 +4,7 @@
 
 #include "support/AppFixture.h"
 
-#include "app/Services.h"
+#include "core/Services.h"
 #include "transfer/TransferList.h"
 
 namespace tlm {

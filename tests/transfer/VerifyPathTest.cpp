@@ -5,9 +5,9 @@
 #include "support/AppFixture.h"
 #include "transfer/VerifyWindowStandIn.h"
 
-#include "app/AppPaths.h"
-#include "app/CustomerFiles.h"
-#include "app/Services.h"
+#include "core/AppPaths.h"
+#include "core/CustomerFiles.h"
+#include "core/Services.h"
 #include "platform/Database.h"
 #include "transfer/RecordCodec.h"
 #include "transfer/TransferList.h"

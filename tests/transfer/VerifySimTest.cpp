@@ -2,12 +2,12 @@
 // go up, come back through the link into the work database and read "Same"; a refused table
 // and a connection cut mid-reply. Timers are scaled down and a watchdog ends a hung run.
 
-#include "app/CustomerFiles.h"
-#include "app/Services.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/CustomerFiles.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"
 #include "link/LinkOnOff.h"
 #include "link/LinkSettings.h"

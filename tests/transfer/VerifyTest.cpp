@@ -5,8 +5,8 @@
 #include "support/AppFixture.h"
 #include "transfer/VerifyWindowStandIn.h"
 
-#include "app/CustomerFiles.h"
-#include "app/Services.h"
+#include "core/CustomerFiles.h"
+#include "core/Services.h"
 #include "platform/Database.h"
 #include "transfer/RecordCodec.h"
 #include "transfer/TransferList.h"

@@ -3,13 +3,13 @@
 #include "mmc/100/Overview108.h"
 #include "mmc/100/Print100.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"
+#include "print/PrintSection.h"
 #include "sheet/MmcRanges.h"
-#include "sheet/PrintSection.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
@@ -149,6 +149,8 @@ void PrintDataOfMmc_100(PrintPreview& form, std::int16_t& mmc)
 void RegisterMmc100()
 {
     RegisterSheetRange(100, LoadSheetMmc100, SaveSheetMmc100);
+    RegisterPrintFileWriter(100, PrintFileMmc100);
+    RegisterPreviewFormatter(100, PrintDataOfMmc_100);
 }
 
 }  // namespace tlm

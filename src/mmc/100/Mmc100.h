@@ -42,7 +42,8 @@ void PrintFileMmc100(Recordset& rows, std::int16_t& mmc);
 // The preview lines of the MMC from the grid copy of the form.
 void PrintDataOfMmc_100(PrintPreview& form, std::int16_t& mmc);
 
-// Registers the range's loader and saver. Called from the range call list.
+// Registers the range's loader and saver, print-file writer and preview formatter. Called
+// from the range list (mmc/RangeList.h).
 void RegisterMmc100();
 
 // ---- The sheets of the range, on the grid given -----------------------------------------

@@ -1,7 +1,7 @@
 #include "mmc/100/Overview108.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "sheet/mduSheet.h"
@@ -55,20 +55,20 @@ constexpr int kColGroup0 = 27;  // 108: groups 0-49 in columns 27-76
 
 QString Number(qint64 value) { return QString::number(value); }
 
-// A byte column: nothing when Null or 255.
+// A byte column: nothing when Null, 255 or out of the byte's range.
 std::optional<qint64> ByteAt(const Recordset& rs, int position)
 {
     const std::optional<qint64> value = NumberAt(rs, position);
-    if (!value || *value == 255)
+    if (!value || *value < 0 || *value >= 255)
         return std::nullopt;
     return value;
 }
 
-// A 16-bit column: nothing when Null or -32768.
+// A 16-bit column: nothing when Null, -32768 or out of the 16 bits.
 std::optional<qint64> WordAt(const Recordset& rs, int position)
 {
     const std::optional<qint64> value = NumberAt(rs, position);
-    if (!value || *value == -32768)
+    if (!value || *value <= -32768 || *value > 32767)
         return std::nullopt;
     return value;
 }

@@ -6,10 +6,10 @@
 
 #include "mmc/100/Mmc100.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "sheet/SheetLayout.h"

@@ -4,8 +4,8 @@
 // steps here.
 
 #include "platform/Database.h"
-#include "sheet/PreviewPage.h"
-#include "sheet/PrintSection.h"
+#include "print/PreviewPage.h"
+#include "print/PrintSection.h"
 
 #include <QString>
 

@@ -10,11 +10,12 @@
 #include "mmc/100/Mmc100.h"
 #include "mmc/100/Print100.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "sheet/GroupStationPort.h"
 #include "sheet/mduSheet.h"
 

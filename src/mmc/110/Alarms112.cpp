@@ -5,12 +5,13 @@
 
 #include "mmc/110/Stations110.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
-#include "sheet/PreviewPage.h"
+#include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
 

@@ -1,7 +1,7 @@
 #include "mmc/110/Messages115.h"
 
-#include "sheet/PreviewPage.h"
-#include "sheet/PrintSection.h"
+#include "print/PreviewPage.h"
+#include "print/PrintSection.h"
 #include "sheet/frmChild.h"
 
 namespace tlm {

@@ -5,11 +5,11 @@
 #include "mmc/110/Stations110.h"
 
 #include "platform/FlexGrid.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"
+#include "print/PrintSection.h"
 #include "sheet/MmcRanges.h"
-#include "sheet/PreviewPage.h"
-#include "sheet/PrintSection.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
@@ -160,6 +160,9 @@ void PrintDataOfMmc_110(PrintPreview& form, std::int16_t& mmc)
 void RegisterMmc110()
 {
     RegisterSheetRange(110, LoadSheetMmc110, SaveSheetMmc110);
+    RegisterPrintFileWriter(110, PrintFileMmc110);
+    RegisterPrintFileWriter(120, PrintFileMmc120);
+    RegisterPreviewFormatter(110, PrintDataOfMmc_110);
 }
 
 }  // namespace tlm

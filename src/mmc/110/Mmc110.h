@@ -31,7 +31,8 @@ void PrintFileMmc120(Recordset& rows, std::int16_t& mmc);
 // The preview lines of the MMC from the grid copy of the form.
 void PrintDataOfMmc_110(PrintPreview& form, std::int16_t& mmc);
 
-// Registers the range's loader and saver. Called from the range call list.
+// Registers the range's loader and saver, print-file writers (110, 120) and preview
+// formatter. Called from the range list (mmc/RangeList.h).
 void RegisterMmc110();
 
 }  // namespace tlm

@@ -1,6 +1,6 @@
 #include "mmc/110/Options119.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/StationRows.h"
 #include "sheet/frmChild.h"

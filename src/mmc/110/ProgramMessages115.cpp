@@ -11,15 +11,15 @@
 
 #include "mmc/110/Messages115.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "rules/CellRules.h"
 #include "rules/ProgramMessageRules.h"
-#include "sheet/PreviewPage.h"
-#include "sheet/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
 

@@ -7,13 +7,13 @@
 
 #include "mmc/110/Options119.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "print/ReportFrame.h"
-#include "sheet/PreviewPage.h"
-#include "sheet/PrintSection.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
 

@@ -9,7 +9,7 @@
 //   Settings114.cpp  114        six numbers per station
 
 #include "platform/Database.h"
-#include "sheet/PrintSection.h"
+#include "print/PrintSection.h"
 
 #include <QString>
 

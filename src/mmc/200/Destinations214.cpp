@@ -13,12 +13,12 @@
 
 #include "mmc/200/Sheets210.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
-#include "sheet/PreviewPage.h"
-#include "sheet/PrintSection.h"
+#include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
 

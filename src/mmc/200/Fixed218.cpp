@@ -9,12 +9,13 @@
 
 #include "mmc/200/Ports218Steps.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "mmc/720/DialPlan.h"
+#include "core/DialPlan.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "sheet/SecondaryGrid.h"
 #include "sheet/SheetDispatch.h"
 #include "sheet/StationRows.h"

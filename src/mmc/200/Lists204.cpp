@@ -12,8 +12,8 @@
 
 #include "mmc/200/Tenant201.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"

@@ -5,11 +5,11 @@
 #include "mmc/200/Tenant201.h"
 
 #include "platform/FlexGrid.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"
+#include "print/PrintSection.h"
 #include "sheet/MmcRanges.h"
-#include "sheet/PreviewPage.h"
-#include "sheet/PrintSection.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
@@ -172,6 +172,9 @@ void RegisterMmc200()
 {
     RegisterSheetRange(200, LoadSheetMmc200, SaveSheetMmc200);
     RegisterSheetRange(210, LoadSheetMmc210, SaveSheetMmc210);
+    RegisterPrintFileWriter(200, PrintFileMmc200);
+    RegisterPrintFileWriter(210, PrintFileMmc210);
+    RegisterPreviewFormatter(200, PrintDataOfMmc_200);
 }
 
 }  // namespace tlm

@@ -36,7 +36,8 @@ void PrintFileMmc210(Recordset& rows, std::int16_t& mmc);
 // The preview lines of the MMC from the grid copy of the form.
 void PrintDataOfMmc_200(PrintPreview& form, std::int16_t& mmc);
 
-// Registers the loaders and savers of both ranges. Called from the range call list.
+// Registers the loaders, savers and print-file writers of both ranges (200, 210) and the
+// preview formatter. Called from the range list (mmc/RangeList.h).
 void RegisterMmc200();
 
 }  // namespace tlm

@@ -8,8 +8,8 @@
 //                       per station of type 1 or 2
 
 #include "platform/Database.h"
-#include "sheet/PreviewPage.h"
-#include "sheet/PrintSection.h"
+#include "print/PreviewPage.h"
+#include "print/PrintSection.h"
 
 #include <cstdint>
 

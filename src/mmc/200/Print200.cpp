@@ -7,11 +7,11 @@
 
 #include "mmc/200/Tenant201.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
-#include "sheet/PreviewPage.h"
-#include "sheet/PrintSection.h"
+#include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 
 namespace tlm {

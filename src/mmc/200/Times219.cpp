@@ -7,11 +7,12 @@
 
 #include "mmc/200/Ports218Steps.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 
 #include <QMessageBox>

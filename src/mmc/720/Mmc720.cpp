@@ -1,5 +1,8 @@
 #include "mmc/720/Mmc720.h"
 
+#include "mmc/720/Print720.h"
+#include "print/PrintFile.h"
+#include "print/PrintPreview.h"
 #include "sheet/MmcRanges.h"
 
 namespace tlm {
@@ -55,6 +58,8 @@ bool SaveSheetMmc720(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 void RegisterMmc720()
 {
     RegisterSheetRange(720, LoadSheetMmc720, SaveSheetMmc720);
+    RegisterPrintFileWriter(720, PrintFileMmc720);
+    RegisterPreviewFormatter(720, PrintDataOfMmc_720);
     InstallKeySheetSteps();
     InstallNumberingPlanSteps();
 }

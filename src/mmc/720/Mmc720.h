@@ -11,11 +11,14 @@
 
 namespace tlm {
 
+class frmChild;
+
 void LoadSheetMmc720(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
 bool SaveSheetMmc720(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
 
-// Registers the range's loader and saver and the set-up and command steps its sheets
-// plug into the sheet frame. Called from the range call list.
+// Registers the range's loader and saver, print-file writer and preview formatter and the
+// set-up and command steps its sheets plug into the sheet frame. Called from the range
+// list (mmc/RangeList.h).
 void RegisterMmc720();
 
 // The sheets of the range. A loader fills the sheet in front; a saver returns false when
@@ -34,5 +37,12 @@ bool SaveClipRateSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_
 // frmChild.h hooks); each sheet file installs its own.
 void InstallKeySheetSteps();
 void InstallNumberingPlanSteps();
+
+// The numbering-plan step of the sheet set-up: appends the port groups to the sheet's group
+// selector and makes the built copy gDialPlanPorts (TakeDialPlanCopy).
+void FillNumberingPlanCombos(frmChild& sheet);
+// Rebuilds gKeySetTypes from the applicable keyset types, adding each name to the sheet's
+// group selector, and enables the selector.
+void BuildKeySetTypes(frmChild& sheet);
 
 }  // namespace tlm

@@ -1,13 +1,14 @@
 // MMC 722 (keys of one station, table 722) and MMC 723 (key layout of one keyset type,
 // table 723): one grid row per key with its number, feature name and argument text.
 
-#include "mmc/720/KeyCodec.h"
+#include "core/KeyCodec.h"
 #include "mmc/720/Mmc720.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCombos.h"
+#include "sheet/SheetCombosDetail.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
@@ -290,6 +291,31 @@ bool ApplyKeySetToStations(std::int16_t groupIndex)
         }
     }
     return true;
+}
+
+void BuildKeySetTypes(frmChild& sheet)
+{
+    gKeySetTypes.clear();
+    gSql = QStringLiteral(
+        "SELECT * FROM item_info WHERE (mmc_no = ? AND (id >= ? AND id <= ?)) ORDER BY id");
+    Recordset rs = gSheetInfoDb.OpenQuery(gSql, {kKeyItemMmc, kFirstKeySetId, kLastKeySetId});
+    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+        if (rs.IsNull(1) || !CurrentRowApplies(rs))
+            continue;
+        combos::AddEntry(sheet.cboGroup, TrimBlanks(rs.Text(2)));
+        // country_default: characters 1-3 the number of keys, 4-6 the device type.
+        const QString defaults = rs.IsNull(5) ? QString() : rs.Text(5);
+        std::int16_t keys = 0;
+        std::int16_t device = 0;
+        LeadingNumberToInt16(defaults.mid(0, 3), &keys);
+        LeadingNumberToInt16(defaults.mid(3, 3), &device);
+        KeySetEntry entry;
+        entry.id = static_cast<std::int16_t>(rs.Int(1) - kFirstKeySetId);
+        entry.device = device >= 0 && device <= 255 ? static_cast<std::uint8_t>(device) : 255;
+        entry.key_count = keys >= 0 && keys <= 255 ? static_cast<std::uint8_t>(keys) : 0;
+        gKeySetTypes.append(entry);
+    }
+    sheet.cboGroup->setEnabled(true);
 }
 
 void InstallKeySheetSteps()

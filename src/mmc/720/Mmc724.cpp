@@ -2,11 +2,11 @@
 // the group that carries a device, filled from the port copy gDialPlanPorts; the Save
 // writes the whole copy back into table 724.
 
-#include "mmc/720/DialPlan.h"
+#include "core/DialPlan.h"
 #include "mmc/720/Mmc720.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCombos.h"
@@ -252,6 +252,12 @@ bool SaveNumberingPlanSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::i
     (void)tenantIndex;
     (void)groupIndex;
     return SaveDialPlanPorts();
+}
+
+void FillNumberingPlanCombos(frmChild& sheet)
+{
+    for (const QString& group : TakeDialPlanCopy())
+        sheet.cboGroup->addItem(group);
 }
 
 void InstallNumberingPlanSteps()

@@ -4,8 +4,8 @@
 
 #include "mmc/720/Mmc720.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "rules/CellRules.h"

@@ -8,9 +8,9 @@
 
 #include "mmc/720/Mmc720.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "sheet/frmChild.h"

@@ -5,14 +5,14 @@
 // next one, and a line stays within the width its columns give it.
 
 #include "mmc/720/Print720.h"
-#include "mmc/720/DialPlan.h"
+#include "core/DialPlan.h"
 #include "mmc/720/PreviewLine.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"
-#include "sheet/PreviewPage.h"
 
 #include <QString>
 

@@ -2,14 +2,14 @@
 
 #include "mmc/720/Print720.h"
 
-#include "mmc/720/DialPlan.h"
+#include "core/DialPlan.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "sheet/StationRows.h"
-#include "mmc/720/KeyCodec.h"
+#include "core/KeyCodec.h"
 #include "print/PrintFile.h"
-#include "sheet/PrintSection.h"
+#include "print/PrintSection.h"
 
 #include <QHash>
 #include <QString>
@@ -17,21 +17,30 @@
 
 #include <numeric>
 #include <optional>
-
 #include <utility>
 
 namespace tlm {
 
 namespace {
 
+// A byte column: unset when Null, 255, no number or out of the byte's range.
 bool IsUnsetByte(const QVariant& value)
 {
-    return !value.isValid() || value.isNull() || value.toLongLong() == 255;
+    const std::optional<qint64> number = NumberFromValue(value);
+    return !number || *number < 0 || *number >= 255;
 }
 
+// A 16-bit column: unset when Null, -32768, no number or out of the 16 bits.
 bool IsUnsetWord(const QVariant& value)
 {
-    return !value.isValid() || value.isNull() || value.toLongLong() == -32768;
+    const std::optional<qint64> number = NumberFromValue(value);
+    return !number || *number <= -32768 || *number > 32767;
+}
+
+// The number of a column found set by IsUnsetByte or IsUnsetWord.
+qint64 Number(const QVariant& value)
+{
+    return NumberFromValue(value).value_or(0);
 }
 
 // Trimmed text of a text column; Null and blank give "".
@@ -131,8 +140,8 @@ void PrintKeys(Frame& f, FeatureNames& features, Recordset& keys, const QVector<
         const QVariant arg = keys.Value(argColumn);
         const QString argText = IsUnsetWord(arg)
             ? QString()
-            : DecodeKeyArgument(std::uint8_t(code.toLongLong()), std::int16_t(arg.toLongLong()));
-        f.pending += number + QStringLiteral("(") + FillTo(features.Of(code.toLongLong()), 11)
+            : DecodeKeyArgument(std::uint8_t(Number(code)), std::int16_t(Number(arg)));
+        f.pending += number + QStringLiteral("(") + FillTo(features.Of(Number(code)), 11)
             + FillTo(argText, argWidth) + QStringLiteral(")") + QString(5, QLatin1Char(' '));
         if (gPrintI % 3 == 0) {
             PrintLine(f.pending);
@@ -248,7 +257,7 @@ void Page724()
                 continue;
             const qint64 port = ports.Int(0);
             QString name;
-            if (device.toLongLong() == 104) {
+            if (Number(device) == 104) {
                 const qint64 id = port - offset;
                 reserved.FindFirst([id](const Recordset& r) {
                     return !r.IsNull(QStringLiteral("id")) && r.Int(QStringLiteral("id")) == id;
@@ -256,7 +265,7 @@ void Page724()
                 if (!reserved.NoMatch())
                     name = TextOf(reserved.Value(QStringLiteral("name")));
             } else {
-                const qint64 id = device.toLongLong();
+                const qint64 id = Number(device);
                 devices.FindFirst([id](const Recordset& r) {
                     return !r.IsNull(0) && r.Int(0) == id;
                 });
@@ -280,7 +289,7 @@ QString Entry(const QString& label, int labelWidth, const QString& value, int en
 // Item text of the stored code; the text of code `unset` when the value is Null or 255.
 QString CodedValue(Frame& f, const QVariant& value, qint64 unset, qint64 add = 0)
 {
-    return ItemText(f, IsUnsetByte(value) ? unset : value.toLongLong() + add);
+    return ItemText(f, IsUnsetByte(value) ? unset : Number(value) + add);
 }
 
 void Entries725(Frame& f, Recordset& row)
@@ -415,7 +424,7 @@ QString CardName(Recordset& cards, const QVariant& type, int kind)
 {
     if (IsUnsetByte(type))
         return GetLangText(10000);
-    const qint64 c = type.toLongLong();
+    const qint64 c = Number(type);
     if (kind >= 17 && kind <= 21) {
         switch (c) {
         case 38: return QStringLiteral("AA");
@@ -440,7 +449,7 @@ QString TwoDigits(const QVariant& value, const QString& unset)
 {
     if (IsUnsetByte(value))
         return unset;
-    const qint64 n = value.toLongLong();
+    const qint64 n = Number(value);
     return n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
 }
 
@@ -466,8 +475,7 @@ void Page727()
         if (IsUnsetByte(year))
             date = QStringLiteral("????");
         else
-            date = QString::number(year.toLongLong() < 80 ? 2000 + year.toLongLong()
-                                                          : 1900 + year.toLongLong());
+            date = QString::number(Number(year) < 80 ? 2000 + Number(year) : 1900 + Number(year));
         date += QStringLiteral("-") + TwoDigits(rows.Value(3), QStringLiteral("??"))
             + QStringLiteral("-") + TwoDigits(rows.Value(4), QStringLiteral("??"));
 

@@ -1,8 +1,12 @@
 #include "mmc/850/Mmc850.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "mmc/850/Print850.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "print/PrintPreview.h"
 #include "rules/CellRules.h"
 #include "sheet/MmcRanges.h"
 #include "sheet/frmChild.h"
@@ -91,6 +95,8 @@ bool SaveSheetMmc850(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 void RegisterMmc850()
 {
     RegisterSheetRange(850, LoadSheetMmc850, SaveSheetMmc850);
+    RegisterPrintFileWriter(850, PrintFileMmc850);
+    RegisterPreviewFormatter(850, PrintDataOfMmc_850);
 }
 
 std::optional<int> StoredByte(const Recordset& rs, int position)

@@ -29,7 +29,9 @@ void LoadSheetMmc850(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 // False when a cell can't be stored (the user is told which) or a write failed.
 bool SaveSheetMmc850(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
 
-// Registers the range's loader and saver. Called from the range call list.
+// Registers the range's loader and saver, print-file writer and the preview formatter of
+// MMC 850-999 and every number no other range lays out. Called from the range list
+// (mmc/RangeList.h).
 void RegisterMmc850();
 
 // The sheets of the range, on the grid given. A loader fills it from gCustomerDb; cards

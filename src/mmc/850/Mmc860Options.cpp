@@ -9,8 +9,8 @@
 
 #include "mmc/850/Mmc850.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SheetDispatch.h"

@@ -7,12 +7,12 @@
 
 #include "mmc/850/Print850.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "mmc/900/CardSheet.h"
+#include "print/PreviewPage.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"
-#include "sheet/PreviewPage.h"
 
 #include <QString>
 

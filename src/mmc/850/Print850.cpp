@@ -8,11 +8,11 @@
 
 #include "mmc/850/Print850.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "mmc/850/Mmc850.h"
 #include "print/PrintFile.h"
-#include "sheet/PrintSection.h"
+#include "print/PrintSection.h"
 #include "sheet/SystemKinds.h"
 
 #include <QString>

@@ -3,8 +3,8 @@
 
 #include "mmc/900/CardSheet.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "sheet/SecondaryGrid.h"
 
 #include <QHash>

@@ -5,8 +5,8 @@
 
 #include "mmc/900/CardSheet.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "rules/CardLayoutRule.h"
 #include "sheet/SecondaryGrid.h"

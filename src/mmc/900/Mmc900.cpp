@@ -2,8 +2,9 @@
 
 #include "mmc/900/CardSheet.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
 #include "sheet/MmcRanges.h"
 
 
@@ -138,6 +139,7 @@ bool SaveSheetMmc900(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 void RegisterMmc900()
 {
     RegisterSheetRange(900, LoadSheetMmc900, SaveSheetMmc900);
+    RegisterPrintFileWriter(900, PrintFileMmc900);
     InstallCardSheetSteps();
 }
 

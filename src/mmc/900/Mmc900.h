@@ -28,8 +28,9 @@ bool SaveSheetMmc900(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 // step ends the section; what was written stays.
 void PrintFileMmc900(Recordset& rows, std::int16_t& mmc);
 
-// Registers the range's loader and saver and the steps its sheets plug into the sheet
-// frame. Called from the range call list.
+// Registers the range's loader and saver, its print-file writer and the steps its sheets
+// plug into the sheet frame (its preview is the 850 range's). Called from the range list
+// (mmc/RangeList.h).
 void RegisterMmc900();
 
 // The sheets of the range. A loader fills the sheet in front; a saver returns false when

@@ -12,9 +12,9 @@
 
 #include "mmc/900/Mmc900.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "rules/CellRules.h"

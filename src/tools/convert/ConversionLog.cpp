@@ -1,6 +1,6 @@
 #include "tools/convert/ConversionLog.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "platform/LegacyText.h"
 
 namespace tlm {

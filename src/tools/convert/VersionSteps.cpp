@@ -1,6 +1,6 @@
 #include "tools/convert/VersionSteps.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 #include "tools/convert/TableRebuild.h"
 
 namespace tlm {

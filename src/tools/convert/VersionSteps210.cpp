@@ -2,7 +2,7 @@
 
 #include "tools/convert/VersionSteps.h"
 
-#include "app/mduLogic.h"
+#include "core/mduLogic.h"
 
 #include <optional>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The database version conversion: ConvertDatabaseVersion (declared in app/Services.h for
+// The database version conversion: ConvertDatabaseVersion (declared in core/Services.h for
 // its callers, the new-database and passcode dialogs) brings the open customer file
 // (gCustomerDb) from one data version code to a higher one, version by version, and writes
 // conversion.log.

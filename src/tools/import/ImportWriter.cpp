@@ -1,8 +1,8 @@
 #include "tools/import/ImportWriter.h"
 
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
@@ -158,6 +158,33 @@ private:
     int FirstRow() const { return m_run.rows->FixedRows(); }
     int EndRow() const { return m_run.rows->Rows(); }
 
+    // ---- What the run did ----------------------------------------------------------------
+
+    // Before each row: tells the progress; false when the run is to stop.
+    bool Continue(int row)
+    {
+        if (!m_run.progress || m_run.progress(row - FirstRow(), EndRow() - FirstRow()))
+            return true;
+        m_run.stopped = true;
+        return false;
+    }
+
+    void Written() { ++m_run.written; }
+
+    // A row not written; a row without a number whose cells are all empty is no row of
+    // data and goes unnamed.
+    void Skip(int row, ImportSkip reason)
+    {
+        if (reason == ImportSkip::NoNumber) {
+            bool empty = true;
+            for (int col = 0; col < m_run.rows->Cols() && empty; ++col)
+                empty = TrimBlanks(m_run.rows->TextMatrix(row, col)).isEmpty();
+            if (empty)
+                return;
+        }
+        m_run.skipped.append({row - FirstRow() + 1, Cell(row, 0), reason});
+    }
+
     // The first port of 724 with that number in the run's tenant.
     std::optional<StationPort> FindStation(const QString& number)
     {
@@ -193,14 +220,23 @@ private:
         return *m_lineTypes.insert(number, types);
     }
 
-    // The port of a station cell whose device the LineType row of `types` lists.
-    std::optional<int> ListedPort(const QString& number, int types)
+    // The port of a station cell whose device the LineType row of `types` lists; nothing,
+    // with the reason, otherwise.
+    std::optional<int> ListedPort(const QString& number, int types, ImportSkip* why)
     {
-        if (number.isEmpty() || !IsNumericText(number))
+        if (number.isEmpty() || !IsNumericText(number)) {
+            *why = ImportSkip::NoNumber;
             return std::nullopt;
+        }
         const std::optional<StationPort> station = FindStation(number);
-        if (!station || !LineTypes(types).contains(station->device))
+        if (!station) {
+            *why = ImportSkip::NoStation;
             return std::nullopt;
+        }
+        if (!LineTypes(types).contains(station->device)) {
+            *why = ImportSkip::WrongDevice;
+            return std::nullopt;
+        }
         return station->port;
     }
 
@@ -277,10 +313,15 @@ private:
                                    .arg(Database::QuoteIdentifier(columns[1]), Quoted(mmc),
                                         Database::QuoteIdentifier(columns[0]));
         for (int row = FirstRow(); row < EndRow(); ++row) {
+            if (!Continue(row))
+                return false;
             const QString station = Cell(row, 0);
-            const std::optional<int> port = ListedPort(station, mmc);
-            if (!port)
+            ImportSkip why = ImportSkip::NoNumber;
+            const std::optional<int> port = ListedPort(station, mmc, &why);
+            if (!port) {
+                Skip(row, why);
                 continue;
+            }
             const QVariant text = TextOrNull(Cell(row, 1), 11);
             Recordset stored = gCustomerDb.OpenQuery(select, {*port});
             if (!stored.IsOpen())
@@ -288,17 +329,22 @@ private:
             if (stored.IsEmpty()) {
                 if (!Insert(mmc, {columns[0], columns[1]}, {*port, text}))
                     return false;
+                Written();
                 continue;
             }
             const QString storedText = TrimBlanks(stored.Text(1));
             if (!storedText.isEmpty() && storedText != text.toString()) {
-                if (!MayReplace(m_run.fieldTitle1 + QStringLiteral(" : ") + station))
+                if (!MayReplace(m_run.fieldTitle1 + QStringLiteral(" : ") + station)) {
+                    Skip(row, ImportSkip::Kept);
                     continue;
+                }
             } else if (!storedText.isEmpty() && m_run.answer == kAnswerNoToAll) {
+                Skip(row, ImportSkip::Kept);
                 continue;
             }
             if (!Update(mmc, stored.Int(0), {columns[1]}, {text}))
                 return false;
+            Written();
         }
         return true;
     }
@@ -312,15 +358,22 @@ private:
         if (columns.isEmpty())
             return false;
         for (int row = FirstRow(); row < EndRow(); ++row) {
+            if (!Continue(row))
+                return false;
             const QString station = Cell(row, 0);
-            const std::optional<int> port = ListedPort(station, mmc);
-            if (!port)
+            ImportSkip why = ImportSkip::NoNumber;
+            const std::optional<int> port = ListedPort(station, mmc, &why);
+            if (!port) {
+                Skip(row, why);
                 continue;
-            const int last = StationSpeedDialLast(*port);
+            }
+            const int last = SpeedDialLast(*port, 9);   // 9: a station without an allocation
             const QString numberText = Cell(row, 1);
             const double leading = ReadLeadingNumber(numberText);
-            if (leading < 0 || leading > last || leading != std::trunc(leading))
+            if (leading < 0 || leading > last || leading != std::trunc(leading)) {
+                Skip(row, ImportSkip::OutOfRange);
                 continue;
+            }
             const int number = static_cast<int>(leading);
             const QVariant name = Given(2) ? TextOrNull(Cell(row, 2), 11) : QVariant();
             const QVariant digits = TextOrNull(Cell(row, 4), 24);
@@ -346,36 +399,46 @@ private:
                 values << *port << last + 1 << number;
                 if (!Insert(mmc, written, values))
                     return false;
+                Written();
                 continue;
             }
             // Positions of the stored row: rowid first, then the table's columns.
             const QString storedName = TrimBlanks(stored.Text(1 + 3));
             const QString storedDigits = TrimBlanks(stored.Text(1 + 5));
-            if (m_run.answer == kAnswerNoToAll)
+            if (m_run.answer == kAnswerNoToAll) {
+                Skip(row, ImportSkip::Kept);
                 continue;
+            }
             if (m_run.answer != kAnswerYesToAll && !storedName.isEmpty()) {
                 const bool differs = storedName != name.toString()
                                      || (!storedDigits.isEmpty() && storedDigits != digits.toString());
                 if (differs
                     && !MayReplace(m_run.fieldTitle1 + QStringLiteral(" : ") + station
-                                   + m_run.fieldTitle2 + QStringLiteral(" : ") + numberText))
+                                   + m_run.fieldTitle2 + QStringLiteral(" : ") + numberText)) {
+                    Skip(row, ImportSkip::Kept);
                     continue;
+                }
             }
             if (!Update(mmc, stored.Int(0), written, values))
                 return false;
+            Written();
         }
         return true;
     }
 
-    // Highest speed-dial number of a station: its allocation in blocks of ten, or 9 when
-    // none is set.
-    int StationSpeedDialLast(int port)
+    // Highest speed-dial number of a port's allocation in table 606, in blocks of ten;
+    // `unset` when none is stored or the stored value is no block count (255, -32768, a
+    // value beyond the 16 bits).
+    int SpeedDialLast(int port, int unset)
     {
         Recordset rs = gCustomerDb.OpenQuery(
             QStringLiteral("SELECT * FROM \"606\" WHERE port_no = ? ORDER BY rowid LIMIT 1"), {port});
-        if (!rs.IsOpen() || rs.IsEmpty() || rs.IsNull(1) || rs.Int(1) == 255)
-            return 9;
-        return static_cast<int>(rs.Int(1)) * 10 - 1;
+        if (!rs.IsOpen() || rs.IsEmpty())
+            return unset;
+        const qint64 blocks = rs.Int(1, -1);
+        if (blocks < 0 || blocks > 32767 || blocks == 255)
+            return unset;
+        return static_cast<int>(blocks * 10 - 1);
     }
 
     // ---- 705: the system speed-dial list ------------------------------------------------
@@ -386,20 +449,20 @@ private:
         const QStringList columns = Columns(mmc, 5);
         if (columns.isEmpty())
             return false;
-        int limit = 199;
-        {
-            Recordset rs = gCustomerDb.OpenQuery(
-                QStringLiteral("SELECT * FROM \"606\" WHERE port_no = ? ORDER BY rowid LIMIT 1"),
-                {SystemAllocationPort(gSystemKind)});
-            if (rs.IsOpen() && !rs.IsEmpty() && !rs.IsNull(1) && rs.Int(1) != -32768
-                && rs.Int(1) != 255)
-                limit = static_cast<int>(rs.Int(1)) * 10 - 1;
-        }
+        const int limit = SpeedDialLast(SystemAllocationPort(gSystemKind), 199);
         for (int row = FirstRow(); row < EndRow(); ++row) {
+            if (!Continue(row))
+                return false;
             const QString key = Cell(row, 0);
             const std::optional<qint64> number = WholeNumber(key);
-            if (!number || *number < 500 || *number > 500 + limit)
+            if (!number) {
+                Skip(row, ImportSkip::NoNumber);
                 continue;
+            }
+            if (*number < 500 || *number > 500 + limit) {
+                Skip(row, ImportSkip::OutOfRange);
+                continue;
+            }
             const QVariant name = Given(1) ? TextOrNull(Cell(row, 1), 11) : QVariant();
             const QVariant digits = TextOrNull(Cell(row, 3), 24);
             std::optional<int> destination = kNoPort;
@@ -423,20 +486,26 @@ private:
                 values << limit + 1 << *number;
                 if (!Insert(mmc, written, values))
                     return false;
+                Written();
                 continue;
             }
             const QString storedDigits = TrimBlanks(stored.Text(1 + 3));
             const QString storedName = TrimBlanks(stored.Text(1 + 4));
-            if (m_run.answer == kAnswerNoToAll)
+            if (m_run.answer == kAnswerNoToAll) {
+                Skip(row, ImportSkip::Kept);
                 continue;
+            }
             if (m_run.answer != kAnswerYesToAll && !storedDigits.isEmpty()) {
                 const bool differs = storedDigits != digits.toString()
                                      || (!storedName.isEmpty() && storedName != name.toString());
-                if (differs && !MayReplace(m_run.fieldTitle1 + QStringLiteral(" : ") + key))
+                if (differs && !MayReplace(m_run.fieldTitle1 + QStringLiteral(" : ") + key)) {
+                    Skip(row, ImportSkip::Kept);
                     continue;
+                }
             }
             if (!Update(mmc, stored.Int(0), written, values))
                 return false;
+            Written();
         }
         return true;
     }
@@ -478,11 +547,16 @@ private:
         const int limit = ImportEntryLimit(mmc, gSystemKind);
 
         for (int row = FirstRow(); row < EndRow(); ++row) {
+            if (!Continue(row))
+                return false;
             QStringList written;
             SqlParams values;
             QString key;
-            if (!RowValues(mmc, columns, row, &key, &written, &values))
+            ImportSkip why = ImportSkip::NoNumber;
+            if (!RowValues(mmc, columns, row, &key, &written, &values, &why)) {
+                Skip(row, why);
                 continue;
+            }
             const QString find = QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?%3 ORDER BY rowid LIMIT 1")
                                      .arg(Quoted(mmc), Database::QuoteIdentifier(keyColumn),
                                           perTenant ? QStringLiteral(" AND tenant_no = ?") : QString());
@@ -493,31 +567,40 @@ private:
             if (rowid.isValid()) {
                 if (!Update(mmc, rowid.toLongLong(), written, values))
                     return false;
+                Written();
                 continue;
             }
-            if (limit >= 0 && entries > limit)
+            if (limit >= 0 && entries > limit) {
+                Skip(row, ImportSkip::PastLimit);
                 continue;
+            }
             if (perTenant) {
                 written << columns[1];
                 values << m_run.tenantIndex;
             }
             if (!Insert(mmc, written, values))
                 return false;
+            Written();
             ++entries;
         }
         return Renumber(mmc, columns[0], keyColumn, tenantWhere, tenantParams);
     }
 
     // The columns a preview row writes into 707, 708, 714 or 728, with its key as stored;
-    // false when the row's key fails its check.
+    // false, with the reason, when the row's key fails its check.
     bool RowValues(std::int16_t mmc, const QStringList& columns, int row, QString* key,
-                   QStringList* written, SqlParams* values)
+                   QStringList* written, SqlParams* values, ImportSkip* why)
     {
         const QString k = Cell(row, 0);
+        *why = ImportSkip::NoNumber;
         switch (mmc) {
         case 707: {
-            if (k.isEmpty() || !IsNumericText(k) || k.size() < 4)
+            if (k.isEmpty() || !IsNumericText(k))
                 return false;
+            if (k.size() < 4) {
+                *why = ImportSkip::OutOfRange;
+                return false;
+            }
             const int width = KindIn(gSystemKind, 5, 8) || KindIn(gSystemKind, 34, 37) ? 10 : 4;
             *key = CutToByteLength(k, width);
             int value3 = 0;
@@ -699,6 +782,9 @@ int ImportEntryLimit(std::int16_t mmc, int systemKind)
 bool WriteImportTable(std::int16_t mmc, ImportRun& run)
 {
     run.answer = kAnswerNo;
+    run.written = 0;
+    run.skipped.clear();
+    run.stopped = false;
     if (!run.rows || !gCustomerDb.IsOpen())
         return false;
     if (!gCustomerDb.BeginTransaction())

@@ -69,7 +69,7 @@ bool Workbook::Open(const QString& path)
     file.close();
     Status status = Status::NotWorkbook;
     if (head.startsWith(kZipMagic))
-        m_reader = OpenXlsxReader(path, &status);
+        m_reader = OpenXlsxReader(path, &status, &m_tooLargePart);
     else if (head == kCompoundMagic)
         m_reader = OpenXlsReader(path, &status);
     m_status = m_reader ? Status::Ok : status;
@@ -80,6 +80,8 @@ void Workbook::Close()
 {
     m_reader.reset();
     m_status = Status::Ok;
+    m_tooLargePart.clear();
+    m_problem = {};
 }
 
 bool Workbook::IsOpen() const
@@ -152,15 +154,58 @@ bool Workbook::ResolveRange(const QString& sheetName, const QString& start, cons
     return true;
 }
 
+bool Workbook::ReadRange(const WorkbookRange& range, QVector<QStringList>* cells, const Progress& progress)
+{
+    cells->clear();
+    m_problem = {};
+    m_tooLargePart.clear();
+    if (!m_reader || range.sheet < 0 || range.sheet >= m_reader->SheetNames().size() || range.top < 1
+        || range.left < 1 || range.rows < 1 || range.cols < 1 || range.top > m_reader->MaxRows() - range.rows + 1
+        || range.left > m_reader->MaxCols() - range.cols + 1) {
+        m_status = Status::BadReference;
+        return false;
+    }
+    cells->fill(QStringList(), range.rows);
+    for (QStringList& row : *cells) {
+        row.reserve(range.cols);
+        for (int k = 0; k < range.cols; ++k)
+            row << QString();
+    }
+    RangeRead read = m_reader->ReadRange(range, cells, progress);
+    m_status = read.status;
+    if (m_status != Status::Ok) {
+        cells->clear();
+        m_problem = read.problem;
+        if (m_status == Status::BadCell)
+            m_problem.sheet = m_reader->SheetNames().at(range.sheet);
+        m_tooLargePart = read.tooLargePart;
+        return false;
+    }
+    return true;
+}
+
 QString Workbook::CellText(int sheet, int row, int col)
 {
-    if (!m_reader || sheet < 0 || sheet >= m_reader->SheetNames().size() || row < 1 || col < 1)
+    if (!m_reader || sheet < 0 || sheet >= m_reader->SheetNames().size() || row < 1 || col < 1
+        || row > m_reader->MaxRows() || col > m_reader->MaxCols())
         return {};
-    bool parsed = true;
-    QString text = m_reader->CellText(sheet, row, col, &parsed);
-    if (!parsed)
-        m_status = Status::NotWorkbook;
-    return text;
+    QVector<QStringList> cells;
+    if (!ReadRange({sheet, row, col, 1, 1}, &cells))
+        return {};
+    return cells[0][0];
+}
+
+QString Workbook::ColumnLetters(int col)
+{
+    QString letters;
+    for (; col > 0; col = (col - 1) / 26)
+        letters.prepend(QChar(u'A' + (col - 1) % 26));
+    return letters;
+}
+
+QString Workbook::CellName(int row, int col)
+{
+    return ColumnLetters(col) + QString::number(row);
 }
 
 QString Workbook::FormatNumber(double value)

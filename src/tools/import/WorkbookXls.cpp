@@ -1,8 +1,8 @@
 // The legacy .xls reader: the "Workbook" stream of a compound document (CfbFile.h) holds
 // BIFF8 records: four bytes of type and length, then the data. The stream opens with the
 // workbook globals (the sheet list, the shared strings, up to their end record), followed
-// by one substream per sheet, each from its own BOF record to its EOF record; a sheet's
-// cells are read the first time one of them is asked for.
+// by one substream per sheet, each from its own BOF record to its EOF record; a range is
+// read in one pass over its sheet's records, keeping the cells it holds.
 //
 // Only BIFF8 (the format of 1997 onwards) is read; the older ones and encrypted files are
 // refused. Every length is checked against the record and every record against the
@@ -16,12 +16,13 @@
 #include "tools/import/WorkbookReader.h"
 
 #include <QFile>
-#include <QHash>
 #include <QVector>
 #include <QtEndian>
 
 #include <algorithm>
 #include <bit>
+#include <optional>
+#include <utility>
 
 namespace tlm {
 
@@ -76,6 +77,8 @@ public:
         m_at += 4 + length;
         return true;
     }
+
+    qsizetype Offset() const { return m_at; }
 
     // The record after a CONTINUE-split one, when it is a CONTINUE: taken and true.
     bool NextContinue(Record* record)
@@ -300,35 +303,29 @@ public:
         if (!compound.ReadRootStream(QStringLiteral("Workbook"), &m_stream)
             && !compound.ReadRootStream(QStringLiteral("Book"), &m_stream))
             return false;
-        if (!ReadGlobals())
-            return false;
-        m_cells.resize(m_names.size());
-        m_loaded.fill(false, m_names.size());
-        m_sheetOk.fill(false, m_names.size());
-        return true;
+        return ReadGlobals();
     }
 
     QStringList SheetNames() const override { return m_names; }
     int MaxRows() const override { return Workbook::kMaxXlsRows; }
     int MaxCols() const override { return Workbook::kMaxXlsCols; }
 
-    QString CellText(int sheet, int row, int col, bool* parsed) override
+    RangeRead ReadRange(const WorkbookRange& range, QVector<QStringList>* cells,
+                        const Workbook::Progress& progress) override
     {
-        if (!m_loaded[sheet]) {
-            m_loaded[sheet] = true;
-            m_sheetOk[sheet] = LoadSheet(sheet);
-            if (!m_sheetOk[sheet])
-                m_cells[sheet].clear();
-        }
-        *parsed = m_sheetOk[sheet];
-        if (row > Workbook::kMaxXlsRows || col > Workbook::kMaxXlsCols)
-            return {};
-        return m_cells[sheet].value(CellKey(row - 1, col - 1));
+        m_range = range;
+        m_cells = cells;
+        m_refusal = {};
+        const bool read = LoadSheet(range.sheet, progress);
+        m_cells = nullptr;
+        if (m_refusal.status != Workbook::Status::Ok)
+            return m_refusal;
+        if (!read)
+            m_refusal.status = Workbook::Status::NotWorkbook;
+        return m_refusal;
     }
 
 private:
-    static quint32 CellKey(int row, int col) { return (quint32(row) << 8) | quint32(col); }
-
     // The BOF record at an offset, of BIFF8 and of the kind given.
     bool ReadBof(RecordCursor& cursor, quint16 kind)
     {
@@ -385,23 +382,35 @@ private:
         return false;  // the stream ended without the globals' EOF record
     }
 
-    bool LoadSheet(int sheet)
+    // Reads the sheet's cell records, keeping the texts of the range's cells. False when
+    // the sheet can't be read, or with m_refusal set when a cell of the range is refused or
+    // the progress stopped the read.
+    bool LoadSheet(int sheet, const Workbook::Progress& progress)
     {
         if (m_offsets[sheet] >= quint64(m_stream.size()))
             return false;
         RecordCursor cursor(m_stream, qsizetype(m_offsets[sheet]));
         if (!ReadBof(cursor, kBofWorksheet))
             return false;
-        QHash<quint32, QString>& cells = m_cells[sheet];
-        const auto put = [&cells](quint16 row, quint16 col, const QString& text) {
-            if (col < Workbook::kMaxXlsCols && !text.isEmpty())
-                cells.insert(CellKey(row, col), text);
+        const auto inRange = [this](quint16 row, quint16 col) {
+            return row + 1 >= m_range.top && row + 1 < m_range.top + m_range.rows
+                   && col + 1 >= m_range.left && col + 1 < m_range.left + m_range.cols;
+        };
+        const auto put = [this, &inRange](quint16 row, quint16 col, const QString& text) {
+            if (inRange(row, col))
+                (*m_cells)[row + 1 - m_range.top][col + 1 - m_range.left] = text;
         };
         // A formula's text result comes in the STRING record after it.
-        qint64 pendingString = -1;
+        std::optional<std::pair<quint16, quint16>> pendingString;
         int depth = 1;  // an embedded chart is a substream within the sheet's
         Record record;
+        int records = 0;
         while (cursor.Next(&record)) {
+            if (progress && (++records & 4095) == 0
+                && !progress(cursor.Offset(), qint64(m_stream.size()))) {
+                m_refusal.status = Workbook::Status::Cancelled;
+                return false;
+            }
             if (record.type == kBof) {
                 ++depth;
                 continue;
@@ -415,13 +424,24 @@ private:
                 continue;
             const QByteArrayView d = record.data;
             if (IsCellRecord(record.type))
-                pendingString = -1;
+                pendingString.reset();
             switch (record.type) {
-            case kLabelSst:
+            case kLabelSst: {
                 if (d.size() < 10)
                     return false;
-                put(U16(d, 0), U16(d, 2), m_strings.value(qsizetype(U32(d, 6))));
+                const quint32 index = U32(d, 6);
+                if (!inRange(U16(d, 0), U16(d, 2)))
+                    break;
+                if (index >= quint32(m_strings.size())) {
+                    m_refusal.status = Workbook::Status::BadCell;
+                    m_refusal.problem.what = Workbook::CellProblem::SharedText;
+                    m_refusal.problem.cell = Workbook::CellName(U16(d, 0) + 1, U16(d, 2) + 1);
+                    m_refusal.problem.index = index;
+                    return false;
+                }
+                put(U16(d, 0), U16(d, 2), m_strings.at(qsizetype(index)));
                 break;
+            }
             case kLabel:
             case kRString: {
                 if (d.size() < 6)
@@ -468,7 +488,7 @@ private:
                 if (U16(d, 12) != 0xFFFF) {
                     put(U16(d, 0), U16(d, 2), Workbook::FormatNumber(F64(d, 6)));
                 } else if (d[6] == 0) {
-                    pendingString = CellKey(U16(d, 0), U16(d, 2));
+                    pendingString = std::pair(U16(d, 0), U16(d, 2));
                 } else if (d[6] == 1) {
                     put(U16(d, 0), U16(d, 2), BoolText(quint8(d[8])));
                 } else if (d[6] == 2) {
@@ -481,9 +501,9 @@ private:
                 SegmentReader reader(WithContinues(record, cursor));
                 if (!ReadPlainString<quint16>(reader, &text))
                     return false;
-                if (pendingString >= 0)
-                    put(quint16(pendingString >> 8), quint16(pendingString & 0xFF), text);
-                pendingString = -1;
+                if (pendingString)
+                    put(pendingString->first, pendingString->second, text);
+                pendingString.reset();
                 break;
             }
             default:
@@ -497,9 +517,11 @@ private:
     QStringList m_names;
     QVector<quint32> m_offsets;
     QStringList m_strings;
-    QVector<QHash<quint32, QString>> m_cells;
-    QVector<bool> m_loaded;
-    QVector<bool> m_sheetOk;
+
+    // The read in progress.
+    WorkbookRange m_range;
+    QVector<QStringList>* m_cells = nullptr;
+    RangeRead m_refusal;
 };
 
 }  // namespace

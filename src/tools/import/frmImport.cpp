@@ -1,11 +1,11 @@
 #include "tools/import/frmImport.h"
 
-#include "app/DialogSupport.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/DialogSupport.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "sheet/SheetLayout.h"
@@ -23,9 +23,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <optional>
 
 namespace tlm {
@@ -51,7 +53,6 @@ constexpr int kTextTenant = 8000;
 constexpr int kTextStation = 8001;
 constexpr int kTextAllFiles = 2151;
 constexpr int kTextWorkbooks = 9187;
-constexpr int kTextInputError = 2024;
 constexpr int kTextStartEmpty = 2170;
 constexpr int kTextEndEmpty = 2171;
 constexpr int kTextStartLetter = 2172;
@@ -64,13 +65,33 @@ constexpr int kTextRange3 = 2178;
 constexpr int kTextRange4 = 2179;
 constexpr int kTextBadReference = 2180;
 constexpr int kTextWritten = 2181;
-constexpr int kTextWrittenTitle = 2160;
 constexpr int kTextDuplicate = 9185;
-constexpr int kTextDuplicateTitle = 9186;
 constexpr int kTextNotWorkbook = 2663;
 constexpr int kTextCannotOpen = 2664;
 constexpr int kTextRangeTooLarge = 2665;
 constexpr int kTextWriteFailed = 2666;
+constexpr int kTextRowNumber = 2667;
+constexpr int kTextRowOrder = 2668;
+constexpr int kTextCellPosition = 2669;
+constexpr int kTextSharedText = 2670;
+constexpr int kTextPartTooLarge = 2671;
+constexpr int kTextReading = 2672;
+constexpr int kTextWriting = 2673;
+constexpr int kTextRowsWritten = 2674;
+constexpr int kTextRowsSkipped = 2675;
+constexpr int kTextSkipNoNumber = 2676;
+constexpr int kTextSkipNoStation = 2677;
+constexpr int kTextSkipDevice = 2678;
+constexpr int kTextSkipRange = 2679;
+constexpr int kTextSkipLimit = 2680;
+constexpr int kTextSkipKept = 2681;
+constexpr int kTextSkippedRow = 2682;
+constexpr int kTextCancelled = 2683;
+constexpr int kTextAndMore = 2477;
+constexpr int kTextCancel = 340;
+
+// Rows named one by one in the closing message; the rest are counted.
+constexpr int kMaxRowsNamed = 20;
 
 const QString kImportSection = QStringLiteral("FORMDEF");
 const QString kValueImportPath = QStringLiteral("IMPORT_FILE_PATH");
@@ -87,6 +108,76 @@ constexpr qint64 kMaxRangeCells = 1000000;
 
 // The question frame's light blue.
 const QColor kQuestionBack(0xC0, 0xC0, 0xFF);
+
+// The progress of a read or a write that runs long: a window with Cancel, shown once the
+// work has run for gImportProgressDelayMs. Tell returns false once Cancel was pressed.
+class WorkProgress {
+public:
+    WorkProgress(QWidget* parent, int labelText)
+        : m_dialog(GetLangText(labelText), GetLangText(kTextCancel), 0, 1000, parent)
+    {
+        m_dialog.setWindowTitle(GetLangText(kTextCaption));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(gImportProgressDelayMs);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setValue(0);
+    }
+
+    bool Tell(qint64 done, qint64 total)
+    {
+        if (m_dialog.wasCanceled())
+            return false;
+        const qint64 scaled = total > 0 ? std::clamp<qint64>(done * 1000 / total, 0, 999) : 0;
+        m_dialog.setValue(int(scaled));
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+// The reason of a skipped row as the closing message names it.
+int SkipText(ImportSkip reason)
+{
+    switch (reason) {
+    case ImportSkip::NoNumber: return kTextSkipNoNumber;
+    case ImportSkip::NoStation: return kTextSkipNoStation;
+    case ImportSkip::WrongDevice: return kTextSkipDevice;
+    case ImportSkip::OutOfRange: return kTextSkipRange;
+    case ImportSkip::PastLimit: return kTextSkipLimit;
+    case ImportSkip::Kept: return kTextSkipKept;
+    }
+    return kTextSkipNoNumber;
+}
+
+// Why a read of the workbook was refused, for its message.
+QString ReadRefusal(const Workbook& book)
+{
+    switch (book.LastStatus()) {
+    case Workbook::Status::NotFound:
+        return GetLangText(kTextCannotOpen);
+    case Workbook::Status::BadReference:
+        return GetLangText(kTextBadReference);
+    case Workbook::Status::TooLarge:
+        return GetLangText(kTextPartTooLarge).arg(book.TooLargePart());
+    case Workbook::Status::BadCell: {
+        const Workbook::Problem& p = book.CellRefusal();
+        switch (p.what) {
+        case Workbook::CellProblem::RowNumber: return GetLangText(kTextRowNumber).arg(p.sheet, p.cell);
+        case Workbook::CellProblem::RowOrder: return GetLangText(kTextRowOrder).arg(p.sheet, p.cell);
+        case Workbook::CellProblem::CellPosition: return GetLangText(kTextCellPosition).arg(p.sheet, p.cell);
+        case Workbook::CellProblem::SharedText:
+            return GetLangText(kTextSharedText)
+                .arg(p.sheet, p.cell, p.index >= 0 ? QString::number(p.index) : QStringLiteral("?"));
+        case Workbook::CellProblem::None: break;
+        }
+        return GetLangText(kTextNotWorkbook);
+    }
+    default:
+        return GetLangText(kTextNotWorkbook);
+    }
+}
 
 // Field rows that must have a column, by target (row 1 always).
 QVector<int> RequiredRows(std::int16_t mmc)
@@ -393,9 +484,8 @@ void frmImport::cmdFile_Click()
     if (gImportFileHook) {
         path = gImportFileHook();
     } else {
-        const QStringList filters = {
-            GetLangText(kTextAllFiles) + QStringLiteral(" (*)"),
-            GetLangText(kTextWorkbooks) + QStringLiteral(" (*.xlsx *.xls *.XLSX *.XLS)")};
+        const QStringList filters = {GetLangText(kTextWorkbooks) + QStringLiteral(" (*.xlsx *.xls)"),
+                                     GetLangText(kTextAllFiles) + QStringLiteral(" (*)")};
         QFileDialog dialog(this);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -410,10 +500,8 @@ void frmImport::cmdFile_Click()
         Workbook book;
         if (!book.Open(path)) {
             // The path and the sheet list stay as they were.
-            LangMessageBox(QMessageBox::Critical,
-                           book.LastStatus() == Workbook::Status::NotFound ? kTextCannotOpen
-                                                                           : kTextNotWorkbook,
-                           kTextInputError, QMessageBox::Ok, this);
+            ShowMessageBox(QMessageBox::Critical, ReadRefusal(book), GetLangText(kTextCaption),
+                           QMessageBox::Ok, this);
         } else {
             mFilePath = path;
             cboSheet->clear();
@@ -459,12 +547,12 @@ void frmImport::ReadRange()
     const QString start = txtCell[0]->text();
     const QString end = txtCell[1]->text();
     if (TrimBlanks(start).isEmpty()) {
-        LangMessageBox(QMessageBox::Information, kTextStartEmpty, kTextInputError, QMessageBox::Ok, this);
+        LangMessageBox(QMessageBox::Information, kTextStartEmpty, kTextCaption, QMessageBox::Ok, this);
         txtCell[0]->setFocus();
         return;
     }
     if (TrimBlanks(end).isEmpty()) {
-        LangMessageBox(QMessageBox::Information, kTextEndEmpty, kTextInputError, QMessageBox::Ok, this);
+        LangMessageBox(QMessageBox::Information, kTextEndEmpty, kTextCaption, QMessageBox::Ok, this);
         txtCell[1]->setFocus();
         return;
     }
@@ -472,44 +560,47 @@ void frmImport::ReadRange()
         const QChar first = txtCell[i]->text().at(0).toUpper();
         if (first < QLatin1Char('A') || first > QLatin1Char('Z')) {
             LangMessageBox(QMessageBox::Critical, i == 0 ? kTextStartLetter : kTextEndLetter,
-                           kTextInputError, QMessageBox::Ok, this);
+                           kTextCaption, QMessageBox::Ok, this);
             txtCell[i]->clear();
             txtCell[i]->setFocus();
             return;
         }
     }
 
-    std::optional<WaitCursor> wait(std::in_place);
     Workbook book;
-    auto fail = [this, &wait](int text) {
-        wait.reset();
-        LangMessageBox(QMessageBox::Critical, text, kTextInputError, QMessageBox::Ok, this);
+    const auto fail = [this, &book] {
+        ShowMessageBox(QMessageBox::Critical, ReadRefusal(book), GetLangText(kTextCaption),
+                       QMessageBox::Ok, this);
     };
-    if (!book.Open(mFilePath)) {
-        fail(book.LastStatus() == Workbook::Status::NotFound ? kTextCannotOpen : kTextNotWorkbook);
-        return;
-    }
     WorkbookRange range;
-    if (!book.ResolveRange(TrimBlanks(cboSheet->currentText()), start.toUpper(), end.toUpper(),
-                           &range)) {
-        fail(kTextBadReference);
+    bool resolved = false;
+    {
+        WaitCursor wait;
+        resolved = book.Open(mFilePath)
+                   && book.ResolveRange(TrimBlanks(cboSheet->currentText()), start.toUpper(), end.toUpper(), &range);
+    }
+    if (!resolved) {
+        fail();
         return;
     }
     if (range.rows > kMaxRangeSide || range.cols > kMaxRangeSide
         || qint64(range.rows) * range.cols > kMaxRangeCells) {
-        fail(kTextRangeTooLarge);
+        ShowMessageBox(QMessageBox::Critical, GetLangText(kTextRangeTooLarge), GetLangText(kTextCaption),
+                       QMessageBox::Ok, this);
         return;
     }
-    // The cells are read whole before the preview changes: a sheet that fails half-way
-    // leaves the preview as it was.
-    QVector<QStringList> cells(range.rows);
-    for (int i = 0; i < range.rows; ++i) {
-        cells[i].reserve(range.cols);
-        for (int k = 0; k < range.cols; ++k)
-            cells[i] << book.CellText(range.sheet, range.top + i, range.left + k);
+    // The cells are read whole before the preview changes: a read that fails or is
+    // cancelled half-way leaves the preview as it was.
+    QVector<QStringList> cells;
+    bool read = false;
+    {
+        WorkProgress progress(this, kTextReading);
+        read = book.ReadRange(range, &cells,
+                              [&progress](qint64 done, qint64 total) { return progress.Tell(done, total); });
     }
-    if (book.LastStatus() != Workbook::Status::Ok) {
-        fail(kTextNotWorkbook);
+    if (!read) {
+        if (book.LastStatus() != Workbook::Status::Cancelled)
+            fail();
         return;
     }
     grdFile->SetRedraw(false);
@@ -526,8 +617,8 @@ void frmImport::ReadRange()
             grdFile->SetTextMatrix(i + 1, k, cells[i][k]);
     }
     grdFile->SetRedraw(true);
+    mPreviewTop = range.top;
     cmdButton[1]->setEnabled(true);
-    wait.reset();
     SaveRegString(RegRoot::LocalMachine, SettingsKey(kImportSection), kValueImportPath, mFilePath);
 }
 
@@ -540,7 +631,7 @@ void frmImport::CreateRows()
             ShowMessageBox(QMessageBox::Information,
                            GetLangText(kTextRequired1) + grdDatabase->TextMatrix(row, 0)
                                + GetLangText(kTextRequired2),
-                           GetLangText(kTextInputError), QMessageBox::Ok, this);
+                           GetLangText(kTextCaption), QMessageBox::Ok, this);
             grdDatabase->Select(row, 1);
             return;
         }
@@ -558,7 +649,7 @@ void frmImport::CreateRows()
                                + GetLangText(kTextRange2) + QStringLiteral("\r\n")
                                + GetLangText(kTextRange3) + QString::number(grdFile->Cols())
                                + GetLangText(kTextRange4),
-                           GetLangText(kTextInputError), QMessageBox::Ok, this);
+                           GetLangText(kTextCaption), QMessageBox::Ok, this);
             grdDatabase->SetTextMatrix(m, 1, QString());
             mFieldColumns.clear();
             return;
@@ -571,7 +662,7 @@ void frmImport::CreateRows()
                 ShowMessageBox(QMessageBox::Critical,
                                QStringLiteral("[") + GetLangText(kTextColumnHeader)
                                    + QStringLiteral("]  ") + GetLangText(kTextDuplicate),
-                               GetLangText(kTextDuplicateTitle), QMessageBox::Ok, this);
+                               GetLangText(kTextCaption), QMessageBox::Ok, this);
                 return;
             }
         }
@@ -582,10 +673,29 @@ void frmImport::CreateRows()
         written = WriteImportRows(mmc);
     }
     if (written)
-        LangMessageBox(QMessageBox::Information, kTextWritten, kTextWrittenTitle, QMessageBox::Ok, this);
+        ShowMessageBox(QMessageBox::Information, WrittenText(), GetLangText(kTextCaption), QMessageBox::Ok, this);
     else
-        ShowMessageBox(QMessageBox::Critical, GetLangText(kTextWriteFailed),
+        ShowMessageBox(QMessageBox::Critical, GetLangText(mRunStopped ? kTextCancelled : kTextWriteFailed),
                        GetLangText(kTextCaption), QMessageBox::Ok, this);
+}
+
+QString frmImport::WrittenText() const
+{
+    QString text = GetLangText(kTextWritten) + QLatin1Char('\n') + GetLangText(kTextRowsWritten).arg(mRunWritten);
+    if (mRunSkipped.isEmpty())
+        return text;
+    text += QStringLiteral("\n\n") + GetLangText(kTextRowsSkipped);
+    for (int i = 0; i < mRunSkipped.size() && i < kMaxRowsNamed; ++i) {
+        const SkippedRow& skipped = mRunSkipped[i];
+        // The row as the sheet numbers it, with its key.
+        QString row = QString::number(qint64(mPreviewTop) + skipped.row - 1);
+        if (!skipped.key.isEmpty())
+            row += QStringLiteral(" (") + skipped.key + QLatin1Char(')');
+        text += QLatin1Char('\n') + GetLangText(kTextSkippedRow).arg(row, GetLangText(SkipText(skipped.reason)));
+    }
+    if (mRunSkipped.size() > kMaxRowsNamed)
+        text += QLatin1Char('\n') + GetLangText(kTextAndMore).arg(mRunSkipped.size() - kMaxRowsNamed);
+    return text;
 }
 
 bool frmImport::WriteImportRows(std::int16_t mmc)
@@ -598,11 +708,25 @@ bool frmImport::WriteImportRows(std::int16_t mmc)
     run.tenantIndex = mTenantIndex;
     run.fieldTitle1 = TrimBlanks(grdDatabase->TextMatrix(1, 0));
     run.fieldTitle2 = TrimBlanks(grdDatabase->TextMatrix(2, 0));
-    run.ask = [this](const QString& detail, bool allowAll) {
+    // The progress window makes way for the question, and comes back after it only when
+    // the rest runs long again.
+    std::optional<WorkProgress> progress;
+    run.progress = [this, &progress](int done, int total) {
+        if (!progress)
+            progress.emplace(this, kTextWriting);
+        return progress->Tell(done, total);
+    };
+    run.ask = [this, &progress](const QString& detail, bool allowAll) {
+        progress.reset();
         AskOverwrite(detail, allowAll);
         return mOverwriteAnswer;
     };
-    return WriteImportTable(mmc, run);
+    const bool written = WriteImportTable(mmc, run);
+    progress.reset();
+    mRunWritten = run.written;
+    mRunSkipped = run.skipped;
+    mRunStopped = run.stopped;
+    return written;
 }
 
 void frmImport::AskOverwrite(const QString& text, bool allowAll)
@@ -666,8 +790,11 @@ void frmImport::grdDatabase_KeyPressEdit(int, int, int& keyAscii)
 {
     if (keyAscii == 8)
         return;
+    // Two digits, or as many as the preview's last column number has: every column the
+    // preview heads can be named.
+    const int digits = std::max(2, int(QString::number(grdFile->Cols()).size()));
     const bool digit = keyAscii >= '0' && keyAscii <= '9';
-    if (!digit || grdDatabase->EditText().size() > 1)
+    if (!digit || grdDatabase->EditText().size() >= digits)
         keyAscii = 0;
 }
 

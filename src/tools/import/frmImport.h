@@ -6,7 +6,10 @@
 // range into the preview grid grdFile. He picks the target MMC (and, except for 705 and
 // 728, the tenant), types for each field of the target the number of the preview column
 // that holds it, and "Create" checks the numbers and writes the preview rows
-// (WriteImportRows, through ImportWriter.h). When stored data would be replaced, the
+// (WriteImportRows, through ImportWriter.h); the closing message counts the rows written
+// and names the rows skipped with the reason. A read or a write that runs longer than half
+// a second shows its progress with Cancel; a cancelled one changes nothing. Every message
+// of the dialog carries the dialog's own title. When stored data would be replaced, the
 // writer asks in the dialog's own question frame (AskOverwrite), which waits until Yes or
 // No is pressed; the rest of the dialog is disabled meanwhile.
 
@@ -39,6 +42,10 @@ class FlexGridView;
 // file dialog ("" = cancelled). Tests set it and clear it afterwards.
 using ImportFileHook = std::function<QString()>;
 inline ImportFileHook gImportFileHook;
+
+// How long a read of the workbook or a write of the rows runs before its progress window
+// (with Cancel) shows, in milliseconds. Tests shorten it.
+inline int gImportProgressDelayMs = 500;
 
 class frmImport : public QDialog {
     Q_OBJECT
@@ -102,11 +109,20 @@ private:
     void CreateRows();
     bool WriteImportRows(std::int16_t mmc);
     void AskOverwrite(const QString& text, bool allowAll);
+    // The closing message of a run that wrote: the rows written and the rows skipped, each
+    // named by its row in the sheet and its key, with the reason.
+    QString WrittenText() const;
     void EndQuestion(std::uint8_t answer);
     void grdDatabase_KeyPressEdit(int row, int col, int& keyAscii);
     std::int16_t CurrentMmc() const;
 
     QString mFilePath;
+    // The sheet's row of the preview's first data row.
+    int mPreviewTop = 1;
+    // What the last run of the writer did.
+    int mRunWritten = 0;
+    QVector<SkippedRow> mRunSkipped;
+    bool mRunStopped = false;
     std::uint8_t mTenantIndex = 0;
     QVector<int> mFieldColumns;
     std::uint8_t mOverwriteAnswer = kAnswerNo;

@@ -2,10 +2,10 @@
 // Fixture of the link-core tests that use a transport: the program's world of AppFixture,
 // the link's timers scaled down, and the link variables put back afterwards.
 
-#include "app/Services.h"
-#include "app/mduDefine.h"
-#include "app/mduRegistry.h"
-#include "app/mduStartUp.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduRegistry.h"
+#include "core/mduStartUp.h"
 #include "link/Link.h"
 #include "support/AppFixture.h"
 

@@ -1,0 +1,30 @@
+#pragma once
+// What every dialog of the program does alike: it is centred on the screen when it
+// loads, and it registers in the dialog registry (gDialogs / gDialogOpen) while it is
+// open, so that ending the link can find and close it.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tlm {
+
+// Moves the window to the centre of the available area of its screen (the primary
+// screen when it has none yet).
+void CentreOnScreen(QWidget* window);
+
+// Puts the dialog into its registry slot and marks the slot open.
+void RegisterDialog(int slot, QWidget* dialog);
+// Empties the slot and marks it closed, when the slot holds this dialog (or nothing).
+void UnregisterDialog(int slot, const QWidget* dialog);
+
+// Input box of the sheet commands, the sheet opener and the link set-up: the text typed, ""
+// for Cancel. When gInputBoxHook is set it answers instead (tests set it and clear it
+// afterwards).
+using InputBoxHook = std::function<QString(const QString& prompt, const QString& title)>;
+inline InputBoxHook gInputBoxHook;
+QString InputBox(const QString& prompt, const QString& title, QWidget* parent = nullptr);
+
+}  // namespace tlm

@@ -1,0 +1,327 @@
+#include "core/ReferenceDatabases.h"
+
+#include "core/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+
+namespace tlm {
+
+namespace {
+
+const QString kSiteBookTable = QStringLiteral("comm_info");
+
+void SetError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+QString FileName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+QString CannotOpenText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The database %1 could not be opened.\n\n%2\n%3\n\nThe program will end.")
+        .arg(FileName(path), QDir::toNativeSeparators(path), reason);
+}
+
+// A file that SQLite opens lazily may still be no database at all: the first read tells.
+bool CheckReadable(Database& db, QString* reason)
+{
+    const QVariant count = db.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (count.isValid())
+        return true;
+    *reason = db.LastError().isEmpty() ? QStringLiteral("The file is not a readable database.")
+                                       : db.LastError();
+    return false;
+}
+
+// Trimmed text of a site field; Null, blank or a text of blanks only gives Null.
+QVariant SiteText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return {};
+    return text;
+}
+
+// The kind of a site as a byte; Null (or anything that isn't a byte) gives 255.
+QVariant SiteKind(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return 255;
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (!ok || number < 0 || number > 255)
+        return 255;
+    return static_cast<int>(number);
+}
+
+struct SiteRow {
+    QVariant address;
+    QVariant port;
+    QVariant kind;
+};
+
+// Rows of a comm_info table read by position (address, port, kind), in table order.
+bool ReadSiteRows(Database& db, QVector<SiteRow>* rows, QString* reason)
+{
+    Recordset rs = db.OpenTable(kSiteBookTable);
+    if (!rs.IsOpen()) {
+        *reason = rs.LastError().isEmpty() ? db.LastError() : rs.LastError();
+        return false;
+    }
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        SiteRow row;
+        row.address = SiteText(rs.FieldCount() > 0 ? rs.Value(0) : QVariant());
+        row.port = SiteText(rs.FieldCount() > 1 ? rs.Value(1) : QVariant());
+        row.kind = SiteKind(rs.FieldCount() > 2 ? rs.Value(2) : QVariant());
+        rows->append(row);
+    }
+    rs.Close();
+    return true;
+}
+
+bool InsertSiteRows(Database& db, const QVector<SiteRow>& rows, bool upgrade, QString* reason)
+{
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+                            .arg(Database::QuoteIdentifier(kSiteBookTable),
+                                 Database::QuoteIdentifier(QStringLiteral("address")),
+                                 Database::QuoteIdentifier(QStringLiteral("port")),
+                                 Database::QuoteIdentifier(QStringLiteral("kind")),
+                                 Database::QuoteIdentifier(QStringLiteral("upgrade")));
+    for (const SiteRow& row : rows) {
+        if (!db.Execute(sql, {row.address, row.port, row.kind, QVariant(upgrade)})) {
+            *reason = db.LastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+ItemTables ItemTablesForLanguage(int language)
+{
+    struct Entry {
+        const char* item;
+        const char* defaults;
+    };
+    // Index = gUseLang: 0 English, 1 Korean, 2 German, 3 Portugal, 4 Norsk, 5 Danish,
+    // 6 Dutch, 7 Italian, 8 Spanish, 9 Swedish. German, Portugal and Norsk have no item
+    // tables of their own.
+    static constexpr std::array<Entry, 10> kTables{{
+        {"item_english", "default_english"},
+        {"item_korea", "default_korea"},
+        {"item_english", "default_english"},
+        {"item_english", "default_english"},
+        {"item_english", "default_english"},
+        {"item_danish", "default_danish"},
+        {"item_dutch", "default_dutch"},
+        {"item_italy", "default_italy"},
+        {"item_spanish", "default_spanish"},
+        {"item_swedish", "default_swedish"},
+    }};
+    if (language < 0 || language >= static_cast<int>(kTables.size()))
+        language = 0;
+    return {QString::fromLatin1(kTables[language].item),
+            QString::fromLatin1(kTables[language].defaults)};
+}
+
+QVector<ColumnDef> SiteBookColumns()
+{
+    QVector<ColumnDef> columns;
+    columns.append({QStringLiteral("address"), ColumnDef::Type::Text, 255, {}, false});
+    columns.append({QStringLiteral("port"), ColumnDef::Type::Text, 21, {}, false});
+    columns.append({QStringLiteral("kind"), ColumnDef::Type::Byte, 0, {}, false});
+    columns.append({QStringLiteral("upgrade"), ColumnDef::Type::Boolean, 0, QVariant(false), false});
+    return columns;
+}
+
+bool OpenReferenceDatabase(Database& db, const QString& path, QString* error)
+{
+    db.Close();
+    if (!QFileInfo(path).isFile()) {
+        SetError(error, CannotOpenText(path, QStringLiteral("The file was not found.")));
+        return false;
+    }
+    // Installed data: read only, and taken as unchanged while the program runs, so that
+    // SQLite neither locks nor checks the file on each statement.
+    if (!db.OpenImmutable(path)) {
+        SetError(error, CannotOpenText(path, db.LastError()));
+        db.Close();
+        return false;
+    }
+    QString reason;
+    if (!CheckReadable(db, &reason)) {
+        SetError(error, CannotOpenText(path, reason));
+        db.Close();
+        return false;
+    }
+    return true;
+}
+
+bool UpgradeSiteBook(Database& linkDb, QString* error, bool* upgraded)
+{
+    if (upgraded)
+        *upgraded = false;
+    const QString path = linkDb.Path();
+    if (!linkDb.TableExists(kSiteBookTable)) {
+        SetError(error, CannotOpenText(path, QStringLiteral("It has no table comm_info.")));
+        return false;
+    }
+    const QStringList columns = linkDb.ColumnNames(kSiteBookTable);
+    if (columns.contains(QStringLiteral("upgrade"), Qt::CaseInsensitive))
+        return true;
+
+    // Old three-column layout: keep the rows, rebuild the table in the current layout and
+    // put them back marked as carried over. SQLite can't drop every column of a table, so
+    // the table itself is replaced; all of it in one transaction.
+    QString reason;
+    if (!linkDb.BeginTransaction()) {
+        SetError(error, CannotOpenText(path, linkDb.LastError()));
+        return false;
+    }
+    QVector<SiteRow> rows;
+    bool ok = ReadSiteRows(linkDb, &rows, &reason);
+    if (ok && !linkDb.DropTable(kSiteBookTable)) {
+        reason = linkDb.LastError();
+        ok = false;
+    }
+    if (ok && !linkDb.CreateTable(kSiteBookTable, SiteBookColumns())) {
+        reason = linkDb.LastError();
+        ok = false;
+    }
+    if (ok)
+        ok = InsertSiteRows(linkDb, rows, true, &reason);
+    if (ok && !linkDb.Commit()) {
+        reason = linkDb.LastError();
+        ok = false;
+    }
+    if (!ok) {
+        linkDb.Rollback();
+        SetError(error, CannotOpenText(
+                            path, QStringLiteral("Its site book could not be brought up to date: %1")
+                                      .arg(reason)));
+        return false;
+    }
+    if (upgraded)
+        *upgraded = true;
+    return true;
+}
+
+bool CreateSiteBook(Database& linkDb, const QString& path, Database& seedDb, QString* error)
+{
+    linkDb.Close();
+    if (QFileInfo::exists(path)) {
+        SetError(error, QStringLiteral("The database %1 could not be created: the file exists "
+                                       "already.\n\n%2\n\nThe program will end.")
+                            .arg(FileName(path), QDir::toNativeSeparators(path)));
+        return false;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+
+    auto fail = [&](const QString& reason) {
+        linkDb.Close();
+        QFile::remove(path);
+        SetError(error, QStringLiteral("The database %1 could not be created.\n\n%2\n%3\n\n"
+                                       "The program will end.")
+                            .arg(FileName(path), QDir::toNativeSeparators(path), reason));
+        return false;
+    };
+
+    if (!linkDb.Create(path))
+        return fail(linkDb.LastError());
+    if (!linkDb.CreateTable(kSiteBookTable, SiteBookColumns()))
+        return fail(linkDb.LastError());
+
+    // The seed: a table named exactly comm_info in the reference database, when it has rows.
+    if (seedDb.IsOpen() && seedDb.TableNames().contains(kSiteBookTable, Qt::CaseSensitive)) {
+        QVector<SiteRow> rows;
+        QString reason;
+        if (!ReadSiteRows(seedDb, &rows, &reason))
+            return fail(reason);
+        if (!rows.isEmpty()) {
+            if (!linkDb.BeginTransaction())
+                return fail(linkDb.LastError());
+            if (!InsertSiteRows(linkDb, rows, false, &reason)) {
+                linkDb.Rollback();
+                return fail(reason);
+            }
+            if (!linkDb.Commit()) {
+                const QString commitError = linkDb.LastError();
+                linkDb.Rollback();
+                return fail(commitError);
+            }
+        }
+    }
+    return true;
+}
+
+bool OpenSiteBook(Database& linkDb, const QString& path, Database& seedDb, QString* error)
+{
+    linkDb.Close();
+    if (!QFileInfo::exists(path))
+        return CreateSiteBook(linkDb, path, seedDb, error);
+
+    if (!linkDb.Open(path, false)) {
+        SetError(error, CannotOpenText(path, linkDb.LastError()));
+        linkDb.Close();
+        return false;
+    }
+    QString reason;
+    if (!CheckReadable(linkDb, &reason)) {
+        SetError(error, CannotOpenText(path, reason));
+        linkDb.Close();
+        return false;
+    }
+    if (!UpgradeSiteBook(linkDb, error)) {
+        linkDb.Close();
+        return false;
+    }
+    return true;
+}
+
+bool OpenRunTimeDatabases(QString* error)
+{
+    CloseRunTimeDatabases();
+    if (!OpenReferenceDatabase(gSheetInfoDb, SheetInfoPath(), error))
+        return false;
+    if (!OpenReferenceDatabase(gLangDb, LangTablePath(), error)) {
+        CloseRunTimeDatabases();
+        return false;
+    }
+    if (!OpenSiteBook(gLinkInfoDb, LinkInfoPath(), gSheetInfoDb, error)) {
+        CloseRunTimeDatabases();
+        return false;
+    }
+    gLangRs = gLangDb.OpenQuery(QStringLiteral("SELECT * FROM lang_table"));
+    if (!gLangRs.IsOpen()) {
+        const QString reason = gLangRs.LastError().isEmpty() ? gLangDb.LastError()
+                                                             : gLangRs.LastError();
+        SetError(error, CannotOpenText(LangTablePath(),
+                                       QStringLiteral("Its table lang_table can't be read: %1")
+                                           .arg(reason)));
+        CloseRunTimeDatabases();
+        return false;
+    }
+    return true;
+}
+
+void CloseRunTimeDatabases()
+{
+    gLangRs.Close();
+    gLinkInfoDb.Close();
+    gLangDb.Close();
+    gSheetInfoDb.Close();
+}
+
+}  // namespace tlm

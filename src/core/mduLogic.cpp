@@ -1,0 +1,644 @@
+#include "core/mduLogic.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QObject>
+#include <QWidget>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace tlm {
+
+namespace {
+
+constexpr std::int16_t kNoValue = 32767;
+
+// Text of a field, trimmed; Null gives "".
+QString TrimmedField(const Recordset& rs, int index)
+{
+    const QVariant value = rs.Value(index);
+    if (!value.isValid() || value.isNull())
+        return {};
+    return TrimBlanks(value.toString());
+}
+
+// A field as a whole number; nothing for Null or a non-number.
+std::optional<qint64> IntField(const Recordset& rs, const QString& name)
+{
+    const QVariant value = rs.Value(name);
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = value.toLongLong(&ok);
+    if (ok)
+        return n;
+    // A number held as text or as a real ("12.0").
+    const double d = value.toString().trimmed().toDouble(&ok);
+    if (ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e18)
+        return static_cast<qint64>(d);
+    return std::nullopt;
+}
+
+std::optional<std::int16_t> Int16Field(const Recordset& rs, int index)
+{
+    const QVariant value = rs.Value(index);
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    qint64 n = value.toLongLong(&ok);
+    if (!ok) {
+        const double d = value.toString().trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(d) || std::fabs(d) > 1.0e6)
+            return std::nullopt;
+        n = static_cast<qint64>(std::rint(d));
+    }
+    if (n < std::numeric_limits<std::int16_t>::min() || n > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return static_cast<std::int16_t>(n);
+}
+
+
+// Moves the recordset to the first row that matches and applies; false when there is none
+// (an empty recordset is not searched at all).
+bool FindApplicableRow(Recordset& rs, const Recordset::Predicate& match)
+{
+    if (!rs.IsOpen() || rs.RecordCount() == 0)
+        return false;
+    rs.MoveFirst();
+    bool found = rs.FindFirst(match);
+    while (found && !rs.NoMatch()) {
+        if (CurrentRowApplies(rs))
+            return true;
+        found = rs.FindNext(match);
+    }
+    return false;
+}
+
+// The same for the rows whose key equals value (and that `also` accepts), found through the
+// recordset's key index instead of a walk.
+bool FindApplicableKeyedRow(Recordset& rs, Recordset::RowKey key, qint64 value,
+                            const Recordset::Predicate& also = {})
+{
+    if (!rs.IsOpen() || rs.RecordCount() == 0)
+        return false;
+    rs.MoveFirst();
+    bool found = rs.FindFirstKey(key, value);
+    while (found && !rs.NoMatch()) {
+        if ((!also || also(rs)) && CurrentRowApplies(rs))
+            return true;
+        found = rs.FindNextKey(key, value);
+    }
+    return false;
+}
+
+// The keys of the reference lookups.
+std::optional<qint64> TextIdKey(const Recordset& rs)
+{
+    return IntField(rs, QStringLiteral("text_id"));
+}
+
+std::optional<qint64> LangIdKey(const Recordset& rs)
+{
+    return IntField(rs, QStringLiteral("lang_id"));
+}
+
+std::optional<qint64> FieldIndexKey(const Recordset& rs)
+{
+    return IntField(rs, QStringLiteral("mmc_field_index"));
+}
+
+bool FieldEquals(const Recordset& rs, const QString& name, qint64 wanted)
+{
+    const std::optional<qint64> value = IntField(rs, name);
+    return value && *value == wanted;
+}
+
+// One version bound: decimal digits with blanks ignored, read up to the first other
+// character; no digits gives 0.
+int ReadVersionField(QStringView field)
+{
+    int value = 0;
+    for (const QChar c : field) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            continue;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+// A Tag read as a decimal number rounded to a whole number (halves to even); nothing
+// when it isn't a number of 16 bits.
+std::optional<int> TagNumber(const QString& tag)
+{
+    bool ok = false;
+    const double d = tag.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    const double r = std::nearbyint(d);
+    if (r < std::numeric_limits<std::int16_t>::min() || r > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return static_cast<int>(r);
+}
+
+void SetCaption(QObject* control, const QString& caption)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(caption);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(caption);
+    } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+        group->setTitle(caption);
+    } else if (auto* menu = qobject_cast<QMenu*>(control)) {
+        menu->setTitle(caption);
+    } else if (auto* action = qobject_cast<QAction*>(control)) {
+        action->setText(caption);
+    } else {
+        // Any other captioned control: its "text" property, else its "title".
+        const QMetaObject* meta = control->metaObject();
+        for (const char* name : {"text", "title"}) {
+            const int index = meta->indexOfProperty(name);
+            if (index >= 0 && meta->property(index).isWritable()) {
+                control->setProperty(name, caption);
+                return;
+            }
+        }
+    }
+}
+
+void LocalizeChildren(QObject* parent)
+{
+    for (QObject* child : parent->children()) {
+        if (qobject_cast<QWidget*>(child) || qobject_cast<QAction*>(child)) {
+            const QString tag = child->property("Tag").toString().trimmed();
+            if (!tag.isEmpty()) {
+                if (const std::optional<int> number = TagNumber(tag))
+                    SetCaption(child, GetLangText(*number));
+            }
+        }
+        LocalizeChildren(child);
+    }
+}
+
+}  // namespace
+
+QString TrimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+bool CurrentRowApplies(const Recordset& rs)
+{
+    const QVariant country = rs.Value(QStringLiteral("country"));
+    const QVariant system = rs.Value(QStringLiteral("System"));
+    const QVariant version = rs.Value(QStringLiteral("Version"));
+    if (!country.isValid() || country.isNull() || !system.isValid() || system.isNull()
+        || !version.isValid() || version.isNull())
+        return false;
+    return IsRowApplicable(TrimBlanks(country.toString()), TrimBlanks(system.toString()),
+                           TrimBlanks(version.toString()));
+}
+
+std::optional<qint64> NumberAt(const Recordset& rs, int index)
+{
+    return NumberFromValue(rs.Value(index));
+}
+
+std::optional<qint64> FirstColumnNumber(const Recordset& rs)
+{
+    return NumberAt(rs, 0);
+}
+
+std::optional<qint64> NumberFromValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    constexpr qint64 kLow = std::numeric_limits<qint32>::min();
+    constexpr qint64 kHigh = std::numeric_limits<qint32>::max();
+    const auto whole = [](double real) -> std::optional<qint64> {
+        // A decimal number counts with its whole part; compared as a real, so a value
+        // beyond any integer is never converted.
+        if (!std::isfinite(real) || real < double(kLow) || real > double(kHigh))
+            return std::nullopt;
+        return static_cast<qint64>(real);
+    };
+    bool ok = false;
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        return std::nullopt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return whole(value.toDouble());
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        const qint64 number = text.toLongLong(&ok);
+        if (ok)
+            return number >= kLow && number <= kHigh ? std::optional<qint64>(number) : std::nullopt;
+        const double real = text.toDouble(&ok);
+        return ok ? whole(real) : std::nullopt;
+    }
+    default: {
+        const qint64 number = value.toLongLong(&ok);
+        if (!ok) {
+            const double real = value.toString().trimmed().toDouble(&ok);
+            return ok ? whole(real) : std::nullopt;
+        }
+        return number >= kLow && number <= kHigh ? std::optional<qint64>(number) : std::nullopt;
+    }
+    }
+}
+
+std::optional<qint64> SqlWholeNumber(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::LongLong)
+        return value.toLongLong();
+    if (value.typeId() != QMetaType::Double)
+        return std::nullopt;
+    const double d = value.toDouble();
+    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.0e18)
+        return std::nullopt;
+    return static_cast<qint64>(d);
+}
+
+// ---- Applicability rule and reference lookups ------------------------------------------
+
+bool IsRowApplicable(const QString& country, const QString& system, const QString& version)
+{
+    const qsizetype countryPos = gCountryId;  // character gCountryId + 1, from 0
+    if (countryPos >= country.size() || country.at(countryPos) != QLatin1Char('1'))
+        return false;
+    const qsizetype systemPos = qsizetype(gSystemKind) - 1;  // character gSystemKind
+    if (systemPos < 0 || systemPos >= system.size() || system.at(systemPos) != QLatin1Char('1'))
+        return false;
+    const QStringView v(version);
+    const int lowest = ReadVersionField(v.left(5));
+    const int highest = v.size() > 5 ? ReadVersionField(v.mid(5, 5)) : 0;
+    return lowest <= gDbVersion && gDbVersion <= highest;
+}
+
+QString GetTextById(Recordset& rs, int textId)
+{
+    if (!FindApplicableKeyedRow(rs, TextIdKey, textId))
+        return {};
+    return TrimmedField(rs, 2);
+}
+
+std::int16_t GetValueById(Recordset& rs, int textId)
+{
+    if (!FindApplicableKeyedRow(rs, TextIdKey, textId))
+        return kNoValue;
+    return Int16Field(rs, 3).value_or(kNoValue);
+}
+
+std::int16_t GetIdByText(Recordset& rs, const QString& text)
+{
+    // Compared as the reference engine compared text: case aside, exactly. The text is
+    // never put into SQL, so quotes in it are plain characters.
+    const auto match = [&text](const Recordset& r) {
+        const QVariant value = r.Value(QStringLiteral("text"));
+        if (!value.isValid() || value.isNull())
+            return false;
+        return value.toString().compare(text, Qt::CaseInsensitive) == 0;
+    };
+    if (!FindApplicableRow(rs, match))
+        return 0;
+    return Int16Field(rs, 1).value_or(0);
+}
+
+QString GetDefaultText(Recordset& rs, int key1, int key2, int key3, bool useThirdKey)
+{
+    const auto others = [=](const Recordset& r) {
+        return FieldEquals(r, QStringLiteral("mmc_field_other"), key2)
+            && (!useThirdKey || FieldEquals(r, QStringLiteral("option"), key3));
+    };
+    if (!FindApplicableKeyedRow(rs, FieldIndexKey, key1, others))
+        return {};
+    return TrimmedField(rs, 3);
+}
+
+// ---- Language texts ----------------------------------------------------------------------
+
+QString GetLangText(int textNumber)
+{
+    Recordset& rs = gLangRs;
+    if (!rs.IsOpen() || rs.RecordCount() == 0)
+        return {};
+    const bool found = rs.FindFirstKey(LangIdKey, textNumber);
+    if (!found || rs.NoMatch())
+        return {};
+    const int column = gUseLang + 1;
+    if (column < 1 || column >= rs.FieldCount())
+        return {};
+    return TrimmedField(rs, column);
+}
+
+void SetLangTag(QObject* control, int textNumber)
+{
+    if (control)
+        control->setProperty("Tag", QString::number(textNumber));
+}
+
+void LocalizeForm(QWidget* form)
+{
+    if (form)
+        LocalizeChildren(form);
+}
+
+// ---- Message boxes -----------------------------------------------------------------------
+
+int ShowMessageBox(QMessageBox::Icon icon, const QString& text, const QString& title,
+                   QMessageBox::StandardButtons buttons, QWidget* parent)
+{
+    if (gMessageBoxHook)
+        return gMessageBoxHook(MessageBoxRequest{icon, text, title, buttons});
+    QMessageBox box(icon, title, text, buttons, parent);
+    return box.exec();
+}
+
+int LangMessageBox(QMessageBox::Icon icon, int promptId, int titleId,
+                   QMessageBox::StandardButtons buttons, QWidget* parent)
+{
+    return ShowMessageBox(icon, GetLangText(promptId), GetLangText(titleId), buttons, parent);
+}
+
+// ---- Value conversions ---------------------------------------------------------------------
+
+std::int16_t RawToHeld(std::uint16_t raw)
+{
+    if (raw >= 0x8000)
+        return static_cast<std::int16_t>(0x7FFF - int(raw));
+    return static_cast<std::int16_t>(raw);
+}
+
+std::uint16_t HeldToRaw(std::int16_t held)
+{
+    if (held < 0)
+        return static_cast<std::uint16_t>(0x7FFF - int(held));
+    return static_cast<std::uint16_t>(held);
+}
+
+namespace {
+
+// Table "724" of gCustomerDb in memory for the station numbers of the ports: read whole
+// again at a lookup when it may have changed since it was read (another file or
+// connection, a write to the table or a rollback through the connection, a commit of
+// another connection or a change of the schema), as the numbering plan's port copy is.
+// Within a StationNumberScope the file is asked about other connections' commits once;
+// the connection's own writes and rollbacks are seen at every lookup without a read.
+struct StationNumberIndex {
+    bool built = false;
+    DataMark mark;
+    quint64 planWrites = 0;  // rows of "724" written through the connection
+    // The numbers of the first row of each port (in table order), trimmed.
+    QHash<qint64, std::pair<QString, QString>> numbers;
+};
+
+StationNumberIndex& StationNumbers()
+{
+    static StationNumberIndex index;
+    return index;
+}
+
+int gStationNumberScopes = 0;
+bool gStationNumbersAskedInScope = false;
+
+const QString kPlanTable = QStringLiteral("724");
+
+QString TrimmedRowText(const QueryRow& row, int index)
+{
+    const QVariant value = row.Value(index);
+    if (!value.isValid() || value.isNull())
+        return {};
+    return TrimBlanks(value.toString());
+}
+
+// The index as table "724" of the open customer database holds it now.
+const StationNumberIndex& CurrentStationNumbers()
+{
+    StationNumberIndex& index = StationNumbers();
+    DataMark mark;
+    if (gStationNumberScopes > 0 && gStationNumbersAskedInScope && index.built) {
+        mark = gCustomerDb.OwnDataMark();
+        mark.otherCommits = index.mark.otherCommits;
+        mark.schema = index.mark.schema;
+    } else {
+        mark = gCustomerDb.CurrentDataMark();
+        gStationNumbersAskedInScope = gStationNumberScopes > 0;
+    }
+    // The connection's writes to other tables leave the index as it is.
+    mark.ownChanges = 0;
+    const quint64 planWrites = gCustomerDb.TableWrites(kPlanTable);
+    if (index.built && mark == index.mark && planWrites == index.planWrites)
+        return index;
+
+    index.numbers.clear();
+    index.built = gCustomerDb.ReadRows(
+        QStringLiteral("SELECT port_no, tenant1_no, tenant2_no FROM \"724\" ORDER BY rowid"), {},
+        [&index](const QueryRow& row) {
+            const std::optional<qint64> port = row.IsInteger(0) ? row.Integer(0) : SqlWholeNumber(row.Value(0));
+            if (port && !index.numbers.contains(*port))
+                index.numbers.insert(*port, {TrimmedRowText(row, 1), TrimmedRowText(row, 2)});
+        });
+    index.mark = mark;
+    index.planWrites = planWrites;
+    return index;
+}
+
+}  // namespace
+
+StationNumberScope::StationNumberScope()
+{
+    if (gStationNumberScopes++ == 0)
+        gStationNumbersAskedInScope = false;
+}
+
+StationNumberScope::~StationNumberScope()
+{
+    --gStationNumberScopes;
+}
+
+QString GetStationNumber(std::uint8_t which, std::int16_t port)
+{
+    if (!gCustomerDb.IsOpen())
+        return {};
+    const StationNumberIndex& index = CurrentStationNumbers();
+    const auto found = index.numbers.constFind(port);
+    if (found == index.numbers.cend())
+        return {};
+    const QString& tenant1 = found->first;
+    const QString& tenant2 = found->second;
+    switch (which) {
+    case 0:
+        return tenant1;
+    case 1:
+        return tenant2;
+    case 2:
+        return tenant1.isEmpty() ? tenant2 : tenant1;
+    default:
+        return {};
+    }
+}
+
+QString PackedDigitsToText(std::int16_t held)
+{
+    const std::uint16_t raw = HeldToRaw(held);
+    QString text;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const int nibble = (raw >> shift) & 0xF;
+        if (nibble <= 9)
+            text.append(QChar(u'0' + nibble));
+    }
+    return text;
+}
+
+std::int16_t TextToPackedDigits(const QString& digits)
+{
+    const qsizetype length = digits.size();
+    if (length < 1 || length > 4)
+        return 0;
+    std::uint32_t raw = 0;
+    for (qsizetype i = 0; i < 4; ++i) {
+        std::uint32_t nibble = 0xF;
+        if (i < length) {
+            const QChar c = digits.at(i);
+            nibble = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - u'0' : 0;
+        }
+        raw = (raw << 4) | nibble;
+    }
+    return RawToHeld(static_cast<std::uint16_t>(raw));
+}
+
+QString FormatVersion(std::int16_t code)
+{
+    const int value = code;
+    const int magnitude = value < 0 ? -value : value;
+    return QStringLiteral("V%1%2.%3")
+        .arg(value < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+int CardFamilyOfSystemKind(int systemKind)
+{
+    if ((systemKind >= 1 && systemKind <= 8) || (systemKind >= 30 && systemKind <= 37))
+        return 1;
+    if (systemKind >= 9 && systemKind <= 16)
+        return 2;
+    if (systemKind == 17 || systemKind == 18)
+        return 3;
+    if (systemKind == 19 || systemKind == 20)
+        return 4;
+    if (systemKind == 21)
+        return 5;
+    return 0;
+}
+
+int PortBitBytesPerMap(int mmc, int systemKind)
+{
+    enum { PerMap304And433, Mmc3141, Other };
+    struct Row {
+        int firstKind;
+        int lastKind;
+        int counts[3];
+    };
+    static constexpr Row kCounts[] = {
+        {1, 4, {25, 0, 33}},   {5, 8, {75, 0, 108}},    {9, 16, {15, 0, 20}},
+        {17, 18, {2, 0, 2}},   {19, 21, {5, 0, 5}},     {30, 33, {24, 81, 33}},
+        {34, 37, {74, 186, 108}},
+    };
+    const int column = (mmc == 304 || mmc == 433) ? PerMap304And433 : mmc == 3141 ? Mmc3141 : Other;
+    for (const Row& row : kCounts) {
+        if (systemKind >= row.firstKind && systemKind <= row.lastKind)
+            return row.counts[column];
+    }
+    return 0;
+}
+
+void LoadPortBitFlags(int mmc, int port)
+{
+    const int count = PortBitBytesPerMap(mmc, gSystemKind);
+    if (count <= 0 || !gCustomerDb.IsOpen())
+        return;
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE port_no = ?")
+                            .arg(Database::QuoteIdentifier(QString::number(mmc)));
+    Recordset rs = gCustomerDb.OpenQuery(sql, {QVariant(port)});
+    if (!rs.IsOpen() || rs.RecordCount() == 0)
+        return;
+    rs.MoveFirst();
+
+    // The loaders size the table for the sheet; make sure a short one can't overflow.
+    if (gPortBitTable.size() < qsizetype(count) * 8)
+        gPortBitTable.resize(qsizetype(count) * 8);
+
+    // Byte field firstField + k - 1 holds positions (k - 1) * 8 + j of the map.
+    const auto fillMap = [&rs, count](int firstField, std::uint8_t PortBitEntry::*member) {
+        for (int k = 1; k <= count; ++k) {
+            const QVariant value = rs.Value(firstField + k - 1);
+            bool ok = false;
+            const qint64 byte = (value.isValid() && !value.isNull()) ? value.toLongLong(&ok) : 0;
+            for (int j = 0; j < 8; ++j) {
+                const bool set = ok && byte != 0 && ((byte >> j) & 1) != 0;
+                gPortBitTable[(k - 1) * 8 + j].*member = set ? 1 : 0;
+            }
+        }
+    };
+
+    if (port == 2000) {
+        fillMap(1, &PortBitEntry::listed);
+        return;
+    }
+    fillMap(1, &PortBitEntry::bit);
+    if (mmc == 304)
+        fillMap(count + 1, &PortBitEntry::bit2);
+}
+
+std::uint8_t PackPortBitFlags(int byteNumber, std::uint8_t column)
+{
+    if (column != 1 && column != 2)
+        return 0;
+    int sum = 0;
+    for (int j = 0; j < 8; ++j) {
+        const qint64 index = qint64(byteNumber - 1) * 8 + j;
+        if (index < 0 || index >= gPortBitTable.size())
+            continue;  // beyond the table: counts as 0
+        const PortBitEntry& entry = gPortBitTable.at(index);
+        const int term = (1 << j) * (column == 1 ? entry.bit : entry.bit2);
+        if (sum + term <= 0xFF)  // a term that would overflow the byte is passed over
+            sum += term;
+    }
+    return static_cast<std::uint8_t>(sum);
+}
+
+QString AddHexOffset(const QString& hex, std::int16_t offsetRows)
+{
+    // Unsigned arithmetic keeps the 32-bit pattern of any text and any sum.
+    std::uint32_t value = 0;
+    for (const QChar c : hex) {
+        std::uint32_t digit = 0;
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            digit = u - u'0';
+        else if (u >= u'A' && u <= u'F')
+            digit = u - u'A' + 10;
+        else if (u >= u'a' && u <= u'f')
+            digit = u - u'a' + 10;
+        value = value * 16u + digit;
+    }
+    value += static_cast<std::uint32_t>(std::int32_t(offsetRows) * 16);
+    return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+}  // namespace tlm

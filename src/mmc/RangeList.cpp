@@ -1,0 +1,29 @@
+#include "mmc/RangeList.h"
+
+#include "mmc/100/Mmc100.h"
+#include "mmc/110/Mmc110.h"
+#include "mmc/200/Mmc200.h"
+#include "mmc/720/Mmc720.h"
+#include "mmc/850/Mmc850.h"
+#include "mmc/900/Mmc900.h"
+#include "rules/CellRules.h"
+
+namespace tlm {
+
+void RegisterMmcRanges()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    InstallCellRules();
+    // One line per range whose code is built, in the order of SheetRanges().
+    RegisterMmc100();
+    RegisterMmc110();
+    RegisterMmc200();
+    RegisterMmc720();
+    RegisterMmc850();
+    RegisterMmc900();
+}
+
+}  // namespace tlm

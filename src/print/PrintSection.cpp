@@ -1,0 +1,79 @@
+#include "print/PrintSection.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "print/PrintFile.h"
+
+namespace tlm {
+
+void PrintText(const QString& text)
+{
+    if (!PrintFileWrite(text))
+        throw PrintStop{};
+}
+
+void PrintLine(const QString& text)
+{
+    if (!PrintFileWriteLine(text))
+        throw PrintStop{};
+}
+
+Recordset PrintOpen(Database& db, const QString& sql, const SqlParams& params)
+{
+    gSql = sql;
+    Recordset rs = db.OpenQuery(sql, params);
+    if (!rs.IsOpen())
+        throw PrintStop{};
+    return rs;
+}
+
+QString PrintTable(int mmc)
+{
+    return Database::QuoteIdentifier(QString::number(mmc));
+}
+
+PrintTexts OpenPrintTexts(int mmc)
+{
+    PrintTexts texts;
+    texts.items = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(gItemTable)
+                                              + QStringLiteral(" WHERE mmc_no = ?"),
+                            {mmc});
+    texts.captions = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {mmc});
+    return texts;
+}
+
+void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body)
+{
+    try {
+        PrintTexts texts = OpenPrintTexts(mmc);
+        Recordset plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
+        rows.MoveLast();
+        rows.MoveFirst();
+        gPrintI = 1;
+        body(texts, plan);
+    } catch (const PrintStop&) {
+        // The section ends here; what was written stays.
+    }
+}
+
+// ---- Station labels -----------------------------------------------------------------
+
+QString TenantOneNumber(Recordset& plan, qint64 port)
+{
+    plan.FindFirstKey(FirstColumnNumber, port);
+    if (plan.NoMatch())
+        return {};
+    return plan.IsNull(2) ? QString() : TrimBlanks(plan.Text(2));
+}
+
+QString StationTag(const QString& number)
+{
+    return QStringLiteral("(") + AlignRight(number, 4) + QStringLiteral(")");
+}
+
+QString TenantTag(int tenantIndex)
+{
+    return QStringLiteral("(") + GetLangText(8000) + QString::number(tenantIndex + 1) + QStringLiteral(") ");
+}
+
+}  // namespace tlm

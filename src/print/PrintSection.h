@@ -1,0 +1,53 @@
+#pragma once
+// The steps the print-file writers of the MMC ranges share. A writer's section goes into
+// the open print file (print/PrintFile.h) one step after the other; the first step that
+// fails (a write, a query that can't be opened) throws PrintStop, which the writer catches
+// to end the section there: the lines written so far stay.
+
+#include "platform/Database.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace tlm {
+
+// Thrown by a failing step; ends the section of the MMC.
+struct PrintStop {};
+
+// Writes the text into the print file as it stands.
+void PrintText(const QString& text);
+// Writes the text and a line end.
+void PrintLine(const QString& text);
+// Opens the query (kept in gSql).
+Recordset PrintOpen(Database& db, const QString& sql, const SqlParams& params = {});
+// The quoted name of an MMC's customer table.
+QString PrintTable(int mmc);
+
+// What every section reads of the reference database: the MMC's item texts (gItemTable)
+// and its mmc_text captions.
+struct PrintTexts {
+    Recordset items;
+    Recordset captions;
+};
+PrintTexts OpenPrintTexts(int mmc);
+
+// The frame of a range's print-file writer: opens the MMC's texts and table 724 (plan),
+// moves rows to its last and back to its first record so that its count is whole, sets
+// the entry counter gPrintI to 1 and runs the body. A failing step ends the section there;
+// the lines written stay.
+using PrintSectionBody = std::function<void(PrintTexts& texts, Recordset& plan)>;
+void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body);
+
+// ---- Station labels -----------------------------------------------------------------
+
+// The trimmed tenant-1 number of the port in plan (table 724, moved to the port's row); ""
+// when it has no row for the port or the number is Null or blank.
+QString TenantOneNumber(Recordset& plan, qint64 port);
+// "(" + the number right-aligned in four characters + ")".
+QString StationTag(const QString& number);
+// The tenant heading of a print-file line: "(" + language text 8000 + the tenant number
+// (tenantIndex + 1) + ") ".
+QString TenantTag(int tenantIndex);
+
+}  // namespace tlm

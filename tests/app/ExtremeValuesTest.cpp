@@ -1,0 +1,170 @@
+// A customer file whose every number column holds values no sheet ever stores: the largest
+// and the smallest 64-bit numbers, a real beyond any integer, -1, a text and a blob. It
+// opens through File Open, and every sheet a range has registered opens on it from the
+// tree; a value out of its column's range shows as unset. Every print-file section and
+// every report is made from it too. Run in the sanitizer build, any arithmetic on such a
+// value ends the test. A range joins by registering its sheets and its writer.
+
+#include "app/DatabaseFileDialog.h"
+#include "app/frmPW.h"
+#include "app/mdiOmbri.h"
+#include "core/CustomerFiles.h"
+#include "core/DbInfo.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "platform/FlexGrid.h"
+#include "sheet/MmcRanges.h"
+#include "sheet/frmChild.h"
+#include "support/AppFixture.h"
+#include "support/EveryOutput.h"
+#include "support/GuiHelpers.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <limits>
+
+namespace tlm::test {
+namespace {
+
+// The values every number column gets, one row each.
+QVector<QVariant> Extremes()
+{
+    return {QVariant(std::numeric_limits<qint64>::max()), QVariant(std::numeric_limits<qint64>::min()),
+            QVariant(1e300), QVariant(-1), QVariant(QStringLiteral("text")),
+            QVariant(QByteArray("\x01\xFF", 2))};
+}
+
+bool IsNumberType(const QString& type)
+{
+    return type.toUpper().contains(QLatin1String("INT"));
+}
+
+class ExtremeValuesTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        gOnLine = false;
+        gUserMode = SUPER;
+        gMainState = 1;
+        gTransferMode = 0;
+        m_window = new mdiOmbri();
+        m_window->show();
+    }
+    void TearDown() override
+    {
+        {
+            SheetCloseWithoutAsking quiet;
+            CloseAllSheets();
+        }
+        QCoreApplication::processEvents();
+        gFileDialogHook = nullptr;
+        delete m_window;
+        AppFixture::TearDown();
+    }
+
+    // The template with the extremes in every number column of every table but the header.
+    QString ExtremeFile()
+    {
+        const QString path = QDir(UserDir()).filePath(QStringLiteral("extremes.tlm"));
+        EXPECT_TRUE(CopyTemplateFile(TemplatePath(true), path));
+        Database db;
+        EXPECT_TRUE(db.Open(path));
+        EXPECT_TRUE(db.BeginTransaction());
+        for (const QString& table : db.TableNames()) {
+            if (table == QLatin1String("db_info"))
+                continue;
+            QStringList names, marks;
+            QVector<bool> number;
+            db.ReadRows(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {table},
+                        [&](const QueryRow& r) {
+                            names << Database::QuoteIdentifier(r.Text(0));
+                            marks << QStringLiteral("?");
+                            number << IsNumberType(r.Text(1));
+                        });
+            const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(Database::QuoteIdentifier(table), names.join(QLatin1Char(',')),
+                                            marks.join(QLatin1Char(',')));
+            for (const QVariant& extreme : Extremes()) {
+                SqlParams values;
+                for (bool n : number)
+                    values << (n ? extreme : QVariant(QStringLiteral("x")));
+                EXPECT_TRUE(db.Execute(insert, values)) << qPrintable(table) << qPrintable(db.LastError());
+            }
+        }
+        EXPECT_TRUE(db.Commit());
+        return path;
+    }
+
+    // File Open of the file as a user does it, without a passcode.
+    void OpenThroughFileOpen(const QString& path)
+    {
+        gFileDialogHook = [path] { return path; };
+        ModalWatcher watcher([](QWidget* modal) {
+            if (auto* dialog = qobject_cast<frmPW*>(modal)) {
+                dialog->cmdOk_Click();
+                if (dialog->isVisible())
+                    dialog->cmdCancel_Click();
+            } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+                other->QDialog::done(QDialog::Rejected);
+            }
+        });
+        SelectDatabaseFile(1);
+        gFileDialogHook = nullptr;
+    }
+
+    frmChild* OpenFromTree(int index)
+    {
+        gCurItemIndex = QString::number(index);
+        OpenMmcSheet();
+        QCoreApplication::processEvents();
+        QMdiSubWindow* sub = m_window->MdiArea()->activeSubWindow();
+        return sub ? qobject_cast<frmChild*>(sub->widget()) : nullptr;
+    }
+
+    mdiOmbri* m_window = nullptr;
+};
+
+TEST_F(ExtremeValuesTest, EveryRegisteredSheetPrintFileAndReportOpensOnAFileOfExtremes)
+{
+    const QString path = ExtremeFile();
+    OpenThroughFileOpen(path);
+    ASSERT_EQ(gMainState, 2);
+    ASSERT_FALSE(gTreeItems.isEmpty());
+
+    int opened = 0;
+    for (int i = 0; i < gTreeItems.size(); ++i) {
+        const std::int16_t mmc = gTreeItems[i].mmc_no;
+        if (!FindSheetLoader(mmc) || mmc == 9901)
+            continue;
+        SCOPED_TRACE(mmc);
+        frmChild* sheet = OpenFromTree(i);
+        if (sheet && sheet->Mmc() == mmc)
+            ++opened;
+        if (mmc == 108 && sheet) {
+            // The first row's cabinet, slot, port and tenant: the largest 64-bit number is
+            // out of range and shows as unset, as -1 and every other row do.
+            for (int row = sheet->grdForm->FixedRows(); row < sheet->grdForm->Rows(); ++row) {
+                for (int col = 2; col <= 5; ++col)
+                    EXPECT_EQ(sheet->grdForm->TextMatrix(row, col), QString()) << row << "," << col;
+            }
+        }
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GT(opened, 50);
+
+    int sections = 0;
+    EXPECT_FALSE(EveryPrintFileSection(&sections).isEmpty());
+    EXPECT_GT(sections, 50);
+    EveryReport();
+}
+
+}  // namespace
+}  // namespace tlm::test
