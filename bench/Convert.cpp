@@ -7,9 +7,9 @@
 
 #include "BenchSupport.h"
 #include "FullSystem.h"
-#include "app/CustomerFiles.h"
-#include "app/Services.h"
-#include "app/mduDefine.h"
+#include "core/CustomerFiles.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
 
 #include <sqlite3.h>
 

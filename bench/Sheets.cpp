@@ -15,15 +15,15 @@
 
 #include "BenchSupport.h"
 #include "FullSystem.h"
-#include "app/MainState.h"
+#include "core/MainState.h"
 #include "app/MmcTree.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduLogic.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
-#include "sheet/MmcRanges.h"
+#include "mmc/RangeList.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/frmChild.h"
 
@@ -273,7 +273,7 @@ int main(int argc, char** argv)
     auto* main = new mdiOmbri();
     main->show();
     QApplication::setActiveWindow(main);
-    RegisterSheetRanges();
+    RegisterMmcRanges();
 
     // The ratios of every count, by MMC, for the scale table.
     std::map<int, std::map<int, double>> ratios;

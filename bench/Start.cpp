@@ -14,12 +14,12 @@
 
 #include "BenchSupport.h"
 #include "FullSystem.h"
-#include "app/AppPaths.h"
-#include "app/ReferenceDatabases.h"
+#include "core/AppPaths.h"
+#include "core/ReferenceDatabases.h"
 #include "app/frmStart.h"
 #include "app/mdiOmbri.h"
-#include "app/mduDefine.h"
-#include "app/mduStartUp.h"
+#include "core/mduDefine.h"
+#include "core/mduStartUp.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
