@@ -3,6 +3,7 @@
 #include "mmc/100/Mmc100.h"
 #include "mmc/110/Mmc110.h"
 #include "mmc/200/Mmc200.h"
+#include "mmc/500/Mmc500.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
@@ -21,6 +22,7 @@ void RegisterMmcRanges()
     RegisterMmc100();
     RegisterMmc110();
     RegisterMmc200();
+    RegisterMmc500();
     RegisterMmc720();
     RegisterMmc850();
     RegisterMmc900();

@@ -43,6 +43,8 @@ protected:
 TEST_F(ConvertStepsTest, OptionRowsAreAddedOnlyForTenantsThatHaveRows)
 {
     // Tenant 0 has rows, one of them item 55 with a value of its own; tenant 1 has none.
+    // The template's timers are taken away, so that only tenant 1 has 501 rows.
+    Exec(QStringLiteral("DELETE FROM \"501\""));
     Exec(QStringLiteral("INSERT INTO \"210\" VALUES (0, 1, 9, 9), (0, 55, 4, 3)"));
     Exec(QStringLiteral("INSERT INTO \"501\" VALUES (1, 2, 9, 9)"));
     ASSERT_TRUE(RunSteps(m_path, 206));
@@ -66,6 +68,20 @@ TEST_F(ConvertStepsTest, OptionRowsAreAddedOnlyForTenantsThatHaveRows)
     const int rows = Count(QStringLiteral("SELECT count(*) FROM \"210\""));
     ASSERT_TRUE(RunSteps(m_path, 206));
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"210\"")), rows);
+}
+
+// A file made from the older template holds its timers for both tenants, so the steps
+// give both the timers later versions add.
+TEST_F(ConvertStepsTest, TimersOfTheOlderTemplateGainTheLaterTimers)
+{
+    ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"501\" WHERE timer_no IN (73, 74, 76, 78)")), 0);
+    ASSERT_TRUE(RunSteps(m_path, 206));
+    ASSERT_TRUE(RunSteps(m_path, 210));
+    ASSERT_TRUE(RunSteps(m_path, 304));
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"501\" WHERE timer_no IN (73, 74, 76, 78)")), 8);
+    EXPECT_EQ(Count(QStringLiteral("SELECT sum(timer_value) FROM \"501\" WHERE tenant_no = 1 AND "
+                                   "timer_no IN (73, 74, 76, 78)")),
+              60 + 30 + 5 + 60);
 }
 
 TEST_F(ConvertStepsTest, TextsAbove9AreDeletedAt204)

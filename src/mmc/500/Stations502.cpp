@@ -1,0 +1,264 @@
+// The sheets of stations: 502 and 503 (settings per station port, one row per station of
+// the sheet's tenant) and 514 (a station per tone, shown and typed as its number in the
+// sheet's tenant, stored as its port; 2000 = none).
+
+#include "mmc/500/Sheets500.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PreviewPage.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
+#include "sheet/mduSheet.h"
+
+#include <QHash>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kTextNoData = 2247;
+constexpr int kTextNone = 10000;
+constexpr int kTextNoStation = 10001;
+constexpr int kNoStationPort = 2000;
+constexpr int kTones = 7;
+
+// The caption of the value column c of 502 and 503: the texts of ids 2c and 2c + 1.
+QString ColumnCaption(Recordset& captions, int c)
+{
+    return GetTextById(captions, 2 * c) + QStringLiteral(" ") + GetTextById(captions, 2 * c + 1);
+}
+
+// The default a station setting column shows for an unset value.
+QString SettingDefault(Recordset& defaults, int col)
+{
+    return GetDefaultText(defaults, col, 1, 1, false);
+}
+
+// A stored port that names a station: neither unset nor the no-station port.
+bool IsStationPort(const QVariant& stored)
+{
+    if (IsUnsetPort(stored))
+        return false;
+    return *NumberFromValue(stored) != kNoStationPort;
+}
+
+}  // namespace
+
+// ---- 502, 503 -------------------------------------------------------------------------------
+
+void LoadStationTimerSheet(FlexGrid& grid, int mmc, int tenantIndex)
+{
+    LoadStationRows(grid, std::int16_t(mmc), std::int16_t(tenantIndex), [&grid](int r, Recordset* record) {
+        for (int c = 2; c < grid.Cols(); ++c) {
+            const QString stored = record ? StoredByteText(record->Value(c - 1)) : QString();
+            grid.SetTextMatrix(r, c, stored.isEmpty() ? SettingDefault(gLoadDefaultRs, c) : stored);
+        }
+    });
+}
+
+bool SaveStationTimerSheet(FlexGrid& grid, int mmc, int tenantIndex)
+{
+    (void)tenantIndex;
+    return SaveStationRows(grid, std::int16_t(mmc), grid.Cols() - 2,
+                           [&grid](Recordset& record, int r, const QVector<QVariant>&) {
+                               // A column the file's table doesn't have (an older data version) is left out.
+                               for (int c = 2; c < grid.Cols() && c - 1 < record.FieldCount(); ++c) {
+                                   QVariant value;
+                                   if (CellText(grid, r, c).isEmpty()) {
+                                       // An empty cell stores the default the loader shows, else unset.
+                                       const QString fallback = SettingDefault(gSaveDefaultRs, c);
+                                       value = fallback.isEmpty() ? 255 : CellWholeNumber(fallback);
+                                   } else {
+                                       const std::optional<int> typed = NumberToStore(grid, r, c);
+                                       if (!typed)
+                                           return false;
+                                       value = *typed;
+                                   }
+                                   if (!record.SetValue(c - 1, value))
+                                       return false;
+                               }
+                               return true;
+                           });
+}
+
+void PrintStationTimers(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
+{
+    (void)plan;
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(rows, 0);
+        const QString number =
+            port && *port >= -32768 && *port <= 32767 ? GetStationNumber(0, std::int16_t(*port)) : QString();
+        if (number.isEmpty())
+            continue;
+        const auto value = [&rows](int setting) {
+            const QVariant v = rows.Value(setting);
+            return v.isValid() && !v.isNull() ? TrimBlanks(rows.Text(setting)) : QString();
+        };
+        QString line = StationTag(number) + QStringLiteral(" ");
+        if (mmc == 502) {
+            // Settings 1 to n - 1, two to a line, each under the caption of its sheet column.
+            const int n = IsSmallKind() ? 4 : 6;
+            for (int k = 2; k <= n; ++k) {
+                const int setting = k - 1;
+                const QString caption = ColumnCaption(texts.captions, setting + 1);
+                if (k % 2 == 1) {
+                    line += FillTo(caption, 23) + QStringLiteral(": ") + value(setting);
+                    PrintLine(line);
+                    line = Blanks(7);
+                } else {
+                    line += FillTo(FillTo(caption, 28) + QStringLiteral(": ") + value(setting), 37);
+                }
+            }
+            PrintLine(line);
+            continue;
+        }
+        int pair = 1;
+        for (int k = 1; k <= 13; ++k) {
+            if ((k == 9 && gCountryId == 1 && IsSmallKind()) || (k == 11 && IsSmallKind()))
+                continue;
+            const int setting = IsSmallKind() && (k == 12 || k == 13) ? k - 1 : k;
+            line += FillTo(ColumnCaption(texts.captions, k + 1), 21) + QStringLiteral(": ") + FillTo(value(setting), 10);
+            if (pair % 2 == 0) {
+                PrintLine(line);
+                line = Blanks(7);
+            }
+            ++pair;
+        }
+        if (line.size() > 7)
+            PrintLine(line);
+    }
+}
+
+void PreviewStationTimers(PreviewPage& p, int mmc)
+{
+    gSql = QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?");
+    Recordset captions = gSheetInfoDb.OpenQuery(gSql, {mmc});
+    const int captionWidth = mmc == 502 ? 27 : 28;
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r))
+            continue;
+        QString line = QStringLiteral("(") + AlignRight(p.Cell(r, 1), 4) + QStringLiteral(") ");
+        int shown = 0;
+        for (int c = p.grid.FixedCols(); c < p.grid.Cols(); ++c) {
+            if (p.grid.ColWidth(c) == 0)
+                continue;
+            line += FillTo(FillTo(ColumnCaption(captions, c), captionWidth) + QStringLiteral(": ") + p.Cell(r, c), 38);
+            if (++shown % 2 == 0) {
+                p.Out(line);
+                line = Blanks(7);
+            }
+        }
+        if (line.size() > 7)
+            p.Out(line);
+    }
+}
+
+// ---- 514 ------------------------------------------------------------------------------------
+
+void LoadToneStationSheet(FlexGrid& grid, int tenantIndex)
+{
+    gSql = QStringLiteral("SELECT * FROM \"514\" WHERE tenant_no = ? ORDER BY rowid");
+    Recordset rs = gCustomerDb.OpenQuery(gSql, {tenantIndex});
+    QHash<qint64, QVariant> ports;
+    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+        const std::optional<qint64> tone = NumberAt(rs, 1);
+        if (tone && !ports.contains(*tone))
+            ports.insert(*tone, rs.Value(2));
+    }
+    AlignLabelsLeft(grid);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QVariant port = ports.value(r - 1);
+        const QString number = IsStationPort(port) ? TargetText(port, tenantIndex) : QString();
+        grid.SetTextMatrix(r, 1, number.isEmpty() ? GetLangText(kTextNoStation) : number);
+    }
+    if (gCountryId == 13 && grid.Rows() > 4) {
+        grid.SetRowHeightMin(0);
+        grid.SetRowHeight(4, 0);
+    }
+}
+
+bool SaveToneStationSheet(FlexGrid& grid, int tenantIndex)
+{
+    gSql = QStringLiteral("SELECT * FROM \"514\" WHERE tenant_no = ? ORDER BY rowid");
+    Recordset rs = gCustomerDb.OpenQuery(gSql, {tenantIndex});
+    QHash<qint64, QVariant> stored;
+    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+        const std::optional<qint64> tone = NumberAt(rs, 1);
+        if (tone && !stored.contains(*tone))
+            stored.insert(*tone, rs.Value(2));
+    }
+    rs.Close();
+    const QString column = tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no");
+    QVector<SqlParams> rows;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString v = CellText(grid, r, 1);
+        const QVariant before = stored.value(r - 1);
+        QVariant port;
+        if (v.isEmpty() || v == GetLangText(kTextNoStation)) {
+            // A station the sheet could not show (no number in this tenant) stays; any
+            // other tone has none.
+            const bool hidden = IsStationPort(before) && TargetText(before, tenantIndex).isEmpty();
+            port = hidden ? QVariant(*NumberFromValue(before)) : QVariant(kNoStationPort);
+        } else {
+            gSql = QStringLiteral("SELECT port_no FROM \"724\" WHERE %1 = ? ORDER BY rowid").arg(column);
+            // A number no port has in the tenant leaves the tone without a station (unset).
+            const std::optional<qint64> found = NumberFromValue(gCustomerDb.Scalar(gSql, {v}));
+            if (found)
+                port = *found;
+        }
+        rows << SqlParams{tenantIndex, r - 1, port};
+    }
+    return ReplaceRows(QStringLiteral("514"), QStringLiteral("tenant_no = ?"), {tenantIndex}, rows);
+}
+
+void PrintToneStations(PrintTexts& texts, Recordset& rows)
+{
+    for (int t = 0; t <= 1; ++t) {
+        const QString heading = CaptionTenantTag(texts.captions, t);
+        if (!FindTenantRow(rows, t)) {
+            PrintLine(heading + QStringLiteral(" ") + GetLangText(kTextNoData));
+            continue;
+        }
+        PrintLine(heading);
+        QHash<qint64, QVariant> ports;
+        for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+            const std::optional<qint64> tenant = NumberAt(rows, 0);
+            const std::optional<qint64> tone = NumberAt(rows, 1);
+            if (tenant && *tenant == t && tone && !ports.contains(*tone))
+                ports.insert(*tone, rows.Value(2));
+        }
+        QString line = Blanks(10);
+        for (int tone = 0; tone < kTones; ++tone) {
+            const QVariant port = ports.value(tone);
+            QString value;
+            if (IsUnsetPort(port))
+                value = GetLangText(kTextNone);
+            else if (*NumberFromValue(port) == kNoStationPort)
+                value = GetLangText(kTextNoStation);
+            else
+                value = TargetText(port, t);
+            line += FillTo(FillTo(GetTextById(texts.captions, tone + 2), 19) + QStringLiteral(": ") + value, 35);
+            if (tone % 2 == 1) {
+                PrintLine(line);
+                line = Blanks(10);
+            }
+        }
+        PrintLine(line);
+    }
+}
+
+void PreviewToneStations(PreviewPage& p)
+{
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (p.Shown(r))
+            p.Append(FillTo(p.Cell(r, 0), 14) + QStringLiteral(": ") + FillTo(p.Cell(r, 1), 11), 3);
+    }
+    if (!p.pending.isEmpty())
+        p.Out(p.pending);
+}
+
+}  // namespace tlm
