@@ -3,6 +3,8 @@
 #include "mmc/100/Mmc100.h"
 #include "mmc/110/Mmc110.h"
 #include "mmc/200/Mmc200.h"
+#include "mmc/400/Mmc400.h"
+#include "mmc/410/Mmc410.h"
 #include "mmc/500/Mmc500.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/850/Mmc850.h"
@@ -22,6 +24,8 @@ void RegisterMmcRanges()
     RegisterMmc100();
     RegisterMmc110();
     RegisterMmc200();
+    RegisterMmc400();
+    RegisterMmc410();
     RegisterMmc500();
     RegisterMmc720();
     RegisterMmc850();

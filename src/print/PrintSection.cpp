@@ -66,6 +66,16 @@ QString TenantOneNumber(Recordset& plan, qint64 port)
     return plan.IsNull(2) ? QString() : TrimBlanks(plan.Text(2));
 }
 
+void AddPrintEntry(QString& line, const QString& entry, int n)
+{
+    line += entry;
+    if (gPrintI % n == 0) {
+        PrintLine(line);
+        line.clear();
+    }
+    ++gPrintI;
+}
+
 QString StationTag(const QString& number)
 {
     return QStringLiteral("(") + AlignRight(number, 4) + QStringLiteral(")");

@@ -39,6 +39,10 @@ PrintTexts OpenPrintTexts(int mmc);
 using PrintSectionBody = std::function<void(PrintTexts& texts, Recordset& plan)>;
 void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body);
 
+// Adds an entry to a line of entries and writes the line after every n-th entry (gPrintI
+// counts the entries of the section).
+void AddPrintEntry(QString& line, const QString& entry, int n);
+
 // ---- Station labels -----------------------------------------------------------------
 
 // The trimmed tenant-1 number of the port in plan (table 724, moved to the port's row); ""

@@ -75,6 +75,21 @@ QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& store
     return port ? QVariant(*port) : kept;
 }
 
+QHash<QString, qint64> StationPortsByNumber(int tenantIndex)
+{
+    QHash<QString, qint64> ports;
+    gSql = QStringLiteral("SELECT port_no, %1 FROM \"724\" ORDER BY rowid")
+               .arg(tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no"));
+    Recordset plan = gCustomerDb.OpenQuery(gSql);
+    for (; plan.IsOpen() && !plan.Eof(); plan.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(plan, 0);
+        const QString number = plan.IsNull(1) ? QString() : TrimBlanks(plan.Text(1));
+        if (port && !number.isEmpty() && !ports.contains(number))
+            ports.insert(number, *port);
+    }
+    return ports;
+}
+
 bool FindStationRecord(Recordset& table, qint64 port)
 {
     if (!table.IsOpen())
@@ -90,7 +105,7 @@ bool EditStationRecord(Recordset& table, qint64 port)
     return table.AddNew() && table.SetValue(0, port);
 }
 
-void LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill)
+bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill)
 {
     gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc));
     Recordset table = gCustomerDb.OpenQuery(gSql);
@@ -101,7 +116,9 @@ void LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex,
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
         fill(r, port && FindStationRecord(table, *port) ? &table : nullptr);
     }
+    const bool opened = table.IsOpen();
     table.Close();
+    return opened;
 }
 
 bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRowWriter& set)

@@ -6,6 +6,7 @@
 
 #include "platform/Database.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -33,6 +34,10 @@ QString TargetText(const QVariant& stored, int tenantIndex);
 //    has keeps the stored port (-32768 when none).
 QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& stored);
 
+// The ports of table 724 by their trimmed number in the tenant (0 = tenant 1); a number two
+// ports share gives the first in table order. A saver reads it once for all its cells.
+QHash<QString, qint64> StationPortsByNumber(int tenantIndex);
+
 // A coded byte as stored: nothing set for Null, 255, a missing column or a non-number.
 bool IsUnsetCode(const QVariant& value);
 // A station reference as stored: nothing set for Null, -32768 or a non-number.
@@ -58,9 +63,10 @@ bool EditStationRecord(Recordset& table, qint64 port);
 
 // The per-station frame of the loaders: the MMC's table, the grid's station rows
 // (FillRowsByLineType), then fill for each station row with the record of its port, or
-// nullptr when the row has none.
+// nullptr when the row has none. False when the table could not be opened (every row is then
+// filled as one without a record).
 using StationRowReader = std::function<void(int row, Recordset* record)>;
-void LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill);
+bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill);
 
 // The per-station frame of the savers: for each station row (its port in column 0) the
 // record of the port, edited or added; stored holds positions 0..last as the record had

@@ -327,6 +327,7 @@ TEST_F(SettingRulesTest, SameNumbersAreNotToldTwiceAfterARefusal)
 
 TEST_F(SettingRulesTest, TrunkDefaultFollowsTheChoiceAndTheCountry)
 {
+    RemoveItems(411);
     AddItem(411, 0, QStringLiteral("NONE"));
     AddItem(411, 1, QStringLiteral("ONE"));
     AddItem(411, 2, QStringLiteral("TWO"));

@@ -44,18 +44,6 @@ QString DestinationText(Recordset& plan, const QVariant& stored)
     return number.isEmpty() ? GetLangText(kNoStationText) : number;
 }
 
-// Adds an entry to the line and writes the line after every n-th entry (gPrintI counts
-// the entries).
-void AddEntry(QString& line, const QString& entry, int n)
-{
-    line += entry;
-    if (gPrintI % n == 0) {
-        PrintLine(line);
-        line.clear();
-    }
-    ++gPrintI;
-}
-
 void PrintTenantValues(PrintTexts& texts, Recordset& rows)
 {
     const int count = gSystemKind == 17 || gSystemKind == 18 ? 2 : 7;
@@ -117,19 +105,19 @@ void PrintStationList(PrintTexts& texts, Recordset& plan, Recordset& rows, int m
         const QString label = StationLead(number);
         switch (mmc) {
         case 204:
-            AddEntry(line, label + FillTo(CodeText(texts.items, rows.Value(1), 0), 18), 3);
+            AddPrintEntry(line, label + FillTo(CodeText(texts.items, rows.Value(1), 0), 18), 3);
             break;
         case 205:
-            AddEntry(line, label + FillTo(DestinationText(plan, rows.Value(1)), 8), 5);
+            AddPrintEntry(line, label + FillTo(DestinationText(plan, rows.Value(1)), 8), 5);
             break;
         case 207:
-            AddEntry(line, label + FillTo(CodeText(texts.items, rows.Value(1), 0), 10), 4);
+            AddPrintEntry(line, label + FillTo(CodeText(texts.items, rows.Value(1), 0), 10), 4);
             break;
         case 208:
-            AddEntry(line, label + FillTo(CodeText(texts.items, rows.Value(2), 0), 10), 4);
+            AddPrintEntry(line, label + FillTo(CodeText(texts.items, rows.Value(2), 0), 10), 4);
             break;
         case 209:
-            AddEntry(line,
+            AddPrintEntry(line,
                      label + FillTo(DestinationText(plan, rows.Value(1)), 8)
                          + FillTo(GetTextById(texts.captions, 3) + QStringLiteral(" : ")
                                       + CodeText(texts.items, rows.Value(2), 0),

@@ -1,0 +1,105 @@
+// The print-file section of MMC 400-408, from the tables: each trunk with a tenant-1
+// number, in table order, led by "(" + its number right-aligned in four places + ") ".
+
+#include "mmc/400/Trunks400.h"
+
+#include "mmc/400/TrunkSheets.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "print/PrintFile.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kNoneText = 10000;
+constexpr int kSpecialText = 10001;
+
+// A destination of 406 or 408: a port's tenant-1 number, text 10000 when unset or the
+// port has none; 406's dial strings as dialled, 408's 2000 as text 10001.
+QString DestinationText(Recordset& plan, const QVariant& stored, int mmc)
+{
+    const std::optional<qint64> v = NumberFromValue(stored);
+    if (!v || *v == -32768 || (mmc == 406 && *v == 32767))
+        return GetLangText(kNoneText);
+    if (mmc == 408 && *v == 2000)
+        return GetLangText(kSpecialText);
+    if (mmc == 406 && (*v < 0 || *v > 4096))
+        return PackedDigitsToText(std::int16_t(*v));
+    const QString number = TenantOneNumber(plan, *v);
+    return number.isEmpty() ? GetLangText(kNoneText) : number;
+}
+
+QVariant At(Recordset& rows, int col)
+{
+    return col < rows.FieldCount() ? rows.Value(col) : QVariant();
+}
+
+// 400: labelled entries, a line after every column whose index is a multiple of 3.
+void PrintLabelledOptions(PrintTexts& texts, Recordset& plan, Recordset& rows)
+{
+    ForEachNumberedTrunk(plan, rows, [&](const QString& number) {
+        QString line = TrunkLead(number);
+        for (int j = 1; j < rows.FieldCount(); ++j) {
+            const QString caption = GetTextById(texts.captions, 2 * j + 2);
+            if (caption.isEmpty())
+                continue;
+            const QString label = caption + QStringLiteral("_") + GetTextById(texts.captions, 2 * j + 3);
+            line += FillTo(FillTo(label, 14) + QStringLiteral(" :") + OptionText(texts.items, rows.Value(j)), 24);
+            if (j % 3 == 0) {
+                PrintLine(line);
+                line = QString(7, QLatin1Char(' '));
+            }
+        }
+        if (!line.isEmpty())
+            PrintLine(line);
+    });
+}
+
+}  // namespace
+
+int PrintedOptionCount()
+{
+    return gSystemKind == 17 || gSystemKind == 18 ? 2 : 6;
+}
+
+void PrintTrunkSection(PrintTexts& texts, Recordset& plan, Recordset& rows, std::int16_t mmc)
+{
+    const auto option1 = [&] { return OptionText(texts.items, At(rows, 1)); };
+    switch (mmc) {
+    case 400:
+        PrintLabelledOptions(texts, plan, rows);
+        break;
+    case 401:
+        PrintFlowingTrunks(plan, rows, 12, 4, option1);
+        break;
+    case 402:
+        PrintFlowingTrunks(plan, rows, 7, 5, option1);
+        break;
+    case 403:
+    case 406:
+        ForEachNumberedTrunk(plan, rows, [&](const QString& number) {
+            QString line = mmc == 403 ? StationTag(number) : TrunkLead(number);
+            for (int j = 1; j <= PrintedOptionCount(); ++j) {
+                const QString tag = QStringLiteral("(") + QString::number(j) + QStringLiteral(")");
+                line += mmc == 403 ? FillTo(tag + OptionText(texts.items, At(rows, j)), 11)
+                                   : FillTo(tag + DestinationText(plan, At(rows, j), mmc), 10);
+            }
+            PrintLine(line);
+        });
+        break;
+    case 404:
+    case 405:
+        PrintFlowingTrunks(plan, rows, 16, 3, [&] { return TrimBlanks(StoredText(At(rows, 1))); });
+        break;
+    case 408:
+        PrintFlowingTrunks(plan, rows, 8, 5, [&] { return DestinationText(plan, At(rows, 1), mmc); });
+        break;
+    default:
+        // 407 and 409 write nothing.
+        break;
+    }
+}
+
+}  // namespace tlm
