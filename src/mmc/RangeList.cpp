@@ -3,6 +3,8 @@
 #include "mmc/100/Mmc100.h"
 #include "mmc/110/Mmc110.h"
 #include "mmc/200/Mmc200.h"
+#include "mmc/300/Mmc300.h"
+#include "mmc/310/Mmc310.h"
 #include "mmc/400/Mmc400.h"
 #include "mmc/410/Mmc410.h"
 #include "mmc/500/Mmc500.h"
@@ -24,6 +26,8 @@ void RegisterMmcRanges()
     RegisterMmc100();
     RegisterMmc110();
     RegisterMmc200();
+    RegisterMmc300();
+    RegisterMmc310();
     RegisterMmc400();
     RegisterMmc410();
     RegisterMmc500();

@@ -86,4 +86,41 @@ QString TenantTag(int tenantIndex)
     return QStringLiteral("(") + GetLangText(8000) + QString::number(tenantIndex + 1) + QStringLiteral(") ");
 }
 
+void ForEachPrintedPort(Recordset& plan, Recordset& rows, const std::function<void(const QString& number)>& print)
+{
+    const int count = rows.RecordCount();
+    rows.MoveFirst();
+    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(rows, 0);
+        const QString number = port ? TenantOneNumber(plan, *port) : QString();
+        if (!number.isEmpty())
+            print(number);
+    }
+}
+
+void PrintLabelPairs(Recordset& captions, Recordset& rows, const std::function<QString(int k)>& value)
+{
+    const QString indent(7, QLatin1Char(' '));
+    QString line;
+    for (int k = 1; k < rows.FieldCount(); ++k) {
+        const int label = 2 * k + 2;
+        const QString first = GetTextById(captions, label);
+        if (first.isEmpty())
+            continue;
+        const QString item = FillTo(first + QStringLiteral("_") + GetTextById(captions, label + 1), 20)
+            + QStringLiteral(" : ") + value(k);
+        if (k % 2 == 1) {
+            // A pair whose partner has no label is written on its own.
+            if (!line.isEmpty())
+                PrintLine(line);
+            line = indent + item;
+            continue;
+        }
+        PrintLine(FillTo(line, 40) + item);
+        line.clear();
+    }
+    if (!line.isEmpty())
+        PrintLine(line);
+}
+
 }  // namespace tlm

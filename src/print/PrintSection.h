@@ -53,5 +53,14 @@ QString StationTag(const QString& number);
 // The tenant heading of a print-file line: "(" + language text 8000 + the tenant number
 // (tenantIndex + 1) + ") ".
 QString TenantTag(int tenantIndex);
+// Walks the rows of a per-port table (port_no in column 0) in their order, as many as they
+// count at the start, calling print with each row's tenant-1 number (plan: table 724); rows
+// whose port has none are passed over.
+void ForEachPrintedPort(Recordset& plan, Recordset& rows, const std::function<void(const QString& number)>& print);
+// The settings of the record rows stands on as label pairs: for each position k from 1 to
+// its last whose first label (captions id 2k + 2) is not blank, the two labels (2k + 2,
+// 2k + 3) joined by "_" and filled to 20, " : " and value(k). An odd k starts a line of 7
+// blanks, an even k goes at character 40 and ends it; a line left open is written at the end.
+void PrintLabelPairs(Recordset& captions, Recordset& rows, const std::function<QString(int k)>& value);
 
 }  // namespace tlm

@@ -17,4 +17,11 @@ std::optional<qint64> GroupStationPort(const QComboBox* group, int tenantIndex, 
     return NumberFromValue(gCustomerDb.Scalar(gSql, {number}));
 }
 
+bool IsAllEntry(const QComboBox* group, int groupIndex)
+{
+    if (!group || groupIndex < 0 || groupIndex >= group->count())
+        return false;
+    return TrimBlanks(group->itemText(groupIndex)) == TrimBlanks(GetLangText(8612));
+}
+
 }  // namespace tlm

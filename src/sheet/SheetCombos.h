@@ -41,6 +41,11 @@ struct SheetSetupSteps {
 };
 inline SheetSetupSteps gSheetSetupSteps;
 
+// The dynamic property of a sheet of MMC 304, 314 or 433 that tells its loader the frame
+// has just listed the sheet's positions in gPortBitTable: a number that grows with each
+// listing.
+inline constexpr char kPortBitListingProperty[] = "portBitListing";
+
 // ---- Helpers shared with the selectors -------------------------------------------------
 
 // Adds an entry to a list kept in ascending text order, case ignored; an entry equal to

@@ -345,6 +345,7 @@ bool FillSheetCombosForMmc(frmChild& sheet, std::int16_t mmc, std::int16_t tenan
     case 314:
     case 433:
         PreparePortBitTable(mmc, tenantIndex, rows);
+        sheet.setProperty(kPortBitListingProperty, sheet.property(kPortBitListingProperty).toInt() + 1);
         break;
     case 324:
     case 862:

@@ -75,6 +75,30 @@ QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& store
     return port ? QVariant(*port) : kept;
 }
 
+QVariant StationPortToStore(const QString& cell, int tenantIndex, const QVariant& stored)
+{
+    const QString number = TrimBlanks(cell);
+    if (number.isEmpty())
+        return PortToStore(cell, tenantIndex, stored);
+    // The stored port's own number, as shown, keeps that port.
+    if (number == TargetText(stored, tenantIndex))
+        return *NumberFromValue(stored);
+    return PortToStore(cell, tenantIndex, QVariant());
+}
+
+std::optional<int> TypedNumber(const QString& cell)
+{
+    const QString text = TrimBlanks(cell);
+    int digits = 0;
+    while (digits < text.size() && text.at(digits) >= QLatin1Char('0') && text.at(digits) <= QLatin1Char('9'))
+        ++digits;
+    if (digits == 0)
+        return std::nullopt;
+    if (digits > 4)
+        return 9999;
+    return text.left(digits).toInt();
+}
+
 QHash<QString, qint64> StationPortsByNumber(int tenantIndex)
 {
     QHash<QString, qint64> ports;

@@ -33,6 +33,15 @@ QString TargetText(const QVariant& stored, int tenantIndex);
 //  - a number stores the port that has it in the tenant (table 724); a number no port
 //    has keeps the stored port (-32768 when none).
 QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& stored);
+// The port a station cell stores: a blank cell keeps a stored port the sheet could not
+// show (no number in the tenant) and stores -32768 otherwise; the stored port's own number
+// keeps that port; another number stores the port that has it in the tenant, -32768 when
+// no port has it (never the port stored before).
+QVariant StationPortToStore(const QString& cell, int tenantIndex, const QVariant& stored);
+// The number a typed cell begins with (its leading digits, blanks around the text
+// ignored); nothing when it begins with no digit. Numbers of more than four digits come
+// back as 9999.
+std::optional<int> TypedNumber(const QString& cell);
 
 // The ports of table 724 by their trimmed number in the tenant (0 = tenant 1); a number two
 // ports share gives the first in table order. A saver reads it once for all its cells.

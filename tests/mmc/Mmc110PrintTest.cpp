@@ -31,15 +31,6 @@ protected:
     {
         Insert(gCustomerDb, QStringLiteral("724"), {port, 7, QString::fromLatin1(number), QVariant()});
     }
-
-    // The lines the writer wrote, without the title and the closing blank lines.
-    static QStringList Body(int mmc)
-    {
-        QStringList lines = Section(mmc);
-        if (lines.size() < 4)
-            return lines;
-        return lines.mid(1, lines.size() - 4);
-    }
 };
 
 QString Item110(const QString& label, const QString& value)
@@ -57,7 +48,7 @@ TEST_F(Mmc110PrintTest, CodedSettingsTwoToALineUnderTheStationLabel)
     Insert(gCustomerDb, "110", {2, 1, 1, 1, 1, 1}, "port_no, code_1, code_2, code_3, code_4, code_5");
     Insert(gCustomerDb, "110", {1, 0, 0, 1, 1, 0}, "port_no, code_1, code_2, code_3, code_4, code_5");
     const QString indent = Blanks(7);
-    EXPECT_TEXT(Body(110), (QStringList{
+    EXPECT_TEXT(SectionBody(110), (QStringList{
                                "( 201) ",
                                indent + Item110("Ring_Mode", "On"),
                                // code_3 0 is the item of id 5; an unset code prints the item of code 0
@@ -82,7 +73,7 @@ TEST_F(Mmc110PrintTest, AnUnsetThirdSettingPrintsTheItemOfCodeZero)
         Insert(gCustomerDb, table, {0, 0, 0, 255}, "port_no, code_1, code_2, code_3");
         Insert(gCustomerDb, table, {3, 0, 0, QVariant()}, "port_no, code_1, code_2, code_3");
         Insert(gCustomerDb, table, {1, 0, 0, 0}, "port_no, code_1, code_2, code_3");
-        EXPECT_TEXT(Body(mmc), (QStringList{"( 201) ", Blanks(7) + Item110("Tone_Kind", "Off"), "( 203) ",
+        EXPECT_TEXT(SectionBody(mmc), (QStringList{"( 201) ", Blanks(7) + Item110("Tone_Kind", "Off"), "( 203) ",
                                             Blanks(7) + Item110("Tone_Kind", "Off"), "(1234) ",
                                             Blanks(7) + Item110("Tone_Kind", "Tone A")}));
     }
@@ -93,7 +84,7 @@ TEST_F(Mmc110PrintTest, EveryCodeOfTheTablePrintsTheSeventeenthAloneOnItsLine)
     Items(110, {{0, "Off"}, {1, "On"}});
     Captions(110, {{34, "Sixteen"}, {35, "A"}, {36, "Seventeen"}, {37, "B"}});
     Insert(gCustomerDb, "110", {0, 1, 0}, "port_no, code_16, code_17");
-    EXPECT_TEXT(Body(110), (QStringList{"( 201) ", Blanks(40) + Item110("Sixteen_A", "On"),
+    EXPECT_TEXT(SectionBody(110), (QStringList{"( 201) ", Blanks(40) + Item110("Sixteen_A", "On"),
                                         Blanks(7) + Item110("Seventeen_B", "Off")}));
 }
 
@@ -103,7 +94,7 @@ TEST_F(Mmc110PrintTest, TheSubTablePrintsAsTheSettingsWithItsOwnTexts)
     Captions(1101, {{4, ""}, {5, "First"}, {6, "Volume"}, {7, "Level"}, {8, "Tone"}, {9, "Speed"}});
     Captions(110, {{4, "Wrong"}, {5, "Texts"}});
     Insert(gCustomerDb, "1101", {0, 1, 1, 0}, "port_no, code_1, code_2, code_3");
-    EXPECT_TEXT(Body(1101), (QStringList{"( 201) ", Blanks(40) + Item110("Volume_Level", "High"),
+    EXPECT_TEXT(SectionBody(1101), (QStringList{"( 201) ", Blanks(40) + Item110("Volume_Level", "High"),
                                          Blanks(7) + Item110("Tone_Speed", "Slow")}));
 }
 
@@ -112,7 +103,7 @@ TEST_F(Mmc110PrintTest, OneNumberSevenItemsToALine)
     Insert(gCustomerDb, "111", {0, 11});
     Insert(gCustomerDb, "111", {2, 3});  // no tenant-1 number: neither printed nor counted
     Insert(gCustomerDb, "111", {1, 255});
-    EXPECT_TEXT(Body(111), (QStringList{"( 201)   12(1234)     "}));
+    EXPECT_TEXT(SectionBody(111), (QStringList{"( 201)   12(1234)     "}));
 
     ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"111\"")));
     for (int port = 10; port < 25; ++port) {
@@ -121,7 +112,7 @@ TEST_F(Mmc110PrintTest, OneNumberSevenItemsToALine)
         if (port == 12)
             Insert(gCustomerDb, "111", {2, 3});
     }
-    const QStringList lines = Body(111);
+    const QStringList lines = SectionBody(111);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0].size(), 77);
     EXPECT_EQ(lines[1].size(), 77);
@@ -134,7 +125,7 @@ TEST_F(Mmc110PrintTest, AWideStationNumberIsWrittenWholeAndTheSectionGoesOn)
     Plan(4, "12345");
     Insert(gCustomerDb, "111", {4, 0});
     Insert(gCustomerDb, "111", {0, 1});
-    EXPECT_TEXT(Body(111), (QStringList{"(12345)    1( 201)    2"}));
+    EXPECT_TEXT(SectionBody(111), (QStringList{"(12345)    1( 201)    2"}));
 }
 
 class Mmc110AlarmPrintTest : public Mmc110PrintTest {
@@ -162,7 +153,7 @@ TEST_F(Mmc110AlarmPrintTest, ThreeEntriesAStationInPortOrder)
     Insert(gCustomerDb, "112", {0, 2, 255, 12, 255, QStringLiteral("  ")});
     Insert(gCustomerDb, "112", {0, 0, 1, 7, 5, QStringLiteral("Wake")});
     const QString indent = Blanks(7);
-    EXPECT_TEXT(Body(112), (QStringList{
+    EXPECT_TEXT(SectionBody(112), (QStringList{
                                Line("( 201) ", 0, "Daily", "(07:05)", FillTo("Wake", 16)),
                                Line(indent, 1, "None", "(  :  )", Blanks(16)),
                                Line(indent, 2, "None", "(12:  )", Blanks(16)),
@@ -188,7 +179,7 @@ TEST_F(Mmc110AlarmPrintTest, TimeParts)
         SCOPED_TRACE(c.time);
         ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"112\"")));
         Insert(gCustomerDb, "112", {0, 0, 1, c.hour, c.minute, QVariant()});
-        const QStringList lines = Body(112);
+        const QStringList lines = SectionBody(112);
         ASSERT_EQ(lines.size(), 3);
         EXPECT_TEXT(lines[0], Line("( 201) ", 0, "Daily", QString::fromLatin1(c.time), Blanks(16)));
     }
@@ -199,7 +190,7 @@ TEST_F(Mmc110PrintTest, SixNumbersAHeadingAndOneLineOfThreePlaceValues)
     Captions(114, {{4, "Numeric"}, {5, "A"}, {7, "B"}, {9, "C"}, {11, "D"}, {13, "E"}, {15, "F"}});
     Insert(gCustomerDb, "114", {0, 9, 8, 255, QVariant(), 0, 13});
     Insert(gCustomerDb, "114", {2, 1, 1, 1, 1, 1, 1});
-    EXPECT_TEXT(Body(114), (QStringList{"( 201) Numeric", "       A:10 B:9  C:   D:   E:1  F:14 "}));
+    EXPECT_TEXT(SectionBody(114), (QStringList{"( 201) Numeric", "       A:10 B:9  C:   D:   E:1  F:14 "}));
 }
 
 // ---- Preview ---------------------------------------------------------------------------------

@@ -96,6 +96,15 @@ inline QStringList Section(int mmc)
     return text.split(QStringLiteral("\r\n"));
 }
 
+// The lines of the MMC's section between its title and its closing line ends.
+inline QStringList SectionBody(int mmc)
+{
+    const QStringList lines = Section(mmc);
+    if (lines.size() < 4)
+        return lines;
+    return lines.mid(1, lines.size() - 4);
+}
+
 // A print file test: a customer file made from the template, the reference database
 // writable for rows of the test's own, country 0 and data version 305.
 class PrintFileFixture : public AppFixture {

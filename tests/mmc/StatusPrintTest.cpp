@@ -33,15 +33,6 @@ protected:
     {
         Insert(gCustomerDb, QStringLiteral("724"), {port, 1, tenant1, QVariant()});
     }
-
-    // The lines of the section between its title and its closing line ends.
-    static QStringList Body(int mmc)
-    {
-        const QStringList lines = Section(mmc);
-        if (lines.size() < 4)
-            return lines;
-        return lines.mid(1, lines.size() - 4);
-    }
 };
 
 // ---- 850 --------------------------------------------------------------------------------
@@ -109,7 +100,7 @@ TEST_F(ResourceMapPrintTest, FirstRecordWithCardLinesOfItsFamily)
     const QString none = Lang(10000);
     const auto item = [](const QString& text, int width) { return text + Blanks(width - int(text.size())); };
     EXPECT_TEXT(
-        Body(850),
+        SectionBody(850),
         (QStringList{
             "(STN   ) Used: 12    Total: " + Blanks(15) + "(TRK   ) Used: " + Blanks(6) + "Total: 7" + Blanks(14),
             "(DSP   ) Used: 1" + Blanks(5) + "Total: 2" + Blanks(14) + "(DTMF  ) Used: 3" + Blanks(5) + "Total: 4"
@@ -140,7 +131,7 @@ TEST_F(ResourceMapPrintTest, PresenceCountsOnlyForOne)
         QVariantList head = UnsetHead();
         head[12] = c.value;
         Record(head, {});
-        const QStringList body = Body(850);
+        const QStringList body = SectionBody(850);
         ASSERT_GE(body.size(), 7);
         EXPECT_TEXT(body[6].left(9 + 17), "(Power ) " + ("CAB1: " + Lang(c.text)).leftJustified(17));
     }
@@ -160,7 +151,7 @@ TEST_F(ResourceMapPrintTest, SlotBytesAsStored)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bits);
         Record(UnsetHead(), {{26 + 2, c.value}, {26 + 18, c.value}});
-        const QStringList body = Body(850);
+        const QStringList body = SectionBody(850);
         ASSERT_GE(body.size(), 9);
         EXPECT_TEXT(body.mid(7, 2), (QStringList{"(C1-S3 ) " + item("UBJ 1   : " + Lang(c.first), 17)
                                                      + item("UBJ 2   : " + Lang(c.second), 17),
@@ -180,7 +171,7 @@ TEST_F(ResourceMapPrintTest, MapBitZeroFirst)
         QVariantList head = UnsetHead();
         head[11] = c.value;
         Record(head, {});
-        const QStringList body = Body(850);
+        const QStringList body = SectionBody(850);
         ASSERT_GE(body.size(), 3);
         EXPECT_TEXT(body[2].right(17), ("Map: " + QString::fromLatin1(c.bits)).leftJustified(17));
     }
@@ -207,7 +198,7 @@ TEST_F(ResourceMapPrintTest, CardLinesByKind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         gSystemKind = c.kind;
-        const QStringList body = Body(850);
+        const QStringList body = SectionBody(850);
         ASSERT_GE(body.size(), 7);
         EXPECT_TEXT(body.mid(7), c.cardLines);
     }
@@ -225,7 +216,7 @@ TEST_F(StatusPrintTest, EntryListInEntryOrderWithoutEmptyEntries)
     Insert(gCustomerDb, "851", {null, "NoEntry", "1", "1", "1", "1"});
     Insert(gCustomerDb, "851", {254, "A name longer than the field", "N", "T", "E", "M"});
 
-    EXPECT_TEXT(Body(851),
+    EXPECT_TEXT(SectionBody(851),
                 (QStringList{
                     "(  1) Nm  : First" + Blanks(8) + "Extension : 201" + Blanks(13) + "Memo: ",
                     Blanks(6) + "Number: " + Blanks(11) + "Type      : ",
@@ -258,7 +249,7 @@ TEST_F(StatusPrintTest, AlarmListInRingOrder)
     Insert(gCustomerDb, "852", {1, null, 1, "PWR", "", 3});
 
     const QString second = Blanks(6) + "Level       : ";
-    EXPECT_TEXT(Body(852),
+    EXPECT_TEXT(SectionBody(852),
                 (QStringList{
                     "(  3) Alarm ID    : FAN" + Blanks(10) + "Description : Fan stopped",
                     second + "Minor" + Blanks(8) + "Output      : Off",
@@ -289,7 +280,7 @@ TEST_F(StatusPrintTest, PortStatesByGroupFiveToALine)
     const auto e = [](const QString& port, const QString& state) {
         return "(" + Blanks(4 - int(port.size())) + port + ") " + state + Blanks(8 - int(state.size()));
     };
-    EXPECT_TEXT(Body(853),
+    EXPECT_TEXT(SectionBody(853),
                 (QStringList{
                     "(Type : Stn) " + nothing,
                     "(Type : G1) " + nothing,
@@ -312,7 +303,7 @@ TEST_F(StatusPrintTest, PortStatesFiveEntriesMakeOneLine)
     Items(853, {{4, "N"}, {10, "Off"}});
     for (int port = 0; port < 5; ++port)
         Insert(gCustomerDb, "853", {port, 4, 0});
-    const QStringList body = Body(853);
+    const QStringList body = SectionBody(853);
     ASSERT_EQ(body.size(), 10);
     EXPECT_TEXT(body[4], "(T : N) ");
     EXPECT_TEXT(body[5], "(   1) Off     (   2) Off     (   3) Off     (   4) Off     (   5) Off     ");
@@ -326,7 +317,7 @@ TEST_F(StatusPrintTest, ClockTimesOnOneLine)
     Insert(gCustomerDb, "854", {255, 0});
     Insert(gCustomerDb, "854", {12, 30});
     Insert(gCustomerDb, "854", {8, QVariant()});
-    EXPECT_TEXT(Body(854), (QStringList{"Day(07:05) Night(     ) Weekend(12:30) Holiday(     ) "}));
+    EXPECT_TEXT(SectionBody(854), (QStringList{"Day(07:05) Night(     ) Weekend(12:30) Holiday(     ) "}));
 }
 
 // ---- 856, 859, 860 ---------------------------------------------------------------------
@@ -347,7 +338,7 @@ TEST_F(StatusPrintTest, StationEntriesWithWhoAndWhen)
     Insert(gCustomerDb, "856", {5, 12, 2, 3, 255, 1, 0, 0, 0, 0});
 
     const QString unset = Lang(9231);
-    EXPECT_TEXT(Body(856),
+    EXPECT_TEXT(SectionBody(856),
                 (QStringList{
                     "( 1: 3999 )",
                     Blanks(5) + "Start: ??-05  ??:??" + Blanks(5) + "End: " + unset,
@@ -381,7 +372,7 @@ TEST_F(StatusPrintTest, StationEntriesAboveTheLastPortOfTheKind)
         SCOPED_TRACE(c.kind);
         gSystemKind = c.kind;
         QStringList who;
-        const QStringList body = Body(856);
+        const QStringList body = SectionBody(856);
         for (int i = 0; i < body.size(); i += 2)
             who << body[i];
         EXPECT_TEXT(who, c.who);
@@ -420,14 +411,14 @@ TEST_F(StatusPrintTest, CardVersionsNineteenLines)
         expected << line(p, versionRow ? noCard : QStringLiteral("DLI8      "),
                          (p < 10 ? QStringLiteral("V0") : QStringLiteral("V")) + QString::number(p));
     }
-    EXPECT_TEXT(Body(859), expected);
+    EXPECT_TEXT(SectionBody(859), expected);
 
     // The first position's version comes from position 25 only on the three-cabinet kinds.
     for (const auto& [kind, version] : {std::pair{5, "V07"}, std::pair{8, "V07"}, std::pair{37, "V07"},
                                         std::pair{30, "V12"}, std::pair{9, "V12"}, std::pair{4, "V12"}}) {
         SCOPED_TRACE(kind);
         gSystemKind = kind;
-        const QStringList body = Body(859);
+        const QStringList body = SectionBody(859);
         ASSERT_FALSE(body.isEmpty());
         EXPECT_TRUE(body[0].endsWith(QStringLiteral("Ver: ") + version)) << Str(body[0]);
     }
@@ -447,12 +438,12 @@ TEST_F(StatusPrintTest, SystemOptionsEightLines)
     };
     Insert(gCustomerDb, "860", {1, 0, 2, 1, 1, 0, 45, 255},
            "spare_0, spare_1, spare_2, spare_3, spare_4, option_5, spare_6, spare_7");
-    EXPECT_TEXT(Body(860), lines({"I1", "I0", "I12", "I16", "I6", "I15", "45", ""}));
+    EXPECT_TEXT(SectionBody(860), lines({"I1", "I0", "I12", "I16", "I6", "I15", "45", ""}));
 
     ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"860\"")));
     Insert(gCustomerDb, "860", {255, QVariant(), 255, 255, QVariant(), 255, QVariant(), 0},
            "spare_0, spare_1, spare_2, spare_3, spare_4, option_5, spare_6, spare_7");
-    EXPECT_TEXT(Body(860), lines({"I0", "I0", "I10", "I15", "I5", "I15", "", "0"}));
+    EXPECT_TEXT(SectionBody(860), lines({"I0", "I0", "I10", "I15", "I5", "I15", "", "0"}));
 }
 
 TEST_F(StatusPrintTest, MmcsWithoutLinesPrintTheirTitleOnly)

@@ -73,19 +73,19 @@ protected:
         return nullptr;
     }
 
-    static void Load(int mmc, int tenant)
+    static void Load(int mmc, int tenant, int group = 0)
     {
         std::int16_t m = static_cast<std::int16_t>(mmc);
         std::int16_t t = static_cast<std::int16_t>(tenant);
-        std::int16_t g = 0;
+        std::int16_t g = static_cast<std::int16_t>(group);
         LoadSheetData(m, t, g);
     }
 
-    static bool Save(int mmc, int tenant = 0)
+    static bool Save(int mmc, int tenant = 0, int group = 0)
     {
         std::int16_t m = static_cast<std::int16_t>(mmc);
         std::int16_t t = static_cast<std::int16_t>(tenant);
-        std::int16_t g = 0;
+        std::int16_t g = static_cast<std::int16_t>(group);
         return SaveSheetData(m, t, g);
     }
 

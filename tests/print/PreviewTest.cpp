@@ -6,6 +6,7 @@
 #include "support/AppFixture.h"
 
 #include "mmc/100/Mmc100.h"
+#include "mmc/300/Mmc300.h"
 #include "mmc/720/Print720.h"
 #include "mmc/850/Print850.h"
 #include "print/PrintPreview.h"
@@ -37,7 +38,7 @@ TEST(PreviewDispatchTest, FormatterOfEachMmcFollowsTheRowOrder)
         Formatter formatter;
     };
     const Case cases[] = {
-        {106, &PrintDataOfMmc_100}, {433, nullptr},  {3041, nullptr}, {8455, nullptr}, {8362, nullptr},
+        {106, &PrintDataOfMmc_100}, {433, &PrintDataOfMmc_300},  {3041, &PrintDataOfMmc_300}, {8455, nullptr}, {8362, nullptr},
         {720, &PrintDataOfMmc_720}, {739, &PrintDataOfMmc_720}, {7261, &PrintDataOfMmc_720},
         {740, nullptr},  {849, nullptr},
         {850, &PrintDataOfMmc_850}, {900, &PrintDataOfMmc_850}, {990, &PrintDataOfMmc_850},

@@ -62,6 +62,13 @@ protected:
         }
     }
 
+    // The installed AfterEdit rows of the MMC give way to the test's own.
+    void ClearAfterEditRows(int mmc)
+    {
+        ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM AfterEdit WHERE mmc_no = ?"), {mmc}))
+            << qPrintable(m_reference.LastError());
+    }
+
     // An AfterEdit row of the MMC without a check of its own (character 4) at the given
     // grid indexes, by column or by row.
     void AddPlainRule(int mmc, std::initializer_list<int> indexes, int byRow = 0)
@@ -289,6 +296,8 @@ TEST_F(SettingRulesTest, ShortCodeIsEmptiedAndTaken)
 
 TEST_F(SettingRulesTest, TwoNumbersOfARowDiffer)
 {
+    ClearAfterEditRows(306);
+    ClearAfterEditRows(316);
     AddPlainRule(306, {1, 2});
     AddPlainRule(316, {1, 2, 3});
     const QString same = Lang(2036);
@@ -319,6 +328,7 @@ TEST_F(SettingRulesTest, SameNumbersAreNotToldTwiceAfterARefusal)
 {
     // The stored row already holds one number twice; a value the range refuses brings
     // the range message only.
+    ClearAfterEditRows(306);
     AddRangeRule(306, 2, 1, 300);
     frmChild* sheet = OpenSheet(306, 3, 4);
     FillRows(*sheet->grdForm, 1, {{"0", "202", "202"}});

@@ -404,6 +404,8 @@ TEST_F(StationRulesTest, MembersMayNotCollide)
         {"member: the same column of an earlier row", {{"10", "", "40", "", ""}, {"11", "", "", "", ""}}, 2, 2, "40",
          false},
     };
+    // The installed rules of 303 give way to the test's own.
+    m_reference.Execute(QStringLiteral("DELETE FROM AfterEdit WHERE mmc_no = 303"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AddRuleRow(kAfterEdit, 303, 0, kNoCheck);
@@ -419,6 +421,7 @@ TEST_F(StationRulesTest, MembersMayNotCollide)
 
 TEST_F(StationRulesTest, MemberRuleRunsAfterARefusedGenericCheck)
 {
+    m_reference.Execute(QStringLiteral("DELETE FROM AfterEdit WHERE mmc_no = 303"));
     AddRuleRow(kAfterEdit, 303, 0, QStringLiteral("02"), {QString(), QStringLiteral("   1 500")});
     frmChild* sheet = OpenSheet(303, 3, 5);
     FillRows(*sheet->grdForm, 1, {{"10", "", "", "", ""}, {"600", "", "", "", ""}});

@@ -47,8 +47,10 @@ protected:
         ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"824\" VALUES (?, ?, 0, ?, 0, ?)"),
                                         {entry, name, length, display}));
     }
+    // The LineType row of a domain id listing the devices given, in place of the installed one.
     void AddLineType(int id, const QList<int>& devices)
     {
+        ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM LineType WHERE mmc_no = ?"), {id}));
         QStringList columns{QStringLiteral("mmc_no"), QStringLiteral("type_cnt")};
         SqlParams values{id, int(devices.size())};
         for (int i = 0; i < devices.size(); ++i) {

@@ -18,6 +18,7 @@
 #include "support/GuiHelpers.h"
 #include "support/SimLink.h"
 #include "support/SimProcess.h"
+#include "support/TreeSimFixture.h"
 #include "support/Watchdog.h"
 
 #include <QLineEdit>
@@ -69,72 +70,8 @@ TEST_F(ItemWithoutMessageOpener, OnLineNothingIsRequestedAndNoSheetOpens)
 
 // ---- MMC 7261 from the installed tree -------------------------------------------------------
 
-class ItemWithoutMessage7261 : public AppFixture {
+class ItemWithoutMessage7261 : public TreeSimFixture {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        gCountryId = 1;
-        gSystemKind = 30;
-        gDbVersion = 305;
-        gUserMode = SUPER;
-        gOnLine = false;
-        gSheetModified = false;
-        gMenuDisplay = true;
-        m_window = new mdiOmbri();
-        m_window->show();
-        QApplication::setActiveWindow(m_window);
-    }
-    void TearDown() override
-    {
-        if (gOnLine)
-            LinkOff();
-        CloseLinkPort();
-        {
-            SheetCloseWithoutAsking quiet;
-            CloseAllSheets();
-        }
-        QCoreApplication::processEvents();
-        delete m_window;
-        m_sim.Stop();
-        gLinkKind = 0;
-        gIpAddr.clear();
-        gOnLine = false;
-        gSheetModified = false;
-        gSheetSent = false;
-        gCellValid = true;
-        ForgetLinkedSystemPasscode();
-        AppFixture::TearDown();
-    }
-
-    // The item of the MMC in the main list, -1 when it has none.
-    static int ItemOf(int mmc)
-    {
-        for (int i = 0; i < gTreeItems.size(); ++i) {
-            if (gTreeItems[i].mmc_no == mmc)
-                return i;
-        }
-        return -1;
-    }
-
-    // A double-click on the MMC's node of the tree, after a click on it.
-    void OpenFromTree(int mmc)
-    {
-        const int index = ItemOf(mmc);
-        ASSERT_GE(index, 0) << "MMC " << mmc << " has no tree item";
-        MmcTreeView* tree = m_window->TreeView();
-        QTreeWidgetItem* node = nullptr;
-        for (QTreeWidgetItemIterator it(tree); *it && !node; ++it) {
-            if (ItemIndexOfNodeKey(TreeNodeKey(*it)) == QString::number(index))
-                node = *it;
-        }
-        ASSERT_NE(node, nullptr) << "MMC " << mmc << " has no tree node";
-        EXPECT_EQ(node->text(0), gTreeItems[index].text);
-        tree->NodeClick(node);
-        tree->DblClick();
-        QCoreApplication::processEvents();
-    }
-
     // Cell (row, col) gets the text through the grid's editor: move there, double-click,
     // clear the old text, type, Enter.
     static void TypeIntoCell(FlexGrid& grid, int row, int col, const QString& keys)
@@ -168,24 +105,6 @@ protected:
         }
         return ids;
     }
-
-    // The Link menu's On-Line, the passcode dialog answered with the system's passcode.
-    void LinkOn(const QString& passcode)
-    {
-        ModalWatcher watcher([passcode](QWidget* modal) {
-            auto* dialog = qobject_cast<frmPW*>(modal);
-            if (!dialog)
-                return;
-            QTimer::singleShot(0, dialog, [dialog, passcode] {
-                dialog->txtPassword->setText(passcode);
-                dialog->cmdOk_Click();
-            });
-        });
-        m_window->LinkMenuClick(0);
-    }
-
-    mdiOmbri* m_window = nullptr;
-    SimProcess m_sim;
 };
 
 TEST_F(ItemWithoutMessage7261, OffLineOpensFromTheTreeEditsSavesAndReopens)

@@ -20,19 +20,6 @@ constexpr int kBlankValue = 4;
 
 }  // namespace
 
-std::optional<int> TypedNumber(const QString& cell)
-{
-    const QString text = TrimBlanks(cell);
-    int digits = 0;
-    while (digits < text.size() && text.at(digits) >= QLatin1Char('0') && text.at(digits) <= QLatin1Char('9'))
-        ++digits;
-    if (digits == 0)
-        return std::nullopt;
-    if (digits > 4)
-        return 9999;
-    return text.left(digits).toInt();
-}
-
 void LoadSetting111Sheet(FlexGrid& grid, std::int16_t tenantIndex)
 {
     LoadStationRows(grid, 111, tenantIndex, [&grid](int r, Recordset* record) {

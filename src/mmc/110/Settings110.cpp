@@ -32,12 +32,6 @@ int OffsetOfColumn(int c)
     return c == kThirdSettingColumn ? kThirdSettingOffset : 0;
 }
 
-// The header texts of the setting at table position k: mmc_text 2k + 2 and 2k + 3.
-int LabelIdOfField(int k)
-{
-    return 2 * k + 2;
-}
-
 }  // namespace
 
 void LoadSettings110Sheet(FlexGrid& grid, std::int16_t tenantIndex)
@@ -72,40 +66,19 @@ bool SaveSettings110Sheet(FlexGrid& grid)
 void PrintSettings110(PrintFrame110& f, Recordset& rows, int mmc)
 {
     Q_UNUSED(mmc);
-    const QString indent(7, QLatin1Char(' '));
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString number = port ? TenantOneNumber(f.plan, *port) : QString();
         if (number.isEmpty())
             continue;
         PrintLine(StationTag(number) + QStringLiteral(" "));
-        f.line.clear();
-        // Two settings to a line by table position: an odd one starts the line, an even one
-        // goes at character 40 and ends it. A setting without a first label is left out; its
-        // partner keeps its place.
-        for (int k = 1; k < rows.FieldCount(); ++k) {
-            const int label = LabelIdOfField(k);
-            const QString first = GetTextById(f.captions, label);
-            if (first.isEmpty())
-                continue;
-            // An unset code prints the item text of code 0; the third setting's offset
-            // holds for set codes only.
+        // An unset code prints the item text of code 0; the third setting's offset holds for
+        // set codes only.
+        PrintLabelPairs(f.captions, rows, [&f, &rows](int k) {
             const QVariant code = rows.Value(k);
             const int offset = k == kThirdSettingColumn - 1 && !IsUnsetCode(code) ? kThirdSettingOffset : 0;
-            const QString item = FillTo(first + QStringLiteral("_") + GetTextById(f.captions, label + 1), 20)
-                + QStringLiteral(" : ") + CodeText(f.items, code, offset);
-            if (k % 2 == 1) {
-                if (!f.line.isEmpty())
-                    PrintLine(f.line);
-                f.line = indent + item;
-                continue;
-            }
-            PrintLine(FillTo(f.line, 40) + item);
-            f.line.clear();
-        }
-        if (!f.line.isEmpty())
-            PrintLine(f.line);
-        f.line.clear();
+            return CodeText(f.items, code, offset);
+        });
     }
 }
 
@@ -113,30 +86,7 @@ void PreviewSettings110(PreviewPage& p, int mmc)
 {
     gSql = QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?");
     Recordset captions = gSheetInfoDb.OpenQuery(gSql, {mmc});
-    const FlexGrid& g = p.grid;
-    const QString indent(7, QLatin1Char(' '));
-    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
-        if (!p.Shown(r))
-            continue;
-        QString line = StationTag(p.Cell(r, 1)) + QStringLiteral(" ");
-        int count = 1;
-        int label = 4;
-        for (int c = g.FixedCols(); c < g.Cols(); ++c, label += 2) {
-            // A hidden column keeps its header texts: the label id moves on all the same.
-            if (g.ColWidth(c) == 0)
-                continue;
-            line += FillTo(FillTo(GetTextById(captions, label) + QStringLiteral(" ") + GetTextById(captions, label + 1), 16)
-                               + QStringLiteral(": ") + p.Cell(r, c),
-                           27);
-            if (count % 3 == 0) {
-                p.Out(line);
-                line = indent;
-            }
-            ++count;
-        }
-        if (line.size() > indent.size())
-            p.Out(line);
-    }
+    p.LabelledColumns(captions, 16, 27);
 }
 
 }  // namespace tlm

@@ -32,11 +32,6 @@ struct PrintFrame110 : PrintTexts {
     QString line;
 };
 
-// The number a typed cell begins with (its leading digits, blanks around the text
-// ignored); nothing when it begins with no digit. Numbers too large for a setting come
-// back as 9999.
-std::optional<int> TypedNumber(const QString& cell);
-
 // 110 (1101 prints and previews as 110 with its own texts).
 void LoadSettings110Sheet(FlexGrid& grid, std::int16_t tenantIndex);
 bool SaveSettings110Sheet(FlexGrid& grid);

@@ -80,17 +80,6 @@ QString StationNumberAsStored(const QVariant& port, int tenantIndex)
     return StoredText(plan.Value(tenantIndex == 0 ? 2 : 3));
 }
 
-QVariant StationPortToStore(const QString& cell, int tenantIndex, const QVariant& stored)
-{
-    const QString number = TrimBlanks(cell);
-    if (number.isEmpty())
-        return PortToStore(cell, tenantIndex, stored);
-    // The stored port's own number, as shown, keeps that port.
-    if (number == TrimBlanks(StationNumberAsStored(stored, tenantIndex)))
-        return *NumberFromValue(stored);
-    return PortToStore(cell, tenantIndex, QVariant());
-}
-
 // ---- 201 ----------------------------------------------------------------------------------
 
 QString DefaultTenantPasscode()

@@ -23,11 +23,6 @@ struct PrintTexts;
 // The number of the port in the tenant (0 = tenant 1) as 724 holds it, blanks kept; ""
 // for an unset port, a port without a row in 724 or a blank number.
 QString StationNumberAsStored(const QVariant& port, int tenantIndex);
-// The port a station cell of 203, 205 and 209 stores: a blank cell keeps a stored port the
-// sheet could not show (no number in the tenant) and stores -32768 otherwise; the stored
-// port's own number keeps that port; another number stores the port that has it in the
-// tenant, -32768 when no port has it.
-QVariant StationPortToStore(const QString& cell, int tenantIndex, const QVariant& stored);
 
 // 201: "****" in cell (1, 0) for a tenant with a record, empty for one without; typing
 // is masked.

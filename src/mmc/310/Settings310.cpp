@@ -1,0 +1,178 @@
+// MMC 310, 312 and 317-320: one record a port (port_no, column 0), one sheet row a port of
+// the MMC's line types numbered in the sheet's tenant. Records are per port: both tenants'
+// sheets show and save the same record. A save edits or adds the listed ports' records and
+// deletes none.
+//
+//   310       setting_no, a number 1-8 stored minus 1; unset shows "1"
+//   312       choice_1, choice_2 item codes from 1 (unset shows code 1); on kinds 17 and 18
+//             choice_3, an item code from 10 stored minus 10 (unset shows code 10)
+//   317-319   item_code; unset shows code 0
+//   320       number_index, a number 1-255 stored minus 1; unset shows an empty cell
+
+#include "mmc/310/Settings310.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
+#include "sheet/mduSheet.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kValueColumn = 2;
+constexpr int kThirdChoiceColumn = 4;
+constexpr int kThirdChoiceOffset = 10;
+constexpr int kNoValueText = 10000;
+
+bool HasThirdChoice()
+{
+    return gSystemKind == 17 || gSystemKind == 18;
+}
+
+QString NumberFromOne(const QVariant& stored, const QString& unset)
+{
+    return IsUnsetCode(stored) ? unset : QString::number(*NumberFromValue(stored) + 1);
+}
+
+}  // namespace
+
+bool IsPortSetting310(int mmc)
+{
+    return mmc == 310 || mmc == 312 || (mmc >= 317 && mmc <= 320);
+}
+
+void LoadPortSettings310(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
+{
+    LoadStationRows(grid, std::int16_t(mmc), tenantIndex, [&grid, mmc](int r, Recordset* record) {
+        const auto stored = [record](int position) {
+            return record && position < record->FieldCount() ? record->Value(position) : QVariant();
+        };
+        switch (mmc) {
+        case 310:
+            grid.SetTextMatrix(r, kValueColumn, NumberFromOne(stored(1), QStringLiteral("1")));
+            break;
+        case 312:
+            for (int c = kValueColumn; c <= 3; ++c)
+                grid.SetTextMatrix(r, c, GetTextById(gLoadItemRs, IsUnsetCode(stored(c - 1)) ? 1 : int(*NumberFromValue(stored(c - 1)))));
+            if (HasThirdChoice())
+                grid.SetTextMatrix(r, kThirdChoiceColumn, CodeText(gLoadItemRs, stored(3), kThirdChoiceOffset));
+            break;
+        case 320:
+            grid.SetTextMatrix(r, kValueColumn, NumberFromOne(stored(1), QString()));
+            break;
+        default:  // 317-319
+            grid.SetTextMatrix(r, kValueColumn, CodeText(gLoadItemRs, stored(1), 0));
+            break;
+        }
+    });
+}
+
+bool SavePortSettings310(FlexGrid& grid, int mmc)
+{
+    return SaveStationRows(grid, std::int16_t(mmc), mmc == 312 ? 3 : 1,
+                           [&grid, mmc](Recordset& record, int r, const QVector<QVariant>& stored) {
+        switch (mmc) {
+        case 310: {
+            const QString cell = TrimBlanks(grid.TextMatrix(r, kValueColumn));
+            if (cell.isEmpty())
+                return record.SetValue(1, 0);
+            // A number beyond 1-8 (the cell's rule refuses it first) keeps the stored value.
+            const std::optional<int> shown = TypedNumber(cell);
+            return !shown || *shown < 1 || *shown > 8 || record.SetValue(1, *shown - 1);
+        }
+        case 312:
+            for (int c = kValueColumn; c <= 3; ++c) {
+                const std::optional<QVariant> code = CodeToStore(grid, r, c, 0, 1, stored[c - 1], kThirdChoiceOffset - 1);
+                if (!code || !record.SetValue(c - 1, *code))
+                    return false;
+            }
+            if (HasThirdChoice()) {
+                const std::optional<QVariant> code =
+                    CodeToStore(grid, r, kThirdChoiceColumn, kThirdChoiceOffset, kThirdChoiceOffset, stored[3]);
+                if (!code || !record.SetValue(3, *code))
+                    return false;
+            }
+            return true;
+        case 320: {
+            const QString cell = TrimBlanks(grid.TextMatrix(r, kValueColumn));
+            if (cell.isEmpty())
+                return record.SetValue(1, 255);
+            bool whole = false;
+            const int shown = cell.toInt(&whole);
+            if (!whole || shown < 1 || shown > 255) {
+                ReportUnstorableCell(grid, r, kValueColumn);
+                return false;
+            }
+            return record.SetValue(1, shown - 1);
+        }
+        default: {  // 317-319
+            const std::optional<QVariant> code = CodeToStore(grid, r, kValueColumn, 0, 0, stored[1]);
+            return code && record.SetValue(1, *code);
+        }
+        }
+    });
+}
+
+void PrintPortSettings310(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
+{
+    QString line;
+    ForEachPrintedPort(plan, rows, [&](const QString& number) {
+        const QString prefix = StationTag(number) + QStringLiteral(" ");
+        const auto item = [&texts, &rows](int position, int unset) {
+            const QVariant code = rows.Value(position);
+            return GetTextById(texts.items, IsUnsetCode(code) ? unset : int(*NumberFromValue(code)));
+        };
+        switch (mmc) {
+        case 310:
+            AddPrintEntry(line, prefix + FillTo(NumberFromOne(rows.Value(1), QStringLiteral("1")), 4), 7);
+            break;
+        case 312:
+            if (gCountryId == 1) {
+                AddPrintEntry(line, prefix + FillTo(GetTextById(texts.captions, 2) + QStringLiteral(" : ") + item(1, 1), 20), 3);
+                break;
+            }
+            {
+                const QString entry = prefix
+                    + FillTo(GetTextById(texts.captions, 2) + QStringLiteral(": ") + item(1, 1), 15)
+                    + FillTo(GetTextById(texts.captions, 3) + QStringLiteral(": ") + item(2, 1), 15);
+                if (HasThirdChoice()) {
+                    const QVariant third = rows.Value(3);
+                    const int id = IsUnsetCode(third) ? kThirdChoiceOffset : int(*NumberFromValue(third)) + kThirdChoiceOffset;
+                    PrintLine(line + entry + GetTextById(texts.captions, 4) + QStringLiteral(": ") + GetTextById(texts.items, id));
+                    line.clear();
+                } else {
+                    AddPrintEntry(line, entry, 2);
+                }
+            }
+            break;
+        case 317:
+            AddPrintEntry(line, prefix + FillTo(item(1, 0), 8), 5);
+            break;
+        case 318:
+        case 319:
+            AddPrintEntry(line, prefix + FillTo(item(1, 0), 16), 3);
+            break;
+        case 320: {
+            const QVariant stored = rows.Value(1);
+            QString value = GetLangText(kNoValueText);
+            if (!IsUnsetCode(stored)) {
+                const qint64 v = *NumberFromValue(stored);
+                value = (v < 9 ? QStringLiteral("0") : QString()) + QString::number(v + 1);
+            }
+            AddPrintEntry(line, prefix + FillTo(value, 8), 5);
+            break;
+        }
+        default:
+            break;
+        }
+    });
+    if (!line.isEmpty())
+        PrintLine(line);
+}
+
+}  // namespace tlm

@@ -1,0 +1,144 @@
+#include "sheet/EntryBitMaps.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "sheet/GroupStationPort.h"
+#include "sheet/SheetCells.h"
+#include "sheet/frmChild.h"
+#include "sheet/mduSheet.h"
+
+#include <QComboBox>
+
+#include <vector>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kEntries = 300;
+
+struct EntryMapShape {
+    int positions;    // sheet rows, one a position
+    int maps;         // map columns of the sheet (from column 1) and of the record
+    int mapBytes;     // bytes of one map in the record
+    int recordBytes;  // bytes of the record after port_no
+    int firstNumber;  // the number column 0 shows for position 0
+};
+
+EntryMapShape ShapeOf(int mmc)
+{
+    if (mmc == 3041)
+        return {200, 2, 25, 100, 301};
+    return {300, 1, 38, 38, 1};
+}
+
+// The bits of one stored byte: Null and 255 set them all.
+int StoredBits(const QVariant& stored)
+{
+    const std::optional<qint64> value = NumberFromValue(stored);
+    if (!value || *value == 255)
+        return 0xFF;
+    return int(*value) & 0xFF;
+}
+
+// Entries the all entry stands for: every entry of the selector but the all entry itself.
+int SelectorEntries(const QComboBox* group)
+{
+    int entries = 0;
+    for (int i = 0; group && i < group->count(); ++i) {
+        if (!IsAllEntry(group, i))
+            ++entries;
+    }
+    return entries > 0 ? entries : kEntries;
+}
+
+bool AddEntryRecord(Recordset& table, int entry, const std::vector<int>& buffer)
+{
+    bool written = table.AddNew() && table.SetValue(0, entry);
+    for (int k = 0; written && k < int(buffer.size()); ++k)
+        written = table.SetValue(k + 1, buffer[k]);
+    if (!written || !table.Update()) {
+        table.CancelUpdate();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsEntryBitMap(int mmc)
+{
+    return mmc == 3041 || mmc == 3141;
+}
+
+void LoadEntryBitMap(frmChild& sheet, int mmc, std::int16_t groupIndex)
+{
+    FlexGrid& grid = *sheet.grdForm;
+    const EntryMapShape shape = ShapeOf(mmc);
+    const int first = grid.FixedRows();
+    grid.SetRows(first + shape.positions);
+    for (int p = 0; p < shape.positions; ++p)
+        grid.SetTextMatrix(first + p, 0, QString::number(p + shape.firstNumber));
+
+    // bits[m][p]: position p of map m; every position set unless a record says otherwise.
+    std::vector<std::vector<int>> bits(shape.maps, std::vector<int>(shape.positions, 1));
+    if (!IsAllEntry(sheet.cboGroup, groupIndex)) {
+        gSql = QStringLiteral("SELECT * FROM %1 WHERE port_no = ?").arg(Database::QuoteIdentifier(QString::number(mmc)));
+        Recordset record = gCustomerDb.OpenQuery(gSql, {int(groupIndex)});
+        if (record.IsOpen() && !record.Eof()) {
+            for (int m = 0; m < shape.maps; ++m) {
+                for (int p = 0; p < shape.positions; ++p) {
+                    const int column = 1 + m * shape.mapBytes + p / 8;
+                    const QVariant stored = column < record.FieldCount() ? record.Value(column) : QVariant();
+                    bits[m][p] = (StoredBits(stored) >> (p % 8)) & 1;
+                }
+            }
+        }
+    }
+    const QString texts[2] = {GetTextById(gLoadItemRs, 0), GetTextById(gLoadItemRs, 1)};
+    for (int m = 0; m < shape.maps && 1 + m < grid.Cols(); ++m) {
+        for (int p = 0; p < shape.positions; ++p)
+            grid.SetTextMatrix(first + p, 1 + m, texts[bits[m][p]]);
+    }
+}
+
+bool SaveEntryBitMap(frmChild& sheet, int mmc, std::int16_t groupIndex)
+{
+    FlexGrid& grid = *sheet.grdForm;
+    const EntryMapShape shape = ShapeOf(mmc);
+    // Every cell first: a text that is no item text refuses the save before any write.
+    std::vector<int> buffer(shape.recordBytes, 0);
+    for (int m = 0; m < shape.maps; ++m) {
+        for (int p = 0; p < shape.positions; ++p) {
+            const int r = grid.FixedRows() + p;
+            if (r >= grid.Rows())
+                break;
+            const std::optional<int> id = CodedCellId(grid, r, 1 + m, 0, 1);
+            if (!id)
+                return false;
+            if (*id == 1)
+                buffer[m * shape.mapBytes + p / 8] |= 1 << (p % 8);
+        }
+    }
+
+    const QString table = Database::QuoteIdentifier(QString::number(mmc));
+    const bool all = IsAllEntry(sheet.cboGroup, groupIndex);
+    // The all entry gives the maps to the entries of the selector; records of entries it
+    // does not list stay as they are.
+    const int entries = all ? SelectorEntries(sheet.cboGroup) : 1;
+    const bool cleared = all ? gCustomerDb.Execute(QStringLiteral("DELETE FROM %1 WHERE port_no >= 0 AND port_no < ?").arg(table), {entries})
+                             : gCustomerDb.Execute(QStringLiteral("DELETE FROM %1 WHERE port_no = ?").arg(table), {int(groupIndex)});
+    if (!cleared)
+        return false;
+    Recordset records = gCustomerDb.OpenTable(QString::number(mmc));
+    if (!records.IsOpen())
+        return false;
+    for (int e = 0; e < entries; ++e) {
+        if (!AddEntryRecord(records, all ? e : groupIndex, buffer))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace tlm

@@ -1,0 +1,205 @@
+// The bit-map sheets 304, 314 and 433 with the installed reference rows: a station's map,
+// the all entry, the listing record, and maps that stay the sheet's own.
+
+#include "mmc/TablesSheetFixture.h"
+
+#include "core/mduLogic.h"
+#include "mmc/300/Stations300.h"
+#include "sheet/SheetCombos.h"
+#include "sheet/frmChild.h"
+
+#include <QComboBox>
+
+namespace tlm::test {
+namespace {
+
+constexpr int kStation = 1;
+constexpr int kTrunk = 17;
+
+class Mmc300BitMapsTest : public TablesSheetFixture {
+protected:
+    void SetUp() override
+    {
+        TablesSheetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        gTreeItems.clear();
+        for (int mmc : {304, 314, 433})
+            AddToTree(mmc);
+        Exec(QStringLiteral("DELETE FROM \"724\""));
+        // Port 3 has no tenant-1 number; ports 20 and 21 are trunks.
+        const QVariantList plan[] = {{0, kStation, "201", "301"}, {1, kStation, "202", "302"},
+                                     {2, kStation, "203", QVariant()}, {3, kStation, QVariant(), "304"},
+                                     {10, kStation, "210", "310"}, {20, kTrunk, "701", "801"},
+                                     {21, kTrunk, "702", "802"}};
+        for (const QVariantList& row : plan)
+            Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), row);
+    }
+
+    // A record of the MMC's table: the port and its map bytes (the rest Null).
+    static void Record(int mmc, int port, const QList<int>& bytes)
+    {
+        QStringList values{QString::number(port)};
+        for (int b : bytes)
+            values << QString::number(b);
+        Exec(QStringLiteral("INSERT INTO \"%1\" (port_no%2) VALUES (%3)")
+                 .arg(mmc)
+                 .arg([&bytes] {
+                     QString columns;
+                     for (int k = 1; k <= bytes.size(); ++k)
+                         columns += QStringLiteral(", map_%1").arg(k);
+                     return columns;
+                 }())
+                 .arg(values.join(QLatin1Char(','))));
+    }
+
+    // The map bytes 1..count of the port's record, or "<none>".
+    static QString Maps(int mmc, int port, int count)
+    {
+        const QStringList rows =
+            QueryRows(QStringLiteral("SELECT * FROM \"%1\" WHERE port_no = %2").arg(mmc).arg(port));
+        if (rows.isEmpty())
+            return QStringLiteral("<none>");
+        return rows.front().split(QLatin1Char(',')).mid(1, count).join(QLatin1Char(','));
+    }
+
+    static QString Zeros(int count, int from = 0)
+    {
+        QStringList z;
+        for (int i = from; i < count; ++i)
+            z << QStringLiteral("0");
+        return z.join(QLatin1Char(','));
+    }
+
+    // Column 0 (the position) and the map columns of every data row, "|" between rows.
+    static QString Shown(const FlexGrid& grid)
+    {
+        QStringList rows;
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid.Cols(); ++c)
+                if (c != 1)
+                    cells << grid.TextMatrix(r, c);
+            rows << cells.join(QLatin1Char(' '));
+        }
+        return rows.join(QLatin1Char('|'));
+    }
+};
+
+TEST_F(Mmc300BitMapsTest, StationsMapOnKind30PacksTheShownPositions)
+{
+    QList<int> zeros;
+    for (int k = 0; k < 33; ++k)
+        zeros << 0;
+    Record(314, 0, zeros);
+    Record(314, 2000, {255, 255});
+    FlexGrid* grid = Open(314);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    // The selector: the stations of the tenant, sorted as text, and the all entry.
+    ASSERT_EQ(sheet->cboGroup->count(), 5);
+    EXPECT_EQ(sheet->cboGroup->itemText(0), "201");
+    EXPECT_EQ(sheet->cboGroup->itemText(4), Lang(8612));
+    // Off-line the positions are the stations numbered in the tenant, by number.
+    EXPECT_EQ(Shown(*grid), "0 Off|1 Off|2 Off|10 Off");
+    grid->SetTextMatrix(1, 2, QStringLiteral("On"));
+    grid->SetTextMatrix(4, 2, QStringLiteral("On"));
+    ASSERT_TRUE(Save(314, 0, 0));
+    EXPECT_EQ(Maps(314, 0, 33), "1,4," + Zeros(33, 2));
+    EXPECT_EQ(Maps(314, 2000, 2), "<none>");
+
+    // A station without a record shows every bit set; its save sets every position the
+    // sheet does not show.
+    Load(314, 0, 1);
+    EXPECT_EQ(Shown(*grid), "0 On|1 On|2 On|10 On");
+    grid->SetTextMatrix(2, 2, QStringLiteral("Off"));
+    ASSERT_TRUE(Save(314, 0, 1));
+    EXPECT_TRUE(Maps(314, 1, 33).startsWith(QStringLiteral("253,255,255,")));
+    EXPECT_TRUE(Maps(314, 1, 33).endsWith(QStringLiteral(",255")));
+
+    // A text that is no item text refuses the save.
+    Load(314, 0, 0);
+    grid->SetTextMatrix(1, 2, QStringLiteral("Maybe"));
+    EXPECT_FALSE(Save(314, 0, 0));
+    EXPECT_EQ(Maps(314, 0, 2), "1,4");
+}
+
+TEST_F(Mmc300BitMapsTest, NullBytesReadClearAndTheSecondMapFollowsTheFirst)
+{
+    // Kind 30: 24 bytes a map; the second map begins at column 25. The positions are the
+    // trunks (the line types of 400): ports 20 and 21, in byte 3 at bits 4 and 5.
+    Exec(QStringLiteral("INSERT INTO \"304\" (port_no, map_3, map_27) VALUES (0, NULL, 32)"));
+    FlexGrid* grid = Open(304);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Shown(*grid), "20 Off Off|21 Off On");
+    grid->SetTextMatrix(1, 3, QStringLiteral("On"));
+    ASSERT_TRUE(Save(304, 0, 0));
+    EXPECT_EQ(Maps(304, 0, 48), Zeros(26) + ",48," + Zeros(21));
+}
+
+TEST_F(Mmc300BitMapsTest, AllEntrySavesTheSelectorsStationsOnly)
+{
+    Record(433, 20, {1});
+    Record(433, 99, {7});  // a port the selector does not list
+    Record(433, 2000, {255});
+    FlexGrid* grid = Open(433);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    // The trunks are the selector's entries, and the positions (the line types of 400).
+    ASSERT_EQ(sheet->cboGroup->count(), 3);
+    Load(433, 0, 2);
+    EXPECT_EQ(Shown(*grid), "20 On|21 On");
+    grid->SetTextMatrix(2, 2, QStringLiteral("Off"));
+    // Positions the sheet does not show keep the bits of the trunk loaded before (701: only
+    // position 0 set).
+    ASSERT_TRUE(Save(433, 0, 2));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT port_no, map_1, map_3, map_24 FROM \"433\" ORDER BY port_no")),
+              (QStringList{"20,1,16,0", "21,1,16,0", "99,7,<null>,<null>"}));
+}
+
+TEST_F(Mmc300BitMapsTest, EachSheetPacksItsOwnStationsUnshownPositions)
+{
+    // Station 201's map of 304 has position 100 (byte 13, bit 4) set; 100 is no row.
+    QList<int> bytes;
+    for (int k = 1; k <= 48; ++k)
+        bytes << (k == 13 ? 16 : 0);
+    Record(304, 0, bytes);
+    FlexGrid* grid304 = Open(304);
+    ASSERT_TRUE(grid304);
+    frmChild* sheet304 = ActiveSheet();
+    // Another bit-map sheet, opened and loaded for a station without a record, fills the
+    // working table with set bits.
+    ASSERT_TRUE(Open(314));
+    gSaveItemRs = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM item_english WHERE mmc_no = 304"));
+    ASSERT_TRUE(SaveStationBitMap(*sheet304, 304, 0, 0));
+    gSaveItemRs.Close();
+    EXPECT_EQ(Maps(304, 0, 48), Zeros(12) + ",16," + Zeros(35));
+}
+
+TEST_F(Mmc300BitMapsTest, OnLineTheListingRecordsPositionsStayAfterASave)
+{
+    Record(314, 2000, {3});  // positions 0 and 1
+    FlexGrid* grid = Open(314);
+    ASSERT_TRUE(grid);
+    // The frame's set-up on-line, after the tables were read from the system.
+    gOnLine = true;
+    std::int16_t mmc = 314;
+    std::int16_t tenant = 0;
+    std::int16_t group = 0;
+    FillSheetCombos(mmc, tenant, group);
+    Load(314, 0, 0);
+    EXPECT_EQ(Shown(*grid), "0 On|1 On");
+    ASSERT_TRUE(Save(314, 0, 0));
+    EXPECT_EQ(Maps(314, 2000, 1), "<none>");
+    Load(314, 0, 1);
+    EXPECT_EQ(Shown(*grid), "0 On|1 On");
+    // The tenant changes: the frame lists nothing now, the sheet keeps its positions.
+    tenant = 1;
+    FillSheetCombos(mmc, tenant, group);
+    Load(314, 1, 0);
+    EXPECT_EQ(Shown(*grid), "0 On|1 On");
+    gOnLine = false;
+}
+
+}  // namespace
+}  // namespace tlm::test
