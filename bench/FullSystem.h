@@ -9,42 +9,48 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
+
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 namespace tlm::bench {
 
-// The sizes of the tables of a full system of 672 ports; a table not listed gets its size
-// from what its first column counts.
-inline tlm::test::TableSize FullSystemSize(Database& layout, int mmcNo)
+// The sizes of the tables of a full system of `ports` ports (672 on kinds 30-33, 1344 on
+// kinds 34-37; smaller counts for the scale); a table not listed gets its size from what
+// its first column counts.
+inline tlm::test::TableSize FullSystemSizeAt(Database& layout, int mmcNo, int ports)
 {
-    static constexpr tlm::test::TableSize kSizes[] = {
-        {860, 1, 1},    {999, 6, 12},  {9991, 672, 1}, {724, 672, 1}, {802, 120, 1}, {201, 2, 1},
-        {722, 336, 24}, {723, 16, 48}, {725, 2, 1},    {726, 2, 1},   {728, 500, 1}, {729, 2, 16},
-        {8455, 8, 16},
+    const tlm::test::TableSize kSizes[] = {
+        {860, 1, 1},       {999, 6, 12},         {9991, ports, 1}, {724, ports, 1}, {802, 120, 1},
+        {201, 2, 1},       {722, ports / 2, 24}, {723, 16, 48},    {725, 2, 1},     {726, 2, 1},
+        {728, 500, 1},     {729, 2, 16},         {8455, 8, 16},
     };
     for (const tlm::test::TableSize& size : kSizes)
         if (size.mmcNo == mmcNo)
             return size;
-    return tlm::test::SizeByFirstColumn(layout, mmcNo, 672, 72, 32);
+    return tlm::test::SizeByFirstColumn(layout, mmcNo, ports, 72, 32);
 }
 
-// Starts the environment for a SUPER user of a kind-30 system at data version 3.05 and
-// opens a full-system file made in its user folder as gCustomerDb. False with what failed
-// in *error.
-inline bool OpenFullSystem(BenchEnvironment& env, QStringList* boxes, QString* error)
+inline tlm::test::TableSize FullSystemSize(Database& layout, int mmcNo)
 {
-    if (!env.Start(error, boxes)) {
-        error->prepend(QStringLiteral("cannot start: "));
-        return false;
-    }
-    gSystemKind = 30;
+    return FullSystemSizeAt(layout, mmcNo, 672);
+}
+
+// The open data of a SUPER user of a full system of `ports` ports at data version 3.05
+// (system kind 34 above 672 ports, else 30), and its configuration made at file and opened
+// as gCustomerDb (closed first). False with what failed in *error.
+inline bool OpenFullSystemAt(const QString& file, int ports, QString* error)
+{
+    gCustomerDb.Close();
+    gSystemKind = ports > 672 ? 34 : 30;
     gCountryId = 1;
     gDbVersion = 305;
     gUserMode = SUPER;
-    const QString file = env.UserFile(QStringLiteral("full.tlm"));
-    if (!tlm::test::FillConfiguration(file, tlm::test::ConfigurationTables(FullSystemSize), error)) {
+    const auto sizeOf = [ports](Database& layout, int mmcNo) { return FullSystemSizeAt(layout, mmcNo, ports); };
+    if (!tlm::test::FillConfiguration(file, tlm::test::ConfigurationTables(sizeOf), error)) {
         error->prepend(QStringLiteral("cannot make the configuration: "));
         return false;
     }
@@ -53,6 +59,43 @@ inline bool OpenFullSystem(BenchEnvironment& env, QStringList* boxes, QString* e
         return false;
     }
     return true;
+}
+
+// Starts the environment and opens a full-system file of 672 ports made in its user folder
+// as gCustomerDb. False with what failed in *error.
+inline bool OpenFullSystem(BenchEnvironment& env, QStringList* boxes, QString* error)
+{
+    if (!env.Start(error, boxes)) {
+        error->prepend(QStringLiteral("cannot start: "));
+        return false;
+    }
+    return OpenFullSystemAt(env.UserFile(QStringLiteral("full.tlm")), 672, error);
+}
+
+// The port counts of the scale: 96, 336, 672 and 1344.
+inline const std::vector<int> kScalePorts = {96, 336, 672, 1344};
+
+// Figures of one measure: min, median and max of the runs, in microseconds.
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+inline Spread SpreadOf(const std::vector<double>& values)
+{
+    if (values.empty())
+        return {};
+    return {*std::min_element(values.begin(), values.end()), Median(values),
+            *std::max_element(values.begin(), values.end())};
+}
+
+// The machine's load as /proc/loadavg gives it (1, 5 and 15 minutes), for the figures'
+// header: the machine may be shared.
+inline std::string MachineLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    const QList<QByteArray> parts = file.readAll().split(' ');
+    return parts.size() >= 3 ? (parts[0] + " " + parts[1] + " " + parts[2]).toStdString() : "unknown";
 }
 
 struct BareReadCount {

@@ -1,13 +1,14 @@
 // The print file of a full configuration: every MMC of the print list whose range has a
 // writer, written as File > Print... writes it (OpenPrintFile, PrintFileData per MMC,
 // ClosePrintFile) into a file, against a bare SQLite read of every row of the same tables.
-// Prints the medians of the whole file and of both, their ratio against the goal of one
-// second for the whole file, and the slowest MMCs.
+// Prints min, median and max of the whole file and of the bare read, the ratio of the
+// medians against the goals (3, and a quarter second for the whole file), and the slowest
+// MMCs, at each port count.
 //
 // The configuration is the one of bench_Transfer: the template with every table of the
-// record maps filled to the sizes of a full system of 672 ports.
+// record maps filled to the sizes of a full system (system kind 30; 34 at 1344 ports).
 //
-// Usage: bench_PrintFile [runs]   (default 10)
+// Usage: bench_PrintFile [runs] [ports ...]   (default 10 runs; 96 336 672 1344 ports)
 
 #include "BenchSupport.h"
 #include "FullSystem.h"
@@ -64,21 +65,12 @@ bool WritePrintFile(const QString& path, const std::vector<Printed>& items, std:
     return ClosePrintFile() && ok;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The figures of one port count; false when something failed.
+bool MeasureAt(BenchEnvironment& env, int ports, int runs, const QStringList& boxes)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterMmcRanges();
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
-
-    BenchEnvironment env;
-    QStringList boxes;
     QString error;
-    if (!OpenFullSystem(env, &boxes, &error))
-        return Fail(qPrintable(error)), 1;
+    if (!OpenFullSystemAt(env.UserFile(QStringLiteral("full.tlm")), ports, &error))
+        return Fail(qPrintable(error));
     const QString file = gCustomerDb.Path();
 
     // The print list as the dialog offers it.
@@ -89,23 +81,25 @@ int main(int argc, char** argv)
         if (PrintFileWriterOf(item.mmc_no))
             items.push_back({item.mmc_no, item.text});
     if (items.empty())
-        return Fail("the print list offers no MMC with a writer"), 1;
+        return Fail("the print list offers no MMC with a writer");
 
     const QString out = env.UserFile(QStringLiteral("Database.txt"));
     std::map<int, std::vector<double>> perMmc;
     std::vector<double> whole;
+    if (!WritePrintFile(out, items, nullptr))  // warm-up
+        return Fail("the print file could not be written");
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         if (!WritePrintFile(out, items, &perMmc))
-            return Fail("the print file could not be written"), 1;
+            return Fail("the print file could not be written");
         whole.push_back(Microseconds(timer));
     }
     const qint64 bytes = QFileInfo(out).size();
 
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(qPrintable(file), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return Fail("cannot open", file), 1;
+        return Fail("cannot open", file);
     std::vector<std::string> tables;
     for (const Printed& item : items)
         tables.push_back(std::to_string(item.mmc));
@@ -119,13 +113,18 @@ int main(int argc, char** argv)
     }
     sqlite3_close(db);
 
-    const double wholeUs = Median(whole);
-    const double bareUs = Median(bare);
-    std::printf("print file of %zu MMCs with a writer (%lld bytes), %d runs\n", items.size(), bytes, runs);
-    std::printf("  whole print file:                 median %12.1f us (goal under 1,000,000 us: %s)\n", wholeUs,
-                wholeUs < 1e6 ? "met" : "NOT met");
-    std::printf("  bare SQLite read of every row (%zu values): median %10.1f us\n", values, bareUs);
-    std::printf("  ratio: %.2f\n", wholeUs / std::max(1.0, bareUs));
+    const Spread w = SpreadOf(whole);
+    const Spread b = SpreadOf(bare);
+    std::printf("\nprint file of %zu MMCs with a writer (%lld bytes), %d ports (system kind %d), %d runs, load %s\n",
+                items.size(), bytes, ports, int(gSystemKind), runs, MachineLoad().c_str());
+    std::printf("  %-44s %12s %12s %12s\n", "", "min us", "median us", "max us");
+    std::printf("  %-44s %12.1f %12.1f %12.1f  (goal 250,000 us: %s)\n", "whole print file", w.min, w.median,
+                w.max, w.median < 250000 ? "met" : "NOT met");
+    std::printf("  %-44s %12.1f %12.1f %12.1f\n",
+                qPrintable(QStringLiteral("bare SQLite read of every row (%1 values)").arg(values)), b.min,
+                b.median, b.max);
+    std::printf("  ratio of the medians: %.2f (goal 3: %s)\n", w.median / std::max(1.0, b.median),
+                w.median <= 3 * b.median ? "met" : "NOT met");
 
     std::vector<std::pair<double, int>> slowest;
     for (const auto& [mmc, times] : perMmc)
@@ -136,6 +135,33 @@ int main(int argc, char** argv)
         std::printf(" %d %.0f%s", slowest[i].second, slowest[i].first, i + 1 < std::min<std::size_t>(8, slowest.size()) ? "," : "\n");
     if (!boxes.isEmpty())
         std::printf("  message boxes: %s\n", qPrintable(boxes.join(QStringLiteral(" / "))));
+    std::fflush(stdout);
     gCustomerDb.Close();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterMmcRanges();
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
+    std::vector<int> counts;
+    for (int i = 2; i < argc; ++i)
+        counts.push_back(QString::fromLocal8Bit(argv[i]).toInt());
+    if (counts.empty())
+        counts = kScalePorts;
+
+    BenchEnvironment env;
+    QStringList boxes;
+    QString error;
+    if (!env.Start(&error, &boxes))
+        return Fail("cannot start", error), 1;
+    for (int ports : counts)
+        if (!MeasureAt(env, ports, runs, boxes))
+            return 1;
     return 0;
 }

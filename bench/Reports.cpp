@@ -111,23 +111,24 @@ int main(int argc, char** argv)
     }
     sqlite3_close(db);
 
-    std::printf("the %zu reports of the Report menu on a full configuration (kind %d), %d runs\n",
-                reports.size(), int(gSystemKind), runs);
-    std::printf("  %-6s %-5s %12s %12s %8s %8s %7s\n", "mmc", "g/n", "build us", "bare us",
-                "ratio", "rows", "lines");
+    std::printf("the %zu reports of the Report menu on a full configuration (kind %d), %d runs, load %s\n",
+                reports.size(), int(gSystemKind), runs, MachineLoad().c_str());
+    std::printf("  %-6s %-5s %12s %12s %12s %12s %8s %8s %7s\n", "mmc", "g/n", "min us", "build us",
+                "max us", "bare us", "ratio", "rows", "lines");
     double total = 0;
     double totalBare = 0;
     for (const Report& report : reports) {
-        const double buildUs = Median(report.build);
+        const Spread build = SpreadOf(report.build);
+        const double buildUs = build.median;
         const double bareUs = Median(report.bare);
         total += buildUs;
         totalBare += bareUs;
-        std::printf("  %-6d %d/%-3d %12.1f %12.1f %8.1f %8zu %7d%s%s\n", int(report.target.mmc),
-                    int(report.target.group), int(report.target.report), buildUs, bareUs,
+        std::printf("  %-6d %d/%-3d %12.1f %12.1f %12.1f %12.1f %8.1f %8zu %7d%s%s\n", int(report.target.mmc),
+                    int(report.target.group), int(report.target.report), build.min, buildUs, build.max, bareUs,
                     buildUs / std::max(1.0, bareUs), report.rows, report.lines,
                     report.error.isEmpty() ? "" : "  FAILED: ", qPrintable(report.error));
     }
-    std::printf("  %-12s %12.1f %12.1f %8.1f\n", "all", total, totalBare,
+    std::printf("  %-12s %12s %12.1f %12s %12.1f %8.1f\n", "all", "", total, "", totalBare,
                 total / std::max(1.0, totalBare));
     if (!boxes.isEmpty())
         std::printf("  message boxes: %s\n", qPrintable(boxes.join(QStringLiteral(" / "))));

@@ -80,6 +80,39 @@ bool FindApplicableRow(Recordset& rs, const Recordset::Predicate& match)
     return false;
 }
 
+// The same for the rows whose key equals value (and that `also` accepts), found through the
+// recordset's key index instead of a walk.
+bool FindApplicableKeyedRow(Recordset& rs, Recordset::RowKey key, qint64 value,
+                            const Recordset::Predicate& also = {})
+{
+    if (!rs.IsOpen() || rs.RecordCount() == 0)
+        return false;
+    rs.MoveFirst();
+    bool found = rs.FindFirstKey(key, value);
+    while (found && !rs.NoMatch()) {
+        if ((!also || also(rs)) && CurrentRowApplies(rs))
+            return true;
+        found = rs.FindNextKey(key, value);
+    }
+    return false;
+}
+
+// The keys of the reference lookups.
+std::optional<qint64> TextIdKey(const Recordset& rs)
+{
+    return IntField(rs, QStringLiteral("text_id"));
+}
+
+std::optional<qint64> LangIdKey(const Recordset& rs)
+{
+    return IntField(rs, QStringLiteral("lang_id"));
+}
+
+std::optional<qint64> FieldIndexKey(const Recordset& rs)
+{
+    return IntField(rs, QStringLiteral("mmc_field_index"));
+}
+
 bool FieldEquals(const Recordset& rs, const QString& name, qint64 wanted)
 {
     const std::optional<qint64> value = IntField(rs, name);
@@ -184,6 +217,11 @@ std::optional<qint64> NumberAt(const Recordset& rs, int index)
     return NumberFromValue(rs.Value(index));
 }
 
+std::optional<qint64> FirstColumnNumber(const Recordset& rs)
+{
+    return NumberAt(rs, 0);
+}
+
 std::optional<qint64> NumberFromValue(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -223,6 +261,18 @@ std::optional<qint64> NumberFromValue(const QVariant& value)
     }
 }
 
+std::optional<qint64> SqlWholeNumber(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::LongLong)
+        return value.toLongLong();
+    if (value.typeId() != QMetaType::Double)
+        return std::nullopt;
+    const double d = value.toDouble();
+    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.0e18)
+        return std::nullopt;
+    return static_cast<qint64>(d);
+}
+
 // ---- Applicability rule and reference lookups ------------------------------------------
 
 bool IsRowApplicable(const QString& country, const QString& system, const QString& version)
@@ -241,20 +291,14 @@ bool IsRowApplicable(const QString& country, const QString& system, const QStrin
 
 QString GetTextById(Recordset& rs, int textId)
 {
-    const auto match = [textId](const Recordset& r) {
-        return FieldEquals(r, QStringLiteral("text_id"), textId);
-    };
-    if (!FindApplicableRow(rs, match))
+    if (!FindApplicableKeyedRow(rs, TextIdKey, textId))
         return {};
     return TrimmedField(rs, 2);
 }
 
 std::int16_t GetValueById(Recordset& rs, int textId)
 {
-    const auto match = [textId](const Recordset& r) {
-        return FieldEquals(r, QStringLiteral("text_id"), textId);
-    };
-    if (!FindApplicableRow(rs, match))
+    if (!FindApplicableKeyedRow(rs, TextIdKey, textId))
         return kNoValue;
     return Int16Field(rs, 3).value_or(kNoValue);
 }
@@ -276,12 +320,11 @@ std::int16_t GetIdByText(Recordset& rs, const QString& text)
 
 QString GetDefaultText(Recordset& rs, int key1, int key2, int key3, bool useThirdKey)
 {
-    const auto match = [=](const Recordset& r) {
-        return FieldEquals(r, QStringLiteral("mmc_field_index"), key1)
-            && FieldEquals(r, QStringLiteral("mmc_field_other"), key2)
+    const auto others = [=](const Recordset& r) {
+        return FieldEquals(r, QStringLiteral("mmc_field_other"), key2)
             && (!useThirdKey || FieldEquals(r, QStringLiteral("option"), key3));
     };
-    if (!FindApplicableRow(rs, match))
+    if (!FindApplicableKeyedRow(rs, FieldIndexKey, key1, others))
         return {};
     return TrimmedField(rs, 3);
 }
@@ -293,9 +336,7 @@ QString GetLangText(int textNumber)
     Recordset& rs = gLangRs;
     if (!rs.IsOpen() || rs.RecordCount() == 0)
         return {};
-    const bool found = rs.FindFirst([textNumber](const Recordset& r) {
-        return FieldEquals(r, QStringLiteral("lang_id"), textNumber);
-    });
+    const bool found = rs.FindFirstKey(LangIdKey, textNumber);
     if (!found || rs.NoMatch())
         return {};
     const int column = gUseLang + 1;
@@ -349,18 +390,96 @@ std::uint16_t HeldToRaw(std::int16_t held)
     return static_cast<std::uint16_t>(held);
 }
 
+namespace {
+
+// Table "724" of gCustomerDb in memory for the station numbers of the ports: read whole
+// again at a lookup when it may have changed since it was read (another file or
+// connection, a write to the table or a rollback through the connection, a commit of
+// another connection or a change of the schema), as the numbering plan's port copy is.
+// Within a StationNumberScope the file is asked about other connections' commits once;
+// the connection's own writes and rollbacks are seen at every lookup without a read.
+struct StationNumberIndex {
+    bool built = false;
+    DataMark mark;
+    quint64 planWrites = 0;  // rows of "724" written through the connection
+    // The numbers of the first row of each port (in table order), trimmed.
+    QHash<qint64, std::pair<QString, QString>> numbers;
+};
+
+StationNumberIndex& StationNumbers()
+{
+    static StationNumberIndex index;
+    return index;
+}
+
+int gStationNumberScopes = 0;
+bool gStationNumbersAskedInScope = false;
+
+const QString kPlanTable = QStringLiteral("724");
+
+QString TrimmedRowText(const QueryRow& row, int index)
+{
+    const QVariant value = row.Value(index);
+    if (!value.isValid() || value.isNull())
+        return {};
+    return TrimBlanks(value.toString());
+}
+
+// The index as table "724" of the open customer database holds it now.
+const StationNumberIndex& CurrentStationNumbers()
+{
+    StationNumberIndex& index = StationNumbers();
+    DataMark mark;
+    if (gStationNumberScopes > 0 && gStationNumbersAskedInScope && index.built) {
+        mark = gCustomerDb.OwnDataMark();
+        mark.otherCommits = index.mark.otherCommits;
+        mark.schema = index.mark.schema;
+    } else {
+        mark = gCustomerDb.CurrentDataMark();
+        gStationNumbersAskedInScope = gStationNumberScopes > 0;
+    }
+    // The connection's writes to other tables leave the index as it is.
+    mark.ownChanges = 0;
+    const quint64 planWrites = gCustomerDb.TableWrites(kPlanTable);
+    if (index.built && mark == index.mark && planWrites == index.planWrites)
+        return index;
+
+    index.numbers.clear();
+    index.built = gCustomerDb.ReadRows(
+        QStringLiteral("SELECT port_no, tenant1_no, tenant2_no FROM \"724\" ORDER BY rowid"), {},
+        [&index](const QueryRow& row) {
+            const std::optional<qint64> port = row.IsInteger(0) ? row.Integer(0) : SqlWholeNumber(row.Value(0));
+            if (port && !index.numbers.contains(*port))
+                index.numbers.insert(*port, {TrimmedRowText(row, 1), TrimmedRowText(row, 2)});
+        });
+    index.mark = mark;
+    index.planWrites = planWrites;
+    return index;
+}
+
+}  // namespace
+
+StationNumberScope::StationNumberScope()
+{
+    if (gStationNumberScopes++ == 0)
+        gStationNumbersAskedInScope = false;
+}
+
+StationNumberScope::~StationNumberScope()
+{
+    --gStationNumberScopes;
+}
+
 QString GetStationNumber(std::uint8_t which, std::int16_t port)
 {
     if (!gCustomerDb.IsOpen())
         return {};
-    Recordset rs = gCustomerDb.OpenTable(QStringLiteral("724"), QStringLiteral("port_no = ?"),
-                                         {QVariant(int(port))});
-    if (!rs.IsOpen() || rs.RecordCount() == 0)
+    const StationNumberIndex& index = CurrentStationNumbers();
+    const auto found = index.numbers.constFind(port);
+    if (found == index.numbers.cend())
         return {};
-    rs.MoveFirst();
-    const QString tenant1 = TrimmedField(rs, 2);
-    const QString tenant2 = TrimmedField(rs, 3);
-    rs.Close();
+    const QString& tenant1 = found->first;
+    const QString& tenant2 = found->second;
     switch (which) {
     case 0:
         return tenant1;

@@ -45,8 +45,15 @@ bool CurrentRowApplies(const Recordset& rs);
 // wider), or the column doesn't exist. So a value read from a file can be computed with
 // in 64 bits without a check of its own.
 std::optional<qint64> NumberAt(const Recordset& rs, int index);
+// NumberAt(rs, 0), as the key of keyed finds (Recordset::FindFirstKey): the port of a
+// per-station table's row.
+std::optional<qint64> FirstColumnNumber(const Recordset& rs);
 // The same reading of one value.
 std::optional<qint64> NumberFromValue(const QVariant& value);
+// The whole number a stored value equals in SQL's "column = ?" with a whole-number
+// parameter: one stored as a whole number, or as a real without a fraction; nothing for
+// Null, a text or a blob.
+std::optional<qint64> SqlWholeNumber(const QVariant& value);
 
 // The four lookups walk the recordset given (moving its current row) for the first row
 // that matches and applies. A row whose country, System or Version is Null doesn't apply.
@@ -116,7 +123,20 @@ std::uint16_t HeldToRaw(std::int16_t held);
 // Station number of a port from table "724" of gCustomerDb: which 0 tenant 1, 1 tenant 2,
 // 2 tenant 1 or else tenant 2. "" when the port has no row, the number is Null or blank,
 // `which` is anything else, or no customer database is open.
+// The numbers come from the table read once into memory, read again when the file may
+// have changed.
 QString GetStationNumber(std::uint8_t which, std::int16_t port);
+
+// While one lives (a sheet's opening, a print-file section, a report), the station numbers
+// ask the file about commits of other connections only at the first lookup; the writes of
+// gCustomerDb's own connection are still seen at every lookup. Scopes may nest.
+class StationNumberScope {
+public:
+    StationNumberScope();
+    ~StationNumberScope();
+    StationNumberScope(const StationNumberScope&) = delete;
+    StationNumberScope& operator=(const StationNumberScope&) = delete;
+};
 
 // Up to four digits packed one per nibble, the first in the highest nibble; a nibble above
 // 9 means no digit. 0x407F <-> "407".

@@ -8,10 +8,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <map>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace tlm {
@@ -28,6 +32,10 @@ struct DatabaseLink {
     // Rollbacks of the connection: whole transactions (SQLite's rollback hook) and
     // ROLLBACK statements run through Execute (savepoints too, which the hook misses).
     quint64 rollbacks = 0;
+    // Rows written through the connection, by table (names in lower case).
+    QHash<QString, quint64> tableWrites;
+    // The table or view a DROP being compiled drops (for the authorizer).
+    std::string dropping;
 };
 
 namespace {
@@ -49,6 +57,39 @@ quint64 NextConnectionNumber()
 void CountRollback(void* link)
 {
     ++static_cast<DatabaseLink*>(link)->rollbacks;
+}
+
+void CountTableWrite(void* link, int, const char*, const char* table, sqlite3_int64)
+{
+    ++static_cast<DatabaseLink*>(link)->tableWrites[QString::fromUtf8(table).toLower()];
+}
+
+// A DELETE of every row of a table deletes them one by one, so that the update hook counts
+// them (SQLite's truncation of a whole table passes the hook by). The deletes a DROP asks
+// about (of the schema's own table, then of the table or view dropped) are let be: there
+// the answer would cancel the DROP.
+int DeleteRowByRow(void* link, int action, const char* name, const char*, const char*, const char*)
+{
+    std::string& dropping = static_cast<DatabaseLink*>(link)->dropping;
+    switch (action) {
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_VTABLE:
+        dropping = name ? name : "";
+        return SQLITE_OK;
+    case SQLITE_DELETE:
+        if (!name || std::strncmp(name, "sqlite_", 7) == 0)
+            return SQLITE_OK;
+        if (dropping == name) {
+            dropping.clear();
+            return SQLITE_OK;
+        }
+        return SQLITE_IGNORE;
+    default:
+        return SQLITE_OK;
+    }
 }
 
 // The files of this process's connections, by canonical path: how many connections may
@@ -659,6 +700,9 @@ struct Recordset::Impl {
     bool onDeleted = false;
     bool noMatch = false;
 
+    // The indexes of the keyed finds: by key function, the rows of each key value.
+    std::map<RowKey, QHash<qint64, QVector<int>>> keyIndexes;
+
     Mode mode = Mode::None;
     QVector<QVariant> buffer;
     QVector<bool> changed;
@@ -692,6 +736,48 @@ struct Recordset::Impl {
         mode = Mode::None;
         buffer.clear();
         changed.clear();
+    }
+
+    // What key reads of the stored row (not of a pending edit); the position is kept.
+    std::optional<qint64> KeyOf(const Recordset& self, RowKey key, int row)
+    {
+        const Mode savedMode = mode;
+        const int savedCur = cur;
+        const bool savedDeleted = onDeleted;
+        mode = Mode::None;
+        cur = row;
+        onDeleted = false;
+        const std::optional<qint64> value = key(self);
+        mode = savedMode;
+        cur = savedCur;
+        onDeleted = savedDeleted;
+        return value;
+    }
+
+    // The row taken out of, or put into, every key index built, so that a saver's edits
+    // and additions keep the indexes without a walk of the rows.
+    void Unindex(const Recordset& self, int row)
+    {
+        for (auto& [key, index] : keyIndexes) {
+            const std::optional<qint64> value = KeyOf(self, key, row);
+            if (!value)
+                continue;
+            const auto rows = index.find(*value);
+            if (rows == index.end())
+                continue;
+            const auto at = std::lower_bound(rows->begin(), rows->end(), row);
+            if (at != rows->end() && *at == row)
+                rows->erase(at);
+        }
+    }
+    void Index(const Recordset& self, int row)
+    {
+        for (auto& [key, index] : keyIndexes) {
+            if (const std::optional<qint64> value = KeyOf(self, key, row)) {
+                QVector<int>& rows = index[*value];
+                rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
+            }
+        }
     }
 
     // Reads the row with the given rowid back from the table, so the recordset shows what
@@ -866,6 +952,8 @@ bool Database::OpenHandle(const QString& path, int flags, bool immutable)
     m_statements = std::make_unique<detail::StatementCache>();
     m_lookups = std::make_unique<detail::SchemaLookups>();
     sqlite3_rollback_hook(db, &CountRollback, m_link.get());
+    sqlite3_update_hook(db, &CountTableWrite, m_link.get());
+    sqlite3_set_authorizer(db, &DeleteRowByRow, m_link.get());
     m_canonicalPath = canonical.isEmpty() ? QFileInfo(path).canonicalFilePath() : canonical;
     if (!m_canonicalPath.isEmpty()) {
         if (!m_readOnly)
@@ -959,6 +1047,8 @@ void Database::Close()
     m_lookups.reset();
     if (m_db) {
         sqlite3_rollback_hook(m_db, nullptr, nullptr);
+        sqlite3_update_hook(m_db, nullptr, nullptr);
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
@@ -1069,6 +1159,22 @@ DataMark Database::CurrentDataMark()
     mark.ownChanges = sqlite3_total_changes64(m_db);
     mark.rollbacks = m_link->rollbacks;
     return mark;
+}
+
+DataMark Database::OwnDataMark() const
+{
+    DataMark mark;
+    if (!m_db || !m_link)
+        return mark;
+    mark.connection = m_connection;
+    mark.ownChanges = sqlite3_total_changes64(m_db);
+    mark.rollbacks = m_link->rollbacks;
+    return mark;
+}
+
+quint64 Database::TableWrites(const QString& table) const
+{
+    return m_link ? m_link->tableWrites.value(table.toLower()) : 0;
 }
 
 QString Database::StoredTableName(const QString& table, detail::SchemaLookups* lookups)
@@ -1764,6 +1870,58 @@ bool Recordset::FindPrevious(const Predicate& match)
     return match && Search(match, std::min(d->cur - 1, d->Count() - 1), -1);
 }
 
+const QVector<int>& Recordset::RowsWithKey(RowKey key, qint64 value)
+{
+    static const QVector<int> none;
+    auto found = d->keyIndexes.find(key);
+    if (found == d->keyIndexes.end()) {
+        QHash<qint64, QVector<int>> index;
+        PositionGuard guard(d->cur, d->onDeleted);
+        d->onDeleted = false;
+        for (int i = 0; i < d->Count(); ++i) {
+            d->cur = i;
+            if (const std::optional<qint64> k = key(*this))
+                index[*k].append(i);
+        }
+        found = d->keyIndexes.emplace(key, std::move(index)).first;
+    }
+    const auto rows = found->second.constFind(value);
+    return rows == found->second.cend() ? none : rows.value();
+}
+
+bool Recordset::MoveToFirstFrom(const QVector<int>& rows, int start, const Predicate& also)
+{
+    PositionGuard guard(d->cur, d->onDeleted);
+    d->onDeleted = false;
+    for (auto next = std::lower_bound(rows.cbegin(), rows.cend(), start); next != rows.cend(); ++next) {
+        d->cur = *next;
+        if (!also || also(*this)) {
+            guard.keep = true;
+            d->noMatch = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Recordset::FindFirstKey(RowKey key, qint64 value, const Predicate& also)
+{
+    d->LeaveEdit();
+    d->noMatch = true;
+    return key && MoveToFirstFrom(RowsWithKey(key, value), 0, also);
+}
+
+bool Recordset::FindNextKey(RowKey key, qint64 value, const Predicate& also)
+{
+    d->LeaveEdit();
+    d->noMatch = true;
+    if (!key)
+        return false;
+    // From a deleted row the next row already sits at the deleted position.
+    const int start = d->onDeleted ? d->cur : d->cur + 1;
+    return MoveToFirstFrom(RowsWithKey(key, value), std::max(start, 0), also);
+}
+
 bool Recordset::NoMatch() const
 {
     return d->noMatch;
@@ -1966,7 +2124,9 @@ bool Recordset::Update()
         QVector<QVariant> row;
         if (!d->ReadRow(rowid, &row))
             row = d->buffer;
+        d->Unindex(*this, d->cur);
         d->rows.set(d->cur, row);
+        d->Index(*this, d->cur);
         d->LeaveEdit();
         return true;
     }
@@ -1997,6 +2157,7 @@ bool Recordset::Update()
         const bool atEnd = !d->onDeleted && d->cur >= d->Count();
         d->rows.append(row);
         d->rowids.append(rowid);
+        d->Index(*this, d->Count() - 1);
         if (atEnd && d->cur >= 0)
             d->cur = d->Count();
         d->LeaveEdit();
@@ -2029,6 +2190,7 @@ bool Recordset::Delete()
         return d->Fail(QStringLiteral("the row is no longer in table %1").arg(d->table));
     d->rows.removeAt(d->cur);
     d->rowids.removeAt(d->cur);
+    d->keyIndexes.clear();
     d->onDeleted = true;
     return true;
 }

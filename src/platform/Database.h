@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -142,6 +143,12 @@ public:
     // The mark of what the database holds now (see DataMark). Reads the file's change
     // counters with one statement, none when the file is open as immutable.
     DataMark CurrentDataMark();
+    // Rows of the table written through this connection since it was opened (inserted,
+    // updated or deleted; rolled-back writes count too). Reads nothing.
+    quint64 TableWrites(const QString& table) const;
+    // The part of the mark this connection knows without reading the file: the connection,
+    // its own writes and rollbacks (otherCommits and schema are 0).
+    DataMark OwnDataMark() const;
 
     // Schema.
     bool TableExists(const QString& table);
@@ -261,6 +268,16 @@ public:
     bool FindPrevious(const Predicate& match);
     bool NoMatch() const;
 
+    // Keyed finds: FindFirst and FindNext for the rows whose key (what `key` reads of a
+    // row; nothing = no key) equals `value` and that `also` accepts (when given), without a
+    // walk of the whole recordset per find. The rows of each key function are indexed by
+    // one walk on its first use; an Update keeps it in step with the row written, a Delete
+    // drops it. A key function must read the same thing every time it is
+    // called (it tells the indexes apart).
+    using RowKey = std::optional<qint64> (*)(const Recordset&);
+    bool FindFirstKey(RowKey key, qint64 value, const Predicate& also = {});
+    bool FindNextKey(RowKey key, qint64 value, const Predicate& also = {});
+
     // Fields of the current row (or of the pending new row between AddNew and Update).
     int FieldCount() const;
     QString FieldName(int index) const;
@@ -299,6 +316,11 @@ private:
     // Walks from row start by step until the predicate accepts a row; the position is
     // restored when none does.
     bool Search(const Predicate& match, int start, int step);
+    // The rows with the key value, in table order (built on first use of the key).
+    const QVector<int>& RowsWithKey(RowKey key, qint64 value);
+    // Moves to the first of rows at or after position start that `also` accepts; false
+    // (position kept) when none.
+    bool MoveToFirstFrom(const QVector<int>& rows, int start, const Predicate& also);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

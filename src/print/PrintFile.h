@@ -131,6 +131,7 @@ bool ClosePrintFile();
 // around it stay whole, and sets *unreadable when given.
 inline bool PrintFileData(std::int16_t& mmc, QString& title, bool* unreadable = nullptr)
 {
+    const StationNumberScope stationNumbers;
     bool ok = PrintFileWrite(QStringLiteral("[ ") + title + QStringLiteral(" ]") + kPrintLineEnd);
     gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc));
     Recordset rows = gCustomerDb.OpenQuery(gSql);

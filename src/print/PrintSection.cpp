@@ -60,10 +60,7 @@ void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body)
 
 QString TenantOneNumber(Recordset& plan, qint64 port)
 {
-    plan.FindFirst([port](const Recordset& r) {
-        const std::optional<qint64> stored = NumberAt(r, 0);
-        return stored && *stored == port;
-    });
+    plan.FindFirstKey(FirstColumnNumber, port);
     if (plan.NoMatch())
         return {};
     return plan.IsNull(2) ? QString() : TrimBlanks(plan.Text(2));

@@ -191,6 +191,7 @@ void ReportBuild::Fail(const QString& reason)
 bool BuildReport(PreviewDocument& doc, std::int32_t mmc, int group, int number,
                  const QDate& date, QString* error)
 {
+    const StationNumberScope stationNumbers;
     doc.SetHeader(ReportHeader(group, number));
     doc.SetFooter(ReportFooter(date));
     doc.StartDoc();

@@ -8,7 +8,10 @@
 #include "core/mduLogic.h"
 
 #include <QHash>
+#include <QVariant>
 #include <QVector>
+
+#include <optional>
 
 namespace tlm {
 
@@ -41,19 +44,21 @@ void ReportKeyProgramming(ReportBuild& build)
 
     QHash<qint64, QString> names;  // feature name by code, looked up once
 
-    // The ports of the table in ascending order, each once.
+    // The table read once in the order of its ports and keys: the ports in ascending order,
+    // each once, and the rows of each port (those whose port_no is that number) in key order.
+    Recordset keys = build.OpenCustomer(QStringLiteral("722"), {}, {}, QStringLiteral("port_no,key_no,rowid"));
+    if (build.Failed()) {
+        build.table.Close();
+        return;
+    }
     QVector<int> ports;
-    {
-        Recordset all = build.OpenCustomer(QStringLiteral("722"), {}, {}, QStringLiteral("port_no,key_no"));
-        if (build.Failed()) {
-            build.table.Close();
-            return;
-        }
-        for (; !all.Eof(); all.MoveNext()) {
-            const int port = static_cast<int>(all.Int(0));
-            if (ports.isEmpty() || ports.constLast() != port)
-                ports.append(port);
-        }
+    QHash<qint64, QVector<int>> rowsOfPort;
+    for (int row = 0; !keys.Eof(); ++row, keys.MoveNext()) {
+        const int port = static_cast<int>(keys.Int(0));
+        if (ports.isEmpty() || ports.constLast() != port)
+            ports.append(port);
+        if (const std::optional<qint64> stored = SqlWholeNumber(keys.Value(0)))
+            rowsOfPort[*stored].append(row);
     }
 
     for (const int port : ports) {
@@ -68,13 +73,11 @@ void ReportKeyProgramming(ReportBuild& build)
 
         build.entry = 1;
         build.line = QStringLiteral(" ");
-        Recordset keys = build.OpenCustomer(QStringLiteral("722"), QStringLiteral("port_no = ?"), {port},
-                                            QStringLiteral("key_no"));
-        if (build.Failed())
-            break;
-        if (keys.Eof())
+        const QVector<int> rows = rowsOfPort.value(port);
+        if (rows.isEmpty())
             continue;
-        for (; !keys.Eof(); keys.MoveNext()) {
+        for (const int row : rows) {
+            keys.SetAbsolutePosition(row);
             const std::optional<qint64> code = ByteValue(keys.Value(2));
             if (!code)
                 continue;

@@ -170,6 +170,7 @@ int SheetSortColumn(std::int16_t mmc)
 
 void LoadSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
+    const StationNumberScope stationNumbers;
     OpenMmcRows(gLoadItemRs, gLoadDefaultRs, mmc);
 
     frmChild* sheet = ActiveSheet();
@@ -211,6 +212,7 @@ bool SaveSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
 
     OpenMmcRows(gSaveItemRs, gSaveDefaultRs, mmc);
 
+    const StationNumberScope stationNumbers;
     bool saved = false;
     const SheetSaver saver = FindSheetSaver(mmc);
     gAfterCommit.clear();

@@ -425,6 +425,7 @@ void DrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 
 void RedrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
+    const StationNumberScope stationNumbers;
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return;
@@ -517,7 +518,7 @@ void FillRowsByLineType(std::int16_t& mmc, std::int16_t& tenantIndex)
                 const int pilot = *basePort + NumberAt(groups, 1).value_or(0);
                 QString number;
                 if (plan.IsOpen() &&
-                    plan.FindFirst([pilot](const Recordset& r) { return NumberAt(r, 0) == pilot; }))
+                    plan.FindFirstKey(FirstColumnNumber, pilot))
                     number = TrimBlanks(plan.Text(numberColumn));
                 grid.SetTextMatrix(running, 0, QString::number(pilot));
                 grid.SetTextMatrix(running, 1, number);

@@ -118,10 +118,7 @@ bool FindStationRecord(Recordset& table, qint64 port)
 {
     if (!table.IsOpen())
         return false;
-    table.FindFirst([port](const Recordset& r) {
-        const std::optional<qint64> stored = NumberAt(r, 0);
-        return stored && *stored == port;
-    });
+    table.FindFirstKey(FirstColumnNumber, port);
     return !table.NoMatch();
 }
 

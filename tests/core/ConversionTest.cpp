@@ -200,6 +200,56 @@ TEST_F(CustomerDbTest, GetStationNumberWithoutPlanOrDatabase)
     EXPECT_EQ(GetStationNumber(2, 0), "");
 }
 
+// The numbers come from memory; every change of table 724 made earlier in the run shows:
+// a write and a rollback through the connection (inside a sheet's or section's scope too),
+// a commit of another connection, the table made again, another file.
+TEST_F(CustomerDbTest, GetStationNumberFollowsEveryChangeOfThePlan)
+{
+    Exec(QStringLiteral("CREATE TABLE \"724\" (port_no INTEGER, device INTEGER, tenant1_no TEXT, "
+                        "tenant2_no TEXT)"));
+    Exec(QStringLiteral("CREATE TABLE other (a)"));
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (0, 1, '201', '301'), (1, 1, '202', NULL)"));
+    EXPECT_EQ(GetStationNumber(0, 0), "201");
+
+    Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = '2001' WHERE port_no = 0"));
+    EXPECT_EQ(GetStationNumber(0, 0), "2001");
+    {
+        const StationNumberScope scope;
+        EXPECT_EQ(GetStationNumber(1, 0), "301");
+        Exec(QStringLiteral("INSERT INTO other VALUES (1)"));
+        EXPECT_EQ(GetStationNumber(0, 1), "202");
+        Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = '2002' WHERE port_no = 1"));
+        EXPECT_EQ(GetStationNumber(0, 1), "2002");
+        ASSERT_TRUE(gCustomerDb.BeginTransaction());
+        Exec(QStringLiteral("DELETE FROM \"724\""));
+        EXPECT_EQ(GetStationNumber(0, 1), "");
+        ASSERT_TRUE(gCustomerDb.Rollback());
+        EXPECT_EQ(GetStationNumber(0, 1), "2002");
+    }
+
+    {
+        Database other;
+        ASSERT_TRUE(other.Open(gCustomerDb.Path()));
+        ASSERT_TRUE(other.Execute(QStringLiteral("UPDATE \"724\" SET tenant2_no = '3001' WHERE port_no = 0")));
+    }
+    EXPECT_EQ(GetStationNumber(1, 0), "3001");
+
+    Exec(QStringLiteral("DROP TABLE \"724\""));
+    EXPECT_EQ(GetStationNumber(0, 0), "");
+    Exec(QStringLiteral("CREATE TABLE \"724\" (port_no INTEGER, device INTEGER, tenant1_no TEXT, "
+                        "tenant2_no TEXT)"));
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (0, 1, '207', NULL)"));
+    EXPECT_EQ(GetStationNumber(0, 0), "207");
+
+    const QString second = m_dir.filePath(QStringLiteral("second.tlm"));
+    gCustomerDb.Close();
+    ASSERT_TRUE(gCustomerDb.Create(second));
+    Exec(QStringLiteral("CREATE TABLE \"724\" (port_no INTEGER, device INTEGER, tenant1_no TEXT, "
+                        "tenant2_no TEXT)"));
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (0, 1, '208', NULL)"));
+    EXPECT_EQ(GetStationNumber(0, 0), "208");
+}
+
 // ---- Per-port bit maps ---------------------------------------------------------------------
 
 TEST(PortBitBytesPerMapTest, CountTable)

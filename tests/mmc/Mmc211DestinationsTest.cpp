@@ -150,6 +150,36 @@ TEST_F(Mmc211DestinationsTest, Destinations211PrintByTenant1NumbersAndLeaveOutUn
                                        + "   (5)" + none + "   (6) 203   "});
 }
 
+// The station numbers the sheet and the print file show come from memory: a number changed
+// on 724 earlier in the run shows on the next opening and in the next print file, the
+// station's own number and its destinations' alike.
+TEST_F(Mmc211DestinationsTest, ANumberChangedOn724ShowsOnTheNextOpeningAndPrintFile)
+{
+    Exec(QStringLiteral("INSERT INTO \"211\" VALUES (0, 1, -32768, NULL, NULL, NULL, NULL)"));
+    FlexGrid* grid = Open(211);
+    ASSERT_TRUE(grid);
+    // The rows follow the numbers' order: port 0's row is found by its port.
+    const auto cellsOfPort0 = [grid] {
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, 0) == QLatin1String("0"))
+                return RowCells(*grid, r, 1).mid(0, 2);
+        return QStringList{};
+    };
+    const QString none = Lang(10000);
+    const auto line = [&none](const QString& station, const QString& first) {
+        return QStringList{QStringLiteral("(") + station + QStringLiteral(") (1)") + first + "   (2)" + none + "   (3)"
+                           + none + "   (4)" + none + "   (5)" + none + "   (6)" + none + "   "};
+    };
+    EXPECT_EQ(cellsOfPort0(), (QStringList{"201", "202"}));
+    EXPECT_TEXT(Body(211).mid(0, 1), line(QStringLiteral(" 201"), QStringLiteral(" 202")));
+
+    Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = '2202' WHERE port_no = 1"));
+    Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = '2201' WHERE port_no = 0"));
+    Load(211, 0);
+    EXPECT_EQ(cellsOfPort0(), (QStringList{"2201", "2202"}));
+    EXPECT_TEXT(Body(211).mid(0, 1), line(QStringLiteral("2201"), QStringLiteral("2202")));
+}
+
 // ---- 212 ---------------------------------------------------------------------------------
 
 TEST_F(Mmc211DestinationsTest, Names212AreShownTrimmedAndStoredCutTo16Bytes)

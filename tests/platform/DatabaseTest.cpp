@@ -179,6 +179,73 @@ TEST_F(DatabaseTest, FindMovesToMatchesAndKeepsTheRowOnNoMatch)
     EXPECT_EQ(rs.Int(QStringLiteral("id")), 4);
 }
 
+// The keyed finds find what FindFirst and FindNext with the same test find, also after the
+// recordset's own edits, additions and deletions changed the rows it indexed.
+TEST_F(DatabaseTest, KeyedFindsFollowTheRecordsetsEdits)
+{
+    MakeNumbered();
+    ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (4, 'b', 20)")));
+    ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (5, 'e', NULL)")));
+    Recordset rs = db.OpenTable(QStringLiteral("724"));
+    const Recordset::RowKey num = [](const Recordset& r) -> std::optional<qint64> {
+        if (r.IsNull(QStringLiteral("num")))
+            return std::nullopt;
+        return r.Int(QStringLiteral("num"));
+    };
+    const auto ids = [&rs, num](qint64 value) {
+        QVector<qint64> found;
+        for (bool f = rs.FindFirstKey(num, value); f && !rs.NoMatch(); f = rs.FindNextKey(num, value))
+            found << rs.Int(QStringLiteral("id"));
+        return found;
+    };
+    EXPECT_EQ(ids(20), (QVector<qint64>{2, 4}));
+    EXPECT_EQ(rs.Int(QStringLiteral("id")), 4);  // kept on the last match
+    rs.SetAbsolutePosition(0);
+    EXPECT_FALSE(rs.FindFirstKey(num, 99));
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(rs.AbsolutePosition(), 0);  // unchanged
+
+    ASSERT_TRUE(rs.FindFirstKey(num, 10));
+    ASSERT_TRUE(rs.Edit() && rs.SetValue(QStringLiteral("num"), 20) && rs.Update());
+    EXPECT_EQ(ids(20), (QVector<qint64>{1, 2, 4}));
+    EXPECT_TRUE(ids(10).isEmpty());
+
+    ASSERT_TRUE(rs.AddNew() && rs.SetValue(0, 6) && rs.SetValue(QStringLiteral("num"), 20) && rs.Update());
+    EXPECT_EQ(ids(20), (QVector<qint64>{1, 2, 4, 6}));
+
+    ASSERT_TRUE(rs.FindFirstKey(num, 20) && rs.FindNextKey(num, 20));
+    ASSERT_TRUE(rs.Delete());  // id 2; FindNextKey goes on from the deleted position
+    EXPECT_TRUE(rs.FindNextKey(num, 20));
+    EXPECT_EQ(rs.Int(QStringLiteral("id")), 4);
+    EXPECT_EQ(ids(20), (QVector<qint64>{1, 4, 6}));
+}
+
+// Rows written through the connection are counted by table, a DELETE of every row too; a
+// DROP TABLE still drops the table.
+TEST_F(DatabaseTest, TableWritesCountEveryRowWritten)
+{
+    MakeNumbered();
+    ASSERT_TRUE(db.Execute(QStringLiteral("CREATE TABLE other (a)")));
+    const quint64 plan = db.TableWrites(QStringLiteral("724"));
+    EXPECT_EQ(plan, 3u);
+    ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO other VALUES (1)")));
+    EXPECT_EQ(db.TableWrites(QStringLiteral("724")), plan);
+    ASSERT_TRUE(db.Execute(QStringLiteral("UPDATE \"724\" SET num = 0 WHERE id = 2")));
+    EXPECT_EQ(db.TableWrites(QStringLiteral("724")), plan + 1);
+    ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"724\"")));
+    EXPECT_EQ(db.TableWrites(QStringLiteral("724")), plan + 4);
+    EXPECT_EQ(db.TableWrites(QStringLiteral("OTHER")), 1u);
+    ASSERT_TRUE(db.Execute(QStringLiteral("CREATE VIEW shown AS SELECT * FROM other")));
+    ASSERT_TRUE(db.Execute(QStringLiteral("DROP VIEW shown")));
+    ASSERT_TRUE(db.Execute(QStringLiteral("DROP TABLE other")));
+    EXPECT_FALSE(db.TableExists(QStringLiteral("other")));
+    EXPECT_FALSE(db.TableExists(QStringLiteral("shown")));
+    ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"724\"")));  // after the drops, deletes count again
+    ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (9, 'z', 90)")));
+    ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"724\"")));
+    EXPECT_EQ(db.TableWrites(QStringLiteral("724")), plan + 6);
+}
+
 TEST_F(DatabaseTest, AddEditDeleteAreWrittenThrough)
 {
     MakeNumbered();

@@ -33,15 +33,21 @@ int TypeColumn(int entry)
     return 4 * entry + 2;
 }
 
-// Moves to the first record of the port and entry; false when there is none.
-bool FindEntry(Recordset& table, qint64 port, int entry)
+// Moves to the first record of the port and entry; false when there is none. The port is
+// the one port_key reads of a record.
+bool FindEntry(Recordset& table, qint64 port, int entry, Recordset::RowKey portKey = FirstColumnNumber)
 {
-    table.FindFirst([port, entry](const Recordset& r) {
-        const std::optional<qint64> p = NumberAt(r, 0);
+    table.FindFirstKey(portKey, port, [entry](const Recordset& r) {
         const std::optional<qint64> e = NumberAt(r, 1);
-        return p && *p == port && e && *e == entry;
+        return e && *e == entry;
     });
     return !table.NoMatch();
+}
+
+// The port of a record as "port_no = ?" compares it with a whole number.
+std::optional<qint64> StoredPortKey(const Recordset& r)
+{
+    return SqlWholeNumber(r.Value(0));
 }
 
 // A number of two places: a leading 0 below 10.
@@ -178,23 +184,22 @@ void PrintAlarms112(PrintFrame110& f)
     const QString table = PrintTable(112);
     Recordset ports = PrintOpen(gCustomerDb, QStringLiteral("SELECT port_no FROM ") + table
                                                  + QStringLiteral(" WHERE port_no IS NOT NULL ORDER BY port_no"));
+    // The whole table, read once; a port's records are the ones "port_no = port" finds.
+    Recordset records = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + table);
     std::optional<qint64> previous;
     for (ports.MoveFirst(); !ports.Eof(); ports.MoveNext()) {
         const std::optional<qint64> port = NumberAt(ports, 0);
         if (!port || port == previous)
             continue;
         previous = port;
-        Recordset records = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + table
-                                                       + QStringLiteral(" WHERE port_no = ?"),
-                                      {*port});
-        if (records.Eof())
+        if (!records.FindFirstKey(StoredPortKey, *port))
             continue;
         const QString number = TenantOneNumber(f.plan, *port);
         if (number.isEmpty())
             continue;
         QString prefix = StationTag(number) + QStringLiteral(" ");
         for (int m = 0; m < kShownEntries; ++m) {
-            Recordset* entry = FindEntry(records, *port, m) ? &records : nullptr;
+            Recordset* entry = FindEntry(records, *port, m, StoredPortKey) ? &records : nullptr;
             PrintLine(prefix + GetLangText(kEntryLabelText + m) + QStringLiteral(" : ") + TypePart(f, entry)
                       + GetLangText(kTimeLabelText) + TimePart(entry) + QString(5, QLatin1Char(' '))
                       + NamePart(f, entry));

@@ -78,10 +78,7 @@ void PrintTenantCells(PrintTexts& texts, Recordset& plan, Recordset& rows, int m
         if (mmc == 203 && FindTenantRecord(rows, t, 1)) {
             const QVariant port = rows.Value(0);
             if (!IsUnsetPort(port)) {
-                plan.FindFirst([p = *NumberFromValue(port)](const Recordset& r) {
-                    const std::optional<qint64> stored = NumberAt(r, 0);
-                    return stored && *stored == p;
-                });
+                plan.FindFirstKey(FirstColumnNumber, *NumberFromValue(port));
                 const QString number = plan.NoMatch() ? QString() : TrimBlanks(StoredText(plan.Value(t + 2)));
                 if (!number.isEmpty())
                     value = number;

@@ -11,8 +11,11 @@
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
 
+#include <QHash>
 #include <QString>
+#include <QVector>
 
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -88,28 +91,46 @@ bool FindTenantRow(Recordset& rows, int tenant)
 
 // ---- 722 and 723: keys ----------------------------------------------------------------
 
-// Name of a feature: the last applicable MMC 7223 row with that id.
-QString FeatureName(Recordset& features, qint64 code)
+std::optional<qint64> FeatureIdKey(const Recordset& r)
 {
-    QString name;
-    const auto match = [code](const Recordset& r) {
-        return !r.IsNull(QStringLiteral("id")) && r.Int(QStringLiteral("id")) == code;
-    };
-    for (bool found = features.FindFirst(match); found && !features.NoMatch();
-         found = features.FindNext(match)) {
-        if (CurrentRowApplies(features))
-            name = TextOf(features.Value(QStringLiteral("name")));
-    }
-    return name;
+    if (r.IsNull(QStringLiteral("id")))
+        return std::nullopt;
+    return r.Int(QStringLiteral("id"));
 }
 
-// The keys of one station or keyset: three entries a line after a leading blank.
-void PrintKeys(Frame& f, Recordset& features, Recordset& keys, int codeColumn, int argColumn,
-               int argWidth)
+// Names of features: the last applicable MMC 7223 row with that id, looked up once per id.
+class FeatureNames {
+public:
+    explicit FeatureNames(Recordset& features) : m_features(features) {}
+    QString Of(qint64 code)
+    {
+        auto known = m_names.constFind(code);
+        if (known != m_names.cend())
+            return known.value();
+        QString name;
+        for (bool found = m_features.FindFirstKey(FeatureIdKey, code); found && !m_features.NoMatch();
+             found = m_features.FindNextKey(FeatureIdKey, code)) {
+            if (CurrentRowApplies(m_features))
+                name = TextOf(m_features.Value(QStringLiteral("name")));
+        }
+        m_names.insert(code, name);
+        return name;
+    }
+
+private:
+    Recordset& m_features;
+    QHash<qint64, QString> m_names;
+};
+
+// The keys of one station or keyset (the rows of keys at the positions given, in their
+// order): three entries a line after a leading blank.
+void PrintKeys(Frame& f, FeatureNames& features, Recordset& keys, const QVector<int>& rows, int codeColumn,
+               int argColumn, int argWidth)
 {
     gPrintI = 1;
     f.pending = QStringLiteral(" ");
-    for (keys.MoveFirst(); !keys.Eof(); keys.MoveNext()) {
+    for (const int row : rows) {
+        keys.SetAbsolutePosition(row);
         const QVariant code = keys.Value(codeColumn);
         if (IsUnsetByte(code) || TextOf(code).isEmpty())
             continue;
@@ -120,7 +141,7 @@ void PrintKeys(Frame& f, Recordset& features, Recordset& keys, int codeColumn, i
         const QString argText = IsUnsetWord(arg)
             ? QString()
             : DecodeKeyArgument(std::uint8_t(Number(code)), std::int16_t(Number(arg)));
-        f.pending += number + QStringLiteral("(") + FillTo(FeatureName(features, Number(code)), 11)
+        f.pending += number + QStringLiteral("(") + FillTo(features.Of(Number(code)), 11)
             + FillTo(argText, argWidth) + QStringLiteral(")") + QString(5, QLatin1Char(' '));
         if (gPrintI % 3 == 0) {
             PrintLine(f.pending);
@@ -132,41 +153,50 @@ void PrintKeys(Frame& f, Recordset& features, Recordset& keys, int codeColumn, i
         PrintLine(f.pending);
 }
 
+std::optional<qint64> PlanPortKey(const Recordset& r)
+{
+    if (r.IsNull(0))
+        return std::nullopt;
+    return r.Int(0);
+}
+
 void Page722(Frame& f)
 {
-    Recordset features = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 7223"));
+    Recordset featureRows = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 7223"));
+    FeatureNames features(featureRows);
+    // The table read once in the order of its ports and keys: the ports in ascending
+    // order, each once, and the rows of each port (those port_no = port finds) in key order.
+    Recordset keys = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(722)
+                                                + QStringLiteral(" ORDER BY port_no, key_no, rowid"));
     QList<qint64> ports;
-    {
-        Recordset all = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(722)
-                                              + QStringLiteral(" ORDER BY port_no, key_no"));
-        for (all.MoveFirst(); !all.Eof(); all.MoveNext()) {
-            if (all.IsNull(0))
-                continue;
-            const qint64 port = all.Int(0);
-            if (ports.isEmpty() || ports.back() != port)
-                ports.push_back(port);
-        }
+    QHash<qint64, QVector<int>> rowsOfPort;
+    for (int row = 0; row < keys.RecordCount(); ++row) {
+        keys.SetAbsolutePosition(row);
+        if (keys.IsNull(0))
+            continue;
+        const qint64 port = keys.Int(0);
+        if (ports.isEmpty() || ports.back() != port)
+            ports.push_back(port);
+        if (const std::optional<qint64> stored = SqlWholeNumber(keys.Value(0)))
+            rowsOfPort[*stored].append(row);
     }
     for (const qint64 port : ports) {
         // A station prints only when the plan gives its port a device and a tenant 1 number.
-        f.plan.FindFirst([port](const Recordset& r) { return !r.IsNull(0) && r.Int(0) == port; });
+        f.plan.FindFirstKey(PlanPortKey, port);
         if (f.plan.NoMatch() || IsUnsetByte(f.plan.Value(1)))
             continue;
         const QString station = TextOf(f.plan.Value(2));
         if (station.isEmpty())
             continue;
         PrintLine(QStringLiteral("(") + AlignRight(station, 4) + QStringLiteral(") "));
-        Recordset keys = PrintOpen(gCustomerDb,
-                              QStringLiteral("SELECT * FROM ") + PrintTable(722)
-                                  + QStringLiteral(" WHERE port_no = ? ORDER BY key_no"),
-                              {port});
-        PrintKeys(f, features, keys, 2, 3, 7);
+        PrintKeys(f, features, keys, rowsOfPort.value(port), 2, 3, 7);
     }
 }
 
 void Page723(Frame& f)
 {
-    Recordset features = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 7223"));
+    Recordset featureRows = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 7223"));
+    FeatureNames features(featureRows);
     Recordset keysets = PrintOpen(gSheetInfoDb,
                              QStringLiteral("SELECT * FROM item_info WHERE (mmc_no = 7223 and "
                                             "(id >= 320 and id <= 340)) ORDER BY id"));
@@ -185,7 +215,9 @@ void Page723(Frame& f)
             continue;
         }
         PrintLine(heading);
-        PrintKeys(f, features, keys, 3, 2, 5);
+        QVector<int> rows(keys.RecordCount());
+        std::iota(rows.begin(), rows.end(), 0);
+        PrintKeys(f, features, keys, rows, 3, 2, 5);
     }
 }
 

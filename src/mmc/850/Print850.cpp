@@ -77,10 +77,7 @@ struct Frame : PrintTexts {
     // the number is Null or blank.
     QString Tenant1Number(qint64 port)
     {
-        plan.FindFirst([port](const Recordset& r) {
-            const std::optional<qint64> p = NumberAt(r, 0);
-            return p && *p == port;
-        });
+        plan.FindFirstKey(FirstColumnNumber, port);
         if (plan.NoMatch() || plan.FieldCount() < 3)
             return {};
         return TrimBlanks(plan.Text(2));

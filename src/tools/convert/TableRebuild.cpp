@@ -121,11 +121,18 @@ RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, lon
     if (!file.BeginTransaction())
         return fail({});
 
+    // The old rows wait in a temporary table while the table is made again: a rename in the
+    // file would make SQLite parse the whole schema again, twice, for every table rebuilt.
+    const QString oldCopy = QStringLiteral("temp.") + Quoted(oldName);
     qint64 oldRows = 0;
+    QStringList oldColumns;
     if (existed) {
         oldRows = RowCount(file, name);
-        if (oldRows < 0 ||
-            !file.Execute(QStringLiteral("ALTER TABLE ") + Quoted(name) + QStringLiteral(" RENAME TO ") + Quoted(oldName)))
+        oldColumns = file.ColumnNames(name);
+        if (oldRows < 0 || oldColumns.isEmpty()
+            || !file.Execute(QStringLiteral("CREATE TEMP TABLE ") + Quoted(oldName) + QStringLiteral(" AS SELECT * FROM main.")
+                             + Quoted(name) + QStringLiteral(" ORDER BY rowid"))
+            || !file.Execute(QStringLiteral("DROP TABLE main.") + Quoted(name)))
             return fail({});
     }
     if (!file.Execute(create))
@@ -135,7 +142,6 @@ RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, lon
         return fail(QStringLiteral("no columns"));
 
     if (existed) {
-        const QStringList oldColumns = file.ColumnNames(oldName);
         // The positions both layouts have.
         const int lastCopied = std::min({last, int(oldColumns.size()) - 1, int(newColumns.size()) - 1});
         bool copied = true;
@@ -143,7 +149,7 @@ RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, lon
             copied = file.Execute(QStringLiteral("INSERT INTO ") + Quoted(name) + QStringLiteral(" (") +
                                   ColumnList(newColumns, first, lastCopied) + QStringLiteral(") SELECT ") +
                                   ColumnList(oldColumns, first, lastCopied) + QStringLiteral(" FROM ") +
-                                  Quoted(oldName) + QStringLiteral(" ORDER BY rowid"));
+                                  oldCopy + QStringLiteral(" ORDER BY rowid"));
         } else {
             for (qint64 i = 0; copied && i < oldRows; ++i)
                 copied = file.Execute(QStringLiteral("INSERT INTO ") + Quoted(name) + QStringLiteral(" DEFAULT VALUES"));
@@ -154,7 +160,7 @@ RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, lon
             return fail(QStringLiteral("row count"));
         if (!FillFromTemplateRows(file, templateDb, name, newColumns, first, lastCopied))
             return fail({});
-        if (!file.Execute(QStringLiteral("DROP TABLE ") + Quoted(oldName)))
+        if (!file.Execute(QStringLiteral("DROP TABLE ") + oldCopy))
             return fail({});
     } else {
         // A new table starts with the template's rows.

@@ -5,10 +5,11 @@
 //
 // Columns are matched by position: every later layout keeps the columns of the older ones
 // at their positions and appends its new ones. The rebuild
-//  - renames table n of the file to "n_old",
+//  - copies table n of the file to a temporary table "n_old" and drops it from the file
+//    (no rename: that would have SQLite parse the whole schema again),
 //  - runs the template table's own CREATE TABLE statement on the file (names, types,
 //    defaults and order as the template has them; the template's indexes of the table
-//    follow once the old table is gone),
+//    follow once the rows are in),
 //  - copies every old row, in table order, over positions first to last (the positions
 //    both the old and the new table have, when the range reaches beyond either); the
 //    other columns (the ones the conversion adds) take the values the template's row

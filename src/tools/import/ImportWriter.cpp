@@ -185,20 +185,33 @@ private:
         m_run.skipped.append({row - FirstRow() + 1, Cell(row, 0), reason});
     }
 
-    // The first port of 724 with that number in the run's tenant.
+    // The first port of 724 with that number in the run's tenant (the row whose stored
+    // text equals it, in table order). The import writes no number, so the table is read
+    // once per run.
     std::optional<StationPort> FindStation(const QString& number)
     {
         if (number.isEmpty())
             return std::nullopt;
-        const QString column =
-            m_run.tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no");
-        Recordset rs = gCustomerDb.OpenQuery(
-            QStringLiteral("SELECT port_no, device FROM \"724\" WHERE %1 = ? ORDER BY rowid LIMIT 1")
-                .arg(column),
-            {number});
-        if (!rs.IsOpen() || rs.IsEmpty() || rs.IsNull(0))
+        if (!m_planRead) {
+            m_planRead = true;
+            const QString column =
+                m_run.tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no");
+            m_plan = gCustomerDb.OpenQuery(
+                QStringLiteral("SELECT port_no, device, %1 FROM \"724\" ORDER BY rowid").arg(column));
+            for (int row = 0; m_plan.IsOpen() && row < m_plan.RecordCount(); ++row) {
+                m_plan.SetAbsolutePosition(row);
+                const QVariant stored = m_plan.Value(2);
+                if (stored.typeId() == QMetaType::QString && !m_planRows.contains(stored.toString()))
+                    m_planRows.insert(stored.toString(), row);
+            }
+        }
+        const auto found = m_planRows.constFind(number);
+        if (found == m_planRows.cend())
             return std::nullopt;
-        return StationPort{static_cast<int>(rs.Int(0)), static_cast<int>(rs.Int(1, -1))};
+        m_plan.SetAbsolutePosition(found.value());
+        if (m_plan.IsNull(0))
+            return std::nullopt;
+        return StationPort{static_cast<int>(m_plan.Int(0)), static_cast<int>(m_plan.Int(1, -1))};
     }
 
     // The device types of the first LineType row of a number, read once per run.
@@ -735,6 +748,10 @@ private:
 
     ImportRun& m_run;
     QHash<int, QVector<int>> m_lineTypes;
+    // Table 724's port, device and the run's tenant's number, by row; the row of each number.
+    Recordset m_plan;
+    QHash<QString, int> m_planRows;
+    bool m_planRead = false;
 };
 
 }  // namespace

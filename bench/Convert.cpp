@@ -1,0 +1,117 @@
+// The version conversion of a customer file from data version 2.00 to 3.05 (the template
+// of 2.00 copied, opened and converted as the new-database dialog converts it, log and
+// checks included), against a copy of the same file with SQLite's backup (what
+// `sqlite3 .backup` does). Prints min, median and max of both and the ratio of the medians.
+//
+// Usage: bench_Convert [runs]   (default 10)
+
+#include "BenchSupport.h"
+#include "FullSystem.h"
+#include "core/CustomerFiles.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tlm;
+using namespace tlm::bench;
+
+namespace {
+
+bool Fail(const char* what, const QString& detail = {})
+{
+    std::fprintf(stderr, "bench_Convert: %s %s\n", what, qPrintable(detail));
+    return false;
+}
+
+// The file copied to copy with SQLite's online backup, as the shell's .backup copies it.
+bool BackupCopy(const QString& file, const QString& copy)
+{
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    bool ok = sqlite3_open_v2(qPrintable(file), &from, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+              && sqlite3_open(qPrintable(copy), &to) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+        ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        ok = backup && sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+    }
+    sqlite3_close(to);
+    sqlite3_close(from);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
+
+    BenchEnvironment env;
+    QStringList boxes;
+    QString error;
+    if (!env.Start(&error, &boxes))
+        return Fail("cannot start", error), 1;
+    gSystemKind = 30;
+    gCountryId = 1;
+    gDbVersion = 200;
+    gUserMode = SUPER;
+    gOnLine = false;
+
+    const QString source = env.UserFile(QStringLiteral("v200.tlm"));
+    if (!CopyTemplateFile(TemplatePath(false), source))
+        return Fail("cannot copy the template of 2.00"), 1;
+    const QString file = env.UserFile(QStringLiteral("site.tlm"));
+    const QString copy = env.UserFile(QStringLiteral("copy.tlm"));
+
+    std::vector<double> convert, backup;
+    for (int run = 0; run <= runs; ++run) {
+        gCustomerDb.Close();
+        QFile::remove(file);
+        if (!QFile::copy(source, file) || !gCustomerDb.Open(file))
+            return Fail("cannot copy the file"), 1;
+        QElapsedTimer timer;
+        timer.start();
+        const bool converted = ConvertDatabaseVersion(200, 305);
+        const double us = Microseconds(timer);
+        if (!converted)
+            return Fail("the conversion failed", boxes.join(QStringLiteral(" / "))), 1;
+        gCustomerDb.Close();
+
+        QFile::remove(copy);
+        timer.restart();
+        if (!BackupCopy(source, copy))
+            return Fail("the backup copy failed"), 1;
+        const double copyUs = Microseconds(timer);
+        if (run > 0) {  // the first run warms up
+            convert.push_back(us);
+            backup.push_back(copyUs);
+        }
+    }
+    const Spread c = SpreadOf(convert);
+    const Spread b = SpreadOf(backup);
+    std::printf("conversion 2.00 -> 3.05 of the template (%lld bytes), %d runs, load %s\n",
+                static_cast<long long>(QFile(source).size()), runs, MachineLoad().c_str());
+    std::printf("  %-28s %12s %12s %12s\n", "", "min us", "median us", "max us");
+    std::printf("  %-28s %12.0f %12.0f %12.0f\n", "conversion", c.min, c.median, c.max);
+    std::printf("  %-28s %12.0f %12.0f %12.0f\n", "backup copy (.backup)", b.min, b.median, b.max);
+    std::printf("  ratio of the medians: %.2f (goal 3: %s)\n", c.median / std::max(1.0, b.median),
+                c.median <= 3 * b.median ? "met" : "NOT met");
+    CloseRunTimeDatabases();
+    return 0;
+}
