@@ -404,6 +404,8 @@ struct StationNumberIndex {
     quint64 planWrites = 0;  // rows of "724" written through the connection
     // The numbers of the first row of each port (in table order), trimmed.
     QHash<qint64, std::pair<QString, QString>> numbers;
+    // The port of the first row (in table order) holding each trimmed number, by tenant.
+    QHash<QString, qint64> ports[2];
 };
 
 StationNumberIndex& StationNumbers()
@@ -445,12 +447,22 @@ const StationNumberIndex& CurrentStationNumbers()
         return index;
 
     index.numbers.clear();
+    index.ports[0].clear();
+    index.ports[1].clear();
     index.built = gCustomerDb.ReadRows(
         QStringLiteral("SELECT port_no, tenant1_no, tenant2_no FROM \"724\" ORDER BY rowid"), {},
         [&index](const QueryRow& row) {
             const std::optional<qint64> port = row.IsInteger(0) ? row.Integer(0) : SqlWholeNumber(row.Value(0));
-            if (port && !index.numbers.contains(*port))
-                index.numbers.insert(*port, {TrimmedRowText(row, 1), TrimmedRowText(row, 2)});
+            if (!port)
+                return;
+            const QString tenant1 = TrimmedRowText(row, 1);
+            const QString tenant2 = TrimmedRowText(row, 2);
+            if (!tenant1.isEmpty() && !index.ports[0].contains(tenant1))
+                index.ports[0].insert(tenant1, *port);
+            if (!tenant2.isEmpty() && !index.ports[1].contains(tenant2))
+                index.ports[1].insert(tenant2, *port);
+            if (!index.numbers.contains(*port))
+                index.numbers.insert(*port, {tenant1, tenant2});
         });
     index.mark = mark;
     index.planWrites = planWrites;
@@ -490,6 +502,20 @@ QString GetStationNumber(std::uint8_t which, std::int16_t port)
     default:
         return {};
     }
+}
+
+std::optional<qint64> StationPortOfNumber(std::uint8_t which, const QString& number)
+{
+    if (which > 1 || !gCustomerDb.IsOpen())
+        return std::nullopt;
+    const QString key = TrimBlanks(number);
+    if (key.isEmpty())
+        return std::nullopt;
+    const StationNumberIndex& index = CurrentStationNumbers();
+    const auto found = index.ports[which].constFind(key);
+    if (found == index.ports[which].cend())
+        return std::nullopt;
+    return *found;
 }
 
 QString PackedDigitsToText(std::int16_t held)

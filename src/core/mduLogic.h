@@ -126,6 +126,9 @@ std::uint16_t HeldToRaw(std::int16_t held);
 // The numbers come from the table read once into memory, read again when the file may
 // have changed.
 QString GetStationNumber(std::uint8_t which, std::int16_t port);
+// The port whose number in tenant `which` (0 or 1) is the trimmed number, from the same
+// index: the first row of table "724" in table order that holds it; nothing when none does.
+std::optional<qint64> StationPortOfNumber(std::uint8_t which, const QString& number);
 
 // While one lives (a sheet's opening, a print-file section, a report), the station numbers
 // ask the file about commits of other connections only at the first lookup; the writes of

@@ -69,9 +69,7 @@ QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& store
     const QVariant kept = IsUnsetPort(stored) ? QVariant(-32768) : QVariant(*NumberFromValue(stored));
     if (number.isEmpty())
         return TargetText(stored, tenantIndex).isEmpty() ? kept : QVariant(-32768);
-    gSql = QStringLiteral("SELECT port_no FROM \"724\" WHERE %1 = ? ORDER BY rowid")
-               .arg(tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no"));
-    const std::optional<qint64> port = NumberFromValue(gCustomerDb.Scalar(gSql, {number}));
+    const std::optional<qint64> port = StationPortOfNumber(tenantIndex == 0 ? 0 : 1, number);
     return port ? QVariant(*port) : kept;
 }
 
@@ -129,13 +127,19 @@ bool EditStationRecord(Recordset& table, qint64 port)
     return table.AddNew() && table.SetValue(0, port);
 }
 
-bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill)
+Recordset ListStationsAndReadTable(std::int16_t mmc, std::int16_t tenantIndex)
 {
-    gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc));
+    gSql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::QuoteIdentifier(QString::number(mmc)));
     Recordset table = gCustomerDb.OpenQuery(gSql);
     std::int16_t m = mmc;
     std::int16_t t = tenantIndex;
     FillRowsByLineType(m, t);
+    return table;
+}
+
+bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill)
+{
+    Recordset table = ListStationsAndReadTable(mmc, tenantIndex);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
         fill(r, port && FindStationRecord(table, *port) ? &table : nullptr);

@@ -192,7 +192,6 @@ bool SaveToneStationSheet(FlexGrid& grid, int tenantIndex)
             stored.insert(*tone, rs.Value(2));
     }
     rs.Close();
-    const QString column = tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no");
     QVector<SqlParams> rows;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const QString v = CellText(grid, r, 1);
@@ -204,9 +203,8 @@ bool SaveToneStationSheet(FlexGrid& grid, int tenantIndex)
             const bool hidden = IsStationPort(before) && TargetText(before, tenantIndex).isEmpty();
             port = hidden ? QVariant(*NumberFromValue(before)) : QVariant(kNoStationPort);
         } else {
-            gSql = QStringLiteral("SELECT port_no FROM \"724\" WHERE %1 = ? ORDER BY rowid").arg(column);
             // A number no port has in the tenant leaves the tone without a station (unset).
-            const std::optional<qint64> found = NumberFromValue(gCustomerDb.Scalar(gSql, {v}));
+            const std::optional<qint64> found = StationPortOfNumber(tenantIndex == 0 ? 0 : 1, v);
             if (found)
                 port = *found;
         }
