@@ -74,6 +74,9 @@ bool EditStationRecord(Recordset& table, qint64 port);
 // (FillRowsByLineType), then fill for each station row with the record of its port, or
 // nullptr when the row has none. False when the table could not be opened (every row is then
 // filled as one without a record).
+// The MMC's table read whole in table order, after the grid's station rows of the MMC's line
+// types in the tenant are listed (FillRowsByLineType); not open when it can't be read.
+Recordset ListStationsAndReadTable(std::int16_t mmc, std::int16_t tenantIndex);
 using StationRowReader = std::function<void(int row, Recordset* record)>;
 bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill);
 

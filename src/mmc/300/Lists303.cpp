@@ -74,11 +74,7 @@ qint64 PortOf(const Plan303& plan, const QString& number)
 
 void LoadStationLists303(FlexGrid& grid, std::int16_t tenantIndex)
 {
-    gSql = QStringLiteral("SELECT * FROM \"303\"");
-    Recordset lists = gCustomerDb.OpenQuery(gSql);
-    std::int16_t mmc = 303;
-    std::int16_t t = tenantIndex;
-    FillRowsByLineType(mmc, t);
+    Recordset lists = ListStationsAndReadTable(303, tenantIndex);
     if (!lists.IsOpen() || lists.Eof())
         return;
     const Plan303 plan = ReadPlan();

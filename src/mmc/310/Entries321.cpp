@@ -44,11 +44,7 @@ QHash<EntryKey, int> EntryRows(Recordset& entries)
 
 void LoadEntries321(FlexGrid& grid, std::int16_t tenantIndex)
 {
-    gSql = QStringLiteral("SELECT * FROM \"321\" ORDER BY rowid");
-    Recordset entries = gCustomerDb.OpenQuery(gSql);
-    std::int16_t mmc = 321;
-    std::int16_t t = tenantIndex;
-    FillRowsByLineType(mmc, t);
+    Recordset entries = ListStationsAndReadTable(321, tenantIndex);
     if (!entries.IsOpen())
         return;
     const QHash<EntryKey, int> rows = EntryRows(entries);

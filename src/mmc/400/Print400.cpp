@@ -8,6 +8,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 
 namespace tlm {
 
@@ -39,7 +40,7 @@ QVariant At(Recordset& rows, int col)
 // 400: labelled entries, a line after every column whose index is a multiple of 3.
 void PrintLabelledOptions(PrintTexts& texts, Recordset& plan, Recordset& rows)
 {
-    ForEachNumberedTrunk(plan, rows, [&](const QString& number) {
+    ForEachPrintedPort(plan, rows, [&](const QString& number) {
         QString line = TrunkLead(number);
         for (int j = 1; j < rows.FieldCount(); ++j) {
             const QString caption = GetTextById(texts.captions, 2 * j + 2);
@@ -79,7 +80,7 @@ void PrintTrunkSection(PrintTexts& texts, Recordset& plan, Recordset& rows, std:
         break;
     case 403:
     case 406:
-        ForEachNumberedTrunk(plan, rows, [&](const QString& number) {
+        ForEachPrintedPort(plan, rows, [&](const QString& number) {
             QString line = mmc == 403 ? StationTag(number) : TrunkLead(number);
             for (int j = 1; j <= PrintedOptionCount(); ++j) {
                 const QString tag = QStringLiteral("(") + QString::number(j) + QStringLiteral(")");

@@ -4,6 +4,7 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/mduSheet.h"
 
@@ -68,22 +69,10 @@ QString OptionText(Recordset& items, const QVariant& stored)
     return CodeText(items, stored, 0);
 }
 
-void ForEachNumberedTrunk(Recordset& plan, Recordset& rows, const std::function<void(const QString& number)>& write)
-{
-    const int count = rows.RecordCount();
-    rows.MoveFirst();
-    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
-        const std::optional<qint64> port = NumberAt(rows, 0);
-        const QString number = port ? TenantOneNumber(plan, *port) : QString();
-        if (!number.isEmpty())
-            write(number);
-    }
-}
-
 void PrintFlowingTrunks(Recordset& plan, Recordset& rows, int width, int n, const std::function<QString()>& entry)
 {
     QString line;
-    ForEachNumberedTrunk(plan, rows,
+    ForEachPrintedPort(plan, rows,
                          [&](const QString& number) { AddPrintEntry(line, TrunkLead(number) + FillTo(entry(), width), n); });
     if (!line.isEmpty())
         PrintLine(line);

@@ -40,9 +40,6 @@ bool StoreDefaultedOptionColumns(FlexGrid& grid, Recordset& record, int row, con
 QString TrunkLead(const QString& number);
 // The item text of a stored code; that of code 0 when it is unset.
 QString OptionText(Recordset& items, const QVariant& stored);
-// Walks the rows of the MMC's table in their order and hands each one whose port has a
-// tenant-1 number to write, with that number; the rows after a failing step are not read.
-void ForEachNumberedTrunk(Recordset& plan, Recordset& rows, const std::function<void(const QString& number)>& write);
 // The flowing lines: each numbered trunk's lead and entry padded to width, n a line.
 void PrintFlowingTrunks(Recordset& plan, Recordset& rows, int width, int n,
                         const std::function<QString()>& entry);

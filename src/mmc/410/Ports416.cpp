@@ -18,6 +18,7 @@
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SheetLayout.h"
+#include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
 
 #include <QHash>
@@ -90,11 +91,7 @@ void AddRingCardPorts(FlexGrid& grid, QSet<qint64>& listed, int tenantIndex)
 
 void LoadRingSheet(FlexGrid& grid, std::int16_t tenantIndex)
 {
-    gSql = QStringLiteral("SELECT * FROM \"416\"");
-    Recordset table = gCustomerDb.OpenQuery(gSql);
-    std::int16_t mmc = 416;
-    std::int16_t tenant = tenantIndex;
-    FillRowsByLineType(mmc, tenant);
+    Recordset table = ListStationsAndReadTable(416, tenantIndex);
     if (!table.IsOpen()) {
         grid.SetRows(grid.FixedRows());
         return;

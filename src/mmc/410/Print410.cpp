@@ -9,6 +9,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 
 namespace tlm {
 
@@ -43,7 +44,7 @@ QString LineKindLine(PrintTexts& texts, Recordset& rows)
 // 413: two labelled entries a line, the second line under the number.
 void PrintTwoALine(PrintTexts& texts, Recordset& plan, Recordset& rows)
 {
-    ForEachNumberedTrunk(plan, rows, [&](const QString& number) {
+    ForEachPrintedPort(plan, rows, [&](const QString& number) {
         QString line = TrunkLead(number);
         for (int j = 1; j <= 4; ++j) {
             const QString label = FillTo(GetTextById(texts.captions, j + 1) + QStringLiteral("_")
@@ -65,7 +66,7 @@ void PrintTrunkPortSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
     const auto option1 = [&] { return OptionText(texts.items, At(rows, 1)); };
     switch (mmc) {
     case 410:
-        ForEachNumberedTrunk(plan, rows, [&](const QString& number) {
+        ForEachPrintedPort(plan, rows, [&](const QString& number) {
             QString line = TrunkLead(number);
             for (int j = 1; j <= PrintedOptionCount(); ++j)
                 line += FillTo(QStringLiteral("(") + QString::number(j) + QStringLiteral(") ")
@@ -75,7 +76,7 @@ void PrintTrunkPortSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
         });
         break;
     case 411:
-        ForEachNumberedTrunk(plan, rows,
+        ForEachPrintedPort(plan, rows,
                              [&](const QString& number) { PrintLine(TrunkLead(number) + LineKindLine(texts, rows)); });
         break;
     case 412:
@@ -91,7 +92,7 @@ void PrintTrunkPortSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
         PrintFlowingTrunks(plan, rows, 5, 6, option1);
         break;
     case 416:
-        ForEachNumberedTrunk(plan, rows, [&](const QString& number) {
+        ForEachPrintedPort(plan, rows, [&](const QString& number) {
             const QVariant value = At(rows, 2);
             PrintLine(TrunkLead(number)
                       + FillTo(GetTextById(texts.captions, 2) + QStringLiteral(" : ") + option1(), 42)

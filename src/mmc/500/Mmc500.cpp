@@ -154,13 +154,19 @@ QString CaptionTenantTag(Recordset& captions, int tenantIndex)
 
 // ---- The range procedures ---------------------------------------------------------------------
 
-void LoadSheetMmc500(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+namespace {
+
+// The sheet in front, when it has its grid.
+frmChild* SheetInFront()
 {
-    (void)groupIndex;
     frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
-        return;
-    FlexGrid& grid = *sheet->grdForm;
+    return sheet && sheet->grdForm ? sheet : nullptr;
+}
+
+// The loaders of 500-515 by MMC; 509 keeps its layout.
+void LoadSheet(frmChild& sheet, int mmc, int tenantIndex)
+{
+    FlexGrid& grid = *sheet.grdForm;
     switch (mmc) {
     case 500: LoadTenantRecordSheet(grid, tenantIndex); break;
     case 501: LoadTimerSheet(grid, tenantIndex); break;
@@ -169,25 +175,11 @@ void LoadSheetMmc500(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     case 504:
     case 508: LoadTwoValueSheet(grid, mmc, tenantIndex); break;
     case 505: LoadDateTimeSheet(grid); break;
-    case 506: LoadCadenceSheet(grid, mmc); break;
-    case 507: LoadWeekSheet(grid, tenantIndex); break;
-    default:
-        // 509: the sheet keeps its layout.
-        break;
-    }
-}
-
-void LoadSheetMmc510(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
-{
-    (void)groupIndex;
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
-        return;
-    FlexGrid& grid = *sheet->grdForm;
-    switch (mmc) {
+    case 506:
     case 510: LoadCadenceSheet(grid, mmc); break;
+    case 507: LoadWeekSheet(grid, tenantIndex); break;
     case 511: LoadSettingRecordSheet(grid); break;
-    case 512: LoadHolidaySheet(*sheet, tenantIndex); break;
+    case 512: LoadHolidaySheet(sheet, tenantIndex); break;
     case 513: LoadTimesOfDaySheet(grid, tenantIndex); break;
     case 514: LoadToneStationSheet(grid, tenantIndex); break;
     case 515: LoadPeriodSheet(grid); break;
@@ -195,13 +187,10 @@ void LoadSheetMmc510(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     }
 }
 
-bool SaveSheetMmc500(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+// The savers of 500-515 by MMC; 509 has nothing to write.
+bool SaveSheet(frmChild& sheet, int mmc, int tenantIndex)
 {
-    (void)groupIndex;
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
-        return false;
-    FlexGrid& grid = *sheet->grdForm;
+    FlexGrid& grid = *sheet.grdForm;
     switch (mmc) {
     case 500: return SaveTenantRecordSheet(grid, tenantIndex);
     case 501: return SaveTimerSheet(grid, tenantIndex);
@@ -210,28 +199,46 @@ bool SaveSheetMmc500(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     case 504:
     case 508: return SaveTwoValueSheet(grid, mmc, tenantIndex);
     case 505: return SaveDateTimeSheet(grid);
-    case 506: return SaveCadenceSheet(grid, mmc);
-    case 507: return SaveWeekSheet(grid, tenantIndex);
-    default: return true;
-    }
-}
-
-bool SaveSheetMmc510(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
-{
-    (void)groupIndex;
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
-        return false;
-    FlexGrid& grid = *sheet->grdForm;
-    switch (mmc) {
+    case 506:
     case 510: return SaveCadenceSheet(grid, mmc);
+    case 507: return SaveWeekSheet(grid, tenantIndex);
     case 511: return SaveSettingRecordSheet(grid);
-    case 512: return SaveHolidaySheet(*sheet, tenantIndex);
+    case 512: return SaveHolidaySheet(sheet, tenantIndex);
     case 513: return SaveTimesOfDaySheet(grid, tenantIndex);
     case 514: return SaveToneStationSheet(grid, tenantIndex);
     case 515: return SavePeriodSheet(grid);
     default: return true;
     }
+}
+
+}  // namespace
+
+void LoadSheetMmc500(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    (void)groupIndex;
+    if (frmChild* sheet = SheetInFront(); sheet && mmc < 510)
+        LoadSheet(*sheet, mmc, tenantIndex);
+}
+
+void LoadSheetMmc510(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    (void)groupIndex;
+    if (frmChild* sheet = SheetInFront(); sheet && mmc >= 510)
+        LoadSheet(*sheet, mmc, tenantIndex);
+}
+
+bool SaveSheetMmc500(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    (void)groupIndex;
+    frmChild* sheet = SheetInFront();
+    return sheet && (mmc >= 510 || SaveSheet(*sheet, mmc, tenantIndex));
+}
+
+bool SaveSheetMmc510(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    (void)groupIndex;
+    frmChild* sheet = SheetInFront();
+    return sheet && (mmc < 510 || SaveSheet(*sheet, mmc, tenantIndex));
 }
 
 void PrintFileMmc500(Recordset& rows, std::int16_t& mmc)
