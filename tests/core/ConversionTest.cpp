@@ -250,6 +250,34 @@ TEST_F(CustomerDbTest, GetStationNumberFollowsEveryChangeOfThePlan)
     EXPECT_EQ(GetStationNumber(0, 0), "208");
 }
 
+// A typed number finds its port in the tenant's column, trimmed, the first row holding it in
+// table order, from the same memory that follows the plan's changes.
+TEST_F(CustomerDbTest, StationPortOfNumberByTenant)
+{
+    EXPECT_FALSE(StationPortOfNumber(0, QStringLiteral("201")));  // no table 724
+    Exec(QStringLiteral("CREATE TABLE \"724\" (port_no INTEGER, device INTEGER, tenant1_no TEXT, "
+                        "tenant2_no TEXT)"));
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (5, 1, '201', '301'), (3, 1, ' 202 ', NULL), "
+                        "(4, 1, '201', '202'), (6, 1, NULL, '   ')"));
+    const struct {
+        int which;
+        const char* number;
+        std::optional<qint64> port;
+    } cases[] = {
+        {0, "201", 5},  {1, "301", 5},   {0, " 202", 3},  {1, "202", 4},   // tenant 2 of port 4, not port 3
+        {0, "301", {}}, {1, "201", {}},  {0, "", {}},     {1, "   ", {}},  // other tenant, blank
+        {2, "201", {}}, {0, "999", {}},                                    // no such tenant, no such number
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StationPortOfNumber(std::uint8_t(c.which), QString::fromLatin1(c.number)), c.port)
+            << "which " << c.which << " number '" << c.number << "'";
+
+    Exec(QStringLiteral("DELETE FROM \"724\" WHERE port_no = 5"));
+    EXPECT_EQ(StationPortOfNumber(0, QStringLiteral("201")), 4);
+    gCustomerDb.Close();
+    EXPECT_FALSE(StationPortOfNumber(0, QStringLiteral("201")));
+}
+
 // ---- Per-port bit maps ---------------------------------------------------------------------
 
 TEST(PortBitBytesPerMapTest, CountTable)

@@ -23,9 +23,7 @@ protected:
         TablesSheetFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gTreeItems.clear();
-        for (int mmc : {304, 314, 433})
-            AddToTree(mmc);
+        TreeOf({304, 314, 433});
         Exec(QStringLiteral("DELETE FROM \"724\""));
         // Port 3 has no tenant-1 number; ports 20 and 21 are trunks.
         const QVariantList plan[] = {{0, kStation, "201", "301"}, {1, kStation, "202", "302"},

@@ -16,10 +16,11 @@ protected:
         if (HasFatalFailure())
             return;
         gSystemKind = 30;
-        for (const char* sql : {"DELETE FROM mmc_text WHERE mmc_no BETWEEN 300 AND 399",
-                                "DELETE FROM item_english WHERE mmc_no BETWEEN 300 AND 399"})
-            ASSERT_TRUE(gSheetInfoDb.Execute(QString::fromLatin1(sql))) << qPrintable(gSheetInfoDb.LastError());
-        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"724\"")));
+        QList<int> range;
+        for (int mmc = 300; mmc <= 399; ++mmc)
+            range << mmc;
+        ClearReferenceRows(range);
+        EmptyTables({QStringLiteral("724")});
         // Port 2 has a number in tenant 2 only.
         Plan(0, "201");
         Plan(1, "202");

@@ -17,15 +17,12 @@ protected:
         if (HasFatalFailure())
             return;
         gSystemKind = 30;
-        Database reference;
-        ASSERT_TRUE(reference.Open(gSheetInfoDb.Path()));
         for (int mmc = 400; mmc <= 419; ++mmc) {
-            ASSERT_TRUE(reference.Execute(QStringLiteral("DELETE FROM item_english WHERE mmc_no = ?"), {mmc}));
-            ASSERT_TRUE(reference.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = ?"), {mmc}));
+            ClearReferenceRows({mmc});
             Items(mmc, {{0, QStringLiteral("Off")}, {1, QStringLiteral("On")}, {4, QStringLiteral("None")},
                         {13, QStringLiteral("T3")}, {15, QStringLiteral("T5")}, {25, QStringLiteral("W5")}});
         }
-        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"724\"")));
+        EmptyTables({QStringLiteral("724")});
     }
 
     static void Trunk(int port, const QVariant& tenant1, const QVariant& tenant2 = {})

@@ -22,9 +22,10 @@ protected:
         TablesSheetFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gTreeItems.clear();
+        QList<int> range;
         for (int mmc = 400; mmc <= 419; ++mmc)
-            AddToTree(mmc, 2);
+            range << mmc;
+        TreeOf(range, 2);
         Exec(QStringLiteral("DELETE FROM \"724\""));
         // Trunks: port 1 "701"/"801", port 2 "702" (tenant 1 only), port 3 "803" (tenant 2
         // only), port 4 none; stations 200 "2000"/"3000", 600 "600", 4096 "4096".

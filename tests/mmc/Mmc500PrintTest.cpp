@@ -18,9 +18,10 @@ protected:
         if (HasFatalFailure())
             return;
         gSystemKind = 30;
+        QStringList tables{QStringLiteral("724")};
         for (int mmc : {500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515})
-            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(mmc)));
-        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"724\"")));
+            tables << QString::number(mmc);
+        EmptyTables(tables);
     }
 
     static void OwnCaptions(int mmc, const QList<std::pair<int, QString>>& captions)

@@ -21,9 +21,10 @@ protected:
         if (HasFatalFailure())
             return;
         MakeSheetInfoWritable();
-        gTreeItems.clear();
+        QList<int> range;
         for (int mmc = 500; mmc <= 515; ++mmc)
-            AddToTree(mmc, 4);
+            range << mmc;
+        TreeOf(range, 4);
     }
 
     // The data row of the sheet whose column 0 holds the number.
@@ -43,6 +44,14 @@ protected:
         for (int c = first; c <= last; ++c)
             cells << grid.TextMatrix(row, c);
         return cells;
+    }
+
+    // The plan: port 3 "203" in tenant 1 and "303" in tenant 2, port 4 "304" in tenant 2 only.
+    static void TwoStations()
+    {
+        Exec(QStringLiteral("DELETE FROM \"724\""));
+        Exec(QStringLiteral("INSERT INTO \"724\" VALUES (3, 1, '203', '303')"));
+        Exec(QStringLiteral("INSERT INTO \"724\" VALUES (4, 1, NULL, '304')"));
     }
 
     static QStringList PreviewLines(const FlexGrid& grid, int mmc)
@@ -228,10 +237,8 @@ TEST_F(Mmc500SheetsTest, SmallKindsHideTheSixthWeekRange)
 
 TEST_F(Mmc500SheetsTest, StationTimersListTheTenantsStationsAndStoreEmptyCellsAsTheirDefaults)
 {
-    Exec(QStringLiteral("DELETE FROM \"724\""));
+    TwoStations();
     Exec(QStringLiteral("DELETE FROM \"502\""));
-    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (3, 1, '203', '303')"));
-    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (4, 1, NULL, '304')"));
     Exec(QStringLiteral("INSERT INTO \"502\" VALUES (4, 9, 9, 9, 9, 9, 9)"));
     FlexGrid* grid = Open(502);
     ASSERT_TRUE(grid);
@@ -271,9 +278,7 @@ TEST_F(Mmc500SheetsTest, EmptyDateAndTimeShowsTheClockAndStoresIt)
 
 TEST_F(Mmc500SheetsTest, ToneStationsShowNumbersOfTheTenantAndKeepAStationTheyCannotShow)
 {
-    Exec(QStringLiteral("DELETE FROM \"724\""));
-    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (3, 1, '203', '303')"));
-    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (4, 1, NULL, '304')"));
+    TwoStations();
     Exec(QStringLiteral("DELETE FROM \"514\""));
     Exec(QStringLiteral("INSERT INTO \"514\" VALUES (0, 0, 3)"));
     Exec(QStringLiteral("INSERT INTO \"514\" VALUES (0, 1, 4)"));

@@ -127,6 +127,25 @@ protected:
         gPrintFile = nullptr;
         AppFixture::TearDown();
     }
+
+    // Reference rows of the test's own for the MMCs: their installed captions (mmc_text)
+    // and item texts removed.
+    static void ClearReferenceRows(const QList<int>& mmcs)
+    {
+        for (int mmc : mmcs) {
+            for (const char* table : {"mmc_text", "item_english"})
+                ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM %1 WHERE mmc_no = ?").arg(QLatin1String(table)),
+                                                 {mmc}))
+                    << qPrintable(gSheetInfoDb.LastError());
+        }
+    }
+    // The customer tables emptied (a new file's own rows out of the way).
+    static void EmptyTables(const QStringList& tables)
+    {
+        for (const QString& table : tables)
+            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM ") + Database::QuoteIdentifier(table)))
+                << qPrintable(gCustomerDb.LastError());
+    }
 };
 
 // A preview test: the form whose grid copy the test fills, on kind 30, country 0 and data

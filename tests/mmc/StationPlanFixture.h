@@ -15,9 +15,7 @@ protected:
 
     void SetUpPlan(std::initializer_list<int> mmcs)
     {
-        gTreeItems.clear();
-        for (int mmc : mmcs)
-            AddToTree(mmc);
+        TreeOf(mmcs);
         Exec(QStringLiteral("DELETE FROM \"724\""));
         const QVariantList plan[] = {{0, "201", "301"}, {1, "202", "302"}, {2, "203", QVariant()}, {3, QVariant(), "304"}};
         for (const QVariantList& row : plan)

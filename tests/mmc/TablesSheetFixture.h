@@ -36,9 +36,7 @@ protected:
         QApplication::setActiveWindow(m_main);
         ASSERT_TRUE(CopyTemplateDatabase(QDir(UserDir()).filePath(QStringLiteral("customer.tlm")), true));
         gMainState = 2;
-        gTreeItems.clear();
-        for (int mmc : {725, 726, 7261, 727, 728, 729})
-            AddToTree(mmc, 4);
+        TreeOf({725, 726, 7261, 727, 728, 729}, 4);
     }
 
     void TearDown() override
@@ -141,6 +139,14 @@ protected:
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, 300, 0, ?, ?, ?)"),
                       {sheet.mmc, comboFlags, sheet.fixedCols, sheet.fixedRows, sheet.cols, sheet.rows, colWidth, all, all,
                        versions});
+    }
+
+    // The tree lists the sheets of the MMCs alone, in the group.
+    static void TreeOf(const QList<int>& mmcs, int group = 1)
+    {
+        gTreeItems.clear();
+        for (int mmc : mmcs)
+            AddToTree(mmc, group);
     }
 
     // Appends the MMC's sheet to the tree, in the group.

@@ -93,6 +93,20 @@ protected:
         rule(cell);
     }
 
+    // Enter with the pop-up of picks answered by closing it: the rule shows it once, refuses
+    // the entry and puts the old text back.
+    static void EnterRefusedAtThePicks(EntryRule rule, frmChild& sheet, int row, int col, const QString& typed,
+                                       const QString& old)
+    {
+        {
+            PopupAnswer answer{QString()};
+            Enter(rule, sheet, row, col, typed, old);
+            EXPECT_EQ(answer.Shown(), 1);
+        }
+        EXPECT_FALSE(gCellValid);
+        EXPECT_EQ(sheet.grdForm->TextMatrix(row, col), old);
+    }
+
     // The range message of min..max as CheckValueRange shows it.
     static QString RangeText(int minimum, int maximum)
     {
@@ -331,13 +345,7 @@ TEST_F(TenantTableTest, PageCodeOfOtherLengthIsPickedFromTheTwelve)
     EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("Page"));
 
     grid.SetTextMatrix(2, 6, QStringLiteral("Station"));
-    {
-        PopupAnswer answer{QString()};
-        Enter(CheckConferenceTimerEntry, *sheet, 2, 7, QStringLiteral("P"), QStringLiteral("201"));
-        EXPECT_EQ(answer.Shown(), 1);
-    }
-    EXPECT_FALSE(gCellValid);
-    EXPECT_EQ(grid.TextMatrix(2, 7), QStringLiteral("201"));
+    EnterRefusedAtThePicks(CheckConferenceTimerEntry, *sheet, 2, 7, QStringLiteral("P"), QStringLiteral("201"));
     EXPECT_EQ(grid.TextMatrix(2, 6), QStringLiteral("Station")) << "the kind stays as it was";
 }
 
@@ -610,13 +618,7 @@ TEST_F(EntryRulesTest, LabelOfAStationCellSaysWhetherItIsAGroup)
     EXPECT_EQ(grid.TextMatrix(1, 3), QStringLiteral("500"));
     // Refused back to a number no port carries: the label stays as it was.
     grid.SetTextMatrix(1, 6, QStringLiteral("Grp"));
-    {
-        PopupAnswer answer{QString()};
-        Enter(CheckCodePlanEntry, *sheet, 1, 7, QStringLiteral("888"), QStringLiteral("777"));
-        EXPECT_EQ(answer.Shown(), 1);
-    }
-    EXPECT_FALSE(gCellValid);
-    EXPECT_EQ(grid.TextMatrix(1, 7), QStringLiteral("777"));
+    EnterRefusedAtThePicks(CheckCodePlanEntry, *sheet, 1, 7, QStringLiteral("888"), QStringLiteral("777"));
     EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("Grp"));
 }
 
