@@ -122,11 +122,17 @@ frmChild* OpenSheetOf(int index)
     return ActiveSheet();
 }
 
+// Closes the open sheets; their windows go at once, as the program's event loop deletes them
+// when it next runs (this driver runs no event loop, and a closed window kept alive would
+// slow every later opening down).
 void CloseSheets()
 {
-    SheetCloseWithoutAsking quiet;
-    CloseAllSheets();
+    {
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The figures of every sheet of the tree at one port count.

@@ -98,6 +98,23 @@ void ForEachPrintedPort(Recordset& plan, Recordset& rows, const std::function<vo
     }
 }
 
+QVector<PortRows> RowsByPort(Recordset& rows)
+{
+    QVector<PortRows> ports;
+    const int count = rows.RecordCount();
+    rows.MoveFirst();
+    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(rows, 0);
+        if (!port)
+            continue;
+        if (ports.isEmpty() || ports.back().port != *port)
+            ports.push_back({*port, {}});
+        if (SqlWholeNumber(rows.Value(0)) == port)
+            ports.back().positions.push_back(i);
+    }
+    return ports;
+}
+
 void PrintLabelPairs(Recordset& captions, Recordset& rows, const std::function<QString(int k)>& value)
 {
     const QString indent(7, QLatin1Char(' '));

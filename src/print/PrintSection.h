@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -57,6 +58,14 @@ QString TenantTag(int tenantIndex);
 // count at the start, calling print with each row's tenant-1 number (plan: table 724); rows
 // whose port has none are passed over.
 void ForEachPrintedPort(Recordset& plan, Recordset& rows, const std::function<void(const QString& number)>& print);
+// The rows of a per-port table (port_no in column 0) read in one query ordered by port_no
+// and then by what each port's rows are walked in, grouped by port: for each port in that
+// order, the positions of the rows that "port_no = port" selects, in the query's order.
+struct PortRows {
+    qint64 port = 0;
+    QVector<int> positions;
+};
+QVector<PortRows> RowsByPort(Recordset& rows);
 // The settings of the record rows stands on as label pairs: for each position k from 1 to
 // its last whose first label (captions id 2k + 2) is not blank, the two labels (2k + 2,
 // 2k + 3) joined by "_" and filled to 20, " : " and value(k). An odd k starts a line of 7

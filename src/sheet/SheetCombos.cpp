@@ -8,14 +8,19 @@
 #include "core/mduRegistry.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCombosDetail.h"
+#include "sheet/StationRows.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tlm {
 
@@ -139,27 +144,44 @@ void AddNumberRange(frmChild& sheet, int mmc, const QString& listRange)
         AddEntry(sheet.cboGroup, QString::number(mmc == 802 ? v * 100 : v));
 }
 
-// True when table `table` ("611" or "612") marks the station of number `number` in the
-// tenant as assigned (its column 1 is 1).
-bool StationAssigned(const QString& table, int tenantIndex, const QString& number)
+// The stations table `table` ("611" or "612") marks as assigned (its column 1 is 1), by
+// their number in the tenant as stored in table 724: a number takes the port of its first
+// row there, a port the first of its rows in the table. Both tables are read once.
+QSet<QString> AssignedStations(const QString& table, int tenantIndex)
 {
-    const QString column = tenantIndex == 0 ? QStringLiteral("tenant1_no")
-                                            : QStringLiteral("tenant2_no");
-    gSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-               .arg(Database::QuoteIdentifier(QStringLiteral("724")), column);
-    Recordset port = gCustomerDb.OpenQuery(gSql, {number});
-    if (!port.IsOpen() || port.Eof() || port.IsNull(0))
-        return false;
-    gSql = QStringLiteral("SELECT * FROM %1 WHERE port_no = ?").arg(Database::QuoteIdentifier(table));
-    Recordset entry = gCustomerDb.OpenQuery(gSql, {port.Int(0)});
-    if (!entry.IsOpen() || entry.Eof() || entry.FieldCount() < 2 || entry.IsNull(1))
-        return false;
-    return entry.Int(1, -1) == 1;
+    QHash<qint64, bool> assigned;  // by port
+    gSql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::QuoteIdentifier(table));
+    Recordset entries = gCustomerDb.OpenQuery(gSql);
+    for (; entries.IsOpen() && !entries.Eof(); entries.MoveNext()) {
+        const std::optional<qint64> port = SqlWholeNumber(entries.Value(0));
+        if (port && !assigned.contains(*port))
+            assigned.insert(*port, entries.FieldCount() >= 2 && !entries.IsNull(1) && entries.Int(1, -1) == 1);
+    }
+    QSet<QString> seen;
+    QSet<QString> stations;
+    Recordset plan = OpenTenantNumbers(tenantIndex);
+    for (; plan.IsOpen() && !plan.Eof(); plan.MoveNext()) {
+        if (plan.IsNull(1))
+            continue;
+        const QString number = plan.Text(1);
+        if (seen.contains(number))
+            continue;
+        seen.insert(number);
+        if (plan.IsNull(0))
+            continue;
+        if (assigned.value(plan.Int(0), false))
+            stations.insert(number);
+    }
+    return stations;
 }
 
 // Kind 1: the station numbers of the MMC's line types in the tenant, sorted as text.
 void AddStationNumbers(frmChild& sheet, int mmc, int tenantIndex)
 {
+    // The entries the list already holds, then the numbers of each line type.
+    QStringList sorted;
+    for (int i = 0; i < sheet.cboSort->count(); ++i)
+        sorted << sheet.cboSort->itemText(i);
     gSql = QStringLiteral("SELECT * FROM LineType ");
     Recordset lineType = gSheetInfoDb.OpenQuery(gSql);
     // Without a line-type row of its own the MMC lists no stations.
@@ -177,19 +199,29 @@ void AddStationNumbers(frmChild& sheet, int mmc, int tenantIndex)
             }
             Recordset stations = OpenStationsOfDevice(device, tenantIndex);
             for (; stations.IsOpen() && !stations.Eof(); stations.MoveNext())
-                AddSortedEntry(sheet.cboSort, TrimBlanks(stations.Text(2 + tenantIndex)));
+                sorted << TrimBlanks(stations.Text(2 + tenantIndex));
         }
     }
     lineType.Close();
+    // Sorted as AddSortedEntry would, one entry after the other: equal numbers (ignoring case)
+    // keep the order they came in.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    {
+        const QSignalBlocker block(sheet.cboSort);
+        sheet.cboSort->clear();
+        sheet.cboSort->addItems(sorted);
+    }
 
+    std::optional<QSet<QString>> assigned;
+    if (mmc == 117 || mmc == 118)
+        assigned = AssignedStations(mmc == 117 ? QStringLiteral("611") : QStringLiteral("612"), tenantIndex);
     QStringList stations;
     for (int i = 0; i < sheet.cboSort->count(); ++i) {
         const QString number = sheet.cboSort->itemText(i);
-        if (mmc == 117 || mmc == 118) {
-            if (!StationAssigned(mmc == 117 ? QStringLiteral("611") : QStringLiteral("612"),
-                                 tenantIndex, number))
-                continue;
-        }
+        if (assigned && !assigned->contains(number))
+            continue;
         AddEntry(sheet.cboGroup, number);
         stations << number;
     }

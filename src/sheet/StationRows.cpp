@@ -97,12 +97,17 @@ std::optional<int> TypedNumber(const QString& cell)
     return text.left(digits).toInt();
 }
 
+Recordset OpenTenantNumbers(int tenantIndex)
+{
+    gSql = QStringLiteral("SELECT port_no, %1 FROM \"724\" ORDER BY rowid")
+               .arg(tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no"));
+    return gCustomerDb.OpenQuery(gSql);
+}
+
 QHash<QString, qint64> StationPortsByNumber(int tenantIndex)
 {
     QHash<QString, qint64> ports;
-    gSql = QStringLiteral("SELECT port_no, %1 FROM \"724\" ORDER BY rowid")
-               .arg(tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no"));
-    Recordset plan = gCustomerDb.OpenQuery(gSql);
+    Recordset plan = OpenTenantNumbers(tenantIndex);
     for (; plan.IsOpen() && !plan.Eof(); plan.MoveNext()) {
         const std::optional<qint64> port = NumberAt(plan, 0);
         const QString number = plan.IsNull(1) ? QString() : TrimBlanks(plan.Text(1));

@@ -43,6 +43,9 @@ QVariant StationPortToStore(const QString& cell, int tenantIndex, const QVariant
 // back as 9999.
 std::optional<int> TypedNumber(const QString& cell);
 
+// Table 724's ports (column 0) and their numbers in the tenant (column 1; 0 = tenant 1) as
+// stored, in table order.
+Recordset OpenTenantNumbers(int tenantIndex);
 // The ports of table 724 by their trimmed number in the tenant (0 = tenant 1); a number two
 // ports share gives the first in table order. A saver reads it once for all its cells.
 QHash<QString, qint64> StationPortsByNumber(int tenantIndex);

@@ -131,6 +131,29 @@ TEST_F(SheetCombosTest, Mmc117ListsOnlyAssignedStations)
     EXPECT_EQ(GroupEntries(), (QStringList{"21"}));
 }
 
+// Which row decides whether a station is listed: the first row of its number in 724 gives
+// the port, the first row of that port in 611 its mark; the list is sorted as text.
+TEST_F(SheetCombosTest, Mmc117TakesTheFirstRowOfANumberAndOfAPort)
+{
+    Customer(QStringLiteral("CREATE TABLE IF NOT EXISTS \"611\" (port_no SMALLINT, assigned TINYINT)"));
+    AddException(117, 1, QString());
+    AddLineType(117, {10});
+    AddPort(1, 10, "300", QVariant());
+    AddPort(2, 10, "21", QVariant());
+    AddPort(3, 10, "4", QVariant());
+    AddPort(5, 10, "21", QVariant());  // a second port with number 21: port 2 decides
+    AddPort(6, 10, "55", QVariant());
+    AddCustomer(QStringLiteral("611"), {1, 1});
+    AddCustomer(QStringLiteral("611"), {2, 0});
+    AddCustomer(QStringLiteral("611"), {5, 1});
+    AddCustomer(QStringLiteral("611"), {3, 1});
+    AddCustomer(QStringLiteral("611"), {3, 0});  // a later row of port 3 changes nothing
+    AddCustomer(QStringLiteral("611"), {6, 0});
+    AddCustomer(QStringLiteral("611"), {6, 1});  // nor of port 6
+    Fill(117, 0);
+    EXPECT_EQ(GroupEntries(), (QStringList{"300", "4"}));
+}
+
 TEST_F(SheetCombosTest, BitMapSheetMarksThePortsOfTheTenant)
 {
     AddException(304, 1, QStringLiteral("40"));

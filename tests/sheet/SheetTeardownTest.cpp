@@ -1,6 +1,7 @@
 // Closing sheets and grid views touches no object whose destructor has run. The test build
 // has Qt's assertions and the sanitizers on, so a call into a half-destroyed view fails
 // these tests even when every expectation holds.
+#include "sheet/ProgramWindowFixture.h"
 #include "sheet/SheetWindowFixture.h"
 
 #include "platform/FlexGridView.h"
@@ -8,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QEventLoop>
+#include <QMap>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 namespace tlm::test {
 namespace {
@@ -59,6 +63,66 @@ TEST_F(SheetTeardownTest, TwoSheetsCloseInEitherOrder)
         EXPECT_TRUE(second.isNull());
         EXPECT_EQ(gSheetCount, 0);
     }
+}
+
+// What a sheet leaves behind once closed, in the program's main window: however often a
+// sheet is opened and closed (with an editor open, by Close All or by opening its MMC again),
+// the widgets of the program, the objects of its main window and of the application stay as
+// many as after the first. Closed windows go when the event loop next runs, as in the program.
+class SheetLeftoversTest : public ProgramWindowFixture {};
+
+TEST_F(SheetLeftoversTest, OpeningAndClosingSheetsLeavesNothingBehind)
+{
+    FixtureSheet(9101);
+    FixtureSheet(9102);
+    AddKeyRule(9101, QStringLiteral("1111"));
+    SetItems({9101, 9102});
+    const auto runEventLoop = [] {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    const auto closeAll = [&runEventLoop] {
+        {
+            SheetCloseWithoutAsking quiet;
+            CloseAllSheets();
+        }
+        runEventLoop();
+    };
+    const auto census = [] {
+        QMap<QString, int> byClass;
+        for (QWidget* widget : QApplication::allWidgets())
+            ++byClass[QString::fromLatin1(widget->metaObject()->className())];
+        for (QObject* object : TheMainFrame()->Window()->findChildren<QObject*>())
+            ++byClass[QStringLiteral("main window's ") + QString::fromLatin1(object->metaObject()->className())];
+        for (QObject* object : qApp->findChildren<QObject*>())
+            ++byClass[QStringLiteral("application's ") + QString::fromLatin1(object->metaObject()->className())];
+        return byClass;
+    };
+    // The first openings may make what the program keeps for the rest of the run.
+    ASSERT_NE(Open(9101), nullptr);
+    ASSERT_NE(Open(9102), nullptr);
+    closeAll();
+    const QMap<QString, int> before = census();
+    for (int i = 0; i < 4; ++i) {
+        frmChild* sheet = Open(9101);
+        ASSERT_NE(sheet, nullptr);
+        OpenEditor(sheet);
+        ASSERT_NE(Open(9102), nullptr);
+        {
+            SheetCloseWithoutAsking quiet;
+            ASSERT_NE(Open(9102), nullptr) << "the MMC's window opened again in place of the first";
+        }
+        runEventLoop();
+        closeAll();
+    }
+    const QMap<QString, int> after = census();
+    QStringList grown;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (it.value() != before.value(it.key()))
+            grown << QStringLiteral("%1: %2 -> %3").arg(it.key()).arg(before.value(it.key())).arg(it.value());
+    EXPECT_TRUE(grown.isEmpty()) << qPrintable(grown.join(QStringLiteral("; ")));
+    EXPECT_TRUE(TheMainFrame()->MdiArea()->subWindowList().isEmpty());
 }
 
 TEST(GridViewTeardownTest, ViewsGoWithTheirEditorsAndGrids)

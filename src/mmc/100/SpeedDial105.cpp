@@ -121,24 +121,16 @@ bool SaveSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantInd
 
 void PrintSpeedDials(PrintFrame100& f)
 {
-    QList<qint64> ports;
-    {
-        Recordset all = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"105\" ORDER BY port_no"));
-        for (all.MoveFirst(); !all.Eof(); all.MoveNext()) {
-            const std::optional<qint64> port = NumberAt(all, 0);
-            if (port && (ports.isEmpty() || ports.back() != *port))
-                ports.push_back(*port);
-        }
-    }
+    Recordset entries =
+        PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"105\" ORDER BY port_no, spd_no, rowid"));
     const QString caption = GetTextById(f.captions, 3);
-    for (const qint64 port : ports) {
-        Recordset entries =
-            PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"105\" WHERE port_no = ? ORDER BY spd_no"), {port});
-        const QString number = TenantOneNumber(f.plan, port);
-        if (entries.IsEmpty() || number.isEmpty())
+    for (const PortRows& port : RowsByPort(entries)) {
+        const QString number = TenantOneNumber(f.plan, port.port);
+        if (port.positions.isEmpty() || number.isEmpty())
             continue;
         QString prefix = StationTag(number) + QStringLiteral(" ");
-        for (entries.MoveFirst(); !entries.Eof(); entries.MoveNext()) {
+        for (const int position : port.positions) {
+            entries.SetAbsolutePosition(position);
             const std::optional<qint64> entry = NumberAt(entries, 2);
             if (!entry || *entry == 255)
                 continue;

@@ -22,6 +22,8 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
+
 namespace tlm {
 
 namespace {
@@ -140,34 +142,27 @@ bool SaveConferenceSheet(FlexGrid& grid, const QComboBox* group, std::int16_t te
 
 void PrintConferenceGroups(Recordset& plan)
 {
-    QList<qint64> ports;
-    {
-        Recordset all = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"118\" ORDER BY port_no"));
-        for (all.MoveFirst(); !all.Eof(); all.MoveNext()) {
-            const std::optional<qint64> port = NumberAt(all, 0);
-            if (port && (ports.isEmpty() || ports.back() != *port))
-                ports.push_back(*port);
-        }
-    }
+    Recordset groups = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"118\" ORDER BY port_no, rowid"));
     const QString none = GetLangText(kNoValueText);
     const QString groupLabel = GetLangText(kGroupLabelText);
     const QString nameLabel = GetLangText(kNameLabelText);
     const QString memberLabel = GetLangText(kMemberLabelText);
     const QString indent(7, QLatin1Char(' '));
-    for (const qint64 port : ports) {
-        const QString station = TenantOneNumber(plan, port);
+    for (const PortRows& port : RowsByPort(groups)) {
+        const QString station = TenantOneNumber(plan, port.port);
         if (station.isEmpty())
             continue;
         PrintLine(StationTag(station) + QStringLiteral(" "));
-        Recordset groups =
-            PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"118\" WHERE port_no = ? ORDER BY rowid"), {port});
         for (int m = 0; m < kGroups; ++m) {
-            groups.FindFirst([m](const Recordset& rs) {
-                const std::optional<qint64> number = NumberAt(rs, 1);
+            // The port's first row of the group.
+            const auto first = std::find_if(port.positions.cbegin(), port.positions.cend(), [&groups, m](int position) {
+                groups.SetAbsolutePosition(position);
+                const std::optional<qint64> number = NumberAt(groups, 1);
                 return number && *number == m;
             });
-            if (groups.NoMatch())
+            if (first == port.positions.cend())
                 continue;
+            groups.SetAbsolutePosition(*first);
             const QString name = TrimmedText(groups.Value(kNameField));
             PrintLine(indent + groupLabel + QStringLiteral(" : ") + QString::number(m + 1) + QStringLiteral("   ")
                       + nameLabel + QStringLiteral(" : ") + (name.isEmpty() ? none : name));

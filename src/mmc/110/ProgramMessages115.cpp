@@ -142,6 +142,7 @@ void LoadProgramMessageSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tena
         if (c < grid.Cols())
             grid.SetTextMatrix(r, c, text);
     };
+    QHash<qint64, QString> defaults;  // the default texts read so far, by message number
     LoadStationRows(grid, mmc, tenantIndex, [&](int r, Recordset* record) {
         if (!record) {
             for (int c = kNumberColumn; c < grid.Cols(); ++c)
@@ -162,8 +163,10 @@ void LoadProgramMessageSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tena
                 text = OwnText(*record, *m);
             else if (messages.contains(key))
                 text = StoredText(messages.value(key));
+            else if (const auto known = defaults.constFind(*m); known != defaults.cend())
+                text = *known;
             else
-                text = DefaultMessageText(*m);
+                text = *defaults.insert(*m, DefaultMessageText(*m));
         }
         set(r, kNumberColumn, number);
         set(r, kTextColumn, text);

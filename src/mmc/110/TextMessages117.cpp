@@ -79,32 +79,24 @@ bool SaveTextMessageSheet(FlexGrid& grid, const QComboBox* group, std::int16_t t
 
 void PrintTextMessages(Recordset& plan)
 {
-    QList<qint64> ports;
-    {
-        Recordset all = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"117\" ORDER BY port_no"));
-        for (all.MoveFirst(); !all.Eof(); all.MoveNext()) {
-            const std::optional<qint64> port = NumberAt(all, 0);
-            if (port && (ports.isEmpty() || ports.back() != *port))
-                ports.push_back(*port);
-        }
-    }
+    Recordset messages =
+        PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"117\" ORDER BY port_no, msg_no, rowid"));
     const QString none = GetLangText(kNoValueText);
     const QString indent(7, QLatin1Char(' '));
-    for (const qint64 port : ports) {
-        const QString station = TenantOneNumber(plan, port);
+    for (const PortRows& port : RowsByPort(messages)) {
+        const QString station = TenantOneNumber(plan, port.port);
         if (station.isEmpty())
             continue;
         const QString prefix = StationTag(station) + QStringLiteral(" ");
-        Recordset messages = PrintOpen(
-            gCustomerDb, QStringLiteral("SELECT * FROM \"117\" WHERE port_no = ? ORDER BY msg_no"), {port});
-        if (messages.IsEmpty()) {
+        if (port.positions.isEmpty()) {
             PrintLine(prefix + none);
             continue;
         }
         PrintLine(prefix);
         QString line = indent;
         int count = 0;
-        for (messages.MoveFirst(); !messages.Eof(); messages.MoveNext()) {
+        for (const int position : port.positions) {
+            messages.SetAbsolutePosition(position);
             const std::optional<qint64> number = NumberAt(messages, 1);
             if (!number || *number == 255)
                 continue;

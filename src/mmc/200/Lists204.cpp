@@ -65,7 +65,8 @@ bool ReplaceStationRecords(FlexGrid& grid, std::int16_t mmc, std::int16_t tenant
 
 void LoadStationListSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 {
-    LoadStationRows(grid, mmc, tenantIndex, [&grid, mmc, tenantIndex](int r, Recordset* record) {
+    const QHash<qint64, QString> numbers = mmc == 209 ? StoredStationNumbers(tenantIndex) : QHash<qint64, QString>();
+    LoadStationRows(grid, mmc, tenantIndex, [&grid, mmc, tenantIndex, &numbers](int r, Recordset* record) {
         switch (mmc) {
         case 204:
         case 207:
@@ -81,7 +82,7 @@ void LoadStationListSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantI
                 grid.SetTextMatrix(r, 3, QString());
                 break;
             }
-            grid.SetTextMatrix(r, 2, StationNumberAsStored(record->Value(1), tenantIndex));
+            grid.SetTextMatrix(r, 2, StationNumberAsStored(record->Value(1), numbers));
             grid.SetTextMatrix(r, 3, IsUnsetCode(record->Value(2))
                                          ? GetLangText(kUnsetOptionText)
                                          : GetTextById(gLoadItemRs, int(*NumberFromValue(record->Value(2)))));

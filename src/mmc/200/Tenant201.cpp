@@ -73,11 +73,26 @@ QString StationNumberAsStored(const QVariant& port, int tenantIndex)
 {
     if (IsUnsetPort(port))
         return {};
-    gSql = QStringLiteral("SELECT * FROM \"724\" WHERE port_no = ?");
-    Recordset plan = gCustomerDb.OpenQuery(gSql, {*NumberFromValue(port)});
-    if (!plan.IsOpen() || plan.Eof())
+    return StationNumberAsStored(port, StoredStationNumbers(tenantIndex));
+}
+
+QHash<qint64, QString> StoredStationNumbers(int tenantIndex)
+{
+    QHash<qint64, QString> numbers;
+    Recordset plan = OpenTenantNumbers(tenantIndex);
+    for (; plan.IsOpen() && !plan.Eof(); plan.MoveNext()) {
+        const std::optional<qint64> port = SqlWholeNumber(plan.Value(0));
+        if (port && !numbers.contains(*port))
+            numbers.insert(*port, StoredText(plan.Value(1)));
+    }
+    return numbers;
+}
+
+QString StationNumberAsStored(const QVariant& port, const QHash<qint64, QString>& numbers)
+{
+    if (IsUnsetPort(port))
         return {};
-    return StoredText(plan.Value(tenantIndex == 0 ? 2 : 3));
+    return numbers.value(*NumberFromValue(port));
 }
 
 // ---- 201 ----------------------------------------------------------------------------------

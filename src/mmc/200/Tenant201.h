@@ -10,6 +10,7 @@
 
 #include "platform/Database.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -23,6 +24,10 @@ struct PrintTexts;
 // The number of the port in the tenant (0 = tenant 1) as 724 holds it, blanks kept; ""
 // for an unset port, a port without a row in 724 or a blank number.
 QString StationNumberAsStored(const QVariant& port, int tenantIndex);
+// The same for many ports: 724's numbers in the tenant, read once (a port takes its first
+// row), and the number of a port among them.
+QHash<qint64, QString> StoredStationNumbers(int tenantIndex);
+QString StationNumberAsStored(const QVariant& port, const QHash<qint64, QString>& numbers);
 
 // 201: "****" in cell (1, 0) for a tenant with a record, empty for one without; typing
 // is masked.
