@@ -1,0 +1,302 @@
+// The port-pair sheets of the digital trunks with the installed reference rows: a row a
+// pair of device-24 or device-32 ports, what the loaders show and the savers write (427
+// also the device type of both ports in 724 and 9991).
+
+#include "mmc/PrintTestFixture.h"
+#include "mmc/TablesSheetFixture.h"
+
+#include "core/mduLogic.h"
+#include "sheet/frmChild.h"
+
+namespace tlm::test {
+namespace {
+
+constexpr int kPair = 24;
+constexpr int kPair2 = 32;
+
+class Mmc420PairsTest : public TablesSheetFixture {
+protected:
+    void SetUp() override
+    {
+        TablesSheetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        gTreeItems.clear();
+        for (int mmc : {425, 4251, 427})
+            AddToTree(mmc, 2);
+        Exec(QStringLiteral("DELETE FROM \"724\""));
+        Exec(QStringLiteral("DELETE FROM \"9991\""));
+        // Pairs (10, 11) numbered 205/206 and (12, 13) numbered 201/202; port 15 alone (14
+        // is a station), numbered 207 in tenant 1 only.
+        Plan(10, kPair, "205", "305");
+        Plan(11, kPair, "206", "306");
+        Plan(12, kPair2, "201", "301");
+        Plan(13, kPair2, "202", QVariant());
+        Plan(14, 25, "2014", QVariant());
+        Plan(15, kPair, "207", QVariant());
+    }
+
+    static void Plan(int port, int device, const QVariant& t1, const QVariant& t2)
+    {
+        Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), {port, device, t1, t2});
+        Exec(QStringLiteral("INSERT INTO \"9991\" (port_no, device) VALUES (?, ?)"), {port, device});
+    }
+    static QString Item(int mmc, int id)
+    {
+        Recordset items = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM item_english WHERE mmc_no = ?"), {mmc});
+        return GetTextById(items, id);
+    }
+    static QStringList Cells(const FlexGrid& grid, int from, int to)
+    {
+        QStringList rows;
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            QStringList cells;
+            for (int c = from; c <= to && c < grid.Cols(); ++c)
+                cells << grid.TextMatrix(r, c);
+            rows << cells.join(QLatin1Char(','));
+        }
+        return rows;
+    }
+    static QStringList Rows(const QString& sql)
+    {
+        return QueryRows(sql);
+    }
+    void Reopen(int mmc, int tenant = 0)
+    {
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+        m_grid = Open(mmc);
+        if (m_grid && tenant != 0)
+            Load(mmc, tenant);
+    }
+
+    FlexGrid* m_grid = nullptr;
+};
+
+TEST_F(Mmc420PairsTest, PairTypesListEveryPairByItsFirstNumberAndSetTheDevicesOfItsOwnPorts)
+{
+    Exec(QStringLiteral("INSERT INTO \"427\" VALUES (12, 0)"));
+    Exec(QStringLiteral("INSERT INTO \"427\" VALUES (13, 0)"));
+    Exec(QStringLiteral("INSERT INTO \"427\" VALUES (30, 1)"));  // no longer a pair port
+    Reopen(427);
+    ASSERT_TRUE(m_grid);
+    const QString type2 = Item(427, 0), type1 = Item(427, 1), none = Lang(10000);
+    EXPECT_EQ(Cells(*m_grid, 0, 3),
+              (QStringList{"12,201,202," + type2, "10,205,206," + type1, "15,207,," + type1}));
+    Reopen(427, 1);
+    ASSERT_TRUE(m_grid);
+    // Sorted by the first number: numbers first, a port without one after them.
+    EXPECT_EQ(Cells(*m_grid, 0, 2), (QStringList{"12,301," + none, "10,305,306", "15," + none + ","}));
+
+    // The lone port 15 writes its own record and device only, never port 16's.
+    Reopen(427);
+    ASSERT_TRUE(m_grid);
+    m_grid->SetTextMatrix(2, 3, type2);
+    ASSERT_TRUE(Save(427));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"427\" ORDER BY port_no")),
+              (QStringList{"10,0", "11,0", "12,0", "13,0", "15,1"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, device FROM \"724\" ORDER BY port_no")),
+              (QStringList{"10,32", "11,32", "12,32", "13,32", "14,25", "15,24"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, device FROM \"9991\" ORDER BY port_no")),
+              (QStringList{"10,32", "11,32", "12,32", "13,32", "14,25", "15,24"}));
+}
+
+TEST_F(Mmc420PairsTest, PairTypesRefuseTheSaveWhenAPortHasNoPortMapRowOrATextIsNoItem)
+{
+    Exec(QStringLiteral("DELETE FROM \"9991\" WHERE port_no = 11"));
+    Reopen(427);
+    ASSERT_TRUE(m_grid);
+    EXPECT_FALSE(Save(427));
+    EXPECT_TRUE(Rows(QStringLiteral("SELECT * FROM \"427\"")).isEmpty());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT device FROM \"724\" WHERE port_no = 10")), QStringList{"24"});
+
+    Exec(QStringLiteral("INSERT INTO \"9991\" (port_no, device) VALUES (11, 24)"));
+    m_grid->SetTextMatrix(1, 3, QStringLiteral("Pair 9"));
+    EXPECT_FALSE(Save(427));
+    EXPECT_TRUE(Rows(QStringLiteral("SELECT * FROM \"427\"")).isEmpty());
+}
+
+TEST_F(Mmc420PairsTest, Settings425ShowTheSecondPortsRecordAndSaveTheRowIntoBoth)
+{
+    // Pairs of device 24: (10, 11); port 15 is odd and gets no row of its own.
+    Exec(QStringLiteral("UPDATE \"724\" SET device = 24"));
+    Exec(QStringLiteral("UPDATE \"724\" SET device = 25 WHERE port_no = 14"));
+    Exec(QStringLiteral("INSERT INTO \"425\" (port_no, code_1, code_2, value_5, value_21, nibble_codes, clir_flag) "
+                        "VALUES (11, 1, 255, 0, 0, 38, NULL)"));
+    Reopen(425);
+    ASSERT_TRUE(m_grid);
+    ASSERT_EQ(m_grid->Rows() - m_grid->FixedRows(), 2);
+    const int r = m_grid->TextMatrix(1, 0) == "10" ? 1 : 2;
+    EXPECT_EQ(Cells(*m_grid, 0, 2).at(r - 1), QStringLiteral("10,205,206"));
+    EXPECT_EQ(m_grid->TextMatrix(r, 3), Item(425, 1));
+    EXPECT_EQ(m_grid->TextMatrix(r, 4), QString());  // 255 + 2: no item
+    EXPECT_EQ(m_grid->TextMatrix(r, 7), QStringLiteral("0"));
+    EXPECT_EQ(m_grid->TextMatrix(r, 23), QStringLiteral("1"));
+    EXPECT_EQ(m_grid->TextMatrix(r, 24), Item(425, 36));
+    EXPECT_EQ(m_grid->TextMatrix(r, 25), Item(425, 42));
+    EXPECT_EQ(m_grid->TextMatrix(r, 26), Item(425, 60));
+    // Pair (12, 13) has no record: the column defaults.
+    EXPECT_EQ(m_grid->TextMatrix(3 - r, 7), QStringLiteral("10"));
+    EXPECT_EQ(m_grid->TextMatrix(3 - r, 8), QString());
+
+    struct Case {
+        const char* low;
+        const char* high;
+        int stored;
+    };
+    for (const Case c : {Case{"", "EXTEN", 96}, Case{"EXTEN", "UNKNOWN", 6}, Case{"NATIONAL", "DATA", 34}}) {
+        SCOPED_TRACE(c.stored);
+        m_grid->SetTextMatrix(r, 24, QLatin1String(c.low));
+        m_grid->SetTextMatrix(r, 25, QLatin1String(c.high));
+        m_grid->SetTextMatrix(r, 23, QStringLiteral("1"));
+        m_grid->SetTextMatrix(r, 26, QString());
+        ASSERT_TRUE(Save(425));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, code_1, code_2, value_21, nibble_codes, clir_flag FROM \"425\" "
+                                      "WHERE port_no IN (10, 11) ORDER BY port_no")),
+                  (QStringList{QStringLiteral("10,1,255,0,%1,0").arg(c.stored),
+                               QStringLiteral("11,1,255,0,%1,0").arg(c.stored)}));
+    }
+    // A text that is no item of its column, or a number the column can't hold: nothing written.
+    const QStringList before = Rows(QStringLiteral("SELECT * FROM \"425\" ORDER BY port_no"));
+    for (const auto& [col, text] : QList<std::pair<int, QString>>{{24, "DATA"}, {3, "AUTO"}, {23, "0"}, {8, "255"}}) {
+        SCOPED_TRACE(col);
+        Reopen(425);
+        ASSERT_TRUE(m_grid);
+        m_grid->SetTextMatrix(r, col, text);
+        EXPECT_FALSE(Save(425));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"425\" ORDER BY port_no")), before);
+    }
+}
+
+TEST_F(Mmc420PairsTest, Settings425LeaveTheClirFlagAloneBeforeVersion304AndHideColumnsByCountry)
+{
+    Exec(QStringLiteral("UPDATE \"724\" SET device = 24 WHERE port_no IN (10, 11)"));
+    Exec(QStringLiteral("INSERT INTO \"425\" (port_no, clir_flag) VALUES (10, 1)"));
+    Exec(QStringLiteral("INSERT INTO \"425\" (port_no, clir_flag) VALUES (11, 1)"));
+    gDbVersion = 303;
+    Reopen(425);
+    ASSERT_TRUE(m_grid);
+    m_grid->SetTextMatrix(1, 26, QString());
+    ASSERT_TRUE(Save(425));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT clir_flag FROM \"425\" ORDER BY port_no")), (QStringList{"1", "1"}));
+
+    struct Case {
+        int country;
+        int version;
+        QList<int> hidden;
+    };
+    for (const Case& c : {Case{1, 305, {25, 26}}, Case{1, 303, {25}}, Case{0, 305, {21, 22, 25}},
+                          Case{5, 305, {21, 22}}, Case{5, 205, {21, 22, 25}}}) {
+        SCOPED_TRACE(testing::Message() << "country " << c.country << " version " << c.version);
+        gCountryId = c.country;
+        gDbVersion = c.version;
+        Reopen(425);
+        ASSERT_TRUE(m_grid);
+        QList<int> hidden;
+        for (int col = 3; col < m_grid->Cols(); ++col)
+            if (m_grid->ColWidth(col) == 0)
+                hidden << col;
+        EXPECT_EQ(hidden, c.hidden);
+    }
+}
+
+TEST_F(Mmc420PairsTest, Settings4251ListTheDevice32PairsAndHideColumnsByKindAndCountry)
+{
+    Exec(QStringLiteral("INSERT INTO \"4251\" (port_no, code_3, nibble_codes) VALUES (13, 1, 38)"));
+    Reopen(4251);
+    ASSERT_TRUE(m_grid);
+    EXPECT_EQ(Cells(*m_grid, 0, 2), (QStringList{"12,201,202"}));
+    EXPECT_EQ(m_grid->TextMatrix(1, 5), Item(4251, 11));
+    EXPECT_EQ(m_grid->TextMatrix(1, 22), Item(4251, 26));
+    EXPECT_EQ(m_grid->TextMatrix(1, 23), Item(4251, 32));
+    m_grid->SetTextMatrix(1, 22, QString());
+    m_grid->SetTextMatrix(1, 23, QStringLiteral("EXTERN"));
+    ASSERT_TRUE(Save(4251));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, code_3, nibble_codes FROM \"4251\" ORDER BY port_no")),
+              (QStringList{"12,1,96", "13,1,96"}));
+
+    struct Case {
+        int kind;
+        int version;
+        bool lastShown;
+        bool onlyFirstColumns;
+    };
+    gCountryId = 2;
+    for (const Case c : {Case{30, 205, false, false}, Case{30, 305, false, false}, Case{31, 205, false, false},
+                         Case{31, 206, true, false}, Case{17, 305, false, true}, Case{18, 305, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " version " << c.version);
+        gSystemKind = c.kind;
+        gDbVersion = c.version;
+        Reopen(4251);
+        ASSERT_TRUE(m_grid);
+        EXPECT_EQ(m_grid->ColWidth(23) > 0, c.lastShown);
+        EXPECT_EQ(m_grid->ColWidth(21), 0);
+        EXPECT_EQ(m_grid->ColWidth(4) == 0, c.onlyFirstColumns);
+        EXPECT_GT(m_grid->ColWidth(3), 0);
+    }
+}
+
+class Mmc420PairsPrintTest : public PrintFileFixture {
+protected:
+    void SetUp() override
+    {
+        PrintFileFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        gSystemKind = 30;
+        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM item_english WHERE mmc_no = 427")));
+        Items(427, {{0, QStringLiteral("Two")}, {1, QStringLiteral("One")}});
+        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"724\"")));
+    }
+    static void Trunk(int port, const QVariant& tenant1)
+    {
+        Insert(gCustomerDb, QStringLiteral("724"), {port, kPair, tenant1, QVariant()});
+    }
+};
+
+TEST_F(Mmc420PairsPrintTest, PairTypesPrintTwoPairsALineCountingPairsLeftOut)
+{
+    // Pairs 201/202, (no number)/204, 203/(none), 205/206.
+    const QList<std::pair<int, QVariant>> ports{{1, "201"}, {2, "202"}, {3, QVariant()}, {4, "204"},
+                                                {5, "203"}, {6, QVariant()}, {7, "205"}, {8, "206"}};
+    for (const auto& [port, number] : ports) {
+        Trunk(port, number);
+        Insert(gCustomerDb, QStringLiteral("427"), {port, port == 2 ? 0 : 255});
+    }
+    const QString none = GetLangText(10000);
+    // The pair left out still counts: the line ends after the fourth pair.
+    EXPECT_TEXT(SectionBody(427), (QStringList{"( 201: 202) " + FillTo("Two", 15) + "( 203:" + none + ") "
+                                               + FillTo("One", 15) + "( 205: 206) " + FillTo("One", 15)}));
+    Trunk(9, QStringLiteral("209"));
+    Insert(gCustomerDb, QStringLiteral("427"), {9, 1});
+    EXPECT_EQ(SectionBody(427).size(), 2);
+}
+
+TEST_F(Mmc420PairsPrintTest, Settings425PrintAPairLineAndAValueLineAColumnFromTheSecondRecord)
+{
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM item_english WHERE mmc_no = 425")));
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = 425")));
+    Items(425, {{0, "N0"}, {1, "N1"}, {5, "C5"}, {10, "C10"}, {24, "C24"}, {32, "L2"}, {36, "L6"}, {41, "H1"}, {42, "H2"}});
+    Captions(425, {{6, "Code"}, {7, "1"}, {8, "Code"}, {9, "2"}, {10, "Code"}, {11, "3"}});
+    Trunk(20, QStringLiteral("201"));
+    Trunk(21, QStringLiteral("202"));
+    Insert(gCustomerDb, QStringLiteral("425"), {20, 0}, QStringLiteral("port_no, code_1"));
+    Insert(gCustomerDb, QStringLiteral("425"), {21, 1, 255, 255, 255, 7, QVariant(), 38},
+           QStringLiteral("port_no, code_1, code_2, code_3, code_4, value_5, value_6, nibble_codes"));
+    Insert(gCustomerDb, QStringLiteral("425"), {22}, QStringLiteral("port_no"));  // without a partner
+    const auto line = [](const QString& title, const QString& value) {
+        return Blanks(12) + FillTo(title, 15) + ": " + value;
+    };
+    const QStringList lines = SectionBody(425);
+    ASSERT_EQ(lines.size(), 24);
+    EXPECT_TEXT(lines.mid(0, 4), (QStringList{"( 201: 202) ", line("Code 1", "N1"), line("Code 2", "C5"),
+                                              line("Code 3", "C10")}));
+    EXPECT_TEXT(lines.mid(5, 2), (QStringList{line("", "7"), line("", "")}));
+    EXPECT_TEXT(lines.mid(21, 3), (QStringList{line("", ""), line("", "L6"), line("", "H2")}));
+
+    gSystemKind = 17;
+    EXPECT_EQ(SectionBody(425).size(), 4);
+}
+
+}  // namespace
+}  // namespace tlm::test
