@@ -8,6 +8,8 @@
 #include "core/mduLogic.h"
 #include "sheet/frmChild.h"
 
+#include <QComboBox>
+
 namespace tlm::test {
 namespace {
 
@@ -22,7 +24,7 @@ protected:
         if (HasFatalFailure())
             return;
         gTreeItems.clear();
-        for (int mmc : {425, 4251, 427})
+        for (int mmc : {425, 4251, 426, 4261, 427, 430})
             AddToTree(mmc, 2);
         Exec(QStringLiteral("DELETE FROM \"724\""));
         Exec(QStringLiteral("DELETE FROM \"9991\""));
@@ -234,6 +236,133 @@ TEST_F(Mmc420PairsTest, Settings4251ListTheDevice32PairsAndHideColumnsByKindAndC
         EXPECT_EQ(m_grid->ColWidth(4) == 0, c.onlyFirstColumns);
         EXPECT_GT(m_grid->ColWidth(3), 0);
     }
+}
+
+TEST_F(Mmc420PairsTest, Entries426ShowOneEntryAPairAndReplaceThatEntryOnly)
+{
+    // Pairs (10, 11) device 24 and (12, 13) device 32; port 15 alone; station 14 "2014"
+    // (a station destination); group 5 on kind 30 is port 677.
+    Plan(677, 25, "677", "1677");
+    Exec(QStringLiteral("INSERT INTO \"426\" (port_no, entry_no, text_a, text_b, code_a, dest_1, dest_2, dest_type_1, "
+                        "dest_type_2, code_b) VALUES (10, 2, 'AA', 'BB', 1, 14, 5, 1, 2, 255)"));
+    Exec(QStringLiteral("INSERT INTO \"426\" (port_no, entry_no, text_a) VALUES (10, 0, 'Zero')"));
+    Exec(QStringLiteral("INSERT INTO \"426\" (port_no, entry_no, text_a, text_b) VALUES (12, 2, 'CC', 'DD')"));
+    Reopen(426);
+    ASSERT_TRUE(m_grid);
+    Load(426, 0, 2);
+    ASSERT_EQ(m_grid->Rows() - m_grid->FixedRows(), 3);
+    const auto row = [this](const char* port) {
+        for (int r = m_grid->FixedRows(); r < m_grid->Rows(); ++r)
+            if (m_grid->TextMatrix(r, 0) == QLatin1String(port))
+                return r;
+        return -1;
+    };
+    const int r10 = row("10"), r12 = row("12"), r15 = row("15");
+    ASSERT_TRUE(r10 > 0 && r12 > 0 && r15 > 0);
+    EXPECT_EQ(Cells(*m_grid, 0, 5).at(r10 - 1), QStringLiteral("10,205,206,24,AA,BB"));
+    EXPECT_EQ(m_grid->TextMatrix(r10, 6), Item(426, 1));
+    EXPECT_EQ(m_grid->TextMatrix(r10, 7), QStringLiteral("2014"));
+    EXPECT_EQ(m_grid->TextMatrix(r10, 8), Item(426, 2));
+    EXPECT_EQ(m_grid->TextMatrix(r10, 9), QStringLiteral("677"));  // group 5 + 672
+    EXPECT_EQ(m_grid->TextMatrix(r10, 18), Item(426, 21));
+    EXPECT_EQ(m_grid->TextMatrix(r10, 19), Item(426, 31));
+    EXPECT_EQ(m_grid->ColWidth(6), 0);
+    EXPECT_EQ(Cells(*m_grid, 0, 5).at(r12 - 1), QStringLiteral("12,201,202,32,,DD"));  // device 32: no text_a
+    EXPECT_EQ(Cells(*m_grid, 0, 3).at(r15 - 1), QStringLiteral("15,207,,24"));
+
+    // A number no 724 row holds stores no destination; a device-32 pair stores text_b only.
+    m_grid->SetTextMatrix(r10, 11, QStringLiteral("9999"));
+    m_grid->SetTextMatrix(r12, 4, QStringLiteral("ignored"));
+    ASSERT_TRUE(Save(426, 0, 2));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, text_a, text_b, code_a, dest_1, dest_2, dest_3, dest_type_1, "
+                                  "dest_type_2, code_b FROM \"426\" WHERE entry_no = 2 ORDER BY port_no")),
+              (QStringList{"10,AA,BB,1,14,5,-32768,1,2,1", "11,AA,BB,1,14,5,-32768,1,2,1",
+                           "12,<null>,DD,255,-32768,-32768,-32768,255,255,255",
+                           "13,<null>,DD,255,-32768,-32768,-32768,255,255,255", "15,,,1,-32768,-32768,-32768,0,0,1"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, text_a FROM \"426\" WHERE entry_no = 0")), QStringList{"10,Zero"});
+
+    // A type that is no item of the column is refused before the entry is touched.
+    m_grid->SetTextMatrix(r10, 6, QStringLiteral("Nowhere"));
+    EXPECT_FALSE(Save(426, 0, 2));
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"426\" WHERE entry_no = 2")), 5);
+}
+
+TEST_F(Mmc420PairsTest, Entries4261TakeTenantOneDestinationsWhateverTheSheetsTenant)
+{
+    Exec(QStringLiteral("UPDATE \"724\" SET device = 24 WHERE port_no IN (12, 13)"));
+    Exec(QStringLiteral("INSERT INTO \"4261\" VALUES (10, 1, 'A', 'B', 0, 14, NULL, 1)"));
+    Reopen(4261);
+    ASSERT_TRUE(m_grid);
+    Load(4261, 1, 1);
+    // Not sorted: pairs in port order; tenant-2 numbers in columns 1 and 2.
+    EXPECT_EQ(Cells(*m_grid, 0, 8), (QStringList{"10,305,306,A,B,2014,," + Item(4261, 0) + "," + Item(4261, 11),
+                                                 "12,301,,,,,," + Item(4261, 1) + "," + Item(4261, 11),
+                                                 "15,,,,,,," + Item(4261, 1) + "," + Item(4261, 11)}));
+    m_grid->SetTextMatrix(1, 6, QStringLiteral("202"));   // tenant-1 number of port 13
+    m_grid->SetTextMatrix(1, 5, QStringLiteral("306"));   // a tenant-2 number only: no destination
+    ASSERT_TRUE(Save(4261, 1, 1));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"4261\" ORDER BY port_no")),
+              (QStringList{"10,1,A,B,0,-32768,13,1", "11,1,A,B,0,-32768,13,1", "12,1,,,1,-32768,-32768,1",
+                           "13,1,,,1,-32768,-32768,1", "15,1,,,1,-32768,-32768,1"}));
+}
+
+TEST_F(Mmc420PairsTest, Ports430ShowTheirOwnRecordAndSaveTheFirstValueUpTo255)
+{
+    Exec(QStringLiteral("UPDATE \"724\" SET device = 30 WHERE port_no IN (10, 11)"));
+    Exec(QStringLiteral("INSERT INTO \"430\" (port_no, code_1, value_5, value_22, nibble_codes) VALUES (11, 1, 255, 0, 255)"));
+    Reopen(430);
+    ASSERT_TRUE(m_grid);
+    ASSERT_EQ(Cells(*m_grid, 0, 1), (QStringList{"10,205", "11,206"}));
+    EXPECT_EQ(m_grid->TextMatrix(2, 2), Item(430, 1));
+    EXPECT_EQ(m_grid->TextMatrix(2, 6), QStringLiteral("255"));
+    EXPECT_EQ(m_grid->TextMatrix(2, 23), QStringLiteral("1"));
+    EXPECT_EQ(m_grid->TextMatrix(1, 6), QStringLiteral("23"));  // port 10: the column defaults
+    m_grid->SetTextMatrix(2, 25, QStringLiteral("EXTEN"));
+    m_grid->SetTextMatrix(2, 26, QStringLiteral("UNKNOWN"));
+    ASSERT_TRUE(Save(430));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, code_1, value_5, value_22, nibble_codes, clir_flag FROM \"430\" "
+                                  "ORDER BY port_no")),
+              (QStringList{"10,0,23,255,18,0", "11,1,255,0,6,0"}));
+}
+
+class Mmc420BitMapTest : public Mmc420PairsTest {};
+
+TEST_F(Mmc420BitMapTest, BitMap4331ReadsAndWritesTheEntryOfTheGroupCombo)
+{
+    AddToTree(4331, 2);
+    QList<QVariant> bytes{165};
+    for (int k = 1; k < 25; ++k)
+        bytes << (k == 24 ? QVariant() : QVariant(0));
+    Exec(QStringLiteral("INSERT INTO \"4331\" VALUES (300, %1)")
+             .arg(QStringList(24, QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(", ?")),
+         SqlParams(bytes.begin(), bytes.end()));
+    Reopen(4331);
+    ASSERT_TRUE(m_grid);
+    ASSERT_EQ(m_grid->Rows(), 201);
+    const QString on = Item(4331, 1), off = Item(4331, 0);
+    QStringList first;
+    for (int r = 1; r <= 8; ++r)
+        first << m_grid->TextMatrix(r, 1);
+    EXPECT_EQ(first, (QStringList{on, off, on, off, off, on, off, on}));
+    EXPECT_EQ(m_grid->TextMatrix(9, 1), off);
+    EXPECT_EQ(m_grid->TextMatrix(200, 0), QStringLiteral("500"));
+    EXPECT_EQ(m_grid->TextMatrix(200, 1), on);  // a Null byte: all set
+
+    m_grid->SetTextMatrix(1, 1, off);
+    ASSERT_TRUE(Save(4331, 0, 0));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, map_byte_1, map_byte_25 FROM \"4331\"")), QStringList{"300,164,255"});
+
+    // The all-entry shows every bit set and writes its bits into all 200 records.
+    frmChild* sheet = ActiveSheet();
+    ASSERT_TRUE(sheet && sheet->cboGroup);
+    const int all = sheet->cboGroup->count() - 1;
+    Load(4331, 0, all);
+    EXPECT_EQ(m_grid->TextMatrix(2, 1), on);
+    m_grid->SetTextMatrix(200, 1, off);
+    ASSERT_TRUE(Save(4331, 0, all));
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"4331\" WHERE map_byte_1 = 255 AND map_byte_25 = 127")), 200);
+    m_grid->SetTextMatrix(3, 1, QStringLiteral("Maybe"));
+    EXPECT_FALSE(Save(4331, 0, all));
 }
 
 class Mmc420PairsPrintTest : public PrintFileFixture {
