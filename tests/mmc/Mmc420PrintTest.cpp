@@ -110,5 +110,100 @@ TEST_F(Mmc420PrintTest, MmcsWithoutACaseWriteOnlyTheirFrame)
     EXPECT_TEXT(Section(432), Expect(432, {}));
 }
 
+TEST_F(Mmc420PrintTest, SectionsWithoutLinesWriteTheirFrameOnly)
+{
+    // 424 writes no lines: its rows give the title and the closing line ends; an empty table
+    // the title, text 2247 and the closing line ends.
+    Row(424, {0, 3});
+    EXPECT_TEXT(Section(424), (QStringList{"[ MMC 424 ]", "", "", ""}));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"424\"")));
+    EXPECT_TEXT(Section(424), (QStringList{"[ MMC 424 ]", GetLangText(2247), "", ""}));
+}
+
+TEST_F(Mmc420PrintTest, TenantRecordsPrintBothTenants)
+{
+    Captions(420, {{0, "Stn"}, {1, "T1"}, {2, "K1"}, {3, "D1"}, {4, "T2"}, {5, "K2"}, {6, "D2"}, {7, "T3"}});
+    Trunk(200, QStringLiteral("2000"));
+    Insert(gCustomerDb, QStringLiteral("724"), {201, 25, QVariant(), QStringLiteral("3001")});
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"420\"")));
+    Row(420, {200, 0, QStringLiteral(" A"), 1, 7, QVariant(), 255, 255, QStringLiteral("C")});
+    const QString tenant1 = "(" + GetLangText(8000) + "1) ";
+    const QString tenant2 = "(" + GetLangText(8000) + "2) ";
+    const auto cell = [](const QString& text) { return FillTo(text, 20); };
+    EXPECT_TEXT(SectionBody(420), (QStringList{tenant1 + "Stn : 2000",
+                                               Blanks(10) + cell("T1 : A") + cell("K1 : On") + cell("D1 : 7"),
+                                               Blanks(10) + cell("T2 : ") + cell("K2 : " + GetLangText(10000)) + cell("D2 : "),
+                                               Blanks(10) + "T3 : C", tenant2 + GetLangText(2247)}));
+    // No station, and a station with no number in its tenant (or no 724 row).
+    Row(420, {QVariant(), 1, QString(), 0, 0, QString(), 0, 0, QString()});
+    EXPECT_TEXT(SectionBody(420).at(4), tenant2 + "Stn : " + GetLangText(10000));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"420\" SET station_port = 999 WHERE tenant_no = 0")));
+    EXPECT_TEXT(SectionBody(420).at(0), tenant1 + GetLangText(2247));
+}
+
+TEST_F(Mmc420PrintTest, DestinationsPrintFiveEntriesALinePerTenant)
+{
+    for (int port = 1; port <= 7; ++port)
+        Trunk(port, QString::number(200 + port));
+    Trunk(9, QStringLiteral("305"));
+    for (int port = 1; port <= 7; ++port)
+        Row(428, {port, port == 1 ? 9 : -32768, 0});
+    const QString none = GetLangText(10000);
+    QString first = "( 201)" + FillTo("305", 7);
+    for (int port = 2; port <= 5; ++port)
+        first += QStringLiteral("( %1)").arg(200 + port) + FillTo(none, 7);
+    const QString second = "( 206)" + FillTo(none, 7) + "( 207)" + FillTo(none, 7);
+    EXPECT_TEXT(SectionBody(428), (QStringList{"(Tenant1)", first, second, "(Tenant2)" + GetLangText(2247)}));
+}
+
+TEST_F(Mmc420PrintTest, CardsPrintALineACardInCabinetAndSlotOrder)
+{
+    Captions(429, {{0, "Cab"}, {1, "Slot"}, {3, "Set"}});
+    Row(429, {1, 2, 1});
+    Row(429, {0, 4, 255});
+    Row(429, {255, 0, 0});
+    EXPECT_TEXT(SectionBody(429), (QStringList{"(Cab) " + FillTo("1", 6) + "(Slot) " + FillTo("5", 6) + "(Set) Off",
+                                               "(Cab) " + FillTo("2", 6) + "(Slot) " + FillTo("3", 6) + "(Set) On",
+                                               "(Cab) " + FillTo(GetLangText(10000), 6) + "(Slot) " + FillTo("1", 6)
+                                                   + "(Set) Off"}));
+}
+
+TEST_F(Mmc420PrintTest, EntriesPrintEveryEntryOfAPairUnderItsHeading)
+{
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM item_english WHERE mmc_no = 4261")));
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = 4261")));
+    Captions(4261, {{3, "Text"}, {5, "Dest 1"}, {6, "Dest 2"}, {7, "Opt A"}, {8, "Opt B"}, {301, "Entry"}});
+    Items(4261, {{1, "On"}, {11, "B1"}});
+    Trunk(20, QStringLiteral("201"));
+    Trunk(21, QStringLiteral("202"));
+    Trunk(30, QStringLiteral("305"));
+    Row(4261, {20, 0, QStringLiteral("Hello"), QStringLiteral("x"), 1, 30, QVariant(), 1});
+    Row(4261, {21, 0, QStringLiteral("Hello"), QStringLiteral("x"), 1, 30, QVariant(), 1});
+    const auto title = [](const char* text) { return FillTo(QLatin1String(text), 9) + ": "; };
+    const QString noData = "  ==>  " + GetLangText(2247);
+    QStringList expected{"( 201: 202) Entry : 1", Blanks(12) + title("Text") + FillTo("Hello", 22),
+                         Blanks(12) + title("Dest 1") + FillTo("305", 22) + title("Dest 2") + Blanks(22),
+                         Blanks(12) + title("Opt A") + FillTo("On", 22) + title("Opt B") + "B1"};
+    for (int e = 2; e <= 8; ++e)
+        expected << Blanks(12) + QStringLiteral("Entry : %1").arg(e) + noData;
+    EXPECT_TEXT(SectionBody(4261), expected);
+    EXPECT_EQ(QStringLiteral("( 201: 202) ").size(), 12);
+
+    gCountryId = 1;
+    EXPECT_EQ(SectionBody(4261).size(), 5);
+}
+
+TEST_F(Mmc420PrintTest, Ports430PrintABlockAPortWithTheirUnsetTexts)
+{
+    Trunk(40, QStringLiteral("23"));
+    Insert(gCustomerDb, QStringLiteral("430"), {40, 255, 255, 255, 255, 255},
+           QStringLiteral("port_no, code_1, code_2, code_3, code_4, value_5"));
+    const QStringList lines = SectionBody(430);
+    ASSERT_EQ(lines.size(), 26);
+    EXPECT_TEXT(lines[0], QStringLiteral("(  23) "));
+    EXPECT_TEXT(lines[5], Blanks(7) + FillTo("", 15) + ": 23");
+    EXPECT_TEXT(lines[6], Blanks(7) + FillTo("", 15) + ": 10");
+}
+
 }  // namespace
 }  // namespace tlm::test
