@@ -3,7 +3,7 @@
 // also the device type of both ports in 724 and 9991).
 
 #include "mmc/PrintTestFixture.h"
-#include "mmc/TablesSheetFixture.h"
+#include "mmc/TrunkSheetFixture.h"
 
 #include "core/mduLogic.h"
 #include "sheet/frmChild.h"
@@ -16,63 +16,35 @@ namespace {
 constexpr int kPair = 24;
 constexpr int kPair2 = 32;
 
-class Mmc420PairsTest : public TablesSheetFixture {
+class Mmc420PairsTest : public TrunkSheetFixture {
 protected:
     void SetUp() override
     {
-        TablesSheetFixture::SetUp();
+        TrunkSheetFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gTreeItems.clear();
-        for (int mmc : {425, 4251, 426, 4261, 427, 430})
-            AddToTree(mmc, 2);
-        Exec(QStringLiteral("DELETE FROM \"724\""));
+        UseSheets({425, 4251, 426, 4261, 427, 430});
         Exec(QStringLiteral("DELETE FROM \"9991\""));
         // Pairs (10, 11) numbered 205/206 and (12, 13) numbered 201/202; port 15 alone (14
         // is a station), numbered 207 in tenant 1 only.
-        Plan(10, kPair, "205", "305");
-        Plan(11, kPair, "206", "306");
-        Plan(12, kPair2, "201", "301");
-        Plan(13, kPair2, "202", QVariant());
-        Plan(14, 25, "2014", QVariant());
-        Plan(15, kPair, "207", QVariant());
+        Port(10, kPair, "205", "305");
+        Port(11, kPair, "206", "306");
+        Port(12, kPair2, "201", "301");
+        Port(13, kPair2, "202", QVariant());
+        Port(14, 25, "2014", QVariant());
+        Port(15, kPair, "207", QVariant());
     }
 
-    static void Plan(int port, int device, const QVariant& t1, const QVariant& t2)
+    // A port in 724 and in the port map 9991.
+    static void Port(int port, int device, const QVariant& t1, const QVariant& t2)
     {
-        Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), {port, device, t1, t2});
+        Plan(port, device, t1, t2);
         Exec(QStringLiteral("INSERT INTO \"9991\" (port_no, device) VALUES (?, ?)"), {port, device});
-    }
-    static QString Item(int mmc, int id)
-    {
-        Recordset items = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM item_english WHERE mmc_no = ?"), {mmc});
-        return GetTextById(items, id);
-    }
-    static QStringList Cells(const FlexGrid& grid, int from, int to)
-    {
-        QStringList rows;
-        for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-            QStringList cells;
-            for (int c = from; c <= to && c < grid.Cols(); ++c)
-                cells << grid.TextMatrix(r, c);
-            rows << cells.join(QLatin1Char(','));
-        }
-        return rows;
     }
     static QStringList Rows(const QString& sql)
     {
         return QueryRows(sql);
     }
-    void Reopen(int mmc, int tenant = 0)
-    {
-        SheetCloseWithoutAsking quiet;
-        CloseAllSheets();
-        m_grid = Open(mmc);
-        if (m_grid && tenant != 0)
-            Load(mmc, tenant);
-    }
-
-    FlexGrid* m_grid = nullptr;
 };
 
 TEST_F(Mmc420PairsTest, PairTypesListEveryPairByItsFirstNumberAndSetTheDevicesOfItsOwnPorts)
@@ -242,7 +214,7 @@ TEST_F(Mmc420PairsTest, Entries426ShowOneEntryAPairAndReplaceThatEntryOnly)
 {
     // Pairs (10, 11) device 24 and (12, 13) device 32; port 15 alone; station 14 "2014"
     // (a station destination); group 5 on kind 30 is port 677.
-    Plan(677, 25, "677", "1677");
+    Port(677, 25, "677", "1677");
     Exec(QStringLiteral("INSERT INTO \"426\" (port_no, entry_no, text_a, text_b, code_a, dest_1, dest_2, dest_type_1, "
                         "dest_type_2, code_b) VALUES (10, 2, 'AA', 'BB', 1, 14, 5, 1, 2, 255)"));
     Exec(QStringLiteral("INSERT INTO \"426\" (port_no, entry_no, text_a) VALUES (10, 0, 'Zero')"));

@@ -2,7 +2,7 @@
 // what each loader shows from a small table, what each saver writes back (cells that can't
 // be stored refused before any write, records of unlisted ports left alone).
 
-#include "mmc/TablesSheetFixture.h"
+#include "mmc/TrunkSheetFixture.h"
 
 #include "core/mduLogic.h"
 #include "sheet/frmChild.h"
@@ -14,17 +14,14 @@ constexpr int kPair = 24;
 constexpr int kLine = 30;
 constexpr int kStation = 25;
 
-class Mmc420PortValuesTest : public TablesSheetFixture {
+class Mmc420PortValuesTest : public TrunkSheetFixture {
 protected:
     void SetUp() override
     {
-        TablesSheetFixture::SetUp();
+        TrunkSheetFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gTreeItems.clear();
-        for (int mmc : {421, 422, 434, 435, 436, 437})
-            AddToTree(mmc, 2);
-        Exec(QStringLiteral("DELETE FROM \"724\""));
+        UseSheets({421, 422, 434, 435, 436, 437});
         Exec(QStringLiteral("DELETE FROM \"999\""));
         // Trunks: port 40 "701" (tenant 1 only), port 41 "702"/"802", port 50 "803" (tenant 2
         // only); a station 200 "2000" that no trunk sheet lists.
@@ -34,47 +31,10 @@ protected:
         Plan(200, kStation, "2000", QVariant());
     }
 
-    static void Plan(int port, int device, const QVariant& t1, const QVariant& t2)
-    {
-        Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), {port, device, t1, t2});
-    }
-    static QString Item(int mmc, int id)
-    {
-        Recordset items = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM item_english WHERE mmc_no = ?"), {mmc});
-        return GetTextById(items, id);
-    }
-    // The data rows, columns from..to joined by ",".
-    static QStringList Cells(const FlexGrid& grid, int from, int to)
-    {
-        QStringList rows;
-        for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-            QStringList cells;
-            for (int c = from; c <= to && c < grid.Cols(); ++c)
-                cells << grid.TextMatrix(r, c);
-            rows << cells.join(QLatin1Char(','));
-        }
-        return rows;
-    }
-    static int RowOf(const FlexGrid& grid, const QString& port)
-    {
-        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-            if (grid.TextMatrix(r, 0) == port)
-                return r;
-        ADD_FAILURE() << "no row of port " << port.toStdString();
-        return -1;
-    }
     static QStringList Rows(int mmc)
     {
         return QueryRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY port_no, rowid").arg(mmc));
     }
-    void Reopen(int mmc)
-    {
-        SheetCloseWithoutAsking quiet;
-        CloseAllSheets();
-        m_grid = Open(mmc);
-    }
-
-    FlexGrid* m_grid = nullptr;
 };
 
 TEST_F(Mmc420PortValuesTest, Values421ShowFromOneSaveFromZeroAndRefuseANumberBelowOne)

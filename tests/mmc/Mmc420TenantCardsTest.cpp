@@ -1,7 +1,7 @@
 // The per-tenant sheets 420 and 428 and the card sheets 424, 429, 431 and 432 with the
 // installed reference rows: what each loader shows, what each saver writes back.
 
-#include "mmc/TablesSheetFixture.h"
+#include "mmc/TrunkSheetFixture.h"
 
 #include "core/mduLogic.h"
 #include "sheet/frmChild.h"
@@ -14,17 +14,14 @@ namespace {
 constexpr int kPair = 24;
 constexpr int kStation = 25;
 
-class Mmc420TenantCardsTest : public TablesSheetFixture {
+class Mmc420TenantCardsTest : public TrunkSheetFixture {
 protected:
     void SetUp() override
     {
-        TablesSheetFixture::SetUp();
+        TrunkSheetFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gTreeItems.clear();
-        for (int mmc : {420, 424, 428, 429, 431, 432})
-            AddToTree(mmc, 2);
-        Exec(QStringLiteral("DELETE FROM \"724\""));
+        UseSheets({420, 424, 428, 429, 431, 432});
         Exec(QStringLiteral("DELETE FROM \"999\""));
         Exec(QStringLiteral("DELETE FROM \"420\""));
         // Trunks 40 "701", 41 "702"/"802"; stations 200 "2000"/"3000", 201 "2001" (tenant 1
@@ -36,45 +33,15 @@ protected:
         Plan(202, kStation, QVariant(), QVariant());
     }
 
-    static void Plan(int port, int device, const QVariant& t1, const QVariant& t2)
-    {
-        Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), {port, device, t1, t2});
-    }
     static void Card(int cabinet, int slot, int card)
     {
         Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (?, ?, ?)"),
              {cabinet, slot, card});
     }
-    static QString Item(int mmc, int id)
-    {
-        Recordset items = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM item_english WHERE mmc_no = ?"), {mmc});
-        return GetTextById(items, id);
-    }
-    static QStringList Cells(const FlexGrid& grid, int from, int to)
-    {
-        QStringList rows;
-        for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-            QStringList cells;
-            for (int c = from; c <= to && c < grid.Cols(); ++c)
-                cells << grid.TextMatrix(r, c);
-            rows << cells.join(QLatin1Char(','));
-        }
-        return rows;
-    }
     static QStringList Rows(int mmc, const char* order = "rowid")
     {
         return QueryRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2").arg(mmc).arg(QLatin1String(order)));
     }
-    void Reopen(int mmc, int tenant = 0)
-    {
-        SheetCloseWithoutAsking quiet;
-        CloseAllSheets();
-        m_grid = Open(mmc);
-        if (m_grid && tenant != 0)
-            Load(mmc, tenant);
-    }
-
-    FlexGrid* m_grid = nullptr;
 };
 
 TEST_F(Mmc420TenantCardsTest, Record420ShowsTheTenantsStationAndEntriesAndReplacesThemOnSave)
