@@ -297,6 +297,20 @@ TEST_F(Mmc420PairsTest, Ports430ShowTheirOwnRecordAndSaveTheFirstValueUpTo255)
               (QStringList{"10,0,23,255,18,0", "11,1,255,0,6,0"}));
 }
 
+TEST_F(Mmc420PairsTest, PreviewOfTheSheetTitlesAColumnByBothLinesOfItsHeading)
+{
+    Exec(QStringLiteral("UPDATE \"724\" SET device = 24"));
+    Reopen(425);
+    ASSERT_TRUE(m_grid);
+    PrintPreview form;
+    form.CopySheet(*ActiveSheet());
+    std::int16_t mmc = 425;
+    form.PrintForEachMMC(mmc);
+    const QStringList lines = form.vpPrint.Lines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[1].left(22), FillTo(QStringLiteral("  Code 1"), 20) + QStringLiteral(": "));
+}
+
 class Mmc420BitMapTest : public Mmc420PairsTest {};
 
 TEST_F(Mmc420BitMapTest, BitMap4331ReadsAndWritesTheEntryOfTheGroupCombo)

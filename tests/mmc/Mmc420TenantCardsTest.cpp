@@ -4,6 +4,7 @@
 #include "mmc/TrunkSheetFixture.h"
 
 #include "core/mduLogic.h"
+#include "print/PrintPreview.h"
 #include "sheet/frmChild.h"
 
 #include <QColor>
@@ -201,6 +202,28 @@ TEST_F(Mmc420TenantCardsTest, Display432ShowsEveryRecordGreyAndSavesNothing)
     m_grid->SetTextMatrix(1, 0, QStringLiteral("9"));
     ASSERT_TRUE(Save(432));
     EXPECT_EQ(Rows(432), (QStringList{"2,0,<null>,4,5,255", "1,1,1,1,1,2"}));
+}
+
+TEST_F(Mmc420TenantCardsTest, PreviewOfTheSheetsPrintsTheRecordOnOneLineAndACardALine)
+{
+    Card(0, 4, 18);
+    Card(0, 6, 48);
+    struct Case {
+        int mmc;
+        int kind;
+        int lines;
+    };
+    for (const Case c : {Case{420, 30, 1}, Case{429, 31, 2}}) {
+        SCOPED_TRACE(c.mmc);
+        gSystemKind = c.kind;
+        Reopen(c.mmc);
+        ASSERT_TRUE(m_grid);
+        PrintPreview form;
+        form.CopySheet(*ActiveSheet());
+        std::int16_t mmc = std::int16_t(c.mmc);
+        form.PrintForEachMMC(mmc);
+        EXPECT_EQ(form.vpPrint.Lines().size(), c.lines) << form.vpPrint.Lines().join('|').toStdString();
+    }
 }
 
 }  // namespace
