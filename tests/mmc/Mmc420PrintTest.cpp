@@ -195,12 +195,15 @@ TEST_F(Mmc420PrintTest, EntriesPrintEveryEntryOfAPairUnderItsHeading)
 
 TEST_F(Mmc420PrintTest, Ports430PrintABlockAPortWithTheirUnsetTexts)
 {
+    // Titled as the sheet heads its columns: column c by texts 2c and 2c + 1.
+    Captions(430, {{4, "Code"}, {5, "1"}});
     Trunk(40, QStringLiteral("23"));
     Insert(gCustomerDb, QStringLiteral("430"), {40, 255, 255, 255, 255, 255},
            QStringLiteral("port_no, code_1, code_2, code_3, code_4, value_5"));
     const QStringList lines = SectionBody(430);
     ASSERT_EQ(lines.size(), 26);
     EXPECT_TEXT(lines[0], QStringLiteral("(  23) "));
+    EXPECT_TEXT(lines[1], Blanks(7) + FillTo("Code 1", 15) + ": Off");
     EXPECT_TEXT(lines[5], Blanks(7) + FillTo("", 15) + ": 23");
     EXPECT_TEXT(lines[6], Blanks(7) + FillTo("", 15) + ": 10");
 }

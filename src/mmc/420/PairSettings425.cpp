@@ -70,7 +70,8 @@ struct PairSheet {
     int clir;        // the CLIR flag column; -1 for none
     bool keepUnsetNibbles;  // unset 4-bit codes shown as defaults and saved unchanged stay unset
     int tenColumn;   // the value column whose unset value prints "10"
-    int secondTitle; // title of column c: texts c and c + secondTitle (425: 2c and 2c + 1)
+    int secondTitle; // title of column c: texts c and c + secondTitle; 0: 2c and 2c + 1, as the
+                     // layouts of 425 and 430 head their columns
     int indent;
     int smallKindsLast;  // the last column printed on kinds 17 and 18
 };
@@ -81,7 +82,7 @@ const PairSheet kSheet4251{4251, 32, true, 2, {{{3, 0, 9, 0}, {4, 0, 9, 0}, {5, 
                            6, 21, false, -1, 22, 20, 21, 30, 31, "EXTERN", -1, true, 6, 24, 12, 3};
 const PairSheet kSheet430{430, 30, false, 1,
                           {{{2, 0, 4, 0}, {3, 5, 9, 6}, {4, 10, 14, 11}, {5, 15, 24, 20}, {24, 25, 29, 26}}}, 5,
-                          6, 22, true, 23, 25, 30, 32, 40, 41, "EXTEN", 27, false, 7, 27, 7, 26};
+                          6, 22, true, 23, 25, 30, 32, 40, 41, "EXTEN", 27, false, 7, 0, 7, 26};
 
 const PairSheet& SheetOf(int mmc)
 {
