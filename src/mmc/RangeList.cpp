@@ -7,6 +7,7 @@
 #include "mmc/310/Mmc310.h"
 #include "mmc/400/Mmc400.h"
 #include "mmc/410/Mmc410.h"
+#include "mmc/420/Mmc420.h"
 #include "mmc/500/Mmc500.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/850/Mmc850.h"
@@ -30,6 +31,7 @@ void RegisterMmcRanges()
     RegisterMmc310();
     RegisterMmc400();
     RegisterMmc410();
+    RegisterMmc420();
     RegisterMmc500();
     RegisterMmc720();
     RegisterMmc850();

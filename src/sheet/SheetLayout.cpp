@@ -365,7 +365,14 @@ void LayOutGrid(FlexGrid& grid, const DrawRow& row, Recordset& textRs, int mmc, 
     grid.SetRedraw(redraw);
 }
 
-// Base port of the group pilot ports on the system kind; nothing on kinds without one.
+QString GroupTable()
+{
+    return gSystemKind == 17 || gSystemKind == 18 ? QStringLiteral("6011")
+                                                  : QStringLiteral("601");
+}
+
+}  // namespace
+
 std::optional<int> GroupBasePort(int kind)
 {
     if (kind >= 1 && kind <= 4)
@@ -384,14 +391,6 @@ std::optional<int> GroupBasePort(int kind)
         return 1512;
     return std::nullopt;
 }
-
-QString GroupTable()
-{
-    return gSystemKind == 17 || gSystemKind == 18 ? QStringLiteral("6011")
-                                                  : QStringLiteral("601");
-}
-
-}  // namespace
 
 void DrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {

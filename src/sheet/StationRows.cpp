@@ -84,6 +84,19 @@ QVariant StationPortToStore(const QString& cell, int tenantIndex, const QVariant
     return PortToStore(cell, tenantIndex, QVariant());
 }
 
+QVariant StationPortToStore(const QString& cell, int tenantIndex, const QVariant& stored,
+                            const QHash<QString, qint64>& ports)
+{
+    const QString number = TrimBlanks(cell);
+    if (number.isEmpty())
+        return !IsUnsetPort(stored) && TargetText(stored, tenantIndex).isEmpty() ? QVariant(*NumberFromValue(stored))
+                                                                                 : QVariant(-32768);
+    if (number == TargetText(stored, tenantIndex))
+        return *NumberFromValue(stored);
+    const auto found = ports.constFind(number);
+    return found == ports.cend() ? QVariant(-32768) : QVariant(*found);
+}
+
 std::optional<int> TypedNumber(const QString& cell)
 {
     const QString text = TrimBlanks(cell);

@@ -38,6 +38,10 @@ QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& store
 // keeps that port; another number stores the port that has it in the tenant, -32768 when
 // no port has it (never the port stored before).
 QVariant StationPortToStore(const QString& cell, int tenantIndex, const QVariant& stored);
+// The same, with the ports of the tenant by number read once (StationPortsByNumber), for a
+// saver that turns many cells.
+QVariant StationPortToStore(const QString& cell, int tenantIndex, const QVariant& stored,
+                            const QHash<QString, qint64>& ports);
 // The number a typed cell begins with (its leading digits, blanks around the text
 // ignored); nothing when it begins with no digit. Numbers of more than four digits come
 // back as 9999.

@@ -8,6 +8,7 @@
 #include "core/TreeItems.h"
 #include "core/mduDefine.h"
 #include "mmc/100/Mmc100.h"
+#include "mmc/420/Mmc420.h"
 #include "mmc/720/Print720.h"
 #include "mmc/850/Print850.h"
 #include "mmc/900/Mmc900.h"
@@ -97,8 +98,8 @@ TEST_F(PrintFileTest, WriterOfEachMmcFollowsTheRowOrder)
     };
     const Case cases[] = {
         {1021, &PrintFileMmc100},    // the 100 row, not the catch-all
-        {433, nullptr},              // the 420 row
-        {4251, nullptr},
+        {433, &PrintFileMmc420},     // the 420 row
+        {4251, &PrintFileMmc420},
         {720, &PrintFileMmc720},     {729, &PrintFileMmc720}, {7261, &PrintFileMmc720},
         {730, nullptr},              // the 730 row starts after 729
         {850, &PrintFileMmc850},     {899, &PrintFileMmc850}, {8511, &PrintFileMmc850},

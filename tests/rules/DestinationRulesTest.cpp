@@ -38,9 +38,11 @@ protected:
         ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"221\" VALUES (?, ?)"), {port, type}));
     }
 
-    // The kind texts of the destination sheets: item n reads "kind n".
+    // The kind texts of the destination sheets: item n reads "kind n", in place of the MMC's
+    // installed item rows.
     void AddKindItems(int mmc)
     {
+        RemoveItems(mmc);
         for (const int id : {1, 2, 3, 5, 9, 10})
             AddItem(mmc, id, QStringLiteral("kind %1").arg(id));
     }
@@ -223,6 +225,8 @@ TEST_F(DestinationRulesTest, OtherColumnsOf222HaveNoRule)
 
 TEST_F(DestinationRulesTest, DestinationKindFollowsTheDeviceOfTheStation)
 {
+    // The test's rows stand in place of the installed ones.
+    ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM LineType WHERE mmc_no = 4260")));
     AddLineType(4260, {7, 100, 101, 102, 103, 104, 105});
     AddKindItems(426);
     const struct {
@@ -261,6 +265,7 @@ TEST_F(DestinationRulesTest, ANumberNoPortCarriesLeavesTheKind)
 {
     // The refused value brings back an old number that no port carries (any more): the
     // kind beside it stays as it was, for whatever row of 724 there is.
+    ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM LineType WHERE mmc_no IN (4260, 714)")));
     AddLineType(4260, {7});
     AddLineType(714, {7});
     AddKindItems(426);

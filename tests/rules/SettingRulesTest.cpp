@@ -399,6 +399,7 @@ TEST_F(SettingRulesTest, DigitCountsFollowTheirKind)
 
 TEST_F(SettingRulesTest, RefusedKindKeepsItsCount)
 {
+    ClearAfterEditRows(420);
     AddRuleRow(kAfterEdit, 420, 0, QStringLiteral("003"), {QString(), QString(), QStringLiteral("3")});
     frmChild* sheet = OpenSheet(420, 3, 7);
     FlexGrid& grid = *sheet->grdForm;
@@ -411,6 +412,13 @@ TEST_F(SettingRulesTest, RefusedKindKeepsItsCount)
 
 class PortBlockTest : public SettingRulesTest {
 protected:
+    void SetUp() override
+    {
+        SettingRulesTest::SetUp();
+        if (!HasFatalFailure())
+            ClearAfterEditRows(430);
+    }
+
     // Rows 1-7 hold the ports 30, 31, 32, 40, 63, 64 and 100; every setting cell "s".
     frmChild* PortSheet()
     {

@@ -1,0 +1,231 @@
+// MMC 424, 429, 431: one row an installed card of the types the system kind names (table
+// 999, cabinet and slot order): cabinet + 1, slot + 1, the card's name (card_define of the
+// kind's family) and a coded setting in column 3. The savers rebuild the table from the
+// sheet, one record a card (424: only the cards that show item 1).
+// MMC 432: every record of its table, display only, the data cells light grey.
+
+#include "mmc/420/Trunks420.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
+#include "sheet/mduSheet.h"
+
+#include <QColor>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kChosen424 = 1;
+constexpr int kNoNumber = 10000;
+
+using CardKey = QPair<qint64, qint64>;
+
+// The card_define family of the kind and the cards of table 999 the MMC lists there; an
+// empty condition lists none.
+struct CardList {
+    int family = 0;
+    QString condition;
+};
+
+int CardFamily()
+{
+    const int k = gSystemKind;
+    if ((k >= 1 && k <= 8) || (k >= 30 && k <= 37))
+        return 1;
+    if (k >= 9 && k <= 16)
+        return 2;
+    if (k == 17 || k == 18)
+        return 3;
+    if (k == 19 || k == 20)
+        return 4;
+    if (k == 21)
+        return 5;
+    return 0;
+}
+
+CardList CardsOf(int mmc)
+{
+    const int family = CardFamily();
+    QString condition;
+    switch (mmc) {
+    case 424:
+        if (family == 1)
+            condition = QStringLiteral("card_id IN (13, 18, 21, 47, 49, 51)");
+        else if (family == 2)
+            condition = QStringLiteral("card_id IN (16, 17, 20, 22) OR (card_id >= 34 AND card_id <= 38)");
+        else if (family > 2)
+            condition = QStringLiteral("card_id = 0");
+        break;
+    case 429:
+        if (family == 1)
+            condition = QStringLiteral("card_id = 18 OR (card_id >= 47 AND card_id <= 51)");
+        else if (family == 2)
+            condition = QStringLiteral("card_id >= 33 AND card_id <= 38");
+        break;
+    default:  // 431
+        if (family == 1)
+            condition = QStringLiteral("card_id = 48 OR card_id = 49");
+        else if (family == 2)
+            condition = QStringLiteral("card_id = 35 OR card_id = 36");
+        break;
+    }
+    return {family, condition};
+}
+
+// The card names of the family by card type: the first row of each type (424: the first
+// that applies to the open data).
+QHash<qint64, QString> CardNames(int family, bool applicableOnly)
+{
+    QHash<qint64, QString> names;
+    gSql = QStringLiteral("SELECT * FROM card_define WHERE syskind = ? ORDER BY rowid");
+    Recordset rows = gSheetInfoDb.OpenQuery(gSql, {family});
+    const int id = rows.FieldIndex(QStringLiteral("card_id"));
+    for (; rows.IsOpen() && !rows.Eof(); rows.MoveNext()) {
+        const std::optional<qint64> card = NumberAt(rows, id);
+        if (card && !names.contains(*card) && (!applicableOnly || CurrentRowApplies(rows)))
+            names.insert(*card, rows.Text(1));
+    }
+    return names;
+}
+
+// The settings the MMC's table holds by cabinet and slot (column 2; 424: every card listed).
+QHash<CardKey, QVariant> StoredSettings(int mmc)
+{
+    QHash<CardKey, QVariant> settings;
+    gSql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(mmc);
+    for (Recordset rows = gCustomerDb.OpenQuery(gSql); rows.IsOpen() && !rows.Eof(); rows.MoveNext()) {
+        const auto cabinet = NumberAt(rows, 0), slot = NumberAt(rows, 1);
+        if (cabinet && slot && !settings.contains({*cabinet, *slot}))
+            settings.insert({*cabinet, *slot}, mmc == 424 ? QVariant(kChosen424) : rows.Value(2));
+    }
+    return settings;
+}
+
+QString SettingText(int mmc, const QVariant& stored)
+{
+    if (IsUnsetCode(stored))
+        return mmc == 431 ? QStringLiteral("T1") : GetTextById(gLoadItemRs, 0);
+    return GetTextById(gLoadItemRs, int(*NumberFromValue(stored)));
+}
+
+std::optional<CardKey> CardOfRow(FlexGrid& grid, int r)
+{
+    const std::optional<qint64> cabinet = NumberFromValue(TrimBlanks(grid.TextMatrix(r, 0)));
+    const std::optional<qint64> slot = NumberFromValue(TrimBlanks(grid.TextMatrix(r, 1)));
+    if (!cabinet || !slot || *cabinet < 1 || *slot < 1 || *cabinet > 255 || *slot > 255)
+        return std::nullopt;
+    return CardKey{*cabinet - 1, *slot - 1};
+}
+
+}  // namespace
+
+void LoadCardSheet(FlexGrid& grid, std::int16_t mmc)
+{
+    grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
+    grid.SetRows(grid.FixedRows());
+    const CardList list = CardsOf(mmc);
+    if (list.condition.isEmpty())
+        return;
+    const QHash<qint64, QString> names = CardNames(list.family, mmc == 424);
+    const QHash<CardKey, QVariant> settings = StoredSettings(mmc);
+    gSql = QStringLiteral("SELECT * FROM \"999\" WHERE %1 ORDER BY cabinet_no, slot_no").arg(list.condition);
+    Recordset cards = gCustomerDb.OpenQuery(gSql);
+    for (; cards.IsOpen() && !cards.Eof(); cards.MoveNext()) {
+        const auto cabinet = NumberAt(cards, 0), slot = NumberAt(cards, 1), card = NumberAt(cards, 2);
+        if (!cabinet || !slot || !card)
+            continue;
+        const int r = grid.Rows();
+        grid.SetRows(r + 1);
+        grid.SetTextMatrix(r, 0, QString::number(*cabinet + 1));
+        grid.SetTextMatrix(r, 1, QString::number(*slot + 1));
+        grid.SetTextMatrix(r, 2, names.value(*card));
+        grid.SetTextMatrix(r, 3, SettingText(mmc, settings.value({*cabinet, *slot})));
+    }
+}
+
+bool SaveCardSheet(FlexGrid& grid, std::int16_t mmc)
+{
+    const QHash<CardKey, QVariant> stored = StoredSettings(mmc);
+    // Every cell is turned before the table is touched, so a refused cell writes nothing.
+    QVector<QPair<CardKey, QVariant>> records;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<CardKey> card = CardOfRow(grid, r);
+        if (!card)
+            continue;
+        if (mmc == 424) {
+            const std::optional<int> id = CodedCellId(grid, r, 3, 0, kChosen424);
+            if (!id)
+                return false;
+            if (*id == kChosen424)
+                records.append({*card, QVariant()});
+            continue;
+        }
+        const std::optional<QVariant> code = CodeToStore(grid, r, 3, 0, 0, stored.value(*card));
+        if (!code)
+            return false;
+        records.append({*card, *code});
+    }
+    gSql = QStringLiteral("DELETE FROM \"%1\"").arg(mmc);
+    if (!gCustomerDb.Execute(gSql))
+        return false;
+    Recordset table = gCustomerDb.OpenTable(QString::number(mmc));
+    if (!table.IsOpen())
+        return false;
+    for (const auto& [card, code] : records) {
+        if (!table.AddNew() || !table.SetValue(0, card.first) || !table.SetValue(1, card.second)
+            || (mmc != 424 && !table.SetValue(2, code)) || !table.Update())
+            return false;
+    }
+    return true;
+}
+
+void LoadDisplaySheet432(FlexGrid& grid)
+{
+    gSql = QStringLiteral("SELECT * FROM \"432\" ORDER BY rowid");
+    Recordset rows = gCustomerDb.OpenQuery(gSql);
+    grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
+    if (!rows.IsOpen() || rows.Eof())
+        return;
+    grid.SetRows(grid.FixedRows());
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const int r = grid.Rows();
+        grid.SetRows(r + 1);
+        for (int k = 0; k <= 4 && k < grid.Cols() && k < rows.FieldCount(); ++k)
+            grid.SetTextMatrix(r, k, TrimBlanks(StoredText(rows.Value(k))).isEmpty() ? QString() : rows.Text(k));
+        if (grid.Cols() > 5 && rows.FieldCount() > 5) {
+            const QVariant code = rows.Value(5);
+            grid.SetTextMatrix(r, 5, GetTextById(gLoadItemRs, IsUnsetCode(code) ? 1 : int(*NumberFromValue(code))));
+        }
+    }
+    if (grid.Rows() > grid.FixedRows() && grid.Cols() > grid.FixedCols()) {
+        grid.Select(grid.FixedRows(), grid.FixedCols(), grid.Rows() - 1, grid.Cols() - 1);
+        grid.SetFillStyle(FlexGrid::FillRepeat);
+        grid.SetCellBackColor(QColor(222, 222, 222));
+        grid.SetFillStyle(FlexGrid::FillSingle);
+    }
+}
+
+void PrintCardSection(PrintTexts& texts)
+{
+    gSql = QStringLiteral("SELECT * FROM \"429\" ORDER BY cabinet_no, slot_no");
+    Recordset rows = PrintOpen(gCustomerDb, gSql);
+    const auto place = [](const QVariant& v) {
+        return FillTo(IsUnsetCode(v) ? GetLangText(kNoNumber) : QString::number(*NumberFromValue(v) + 1), 6);
+    };
+    const auto title = [&texts](int n) {
+        return QStringLiteral("(") + GetTextById(texts.captions, n) + QStringLiteral(") ");
+    };
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const QVariant setting = rows.Value(2);
+        PrintLine(title(0) + place(rows.Value(0)) + title(1) + place(rows.Value(1)) + title(3)
+                  + GetTextById(texts.items, IsUnsetCode(setting) ? 0 : int(*NumberFromValue(setting))));
+    }
+}
+
+}  // namespace tlm

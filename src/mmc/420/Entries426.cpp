@@ -1,0 +1,422 @@
+// MMC 426 and 4261: entries per digital trunk pair (one entry at a time: the sheet's group
+// index), a row a pair; table rows per port and entry_no.
+//
+//   426   pairs of device 24 or 32; two texts, six destinations (typed and shown as numbers
+//         in the sheet's tenant, a group as its number + the kind's group port base when its
+//         type is item 2) with their types, two codes (items code + 20, code + 30; unset 1).
+//         A device-32 pair stores text_b only.
+//   4261  pairs of device 24; two texts, two destinations (tenant-1 numbers), two codes
+//         (items code, code + 10; unset 1).
+//
+// A pair is a listed port p and p + 1 when p + 1 is listed too; a port whose next port isn't
+// gets a row of its own with an empty partner, and a row writes the records of the ports it
+// lists only. The saver replaces the entry's records; a number no 724 row holds stores no
+// destination (-32768).
+
+#include "mmc/420/Trunks420.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/SheetCells.h"
+#include "sheet/SheetLayout.h"
+#include "sheet/StationRows.h"
+#include "sheet/mduSheet.h"
+
+#include <QColor>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kUnsetPort = -32768;
+constexpr int kUnsetCode = 255;
+constexpr int kTextBytes = 20;
+constexpr int kGroupType = 2;
+constexpr int kDevice24 = 24;
+constexpr int kDevice32 = 32;
+constexpr int kNoNumber = 10000;
+constexpr int kNoData = 2247;
+constexpr int kDestinationsText = 8610;
+constexpr int kEntryLabel = 301;
+
+struct Pair {
+    qint64 first;
+    qint64 second;  // -1: no partner
+    int device;     // of the second port (the first when alone)
+};
+
+// The listed ports in port order, as pairs.
+QVector<Pair> ListedPairs(int mmc)
+{
+    QVector<QPair<qint64, int>> ports;
+    gSql = mmc == 426 ? QStringLiteral("SELECT port_no, device FROM \"724\" WHERE device = 24 OR device = 32 "
+                                       "ORDER BY port_no")
+                      : QStringLiteral("SELECT port_no, device FROM \"724\" WHERE device = 24 ORDER BY port_no");
+    for (Recordset rows = gCustomerDb.OpenQuery(gSql); rows.IsOpen() && !rows.Eof(); rows.MoveNext())
+        if (const std::optional<qint64> port = NumberAt(rows, 0))
+            ports.append({*port, int(NumberAt(rows, 1).value_or(0))});
+    QVector<Pair> pairs;
+    for (int i = 0; i < ports.size(); ++i) {
+        if (i + 1 < ports.size() && ports[i + 1].first == ports[i].first + 1) {
+            pairs.append({ports[i].first, ports[i + 1].first, ports[i + 1].second});
+            ++i;
+        } else {
+            pairs.append({ports[i].first, -1, ports[i].second});
+        }
+    }
+    return pairs;
+}
+
+std::optional<int> GroupBase()
+{
+    return GroupBasePort(gSystemKind);
+}
+
+QVariant At(const Recordset& record, int col)
+{
+    return col < record.FieldCount() ? record.Value(col) : QVariant();
+}
+
+QString Number(qint64 port, int tenantIndex)
+{
+    return port < INT16_MIN || port > INT16_MAX ? QString() : TrimBlanks(TargetText(port, tenantIndex));
+}
+
+// The port a destination of the type stands for.
+std::optional<qint64> DestinationPort(const QVariant& dest, const QVariant& type)
+{
+    if (IsUnsetPort(dest))
+        return std::nullopt;
+    const qint64 value = *NumberFromValue(dest);
+    if (!IsUnsetCode(type) && *NumberFromValue(type) == kGroupType)
+        return value + GroupBase().value_or(0);
+    return value;
+}
+
+QString ItemOr(Recordset& items, const QVariant& code, int plus, int unsetId)
+{
+    return IsUnsetCode(code) ? GetTextById(items, unsetId) : GetTextById(items, int(*NumberFromValue(code) + plus));
+}
+
+// The entry's records by port.
+Recordset EntryRecords(int mmc, int entry)
+{
+    gSql = QStringLiteral("SELECT * FROM %1 WHERE entry_no = ? ORDER BY rowid")
+               .arg(Database::QuoteIdentifier(QString::number(mmc)));
+    return gCustomerDb.OpenQuery(gSql, {entry});
+}
+
+// A destination cell: blank -32768; a number the port that has it in the tenant (ports),
+// -32768 when none has; a group (type 2) stores the port less the group port base.
+std::optional<QVariant> DestinationToStore(FlexGrid& grid, int r, int c, bool group,
+                                           const QHash<QString, qint64>& ports)
+{
+    const QString cell = TrimBlanks(grid.TextMatrix(r, c));
+    if (cell.isEmpty())
+        return QVariant(kUnsetPort);
+    const auto found = ports.constFind(cell);
+    if (found == ports.cend())
+        return QVariant(kUnsetPort);
+    if (!group)
+        return QVariant(*found);
+    const std::optional<int> base = GroupBase();
+    if (!base)
+        return QVariant(kUnsetPort);
+    if (*found - *base < 0) {
+        ReportUnstorableCell(grid, r, c);
+        return std::nullopt;
+    }
+    return QVariant(*found - *base);
+}
+
+// A code cell: blank 1, else its item id less plus (ids plus..plus + 9).
+std::optional<int> CodeToKeep(FlexGrid& grid, int r, int c, int plus)
+{
+    const std::optional<int> id = CodedCellId(grid, r, c, plus, plus + 9);
+    if (!id)
+        return std::nullopt;
+    return *id == kBlankCodedCell ? 1 : *id - plus;
+}
+
+// ---- 426 ----------------------------------------------------------------------------------
+
+constexpr QColor kTypeColour{240, 240, 240};
+
+void Load426(FlexGrid& grid, int tenant, int entry)
+{
+    Recordset records = EntryRecords(426, entry);
+    grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
+    grid.SetRows(grid.FixedRows());
+    if (grid.Cols() < 20)
+        return;
+    for (const Pair& pair : ListedPairs(426)) {
+        const int r = grid.Rows();
+        grid.SetRows(r + 1);
+        grid.SetTextMatrix(r, 0, QString::number(pair.first));
+        grid.SetTextMatrix(r, 1, Number(pair.first, tenant));
+        grid.SetTextMatrix(r, 2, pair.second < 0 ? QString() : Number(pair.second, tenant));
+        grid.SetTextMatrix(r, 3, QString::number(pair.device));
+        for (int i = 1; i <= 6; ++i) {
+            grid.SetRow(r);
+            grid.SetCol(4 + 2 * i);
+            grid.SetCellBackColor(kTypeColour);
+        }
+        if (!FindStationRecord(records, pair.first)) {
+            grid.SetTextMatrix(r, 18, GetTextById(gLoadItemRs, 21));
+            grid.SetTextMatrix(r, 19, GetTextById(gLoadItemRs, 31));
+            continue;
+        }
+        grid.SetTextMatrix(r, 4, pair.device == kDevice32 ? QString() : TrimBlanks(StoredText(At(records, 2))).isEmpty() ? QString() : StoredText(At(records, 2)));
+        grid.SetTextMatrix(r, 5, StoredText(At(records, 3)));
+        for (int i = 1; i <= 6; ++i) {
+            const QVariant type = At(records, 10 + i);
+            const bool noType = IsUnsetCode(type) || *NumberFromValue(type) == 0;
+            grid.SetTextMatrix(r, 4 + 2 * i, noType ? QString() : GetTextById(gLoadItemRs, int(*NumberFromValue(type))));
+            const std::optional<qint64> port = DestinationPort(At(records, 4 + i), type);
+            grid.SetTextMatrix(r, 5 + 2 * i, port ? Number(*port, tenant) : QString());
+        }
+        grid.SetTextMatrix(r, 18, ItemOr(gLoadItemRs, At(records, 4), 20, 21));
+        grid.SetTextMatrix(r, 19, ItemOr(gLoadItemRs, At(records, 17), 30, 31));
+    }
+    for (int i = 1; i <= 6; ++i)
+        grid.SetColWidth(4 + 2 * i, 0);
+}
+
+// The values of a row's records (columns 2-17); nothing when a cell can't be stored.
+std::optional<QVector<QVariant>> Values426(FlexGrid& grid, int r, const QHash<QString, qint64>& ports)
+{
+    QVector<QVariant> v(18);
+    v[3] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 5)), kTextBytes);
+    if (TrimBlanks(grid.TextMatrix(r, 3)) != QString::number(kDevice24)) {
+        v[2] = QVariant();
+        v[4] = kUnsetCode;
+        v[17] = kUnsetCode;
+        for (int i = 1; i <= 6; ++i) {
+            v[4 + i] = kUnsetPort;
+            v[10 + i] = kUnsetCode;
+        }
+        return v;
+    }
+    v[2] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 4)), kTextBytes);
+    for (int i = 1; i <= 6; ++i) {
+        const std::optional<int> type = CodedCellId(grid, r, 4 + 2 * i, 0, 19);
+        if (!type)
+            return std::nullopt;
+        const int typeId = *type == kBlankCodedCell ? 0 : *type;
+        const std::optional<QVariant> dest = DestinationToStore(grid, r, 5 + 2 * i, typeId == kGroupType, ports);
+        if (!dest)
+            return std::nullopt;
+        v[10 + i] = typeId;
+        v[4 + i] = *dest;
+    }
+    const std::optional<int> codeA = CodeToKeep(grid, r, 18, 20);
+    const std::optional<int> codeB = codeA ? CodeToKeep(grid, r, 19, 30) : std::nullopt;
+    if (!codeB)
+        return std::nullopt;
+    v[4] = *codeA;
+    v[17] = *codeB;
+    return v;
+}
+
+// ---- 4261 ---------------------------------------------------------------------------------
+
+void Load4261(FlexGrid& grid, int tenant, int entry)
+{
+    Recordset records = EntryRecords(4261, entry);
+    grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
+    grid.SetRows(grid.FixedRows());
+    if (grid.Cols() < 9)
+        return;
+    for (const Pair& pair : ListedPairs(4261)) {
+        const int r = grid.Rows();
+        grid.SetRows(r + 1);
+        grid.SetTextMatrix(r, 0, QString::number(pair.first));
+        grid.SetTextMatrix(r, 1, Number(pair.first, tenant));
+        grid.SetTextMatrix(r, 2, pair.second < 0 ? QString() : Number(pair.second, tenant));
+        if (!FindStationRecord(records, pair.first)) {
+            grid.SetTextMatrix(r, 7, GetTextById(gLoadItemRs, 1));
+            grid.SetTextMatrix(r, 8, GetTextById(gLoadItemRs, 11));
+            continue;
+        }
+        grid.SetTextMatrix(r, 3, TrimBlanks(StoredText(At(records, 2))));
+        grid.SetTextMatrix(r, 4, TrimBlanks(StoredText(At(records, 3))));
+        for (int i = 1; i <= 2; ++i) {
+            const std::optional<qint64> port = DestinationPort(At(records, 4 + i), QVariant());
+            grid.SetTextMatrix(r, 4 + i, port ? Number(*port, 0) : QString());
+        }
+        grid.SetTextMatrix(r, 7, ItemOr(gLoadItemRs, At(records, 4), 0, 1));
+        grid.SetTextMatrix(r, 8, ItemOr(gLoadItemRs, At(records, 7), 10, 11));
+    }
+}
+
+std::optional<QVector<QVariant>> Values4261(FlexGrid& grid, int r, const QHash<QString, qint64>& ports)
+{
+    QVector<QVariant> v(8);
+    v[2] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 3)), kTextBytes);
+    v[3] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 4)), kTextBytes);
+    for (int i = 1; i <= 2; ++i)
+        v[4 + i] = *DestinationToStore(grid, r, 4 + i, false, ports);
+    const std::optional<int> codeA = CodeToKeep(grid, r, 7, 0);
+    const std::optional<int> codeB = codeA ? CodeToKeep(grid, r, 8, 10) : std::nullopt;
+    if (!codeB)
+        return std::nullopt;
+    v[4] = *codeA;
+    v[7] = *codeB;
+    return v;
+}
+
+// ---- Print file -----------------------------------------------------------------------------
+
+// The records of the table by port and entry (the first of each), and the pairs' first
+// ports: the first record's port, then each port that is neither the last listed nor the
+// one after it.
+struct PrintedEntries {
+    QHash<QPair<qint64, qint64>, QVector<QVariant>> records;
+    QVector<qint64> pairs;
+};
+
+PrintedEntries ReadEntries(int mmc)
+{
+    PrintedEntries read;
+    gSql = QStringLiteral("SELECT * FROM %1 ORDER BY port_no, entry_no").arg(Database::QuoteIdentifier(QString::number(mmc)));
+    Recordset rows = PrintOpen(gCustomerDb, gSql);
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(rows, 0);
+        const std::optional<qint64> entry = NumberAt(rows, 1);
+        if (!port)
+            continue;
+        if (read.pairs.isEmpty() || (*port != read.pairs.last() && *port != read.pairs.last() + 1))
+            read.pairs.append(*port);
+        if (!entry || read.records.contains({*port, *entry}))
+            continue;
+        QVector<QVariant> values(rows.FieldCount());
+        for (int i = 0; i < values.size(); ++i)
+            values[i] = rows.Value(i);
+        read.records.insert({*port, *entry}, values);
+    }
+    return read;
+}
+
+QString PairHeading(Recordset& plan, qint64 port, const QString& first)
+{
+    const QString second = TenantOneNumber(plan, port + 1);
+    return QStringLiteral("(") + AlignRight(first, 4) + QStringLiteral(":")
+         + (second.isEmpty() ? GetLangText(kNoNumber) : AlignRight(second, 4)) + QStringLiteral(") ");
+}
+
+QString DestinationNumber(Recordset& plan, const QVariant& dest, const QVariant& type)
+{
+    const std::optional<qint64> port = DestinationPort(dest, type);
+    return port ? TenantOneNumber(plan, *port) : QString();
+}
+
+void PrintEntries(PrintTexts& texts, Recordset& plan, int mmc)
+{
+    const PrintedEntries read = ReadEntries(mmc);
+    const int lastEntry = gCountryId == 1 ? 1 : 7;
+    const QString indent(12, QLatin1Char(' '));
+    const auto title = [&texts](int n) { return GetTextById(texts.captions, n); };
+    for (qint64 p : read.pairs) {
+        const QString first = TenantOneNumber(plan, p);
+        if (first.isEmpty())
+            continue;
+        const QString heading = PairHeading(plan, p, first);
+        for (int e = 0; e <= lastEntry; ++e) {
+            gPrintI = e;
+            // 4261: the later entries of a pair line up under the first.
+            const QString lead = mmc == 4261 && e > 0 ? indent : heading;
+            const QString label = title(kEntryLabel) + QStringLiteral(" : ") + QString::number(e + 1);
+            const auto found = read.records.constFind({p, e});
+            if (found == read.records.cend()) {
+                PrintLine(lead + label + QStringLiteral("  ==>  ") + GetLangText(kNoData));
+                continue;
+            }
+            const QVector<QVariant>& v = *found;
+            const auto at = [&v](int i) { return i < v.size() ? v[i] : QVariant(); };
+            PrintLine(lead + label);
+            if (mmc == 426) {
+                PrintLine(FillTo(indent + title(4) + QStringLiteral(" : ") + TrimBlanks(StoredText(at(2))), 45) + title(5)
+                          + QStringLiteral(" : ") + TrimBlanks(StoredText(at(3))));
+                QString line = indent + GetLangText(kDestinationsText) + QStringLiteral(": ");
+                for (int i = 1; i <= 6; ++i) {
+                    const QString number = DestinationNumber(plan, at(4 + i), at(10 + i));
+                    line += QStringLiteral("(%1)").arg(i)
+                          + (IsUnsetPort(at(4 + i)) ? GetLangText(kNoNumber) : FillTo(number, 4))
+                          + QStringLiteral("  ");
+                }
+                PrintLine(line);
+                PrintLine(FillTo(indent + title(18) + QStringLiteral(": ") + ItemOr(texts.items, at(4), 20, 21), 45)
+                          + title(19) + QStringLiteral(": ") + ItemOr(texts.items, at(17), 30, 31));
+            } else {
+                const auto label9 = [&title](int n) { return FillTo(title(n), 9) + QStringLiteral(": "); };
+                PrintLine(indent + label9(3) + FillTo(TrimBlanks(StoredText(at(2))), 22));
+                PrintLine(indent + label9(5) + FillTo(DestinationNumber(plan, at(5), QVariant()), 22) + label9(6)
+                          + FillTo(DestinationNumber(plan, at(6), QVariant()), 22));
+                PrintLine(indent + label9(7) + FillTo(ItemOr(texts.items, at(4), 0, 1), 22) + label9(8)
+                          + ItemOr(texts.items, at(7), 10, 11));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void LoadEntrySheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex)
+{
+    const int tenant = tenantIndex == 0 ? 0 : 1;
+    if (mmc == 426)
+        Load426(grid, tenant, groupIndex);
+    else
+        Load4261(grid, tenant, groupIndex);
+}
+
+bool SaveEntrySheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex)
+{
+    if (groupIndex < 0 || groupIndex > 254)
+        return true;
+    QHash<qint64, qint64> partner;
+    for (const Pair& pair : ListedPairs(mmc))
+        partner.insert(pair.first, pair.second);
+    // 426 takes numbers in the sheet's tenant, 4261 in tenant 1.
+    const QHash<QString, qint64> ports = StationPortsByNumber(mmc == 426 && tenantIndex != 0 ? 1 : 0);
+
+    // Every row turned first, so a refused cell writes nothing.
+    QVector<QPair<qint64, QVector<QVariant>>> records;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<qint64> first = NumberFromValue(TrimBlanks(grid.TextMatrix(r, 0)));
+        if (!first || !partner.contains(*first))
+            continue;
+        const std::optional<QVector<QVariant>> values = mmc == 426 ? Values426(grid, r, ports) : Values4261(grid, r, ports);
+        if (!values)
+            return false;
+        for (qint64 port : {*first, partner.value(*first)})
+            if (port >= 0)
+                records.append({port, *values});
+    }
+    gSql = QStringLiteral("DELETE FROM %1 WHERE entry_no = ?").arg(Database::QuoteIdentifier(QString::number(mmc)));
+    if (!gCustomerDb.Execute(gSql, {groupIndex}))
+        return false;
+    Recordset table = gCustomerDb.OpenTable(QString::number(mmc));
+    if (!table.IsOpen())
+        return false;
+    for (const auto& [port, values] : records) {
+        if (!table.AddNew() || !table.SetValue(0, port) || !table.SetValue(1, groupIndex))
+            return false;
+        for (int i = 2; i < values.size() && i < table.FieldCount(); ++i)
+            if (!table.SetValue(i, values[i]))
+                return false;
+        if (!table.Update())
+            return false;
+    }
+    return true;
+}
+
+void PrintEntrySection(PrintTexts& texts, Recordset& plan, std::int16_t mmc)
+{
+    PrintEntries(texts, plan, mmc);
+}
+
+}  // namespace tlm
