@@ -17,6 +17,8 @@ void LoadSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     if (!sheet || !sheet->grdForm)
         return;
     switch (mmc) {
+    case 604:
+    case 605: LoadZoneSheet(*sheet->grdForm, mmc, tenantIndex); break;
     case 606:
     case 608:
     case 609: LoadPortValueSheet(*sheet, mmc, tenantIndex); break;
@@ -28,12 +30,13 @@ void LoadSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 
 bool SaveSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
-    (void)tenantIndex;
     (void)groupIndex;
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return false;
     switch (mmc) {
+    case 604:
+    case 605: return SaveZoneSheet(*sheet->grdForm, mmc, tenantIndex);
     case 606:
     case 608:
     case 609: return SavePortValueSheet(*sheet, mmc);
@@ -46,6 +49,8 @@ void PrintFileMmc600(Recordset& rows, std::int16_t& mmc)
     const int number = mmc;
     RunPrintSection(rows, number, [&rows, number](PrintTexts& texts, Recordset& plan) {
         switch (number) {
+        case 604:
+        case 605: PrintZones(texts, plan, rows, number); break;
         case 606:
         case 608:
         case 609: PrintPortValues(texts, plan, rows, number); break;
