@@ -17,6 +17,8 @@ void LoadSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     if (!sheet || !sheet->grdForm)
         return;
     switch (mmc) {
+    case 603:
+    case 6031: LoadGroupSheet(*sheet->grdForm, mmc, tenantIndex); break;
     case 604:
     case 605: LoadZoneSheet(*sheet->grdForm, mmc, tenantIndex); break;
     case 606:
@@ -35,6 +37,8 @@ bool SaveSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     if (!sheet || !sheet->grdForm)
         return false;
     switch (mmc) {
+    case 603:
+    case 6031: return SaveGroupSheet(*sheet->grdForm, mmc, tenantIndex);
     case 604:
     case 605: return SaveZoneSheet(*sheet->grdForm, mmc, tenantIndex);
     case 606:
@@ -49,6 +53,8 @@ void PrintFileMmc600(Recordset& rows, std::int16_t& mmc)
     const int number = mmc;
     RunPrintSection(rows, number, [&rows, number](PrintTexts& texts, Recordset& plan) {
         switch (number) {
+        case 603:
+        case 6031: PrintGroups(texts, plan, number); break;
         case 604:
         case 605: PrintZones(texts, plan, rows, number); break;
         case 606:

@@ -50,6 +50,12 @@ struct MemberListForm {
 void PrintMemberList(Recordset& plan, Recordset& record, int firstColumn, int count, int tenantIndex,
                      const MemberListForm& form);
 
+// ---- 603, 6031: groups of the device-103 pilots (Groups603.cpp) --------------------------------
+
+void LoadGroupSheet(FlexGrid& grid, int mmc, int tenantIndex);
+bool SaveGroupSheet(FlexGrid& grid, int mmc, int tenantIndex);
+void PrintGroups(PrintTexts& texts, Recordset& plan, int mmc);
+
 // ---- 604, 605: page zones (Zones604.cpp) ------------------------------------------------------
 
 void LoadZoneSheet(FlexGrid& grid, int mmc, int tenantIndex);
