@@ -28,6 +28,23 @@ QString MemberNumber(const QVariant& stored, int tenantIndex)
     return TrimBlanks(GetStationNumber(std::uint8_t(tenantIndex), std::int16_t(*port)));
 }
 
+std::optional<QVariant> StationCellToStore(FlexGrid& grid, int row, int col, int tenantIndex, const QVariant& stored,
+                                           const QHash<QString, qint64>& ports)
+{
+    const QString text = row < grid.Rows() && col < grid.Cols() ? TrimBlanks(grid.TextMatrix(row, col)) : QString();
+    if (text.isEmpty()) {
+        if (StoredPort(stored) && MemberNumber(stored, tenantIndex).isEmpty())
+            return stored;
+        return QVariant(kNoPort);
+    }
+    const auto found = ports.constFind(text);
+    if (found == ports.constEnd()) {
+        ReportUnstorableCell(grid, row, col);
+        return std::nullopt;
+    }
+    return QVariant(*found);
+}
+
 std::optional<QVector<QVariant>> MembersToStore(FlexGrid& grid, int col, int firstRow, int lastRow, int count,
                                                 int tenantIndex, const QVector<QVariant>& stored,
                                                 const QHash<QString, qint64>& ports)

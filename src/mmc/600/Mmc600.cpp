@@ -17,6 +17,8 @@ void LoadSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     if (!sheet || !sheet->grdForm)
         return;
     switch (mmc) {
+    case 600: LoadEntrySheet(*sheet->grdForm, tenantIndex); break;
+    case 6000: LoadGroupZeroSheet(*sheet->grdForm); break;
     case 603:
     case 6031: LoadGroupSheet(*sheet->grdForm, mmc, tenantIndex); break;
     case 604:
@@ -37,6 +39,8 @@ bool SaveSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     if (!sheet || !sheet->grdForm)
         return false;
     switch (mmc) {
+    case 600: return SaveEntrySheet(*sheet->grdForm, tenantIndex);
+    case 6000: return SaveGroupZeroSheet(*sheet->grdForm);
     case 603:
     case 6031: return SaveGroupSheet(*sheet->grdForm, mmc, tenantIndex);
     case 604:
@@ -53,6 +57,8 @@ void PrintFileMmc600(Recordset& rows, std::int16_t& mmc)
     const int number = mmc;
     RunPrintSection(rows, number, [&rows, number](PrintTexts& texts, Recordset& plan) {
         switch (number) {
+        case 600: PrintEntries(plan, rows); break;
+        case 6000: PrintGroupZero(texts, plan, rows); break;
         case 603:
         case 6031: PrintGroups(texts, plan, number); break;
         case 604:

@@ -27,6 +27,13 @@ void PrintPortValues(PrintTexts& texts, Recordset& plan, Recordset& rows, int mm
 // without a number there.
 QString MemberNumber(const QVariant& stored, int tenantIndex);
 
+// The port a station cell stores in its own position: a blank cell keeps a stored port the
+// sheet could not show (no number in the tenant) and stores -32768 otherwise; a number
+// stores the port that has it in the tenant (ports: StationPortsByNumber). A number no
+// port has there is refused (the user is told): nothing.
+std::optional<QVariant> StationCellToStore(FlexGrid& grid, int row, int col, int tenantIndex, const QVariant& stored,
+                                           const QHash<QString, qint64>& ports);
+
 // The member ports a column of member cells stores, count positions: the ports of the
 // numbers typed in rows firstRow..lastRow top to bottom, then -32768. A blank cell whose
 // stored member (stored[k] of row firstRow + k) is a port the sheet could not show (no
@@ -49,6 +56,15 @@ struct MemberListForm {
 // Prints members 1..count of the record, member k in column firstColumn + k - 1.
 void PrintMemberList(Recordset& plan, Recordset& record, int firstColumn, int count, int tenantIndex,
                      const MemberListForm& form);
+
+// ---- 600, 6000: station entries and group 0 of the small systems (Entries600.cpp) ------------
+
+void LoadEntrySheet(FlexGrid& grid, int tenantIndex);
+bool SaveEntrySheet(FlexGrid& grid, int tenantIndex);
+void PrintEntries(Recordset& plan, Recordset& rows);
+void LoadGroupZeroSheet(FlexGrid& grid);
+bool SaveGroupZeroSheet(FlexGrid& grid);
+void PrintGroupZero(PrintTexts& texts, Recordset& plan, Recordset& rows);
 
 // ---- 603, 6031: groups of the device-103 pilots (Groups603.cpp) --------------------------------
 
