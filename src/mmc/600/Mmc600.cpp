@@ -19,6 +19,7 @@ void LoadSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     switch (mmc) {
     case 600: LoadEntrySheet(*sheet->grdForm, tenantIndex); break;
     case 6000: LoadGroupZeroSheet(*sheet->grdForm); break;
+    case 607: LoadSettingSheet(*sheet->grdForm, tenantIndex); break;
     case 601:
     case 6011: LoadStationGroupSheet(*sheet->grdForm, mmc, tenantIndex); break;
     case 603:
@@ -43,6 +44,7 @@ bool SaveSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     switch (mmc) {
     case 600: return SaveEntrySheet(*sheet->grdForm, tenantIndex);
     case 6000: return SaveGroupZeroSheet(*sheet->grdForm);
+    case 607: return SaveSettingSheet(*sheet->grdForm, tenantIndex);
     case 601:
     case 6011: return SaveStationGroupSheet(*sheet->grdForm, mmc, tenantIndex);
     case 603:
