@@ -45,15 +45,9 @@ int EntryCount()
 // The tenant's record of 600, positions 0..7; nothing when it has none.
 std::optional<QVector<QVariant>> EntryRecord(int tenantIndex)
 {
-    gSql = QStringLiteral("SELECT * FROM \"600\" WHERE tenant_no = ?");
-    Recordset rs = gCustomerDb.OpenQuery(gSql, {tenantIndex});
-    if (!rs.IsOpen() || rs.IsEmpty())
-        return std::nullopt;
-    rs.MoveFirst();
-    QVector<QVariant> values(rs.FieldCount());
-    for (int p = 0; p < rs.FieldCount(); ++p)
-        values[p] = rs.Value(p);
-    return values;
+    const QHash<qint64, QVector<QVariant>> records = TenantRecords(600, -1, kTenantPosition);
+    const auto found = records.constFind(tenantIndex);
+    return found != records.constEnd() ? std::optional<QVector<QVariant>>(*found) : std::nullopt;
 }
 
 // The pilot of group 0 on the kinds that have 6000; nothing elsewhere.
@@ -65,39 +59,9 @@ std::optional<int> GroupZeroPort()
 // The record of 6000 (tenant 0, group 0), positions 0..22; nothing when it has none.
 std::optional<QVector<QVariant>> GroupZeroRecord()
 {
-    gSql = QStringLiteral("SELECT * FROM \"6000\" WHERE tenant_no = 0 AND grp_no = 0");
-    Recordset rs = gCustomerDb.OpenQuery(gSql);
-    if (!rs.IsOpen() || rs.IsEmpty())
-        return std::nullopt;
-    rs.MoveFirst();
-    QVector<QVariant> values(rs.FieldCount());
-    for (int p = 0; p < rs.FieldCount(); ++p)
-        values[p] = rs.Value(p);
-    return values;
-}
-
-// A number cell of 6000: blank stores fallback; else 0-254.
-std::optional<int> ByteToStore(FlexGrid& grid, int row, int col, int fallback)
-{
-    const QString text = TrimBlanks(grid.TextMatrix(row, col));
-    if (text.isEmpty())
-        return fallback;
-    const std::int32_t n = CellWholeNumber(text);
-    if (n < 0 || n > 254) {
-        ReportUnstorableCell(grid, row, col);
-        return std::nullopt;
-    }
-    return n;
-}
-
-bool InsertRow(const QString& table, const QVector<QVariant>& values)
-{
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
-    gSql = QStringLiteral("INSERT INTO ") + Database::QuoteIdentifier(table) + QStringLiteral(" VALUES (")
-           + marks.join(QLatin1Char(',')) + QStringLiteral(")");
-    return gCustomerDb.Execute(gSql, SqlParams(values.begin(), values.end()));
+    const QHash<qint64, QVector<QVariant>> records = TenantRecords(6000, 0);
+    const auto found = records.constFind(0);
+    return found != records.constEnd() ? std::optional<QVector<QVariant>>(*found) : std::nullopt;
 }
 
 }  // namespace
@@ -139,7 +103,7 @@ bool SaveEntrySheet(FlexGrid& grid, int tenantIndex)
     values[kTenantPosition] = tenantIndex;
     values[kGroup3Position] = IsSmallKind() ? QVariant(tenantIndex) : (stored ? stored->value(kGroup3Position) : QVariant());
     gSql = QStringLiteral("DELETE FROM \"600\" WHERE tenant_no = ?");
-    return gCustomerDb.Execute(gSql, {tenantIndex}) && InsertRow(QStringLiteral("600"), values);
+    return gCustomerDb.Execute(gSql, {tenantIndex}) && InsertRecord(QStringLiteral("600"), values);
 }
 
 void PrintEntries(Recordset& plan, Recordset& rows)
@@ -208,8 +172,8 @@ bool SaveGroupZeroSheet(FlexGrid& grid)
     values[1] = 0;
     values[2] = 0;
     const std::optional<QVariant> code = CodeToStore(grid, 1, 1, 0, 0, before(3));
-    const std::optional<int> value1 = ByteToStore(grid, 2, 1, 0);
-    const std::optional<int> value2 = ByteToStore(grid, 3, 1, kGroupZeroValue2Default);
+    const std::optional<QVariant> value1 = ByteCellToStore(grid, 2, 1, 0);
+    const std::optional<QVariant> value2 = ByteCellToStore(grid, 3, 1, kGroupZeroValue2Default);
     if (!code || !value1 || !value2)
         return false;
     values[3] = *code;
@@ -224,7 +188,7 @@ bool SaveGroupZeroSheet(FlexGrid& grid)
         values[p] = *port;
     }
     gSql = QStringLiteral("DELETE FROM \"6000\"");
-    return gCustomerDb.Execute(gSql) && InsertRow(QStringLiteral("6000"), values);
+    return gCustomerDb.Execute(gSql) && InsertRecord(QStringLiteral("6000"), values);
 }
 
 void PrintGroupZero(PrintTexts& texts, Recordset& plan, Recordset& rows)

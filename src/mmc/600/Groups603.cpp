@@ -38,29 +38,11 @@ int CodePosition(int mmc)
     return mmc == 6031 ? 6 : 101;
 }
 
-QString TableName(int mmc)
-{
-    return Database::QuoteIdentifier(QString::number(mmc));
-}
-
 }  // namespace
 
 void LoadGroupSheet(FlexGrid& grid, int mmc, int tenantIndex)
 {
-    QHash<qint64, QVector<QVariant>> records;
-    gSql = QStringLiteral("SELECT * FROM ") + TableName(mmc) + QStringLiteral(" WHERE tenant_no = ?");
-    {
-        Recordset rs = gCustomerDb.OpenQuery(gSql, {tenantIndex});
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            const std::optional<qint64> group = NumberAt(rs, 1);
-            if (!group || *group == 255 || records.contains(*group))
-                continue;
-            QVector<QVariant> values(rs.FieldCount());
-            for (int p = 0; p < rs.FieldCount(); ++p)
-                values[p] = rs.Value(p);
-            records.insert(*group, values);
-        }
-    }
+    const QHash<qint64, QVector<QVariant>> records = TenantRecords(mmc, tenantIndex, 1, true);
     gSql = QStringLiteral("SELECT * FROM \"724\" WHERE device = ?");
     Recordset pilots = gCustomerDb.OpenQuery(gSql, {kDevicePilot});
 

@@ -5,6 +5,7 @@
 
 #include "mmc/600/PrintFrame600.h"
 
+#include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
@@ -19,6 +20,47 @@ namespace {
 constexpr qint64 kNoPort = -32768;
 
 }  // namespace
+
+QHash<qint64, QVector<QVariant>> TenantRecords(int mmc, int tenantIndex, int keyColumn, bool skip255)
+{
+    QHash<qint64, QVector<QVariant>> records;
+    gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc))
+           + (tenantIndex >= 0 ? QStringLiteral(" WHERE tenant_no = ?") : QString());
+    Recordset rs = gCustomerDb.OpenQuery(gSql, tenantIndex >= 0 ? SqlParams{tenantIndex} : SqlParams{});
+    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+        const std::optional<qint64> key = NumberAt(rs, keyColumn);
+        if (!key || (skip255 && *key == 255) || records.contains(*key))
+            continue;
+        QVector<QVariant> values(rs.FieldCount());
+        for (int p = 0; p < rs.FieldCount(); ++p)
+            values[p] = rs.Value(p);
+        records.insert(*key, values);
+    }
+    return records;
+}
+
+bool InsertRecord(const QString& table, const QVector<QVariant>& values)
+{
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("?");
+    gSql = QStringLiteral("INSERT INTO ") + Database::QuoteIdentifier(table) + QStringLiteral(" VALUES (")
+           + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+    return gCustomerDb.Execute(gSql, SqlParams(values.begin(), values.end()));
+}
+
+std::optional<QVariant> ByteCellToStore(FlexGrid& grid, int row, int col, const QVariant& fallback, int shift)
+{
+    const QString text = row < grid.Rows() && col < grid.Cols() ? TrimBlanks(grid.TextMatrix(row, col)) : QString();
+    if (text.isEmpty())
+        return fallback;
+    const std::int32_t n = CellWholeNumber(text) + shift;
+    if (n < 0 || n > 254) {
+        ReportUnstorableCell(grid, row, col);
+        return std::nullopt;
+    }
+    return QVariant(n);
+}
 
 QString MemberNumber(const QVariant& stored, int tenantIndex)
 {

@@ -120,38 +120,6 @@ void FillRow(FlexGrid& grid, int r, const QVector<QVariant>& record, int tenantI
         grid.SetTextMatrix(r, 22, NumberOrEmpty(field(22)));
 }
 
-// The tenant's 607 records by group number.
-QHash<qint64, QVector<QVariant>> SettingRecords(int tenantIndex)
-{
-    QHash<qint64, QVector<QVariant>> records;
-    gSql = QStringLiteral("SELECT * FROM \"607\" WHERE tenant_no = ?");
-    Recordset rs = gCustomerDb.OpenQuery(gSql, {tenantIndex});
-    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-        const std::optional<qint64> group = NumberAt(rs, 1);
-        if (!group || records.contains(*group))
-            continue;
-        QVector<QVariant> values(rs.FieldCount());
-        for (int p = 0; p < rs.FieldCount(); ++p)
-            values[p] = rs.Value(p);
-        records.insert(*group, values);
-    }
-    return records;
-}
-
-// A number cell: empty stores fallback; else its number plus shift, within 0-254.
-std::optional<QVariant> NumberToStore(FlexGrid& grid, int r, int c, const QVariant& fallback, int shift = 0)
-{
-    const QString text = TrimBlanks(grid.TextMatrix(r, c));
-    if (text.isEmpty())
-        return fallback;
-    const std::int32_t n = CellWholeNumber(text) + shift;
-    if (n < 0 || n > 254) {
-        ReportUnstorableCell(grid, r, c);
-        return std::nullopt;
-    }
-    return QVariant(n);
-}
-
 // An option cell (item code + 20): empty stores fallback.
 std::optional<QVariant> OptionToStore(FlexGrid& grid, int r, int c, int fallback, const QVariant& stored)
 {
@@ -167,7 +135,7 @@ void LoadSettingSheet(FlexGrid& grid, int tenantIndex)
     gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(GroupTable())
            + QStringLiteral(" WHERE type = 2 AND tenant_no = ?");
     Recordset groups = gCustomerDb.OpenQuery(gSql, {tenantIndex});
-    const QHash<qint64, QVector<QVariant>> records = SettingRecords(tenantIndex);
+    const QHash<qint64, QVector<QVariant>> records = TenantRecords(607, tenantIndex);
     grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
     const int count = groups.IsOpen() ? groups.RecordCount() : 0;
     grid.SetRows(grid.FixedRows() + count);
@@ -193,7 +161,7 @@ void LoadSettingSheet(FlexGrid& grid, int tenantIndex)
 bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
 {
     const QHash<QString, qint64> ports = StationPortsByNumber(tenantIndex);
-    const QHash<qint64, QVector<QVariant>> records = SettingRecords(tenantIndex);
+    const QHash<qint64, QVector<QVariant>> records = TenantRecords(607, tenantIndex);
     const QString none = GetLangText(kTextNone);
     const QString special = GetLangText(kTextSpecial);
     QVector<QVector<QVariant>> rows;
@@ -212,15 +180,15 @@ bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
         row[1] = group;
         const auto cell = [&grid, r](int c) { return TrimBlanks(grid.TextMatrix(r, c)); };
         std::vector<std::optional<QVariant>> values(kLastField + 1);
-        values[2] = NumberToStore(grid, r, 2, 61, -1);
-        values[3] = NumberToStore(grid, r, 3, 62, -1);
-        values[4] = NumberToStore(grid, r, 4, 99);
+        values[2] = ByteCellToStore(grid, r, 2, 61, -1);
+        values[3] = ByteCellToStore(grid, r, 3, 62, -1);
+        values[4] = ByteCellToStore(grid, r, 4, 99);
         if (cell(5) == QLatin1String("*"))
             values[5] = QVariant(10);
         else if (cell(5) == QLatin1String("#"))
             values[5] = QVariant(11);
         else
-            values[5] = NumberToStore(grid, r, 5, 255);
+            values[5] = ByteCellToStore(grid, r, 5, 255);
         // The destination: its kind (an item code), and its value read by the kind.
         std::optional<int> kind = 0;
         if (!cell(6).isEmpty() && cell(6) != none) {
@@ -253,11 +221,11 @@ bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
             return false;
         }
         for (int c : {8, 9, 10})
-            values[c] = NumberToStore(grid, r, c, 10);
+            values[c] = ByteCellToStore(grid, r, c, 10);
         for (int c : {11, 12, 14, 17})
             values[c] = OptionToStore(grid, r, c, 0, stored[c]);
         for (int c : {15, 16, 18, 19})
-            values[c] = NumberToStore(grid, r, c, 255);
+            values[c] = ByteCellToStore(grid, r, c, 255);
         // The second station: text 10000 none, text 10001 the special entry, else a number
         // of the tenant; a port the tenant can't show (shown as 10000) keeps it.
         const QString second = cell(13);
@@ -277,7 +245,7 @@ bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
             values[20] = cell(20).isEmpty() ? QVariant(255) : CodeToStore(grid, r, 20, 20, 20, stored[20]);
         values[21] = cell(21).isEmpty() ? QVariant(255) : CodeToStore(grid, r, 21, 20, 20, stored[21]);
         if (Value22Applies())
-            values[22] = NumberToStore(grid, r, 22, 0);
+            values[22] = ByteCellToStore(grid, r, 22, 0);
         // An unset setting the sheet showed as its default stays unset.
         const QString unsetOption = GetTextById(gSaveItemRs, 21);
         const QString unsetLast = GetTextById(gSaveItemRs, 20);
@@ -308,11 +276,7 @@ bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
             return false;
     }
     for (const QVector<QVariant>& row : rows) {
-        QStringList marks;
-        for (int i = 0; i < row.size(); ++i)
-            marks << QStringLiteral("?");
-        gSql = QStringLiteral("INSERT INTO \"607\" VALUES (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
-        if (!gCustomerDb.Execute(gSql, SqlParams(row.begin(), row.end())))
+        if (!InsertRecord(QStringLiteral("607"), row))
             return false;
     }
     return true;

@@ -21,6 +21,18 @@ void LoadPortValueSheet(frmChild& sheet, int mmc, int tenantIndex);
 bool SavePortValueSheet(frmChild& sheet, int mmc);
 void PrintPortValues(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc);
 
+// ---- Shared by the families (Members600.cpp) -----------------------------------------------------
+
+// The records of the MMC's table for the tenant (all of them for tenantIndex -1) by the
+// number in keyColumn, first record of a key winning, each with all its positions; rows
+// whose key is Null (or 255 when skip255) are left out.
+QHash<qint64, QVector<QVariant>> TenantRecords(int mmc, int tenantIndex, int keyColumn = 1, bool skip255 = false);
+// Adds a record of the values in position order to the table.
+bool InsertRecord(const QString& table, const QVector<QVariant>& values);
+// A number cell of a byte column: empty stores fallback; else its number plus shift within
+// 0-254; another number is refused (the user is told): nothing.
+std::optional<QVariant> ByteCellToStore(FlexGrid& grid, int row, int col, const QVariant& fallback, int shift = 0);
+
 // ---- Member lists (Members600.cpp) -----------------------------------------------------------
 
 // The trimmed number of a stored member port in the tenant; "" for an unset port or a port

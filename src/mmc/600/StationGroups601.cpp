@@ -180,20 +180,6 @@ void HideUnused601(FlexGrid& grid)
         grid.SetRowHeight(8, 0);
 }
 
-// A number cell: blank stores fallback; else 0-254.
-std::optional<int> ByteCell(FlexGrid& grid, int row, int col, int fallback)
-{
-    const QString text = row < grid.Rows() ? TrimBlanks(grid.TextMatrix(row, col)) : QString();
-    if (text.isEmpty())
-        return fallback;
-    const std::int32_t n = CellWholeNumber(text);
-    if (n < 0 || n > 254) {
-        ReportUnstorableCell(grid, row, col);
-        return std::nullopt;
-    }
-    return n;
-}
-
 // The destination of 601: a station of the tenant, or digits dialled; the stored value
 // when the cell shows it as it was (a port the tenant can't show, or the same digits).
 std::optional<QVariant> DestinationToStore(FlexGrid& grid, int col, int tenantIndex, const QVariant& stored,
@@ -240,10 +226,10 @@ bool SaveColumn601(FlexGrid& grid, Recordset& record, int c, int tenantIndex, co
     values.append({kName601, CutToByteLength(TrimBlanks(grid.TextMatrix(2, c)), 11)});
     const std::optional<QVariant> type = CodeToStore(grid, 3, c, 0, 0, stored.value(2));
     const std::optional<QVariant> option = CodeToStore(grid, 4, c, 10, 10, stored.value(3));
-    const std::optional<int> value1 = ByteCell(grid, 5, c, 0);
-    const std::optional<int> value2 = ByteCell(grid, 6, c, kValue2Default);
+    const std::optional<QVariant> value1 = ByteCellToStore(grid, 5, c, 0);
+    const std::optional<QVariant> value2 = ByteCellToStore(grid, 6, c, kValue2Default);
     const std::optional<QVariant> destination = DestinationToStore(grid, c, tenantIndex, stored.value(6), ports);
-    const std::optional<int> value3 = ByteCell(grid, 8, c, 0);
+    const std::optional<QVariant> value3 = ByteCellToStore(grid, 8, c, 0);
     QVector<QVariant> storedMembers;
     for (int p = kFirstMember; p <= kLastMember601; ++p)
         storedMembers.append(stored.value(p));
@@ -297,8 +283,8 @@ bool SaveColumn6011(FlexGrid& grid, Recordset& record, int c, int tenantIndex, c
     const int zeroId = ItemIdOfText(QStringLiteral("0")).value_or(0);
     const std::optional<QVariant> type = CodeToStore(grid, 3, c, 0, zeroId, stored.value(2));
     const std::optional<QVariant> option = CodeToStore(grid, 4, c, 10, zeroId + 10, stored.value(3));
-    const std::optional<int> value1 = ByteCell(grid, 5, c, 0);
-    const std::optional<int> value2 = ByteCell(grid, 6, c, kValue2Default);
+    const std::optional<QVariant> value1 = ByteCellToStore(grid, 5, c, 0);
+    const std::optional<QVariant> value2 = ByteCellToStore(grid, 6, c, kValue2Default);
     if (!type || !option || !value1 || !value2)
         return false;
     QVector<std::pair<int, QVariant>> values{{2, *type}, {3, *option}, {4, *value1}, {5, *value2},
@@ -320,21 +306,7 @@ bool SaveColumn6011(FlexGrid& grid, Recordset& record, int c, int tenantIndex, c
 
 void LoadStationGroupSheet(FlexGrid& grid, int mmc, int tenantIndex)
 {
-    QHash<qint64, QVector<QVariant>> records;
-    gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc))
-           + QStringLiteral(" WHERE tenant_no = ?");
-    {
-        Recordset rs = gCustomerDb.OpenQuery(gSql, {tenantIndex});
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            const std::optional<qint64> group = NumberAt(rs, 1);
-            if (!group || records.contains(*group))
-                continue;
-            QVector<QVariant> values(rs.FieldCount());
-            for (int p = 0; p < rs.FieldCount(); ++p)
-                values[p] = rs.Value(p);
-            records.insert(*group, values);
-        }
-    }
+    const QHash<qint64, QVector<QVariant>> records = TenantRecords(mmc, tenantIndex);
     gSql = QStringLiteral("SELECT * FROM \"724\" WHERE device = ?");
     Recordset pilots = gCustomerDb.OpenQuery(gSql, {kDevicePilot});
 

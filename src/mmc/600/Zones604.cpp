@@ -41,30 +41,11 @@ QVector<std::pair<int, int>> ZoneColumns(const FlexGrid& grid, int mmc)
     return columns;
 }
 
-// The tenant's zone records by zone number, positions 0 to the table's last.
-QHash<qint64, QVector<QVariant>> ZoneRecords(int mmc, int tenantIndex)
-{
-    QHash<qint64, QVector<QVariant>> records;
-    gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc))
-           + QStringLiteral(" WHERE tenant_no = ?");
-    Recordset rs = gCustomerDb.OpenQuery(gSql, {tenantIndex});
-    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-        const std::optional<qint64> zone = NumberAt(rs, 1);
-        if (!zone || records.contains(*zone))
-            continue;
-        QVector<QVariant> values(rs.FieldCount());
-        for (int p = 0; p < rs.FieldCount(); ++p)
-            values[p] = rs.Value(p);
-        records.insert(*zone, values);
-    }
-    return records;
-}
-
 }  // namespace
 
 void LoadZoneSheet(FlexGrid& grid, int mmc, int tenantIndex)
 {
-    const QHash<qint64, QVector<QVariant>> records = ZoneRecords(mmc, tenantIndex);
+    const QHash<qint64, QVector<QVariant>> records = TenantRecords(mmc, tenantIndex);
     grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
     const bool middle = IsMiddleKind(gSystemKind);
     for (const auto& [c, zone] : ZoneColumns(grid, mmc)) {
