@@ -9,6 +9,7 @@
 #include "mmc/410/Mmc410.h"
 #include "mmc/420/Mmc420.h"
 #include "mmc/500/Mmc500.h"
+#include "mmc/600/Mmc600.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
@@ -33,6 +34,7 @@ void RegisterMmcRanges()
     RegisterMmc410();
     RegisterMmc420();
     RegisterMmc500();
+    RegisterMmc600();
     RegisterMmc720();
     RegisterMmc850();
     RegisterMmc900();

@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 
 namespace tlm {
 
@@ -21,9 +20,6 @@ void RedrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_
 
 // Adds one grid row per port of the MMC's line types to grdForm of the active sheet.
 void FillRowsByLineType(std::int16_t& mmc, std::int16_t& tenantIndex);
-// Base port of the group pilot ports on the system kind (a group's port is its number plus
-// it); nothing on kinds without one.
-std::optional<int> GroupBasePort(int kind);
 
 // Header text of index from one MMC's mmc_text rows (language text when the row names
 // one); with join, the texts of both indexes on two lines.

@@ -15,6 +15,7 @@
 
 #include "mmc/420/Trunks420.h"
 
+#include "core/GroupBases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -72,7 +73,7 @@ QVector<Pair> ListedPairs(int mmc)
 
 std::optional<int> GroupBase()
 {
-    return GroupBasePort(gSystemKind);
+    return StationGroupBase(gSystemKind);
 }
 
 QVariant At(const Recordset& record, int col)
