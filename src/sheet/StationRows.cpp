@@ -75,6 +75,16 @@ QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& store
     return port ? QVariant(*port) : kept;
 }
 
+QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& stored, const QHash<QString, qint64>& ports)
+{
+    const QString number = TrimBlanks(cell);
+    const QVariant kept = IsUnsetPort(stored) ? QVariant(-32768) : QVariant(*NumberFromValue(stored));
+    if (number.isEmpty())
+        return TargetText(stored, tenantIndex).isEmpty() ? kept : QVariant(-32768);
+    const auto port = ports.constFind(number);
+    return port != ports.constEnd() ? QVariant(*port) : kept;
+}
+
 QVariant StationPortToStore(const QString& cell, int tenantIndex, const QVariant& stored)
 {
     const QString number = TrimBlanks(cell);
@@ -129,11 +139,12 @@ bool EditStationRecord(Recordset& table, qint64 port)
     return table.AddNew() && table.SetValue(0, port);
 }
 
-bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill)
+bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill,
+                     std::int16_t lineTypeId)
 {
     gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc));
     Recordset table = gCustomerDb.OpenQuery(gSql);
-    std::int16_t m = mmc;
+    std::int16_t m = lineTypeId != 0 ? lineTypeId : mmc;
     std::int16_t t = tenantIndex;
     FillRowsByLineType(m, t);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {

@@ -33,6 +33,9 @@ QString TargetText(const QVariant& stored, int tenantIndex);
 //  - a number stores the port that has it in the tenant (table 724); a number no port
 //    has keeps the stored port (-32768 when none).
 QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& stored);
+// The same with the tenant's ports by number read once (StationPortsByNumber), for a saver
+// that turns many cells.
+QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& stored, const QHash<QString, qint64>& ports);
 // The port a station cell stores: a blank cell keeps a stored port the sheet could not
 // show (no number in the tenant) and stores -32768 otherwise; the stored port's own number
 // keeps that port; another number stores the port that has it in the tenant, -32768 when
@@ -73,9 +76,11 @@ bool EditStationRecord(Recordset& table, qint64 port);
 // The per-station frame of the loaders: the MMC's table, the grid's station rows
 // (FillRowsByLineType), then fill for each station row with the record of its port, or
 // nullptr when the row has none. False when the table could not be opened (every row is then
-// filled as one without a record).
+// filled as one without a record). The rows are those of the MMC's LineType row, or of
+// lineTypeId when it is given (a sheet whose pages list other ports).
 using StationRowReader = std::function<void(int row, Recordset* record)>;
-bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill);
+bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill,
+                     std::int16_t lineTypeId = 0);
 
 // The per-station frame of the savers: for each station row (its port in column 0) the
 // record of the port, edited or added; stored holds positions 0..last as the record had
