@@ -1,5 +1,6 @@
 #include "core/KeyCodec.h"
 
+#include "core/GroupBases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 
@@ -190,44 +191,6 @@ std::int16_t EncodeStation(const QString& text)
 
 }  // namespace
 
-int KeyGroupBaseA(int systemKind)
-{
-    if (systemKind >= 1 && systemKind <= 4)
-        return 296;
-    if (systemKind >= 5 && systemKind <= 8)
-        return 928;
-    if (systemKind >= 9 && systemKind <= 16)
-        return 182;
-    if (systemKind >= 17 && systemKind <= 18)
-        return 32;
-    if (systemKind >= 19 && systemKind <= 21)
-        return 39;
-    if (systemKind >= 30 && systemKind <= 33)
-        return 672;
-    if (systemKind >= 34 && systemKind <= 37)
-        return 1512;
-    return -1;
-}
-
-int KeyGroupBaseB(int systemKind)
-{
-    if (systemKind >= 1 && systemKind <= 4)
-        return 326;
-    if (systemKind >= 5 && systemKind <= 8)
-        return 978;
-    if (systemKind >= 9 && systemKind <= 16)
-        return 202;
-    if (systemKind >= 17 && systemKind <= 18)
-        return 48;
-    if (systemKind >= 19 && systemKind <= 21)
-        return 49;
-    if (systemKind >= 30 && systemKind <= 33)
-        return 712;
-    if (systemKind >= 34 && systemKind <= 37)
-        return 1592;
-    return -1;
-}
-
 bool LeadingNumberToInt16(const QString& text, std::int16_t* value)
 {
     // Blanks anywhere are ignored; the number is a sign, digits, a decimal point and
@@ -305,9 +268,9 @@ QString DecodeKeyArgument(std::uint8_t featureCode, std::int16_t storedArgument)
     case ArgKind::NumberWithStar:
         return storedArgument == 10 ? QStringLiteral("*") : QString::number(storedArgument);
     case ArgKind::GroupA:
-        return DecodeGroup(storedArgument, KeyGroupBaseA(gSystemKind));
+        return DecodeGroup(storedArgument, StationGroupBase(gSystemKind).value_or(-1));
     case ArgKind::GroupB:
-        return DecodeGroup(storedArgument, KeyGroupBaseB(gSystemKind));
+        return DecodeGroup(storedArgument, GroupPilotBase(gSystemKind).value_or(-1));
     case ArgKind::Digits:
         return PackedDigitsToText(storedArgument);
     case ArgKind::ThreeCharCode:
@@ -345,9 +308,9 @@ std::int16_t EncodeKeyArgument(std::uint8_t featureCode, const QString& text)
     case ArgKind::NumberWithStar:
         return TrimBlanks(text) == QLatin1String("*") ? std::int16_t(10) : NumberOrNone(text);
     case ArgKind::GroupA:
-        return EncodeGroup(text, KeyGroupBaseA(gSystemKind));
+        return EncodeGroup(text, StationGroupBase(gSystemKind).value_or(-1));
     case ArgKind::GroupB:
-        return EncodeGroup(text, KeyGroupBaseB(gSystemKind));
+        return EncodeGroup(text, GroupPilotBase(gSystemKind).value_or(-1));
     case ArgKind::Digits:
         return TextToPackedDigits(TrimBlanks(text));
     case ArgKind::ThreeCharCode:

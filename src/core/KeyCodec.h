@@ -60,11 +60,6 @@ std::uint8_t KeyFeatureCodeOfName(const QString& name);
 // stores decodes to another text (digits "12a" stored as "120").
 bool KeyArgumentStoredAsTyped(std::uint8_t featureCode, const QString& text);
 
-// The base port of group arguments (A: codes 81, 86, 202; B: code 203) on a system kind;
-// -1 on kinds without one.
-int KeyGroupBaseA(int systemKind);
-int KeyGroupBaseB(int systemKind);
-
 // The numeric value of the leading number of a text (blanks ignored, 0 when there is
 // none), rounded to the nearest integer, halves to even; false when it does not fit in
 // 16 bits.

@@ -8,6 +8,7 @@
 #include "mmc/400/Mmc400.h"
 #include "mmc/410/Mmc410.h"
 #include "mmc/500/Mmc500.h"
+#include "mmc/600/Mmc600.h"
 #include "mmc/610/Mmc610.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/850/Mmc850.h"
@@ -32,6 +33,7 @@ void RegisterMmcRanges()
     RegisterMmc400();
     RegisterMmc410();
     RegisterMmc500();
+    RegisterMmc600();
     RegisterMmc610();
     RegisterMmc720();
     RegisterMmc850();

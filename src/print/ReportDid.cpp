@@ -5,6 +5,7 @@
 
 #include "print/ReportFrame.h"
 
+#include "core/GroupBases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 
@@ -21,27 +22,6 @@ QString ByteText(const QVariant& value)
 {
     const std::optional<qint64> v = ByteValue(value);
     return v ? QString::number(*v) : QString();
-}
-
-// Base ports of the two relative ring destination kinds (2 and 3) by system kind; nothing
-// for kinds the data doesn't use.
-std::optional<std::pair<int, int>> RelativeBases(int systemKind)
-{
-    if (systemKind >= 1 && systemKind <= 4)
-        return std::pair{296, 326};
-    if (systemKind >= 5 && systemKind <= 8)
-        return std::pair{928, 978};
-    if (systemKind >= 9 && systemKind <= 16)
-        return std::pair{182, 202};
-    if (systemKind == 17 || systemKind == 18)
-        return std::pair{32, 48};
-    if (systemKind >= 19 && systemKind <= 21)
-        return std::pair{39, 49};
-    if (systemKind >= 30 && systemKind <= 33)
-        return std::pair{672, 712};
-    if (systemKind >= 34 && systemKind <= 37)
-        return std::pair{1512, 1592};
-    return std::nullopt;
 }
 
 // Station number of a port in the 714 list: the trimmed tenant-1 number, else text 10000.
@@ -75,10 +55,11 @@ QString RingDestination714(ReportBuild& build, const Recordset& rs, int ring)
     qint64 port = *value;
     if (*kind == 2 || *kind == 3) {
         // A kind the data doesn't use has no base port: no destination can be named.
-        const auto bases = RelativeBases(gSystemKind);
-        if (!bases)
+        const std::optional<int> base =
+            *kind == 2 ? StationGroupBase(gSystemKind) : GroupPilotBase(gSystemKind);
+        if (!base)
             return GetLangText(10000);
-        port += *kind == 2 ? bases->first : bases->second;
+        port += *base;
     }
     return Station714(build, port);
 }

@@ -3,6 +3,7 @@
 
 #include "print/ReportFrame.h"
 
+#include "core/GroupBases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 
@@ -14,24 +15,10 @@ constexpr int kTextNoData = 2247;
 constexpr int kTextMembers = 8004;
 constexpr int kTextNone = 10000;
 
-// Port of group 0's pilot by system kind (601); nothing for kinds without one.
+// Port of group 0's pilot: table 6011 always counts from 32.
 std::optional<int> PilotBase(std::int16_t mmc, int kind)
 {
-    if (mmc == 6011)
-        return 32;
-    if (kind >= 1 && kind <= 4)
-        return 296;
-    if (kind >= 5 && kind <= 8)
-        return 928;
-    if (kind >= 9 && kind <= 16)
-        return 182;
-    if (kind >= 19 && kind <= 21)
-        return 39;
-    if (kind >= 30 && kind <= 33)
-        return 672;
-    if (kind >= 34 && kind <= 37)
-        return 1512;
-    return std::nullopt;
+    return mmc == 6011 ? std::optional<int>(32) : StationGroupBase(kind);
 }
 
 int MemberCount(std::int16_t mmc, int kind)

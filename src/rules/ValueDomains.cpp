@@ -1,5 +1,6 @@
 #include "rules/ValueDomains.h"
 
+#include "core/GroupBases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/Database.h"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr int kTextEmptyDomain = 2023;
 constexpr int kTextInputError = 2024;
-
-// Pilot base of the station groups by system kind.
-constexpr RangeValue kPilotBases[] = {
-    {1, 4, 296}, {5, 8, 928}, {9, 16, 182}, {17, 18, 32}, {19, 21, 39}, {30, 33, 672}, {34, 37, 1512},
-};
 
 // The special port by system kind.
 constexpr RangeValue kSpecialPorts[] = {
@@ -113,7 +109,7 @@ public:
     // The pilots of the tenant's station groups of a type condition.
     bool GroupPilots(const char* typeCondition)
     {
-        const int base = PilotBase(gSystemKind);
+        const int base = StationGroupBase(gSystemKind).value_or(-1);
         if (base < 0)
             return false;
         Recordset groups = gCustomerDb.OpenTable(
@@ -342,11 +338,6 @@ int ValueInRange(std::span<const RangeValue> table, int key, int otherwise)
             return run.value;
     }
     return otherwise;
-}
-
-int PilotBase(int systemKind)
-{
-    return ValueInRange(kPilotBases, systemKind, -1);
 }
 
 int SpecialPort(int systemKind)

@@ -22,9 +22,6 @@ struct RangeValue {
 // The value of the first run of table that holds key; otherwise when none does.
 int ValueInRange(std::span<const RangeValue> table, int key, int otherwise);
 
-// The port a station group's pilot stands on is its group number plus this base, by
-// system kind; -1 for a kind without one.
-int PilotBase(int systemKind);
 // The fixed port whose dial number joins some domains, by system kind; -1 for a kind
 // without one.
 int SpecialPort(int systemKind);

@@ -1,5 +1,6 @@
 #include "sheet/SheetLayout.h"
 
+#include "core/GroupBases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -365,26 +366,6 @@ void LayOutGrid(FlexGrid& grid, const DrawRow& row, Recordset& textRs, int mmc, 
     grid.SetRedraw(redraw);
 }
 
-// Base port of the group pilot ports on the system kind; nothing on kinds without one.
-std::optional<int> GroupBasePort(int kind)
-{
-    if (kind >= 1 && kind <= 4)
-        return 296;
-    if (kind >= 5 && kind <= 8)
-        return 928;
-    if (kind >= 9 && kind <= 16)
-        return 182;
-    if (kind == 17 || kind == 18)
-        return 32;
-    if (kind >= 19 && kind <= 21)
-        return 39;
-    if (kind >= 30 && kind <= 33)
-        return 672;
-    if (kind >= 34 && kind <= 37)
-        return 1512;
-    return std::nullopt;
-}
-
 QString GroupTable()
 {
     return gSystemKind == 17 || gSystemKind == 18 ? QStringLiteral("6011")
@@ -469,7 +450,7 @@ void FillRowsByLineType(std::int16_t& mmc, std::int16_t& tenantIndex)
 
     const QString numberColumn = QStringLiteral("tenant%1_no").arg(int(tenantIndex) + 1);
     const QString quotedNumber = Database::QuoteIdentifier(numberColumn);
-    const std::optional<int> basePort = GroupBasePort(gSystemKind);
+    const std::optional<int> basePort = StationGroupBase(gSystemKind);
     const int typeCount =
         found ? std::clamp(int(NumberAt(lineTypes, 1).value_or(0)), 0,
                            std::max(0, lineTypes.FieldCount() - kFirstLineType))

@@ -2,6 +2,7 @@
 // 718) and of the code and entry lists keyed by column 1 (512, 702, 703, 707, 709, 7091,
 // 7092, 710, 711), driven through the sheet's after-edit event.
 
+#include "core/GroupBases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "rules/ValueDomains.h"
@@ -420,7 +421,7 @@ TEST_F(DestinationRulesTest, Mmc718CodeIsAPilotOfTheGroupsOfDomain74)
     ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral(
         "CREATE TABLE \"601\" (tenant_no TINYINT, grp_no TINYINT, type TINYINT)")));
     ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"601\" VALUES (0, 5, 2)")));
-    AddPort(PilotBase(gSystemKind) + 5, 102, "500");
+    AddPort(*StationGroupBase(gSystemKind) + 5, 102, "500");
     frmChild* sheet = OpenSheet(718, 4, 3);
     EXPECT_TRUE(EditCell(*sheet, 1, 1, QStringLiteral("500")));
     const PopupAnswer popup{QString()};

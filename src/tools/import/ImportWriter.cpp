@@ -1,5 +1,6 @@
 #include "tools/import/ImportWriter.h"
 
+#include "core/GroupBases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
@@ -57,28 +58,6 @@ std::optional<int> ExtraDestinationPort(int kind)
         return 744;
     if (KindIn(kind, 34, 37))
         return 1624;
-    return std::nullopt;
-}
-
-// First port of the group pilots of device type 102 or 103; a group number is the port
-// minus this base.
-std::optional<int> GroupBase(int device, int kind)
-{
-    const bool station = device == kDeviceStationGroup;
-    if (KindIn(kind, 1, 4))
-        return station ? 296 : 326;
-    if (KindIn(kind, 5, 8))
-        return station ? 928 : 978;
-    if (KindIn(kind, 9, 16))
-        return station ? 182 : 202;
-    if (KindIn(kind, 17, 18))
-        return station ? 32 : 48;
-    if (KindIn(kind, 19, 21))
-        return station ? 39 : 49;
-    if (KindIn(kind, 30, 33))
-        return station ? 672 : 712;
-    if (KindIn(kind, 34, 37))
-        return station ? 1512 : 1592;
     return std::nullopt;
 }
 
@@ -671,8 +650,10 @@ private:
                     kind = 9;
                 } else if (station->device == kDeviceStationGroup
                            || station->device == kDevicePilotGroup) {
-                    kind = station->device == kDeviceStationGroup ? 2 : 3;
-                    const std::optional<int> base = GroupBase(station->device, gSystemKind);
+                    const bool stationGroup = station->device == kDeviceStationGroup;
+                    kind = stationGroup ? 2 : 3;
+                    const std::optional<int> base =
+                        stationGroup ? StationGroupBase(gSystemKind) : GroupPilotBase(gSystemKind);
                     destination = base ? std::optional<int>(station->port - *base) : std::nullopt;
                 } else if (LineTypes(714).contains(station->device)) {
                     destination = station->port;

@@ -1,0 +1,65 @@
+#include "mmc/600/Mmc600.h"
+
+#include "mmc/600/Sheets600.h"
+
+#include "core/mduDefine.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/MmcRanges.h"
+#include "sheet/frmChild.h"
+
+namespace tlm {
+
+void LoadSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    (void)groupIndex;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return;
+    switch (mmc) {
+    case 606:
+    case 608:
+    case 609: LoadPortValueSheet(*sheet, mmc, tenantIndex); break;
+    default:
+        // 602: the sheet keeps its layout.
+        break;
+    }
+}
+
+bool SaveSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
+{
+    (void)tenantIndex;
+    (void)groupIndex;
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return false;
+    switch (mmc) {
+    case 606:
+    case 608:
+    case 609: return SavePortValueSheet(*sheet, mmc);
+    default: return true;
+    }
+}
+
+void PrintFileMmc600(Recordset& rows, std::int16_t& mmc)
+{
+    const int number = mmc;
+    RunPrintSection(rows, number, [&rows, number](PrintTexts& texts, Recordset& plan) {
+        switch (number) {
+        case 606:
+        case 608:
+        case 609: PrintPortValues(texts, plan, rows, number); break;
+        default:
+            // 602 and the MMCs without a section: nothing.
+            break;
+        }
+    });
+}
+
+void RegisterMmc600()
+{
+    RegisterSheetRange(600, LoadSheetMmc600, SaveSheetMmc600);
+    RegisterPrintFileWriter(600, PrintFileMmc600);
+}
+
+}  // namespace tlm
