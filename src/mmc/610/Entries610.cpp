@@ -4,6 +4,8 @@
 
 #include "mmc/610/Sheets610.h"
 
+#include "mmc/600/PrintFrame600.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -18,7 +20,6 @@ namespace tlm {
 
 namespace {
 
-constexpr int kTextTenant = 8000;
 constexpr int kTextEntry = 8003;
 constexpr int kPrintedEntries = 50;
 constexpr int kTextBytes = 11;
@@ -59,7 +60,7 @@ void LoadEntrySheet(FlexGrid& grid, int tenantIndex)
         if (grid.Cols() > 1)
             grid.SetTextMatrix(r, 1, TrimBlanks(StoredText(rows.Value(2))));
         if (grid.Cols() > 2)
-            grid.SetTextMatrix(r, 2, ByteText(rows.Value(3)));
+            grid.SetTextMatrix(r, 2, ByteOr(rows.Value(3), QString()));
     }
 }
 
@@ -98,9 +99,8 @@ void PrintEntries(PrintTexts& texts)
     const QString textCaption = GetTextById(texts.captions, 1) + QStringLiteral(" : ");
     const QString valueCaption = GetTextById(texts.captions, 2) + QStringLiteral(" : ");
     for (int t = 0; t <= 1; ++t) {
-        Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"610\" WHERE tenant_no = ? ORDER BY entry_no"),
-                                   {t});
-        PrintLine(QStringLiteral("(") + GetLangText(kTextTenant) + QString::number(t + 1) + QStringLiteral(")"));
+        Recordset rows = OpenTenantRows(610, t, QStringLiteral("entry_no"));
+        PrintLine(OwnTenantHeading(t));
         for (int j = 1; j <= kPrintedEntries; ++j) {
             const QString label = QStringLiteral("(") + GetLangText(kTextEntry) + QStringLiteral(" : ")
                 + QStringLiteral("%1").arg(j, 2, 10, QLatin1Char('0')) + QStringLiteral(") ");
@@ -108,7 +108,7 @@ void PrintEntries(PrintTexts& texts)
             QString value;
             if (FindEntry(rows, j - 1)) {
                 first += TrimBlanks(StoredText(rows.Value(2)));
-                value = ByteText(rows.Value(3));
+                value = ByteOr(rows.Value(3), QString());
             } else {
                 first += QStringLiteral("    ");
             }

@@ -6,6 +6,8 @@
 
 #include "mmc/610/Sheets610.h"
 
+#include "mmc/600/PrintFrame600.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -161,10 +163,11 @@ void PrintMembers(PrintTexts& texts, Recordset& plan)
                   + GetTextById(texts.captions, optionCaption) + QStringLiteral(" : ") + CodeText(texts.items, option, 0));
         QString line = GetLangText(kTextMember) + QStringLiteral(" : ");
         for (int n = 1; n <= kMaxMembers; ++n) {
-            const QVariant stored = StoredMember(rows, group, n);
+            // A port without a row in 724 prints as none too; a blank number as blanks.
+            const std::optional<qint64> port = StoredPort(StoredMember(rows, group, n));
             QString number = GetLangText(kTextNone);
-            if (!IsUnsetPort(stored)) {
-                plan.FindFirstKey(FirstColumnNumber, *NumberFromValue(stored));
+            if (port) {
+                plan.FindFirstKey(FirstColumnNumber, *port);
                 if (!plan.NoMatch() && !plan.IsNull(2))
                     number = FillTo(TrimBlanks(plan.Text(2)), 4);
             }

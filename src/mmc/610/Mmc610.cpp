@@ -15,11 +15,6 @@
 
 namespace tlm {
 
-QString ByteText(const QVariant& stored)
-{
-    return IsUnsetCode(stored) ? QString() : QString::number(*NumberFromValue(stored));
-}
-
 void LoadSheetMmc610(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
     frmChild* sheet = ActiveSheet();

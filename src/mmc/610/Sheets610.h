@@ -12,9 +12,6 @@ class FlexGrid;
 struct PreviewPage;
 struct PrintTexts;
 
-// A stored byte as the sheets show it: the number, "" for Null or 255.
-QString ByteText(const QVariant& stored);
-
 // ---- Entries610.cpp: 610 ----------------------------------------------------------------------
 
 void LoadEntrySheet(FlexGrid& grid, int tenantIndex);

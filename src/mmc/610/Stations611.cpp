@@ -5,6 +5,8 @@
 
 #include "mmc/610/Sheets610.h"
 
+#include "mmc/600/PrintFrame600.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -107,8 +109,8 @@ void PrintStations(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
             value = CodeText(texts.items, stored, 0);
         else if (mmc == 614)
             value = IndexText(stored);  // an unset number prints blank, and counts
-        else if (!IsUnsetPort(stored))
-            value = TenantOneNumber(plan, *NumberFromValue(stored));
+        else if (const std::optional<qint64> ref = StoredPort(stored))
+            value = PlanNumber(plan, *ref, 0);
         AddPrintEntry(line, StationTag(number) + QStringLiteral(" ") + FillTo(value, form.width), form.perLine);
     });
     if (!TrimBlanks(line).isEmpty())
