@@ -17,6 +17,12 @@ void LoadSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     if (!sheet || !sheet->grdForm)
         return;
     switch (mmc) {
+    case 600: LoadEntrySheet(*sheet->grdForm, tenantIndex); break;
+    case 6000: LoadGroupZeroSheet(*sheet->grdForm); break;
+    case 603:
+    case 6031: LoadGroupSheet(*sheet->grdForm, mmc, tenantIndex); break;
+    case 604:
+    case 605: LoadZoneSheet(*sheet->grdForm, mmc, tenantIndex); break;
     case 606:
     case 608:
     case 609: LoadPortValueSheet(*sheet, mmc, tenantIndex); break;
@@ -28,12 +34,17 @@ void LoadSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 
 bool SaveSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
-    (void)tenantIndex;
     (void)groupIndex;
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return false;
     switch (mmc) {
+    case 600: return SaveEntrySheet(*sheet->grdForm, tenantIndex);
+    case 6000: return SaveGroupZeroSheet(*sheet->grdForm);
+    case 603:
+    case 6031: return SaveGroupSheet(*sheet->grdForm, mmc, tenantIndex);
+    case 604:
+    case 605: return SaveZoneSheet(*sheet->grdForm, mmc, tenantIndex);
     case 606:
     case 608:
     case 609: return SavePortValueSheet(*sheet, mmc);
@@ -46,6 +57,12 @@ void PrintFileMmc600(Recordset& rows, std::int16_t& mmc)
     const int number = mmc;
     RunPrintSection(rows, number, [&rows, number](PrintTexts& texts, Recordset& plan) {
         switch (number) {
+        case 600: PrintEntries(plan, rows); break;
+        case 6000: PrintGroupZero(texts, plan, rows); break;
+        case 603:
+        case 6031: PrintGroups(texts, plan, number); break;
+        case 604:
+        case 605: PrintZones(texts, plan, rows, number); break;
         case 606:
         case 608:
         case 609: PrintPortValues(texts, plan, rows, number); break;

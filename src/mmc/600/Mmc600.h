@@ -3,7 +3,11 @@
 // page zones, the speed-dial blocks and the per-port values.
 //
 // The procedures of the range hand each MMC to the code of its sheet family:
+//   Entries600.cpp   600, 6000       station entries; group 0 of the small systems
+//   Groups603.cpp    603, 6031       groups of the device-103 pilots, one column each
+//   Zones604.cpp     604, 605        page zones, one column per zone
 //   Ports606.cpp     606, 608, 609   one value per station port
+//   Members600.cpp   the member lists the groups and zones share
 // 602 has no case: its sheet keeps the layout, nothing is printed.
 
 #include "platform/Database.h"
