@@ -75,16 +75,6 @@ QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& store
     return port ? QVariant(*port) : kept;
 }
 
-QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& stored, const QHash<QString, qint64>& ports)
-{
-    const QString number = TrimBlanks(cell);
-    const QVariant kept = IsUnsetPort(stored) ? QVariant(-32768) : QVariant(*NumberFromValue(stored));
-    if (number.isEmpty())
-        return TargetText(stored, tenantIndex).isEmpty() ? kept : QVariant(-32768);
-    const auto port = ports.constFind(number);
-    return port != ports.constEnd() ? QVariant(*port) : kept;
-}
-
 QVariant StationPortToStore(const QString& cell, int tenantIndex, const QVariant& stored)
 {
     const QString number = TrimBlanks(cell);

@@ -33,9 +33,6 @@ QString TargetText(const QVariant& stored, int tenantIndex);
 //  - a number stores the port that has it in the tenant (table 724); a number no port
 //    has keeps the stored port (-32768 when none).
 QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& stored);
-// The same with the tenant's ports by number read once (StationPortsByNumber), for a saver
-// that turns many cells.
-QVariant PortToStore(const QString& cell, int tenantIndex, const QVariant& stored, const QHash<QString, qint64>& ports);
 // The port a station cell stores: a blank cell keeps a stored port the sheet could not
 // show (no number in the tenant) and stores -32768 otherwise; the stored port's own number
 // keeps that port; another number stores the port that has it in the tenant, -32768 when

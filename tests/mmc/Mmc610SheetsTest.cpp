@@ -184,8 +184,11 @@ TEST_F(Mmc610SheetsTest, ReferencesKeepAPortWithoutANumberInTheTenant)
     EXPECT_EQ(StationRows(616), (QStringList{"0,3", "1,2", "2,-32768"}));
 
     grid->SetTextMatrix(StationRow(*grid, "203"), 2, QStringLiteral("201"));
-    grid->SetTextMatrix(StationRow(*grid, "202"), 2, QStringLiteral(" 304 "));  // tenant 2 only
     ASSERT_TRUE(Save(616));
+    EXPECT_EQ(StationRows(616), (QStringList{"0,3", "1,2", "2,0"}));
+    // A number only the other tenant has is refused before any write.
+    grid->SetTextMatrix(StationRow(*grid, "202"), 2, QStringLiteral(" 304 "));
+    EXPECT_FALSE(Save(616));
     EXPECT_EQ(StationRows(616), (QStringList{"0,3", "1,2", "2,0"}));
     grid->SetTextMatrix(StationRow(*grid, "202"), 2, QString());
     ASSERT_TRUE(Save(616));

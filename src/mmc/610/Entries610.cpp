@@ -47,7 +47,7 @@ bool FindEntry(Recordset& rows, int entry)
 
 }  // namespace
 
-void LoadEntrySheet(FlexGrid& grid, int tenantIndex)
+void LoadTenantEntrySheet(FlexGrid& grid, int tenantIndex)
 {
     Recordset rows = OpenEntries(tenantIndex);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
@@ -64,7 +64,7 @@ void LoadEntrySheet(FlexGrid& grid, int tenantIndex)
     }
 }
 
-bool SaveEntrySheet(FlexGrid& grid, int tenantIndex)
+bool SaveTenantEntrySheet(FlexGrid& grid, int tenantIndex)
 {
     // Every cell is read before the first write, so a refused cell leaves the table whole.
     QVector<SqlParams> entries;
@@ -94,7 +94,7 @@ bool SaveEntrySheet(FlexGrid& grid, int tenantIndex)
     return true;
 }
 
-void PrintEntries(PrintTexts& texts)
+void PrintTenantEntries(PrintTexts& texts)
 {
     const QString textCaption = GetTextById(texts.captions, 1) + QStringLiteral(" : ");
     const QString valueCaption = GetTextById(texts.captions, 2) + QStringLiteral(" : ");
@@ -117,7 +117,7 @@ void PrintEntries(PrintTexts& texts)
     }
 }
 
-void PreviewEntries(PreviewPage& p)
+void PreviewTenantEntries(PreviewPage& p)
 {
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
         if (!p.Shown(r))

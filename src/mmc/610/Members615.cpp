@@ -7,6 +7,7 @@
 #include "mmc/610/Sheets610.h"
 
 #include "mmc/600/PrintFrame600.h"
+#include "mmc/600/Sheets600.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -69,7 +70,7 @@ int LastMemberRow(const FlexGrid& grid)
 
 }  // namespace
 
-void LoadMemberSheet(FlexGrid& grid)
+void LoadGroupMemberSheet(FlexGrid& grid)
 {
     Recordset rows = OpenMemberRecords();
     const int fillStyle = grid.FillStyle();
@@ -89,7 +90,7 @@ void LoadMemberSheet(FlexGrid& grid)
     }
 }
 
-bool SaveMemberSheet(FlexGrid& grid)
+bool SaveGroupMemberSheet(FlexGrid& grid)
 {
     Recordset rows = OpenMemberRecords();
     const QHash<QString, qint64> ports = StationPortsByNumber(0);
@@ -101,23 +102,19 @@ bool SaveMemberSheet(FlexGrid& grid)
         const std::optional<QVariant> option = CodeToStore(grid, 1, c, 0, 0, storedOption);
         if (!option)
             return false;
-        // The members in list order, closed up. A member shown blank for want of a
-        // tenant-1 number keeps its port.
+        // The members in list order, closed up; a member shown blank for want of a tenant-1
+        // number keeps its port.
+        QVector<QVariant> stored;
+        for (int n = 1; n <= kMaxMembers; ++n)
+            stored.append(StoredMember(rows, group, n));
+        const std::optional<QVector<QVariant>> listed =
+            MembersToStore(grid, c, kFirstMemberRow, LastMemberRow(grid), kMaxMembers, 0, stored, ports);
+        if (!listed)
+            return false;
         QVector<QVariant> members;
-        for (int r = kFirstMemberRow; r <= LastMemberRow(grid); ++r) {
-            const QString number = TrimBlanks(grid.TextMatrix(r, c));
-            if (number.isEmpty()) {
-                const QVariant stored = StoredMember(rows, group, r - 1);
-                if (!IsUnsetPort(stored) && TargetText(stored, 0).isEmpty())
-                    members.append(*NumberFromValue(stored));
-                continue;
-            }
-            const auto port = ports.constFind(number);
-            if (port == ports.constEnd()) {
-                ReportUnstorableCell(grid, r, c);
-                return false;
-            }
-            members.append(*port);
+        for (const QVariant& member : *listed) {
+            if (StoredPort(member))
+                members.append(member);
         }
         const int count = int(members.size());
         for (int seq = 0; seq <= (count - 1) / kMembersPerRecord && count > 0; ++seq) {
@@ -150,7 +147,7 @@ bool SaveMemberSheet(FlexGrid& grid)
     return true;
 }
 
-void PrintMembers(PrintTexts& texts, Recordset& plan)
+void PrintGroupMembers(PrintTexts& texts, Recordset& plan)
 {
     // The option is captioned as the sheet's row 1: the caption after those of the columns.
     const int optionCaption = 2 * LayoutColumns(615).value_or(0);
@@ -182,7 +179,7 @@ void PrintMembers(PrintTexts& texts, Recordset& plan)
     }
 }
 
-void PreviewMembers(PreviewPage& p, Recordset& captions)
+void PreviewGroupMembers(PreviewPage& p, Recordset& captions)
 {
     int k = 2;
     for (int c = p.grid.FixedCols(); c < p.grid.Cols(); ++c, k += 2) {

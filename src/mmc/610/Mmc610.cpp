@@ -22,12 +22,12 @@ void LoadSheetMmc610(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
         return;
     FlexGrid& grid = *sheet->grdForm;
     switch (mmc) {
-    case 610: LoadEntrySheet(grid, tenantIndex); break;
+    case 610: LoadTenantEntrySheet(grid, tenantIndex); break;
     case 611:
     case 612:
     case 614:
-    case 616: LoadStationSheet(grid, mmc, tenantIndex, groupIndex); break;
-    case 615: LoadMemberSheet(grid); break;
+    case 616: LoadStationValueSheet(grid, mmc, tenantIndex, groupIndex); break;
+    case 615: LoadGroupMemberSheet(grid); break;
     default: break;  // 613 and 617-699: the layout stays as it is
     }
 }
@@ -42,9 +42,9 @@ bool SaveSheetMmc610(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
         return false;
     FlexGrid& grid = *sheet->grdForm;
     switch (mmc) {
-    case 610: return SaveEntrySheet(grid, tenantIndex);
-    case 615: return SaveMemberSheet(grid);
-    default: return SaveStationSheet(grid, mmc, tenantIndex);
+    case 610: return SaveTenantEntrySheet(grid, tenantIndex);
+    case 615: return SaveGroupMemberSheet(grid);
+    default: return SaveStationValueSheet(grid, mmc, tenantIndex);
     }
 }
 
@@ -52,12 +52,12 @@ void PrintFileMmc610(Recordset& rows, std::int16_t& mmc)
 {
     RunPrintSection(rows, mmc, [&rows, mmc](PrintTexts& texts, Recordset& plan) {
         switch (mmc) {
-        case 610: PrintEntries(texts); break;
+        case 610: PrintTenantEntries(texts); break;
         case 611:
         case 612:
         case 614:
-        case 616: PrintStations(texts, plan, rows, mmc); break;
-        case 615: PrintMembers(texts, plan); break;
+        case 616: PrintStationValues(texts, plan, rows, mmc); break;
+        case 615: PrintGroupMembers(texts, plan); break;
         default: break;
         }
     });
@@ -66,12 +66,12 @@ void PrintFileMmc610(Recordset& rows, std::int16_t& mmc)
 void PreviewMmc610(PreviewPage& page, Recordset& captions, int mmc)
 {
     switch (mmc) {
-    case 610: PreviewEntries(page); break;
+    case 610: PreviewTenantEntries(page); break;
     case 611:
     case 612:
     case 614:
-    case 616: PreviewStations(page, mmc); break;
-    case 615: PreviewMembers(page, captions); break;
+    case 616: PreviewStationValues(page, mmc); break;
+    case 615: PreviewGroupMembers(page, captions); break;
     default: break;
     }
 }

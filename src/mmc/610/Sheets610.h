@@ -14,23 +14,23 @@ struct PrintTexts;
 
 // ---- Entries610.cpp: 610 ----------------------------------------------------------------------
 
-void LoadEntrySheet(FlexGrid& grid, int tenantIndex);
-bool SaveEntrySheet(FlexGrid& grid, int tenantIndex);
-void PrintEntries(PrintTexts& texts);
-void PreviewEntries(PreviewPage& p);
+void LoadTenantEntrySheet(FlexGrid& grid, int tenantIndex);
+bool SaveTenantEntrySheet(FlexGrid& grid, int tenantIndex);
+void PrintTenantEntries(PrintTexts& texts);
+void PreviewTenantEntries(PreviewPage& p);
 
 // ---- Stations611.cpp: 611, 612, 614, 616 ------------------------------------------------------
 
-void LoadStationSheet(FlexGrid& grid, int mmc, int tenantIndex, int groupIndex);
-bool SaveStationSheet(FlexGrid& grid, int mmc, int tenantIndex);
-void PrintStations(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc);
-void PreviewStations(PreviewPage& p, int mmc);
+void LoadStationValueSheet(FlexGrid& grid, int mmc, int tenantIndex, int groupIndex);
+bool SaveStationValueSheet(FlexGrid& grid, int mmc, int tenantIndex);
+void PrintStationValues(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc);
+void PreviewStationValues(PreviewPage& p, int mmc);
 
 // ---- Members615.cpp: 615 ----------------------------------------------------------------------
 
-void LoadMemberSheet(FlexGrid& grid);
-bool SaveMemberSheet(FlexGrid& grid);
-void PrintMembers(PrintTexts& texts, Recordset& plan);
-void PreviewMembers(PreviewPage& p, Recordset& captions);
+void LoadGroupMemberSheet(FlexGrid& grid);
+bool SaveGroupMemberSheet(FlexGrid& grid);
+void PrintGroupMembers(PrintTexts& texts, Recordset& plan);
+void PreviewGroupMembers(PreviewPage& p, Recordset& captions);
 
 }  // namespace tlm

@@ -6,6 +6,7 @@
 #include "mmc/610/Sheets610.h"
 
 #include "mmc/600/PrintFrame600.h"
+#include "mmc/600/Sheets600.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -61,7 +62,7 @@ ListForm PrintForm(int mmc)
 
 }  // namespace
 
-void LoadStationSheet(FlexGrid& grid, int mmc, int tenantIndex, int groupIndex)
+void LoadStationValueSheet(FlexGrid& grid, int mmc, int tenantIndex, int groupIndex)
 {
     const std::int16_t list = mmc == 614 ? std::int16_t(kFirstPageList + std::clamp(groupIndex, 0, 9)) : 0;
     LoadStationRows(
@@ -80,7 +81,7 @@ void LoadStationSheet(FlexGrid& grid, int mmc, int tenantIndex, int groupIndex)
         list);
 }
 
-bool SaveStationSheet(FlexGrid& grid, int mmc, int tenantIndex)
+bool SaveStationValueSheet(FlexGrid& grid, int mmc, int tenantIndex)
 {
     QHash<QString, qint64> ports;
     if (mmc == 616)
@@ -93,12 +94,12 @@ bool SaveStationSheet(FlexGrid& grid, int mmc, int tenantIndex)
                                else if (mmc == 614)
                                    value = IndexToStore(grid, r);
                                else
-                                   value = PortToStore(grid.TextMatrix(r, 2), tenantIndex, stored[1], ports);
+                                   value = StationCellToStore(grid, r, 2, tenantIndex, stored[1], ports);
                                return value && record.SetValue(1, *value);
                            });
 }
 
-void PrintStations(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
+void PrintStationValues(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
 {
     const ListForm form = PrintForm(mmc);
     QString line;
@@ -117,7 +118,7 @@ void PrintStations(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
         PrintLine(line);
 }
 
-void PreviewStations(PreviewPage& p, int mmc)
+void PreviewStationValues(PreviewPage& p, int mmc)
 {
     if (mmc == 611 || mmc == 612) {
         p.StationEntries(20, 3);
