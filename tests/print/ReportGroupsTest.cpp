@@ -43,12 +43,12 @@ TEST_F(ReportGroups, GroupLinesWithDefaultsForUnsetValuesAndTenantTwoWithoutGrou
         QStringLiteral("(50  ) Group Name : Sales"),
         Setting(QStringLiteral("Group Type")) + PadTo(QStringLiteral("Ring All"), 22)
             + PadTo(QStringLiteral("Next Time"), 15) + QStringLiteral(": 0"),
-        Setting(QStringLiteral("Ring Mode")) + Blanks(22) + PadTo(QStringLiteral("Ring Time"), 15)
+        Setting(QStringLiteral("Ring Mode")) + PadTo(QStringLiteral("Mode 0"), 22) + PadTo(QStringLiteral("Ring Time"), 15)
             + QStringLiteral(": 35"),
         Setting(QStringLiteral("Destination")) + PadTo(QStringLiteral("201"), 22)
             + PadTo(QStringLiteral("Queue Number"), 15) + QStringLiteral(": 0"),
-        Setting(QStringLiteral("Option 1")) + Blanks(22) + PadTo(QStringLiteral("Option 2"), 15)
-            + QStringLiteral(": "),
+        Setting(QStringLiteral("Option 1")) + PadTo(QStringLiteral("Off"), 22) + PadTo(QStringLiteral("Option 2"), 15)
+            + QStringLiteral(": Off"),
         Members() + QStringLiteral("01(201 )   ") + NoneCell(QStringLiteral("02"))
             + NoneCell(QStringLiteral("03")) + NoneCell(QStringLiteral("04"))
             + NoneCell(QStringLiteral("05")),

@@ -19,6 +19,9 @@ void LoadSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     switch (mmc) {
     case 600: LoadEntrySheet(*sheet->grdForm, tenantIndex); break;
     case 6000: LoadGroupZeroSheet(*sheet->grdForm); break;
+    case 607: LoadSettingSheet(*sheet->grdForm, tenantIndex); break;
+    case 601:
+    case 6011: LoadStationGroupSheet(*sheet->grdForm, mmc, tenantIndex); break;
     case 603:
     case 6031: LoadGroupSheet(*sheet->grdForm, mmc, tenantIndex); break;
     case 604:
@@ -41,6 +44,9 @@ bool SaveSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     switch (mmc) {
     case 600: return SaveEntrySheet(*sheet->grdForm, tenantIndex);
     case 6000: return SaveGroupZeroSheet(*sheet->grdForm);
+    case 607: return SaveSettingSheet(*sheet->grdForm, tenantIndex);
+    case 601:
+    case 6011: return SaveStationGroupSheet(*sheet->grdForm, mmc, tenantIndex);
     case 603:
     case 6031: return SaveGroupSheet(*sheet->grdForm, mmc, tenantIndex);
     case 604:
@@ -59,6 +65,8 @@ void PrintFileMmc600(Recordset& rows, std::int16_t& mmc)
         switch (number) {
         case 600: PrintEntries(plan, rows); break;
         case 6000: PrintGroupZero(texts, plan, rows); break;
+        case 601:
+        case 6011: PrintStationGroups(texts, plan, number); break;
         case 603:
         case 6031: PrintGroups(texts, plan, number); break;
         case 604:

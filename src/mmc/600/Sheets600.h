@@ -66,6 +66,17 @@ void LoadGroupZeroSheet(FlexGrid& grid);
 bool SaveGroupZeroSheet(FlexGrid& grid);
 void PrintGroupZero(PrintTexts& texts, Recordset& plan, Recordset& rows);
 
+// ---- 601, 6011: station groups (StationGroups601.cpp) ---------------------------------------------
+
+void LoadStationGroupSheet(FlexGrid& grid, int mmc, int tenantIndex);
+bool SaveStationGroupSheet(FlexGrid& grid, int mmc, int tenantIndex);
+void PrintStationGroups(PrintTexts& texts, Recordset& plan, int mmc);
+
+// ---- 607: settings of the station groups of type 2 (Settings607.cpp) ---------------------------
+
+void LoadSettingSheet(FlexGrid& grid, int tenantIndex);
+bool SaveSettingSheet(FlexGrid& grid, int tenantIndex);
+
 // ---- 603, 6031: groups of the device-103 pilots (Groups603.cpp) --------------------------------
 
 void LoadGroupSheet(FlexGrid& grid, int mmc, int tenantIndex);

@@ -1,0 +1,321 @@
+// 607: the settings of the station groups of type 2 (table 601, or 6011 on kinds 17 and
+// 18), one row per group of the tenant: columns 0 and 1 the group and its pilot's number,
+// 2-22 the settings of the group's record (fields of the same numbers, the destination in
+// 6 and 7 read by its kind).
+
+#include "mmc/600/Sheets600.h"
+
+#include "mmc/600/PrintFrame600.h"
+
+#include "core/GroupBases.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
+#include "sheet/mduSheet.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kLastField = 22;
+constexpr int kTextNone = 10000;
+constexpr int kTextSpecial = 10001;
+constexpr int kSpecialPort = 2000;
+constexpr int kKindGroup = 2;
+constexpr int kKindP = 6;
+constexpr int kKindDigits = 14;
+
+QString GroupTable()
+{
+    return gSystemKind == 17 || gSystemKind == 18 ? QStringLiteral("6011") : QStringLiteral("601");
+}
+
+bool Option20Applies(bool saving)
+{
+    const int kind = gSystemKind;
+    const int version = gDbVersion;
+    // The loader fills from 107 (212 on kinds 9-16); the saver writes above 106 (211).
+    const int first = saving ? 107 : 107;
+    const int firstMiddle = 212;
+    return (version >= first && ((kind >= 1 && kind <= 8) || (kind >= 30 && kind <= 37)))
+           || (version >= firstMiddle && kind >= 9 && kind <= 16);
+}
+
+bool Value22Applies()
+{
+    return gCountryId != 1 && gSystemKind >= 9 && gSystemKind <= 16 && gDbVersion >= 212;
+}
+
+std::optional<qint64> Byte(const QVariant& stored)
+{
+    const std::optional<qint64> value = NumberFromValue(stored);
+    return value && *value != 255 ? value : std::nullopt;
+}
+
+QString NumberOrEmpty(const QVariant& stored)
+{
+    const std::optional<qint64> value = Byte(stored);
+    return value ? QString::number(*value) : QString();
+}
+
+QString PilotNumber(qint64 group, int tenantIndex)
+{
+    const std::optional<int> base = StationGroupBase(gSystemKind);
+    return base ? MemberNumber(QVariant(group + *base), tenantIndex) : QString();
+}
+
+QString DestinationText(qint64 kind, const QVariant& stored, int tenantIndex)
+{
+    const std::optional<qint64> value = NumberFromValue(stored);
+    if (!value)
+        return {};
+    if (kind == kKindP)
+        return QStringLiteral("P") + QStringLiteral("%1").arg(*value + 1, 2, 10, QLatin1Char('0'));
+    if (kind == kKindDigits)
+        return PackedDigitsToText(std::int16_t(*value));
+    if (kind == kKindGroup)
+        return PilotNumber(*value, tenantIndex);
+    return MemberNumber(stored, tenantIndex);
+}
+
+QString OptionText(const QVariant& stored, int unsetCode)
+{
+    const std::optional<qint64> value = Byte(stored);
+    return GetTextById(gLoadItemRs, int(value.value_or(unsetCode)) + 20);
+}
+
+void FillRow(FlexGrid& grid, int r, const QVector<QVariant>& record, int tenantIndex)
+{
+    const auto field = [&record](int p) { return record.value(p); };
+    const std::optional<qint64> v2 = Byte(field(2));
+    const std::optional<qint64> v3 = Byte(field(3));
+    grid.SetTextMatrix(r, 2, QString::number(v2 ? *v2 + 1 : 61));
+    grid.SetTextMatrix(r, 3, QString::number(v3 ? *v3 + 1 : 62));
+    grid.SetTextMatrix(r, 4, NumberOrEmpty(field(4)));
+    const std::optional<qint64> key = Byte(field(5));
+    grid.SetTextMatrix(r, 5, !key ? QString() : *key == 10 ? QStringLiteral("*") : *key == 11 ? QStringLiteral("#")
+                                                                                          : QString::number(*key));
+    const std::optional<qint64> kind = Byte(field(7));
+    if (kind && *kind != 0) {
+        grid.SetTextMatrix(r, 6, GetTextById(gLoadItemRs, int(*kind)));
+        grid.SetTextMatrix(r, 7, DestinationText(*kind, field(6), tenantIndex));
+    }
+    for (int c : {8, 9, 10, 15, 16, 18, 19})
+        grid.SetTextMatrix(r, c, NumberOrEmpty(field(c)));
+    for (int c : {11, 12, 14, 17})
+        grid.SetTextMatrix(r, c, OptionText(field(c), 1));
+    const std::optional<qint64> second = StoredPort(field(13));
+    QString secondText = GetLangText(kTextNone);
+    if (second && *second == kSpecialPort)
+        secondText = GetLangText(kTextSpecial);
+    else if (second && !MemberNumber(field(13), tenantIndex).isEmpty())
+        secondText = MemberNumber(field(13), tenantIndex);
+    grid.SetTextMatrix(r, 13, secondText);
+    if (Option20Applies(false))
+        grid.SetTextMatrix(r, 20, OptionText(field(20), 0));
+    grid.SetTextMatrix(r, 21, OptionText(field(21), 0));
+    if (Value22Applies())
+        grid.SetTextMatrix(r, 22, NumberOrEmpty(field(22)));
+}
+
+// The tenant's 607 records by group number.
+QHash<qint64, QVector<QVariant>> SettingRecords(int tenantIndex)
+{
+    QHash<qint64, QVector<QVariant>> records;
+    gSql = QStringLiteral("SELECT * FROM \"607\" WHERE tenant_no = ?");
+    Recordset rs = gCustomerDb.OpenQuery(gSql, {tenantIndex});
+    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+        const std::optional<qint64> group = NumberAt(rs, 1);
+        if (!group || records.contains(*group))
+            continue;
+        QVector<QVariant> values(rs.FieldCount());
+        for (int p = 0; p < rs.FieldCount(); ++p)
+            values[p] = rs.Value(p);
+        records.insert(*group, values);
+    }
+    return records;
+}
+
+// A number cell: empty stores fallback; else its number plus shift, within 0-254.
+std::optional<QVariant> NumberToStore(FlexGrid& grid, int r, int c, const QVariant& fallback, int shift = 0)
+{
+    const QString text = TrimBlanks(grid.TextMatrix(r, c));
+    if (text.isEmpty())
+        return fallback;
+    const std::int32_t n = CellWholeNumber(text) + shift;
+    if (n < 0 || n > 254) {
+        ReportUnstorableCell(grid, r, c);
+        return std::nullopt;
+    }
+    return QVariant(n);
+}
+
+// An option cell (item code + 20): empty stores fallback.
+std::optional<QVariant> OptionToStore(FlexGrid& grid, int r, int c, int fallback, const QVariant& stored)
+{
+    if (TrimBlanks(grid.TextMatrix(r, c)).isEmpty())
+        return QVariant(fallback);
+    return CodeToStore(grid, r, c, 20, 20 + fallback, stored);
+}
+
+}  // namespace
+
+void LoadSettingSheet(FlexGrid& grid, int tenantIndex)
+{
+    gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(GroupTable())
+           + QStringLiteral(" WHERE type = 2 AND tenant_no = ?");
+    Recordset groups = gCustomerDb.OpenQuery(gSql, {tenantIndex});
+    const QHash<qint64, QVector<QVariant>> records = SettingRecords(tenantIndex);
+    grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
+    const int count = groups.IsOpen() ? groups.RecordCount() : 0;
+    grid.SetRows(grid.FixedRows() + count);
+    int running = grid.FixedRows();
+    for (groups.MoveFirst(); count > 0 && !groups.Eof(); groups.MoveNext()) {
+        const std::optional<qint64> group = NumberAt(groups, 1);
+        if (!group || *group == 255)
+            continue;
+        grid.SetTextMatrix(running, 0, QString::number(*group));
+        grid.SetTextMatrix(running, 1, PilotNumber(*group, tenantIndex));
+        const auto record = records.constFind(*group);
+        if (record == records.constEnd()) {
+            for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+                grid.SetTextMatrix(running, c, GetDefaultText(gLoadDefaultRs, c, 1, 1, false));
+        } else {
+            FillRow(grid, running, *record, tenantIndex);
+        }
+        ++running;
+    }
+    grid.SetRows(running);
+}
+
+bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
+{
+    const QHash<QString, qint64> ports = StationPortsByNumber(tenantIndex);
+    const QHash<qint64, QVector<QVariant>> records = SettingRecords(tenantIndex);
+    const QString none = GetLangText(kTextNone);
+    const QString special = GetLangText(kTextSpecial);
+    QVector<QVector<QVariant>> rows;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString groupText = TrimBlanks(grid.TextMatrix(r, 0));
+        const std::int32_t group = CellWholeNumber(groupText);
+        if (groupText.isEmpty() || group < 0 || group > 254) {
+            ReportUnstorableCell(grid, r, 0);
+            return false;
+        }
+        // A column the save doesn't write keeps what the group's record held.
+        QVector<QVariant> stored = records.value(group);
+        stored.resize(kLastField + 1);
+        QVector<QVariant> row = stored;
+        row[0] = tenantIndex;
+        row[1] = group;
+        const auto cell = [&grid, r](int c) { return TrimBlanks(grid.TextMatrix(r, c)); };
+        std::vector<std::optional<QVariant>> values(kLastField + 1);
+        values[2] = NumberToStore(grid, r, 2, 61, -1);
+        values[3] = NumberToStore(grid, r, 3, 62, -1);
+        values[4] = NumberToStore(grid, r, 4, 99);
+        if (cell(5) == QLatin1String("*"))
+            values[5] = QVariant(10);
+        else if (cell(5) == QLatin1String("#"))
+            values[5] = QVariant(11);
+        else
+            values[5] = NumberToStore(grid, r, 5, 255);
+        // The destination: its kind (an item code), and its value read by the kind.
+        std::optional<int> kind = 0;
+        if (!cell(6).isEmpty() && cell(6) != none) {
+            const std::optional<QVariant> code = CodeToStore(grid, r, 6, 0, 0, stored[7]);
+            kind = code ? std::optional<int>(int(NumberFromValue(*code).value_or(0))) : std::nullopt;
+        }
+        values[7] = kind ? std::optional<QVariant>(*kind) : std::nullopt;
+        const QString destination = cell(7);
+        if (!kind) {
+            values[6] = std::nullopt;
+        } else if (destination.isEmpty() || *kind == 0) {
+            // A port the tenant can't show keeps it.
+            const bool hidden = Byte(stored[7]) == *kind && *kind != kKindP && *kind != kKindDigits && *kind != 0
+                                && StoredPort(stored[6])
+                                && DestinationText(*kind, stored[6], tenantIndex).isEmpty();
+            values[6] = hidden ? stored[6] : QVariant(-32768);
+        } else if (*kind == kKindP) {
+            const std::int32_t n = CellWholeNumber(grid.TextMatrix(r, 7).mid(1, 2));
+            values[6] = n >= 1 && n <= 255 ? std::optional<QVariant>(n - 1) : std::nullopt;
+        } else if (*kind == kKindDigits) {
+            values[6] = QVariant(TextToPackedDigits(destination));
+        } else {
+            const auto port = ports.constFind(destination);
+            const std::optional<int> base = StationGroupBase(gSystemKind);
+            if (port != ports.constEnd() && (*kind != kKindGroup || (base && *port >= *base && *port - *base <= 254)))
+                values[6] = QVariant(*kind == kKindGroup ? *port - *base : *port);
+        }
+        if (kind && !values[6]) {
+            ReportUnstorableCell(grid, r, 7);
+            return false;
+        }
+        for (int c : {8, 9, 10})
+            values[c] = NumberToStore(grid, r, c, 10);
+        for (int c : {11, 12, 14, 17})
+            values[c] = OptionToStore(grid, r, c, 0, stored[c]);
+        for (int c : {15, 16, 18, 19})
+            values[c] = NumberToStore(grid, r, c, 255);
+        // The second station: text 10000 none, text 10001 the special entry, else a number
+        // of the tenant; a port the tenant can't show (shown as 10000) keeps it.
+        const QString second = cell(13);
+        if (second.isEmpty() || second == none) {
+            const bool hidden = StoredPort(stored[13]) && *StoredPort(stored[13]) != kSpecialPort
+                                && MemberNumber(stored[13], tenantIndex).isEmpty();
+            values[13] = hidden ? stored[13] : QVariant(-32768);
+        } else if (second == special) {
+            values[13] = QVariant(kSpecialPort);
+        } else if (const auto port = ports.constFind(second); port != ports.constEnd()) {
+            values[13] = QVariant(*port);
+        } else {
+            ReportUnstorableCell(grid, r, 13);
+            return false;
+        }
+        if (Option20Applies(true))
+            values[20] = cell(20).isEmpty() ? QVariant(255) : CodeToStore(grid, r, 20, 20, 20, stored[20]);
+        values[21] = cell(21).isEmpty() ? QVariant(255) : CodeToStore(grid, r, 21, 20, 20, stored[21]);
+        if (Value22Applies())
+            values[22] = NumberToStore(grid, r, 22, 0);
+        // An unset setting the sheet showed as its default stays unset.
+        const QString unsetOption = GetTextById(gSaveItemRs, 21);
+        const QString unsetLast = GetTextById(gSaveItemRs, 20);
+        const std::pair<int, QString> shownUnset[] = {{2, QStringLiteral("61")}, {3, QStringLiteral("62")},
+                                                      {11, unsetOption}, {12, unsetOption}, {14, unsetOption},
+                                                      {17, unsetOption}, {20, unsetLast}, {21, unsetLast}};
+        for (const auto& [c, text] : shownUnset) {
+            if (stored[c].isValid() && !Byte(stored[c]) && !text.isEmpty() && cell(c) == text)
+                values[c] = stored[c];
+        }
+        for (int p = 2; p <= kLastField; ++p) {
+            const bool written = p != 20 && p != 22 ? true : (p == 20 ? Option20Applies(true) : Value22Applies());
+            if (!written)
+                continue;
+            if (!values[p])
+                return false;
+            row[p] = *values[p];
+        }
+        rows.append(row);
+    }
+    // Only the rows of the listed groups are replaced.
+    Recordset table = gCustomerDb.OpenTable(QStringLiteral("607"), QStringLiteral("tenant_no = ?"), {tenantIndex});
+    if (!table.IsOpen())
+        return false;
+    for (const QVector<QVariant>& row : rows) {
+        gSql = QStringLiteral("DELETE FROM \"607\" WHERE tenant_no = ? AND grp_no = ?");
+        if (!gCustomerDb.Execute(gSql, {tenantIndex, row[1]}))
+            return false;
+    }
+    for (const QVector<QVariant>& row : rows) {
+        QStringList marks;
+        for (int i = 0; i < row.size(); ++i)
+            marks << QStringLiteral("?");
+        gSql = QStringLiteral("INSERT INTO \"607\" VALUES (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+        if (!gCustomerDb.Execute(gSql, SqlParams(row.begin(), row.end())))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace tlm
