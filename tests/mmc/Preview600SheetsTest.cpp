@@ -19,7 +19,7 @@ protected:
         StationPlanFixture::SetUp();
         if (HasFatalFailure())
             return;
-        SetUpPlan({600, 606, 610, 614, 615});
+        SetUpPlan({600, 601, 606, 610, 614, 615});
     }
 
     // The preview lines of the sheet in front, as the preview window builds them.
@@ -47,6 +47,18 @@ TEST_F(Preview600SheetsTest, LoadedSheetsGiveTheirLayouts)
     for (int n = 1; n <= 6; ++n)
         entries += QStringLiteral("(%1) ").arg(n) + FillTo(n == 1 ? "201" : (n == 3 ? "203" : ""), 10);
     EXPECT_TEXT(PreviewOfSheet(), QStringList{entries});
+
+    // 601: a group whose pilot has a number, without a record; every row from 3 on, three a line.
+    Exec(QStringLiteral("DELETE FROM \"601\""));
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (672, 102, '500', NULL)"));
+    const FlexGrid* groups = Open(601);
+    ASSERT_TRUE(groups);
+    ASSERT_EQ(groups->Cols(), 2);
+    const QStringList groupLines = PreviewOfSheet();
+    ASSERT_EQ(groupLines.size(), 1 + (groups->Rows() - 3 + 2) / 3);
+    const auto cell = [groups](int r, int c) { return TrimBlanks(groups->TextMatrix(r, c)); };
+    EXPECT_TEXT(groupLines[0], "( 500   " + cell(2, 0) + ": " + FillTo(cell(2, 1), 11) + ")");
+    EXPECT_TEXT(groupLines[1].left(15), FillTo(cell(3, 0), 13) + ": ");
 
     Exec(QStringLiteral("DELETE FROM \"606\""));
     ASSERT_TRUE(Open(606));
