@@ -10,6 +10,7 @@
 #include "mmc/420/Mmc420.h"
 #include "mmc/500/Mmc500.h"
 #include "mmc/600/Mmc600.h"
+#include "mmc/610/Mmc610.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
@@ -35,6 +36,7 @@ void RegisterMmcRanges()
     RegisterMmc420();
     RegisterMmc500();
     RegisterMmc600();
+    RegisterMmc610();
     RegisterMmc720();
     RegisterMmc850();
     RegisterMmc900();

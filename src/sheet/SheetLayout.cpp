@@ -374,6 +374,16 @@ QString GroupTable()
 
 }  // namespace
 
+std::optional<int> LayoutColumns(int mmc)
+{
+    gSql = QStringLiteral("SELECT * FROM sheet_draw WHERE mmc_no = ? "
+                          "OR typeof(mmc_no) NOT IN ('integer', 'null') ORDER BY rowid");
+    Recordset drawRs = gSheetInfoDb.OpenQuery(gSql, {mmc});
+    if (!FindApplicableRow(drawRs, mmc))
+        return std::nullopt;
+    return ReadDrawRow(drawRs).cols;
+}
+
 void DrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
     frmChild* sheet = ActiveSheet();

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace tlm {
 
@@ -20,6 +21,9 @@ void RedrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_
 
 // Adds one grid row per port of the MMC's line types to grdForm of the active sheet.
 void FillRowsByLineType(std::int16_t& mmc, std::int16_t& tenantIndex);
+
+// The number of columns of the MMC's applicable layout row; nothing when it has none.
+std::optional<int> LayoutColumns(int mmc);
 
 // Header text of index from one MMC's mmc_text rows (language text when the row names
 // one); with join, the texts of both indexes on two lines.

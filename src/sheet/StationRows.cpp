@@ -145,19 +145,20 @@ bool EditStationRecord(Recordset& table, qint64 port)
     return table.AddNew() && table.SetValue(0, port);
 }
 
-Recordset ListStationsAndReadTable(std::int16_t mmc, std::int16_t tenantIndex)
+Recordset ListStationsAndReadTable(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t lineTypeId)
 {
     gSql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::QuoteIdentifier(QString::number(mmc)));
     Recordset table = gCustomerDb.OpenQuery(gSql);
-    std::int16_t m = mmc;
+    std::int16_t m = lineTypeId != 0 ? lineTypeId : mmc;
     std::int16_t t = tenantIndex;
     FillRowsByLineType(m, t);
     return table;
 }
 
-bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill)
+bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill,
+                     std::int16_t lineTypeId)
 {
-    Recordset table = ListStationsAndReadTable(mmc, tenantIndex);
+    Recordset table = ListStationsAndReadTable(mmc, tenantIndex, lineTypeId);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
         fill(r, port && FindStationRecord(table, *port) ? &table : nullptr);

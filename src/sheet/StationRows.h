@@ -80,12 +80,16 @@ bool EditStationRecord(Recordset& table, qint64 port);
 // The per-station frame of the loaders: the MMC's table, the grid's station rows
 // (FillRowsByLineType), then fill for each station row with the record of its port, or
 // nullptr when the row has none. False when the table could not be opened (every row is then
-// filled as one without a record).
-// The MMC's table read whole in table order, after the grid's station rows of the MMC's line
-// types in the tenant are listed (FillRowsByLineType); not open when it can't be read.
-Recordset ListStationsAndReadTable(std::int16_t mmc, std::int16_t tenantIndex);
+// filled as one without a record). The rows are those of the MMC's LineType row, or of
+// lineTypeId when it is given (a sheet whose pages list other ports).
 using StationRowReader = std::function<void(int row, Recordset* record)>;
-bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill);
+bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationRowReader& fill,
+                     std::int16_t lineTypeId = 0);
+
+// The MMC's table read whole in table order, after the grid's station rows of the MMC's line
+// types (or of lineTypeId) in the tenant are listed (FillRowsByLineType); not open when it
+// can't be read.
+Recordset ListStationsAndReadTable(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t lineTypeId = 0);
 
 // The per-station frame of the savers: for each station row (its port in column 0) the
 // record of the port, edited or added; stored holds positions 0..last as the record had

@@ -433,6 +433,7 @@ TEST_F(GroupRulesTest, AtMostAHundredRowsOfTheFirstItem)
         {"another column", 612, 100, 3, "", "Fixed", true},
     };
     for (int mmc : {611, 612}) {
+        RemoveItems(mmc);
         AddItem(mmc, 1, QStringLiteral("Fixed"));
         AddItem(mmc, 2, QStringLiteral("Free"));
     }
