@@ -177,6 +177,7 @@ TEST_F(VerifySimTest, AConnectionCutMidReplyTakesTheLinkDownWithoutALog)
     EXPECT_EQ(gMainState, 3);
     EXPECT_FALSE(QFile::exists(m_log));
     EXPECT_EQ(cmdCancel->text(), QStringLiteral("Close"));
+    ASSERT_NE(grdStatus->item(2, 2), nullptr);
     EXPECT_EQ(grdStatus->item(2, 2)->text(), QStringLiteral("Running"));
 }
 
