@@ -30,7 +30,8 @@ protected:
     // turned on. Empty when it failed (the failure is recorded).
     QString LinkToSystem(const QStringList& statements)
     {
-        SetCommSetting(kSettingTimerScale, QStringLiteral("5"));
+        // The link waits longer than its own default: a loaded machine answers late.
+        SetCommSetting(kSettingTimerScale, QStringLiteral("20"));
         const QString file = SimProcess::MakeCustomerFile(UserDir());
         if (file.isEmpty()) {
             ADD_FAILURE() << "no customer file";

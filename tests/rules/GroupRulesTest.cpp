@@ -237,6 +237,7 @@ TEST_F(GroupRulesTest, GroupEntriesAreMembersAndUniqueInTheirColumn)
 TEST_F(GroupSheetTest, DomainRefusalEndsTheRule)
 {
     AddLineType(603, {kStation});
+    RemoveLineTypes(615);
     AddLineType(615, {kStation});
     const struct {
         int mmc;
@@ -465,6 +466,8 @@ protected:
     void SetUp() override
     {
         GroupRulesTest::SetUp();
+        RemoveLineTypes(615);
+        RemoveLineTypes(6150);
         AddLineType(615, {kStation});
         AddLineType(6150, {kTrunk});
         m_sheet = OpenSheet(615, 8, 9);

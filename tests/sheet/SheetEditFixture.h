@@ -174,6 +174,13 @@ protected:
             << qPrintable(m_reference.LastError());
     }
 
+    // Removes the installed LineType rows of the domain, so that a test's own row is the one.
+    void RemoveLineTypes(int id)
+    {
+        ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM LineType WHERE mmc_no = ?"), {id}))
+            << qPrintable(m_reference.LastError());
+    }
+
     void AddItem(int mmc, int id, const QString& text)
     {
         Insert(gItemTable,
