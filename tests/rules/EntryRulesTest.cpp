@@ -263,6 +263,7 @@ protected:
     void SetUp() override
     {
         EntryRulesTest::SetUp();
+        RemoveItems(607);
         AddItem(607, 1, QStringLiteral("Station"));
         AddItem(607, 2, QStringLiteral("Group"));
         AddItem(607, 6, QStringLiteral("Page"));

@@ -53,6 +53,8 @@ TEST_F(SheetCombosTest, NumberListsOfKindZero)
 
 TEST_F(SheetCombosTest, Mmc606TakesTheWideRangeOnNewerData)
 {
+    // The installed list range of 606 gives way to the test's own.
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM excep_info WHERE mmc_no = 606")));
     AddException(606, 0, QStringLiteral("  0 15"));
     struct Case {
         int kind, version, country;

@@ -621,9 +621,9 @@ TEST_F(SheetLayoutRowsTest, SystemKind21ReadsType53AsDevice39)
 
 TEST_F(SheetLayoutRowsTest, SheetsWithExtraColumnRules)
 {
+    // The installed line types of 606 and 303 give way to the test's own.
+    ASSERT_TRUE(m_ref.Execute(QStringLiteral("DELETE FROM LineType WHERE mmc_no IN (303, 606)")));
     AddLineType(606, {24, 32});
-    // The installed line types of 303 give way to the test's own.
-    ASSERT_TRUE(m_ref.Execute(QStringLiteral("DELETE FROM LineType WHERE mmc_no = 303")));
     AddLineType(303, {24});
     AddLineType(849, {24});
     AddPort(1, 32, "101");
