@@ -17,9 +17,7 @@ protected:
         if (HasFatalFailure())
             return;
         MakeSheetInfoWritable();
-        gTreeItems.clear();
-        AddToTree(600, 5);
-        AddToTree(6000, 5);
+        TreeOf({600, 6000}, 5);
         for (int table : {600, 6000, 724})
             Exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
         // Port 6 is numbered in tenant 2 only; 32 and 39 are the group-0 pilots.

@@ -25,9 +25,7 @@ protected:
         if (HasFatalFailure())
             return;
         MakeSheetInfoWritable();
-        gTreeItems.clear();
-        AddToTree(603, 5);
-        AddToTree(6031, 5);
+        TreeOf({603, 6031}, 5);
         for (int table : {603, 6031, 724})
             Exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
         // Pilots 712 (group 0) and 715 (group 3) of 603; 50 (group 2) of 6031; pilot 716 is

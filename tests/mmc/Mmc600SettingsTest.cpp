@@ -17,8 +17,7 @@ protected:
         if (HasFatalFailure())
             return;
         MakeSheetInfoWritable();
-        gTreeItems.clear();
-        AddToTree(607, 5);
+        TreeOf({607}, 5);
         for (int table : {601, 607, 724})
             Exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
         // Groups 2 (type 2), 3 (type 1) and 5 (type 2) of tenant 1 on kind 30 (base 672).

@@ -25,9 +25,7 @@ protected:
         if (HasFatalFailure())
             return;
         MakeSheetInfoWritable();
-        gTreeItems.clear();
-        AddToTree(601, 5);
-        AddToTree(6011, 5);
+        TreeOf({601, 6011}, 5);
         for (int table : {601, 6011, 724})
             Exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
         // Pilots of groups 0 and 3 on kind 30 (base 672), stations 3-5, 6 in tenant 2 only,

@@ -26,9 +26,7 @@ protected:
         if (HasFatalFailure())
             return;
         MakeSheetInfoWritable();
-        gTreeItems.clear();
-        AddToTree(604, 5);
-        AddToTree(605, 5);
+        TreeOf({604, 605}, 5);
         for (int table : {604, 605, 724})
             Exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
         // Port 6 is numbered in tenant 2 only.
