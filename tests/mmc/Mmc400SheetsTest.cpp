@@ -2,7 +2,7 @@
 // from a small table, what each saver writes back (values the sheet could not show kept,
 // texts that can't be stored refused, records of unlisted ports left alone).
 
-#include "mmc/TablesSheetFixture.h"
+#include "mmc/TrunkSheetFixture.h"
 
 #include "core/mduLogic.h"
 #include "sheet/frmChild.h"
@@ -15,18 +15,17 @@ namespace {
 constexpr int kTrunk = 17;
 constexpr int kStation = 25;
 
-class Mmc400SheetsTest : public TablesSheetFixture {
+class Mmc400SheetsTest : public TrunkSheetFixture {
 protected:
     void SetUp() override
     {
-        TablesSheetFixture::SetUp();
+        TrunkSheetFixture::SetUp();
         if (HasFatalFailure())
             return;
         QList<int> range;
         for (int mmc = 400; mmc <= 419; ++mmc)
             range << mmc;
-        TreeOf(range, 2);
-        Exec(QStringLiteral("DELETE FROM \"724\""));
+        UseSheets(range);
         // Trunks: port 1 "701"/"801", port 2 "702" (tenant 1 only), port 3 "803" (tenant 2
         // only), port 4 none; stations 200 "2000"/"3000", 600 "600", 4096 "4096".
         Plan(1, kTrunk, "701", "801");
@@ -38,47 +37,10 @@ protected:
         Plan(4096, kStation, "4096", QVariant());
     }
 
-    static void Plan(int port, int device, const QVariant& t1, const QVariant& t2)
-    {
-        Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), {port, device, t1, t2});
-    }
-    static QString Item(int mmc, int id)
-    {
-        Recordset items = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM item_english WHERE mmc_no = ?"), {mmc});
-        return GetTextById(items, id);
-    }
-    // The rows of the data rows, columns from..to joined by ",".
-    static QStringList Cells(const FlexGrid& grid, int from, int to)
-    {
-        QStringList rows;
-        for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-            QStringList cells;
-            for (int c = from; c <= to && c < grid.Cols(); ++c)
-                cells << grid.TextMatrix(r, c);
-            rows << cells.join(QLatin1Char(','));
-        }
-        return rows;
-    }
-    static int RowOf(const FlexGrid& grid, const QString& port)
-    {
-        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-            if (grid.TextMatrix(r, 0) == port)
-                return r;
-        ADD_FAILURE() << "no row of port " << port.toStdString();
-        return -1;
-    }
     static QStringList Rows(const char* table)
     {
         return QueryRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY port_no, rowid").arg(QLatin1String(table)));
     }
-    void Reopen(int mmc)
-    {
-        SheetCloseWithoutAsking quiet;
-        CloseAllSheets();
-        m_grid = Open(mmc);
-    }
-
-    FlexGrid* m_grid = nullptr;
 };
 
 TEST_F(Mmc400SheetsTest, OptionSheetsShowUnsetCodesAsTheirDefaultOrItemZeroAndSaveTheShownCodes)

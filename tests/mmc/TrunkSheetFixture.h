@@ -7,18 +7,16 @@
 
 #include "core/mduLogic.h"
 
-#include <initializer_list>
+#include <QList>
 
 namespace tlm::test {
 
 class TrunkSheetFixture : public TablesSheetFixture {
 protected:
     // The tree holds the MMCs (group 2); table 724 is emptied.
-    void UseSheets(std::initializer_list<int> mmcs)
+    void UseSheets(const QList<int>& mmcs)
     {
-        gTreeItems.clear();
-        for (int mmc : mmcs)
-            AddToTree(mmc, 2);
+        TreeOf(mmcs, 2);
         Exec(QStringLiteral("DELETE FROM \"724\""));
     }
 
