@@ -75,6 +75,21 @@ TEST_F(Mmc420PairsTest, PairTypesListEveryPairByItsFirstNumberAndSetTheDevicesOf
               (QStringList{"10,32", "11,32", "12,32", "13,32", "14,25", "15,24"}));
 }
 
+TEST_F(Mmc420PairsTest, PairTypesWithoutARecordShowTheDeviceOfTheirPortsAndAnUnchangedSaveKeepsIt)
+{
+    // A new file: no 427 records; pair (12, 13) is of device 32, (10, 11) and 15 of 24.
+    Reopen(427);
+    ASSERT_TRUE(m_grid);
+    const QString type2 = Item(427, 0), type1 = Item(427, 1);
+    EXPECT_EQ(Cells(*m_grid, 0, 3),
+              (QStringList{"12,201,202," + type2, "10,205,206," + type1, "15,207,," + type1}));
+    ASSERT_TRUE(Save(427));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, device FROM \"724\" ORDER BY port_no")),
+              (QStringList{"10,24", "11,24", "12,32", "13,32", "14,25", "15,24"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"427\" ORDER BY port_no")),
+              (QStringList{"10,1", "11,1", "12,0", "13,0", "15,1"}));
+}
+
 TEST_F(Mmc420PairsTest, PairTypesRefuseTheSaveWhenAPortHasNoPortMapRowOrATextIsNoItem)
 {
     Exec(QStringLiteral("DELETE FROM \"9991\" WHERE port_no = 11"));

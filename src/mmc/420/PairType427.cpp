@@ -1,8 +1,9 @@
 // MMC 427: the device type of each pair of digital trunk ports (device 24 or 32 in 724): a
 // row a pair, its first port in column 0, the numbers of both ports in the sheet's tenant,
-// and a coded choice (code 0 device 32, any other device 24). A pair is an even or odd port
-// p and p + 1 when both are listed; a listed port whose next port isn't gets a row of its
-// own with an empty partner.
+// and a coded choice (code 0 device 32, any other device 24); a pair without a record shows
+// the code of the device its ports have, so that an unchanged save keeps it. A pair is an
+// even or odd port p and p + 1 when both are listed; a listed port whose next port isn't
+// gets a row of its own with an empty partner.
 //
 // The saver rebuilds table 427 (a record a listed port, the pair's code) and sets the
 // device of the pair's ports in 724 and 9991; a port without its 9991 or 724 row refuses
@@ -29,25 +30,35 @@ namespace {
 constexpr int kDevicePair = 24;
 constexpr int kDevicePair2 = 32;
 constexpr int kNoNumber = 10000;
+constexpr int kCodeDevice32 = 0;
+constexpr int kCodeDevice24 = 1;
 constexpr int kTextNoPortRow = 24200;
 constexpr int kTextSaveTitle = 2011;
 
-// The listed ports in port order, as pairs (second -1 when the next port isn't listed).
-QVector<QPair<qint64, qint64>> ListedPairs()
+// A pair of listed ports: first and second (-1 when the next port isn't listed), and
+// whether the first port is of device 32 now.
+struct ListedPair {
+    qint64 first;
+    qint64 second;
+    bool device32;
+};
+
+// The listed ports in port order, as pairs.
+QVector<ListedPair> ListedPairs()
 {
-    QVector<qint64> ports;
-    gSql = QStringLiteral("SELECT port_no FROM \"724\" WHERE device = ? OR device = ? ORDER BY port_no");
+    QVector<QPair<qint64, bool>> ports;
+    gSql = QStringLiteral("SELECT port_no, device FROM \"724\" WHERE device = ? OR device = ? ORDER BY port_no");
     for (Recordset rows = gCustomerDb.OpenQuery(gSql, {kDevicePair, kDevicePair2}); rows.IsOpen() && !rows.Eof();
          rows.MoveNext())
         if (const std::optional<qint64> port = NumberAt(rows, 0))
-            ports.append(*port);
-    QVector<QPair<qint64, qint64>> pairs;
+            ports.append({*port, NumberAt(rows, 1) == kDevicePair2});
+    QVector<ListedPair> pairs;
     for (int i = 0; i < ports.size(); ++i) {
-        if (i + 1 < ports.size() && ports[i + 1] == ports[i] + 1) {
-            pairs.append({ports[i], ports[i + 1]});
+        if (i + 1 < ports.size() && ports[i + 1].first == ports[i].first + 1) {
+            pairs.append({ports[i].first, ports[i + 1].first, ports[i].second});
             ++i;
         } else {
-            pairs.append({ports[i], -1});
+            pairs.append({ports[i].first, -1, ports[i].second});
         }
     }
     return pairs;
@@ -91,7 +102,7 @@ void LoadPairTypeSheet(FlexGrid& grid, std::int16_t tenantIndex)
     for (Recordset rows = gCustomerDb.OpenQuery(gSql); rows.IsOpen() && !rows.Eof(); rows.MoveNext())
         if (const std::optional<qint64> port = NumberAt(rows, 0); port && !types.contains(*port))
             types.insert(*port, rows.Value(1));
-    for (const auto& [first, second] : ListedPairs()) {
+    for (const auto& [first, second, device32] : ListedPairs()) {
         const int r = grid.Rows();
         grid.SetRows(r + 1);
         grid.SetTextMatrix(r, 0, QString::number(first));
@@ -100,7 +111,7 @@ void LoadPairTypeSheet(FlexGrid& grid, std::int16_t tenantIndex)
         const auto type = types.constFind(first);
         QString text;
         if (type == types.cend())
-            text = GetTextById(gLoadItemRs, 1);
+            text = GetTextById(gLoadItemRs, device32 ? kCodeDevice32 : kCodeDevice24);
         else if (!IsUnsetCode(*type))
             text = GetTextById(gLoadItemRs, int(*NumberFromValue(*type)));
         grid.SetTextMatrix(r, 3, text);
@@ -110,8 +121,8 @@ void LoadPairTypeSheet(FlexGrid& grid, std::int16_t tenantIndex)
 bool SavePairTypeSheet(FlexGrid& grid)
 {
     QHash<qint64, qint64> partner;
-    for (const auto& [first, second] : ListedPairs())
-        partner.insert(first, second);
+    for (const ListedPair& pair : ListedPairs())
+        partner.insert(pair.first, pair.second);
 
     // Every row turned first: the ports and codes it writes.
     QVector<QPair<qint64, int>> records;
