@@ -28,7 +28,13 @@
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
+
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tlm {
 
@@ -168,6 +174,35 @@ void ShowRecord(const PairSheet& sheet, FlexGrid& grid, int r, const Recordset* 
         grid.SetTextMatrix(r, sheet.clir,
                            Item(gLoadItemRs, (IsUnsetCode(flag) ? 0 : *NumberFromValue(flag)) + kClirOffset));
     }
+}
+
+// Widens a shown column that is narrower than the longest item text of ids first..last
+// (with a cell's margins); a hidden column stays hidden.
+void FitColumnToItems(FlexGrid& grid, int col, int first, int last)
+{
+    constexpr int kMarginPixels = 12;
+    if (col < 0 || col >= grid.Cols() || grid.ColWidth(col) == 0)
+        return;
+    const QFontMetrics metrics(QApplication::font());
+    int widest = 0;
+    for (int id = first; id <= last; ++id)
+        widest = std::max(widest, metrics.horizontalAdvance(GetTextById(gLoadItemRs, id)));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    const int twips = int(std::ceil((widest + kMarginPixels) * FlexGrid::TwipsPerInch / dpi));
+    if (widest > 0 && twips > grid.ColWidth(col))
+        grid.SetColWidth(col, twips);
+}
+
+// The code columns are as wide as their longest item text ("LONG HAUL", "INTERNATIONAL").
+void FitCodeColumns(const PairSheet& sheet, FlexGrid& grid)
+{
+    for (int i = 0; i < sheet.codeCount; ++i)
+        FitColumnToItems(grid, sheet.codes[i].col, sheet.codes[i].offset, sheet.codes[i].last);
+    FitColumnToItems(grid, sheet.low, sheet.lowOffset, sheet.lowOffset + 15);
+    FitColumnToItems(grid, sheet.low + 1, sheet.highOffset, sheet.highOffset + 15);
+    if (HasClir(sheet))
+        FitColumnToItems(grid, sheet.clir, kClirOffset, kClirOffset + 1);
 }
 
 void HideColumns(const PairSheet& sheet, FlexGrid& grid)
@@ -398,6 +433,7 @@ void LoadPairSettingSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantI
         ShowRecord(sheet, grid, r, FindStationRecord(records, shown) ? &records : nullptr);
     }
     HideColumns(sheet, grid);
+    FitCodeColumns(sheet, grid);
 }
 
 bool SavePairSettingSheet(FlexGrid& grid, std::int16_t mmc)
