@@ -39,9 +39,53 @@ inline tlm::test::TableSize FullSystemSize(Database& layout, int mmcNo)
     return FullSystemSizeAt(layout, mmcNo, 672);
 }
 
+// The device of a port of a full system of `ports` ports: the top quarter of the ports are
+// trunks, in blocks of four ports cycling through the analog trunk devices 17 and 18 and the
+// digital trunk devices 24, 30 and 32 (a block starts on an even port, so the digital pairs
+// stay whole); the other ports keep the stations' devices 1 and 2 of the filled table.
+inline int FullSystemTrunkDevice(int port, int ports)
+{
+    static const int kDevices[] = {17, 18, 24, 30, 32};
+    const int first = ports - ports / 4;
+    return port < first ? 0 : kDevices[((port - first) / 4) % 5];
+}
+
+// Gives the trunk ports of the file their devices in 724 and 9991, and puts the digital
+// trunk cards 13, 18 and 21 in the first slots of table 999 (cabinet 0, slots 0-2).
+inline bool PlaceFullSystemTrunks(const QString& file, int ports, QString* error)
+{
+    Database db;
+    if (!db.Open(file) || !db.BeginTransaction()) {
+        *error = QStringLiteral("cannot begin: ") + db.LastError();
+        return false;
+    }
+    for (int port = ports - ports / 4; port < ports; ++port) {
+        for (const char* table : {"724", "9991"}) {
+            if (!db.Execute(QStringLiteral("UPDATE \"%1\" SET device = ? WHERE port_no = ?").arg(QLatin1String(table)),
+                            {FullSystemTrunkDevice(port, ports), port})) {
+                *error = QStringLiteral("cannot place the trunks: ") + db.LastError();
+                return false;
+            }
+        }
+    }
+    const int cards[] = {13, 18, 21};
+    for (int slot = 0; slot < 3; ++slot) {
+        if (!db.Execute(QStringLiteral("UPDATE \"999\" SET card_id = ? WHERE cabinet_no = 0 AND slot_no = ?"),
+                        {cards[slot], slot})) {
+            *error = QStringLiteral("cannot place the trunk cards: ") + db.LastError();
+            return false;
+        }
+    }
+    if (!db.Commit()) {
+        *error = QStringLiteral("cannot commit the trunks: ") + db.LastError();
+        return false;
+    }
+    return true;
+}
+
 // The open data of a SUPER user of a full system of `ports` ports at data version 3.05
-// (system kind 34 above 672 ports, else 30), and its configuration made at file and opened
-// as gCustomerDb (closed first). False with what failed in *error.
+// (system kind 34 above 672 ports, else 30), and its configuration made at file, with its
+// trunk ports and cards placed, opened as gCustomerDb (closed first). False with what failed in *error.
 inline bool OpenFullSystemAt(const QString& file, int ports, QString* error)
 {
     gCustomerDb.Close();
@@ -54,6 +98,8 @@ inline bool OpenFullSystemAt(const QString& file, int ports, QString* error)
         error->prepend(QStringLiteral("cannot make the configuration: "));
         return false;
     }
+    if (!PlaceFullSystemTrunks(file, ports, error))
+        return false;
     if (!gCustomerDb.Open(file)) {
         *error = QStringLiteral("cannot open ") + file;
         return false;
