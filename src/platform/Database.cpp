@@ -23,6 +23,14 @@ namespace tlm {
 // The open connection as recordsets see it. A recordset keeps the link alive, not the
 // connection: when its Database is closed or destroyed the handle becomes null and every
 // later write of the recordset fails with a clear error instead of touching a freed handle.
+// The rows a read of an immutable connection gave (see Database::OpenQuery).
+struct KeptRead {
+    QStringList fields;
+    QVector<QVariant> values;  // a row of `width` values at a time
+    qsizetype width = 0;
+    int count = 0;
+};
+
 struct DatabaseLink {
     sqlite3* db = nullptr;
     bool readOnly = false;
@@ -36,6 +44,10 @@ struct DatabaseLink {
     QHash<QString, quint64> tableWrites;
     // The table or view a DROP being compiled drops (for the authorizer).
     std::string dropping;
+    // The reads of an immutable connection by statement and bound values: its file gives
+    // the same rows for as long as it is read so (the installed reference databases, read
+    // at every sheet opening). Not used once `written` is set.
+    QHash<QString, KeptRead> keptReads;
 };
 
 namespace {
@@ -1265,10 +1277,51 @@ Recordset Database::Select(const QString& table, const QString& from, const QStr
     return rs;
 }
 
+namespace {
+
+// At most this many reads are kept per connection; all go at once when it is reached (the
+// reference reads of a whole run stay well below it).
+constexpr int kMostKeptReads = 4096;
+
+// The key of a kept read: the statement and each value with its type.
+QString KeptReadKey(const QString& sql, const SqlParams& params)
+{
+    QString key = sql;
+    for (const QVariant& value : params) {
+        key += QLatin1Char('\x1f');
+        if (!value.isValid() || value.isNull())
+            key += QLatin1Char('N');
+        else
+            key += QString::number(value.typeId()) + QLatin1Char(':') + value.toString();
+    }
+    return key;
+}
+
+}  // namespace
+
 Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowid)
 {
     Recordset rs;
     Recordset::Impl& d = *rs.d;
+    // An immutable file gives the same rows for the same statement and values for as long
+    // as it is read so: such a read is kept, and handed out again without running it.
+    const bool keep = !withRowid && m_immutable && m_link && !m_link->written;
+    QString key;
+    if (keep) {
+        const char* text = sqlite3_sql(stmt.Get());
+        key = KeptReadKey(QString::fromUtf8(text ? text : ""), params);
+        const auto kept = m_link->keptReads.constFind(key);
+        if (kept != m_link->keptReads.cend()) {
+            d.fields = kept->fields;
+            d.rows.values = kept->values;
+            d.rows.width = kept->width;
+            d.rows.count = kept->count;
+            d.link = m_link;
+            d.open = true;
+            d.cur = 0;
+            return rs;
+        }
+    }
     QString error;
     if (!stmt.Bind(params, &error)) {
         SetError(error);
@@ -1320,6 +1373,11 @@ Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowi
     d.open = true;
     d.editable = withRowid && !m_readOnly;
     d.cur = 0;
+    if (keep) {
+        if (m_link->keptReads.size() >= kMostKeptReads)
+            m_link->keptReads.clear();
+        m_link->keptReads.insert(key, KeptRead{d.fields, d.rows.values, d.rows.width, d.rows.count});
+    }
     return rs;
 }
 

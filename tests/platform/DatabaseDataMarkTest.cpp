@@ -109,6 +109,16 @@ TEST_F(DatabaseDataMarkTest, ImmutableFileIsNeverWrittenAndReadAgainOnceWritable
     EXPECT_TRUE(installed.IsImmutable());
     EXPECT_TRUE(installed.IsReadOnly());
     EXPECT_EQ(installed.Scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 2);
+    // A read of the unchanging file, asked twice (the second time given as kept).
+    const QString rowsFrom = QStringLiteral("SELECT * FROM t WHERE a >= ?");
+    for (int time = 0; time < 2; ++time) {
+        tlm::Recordset rows = installed.OpenQuery(rowsFrom, {1});
+        ASSERT_EQ(rows.RecordCount(), 2);
+        EXPECT_EQ(rows.FieldCount(), 2);
+        EXPECT_FALSE(rows.IsEditable());
+        rows.MoveLast();
+        EXPECT_EQ(rows.Int(0), 2);
+    }
     const DataMark mark = installed.CurrentDataMark();
     EXPECT_EQ(installed.CurrentDataMark(), mark);
 
@@ -124,6 +134,7 @@ TEST_F(DatabaseDataMarkTest, ImmutableFileIsNeverWrittenAndReadAgainOnceWritable
         Database writer;
         ASSERT_TRUE(writer.Open(path));
         Run(writer, QStringLiteral("INSERT INTO t VALUES (3, 'new')"));
+        EXPECT_EQ(installed.OpenQuery(rowsFrom, {1}).RecordCount(), 3);
         EXPECT_EQ(installed.Scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 3);
         EXPECT_FALSE(installed.IsImmutable());
         EXPECT_NE(installed.CurrentDataMark(), mark);
