@@ -1,5 +1,7 @@
 #include "core/mduLogic.h"
 
+#include "core/PlanRows.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -416,6 +418,25 @@ StationNumberIndex& StationNumbers()
 
 int gStationNumberScopes = 0;
 bool gStationNumbersAskedInScope = false;
+DataMark gStationNumbersScopeMark;  // the file's mark as asked at the scope's first lookup
+
+// The mark of the open customer database, without the count of its own rows written (the
+// writes of "724" are told by TableWrites): asked of the file once within a scope.
+DataMark PlanFileMark()
+{
+    DataMark mark;
+    if (gStationNumberScopes > 0 && gStationNumbersAskedInScope) {
+        mark = gCustomerDb.OwnDataMark();
+        mark.otherCommits = gStationNumbersScopeMark.otherCommits;
+        mark.schema = gStationNumbersScopeMark.schema;
+    } else {
+        mark = gCustomerDb.CurrentDataMark();
+        gStationNumbersAskedInScope = gStationNumberScopes > 0;
+        gStationNumbersScopeMark = mark;
+    }
+    mark.ownChanges = 0;
+    return mark;
+}
 
 const QString kPlanTable = QStringLiteral("724");
 
@@ -431,17 +452,8 @@ QString TrimmedRowText(const QueryRow& row, int index)
 const StationNumberIndex& CurrentStationNumbers()
 {
     StationNumberIndex& index = StationNumbers();
-    DataMark mark;
-    if (gStationNumberScopes > 0 && gStationNumbersAskedInScope && index.built) {
-        mark = gCustomerDb.OwnDataMark();
-        mark.otherCommits = index.mark.otherCommits;
-        mark.schema = index.mark.schema;
-    } else {
-        mark = gCustomerDb.CurrentDataMark();
-        gStationNumbersAskedInScope = gStationNumberScopes > 0;
-    }
     // The connection's writes to other tables leave the index as it is.
-    mark.ownChanges = 0;
+    const DataMark mark = PlanFileMark();
     const quint64 planWrites = gCustomerDb.TableWrites(kPlanTable);
     if (index.built && mark == index.mark && planWrites == index.planWrites)
         return index;
@@ -470,6 +482,36 @@ const StationNumberIndex& CurrentStationNumbers()
 }
 
 }  // namespace
+
+const QVector<PlanRow>& StationPlanRows()
+{
+    struct Copy {
+        bool built = false;
+        DataMark mark;
+        quint64 planWrites = 0;
+        QVector<PlanRow> rows;
+    };
+    static Copy copy;
+    if (!gCustomerDb.IsOpen()) {
+        copy = Copy();
+        return copy.rows;
+    }
+    const DataMark mark = PlanFileMark();
+    const quint64 planWrites = gCustomerDb.TableWrites(kPlanTable);
+    if (copy.built && mark == copy.mark && planWrites == copy.planWrites)
+        return copy.rows;
+    copy.rows.clear();
+    copy.built = gCustomerDb.ReadRows(
+        QStringLiteral("SELECT port_no, device, tenant1_no, tenant2_no FROM \"724\" ORDER BY rowid"), {},
+        [](const QueryRow& row) {
+            copy.rows.append(PlanRow{row.Value(0), row.Value(1), {row.Value(2), row.Value(3)}});
+        });
+    if (!copy.built)
+        copy.rows.clear();
+    copy.mark = mark;
+    copy.planWrites = planWrites;
+    return copy.rows;
+}
 
 StationNumberScope::StationNumberScope()
 {

@@ -1,6 +1,7 @@
 #include "sheet/SheetLayout.h"
 
 #include "core/GroupBases.h"
+#include "core/PlanRows.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -434,6 +435,35 @@ void RedrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_
     LoadSheetData(mmc, tenantIndex, groupIndex);
 }
 
+namespace {
+
+// A value of table "724" as a Recordset's Text gives it.
+QString PlanText(const QVariant& value)
+{
+    if (!value.isValid())
+        return QString();
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return value.toString();
+}
+
+// True when the stored value equals the whole number as SQLite compares a column of whole
+// numbers with it: a stored whole or real number of that value (a text never does).
+bool HoldsWholeNumber(const QVariant& value, int number)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return value.toLongLong() == number;
+    case QMetaType::Double:
+        return value.toDouble() == number;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void FillRowsByLineType(std::int16_t& mmc, std::int16_t& tenantIndex)
 {
     frmChild* sheet = ActiveSheet();
@@ -449,7 +479,7 @@ void FillRowsByLineType(std::int16_t& mmc, std::int16_t& tenantIndex)
     int running = grid.FixedRows();
 
     const QString numberColumn = QStringLiteral("tenant%1_no").arg(int(tenantIndex) + 1);
-    const QString quotedNumber = Database::QuoteIdentifier(numberColumn);
+    const QVector<PlanRow>& planRows = StationPlanRows();
     const std::optional<int> basePort = StationGroupBase(gSystemKind);
     const int typeCount =
         found ? std::clamp(int(NumberAt(lineTypes, 1).value_or(0)), 0,
@@ -467,16 +497,21 @@ void FillRowsByLineType(std::int16_t& mmc, std::int16_t& tenantIndex)
             if (device == 53)
                 device = 39;
         }
-        // The ports of the device that have a number in the tenant.
-        gSql = QStringLiteral("SELECT * FROM \"724\" WHERE device = ? AND %1 IS NOT NULL AND "
-                              "TRIM(%1) <> ''")
-                   .arg(quotedNumber);
-        Recordset ports = gCustomerDb.OpenQuery(gSql, {device});
-        if (!ports.IsOpen() || ports.IsEmpty())
+        // The ports of the device that have a number in the tenant, in table order.
+        QVector<const PlanRow*> ports;
+        if (tenantIndex == 0 || tenantIndex == 1) {
+            for (const PlanRow& row : planRows) {
+                const QVariant& number = row.numbers[tenantIndex];
+                if (HoldsWholeNumber(row.device, device) && number.isValid()
+                    && !TrimBlanks(PlanText(number)).isEmpty())
+                    ports.append(&row);
+            }
+        }
+        if (ports.isEmpty())
             continue;
-        grid.SetRows(running + ports.RecordCount());
-        for (ports.MoveFirst(); !ports.Eof(); ports.MoveNext()) {
-            const std::optional<int> port = NumberAt(ports, 0);
+        grid.SetRows(running + int(ports.size()));
+        for (const PlanRow* row : ports) {
+            const std::optional<int> port = NumberFromValue(row->port);
             if (mmc == 741 && port && basePort && *port >= *basePort) {
                 // A pilot port of a group of type 4 has no row of its own.
                 gSql = QStringLiteral("SELECT * FROM %1 WHERE tenant_no = ? AND grp_no = ?")
@@ -488,12 +523,11 @@ void FillRowsByLineType(std::int16_t& mmc, std::int16_t& tenantIndex)
                     continue;
             }
             grid.SetTextMatrix(running, 0, port ? QString::number(*port) : QString());
-            grid.SetTextMatrix(running, 1, TrimBlanks(ports.Text(numberColumn)));
+            grid.SetTextMatrix(running, 1, TrimBlanks(PlanText(row->numbers[tenantIndex])));
             if (mmc == 606)
-                grid.SetTextMatrix(running, 2, ports.Text(1));
+                grid.SetTextMatrix(running, 2, PlanText(row->device));
             ++running;
         }
-        ports.Close();
     }
 
     if (mmc == 735 && basePort) {

@@ -570,6 +570,14 @@ TEST_F(SheetLayoutRowsTest, PortsOfEachTypeInTypeOrderWithANumberInTheTenant)
     EXPECT_EQ(gLoadRow, 4);
     EXPECT_EQ(Grid().TextMatrix(0, 0), QStringLiteral("Port"));  // fixed rows stay
     EXPECT_EQ(Fill(kSheetA, 0), (QStringList{"2:102", "3:103", "4:104", "5:105", "6:106", "1:101"}));
+
+    // The rows follow the table as it is written in the same run: a number, a device, a
+    // row added and one deleted.
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET tenant1_no = '222' WHERE port_no = 2")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET device = 40 WHERE port_no = 3")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"724\" WHERE port_no = 4")));
+    AddPort(8, 32, "108");
+    EXPECT_EQ(Fill(kSheetA, 0), (QStringList{"2:222", "5:105", "6:106", "1:101", "8:108"}));
 }
 
 TEST_F(SheetLayoutRowsTest, WithoutAnApplicableLineTypeRowNoRowsAreAdded)
