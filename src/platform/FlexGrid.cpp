@@ -1,7 +1,5 @@
 #include "platform/FlexGrid.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <vector>
 
@@ -9,15 +7,40 @@ namespace tlm {
 
 namespace {
 
-// A text that reads as a decimal number (blanks around it allowed).
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A text that reads as a decimal number (blanks around it allowed): an optional sign, then
+// digits with an optional point and digits after it, or a point and digits.
 bool ReadNumber(const QString& text, double& value)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text.at(first).isSpace())
+        ++first;
+    while (end > first && text.at(end - 1).isSpace())
+        --end;
+    qsizetype i = first;
+    if (i < end && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    qsizetype digits = 0;
+    while (i < end && IsAsciiDigit(text.at(i))) {
+        ++i;
+        ++digits;
+    }
+    if (i < end && text.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < end && IsAsciiDigit(text.at(i))) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (i != end || digits == 0)
         return false;
     bool ok = false;
-    value = t.toDouble(&ok);
+    value = QStringView(text).mid(first, end - first).toDouble(&ok);
     return ok;
 }
 
