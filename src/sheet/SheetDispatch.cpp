@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 
 #include <algorithm>
 #include <vector>
@@ -176,12 +177,19 @@ void LoadSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
     frmChild* sheet = ActiveSheet();
     const SheetLoader loader = FindSheetLoader(mmc);
     if (sheet && loader) {
+        // The loader fills the grid cell by cell; its view is told once, when it is done.
+        const QPointer<FlexGrid> grid = sheet->grdForm;
+        const bool redraw = grid && grid->Redraw();
+        if (grid)
+            grid->SetRedraw(false);
         // A loader that fails part way leaves a half-filled sheet; the steps below still
         // run and report an empty one.
         try {
             loader(mmc, tenantIndex, groupIndex);
         } catch (...) {
         }
+        if (grid)
+            grid->SetRedraw(redraw);
     }
 
     // The loader may have closed or replaced the sheet in front.
