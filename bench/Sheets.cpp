@@ -2,7 +2,8 @@
 // its sheet is opened once from the tree's item (window and first set-up), then its
 // layout, selectors, load and grid fill (RedrawSheetLayout, no paint) are timed, against a
 // bare SQLite read of every row of the customer tables that opening read (the tables are
-// found from the statements the opening ran on the file). Prints one line per MMC (min,
+// found from the statements the opening ran on the file, 724 among them when the opening
+// takes station numbers or rows from its copy in memory). Prints one line per MMC (min,
 // median and max of the runs, the bare read's median, their ratio, the rows of the grid)
 // and the ten worst ratios, at each port count; then the ratios of those ten at every
 // count, to show that the ratio does not grow with the ports.
@@ -174,6 +175,11 @@ bool MeasureAt(const QString& file, int ports, int runs, const std::set<int>& on
             std::int16_t mmc = item.mmc_no, tenant = 0, group = 0;
             RedrawSheetLayout(mmc, tenant, group);
         };
+        // The station numbers and rows come from a copy of 724 kept while the file is
+        // unchanged: a write makes the warm-up read it again, so that 724 counts among the
+        // tables an opening reads when it uses the copy.
+        gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET device = device WHERE rowid = "
+                                           "(SELECT min(rowid) FROM \"724\")"));
         std::set<std::string> statements;
         {
             StatementTrace trace(gCustomerDb.Handle());
