@@ -103,7 +103,7 @@ TEST_F(Mmc730PrintTest, PlansPrintEightLinesAStoredPlan)
     const QStringList expected =
                 QStringList{Block(1, "Plan", 1) + "Next Plan : 3", ring,
                             " " + FillTo("Retry Time    : 6", 23) + FillTo("Repeat Time : ", 17) + "Retry Count: 30",
-                            " " + FillTo("Overflow Wait : 15", 23) + "Final Action : Repeat Plan", step(1, "", "5001"),
+                            " " + FillTo("Overflow Wait : 15", 23) + "Final Action : Repeat", step(1, "", "5001"),
                             step(2, "1", "P10"), step(3, "2", "123"), step(4, "3", "210")}
                     + EmptyBlocks("Plan", 2);
     EXPECT_TEXT(SectionBody(733), expected);

@@ -234,7 +234,7 @@ TEST_F(Mmc730SheetsTest, PlansLoadDefaultsAndStoreTheirRanges)
     ASSERT_EQ(grid->Cols(), 26);
     EXPECT_EQ(grid->TextMatrix(2, 0), QStringLiteral("1"));
     EXPECT_EQ(grid->TextMatrix(13, 0), QStringLiteral("12"));
-    EXPECT_EQ(grid->TextMatrix(2, 22), QStringLiteral("Disconnect"));
+    EXPECT_EQ(grid->TextMatrix(2, 22), QStringLiteral("Hang Up"));
     for (int c : {10, 13, 16, 19})
         EXPECT_EQ(grid->ColWidth(c), 0) << c;
     EXPECT_NE(grid->ColWidth(4), 0);
@@ -267,7 +267,7 @@ TEST_F(Mmc730SheetsTest, PlansLoadDefaultsAndStoreTheirRanges)
     EXPECT_EQ(grid->TextMatrix(3, 14), QStringLiteral("P05"));
     EXPECT_EQ(grid->TextMatrix(3, 17), QStringLiteral("123"));
     EXPECT_EQ(grid->TextMatrix(3, 20), QStringLiteral("230"));
-    EXPECT_EQ(grid->TextMatrix(3, 22), QStringLiteral("Disconnect"));  // unset: its default text
+    EXPECT_EQ(grid->TextMatrix(3, 22), QStringLiteral("Hang Up"));  // unset: its default text
     EXPECT_EQ(grid->TextMatrix(3, 25), QString());
 
     // Numbers outside their column's range are refused before any write.
