@@ -61,9 +61,13 @@ TEST_F(Mmc730PrintTest, DigitEntriesTwoToALineCountingOnIntoTheSecondTenant)
     EXPECT_TEXT(SectionBody(730), (QStringList{Tenant(1), e(1, "12", "5") + e(2, "345", ""), e(3, "", ""), Tenant(2),
                                                e(1, "6", "1"), e(2, "7", "2")}));
 
-    // 731 prints nothing between its title and its line ends.
+    // 731 prints nothing between its title and its line ends; nor does 7361, which goes to
+    // the writer of the numbers no range takes.
     Insert(gCustomerDb, "731", {0, 3});
     EXPECT_TRUE(SectionBody(731).isEmpty());
+    EmptyTables({"7361"});
+    Insert(gCustomerDb, "7361", {71, 2}, QStringLiteral("port_no, value_1"));
+    EXPECT_TRUE(SectionBody(7361).isEmpty());
 }
 
 TEST_F(Mmc730PrintTest, DestinationTablesPrintEveryTableOfBothTenants)

@@ -481,6 +481,15 @@ TEST_F(Mmc730SheetsTest, PreviewPagesOfTheLoadedSheets)
     ASSERT_TRUE(Open(737));
     EXPECT_TEXT(PreviewOfSheet(), (QStringList{"Cabinet: 1       Slot: 3       RX Gain: +0.0 db TX Gain: +0.0 db "}));
 
+    // 731 has no page; 7361 goes to the formatter of the numbers no range takes, which has
+    // none for it.
+    Exec(QStringLiteral("INSERT INTO \"731\" VALUES (0, 3)"));
+    Exec(QStringLiteral("INSERT INTO \"7361\" (port_no, value_1) VALUES (71, 2)"));
+    for (int mmc : {731, 7361}) {
+        ASSERT_TRUE(Open(mmc));
+        EXPECT_TRUE(PreviewOfSheet().isEmpty()) << mmc;
+    }
+
     ASSERT_TRUE(Open(733));
     const QStringList plans = PreviewOfSheet();
     ASSERT_FALSE(plans.isEmpty());
