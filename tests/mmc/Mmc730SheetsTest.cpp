@@ -168,6 +168,9 @@ TEST_F(Mmc730SheetsTest, DestinationsShowAndStoreEveryKind)
         EXPECT_EQ(Row(*grid, i + 1), (QStringList{QString::number(i + 1), QStringLiteral("c%1").arg(i), cases[i].kind, cases[i].shown}));
     }
     EXPECT_EQ(Row(*grid, 100), (QStringList{"100", "", "", ""}));
+    Load(732, 1, 2);  // the second tenant shows its own numbers
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"1", "x", "Station", "310"}));
+    Load(732, 0, 2);
 
     ASSERT_TRUE(Save(732, 0, 2));
     QStringList expected;
@@ -399,7 +402,7 @@ TEST_F(Mmc730SheetsTest, PortNumbersListTheNumberedPortsOfTheCards)
 TEST_F(Mmc730SheetsTest, GainsAsTextsOrNumbersByCountry)
 {
     Exec(QStringLiteral("DELETE FROM \"999\""));
-    Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (1, 1, 5), (0, 2, 5), (0, 4, 38)"));
+    Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (1, 1, 5), (0, 2, 5), (0, 4, 38), (2, 5, 3)"));
     Exec(QStringLiteral("INSERT INTO \"737\" VALUES (1, 1, 14, 255), (2, 2, 1, 1)"));
     struct Case {
         int kind;
@@ -411,6 +414,7 @@ TEST_F(Mmc730SheetsTest, GainsAsTextsOrNumbersByCountry)
         {30, 0, {"2", "2", "+1.0 db", ""}, {"1", "3", "+0.0 db", "+0.0 db"}, {"0,2,12,12", "1,1,14,255", "2,2,1,1"}},
         {30, 1, {"2", "2", "15", ""}, {"1", "3", "1", "1"}, {"0,2,0,0", "1,1,14,255", "2,2,1,1"}},
         {18, 1, {"1", "5", "+0.0 db", "+0.0 db"}, {}, {"0,4,12,12", "1,1,14,255", "2,2,1,1"}},
+        {12, 1, {"3", "6", "1", "1"}, {}, {"1,1,14,255", "2,2,1,1", "2,5,0,0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind * 100 + c.country);
