@@ -12,6 +12,7 @@
 #include "mmc/600/Mmc600.h"
 #include "mmc/610/Mmc610.h"
 #include "mmc/720/Mmc720.h"
+#include "mmc/730/Mmc730.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
 #include "rules/CellRules.h"
@@ -38,6 +39,7 @@ void RegisterMmcRanges()
     RegisterMmc600();
     RegisterMmc610();
     RegisterMmc720();
+    RegisterMmc730();
     RegisterMmc850();
     RegisterMmc900();
 }

@@ -10,6 +10,7 @@
 #include "mmc/100/Mmc100.h"
 #include "mmc/420/Mmc420.h"
 #include "mmc/720/Print720.h"
+#include "mmc/730/Mmc730.h"
 #include "mmc/850/Print850.h"
 #include "mmc/900/Mmc900.h"
 #include "print/PrintFile.h"
@@ -101,7 +102,7 @@ TEST_F(PrintFileTest, WriterOfEachMmcFollowsTheRowOrder)
         {433, &PrintFileMmc420},     // the 420 row
         {4251, &PrintFileMmc420},
         {720, &PrintFileMmc720},     {729, &PrintFileMmc720}, {7261, &PrintFileMmc720},
-        {730, nullptr},              // the 730 row starts after 729
+        {730, &PrintFileMmc730},     {739, &PrintFileMmc730}, // the 730 row starts after 729
         {850, &PrintFileMmc850},     {899, &PrintFileMmc850}, {8511, &PrintFileMmc850},
         {3041, &PrintFileMmc900},    {8362, &PrintFileMmc900}, {8455, &PrintFileMmc900},
         {900, &PrintFileMmc900},     {999, &PrintFileMmc900},  {9901, &PrintFileMmc900},

@@ -401,6 +401,7 @@ protected:
     {
         EntryRulesTest::SetUp();
         for (int mmc : {732, 733}) {
+            RemoveItems(mmc);
             AddItem(mmc, 1, QStringLiteral("Station"));
             AddItem(mmc, 2, QStringLiteral("Group"));
             AddItem(mmc, 6, QStringLiteral("Page"));

@@ -1,0 +1,78 @@
+// The card positions (731): one row per valid position (cabinet and slot from 1), in
+// cabinet and slot order, with "AA" and a choice between dropping the position (item 0)
+// and keeping it (item 1). Every listed position loads with the keep mark, so a save
+// without changes keeps the table; a position set to item 0 is dropped. Positions the
+// sheet does not list (255 or Null) stay as they are.
+
+#include "mmc/730/Sheets730.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
+#include "sheet/mduSheet.h"
+
+#include <QPair>
+#include <QSet>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kDropMark = 0;
+constexpr int kKeepMark = 1;
+constexpr int kMarkCol = 3;
+
+}  // namespace
+
+void LoadCardPositionSheet(FlexGrid& grid)
+{
+    const QVector<TableRow> positions =
+        ReadTableRows(QStringLiteral("SELECT * FROM \"731\" ORDER BY cabinet_no, slot_no, rowid"));
+    grid.Clear(FlexGrid::ClearScrollable);
+    grid.SetRows(grid.FixedRows() + int(positions.size()));
+    const QString keep = GetTextById(gLoadItemRs, kKeepMark);
+    int next = grid.FixedRows();
+    for (const TableRow& position : positions) {
+        if (IsUnsetCode(At(position, 0)) || IsUnsetCode(At(position, 1)))
+            continue;
+        grid.SetTextMatrix(next, 0, OneHigherText(At(position, 0)));
+        grid.SetTextMatrix(next, 1, OneHigherText(At(position, 1)));
+        grid.SetTextMatrix(next, 2, QStringLiteral("AA"));
+        grid.SetTextMatrix(next, kMarkCol, keep);
+        ++next;
+    }
+    grid.SetRows(next);
+}
+
+bool SaveCardPositionSheet(FlexGrid& grid)
+{
+    QVector<QPair<int, int>> listed;
+    QSet<int> kept;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<int> cabinet = TypedNumber(grid.TextMatrix(r, 0));
+        const std::optional<int> slot = TypedNumber(grid.TextMatrix(r, 1));
+        if (!cabinet || !slot || *cabinet < 1 || *slot < 1 || *cabinet > 255 || *slot > 255)
+            continue;
+        const std::optional<int> mark = CodedCellId(grid, r, kMarkCol, kDropMark, kKeepMark);
+        if (!mark)
+            return false;
+        if (*mark == kKeepMark)
+            kept.insert(int(listed.size()));
+        listed.append({*cabinet - 1, *slot - 1});
+    }
+    gSql = QStringLiteral("DELETE FROM \"731\" WHERE cabinet_no = ? AND slot_no = ?");
+    for (const auto& [cabinet, slot] : listed) {
+        if (!gCustomerDb.Execute(gSql, {cabinet, slot}))
+            return false;
+    }
+    gSql = QStringLiteral("INSERT INTO \"731\" (cabinet_no, slot_no) VALUES (?, ?)");
+    for (int i = 0; i < listed.size(); ++i) {
+        if (kept.contains(i) && !gCustomerDb.Execute(gSql, {listed.at(i).first, listed.at(i).second}))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace tlm

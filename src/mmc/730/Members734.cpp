@@ -1,0 +1,90 @@
+// The member tables (734): per tenant one grid row per table (two header rows; grid row r
+// shows table r - 2, numbered r - 1) with up to five members, each stored one lower than
+// shown (255 = no member). A table without a row shows its own number as its first
+// member. A save writes one row per listed table of the tenant; the other tenant and
+// tables past the sheet are not touched.
+
+#include "mmc/730/Sheets730.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/StationRows.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kLastShownMember = 255;
+constexpr int kMembers = 5;
+
+}  // namespace
+
+void LoadMemberSheet(FlexGrid& grid, int tenantIndex)
+{
+    QHash<qint64, TableRow> tables;
+    for (const TableRow& row :
+         ReadTableRows(QStringLiteral("SELECT * FROM \"734\" WHERE tenant_no = ? ORDER BY rowid"), {tenantIndex})) {
+        const std::optional<qint64> table = NumberFromValue(At(row, 1));
+        if (table && !tables.contains(*table))
+            tables.insert(*table, row);
+    }
+    grid.Clear(FlexGrid::ClearScrollable);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r - 1));
+        const auto found = tables.constFind(r - 2);
+        for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
+            if (found != tables.constEnd())
+                grid.SetTextMatrix(r, c, OneHigherText(At(*found, c + 1)));
+            else
+                grid.SetTextMatrix(r, c, c == grid.FixedCols() ? QString::number(r - 1) : QString());
+        }
+    }
+}
+
+bool SaveMemberSheet(FlexGrid& grid, int tenantIndex)
+{
+    QVector<SqlParams> tables;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        SqlParams values{tenantIndex, r - grid.FixedRows()};
+        for (int m = 0; m < kMembers; ++m) {
+            const int c = grid.FixedCols() + m;
+            std::optional<QVariant> member = QVariant(255);
+            if (c < grid.Cols())
+                member = NumberToStore(grid, r, c, 1, kLastShownMember, 1, 255);
+            if (!member)
+                return false;
+            values.append(*member);
+        }
+        tables.append(values);
+    }
+    gSql = QStringLiteral("DELETE FROM \"734\" WHERE tenant_no = ? AND table_no >= 0 AND table_no < ?");
+    if (!gCustomerDb.Execute(gSql, {tenantIndex, int(tables.size())}))
+        return false;
+    gSql = QStringLiteral("INSERT INTO \"734\" VALUES (?, ?, ?, ?, ?, ?, ?)");
+    for (const SqlParams& table : tables) {
+        if (!gCustomerDb.Execute(gSql, table))
+            return false;
+    }
+    return true;
+}
+
+void PrintMemberTables()
+{
+    PrintTenantEntries(734, QStringLiteral("table_no"), 3, [](Recordset& row, int) -> std::optional<QString> {
+        if (IsUnsetCode(row.Value(1)))
+            return std::nullopt;
+        QStringList members;
+        for (int position = 2; position <= 6; ++position) {
+            const QString member = OneHigherText(row.Value(position));
+            if (!member.isEmpty())
+                members << member;
+        }
+        return QStringLiteral("(") + FillTo(GetLangText(8481) + QString::number(*NumberAt(row, 1) + 1), 7) + QStringLiteral(") ")
+            + FillTo(members.join(QLatin1Char('+')), 15);
+    });
+}
+
+}  // namespace tlm
