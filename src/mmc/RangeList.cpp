@@ -11,6 +11,7 @@
 #include "mmc/500/Mmc500.h"
 #include "mmc/600/Mmc600.h"
 #include "mmc/610/Mmc610.h"
+#include "mmc/700/Mmc700.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/730/Mmc730.h"
 #include "mmc/850/Mmc850.h"
@@ -38,6 +39,7 @@ void RegisterMmcRanges()
     RegisterMmc500();
     RegisterMmc600();
     RegisterMmc610();
+    RegisterMmc700();
     RegisterMmc720();
     RegisterMmc730();
     RegisterMmc850();

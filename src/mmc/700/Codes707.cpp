@@ -1,0 +1,164 @@
+// 707 and 708: the authorisation and account codes of each tenant. Grid row r shows entry
+// r - 1. A 707 save keeps the filled rows only, numbered afresh from 0 in grid order, each
+// with the number beside its code (stored as shown - 1); a 708 save keeps every row under
+// its own number. Entries past the sheet's rows and the other tenant's rows stay.
+
+#include "mmc/700/Sheets700.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PreviewPage.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
+
+#include <algorithm>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kAuthorisation = 707;
+constexpr int kAccount = 708;
+constexpr int kAuthorisationBytes = 10;
+constexpr int kAccountBytes = 12;
+constexpr int kLastNumber = 255;
+
+// Positions of tables 707 and 708.
+constexpr int kEntry = 0;
+constexpr int kCode = 2;
+constexpr int kNumber = 3;
+
+// The number shown beside a 707 code: the stored value + 1, 1 when unset.
+QString ShownNumber(const QVariant& stored)
+{
+    return IsUnsetCode(stored) ? QStringLiteral("1") : QString::number(*NumberFromValue(stored) + 1);
+}
+
+// The entries of the tenant the sheet lists: from 0 to one before the larger of its rows
+// and the entries written.
+QString ListedEntries()
+{
+    return QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?");
+}
+
+}  // namespace
+
+// ---- 707 --------------------------------------------------------------------------------------
+
+void LoadAuthorisationSheet(FlexGrid& grid, int tenantIndex)
+{
+    const QHash<qint64, Record> entries = RecordsByKey(TableRecords(kAuthorisation, tenantIndex), kEntry);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r));
+        const auto found = entries.constFind(r - 1);
+        const bool filled = found != entries.constEnd() && !StoredText(ValueAt(*found, kCode)).isEmpty();
+        if (grid.Cols() > 1)
+            grid.SetTextMatrix(r, 1, filled ? StoredText(ValueAt(*found, kCode)) : QString());
+        if (grid.Cols() > 2)
+            grid.SetTextMatrix(r, 2, filled ? ShownNumber(ValueAt(*found, kNumber)) : QString());
+    }
+}
+
+bool SaveAuthorisationSheet(FlexGrid& grid, int tenantIndex)
+{
+    QVector<Record> entries;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QVariant code = TextToStore(grid.TextMatrix(r, 1), kAuthorisationBytes);
+        if (!code.isValid())
+            continue;
+        const QString shown = grid.Cols() > 2 ? TrimBlanks(grid.TextMatrix(r, 2)) : QString();
+        int number = 0;
+        if (!shown.isEmpty()) {
+            number = CellWholeNumber(shown) - 1;
+            if (number < 0 || number > kLastNumber - 1) {
+                ReportUnstorableCell(grid, r, 2);
+                return false;
+            }
+        }
+        entries.append(Record{int(entries.size()), tenantIndex, code, number});
+    }
+    const int listed = std::max(int(entries.size()), grid.Rows() - grid.FixedRows());
+    if (entries.isEmpty())
+        entries.append(Record{0, tenantIndex, QVariant(), 0});
+    return ReplaceRows(kAuthorisation, ListedEntries(), {tenantIndex, std::max(listed, 1)}, entries);
+}
+
+void PrintAuthorisationCodes(PrintTexts& texts)
+{
+    const QString codeLabel = GetTextById(texts.captions, 1) + QStringLiteral(" : ");
+    const QString numberLabel = GetTextById(texts.captions, 2) + QStringLiteral(" : ");
+    for (int t = 0; t <= 1; ++t) {
+        Recordset rows = OpenPrintedTenant(kAuthorisation, t);
+        if (!PrintTenantHeading(rows, t))
+            continue;
+        for (; !rows.Eof(); rows.MoveNext()) {
+            if (!IsPrintedEntry(rows.Value(kEntry)))
+                continue;
+            PrintLine(PrintedEntryTag(*NumberAt(rows, kEntry)) + codeLabel
+                      + FillTo(TrimBlanks(StoredText(rows.Value(kCode))), 15) + numberLabel
+                      + ShownNumber(rows.Value(kNumber)));
+        }
+    }
+}
+
+// ---- 708 --------------------------------------------------------------------------------------
+
+void LoadAccountSheet(FlexGrid& grid, int tenantIndex)
+{
+    const QHash<qint64, Record> entries = RecordsByKey(TableRecords(kAccount, tenantIndex), kEntry);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r));
+        if (grid.Cols() > 1)
+            grid.SetTextMatrix(r, 1, TrimBlanks(StoredText(StoredAt(entries, r - 1, kCode))));
+    }
+}
+
+bool SaveAccountSheet(FlexGrid& grid, int tenantIndex)
+{
+    QVector<Record> entries;
+    int listed = 0;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const int entry = CellWholeNumber(grid.TextMatrix(r, 0)) - 1;
+        if (entry < 0) {
+            ReportUnstorableCell(grid, r, 0);
+            return false;
+        }
+        listed = std::max(listed, entry + 1);
+        entries.append(Record{entry, tenantIndex, TextToStore(grid.TextMatrix(r, 1), kAccountBytes)});
+    }
+    return ReplaceRows(kAccount, ListedEntries(), {tenantIndex, listed}, entries);
+}
+
+void PrintAccountCodes()
+{
+    PrintTenantTexts(kAccount, kEntry, kCode);
+}
+
+// ---- Previews ---------------------------------------------------------------------------------
+
+void PreviewLabelledRows(PreviewPage& p, std::int16_t mmc)
+{
+    (void)mmc;
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r) || p.Cell(r, 1).isEmpty())
+            continue;
+        QString line = PreviewRowTag(p.Cell(r, 0));
+        for (int c = 1; c < p.grid.Cols(); ++c)
+            line += FillTo(p.Cell(0, c) + QStringLiteral(": ") + p.Cell(r, c), 30);
+        p.Out(line);
+    }
+}
+
+void PreviewAccountCodes(PreviewPage& p, std::int16_t mmc)
+{
+    (void)mmc;
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (p.Shown(r))
+            p.Append(PreviewRowTag(p.Cell(r, 0)) + FillTo(p.Cell(r, 1), 15), 4);
+    }
+}
+
+}  // namespace tlm

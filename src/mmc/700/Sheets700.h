@@ -1,0 +1,110 @@
+#pragma once
+// The sheet families of the 700 range (see Mmc700.h) and what they share.
+
+#include "platform/Database.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <cstdint>
+#include <optional>
+
+namespace tlm {
+
+class FlexGrid;
+class frmChild;
+struct PreviewPage;
+struct PrintTexts;
+
+// ---- Shared by the families (Common700.cpp) --------------------------------------------------
+
+// One stored row, its values in position order.
+using Record = QVector<QVariant>;
+
+// The rows of the MMC's table, those of the tenant only when tenantIndex is 0 or more, read
+// once in table order; none when the table can't be read.
+QVector<Record> TableRecords(int mmc, int tenantIndex = -1);
+// The records by the whole number at keyColumn, the first of a key winning; a record whose
+// key is Null or no number is left out.
+QHash<qint64, Record> RecordsByKey(const QVector<Record>& records, int keyColumn);
+// The value at position p of the record; Null past its end.
+QVariant ValueAt(const Record& record, int p);
+// The value at p as stored in the key's record; Null when there is none.
+QVariant StoredAt(const QHash<qint64, Record>& records, qint64 key, int p);
+
+// Deletes the rows of the MMC's table that the where clause names (program-written SQL, its
+// values bound), then adds the records, their values in the table's column order. False on
+// the first failed statement.
+bool ReplaceRows(int mmc, const QString& where, const SqlParams& params, const QVector<Record>& records);
+
+// A trimmed text cut to limit bytes of the legacy code page on a character boundary; Null
+// for a blank text.
+QVariant TextToStore(const QString& cell, int limit);
+
+// "(" + the entry number filled to 3 + ") ": the lead of an entry in the print file.
+QString PrintedEntryTag(qint64 entry);
+// "(" + the number right-aligned in 4 + ") ": the lead of a row in the preview.
+QString PreviewRowTag(const QString& number);
+// Whether a stored entry number counts in the print file: not Null and not -32768.
+bool IsPrintedEntry(const QVariant& entry);
+// The rows of the tenant of the MMC's table in the order of entry_no, for a print section;
+// throws PrintStop when they can't be read.
+Recordset OpenPrintedTenant(int mmc, int tenantIndex);
+// Writes the heading of a tenant's block ("(" + text 8000 + the tenant number + ") "), with
+// text 2247 on the same line when the tenant has no rows (then false).
+bool PrintTenantHeading(Recordset& rows, int tenantIndex);
+// The blocks of both tenants of a list of texts: per printed entry its number and its text
+// filled to 17, three a line, gPrintI counting on from the first tenant into the second.
+void PrintTenantTexts(int mmc, int entryColumn, int textColumn);
+
+// ---- 701: classes of service (ClassOfService701.cpp) -------------------------------------------
+
+void LoadClassOfServiceSheet(FlexGrid& grid, int classIndex, int page);
+bool SaveClassOfServiceSheet(FlexGrid& grid, int classIndex);
+void PrintClassesOfService(PrintTexts& texts, Recordset& rows);
+void PreviewClassesOfService(PreviewPage& p, std::int16_t mmc);
+
+// ---- 702, 703: code lists (CodeLists702.cpp) ---------------------------------------------------
+
+void LoadCodeListSheet(FlexGrid& grid, int mmc);
+bool SaveCodeListSheet(FlexGrid& grid, int mmc);
+void PrintCodeLists(PrintTexts& texts, int mmc);
+void PreviewCodeLists(PreviewPage& p, std::int16_t mmc);
+
+// ---- 704: keypad characters (Keypad704.cpp) ----------------------------------------------------
+
+void LoadKeypadSheet(FlexGrid& grid);
+bool SaveKeypadSheet(FlexGrid& grid);
+void PrintKeypad(PrintTexts& texts, Recordset& rows);
+void PreviewKeypad(PreviewPage& p, std::int16_t mmc);
+
+// ---- 705: system speed dial (SpeedDial705.cpp) ---------------------------------------------------
+
+void LoadSpeedDialSheet(frmChild& sheet, int tenantIndex);
+bool SaveSpeedDialSheet(FlexGrid& grid, int tenantIndex);
+void PrintSpeedDials(PrintTexts& texts, Recordset& plan);
+void PreviewSpeedDials(PreviewPage& p, std::int16_t mmc);
+// The first speed-dial number of the sheet: 50 or 500 by kind, version, country and option.
+int SpeedDialBase();
+
+// ---- 707, 708: authorisation and account codes (Codes707.cpp) ------------------------------------
+
+void LoadAuthorisationSheet(FlexGrid& grid, int tenantIndex);
+bool SaveAuthorisationSheet(FlexGrid& grid, int tenantIndex);
+void PrintAuthorisationCodes(PrintTexts& texts);
+void LoadAccountSheet(FlexGrid& grid, int tenantIndex);
+bool SaveAccountSheet(FlexGrid& grid, int tenantIndex);
+void PrintAccountCodes();
+void PreviewAccountCodes(PreviewPage& p, std::int16_t mmc);
+// The preview of 707, 709, 7091 and 7092: one line per shown row with a text in column 1.
+void PreviewLabelledRows(PreviewPage& p, std::int16_t mmc);
+
+// ---- 709, 7091, 7092: per-tenant short lists (TenantLists709.cpp) --------------------------------
+
+void LoadTenantListSheet(FlexGrid& grid, int mmc, int tenantIndex);
+bool SaveTenantListSheet(FlexGrid& grid, int mmc, int tenantIndex);
+void PrintTenantLists(int mmc);
+
+}  // namespace tlm

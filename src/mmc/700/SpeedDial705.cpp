@@ -1,0 +1,199 @@
+// 705: the system speed-dial list. Its length is spd_total of the table (equal in every row),
+// or, for an empty table, ten entries per block of the 606 system row; grid row r shows the
+// entry numbered base + r - 1 (base 500, or 50 on some kinds and versions) with its name, its
+// destination as the port's number in the sheet's tenant, and its digits. A save writes the
+// whole list again, one row per entry.
+
+#include "mmc/700/Sheets700.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PreviewPage.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
+#include "sheet/frmChild.h"
+
+#include <QAction>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <map>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kMmc = 705;
+constexpr int kUnsetRows = 201;
+constexpr int kDigitsBytes = 24;
+constexpr int kNameBytes = 11;
+constexpr qint64 kNoPort = -32768;
+constexpr int kHighBase = 500;
+constexpr int kLowBase = 50;
+constexpr int kTextNoList = 2342;
+constexpr int kTextSetBlocks = 2343;
+constexpr int kTextTitle = 2344;
+
+// Positions of table 705.
+constexpr int kTotal = 0;
+constexpr int kNumber = 1;
+constexpr int kPort = 2;
+constexpr int kDigits = 3;
+constexpr int kName = 4;
+
+bool KindIn(int first, int last)
+{
+    return gSystemKind >= first && gSystemKind <= last;
+}
+
+// The records that the sheet's entry rows show, in row order (Null records for rows without
+// one). A table numbered from the other base (500 where the sheet counts from 50, or the
+// other way round) is shown by position: its first entry in the first row, and so on.
+QVector<Record> RecordsOfRows(const QVector<Record>& records, int base, int count)
+{
+    std::map<qint64, Record> byNumber;
+    for (const Record& record : records) {
+        const std::optional<qint64> number = NumberFromValue(ValueAt(record, kNumber));
+        if (number && byNumber.find(*number) == byNumber.end())
+            byNumber.emplace(*number, record);
+    }
+    QVector<Record> shown(std::max(0, count));
+    if (byNumber.empty())
+        return shown;
+    const int tableBase = byNumber.begin()->first >= kHighBase ? kHighBase : kLowBase;
+    if (tableBase == base) {
+        for (int i = 0; i < count; ++i) {
+            const auto found = byNumber.find(base + i);
+            if (found != byNumber.end())
+                shown[i] = found->second;
+        }
+        return shown;
+    }
+    int i = 0;
+    for (auto it = byNumber.begin(); it != byNumber.end() && i < count; ++it, ++i)
+        shown[i] = it->second;
+    return shown;
+}
+
+// The number of the 606 system row's blocks: nothing when the row is missing, -1 when unset.
+std::optional<int> SystemBlocks()
+{
+    const int port = KindIn(30, 37) ? 9999 : 999;
+    gSql = QStringLiteral("SELECT * FROM \"606\" WHERE port_no = ?");
+    Recordset row = gCustomerDb.OpenQuery(gSql, {port});
+    if (!row.IsOpen() || row.IsEmpty())
+        return std::nullopt;
+    return IsUnsetCode(row.Value(1)) ? -1 : int(*NumberFromValue(row.Value(1)));
+}
+
+// The destination text of the print file and the preview: the number and the digits
+// joined by "-" when both are there, else whichever is.
+QString DestinationText(const QString& number, const QString& digits)
+{
+    if (!number.isEmpty() && !digits.isEmpty())
+        return number + QStringLiteral("-") + digits;
+    return number.isEmpty() ? digits : number;
+}
+
+}  // namespace
+
+int SpeedDialBase()
+{
+    if (KindIn(5, 8))
+        return gDbVersion >= 206 && gCountryId != 1 ? kLowBase : kHighBase;
+    if (KindIn(30, 37))
+        return gDbVersion >= 206 && gOption25 ? kLowBase : kHighBase;
+    return kHighBase;
+}
+
+void LoadSpeedDialSheet(frmChild& sheet, int tenantIndex)
+{
+    FlexGrid& grid = *sheet.grdForm;
+    const QVector<Record> records = TableRecords(kMmc);
+    if (!records.isEmpty()) {
+        const QVariant total = ValueAt(records.front(), kTotal);
+        grid.SetRows(IsUnsetCode(total) ? kUnsetRows
+                                        : grid.FixedRows() + int(std::max<qint64>(0, *NumberFromValue(total))));
+    } else if (const std::optional<int> blocks = SystemBlocks()) {
+        grid.SetRows(*blocks < 0 ? kUnsetRows : grid.FixedRows() + 10 * std::max(0, *blocks));
+    } else {
+        ShowMessageBox(QMessageBox::Information,
+                       GetLangText(kTextNoList) + QStringLiteral("\n\r") + GetLangText(kTextSetBlocks),
+                       GetLangText(kTextTitle));
+        grid.SetRows(grid.FixedRows());
+        if (QAction* save = sheet.ToolButton(1))
+            save->setEnabled(false);
+        return;
+    }
+    const int base = SpeedDialBase();
+    const QVector<Record> shown = RecordsOfRows(records, base, grid.Rows() - grid.FixedRows());
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const Record& record = shown.at(r - grid.FixedRows());
+        grid.SetTextMatrix(r, 0, QString::number(r - grid.FixedRows() + base));
+        if (grid.Cols() < 4)
+            continue;
+        grid.SetTextMatrix(r, 1, StoredText(ValueAt(record, kName)));
+        grid.SetTextMatrix(r, 2, TargetText(ValueAt(record, kPort), tenantIndex));
+        grid.SetTextMatrix(r, 3, StoredText(ValueAt(record, kDigits)));
+    }
+}
+
+bool SaveSpeedDialSheet(FlexGrid& grid, int tenantIndex)
+{
+    const int count = grid.Rows() - grid.FixedRows();
+    const QVector<Record> shown = RecordsOfRows(TableRecords(kMmc), SpeedDialBase(), count);
+    const QHash<QString, qint64> ports = StationPortsByNumber(tenantIndex);
+    QVector<Record> entries;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QVariant storedPort = ValueAt(shown.at(r - grid.FixedRows()), kPort);
+        const QString number = TrimBlanks(grid.TextMatrix(r, 2));
+        QVariant port = kNoPort;
+        if (!number.isEmpty()) {
+            const auto found = ports.constFind(number);
+            // A number no port has in the tenant leaves the entry without a destination.
+            port = found != ports.constEnd() ? QVariant(*found) : QVariant();
+        } else if (!IsUnsetPort(storedPort) && TargetText(storedPort, tenantIndex).isEmpty()) {
+            // A port the sheet could not show (no number in the tenant) stays.
+            port = storedPort;
+        }
+        entries.append(Record{count, CellWholeNumber(grid.TextMatrix(r, 0)), port,
+                              TextToStore(grid.TextMatrix(r, 3), kDigitsBytes),
+                              TextToStore(grid.TextMatrix(r, 1), kNameBytes)});
+    }
+    return ReplaceRows(kMmc, QStringLiteral("1 = 1"), {}, entries);
+}
+
+void PrintSpeedDials(PrintTexts& texts, Recordset& plan)
+{
+    const QString nameLabel = GetTextById(texts.captions, 1) + QStringLiteral("  : ");
+    const QString destinationLabel = QString(6, QLatin1Char(' ')) + GetTextById(texts.captions, 3) + QStringLiteral(" : ");
+    Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"705\" ORDER BY spd_no"));
+    rows.MoveLast();
+    rows.MoveFirst();
+    for (; !rows.Eof(); rows.MoveNext()) {
+        if (rows.IsNull(kNumber))
+            continue;
+        PrintLine(QStringLiteral("(") + rows.Text(kNumber) + QStringLiteral(") ") + nameLabel
+                  + TrimBlanks(StoredText(rows.Value(kName))));
+        const QString digits = TrimBlanks(StoredText(rows.Value(kDigits)));
+        const QVariant port = rows.Value(kPort);
+        const QString number = IsUnsetPort(port) ? QString() : TenantOneNumber(plan, *NumberFromValue(port));
+        PrintLine(destinationLabel + DestinationText(number, digits));
+    }
+}
+
+void PreviewSpeedDials(PreviewPage& p, std::int16_t mmc)
+{
+    (void)mmc;
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r))
+            continue;
+        p.Out(PreviewRowTag(p.Cell(r, 0)) + p.Cell(0, 1) + QStringLiteral(": ") + FillTo(p.Cell(r, 1), 15) + p.Cell(0, 3)
+              + QStringLiteral(": ") + DestinationText(p.Cell(r, 2), p.Cell(r, 3)));
+    }
+}
+
+}  // namespace tlm

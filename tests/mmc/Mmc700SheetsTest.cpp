@@ -1,0 +1,399 @@
+// The sheets of MMC 701-709, 7091 and 7092 opened as the tree opens them on a new file, on the
+// small numbering plan of StationPlanFixture (ports 0-3: 201/301, 202/302, 203/-, -/304),
+// edited and saved through the dispatchers, and loaded again.
+
+#include "mmc/StationPlanFixture.h"
+
+#include "core/mduLogic.h"
+#include "sheet/frmChild.h"
+
+#include <QAction>
+#include <QComboBox>
+
+namespace tlm::test {
+namespace {
+
+class Mmc700SheetsTest : public StationPlanFixture {
+protected:
+    void SetUp() override
+    {
+        StationPlanFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        SetUpPlan({701, 702, 703, 704, 705, 707, 708, 709});
+        for (const char* table : {"701", "702", "703", "704", "705", "707", "708", "709", "7091", "7092", "606"})
+            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
+    }
+
+    static QStringList Rows(const QString& sql) { return QueryRows(sql); }
+
+    // Column 1 of the data rows, up to the last non-blank one.
+    static QStringList Texts(const FlexGrid& grid)
+    {
+        QStringList texts;
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+            texts << grid.TextMatrix(r, 1);
+        while (!texts.isEmpty() && texts.back().isEmpty())
+            texts.removeLast();
+        return texts;
+    }
+};
+
+// ---- 702, 703 --------------------------------------------------------------------------------
+
+TEST_F(Mmc700SheetsTest, CodeListSavesItsFilledRowsFromEntryZeroAndKeepsEntriesPastTheSheet)
+{
+    // Entries 0-51 without gaps: the sheet shows 0-49; 50 and 51 lie past its last row.
+    for (int e = 0; e < 52; ++e)
+        Exec(QStringLiteral("INSERT INTO \"702\" VALUES (?, ?, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1)"),
+             {e, QStringLiteral("C%1").arg(e)});
+    FlexGrid* grid = Open(702);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 52);
+    EXPECT_EQ(Cells(*grid, 0, 2, 3), (QStringList{"Tenant 1", "Tenant 1"}));
+    EXPECT_EQ(Cells(*grid, 1, 1, 3), (QStringList{"Code", "B", "C"}));
+    EXPECT_EQ(Cells(*grid, 2, 0, 7), (QStringList{"1", "C0", "Yes", "No", "Yes", "No", "Yes", "No"}));
+    EXPECT_EQ(grid->TextMatrix(51, 1), QStringLiteral("C49"));
+
+    // Unchanged: as loaded.
+    const QStringList before = TableRows(QStringLiteral("702"));
+    ASSERT_TRUE(Save(702));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"702\" ORDER BY entry_no")), before);
+
+    // An unset setting shows item 0 and is saved as its code.
+    Exec(QStringLiteral("UPDATE \"702\" SET option_7 = 255 WHERE entry_no = 0"));
+    Load(702, 0);
+    EXPECT_EQ(grid->TextMatrix(2, 7), QStringLiteral("No"));
+    ASSERT_TRUE(Save(702));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"702\" ORDER BY entry_no")), before);
+
+    // Rows 1, 3 and 4 filled, 2 blank: entries 0, 1, 2, shown again in rows 1-3; the code
+    // is typed through the grid (its row's settings go back to item 0).
+    for (int r = 2; r < grid->Rows(); ++r)
+        grid->SetTextMatrix(r, 1, QString());
+    TypeInto(*grid, 2, 1, QStringLiteral("91"));
+    TypeInto(*grid, 4, 1, QStringLiteral("93*"));
+    TypeInto(*grid, 5, 1, QStringLiteral("94X"));
+    EXPECT_EQ(grid->TextMatrix(4, 2), QStringLiteral("No"));
+    grid->SetTextMatrix(5, 13, QStringLiteral("Yes"));
+    ASSERT_TRUE(Save(702));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"702\" ORDER BY entry_no")),
+              (QStringList{"0,91,0,0,0,0,0,0,0,0,0,0,0,0", "1,93*,0,0,0,0,0,0,0,0,0,0,0,0",
+                           "2,94X,0,0,0,0,0,0,0,0,0,0,0,1", "50,C50,1,0,1,0,1,0,0,0,0,0,0,1",
+                           "51,C51,1,0,1,0,1,0,0,0,0,0,0,1"}));
+    Load(702, 0);
+    EXPECT_EQ(Texts(*grid), (QStringList{"91", "93*", "94X"}));
+
+    // A code of 14 characters keeps 12; a setting that is no item text is refused, the
+    // table left whole.
+    grid->SetTextMatrix(2, 1, QStringLiteral("12345678901234"));
+    grid->SetTextMatrix(3, 4, QStringLiteral("Maybe"));
+    const QStringList saved = TableRows(QStringLiteral("702"));
+    EXPECT_FALSE(Save(702));
+    EXPECT_EQ(TableRows(QStringLiteral("702")), saved);
+    grid->SetTextMatrix(3, 4, QString());
+    ASSERT_TRUE(Save(702));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT text_1 FROM \"702\" WHERE entry_no = 0")), QStringList{"123456789012"});
+
+    // All rows blank: the placeholder entry.
+    Exec(QStringLiteral("DELETE FROM \"702\" WHERE entry_no >= 50"));
+    for (int r = 2; r < grid->Rows(); ++r)
+        grid->SetTextMatrix(r, 1, QString());
+    ASSERT_TRUE(Save(702));
+    EXPECT_EQ(TableRows(QStringLiteral("702")), QStringList{"0,<null>,0,0,0,0,0,0,0,0,0,0,0,0"});
+    Load(702, 0);
+    EXPECT_EQ(Cells(*grid, 2, 0, 3), (QStringList{"1", "", "No", "No"}));
+}
+
+// ---- 704 ---------------------------------------------------------------------------------------
+
+TEST_F(Mmc700SheetsTest, KeypadShowsItemZeroForNoCharacterAndKeepsPositionsPastItsColumns)
+{
+    // Position 0: key 1 "A", key * unset; position 5 lies past the sheet's columns.
+    Exec(QStringLiteral("INSERT INTO \"704\" VALUES (0, 0, 65, 0, 0, 0, 0, 0, 0, 0, 0, 255, 35), "
+                        "(5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)"));
+    FlexGrid* grid = Open(704);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 13);
+    EXPECT_EQ(Cells(*grid, 0, 0, 3), (QStringList{"Key", "X", "Y", "Z"}));
+    EXPECT_EQ(Cells(*grid, 2, 0, 2), (QStringList{"1", "A", "None"}));
+    EXPECT_EQ(Cells(*grid, 11, 0, 1), (QStringList{"*", "None"}));
+    EXPECT_EQ(Cells(*grid, 12, 0, 1), (QStringList{"#", "#"}));
+
+    TypeInto(*grid, 3, 2, QStringLiteral("B"));
+    ASSERT_TRUE(Save(704));
+    EXPECT_EQ(TableRows(QStringLiteral("704")),
+              (QStringList{"5,1,1,1,1,1,1,1,1,1,1,1,1", "0,0,65,0,0,0,0,0,0,0,0,0,35", "1,0,0,66,0,0,0,0,0,0,0,0,0",
+                           "2,0,0,0,0,0,0,0,0,0,0,0,0"}));
+    Load(704, 0);
+    EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("B"));
+
+    grid->SetTextMatrix(4, 3, QStringLiteral("Q?"));
+    const QStringList saved = TableRows(QStringLiteral("704"));
+    EXPECT_FALSE(Save(704));
+    EXPECT_EQ(TableRows(QStringLiteral("704")), saved);
+}
+
+// ---- 705 ---------------------------------------------------------------------------------------
+
+TEST_F(Mmc700SheetsTest, SpeedDialWithoutListOrBlocksTellsTheUserAndCannotBeSaved)
+{
+    FlexGrid* grid = Open(705);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->Rows(), grid->FixedRows());
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_EQ(Boxes().back().text.toStdString(), (GetLangText(2342) + "\n\r" + GetLangText(2343)).toStdString());
+    EXPECT_EQ(Boxes().back().title, GetLangText(2344));
+    EXPECT_FALSE(ActiveSheet()->ToolButton(1)->isEnabled());
+    EXPECT_TRUE(TableRows(QStringLiteral("705")).isEmpty());
+}
+
+TEST_F(Mmc700SheetsTest, SpeedDialTakesItsLengthFromTheBlocksAndNumbersFromItsBase)
+{
+    Exec(QStringLiteral("INSERT INTO \"606\" (port_no, spd_alloc) VALUES (9999, 3)"));
+    struct Case {
+        bool option25;
+        int first;
+    };
+    for (const Case& c : {Case{false, 500}, Case{true, 50}}) {
+        SCOPED_TRACE(c.first);
+        gOption25 = c.option25;
+        Exec(QStringLiteral("DELETE FROM \"705\""));
+        FlexGrid* grid = Open(705);
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(grid->Rows(), 31);
+        EXPECT_EQ(grid->TextMatrix(1, 0), QString::number(c.first));
+        EXPECT_EQ(grid->TextMatrix(30, 0), QString::number(c.first + 29));
+        EXPECT_TRUE(ActiveSheet()->ToolButton(1)->isEnabled());
+        ASSERT_TRUE(Save(705));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"705\" WHERE spd_total = 30 AND dest_port = -32768 "
+                                       "AND spd_digits IS NULL AND spd_name IS NULL AND spd_no BETWEEN ? AND ?"),
+                        {c.first, c.first + 29}),
+                  30);
+        CloseAllSheets();
+    }
+    gOption25 = false;
+}
+
+TEST_F(Mmc700SheetsTest, SpeedDialRoundTripKeepsADestinationTheTenantCannotShow)
+{
+    Exec(QStringLiteral("INSERT INTO \"705\" VALUES (3, 500, 3, '0123', 'BOSS'), (3, 501, 0, NULL, NULL), "
+                        "(3, 502, -32768, '77', ' ')"));
+    FlexGrid* grid = Open(705);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 4);
+    // Port 3 has no number in tenant 1: its cell is blank.
+    EXPECT_EQ(Cells(*grid, 1, 0, 3), (QStringList{"500", "BOSS", "", "0123"}));
+    EXPECT_EQ(Cells(*grid, 2, 0, 3), (QStringList{"501", "", "201", ""}));
+    ASSERT_TRUE(Save(705));
+    EXPECT_EQ(TableRows(QStringLiteral("705")),
+              (QStringList{"3,500,3,0123,BOSS", "3,501,0,<null>,<null>", "3,502,-32768,77,<null>"}));
+
+    // Tenant 2 shows port 3 as 304; a number typed there is turned into its port, and one
+    // that no port has in the tenant leaves the entry without a destination.
+    ActiveSheet()->cboTenant->setCurrentIndex(1);
+    ActiveSheet()->cboTenant_Click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ActiveSheet()->TenantIndex(), 1);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("304"));
+    TypeInto(*grid, 2, 2, QStringLiteral("302"));
+    grid->SetTextMatrix(3, 2, QStringLiteral("999"));
+    grid->SetTextMatrix(3, 1, QStringLiteral("A long name here"));
+    ASSERT_TRUE(Save(705, 1));
+    EXPECT_EQ(TableRows(QStringLiteral("705")),
+              (QStringList{"3,500,3,0123,BOSS", "3,501,1,<null>,<null>", "3,502,<null>,77,A long name"}));
+}
+
+TEST_F(Mmc700SheetsTest, SpeedDialStoredUnderTheOtherBaseLoadsByPositionAndSavesUnderTheSheetsNumbers)
+{
+    gOption25 = true;
+    Exec(QStringLiteral("INSERT INTO \"705\" VALUES (2, 500, -32768, '11', 'ONE'), (2, 501, -32768, '22', 'TWO')"));
+    FlexGrid* grid = Open(705);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Cells(*grid, 1, 0, 3), (QStringList{"50", "ONE", "", "11"}));
+    EXPECT_EQ(Cells(*grid, 2, 0, 3), (QStringList{"51", "TWO", "", "22"}));
+    ASSERT_TRUE(Save(705));
+    EXPECT_EQ(TableRows(QStringLiteral("705")), (QStringList{"2,50,-32768,11,ONE", "2,51,-32768,22,TWO"}));
+    gOption25 = false;
+}
+
+// ---- 707, 708 ----------------------------------------------------------------------------------
+
+TEST_F(Mmc700SheetsTest, AuthorisationCodesCloseUpOnSaveAndKeepTheOtherTenant)
+{
+    // Tenant 0: entries 0-101 without gaps (the sheet shows 0-99); tenant 1 one code.
+    for (int e = 0; e < 102; ++e)
+        Exec(QStringLiteral("INSERT INTO \"707\" VALUES (?, 0, ?, ?)"), {e, QStringLiteral("A%1").arg(e), e % 3 ? 4 : 0});
+    Exec(QStringLiteral("INSERT INTO \"707\" VALUES (0, 1, 'OTHER', 0)"));
+    FlexGrid* grid = Open(707);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 101);
+    EXPECT_EQ(Cells(*grid, 1, 0, 2), (QStringList{"1", "A0", "1"}));
+    EXPECT_EQ(Cells(*grid, 2, 0, 2), (QStringList{"2", "A1", "5"}));
+
+    // Unchanged: as loaded.
+    const QStringList before = Rows(QStringLiteral("SELECT * FROM \"707\" ORDER BY tenant_no, entry_no"));
+    ASSERT_TRUE(Save(707));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"707\" ORDER BY tenant_no, entry_no")), before);
+
+    // An unset number shows 1 and is saved as 0.
+    Exec(QStringLiteral("UPDATE \"707\" SET value_3 = 255 WHERE tenant_no = 0 AND entry_no = 1"));
+    Load(707, 0);
+    EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("1"));
+
+    // Rows 1, 3 and 5 hold codes: entries 0-2; a code typed takes the number 1.
+    for (int r = 1; r < grid->Rows(); ++r) {
+        grid->SetTextMatrix(r, 1, QString());
+        grid->SetTextMatrix(r, 2, QString());
+    }
+    grid->SetTextMatrix(1, 1, QStringLiteral("1111"));
+    grid->SetTextMatrix(1, 2, QStringLiteral("9"));
+    TypeInto(*grid, 3, 1, QStringLiteral("3333"));
+    EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("1"));
+    grid->SetTextMatrix(5, 1, QStringLiteral("55555555555"));
+    ASSERT_TRUE(Save(707));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"707\" ORDER BY tenant_no, entry_no")),
+              (QStringList{"0,0,1111,8", "1,0,3333,0", "2,0,5555555555,0", "100,0,A100,4", "101,0,A101,4",
+                           "0,1,OTHER,0"}));
+    Load(707, 0);
+    EXPECT_EQ(Texts(*grid), (QStringList{"1111", "3333", "5555555555"}));
+
+    // A number that is no shown value 1-255 is refused.
+    for (const char* number : {"0", "256", "x"}) {
+        grid->SetTextMatrix(2, 2, QLatin1String(number));
+        const QStringList saved = TableRows(QStringLiteral("707"));
+        EXPECT_FALSE(Save(707)) << number;
+        EXPECT_EQ(TableRows(QStringLiteral("707")), saved) << number;
+    }
+
+    // No code at all: the placeholder entry of the tenant.
+    Exec(QStringLiteral("DELETE FROM \"707\" WHERE entry_no >= 100"));
+    for (int r = 1; r < grid->Rows(); ++r)
+        grid->SetTextMatrix(r, 1, QString());
+    ASSERT_TRUE(Save(707));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"707\" ORDER BY tenant_no, entry_no")),
+              (QStringList{"0,0,<null>,0", "0,1,OTHER,0"}));
+    Load(707, 0);
+    EXPECT_TRUE(Texts(*grid).isEmpty());
+}
+
+TEST_F(Mmc700SheetsTest, AccountCodesKeepEveryRowUnderItsNumber)
+{
+    Exec(QStringLiteral("INSERT INTO \"708\" VALUES (0, 1, 'T2'), (3, 1, ' 44 '), (150, 1, 'FAR')"));
+    FlexGrid* grid = Open(708);
+    ASSERT_TRUE(grid);
+    Load(708, 1);
+    EXPECT_EQ(Cells(*grid, 4, 0, 1), (QStringList{"4", "44"}));
+    grid->SetTextMatrix(2, 1, QStringLiteral("1234567890123"));
+    ASSERT_TRUE(Save(708, 1));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"708\" WHERE tenant_no = 1")), 101);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"708\" WHERE code IS NOT NULL ORDER BY entry_no")),
+              (QStringList{"0,1,T2", "1,1,123456789012", "3,1,44", "150,1,FAR"}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"708\" WHERE tenant_no = 0")), 0);
+}
+
+// ---- 709, 7091, 7092 ---------------------------------------------------------------------------
+
+TEST_F(Mmc700SheetsTest, TenantListsCutTheirTextsToTheirTablesLimit)
+{
+    const QString twenty = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+    struct Case {
+        int mmc;
+        int group;
+        const char* kept;
+    };
+    FlexGrid* grid = Open(709);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    for (const Case& c : {Case{709, 0, "ABCD"}, Case{7091, 1, "ABCD"}, Case{7092, 2, "ABCDEFGHIJKLMN"}}) {
+        SCOPED_TRACE(c.mmc);
+        sheet->cboGroup->setCurrentIndex(c.group);
+        sheet->cboGroup_Click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(sheet->Mmc(), c.mmc);
+        grid = sheet->grdForm;
+        const QString table = QString::number(c.mmc);
+        Exec(QStringLiteral("INSERT INTO \"%1\" VALUES (1, 0, 'KEEP'), (0, 40, 'FAR')").arg(table));
+        grid->SetTextMatrix(2, 1, twenty);
+        grid->SetTextMatrix(5, 1, QStringLiteral("B"));
+        ASSERT_TRUE(Save(c.mmc));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY tenant_no, entry_no").arg(table)),
+                  (QStringList{QStringLiteral("0,0,") + QLatin1String(c.kept), "0,1,B", "0,40,FAR", "1,0,KEEP"}));
+        Load(c.mmc, 0);
+        EXPECT_EQ(Texts(*grid), (QStringList{QLatin1String(c.kept), "B"}));
+
+        for (int r = 1; r < grid->Rows(); ++r)
+            grid->SetTextMatrix(r, 1, QString());
+        ASSERT_TRUE(Save(c.mmc));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"%1\" WHERE tenant_no = 0 ORDER BY entry_no").arg(table)),
+                  (QStringList{"0,0,<null>", "0,40,FAR"}));
+        gSheetModified = false;
+    }
+}
+
+TEST_F(Mmc700SheetsTest, TenantListKeyIsLimitedWhileTyped)
+{
+    FlexGrid* grid = Open(709);
+    ASSERT_TRUE(grid);
+    TypeInto(*grid, 1, 1, QStringLiteral("12345"));
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("1234"));
+}
+
+// ---- 701 ---------------------------------------------------------------------------------------
+
+TEST_F(Mmc700SheetsTest, ClassOfServiceShowsDefaultsForMissingRowsAndWritesOneOrAllClasses)
+{
+    FlexGrid* grid = Open(701);  // fills the empty table with the default classes
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"701\" WHERE cos_no = 29 AND feat_no = 248 AND feat_value = 7")), 1);
+    const int features = Count(QStringLiteral("SELECT COUNT(*) FROM \"701\" WHERE cos_no = 0"));
+    ASSERT_GT(features, 1);
+    ASSERT_GT(grid->Rows(), 2);
+    // Sorted by name.
+    EXPECT_LE(grid->TextMatrix(1, 1), grid->TextMatrix(2, 1));
+
+    // Toll page: class 30 without its row shows item 17, class 4 item 10; an ordinary
+    // feature stored as 255 shows item 1.
+    Exec(QStringLiteral("DELETE FROM \"701\" WHERE feat_no = 248 AND cos_no IN (3, 29)"));
+    Exec(QStringLiteral("UPDATE \"701\" SET feat_value = 255 WHERE feat_no = 1 AND cos_no = 0"));
+    Load(701, 29, 4);
+    ASSERT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(Cells(*grid, 1, 0, 2), (QStringList{"248", "TOLL TYPE", "Type H"}));
+    Load(701, 3, 4);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("Type A"));
+    Load(701, 0, 0);
+    int callback = -1;
+    for (int r = 1; r < grid->Rows(); ++r)
+        callback = grid->TextMatrix(r, 0) == QLatin1String("1") ? r : callback;
+    ASSERT_GT(callback, 0);
+    EXPECT_EQ(grid->TextMatrix(callback, 2), QStringLiteral("Enable"));
+
+    // A blank toll cell stores 7 in class 30 and 0 in class 4, each row added anew.
+    for (int cls : {29, 3}) {
+        Load(701, cls, 4);
+        grid->SetTextMatrix(1, 2, QString());
+        ASSERT_TRUE(Save(701, cls, 4));
+    }
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"701\" WHERE feat_no = 248 AND cos_no IN (3, 29) ORDER BY cos_no")),
+              (QStringList{"0,3,248,0", "0,29,248,7"}));
+
+    // A text that is no item text of the column is refused: nothing is written.
+    Load(701, 5, 4);
+    grid->SetTextMatrix(1, 2, QStringLiteral("Enable"));
+    const QStringList before = TableRows(QStringLiteral("701"));
+    EXPECT_FALSE(Save(701, 5, 4));
+    EXPECT_EQ(TableRows(QStringLiteral("701")), before);
+
+    // All classes: the page shows the defaults and writes its settings into every class.
+    Load(701, 30, 4);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("Type A"));
+    grid->SetTextMatrix(1, 2, QStringLiteral("Type C"));
+    ASSERT_TRUE(Save(701, 30, 4));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"701\" WHERE feat_no = 248 AND feat_value = 2")), 30);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"701\" WHERE feat_no <> 248")), 30 * (features - 1));
+    Load(701, 30, 4);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("Type A"));
+}
+
+}  // namespace
+}  // namespace tlm::test
