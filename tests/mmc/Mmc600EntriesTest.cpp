@@ -1,37 +1,23 @@
 // The station entries of 600 and group 0 of the small systems (6000): loaded, saved back
 // and printed.
 
-#include "mmc/PrintTestFixture.h"
-#include "mmc/TablesSheetFixture.h"
+#include "mmc/Range600Fixture.h"
 
 #include "core/mduLogic.h"
 
 namespace tlm::test {
 namespace {
 
-class Mmc600EntriesTest : public TablesSheetFixture {
+class Mmc600EntriesTest : public Range600SheetFixture {
 protected:
     void SetUp() override
     {
-        TablesSheetFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        MakeSheetInfoWritable();
-        TreeOf({600, 6000}, 5);
-        for (int table : {600, 6000, 724})
-            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
         // Port 6 is numbered in tenant 2 only; 32 and 39 are the group-0 pilots.
-        Exec(QStringLiteral("INSERT INTO \"724\" VALUES (3, 1, '203', '303'), (4, 1, '204', NULL), "
-                            "(6, 1, NULL, '306'), (32, 102, ' 132 ', NULL), (39, 102, NULL, NULL)"));
+        SetUpRange({600, 6000}, {"600", "6000"},
+                   {{3, 1, "203", "303"}, {4, 1, "204"}, {6, 1, {}, "306"}, {32, 102, " 132 "}, {39, 102, {}}});
     }
 
-    static QStringList Column1(const FlexGrid& grid)
-    {
-        QStringList cells;
-        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-            cells << grid.TextMatrix(r, 1);
-        return cells;
-    }
+    static QStringList Column1(const FlexGrid& grid) { return ColumnCells(grid, 1, grid.FixedRows(), grid.Rows() - 1); }
 };
 
 TEST_F(Mmc600EntriesTest, EntriesOfATenantRoundTripAndKeepAStationTheTenantCannotShow)
@@ -109,24 +95,10 @@ TEST_F(Mmc600EntriesTest, GroupZeroShowsItsPilotAndSavesOneRecordOnlyWithADataCo
     EXPECT_EQ(TableRows(QStringLiteral("6000")), QStringList{QString(before.value(0)).replace(",255,", ",0,")});
 }
 
-class Mmc600EntriesPrintTest : public PrintFileFixture {
+class Mmc600EntriesPrintTest : public Range600PrintFixture {
 protected:
-    void SetUp() override
-    {
-        PrintFileFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        gSystemKind = 30;
-        for (int table : {600, 6000, 724})
-            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(table)));
-        Insert(gCustomerDb, "724", {1, 1, QStringLiteral("201"), QVariant()});
-        Insert(gCustomerDb, "724", {2, 1, QStringLiteral("202"), QStringLiteral(" ")});
-        Insert(gCustomerDb, "724", {32, 102, QStringLiteral("132"), QVariant()});
-    }
-    static QString Tag(int tenant)
-    {
-        return QStringLiteral("(") + GetLangText(8000) + QString::number(tenant) + QStringLiteral(") ");
-    }
+    void SetUp() override { SetUpRange({"600", "6000"}, {{1, 1, "201"}, {2, 1, "202", " "}, {32, 102, "132"}}); }
+    static QString Tag(int tenant) { return TenantHeading(tenant) + QStringLiteral(" "); }
 };
 
 TEST_F(Mmc600EntriesPrintTest, EntriesStandOnTheTenantsLine)

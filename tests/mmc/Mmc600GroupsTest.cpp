@@ -1,8 +1,7 @@
 // The groups of the device-103 pilots, 603 and 6031: one column per pilot numbered in the
 // tenant, saved back group by group, and printed.
 
-#include "mmc/PrintTestFixture.h"
-#include "mmc/TablesSheetFixture.h"
+#include "mmc/Range600Fixture.h"
 
 #include "core/mduLogic.h"
 
@@ -17,31 +16,18 @@ QStringList NoPorts(int count)
     return cells;
 }
 
-class Mmc600GroupsTest : public TablesSheetFixture {
+class Mmc600GroupsTest : public Range600SheetFixture {
 protected:
     void SetUp() override
     {
-        TablesSheetFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        MakeSheetInfoWritable();
-        TreeOf({603, 6031}, 5);
-        for (int table : {603, 6031, 724})
-            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
         // Pilots 712 (group 0) and 715 (group 3) of 603; 50 (group 2) of 6031; pilot 716 is
         // numbered in tenant 2 only. Stations 3 and 4, and 6 in tenant 2 only.
-        Exec(QStringLiteral("INSERT INTO \"724\" VALUES (712, 103, '712', NULL), (715, 103, '715', NULL), "
-                            "(716, 103, NULL, '816'), (3, 1, '203', NULL), (4, 1, '204', NULL), "
-                            "(6, 1, NULL, '306')"));
+        SetUpRange({603, 6031}, {"603", "6031"},
+                   {{712, 103, "712"}, {715, 103, "715"}, {716, 103, {}, "816"}, {3, 1, "203"}, {4, 1, "204"},
+                    {6, 1, {}, "306"}});
     }
 
-    static QStringList Row(const FlexGrid& grid, int row)
-    {
-        QStringList cells;
-        for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
-            cells << grid.TextMatrix(row, c);
-        return cells;
-    }
+    static QStringList Row(const FlexGrid& grid, int row) { return Cells(grid, row, grid.FixedCols(), grid.Cols() - 1); }
 };
 
 TEST_F(Mmc600GroupsTest, EveryNumberedPilotHasAColumnAndAnUnchangedSaveKeepsTheRows)
@@ -117,30 +103,16 @@ TEST_F(Mmc600GroupsTest, FourMemberGroupsCountFromPort48OnEveryKindUnderAHiddenH
     }
 }
 
-class Mmc600GroupsPrintTest : public PrintFileFixture {
+class Mmc600GroupsPrintTest : public Range600PrintFixture {
 protected:
     void SetUp() override
     {
-        PrintFileFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        gSystemKind = 30;
-        for (int table : {603, 6031, 724})
-            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(table)));
-        for (int mmc : {603, 6031}) {
-            ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = ?"), {mmc}));
-            Caption(mmc, 2, QStringLiteral("Option"));
-        }
-        Insert(gCustomerDb, "724", {712, 103, QStringLiteral("712"), QVariant()});
-        Insert(gCustomerDb, "724", {713, 103, QVariant(), QStringLiteral("813")});
-        Insert(gCustomerDb, "724", {48, 103, QStringLiteral("48"), QVariant()});
-        Insert(gCustomerDb, "724", {1, 1, QStringLiteral("201"), QVariant()});
+        SetUpRange({"603", "6031"}, {{712, 103, "712"}, {713, 103, {}, "813"}, {48, 103, "48"}, {1, 1, "201"}});
+        for (int mmc : {603, 6031})
+            OwnCaptions(mmc, {{2, QStringLiteral("Option")}});
     }
 
-    static QString Heading(int tenant)
-    {
-        return QStringLiteral("(") + GetLangText(8000) + QString::number(tenant) + QStringLiteral(")");
-    }
+    static QString Heading(int tenant) { return TenantHeading(tenant); }
     static QString None(const QString& index)
     {
         return FillTo(index + "(" + GetLangText(10000) + ")", 11);

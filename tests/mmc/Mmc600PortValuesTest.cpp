@@ -2,8 +2,7 @@
 // a new file, edited through the grid's own events, saved and loaded again; and their
 // print-file sections, compared as exact lines.
 
-#include "mmc/PrintTestFixture.h"
-#include "mmc/TablesSheetFixture.h"
+#include "mmc/Range600Fixture.h"
 
 #include "core/mduLogic.h"
 
@@ -12,22 +11,13 @@
 namespace tlm::test {
 namespace {
 
-class Mmc600PortValuesTest : public TablesSheetFixture {
+class Mmc600PortValuesTest : public Range600SheetFixture {
 protected:
     void SetUp() override
     {
-        TablesSheetFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        MakeSheetInfoWritable();
-        gTreeItems.clear();
-        for (int mmc : {606, 608, 609})
-            AddToTree(mmc, 5);
-        for (int table : {105, 606, 608, 609, 705, 724, 999})
-            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
         // Ports 3-5 numbered in tenant 1, port 6 only in tenant 2, port 7 in both.
-        Exec(QStringLiteral("INSERT INTO \"724\" VALUES (3, 1, '203', NULL), (4, 27, '204', NULL), "
-                            "(5, 50, '205', NULL), (6, 1, NULL, '306'), (7, 1, '207', '307')"));
+        SetUpRange({606, 608, 609}, {"105", "606", "608", "609", "705", "999"},
+                   {{3, 1, "203"}, {4, 27, "204"}, {5, 50, "205"}, {6, 1, {}, "306"}, {7, 1, "207", "307"}});
     }
 
     // The value cell of the port's row (column 0 holds the port).
@@ -189,21 +179,16 @@ TEST_F(Mmc600PortValuesTest, Sheet609FollowsTheCardsOffLineAndItsTableOnLine)
     EXPECT_GE(told, 1);
 }
 
-class Mmc600PortPrintTest : public PrintFileFixture {
+class Mmc600PortPrintTest : public Range600PrintFixture {
 protected:
     void SetUp() override
     {
-        PrintFileFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        gSystemKind = 30;
-        for (int table : {606, 608, 609, 724})
-            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(table)));
-        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = 606")));
-        Caption(606, 301, QStringLiteral("System"));
+        QList<PlanRow> plan;
         for (int port = 1; port <= 7; ++port)
-            Insert(gCustomerDb, "724", {port, 1, QString::number(200 + port), QVariant()});
-        Insert(gCustomerDb, "724", {8, 1, QVariant(), QStringLiteral("308")});
+            plan.append({port, 1, QString::number(200 + port)});
+        plan.append({8, 1, {}, "308"});
+        SetUpRange({"606", "608", "609"}, plan);
+        OwnCaptions(606, {{301, QStringLiteral("System")}});
     }
 };
 

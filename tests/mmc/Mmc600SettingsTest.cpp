@@ -1,38 +1,26 @@
 // The settings of the station groups of type 2 (607): the groups come from 601 (6011 on
-// kinds 17 and 18), the settings load by the destination's kind, and a save replaces the
-// rows of the groups listed.
+// kinds 17 and 18), the settings load by the destination's kind, a save replaces the rows
+// of the groups listed, and the print file gives each numbered group a block of nine lines
+// under the sheet's own captions.
 
-#include "mmc/TablesSheetFixture.h"
+#include "mmc/Range600Fixture.h"
 
 #include "core/mduLogic.h"
 
 namespace tlm::test {
 namespace {
 
-class Mmc600SettingsTest : public TablesSheetFixture {
+class Mmc600SettingsTest : public Range600SheetFixture {
 protected:
     void SetUp() override
     {
-        TablesSheetFixture::SetUp();
+        // Groups 2 (type 2), 3 (type 1) and 5 (type 2) of tenant 1 on kind 30 (base 672).
+        SetUpRange({607}, {"601", "607"},
+                   {{674, 102, "674"}, {675, 102, "675"}, {677, 102, "677"}, {3, 1, "203"}, {6, 1, {}, "306"}});
         if (HasFatalFailure())
             return;
-        MakeSheetInfoWritable();
-        TreeOf({607}, 5);
-        for (int table : {601, 607, 724})
-            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
-        // Groups 2 (type 2), 3 (type 1) and 5 (type 2) of tenant 1 on kind 30 (base 672).
-        Exec(QStringLiteral("INSERT INTO \"724\" VALUES (674, 102, '674', NULL), (675, 102, '675', NULL), "
-                            "(677, 102, '677', NULL), (3, 1, '203', NULL), (6, 1, NULL, '306')"));
         for (const auto& [group, type] : {std::pair{2, 2}, std::pair{3, 1}, std::pair{5, 2}})
             Exec(QStringLiteral("INSERT INTO \"601\" (tenant_no, grp_no, type) VALUES (0, ?, ?)"), {group, type});
-    }
-
-    static QStringList Row(const FlexGrid& grid, int row, int first, int last)
-    {
-        QStringList cells;
-        for (int c = first; c <= last; ++c)
-            cells << grid.TextMatrix(row, c);
-        return cells;
     }
 };
 
@@ -45,7 +33,7 @@ TEST_F(Mmc600SettingsTest, EmptyCellsStoreTheirFixedValues)
     FlexGrid* grid = Open(607);
     ASSERT_TRUE(grid);
     ASSERT_EQ(grid->Rows(), grid->FixedRows() + 2);
-    EXPECT_EQ(Row(*grid, grid->FixedRows(), 0, 1), (QStringList{"2", "674"}));
+    EXPECT_EQ(Cells(*grid, grid->FixedRows(), 0, 1), (QStringList{"2", "674"}));
     for (int c = 2; c <= 22; ++c)
         grid->SetTextMatrix(grid->FixedRows(), c, QString());
     ASSERT_TRUE(Save(607));
@@ -72,7 +60,7 @@ TEST_F(Mmc600SettingsTest, StoredSettingsShowByKindAndAnUnchangedSaveKeepsThem)
         FlexGrid* grid = Open(607);
         ASSERT_TRUE(grid);
         const int r = grid->FixedRows();
-        EXPECT_EQ(Row(*grid, r, 2, 7).mid(0, 4), (QStringList{"61", "62", "4", "*"}));
+        EXPECT_EQ(Cells(*grid, r, 2, 7).mid(0, 4), (QStringList{"61", "62", "4", "*"}));
         EXPECT_EQ(grid->TextMatrix(r, 7), c.shown);
         EXPECT_EQ(grid->TextMatrix(r, 11), "On");           // unset: item 21
         EXPECT_EQ(grid->TextMatrix(r, 13), GetLangText(10000));  // port 6 has no number in tenant 1
@@ -84,6 +72,116 @@ TEST_F(Mmc600SettingsTest, StoredSettingsShowByKindAndAnUnchangedSaveKeepsThem)
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
+}
+
+// The print file, under the installed captions and item texts: the caption pairs read as
+// the sheet's header rows do.
+class Mmc600SettingsPrintTest : public Range600PrintFixture {
+protected:
+    void SetUp() override
+    {
+        // On kind 30 (group base 672) the pilots of groups 2 and 5 numbered in tenant 1,
+        // group 3's in tenant 2 only; kind 17's group 5 (base 32); port 6 numbered in
+        // tenant 2 only.
+        SetUpRange({"607"}, {{674, 102, "674", "874"}, {677, 102, "677"}, {675, 102, {}, "875"}, {37, 102, "37"},
+                             {3, 1, "203"}, {6, 1, " ", "306"}});
+    }
+
+    // A 607 row of the tenant and group: every setting unset, then the fields given.
+    static void Settings(int tenant, int group, const QList<std::pair<int, QVariant>>& fields = {})
+    {
+        QVariantList row{tenant, group};
+        for (int p = 2; p <= 22; ++p)
+            row << (p == 6 || p == 13 ? QVariant(-32768) : QVariant(255));
+        for (const auto& [p, value] : fields)
+            row[p] = value;
+        Insert(gCustomerDb, "607", row);
+    }
+
+    static QString Heading(int tenant) { return TenantHeading(tenant) + " "; }
+    // Two cells of a line: the first filled to 30, five blanks, the second as it stands.
+    static QString Pair(const QString& first, const QString& second) { return "  " + FillTo(first, 30) + Blanks(5) + second; }
+    static QString Cell(const QString& captions, const QString& value) { return FillTo(captions, 15) + ": " + value; }
+};
+
+TEST_F(Mmc600SettingsPrintTest, EachNumberedGroupPrintsItsBlockOfNineLines)
+{
+    Settings(0, 2, {{2, 0}, {3, 61}, {5, 10}, {6, 5}, {7, 2}, {8, 250}, {9, QVariant()}, {10, 3}, {11, 1}, {13, 2000},
+                    {14, 2}, {15, 8}, {16, 5}, {18, 255}, {19, 7}, {20, 0}, {21, 1}});
+    Settings(0, 3);  // its pilot has no number in tenant 1: nothing
+    Settings(1, 3);
+    const QString off = QStringLiteral("Off");
+    const QString on = QStringLiteral("On");
+    const QStringList block{
+        Heading(1) + "674",
+        Pair(Cell("First Level", "1"), FillTo(Cell("Second Level", "62"), 30)),
+        Pair(Cell("Count", ""), FillTo(Cell("Dial Key", "10"), 30)),
+        Pair(Cell("Destination No.", "677"), Cell("First Value", "250")),
+        Pair(Cell("Second Value", ""), FillTo(Cell("Third", "3"), 30)),
+        Pair(Cell("Option 1", on), FillTo(Cell("Option 2", off), 30)),
+        "  " + Cell("Station", GetLangText(10001)),
+        Pair(FillTo(Cell("First Time", "Mode 2"), 23) + "(08:05)", FillTo(FillTo(Cell("Second Time", off), 23) + "(  :07)", 30)),
+        Pair(Cell("Option 3", off), FillTo(Cell("Option 4", on), 30)),
+    };
+    QStringList tenant2{Heading(2) + "875", Pair(Cell("First Level", ""), FillTo(Cell("Second Level", ""), 30))};
+    const QStringList body = SectionBody(607);
+    EXPECT_TEXT(body.mid(0, 9), block);
+    ASSERT_EQ(body.size(), 18);
+    EXPECT_TEXT(body.mid(9, 2), tenant2);
+    EXPECT_EQ(body.at(1).size(), 67);
+    EXPECT_EQ(body.at(15), "  " + Cell("Station", GetLangText(10000)));
+}
+
+TEST_F(Mmc600SettingsPrintTest, DestinationsAndTheSecondStationPrintByTheirKind)
+{
+    struct Case {
+        int kind;  // system kind
+        QVariant destKind;
+        QVariant destValue;
+        QVariant secondPort;
+        QString destination;
+        QString second;
+    };
+    const QString none = GetLangText(10000);
+    const Case cases[] = {
+        {30, 6, 0, -32768, "P01", none},
+        {30, 6, 8, QVariant(), "P09", none},
+        {30, 6, 9, 3, "P10", "203"},
+        {30, 6, -32768, 6, none, none},  // a P number left unset; port 6 blank in tenant 1
+        {30, 14, TextToPackedDigits("1234"), 2000, "1234", GetLangText(10001)},
+        {30, 14, TextToPackedDigits("07"), 9, "07", none},  // port 9 has no row
+        {30, 2, 5, 3, "677", "203"},
+        {30, 2, 4, 3, none, "203"},  // group 4's pilot has no row
+        {17, 2, 5, 3, "37", "203"},  // kind 17's base 32
+        {30, 1, 3, 3, "203", "203"},
+        {30, 9, 6, 3, none, "203"},  // any other kind is a port
+        {30, 0, 3, 3, none, "203"},
+        {30, 255, 3, 3, none, "203"},
+        {30, QVariant(), 3, 3, none, "203"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.destKind.toString().toStdString() << " "
+                                        << c.destValue.toString().toStdString());
+        EmptyTables({QStringLiteral("607")});
+        gSystemKind = std::uint8_t(c.kind);
+        Settings(0, c.kind == 17 ? 5 : 2, {{6, c.destValue}, {7, c.destKind}, {13, c.secondPort}});
+        const QStringList body = SectionBody(607);
+        ASSERT_EQ(body.size(), 10);
+        EXPECT_TEXT(body.at(3), Pair(Cell("Destination No.", c.destination), Cell("First Value", "")));
+        EXPECT_TEXT(body.at(6), "  " + Cell("Station", c.second));
+    }
+}
+
+TEST_F(Mmc600SettingsPrintTest, TenantsWithoutPrintedGroups)
+{
+    // No rows: the heading and text 2247; rows whose pilots have no number: nothing.
+    Settings(0, 3);
+    Settings(0, 9);
+    EXPECT_TEXT(SectionBody(607), (QStringList{Heading(2) + GetLangText(2247)}));
+    // A kind without a group base prints no group.
+    gSystemKind = 25;
+    Settings(1, 2);
+    EXPECT_TEXT(SectionBody(607), QStringList{});
 }
 
 }  // namespace

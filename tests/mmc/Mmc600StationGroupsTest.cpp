@@ -1,8 +1,7 @@
 // The station groups of 601 and of 6011 (kinds 17 and 18): one column per numbered pilot,
 // the settings gated by kind and data version, the members saved back, and the print file.
 
-#include "mmc/PrintTestFixture.h"
-#include "mmc/TablesSheetFixture.h"
+#include "mmc/Range600Fixture.h"
 
 #include "core/mduLogic.h"
 
@@ -17,22 +16,15 @@ QStringList Repeat(const QString& cell, int count)
     return cells;
 }
 
-class Mmc600StationGroupsTest : public TablesSheetFixture {
+class Mmc600StationGroupsTest : public Range600SheetFixture {
 protected:
     void SetUp() override
     {
-        TablesSheetFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        MakeSheetInfoWritable();
-        TreeOf({601, 6011}, 5);
-        for (int table : {601, 6011, 724})
-            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
         // Pilots of groups 0 and 3 on kind 30 (base 672), stations 3-5, 6 in tenant 2 only,
         // and port 100.
-        Exec(QStringLiteral("INSERT INTO \"724\" VALUES (672, 102, '672', NULL), (675, 102, '675', NULL), "
-                            "(3, 1, '203', NULL), (4, 1, '204', NULL), (5, 1, '205', NULL), (6, 1, NULL, '306'), "
-                            "(100, 1, '300', NULL)"));
+        SetUpRange({601, 6011}, {"601", "6011"},
+                   {{672, 102, "672"}, {675, 102, "675"}, {3, 1, "203"}, {4, 1, "204"}, {5, 1, "205"},
+                    {6, 1, {}, "306"}, {100, 1, "300"}});
     }
 
     // A 601 record of the group: members and options as given, everything else unset.
@@ -167,21 +159,14 @@ TEST_F(Mmc600StationGroupsTest, SmallKindGroupsKeepTheirMembersInTheirOwnPositio
     EXPECT_EQ(grid->TextMatrix(10, col), "204");
 }
 
-class Mmc600StationGroupsPrintTest : public PrintFileFixture {
+class Mmc600StationGroupsPrintTest : public Range600PrintFixture {
 protected:
     void SetUp() override
     {
-        PrintFileFixture::SetUp();
-        if (HasFatalFailure())
-            return;
+        SetUpRange({"601"}, {{40, 102, "140"}, {1, 1, "201"}});
         gSystemKind = 20;  // sixteen members
-        for (int table : {601, 724})
-            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(table)));
-        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = 601")));
-        Captions(601, {{2, "Name"}, {3, "Type"}, {4, "Option"}, {5, "Value 1"}, {6, "Value 2"}, {7, "Dest"},
-                       {8, "Value 3"}, {9, "Option 2"}, {10, "Option 3"}});
-        Insert(gCustomerDb, "724", {40, 102, QStringLiteral("140"), QVariant()});
-        Insert(gCustomerDb, "724", {1, 1, QStringLiteral("201"), QVariant()});
+        OwnCaptions(601, {{2, "Name"}, {3, "Type"}, {4, "Option"}, {5, "Value 1"}, {6, "Value 2"}, {7, "Dest"},
+                          {8, "Value 3"}, {9, "Option 2"}, {10, "Option 3"}});
     }
 };
 

@@ -1,8 +1,7 @@
 // The page zone sheets 604 and 605: loaded from the tenant's zone records, saved with the
 // members closed up (a member the tenant can't show keeps its port), and printed.
 
-#include "mmc/PrintTestFixture.h"
-#include "mmc/TablesSheetFixture.h"
+#include "mmc/Range600Fixture.h"
 
 #include "core/mduLogic.h"
 
@@ -18,28 +17,17 @@ QStringList NoMembers(int from, int last)
     return cells;
 }
 
-class Mmc600ZonesTest : public TablesSheetFixture {
+class Mmc600ZonesTest : public Range600SheetFixture {
 protected:
     void SetUp() override
     {
-        TablesSheetFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        MakeSheetInfoWritable();
-        TreeOf({604, 605}, 5);
-        for (int table : {604, 605, 724})
-            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(table));
         // Port 6 is numbered in tenant 2 only.
-        Exec(QStringLiteral("INSERT INTO \"724\" VALUES (3, 1, '203', NULL), (4, 1, '204', NULL), "
-                            "(5, 1, '205', NULL), (6, 1, NULL, '306')"));
+        SetUpRange({604, 605}, {"604", "605"}, {{3, 1, "203"}, {4, 1, "204"}, {5, 1, "205"}, {6, 1, {}, "306"}});
     }
 
     static QStringList Column(const FlexGrid& grid, int col, int first, int last)
     {
-        QStringList cells;
-        for (int r = first; r <= last; ++r)
-            cells << grid.TextMatrix(r, col);
-        return cells;
+        return ColumnCells(grid, col, first, last);
     }
 };
 
@@ -125,27 +113,18 @@ TEST_F(Mmc600ZonesTest, ExternalZonesTakeTheirNumbersFromTheHeaderRow)
     EXPECT_EQ(grid->RowHeight(0), 0);
 }
 
-class Mmc600ZonesPrintTest : public PrintFileFixture {
+class Mmc600ZonesPrintTest : public Range600PrintFixture {
 protected:
     void SetUp() override
     {
-        PrintFileFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        gSystemKind = 30;
-        for (int table : {604, 605, 724})
-            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(table)));
-        for (int mmc : {604, 605}) {
-            ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = ?"), {mmc}));
-            Caption(mmc, 1, QStringLiteral("Zone"));
-        }
-        Insert(gCustomerDb, "724", {1, 1, QStringLiteral("201"), QVariant()});
-        Insert(gCustomerDb, "724", {2, 1, QVariant(), QStringLiteral("302")});
+        SetUpRange({"604", "605"}, {{1, 1, "201"}, {2, 1, {}, "302"}});
+        for (int mmc : {604, 605})
+            OwnCaptions(mmc, {{1, QStringLiteral("Zone")}});
     }
 
     static QString Heading(int tenant, const QString& label)
     {
-        return QStringLiteral("(") + GetLangText(8000) + QString::number(tenant) + QStringLiteral(") Zone : ") + label;
+        return TenantHeading(tenant) + QStringLiteral(" Zone : ") + label;
     }
     static QString None(int index, bool twoDigits = true)
     {

@@ -19,7 +19,7 @@ protected:
         StationPlanFixture::SetUp();
         if (HasFatalFailure())
             return;
-        SetUpPlan({600, 601, 606, 610, 614, 615});
+        SetUpPlan({600, 601, 606, 607, 610, 614, 615});
     }
 
     // The preview lines of the sheet in front, as the preview window builds them.
@@ -92,6 +92,41 @@ TEST_F(Preview600SheetsTest, LoadedSheetsGiveTheirLayouts)
     EXPECT_TEXT(members[48], FillTo("Member236", 9) + ": " + Blanks(7) + FillTo("Member237", 9) + ": " + Blanks(7)
                                  + FillTo("Member238", 9) + ": " + Blanks(7) + FillTo("Member239", 9) + ": " + Blanks(7)
                                  + FillTo("Member240", 9) + ": " + Blanks(7));
+}
+
+TEST_F(Preview600SheetsTest, SettingsCaptionPairsOfThePrintFileReadAsThePreviewLabels)
+{
+    // Group 0 of type 2 (pilot 672 numbered 500) with a settings record.
+    for (const char* table : {"601", "607"})
+        Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (672, 102, '500', NULL)"));
+    Exec(QStringLiteral("INSERT INTO \"601\" (tenant_no, grp_no, type) VALUES (0, 0, 2)"));
+    Exec(QStringLiteral("INSERT INTO \"607\" VALUES (0, 0, 1, 2, 3, 4, 0, 1, 5, 6, 7, 0, 1, 0, 1, 8, 5, 2, 12, 30, 0, 1, 9)"));
+    const FlexGrid* grid = Open(607);
+    ASSERT_TRUE(grid);
+    // Row 0 joins the captions of columns 8-10, 14-15 and 17-18.
+    for (const auto& [first, last] : {std::pair{8, 10}, std::pair{14, 15}, std::pair{17, 18}}) {
+        const QRect merged = grid->MergedRange(0, first);
+        EXPECT_EQ(merged.left(), first);
+        EXPECT_EQ(merged.right(), last);
+    }
+    const QStringList preview = PreviewOfSheet();
+    const QStringList print = SectionBody(607);
+    ASSERT_GE(preview.size(), 5);
+    ASSERT_GE(print.size(), 9);
+    // The caption part of the cell at the line's position, up to its colon.
+    const auto label = [](const QString& line, int at) { return line.mid(at).section(QLatin1Char(':'), 0, 0).trimmed(); };
+    const struct {
+        int printLine;
+        int printAt;
+        int previewLine;
+        int previewAt;
+    } pairs[] = {{3, 37, 2, 24}, {4, 2, 2, 48}, {7, 2, 4, 0}, {7, 37, 4, 48}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(testing::Message() << "print line " << p.printLine << " at " << p.printAt);
+        EXPECT_FALSE(label(print[p.printLine], p.printAt).isEmpty());
+        EXPECT_EQ(label(print[p.printLine], p.printAt), label(preview[p.previewLine], p.previewAt));
+    }
 }
 
 }  // namespace

@@ -139,13 +139,6 @@ protected:
                     << qPrintable(gSheetInfoDb.LastError());
         }
     }
-    // The customer tables emptied (a new file's own rows out of the way).
-    static void EmptyTables(const QStringList& tables)
-    {
-        for (const QString& table : tables)
-            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM ") + Database::QuoteIdentifier(table)))
-                << qPrintable(gCustomerDb.LastError());
-    }
 };
 
 // A preview test: the form whose grid copy the test fills, on kind 30, country 0 and data

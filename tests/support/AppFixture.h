@@ -6,11 +6,13 @@
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "platform/Database.h"
 
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVector>
 
@@ -41,6 +43,14 @@ protected:
 
     // Reopens the test's copy of SheetInfo.mdb writable, for reference rows of its own.
     void MakeSheetInfoWritable();
+
+    // The customer tables emptied (a new file's own rows out of the way).
+    static void EmptyTables(const QStringList& tables)
+    {
+        for (const QString& table : tables)
+            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM ") + Database::QuoteIdentifier(table)))
+                << qPrintable(gCustomerDb.LastError());
+    }
 
 private:
     QTemporaryDir m_install;

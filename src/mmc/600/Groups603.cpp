@@ -43,34 +43,17 @@ int CodePosition(int mmc)
 void LoadGroupSheet(FlexGrid& grid, int mmc, int tenantIndex)
 {
     const QHash<qint64, QVector<QVariant>> records = TenantRecords(mmc, tenantIndex, 1, true);
-    gSql = QStringLiteral("SELECT * FROM \"724\" WHERE device = ?");
-    Recordset pilots = gCustomerDb.OpenQuery(gSql, {kDevicePilot});
+    const QVector<NumberedPilot> pilots = NumberedPilots(kDevicePilot, PilotBase(mmc), tenantIndex);
 
     grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
     for (int r = kFirstMemberRow; r < grid.Rows(); ++r)
         grid.SetTextMatrix(r, 0, GetLangText(kTextMembers) + QString::number(r - 2));
-    const int pilotCount = pilots.IsOpen() ? pilots.RecordCount() : 0;
-    grid.SetCols(grid.FixedCols() + pilotCount);
-    if (mmc == 6031) {
-        for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
-            grid.SetColWidth(c, 1600);
-            grid.SetColAlignment(c, FlexGrid::AlignCenterCenter);
-        }
-    }
+    grid.SetCols(grid.FixedCols() + int(pilots.size()));
     int running = grid.FixedCols();
-    const std::optional<int> base = PilotBase(mmc);
-    const int numberColumn = 2 + tenantIndex;
-    for (pilots.MoveFirst(); pilotCount > 0 && !pilots.Eof(); pilots.MoveNext()) {
-        const std::optional<qint64> port = NumberAt(pilots, 0);
-        const QString number = pilots.IsNull(numberColumn) ? QString() : TrimBlanks(pilots.Text(numberColumn));
-        // A pilot outside the 8-bit group numbers of the kind (or a kind without a base)
-        // has no group to show.
-        if (!port || number.isEmpty() || !base || *port < *base || *port - *base > 254)
-            continue;
-        const qint64 group = *port - *base;
-        const auto record = records.constFind(group);
-        grid.SetTextMatrix(0, running, QString::number(group));
-        grid.SetTextMatrix(1, running, number);
+    for (const NumberedPilot& pilot : pilots) {
+        const auto record = records.constFind(pilot.group);
+        grid.SetTextMatrix(0, running, QString::number(pilot.group));
+        grid.SetTextMatrix(1, running, pilot.number);
         const QVariant code = record != records.constEnd() ? record->value(CodePosition(mmc)) : QVariant();
         grid.SetTextMatrix(2, running, CodeText(gLoadItemRs, code, 0));
         for (int r = kFirstMemberRow; r < grid.Rows(); ++r) {
@@ -81,12 +64,12 @@ void LoadGroupSheet(FlexGrid& grid, int mmc, int tenantIndex)
         ++running;
     }
     grid.SetCols(running);
+    for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
+        grid.SetColAlignment(c, FlexGrid::AlignCenterCenter);
+        grid.SetColWidth(c, mmc == 603 ? 1200 : 1600);
+    }
     if (mmc == 603) {
         grid.SetColWidth(0, 1400);
-        for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
-            grid.SetColAlignment(c, FlexGrid::AlignCenterCenter);
-            grid.SetColWidth(c, 1200);
-        }
     } else {
         grid.SetRowHeightMin(0);
         grid.SetRowHeight(0, 0);

@@ -62,6 +62,21 @@ std::optional<QVariant> ByteCellToStore(FlexGrid& grid, int row, int col, const 
     return QVariant(n);
 }
 
+QVector<NumberedPilot> NumberedPilots(int device, std::optional<int> base, int tenantIndex)
+{
+    QVector<NumberedPilot> pilots;
+    gSql = QStringLiteral("SELECT * FROM \"724\" WHERE device = ?");
+    Recordset rs = gCustomerDb.OpenQuery(gSql, {device});
+    const int numberColumn = 2 + tenantIndex;
+    for (; base && rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(rs, 0);
+        const QString number = rs.IsNull(numberColumn) ? QString() : TrimBlanks(rs.Text(numberColumn));
+        if (port && !number.isEmpty() && *port >= *base && *port - *base <= 254)
+            pilots.append({*port - *base, number});
+    }
+    return pilots;
+}
+
 QString MemberNumber(const QVariant& stored, int tenantIndex)
 {
     const std::optional<qint64> port = StoredPort(stored);

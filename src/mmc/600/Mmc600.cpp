@@ -65,6 +65,7 @@ void PrintFileMmc600(Recordset& rows, std::int16_t& mmc)
         switch (number) {
         case 600: PrintEntries(plan, rows); break;
         case 6000: PrintGroupZero(texts, plan, rows); break;
+        case 607: PrintSettings(texts, plan); break;
         case 601:
         case 6011: PrintStationGroups(texts, plan, number); break;
         case 603:

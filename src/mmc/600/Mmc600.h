@@ -5,7 +5,7 @@
 // The procedures of the range hand each MMC to the code of its sheet family:
 //   Entries600.cpp   600, 6000       station entries; group 0 of the small systems
 //   StationGroups601.cpp  601, 6011  station groups, one column per pilot of device 102
-//   Settings607.cpp  607             settings of the station groups of type 2 (no print section yet)
+//   Settings607.cpp  607             settings of the station groups of type 2
 //   Groups603.cpp    603, 6031       groups of the device-103 pilots, one column each
 //   Zones604.cpp     604, 605        page zones, one column per zone
 //   Ports606.cpp     606, 608, 609   one value per station port

@@ -1,7 +1,8 @@
 // 607: the settings of the station groups of type 2 (table 601, or 6011 on kinds 17 and
 // 18), one row per group of the tenant: columns 0 and 1 the group and its pilot's number,
 // 2-22 the settings of the group's record (fields of the same numbers, the destination in
-// 6 and 7 read by its kind).
+// 6 and 7 read by its kind). The print file gives each group whose pilot has a number in
+// the tenant a block of nine lines, its captions those of the sheet's two header rows.
 
 #include "mmc/600/Sheets600.h"
 
@@ -11,6 +12,8 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
@@ -280,6 +283,120 @@ bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
             return false;
     }
     return true;
+}
+
+namespace {
+
+// ---- The print-file section ---------------------------------------------------------------
+
+// What a group's block prints, tenant by tenant: captions by their mmc_text id, stored
+// values by the table's field numbers.
+struct SettingBlock {
+    PrintTexts& texts;
+    Recordset& plan;
+    Recordset& rows;
+    int tenantIndex;
+
+    QString Caption(int id) const { return GetTextById(texts.captions, id); }
+    QString Captions(int first, int second) const { return Caption(first) + QStringLiteral(" ") + Caption(second); }
+    QVariant Field(int p) const { return rows.Value(p); }
+
+    // The caption part filled to 15, ": " and the value.
+    static QString Cell(const QString& captions, const QString& value)
+    {
+        return CaptionCell(captions, 15) + value;
+    }
+    // A number field; plus one for the fields stored one below the shown value.
+    QString Number(int p, int shift = 0) const
+    {
+        const std::optional<qint64> value = Byte(Field(p));
+        return value ? QString::number(*value + shift) : QString();
+    }
+    QString Option(int p) const { return CodeText(texts.items, Field(p), 20); }
+    // The number of the port in the tenant; text 10000 when it has none.
+    QString PortNumber(qint64 port) const
+    {
+        const QString number = PlanNumber(plan, port, tenantIndex);
+        return number.isEmpty() ? GetLangText(kTextNone) : number;
+    }
+    QString Destination() const
+    {
+        const std::optional<qint64> kind = Byte(Field(7));
+        const std::optional<qint64> value = NumberFromValue(Field(6));
+        if (!kind || *kind == 0 || !value)
+            return GetLangText(kTextNone);
+        // A P number left unset (-32768, what the sheet stores for an empty cell) is none.
+        if (*kind == kKindP && *value == -32768)
+            return GetLangText(kTextNone);
+        if (*kind == kKindP)
+            return (*value < 9 ? QStringLiteral("P0") : QStringLiteral("P")) + QString::number(*value + 1);
+        if (*kind == kKindDigits)
+            return PackedDigitsToText(std::int16_t(*value));
+        if (*kind == kKindGroup) {
+            const std::optional<int> base = StationGroupBase(gSystemKind);
+            return base ? PortNumber(*value + *base) : GetLangText(kTextNone);
+        }
+        return PortNumber(*value);
+    }
+    QString SecondStation() const
+    {
+        const std::optional<qint64> port = StoredPort(Field(13));
+        if (!port)
+            return GetLangText(kTextNone);
+        return *port == kSpecialPort ? GetLangText(kTextSpecial) : PortNumber(*port);
+    }
+    // A time of day: the code's item text filled to 23 with its caption part, then
+    // "(hh:mm)", each part two blanks when unset and two digits otherwise.
+    QString Time(const QString& captions, int codeField) const
+    {
+        const auto part = [this](int p) {
+            const std::optional<qint64> value = Byte(Field(p));
+            if (!value)
+                return QStringLiteral("  ");
+            return (*value < 10 ? QStringLiteral("0") : QString()) + QString::number(*value);
+        };
+        return FillTo(Cell(captions, Option(codeField)), 23) + QStringLiteral("(") + part(codeField + 1)
+               + QStringLiteral(":") + part(codeField + 2) + QStringLiteral(")");
+    }
+
+    void Print(const QString& pilot) const
+    {
+        const QString lead(2, QLatin1Char(' '));
+        const QString gap(5, QLatin1Char(' '));
+        const auto pair = [&lead, &gap](const QString& first, const QString& second) {
+            return lead + FillTo(first, 30) + gap + second;
+        };
+        PrintLine(TenantTag(tenantIndex) + pilot);
+        PrintLine(pair(Cell(Captions(5, 4), Number(2, 1)), FillTo(Cell(Captions(7, 6), Number(3, 1)), 30)));
+        PrintLine(pair(Cell(Caption(8), Number(4)), FillTo(Cell(Caption(10), Number(5)), 30)));
+        PrintLine(pair(Cell(Captions(14, 15), Destination()), Cell(Captions(17, 18), Number(8))));
+        PrintLine(pair(Cell(Captions(19, 20), Number(9)), FillTo(Cell(Caption(21), Number(10)), 30)));
+        PrintLine(pair(Cell(Captions(22, 23), Option(11)), FillTo(Cell(Captions(24, 25), Option(12)), 30)));
+        PrintLine(lead + Cell(Caption(26), SecondStation()));
+        PrintLine(pair(Time(Captions(29, 30), 14), FillTo(Time(Captions(35, 36), 17), 30)));
+        PrintLine(pair(Cell(Caption(40), Option(20)), FillTo(Cell(Captions(42, 43), Option(21)), 30)));
+    }
+};
+
+}  // namespace
+
+void PrintSettings(PrintTexts& texts, Recordset& plan)
+{
+    const std::optional<int> base = StationGroupBase(gSystemKind);
+    for (int t = 0; t <= 1; ++t) {
+        Recordset rows = OpenTenantRows(607, t, QStringLiteral("grp_no"));
+        if (rows.IsEmpty()) {
+            PrintNoDataLine(TenantTag(t));
+            continue;
+        }
+        // A group whose pilot has no number in the tenant prints nothing.
+        for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+            const std::optional<qint64> group = NumberAt(rows, 1);
+            const QString pilot = group && base ? PlanNumber(plan, *group + *base, t) : QString();
+            if (!pilot.isEmpty())
+                SettingBlock{texts, plan, rows, t}.Print(pilot);
+        }
+    }
 }
 
 }  // namespace tlm

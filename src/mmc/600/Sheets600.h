@@ -33,6 +33,15 @@ bool InsertRecord(const QString& table, const QVector<QVariant>& values);
 // 0-254; another number is refused (the user is told): nothing.
 std::optional<QVariant> ByteCellToStore(FlexGrid& grid, int row, int col, const QVariant& fallback, int shift = 0);
 
+// The pilots of the device's groups (table 724) numbered in the tenant, in table order: the
+// group (the pilot's port minus base) and the pilot's trimmed number. A pilot outside the
+// 8-bit group numbers above base, or any pilot without a base, has no group.
+struct NumberedPilot {
+    qint64 group = 0;
+    QString number;
+};
+QVector<NumberedPilot> NumberedPilots(int device, std::optional<int> base, int tenantIndex);
+
 // ---- Member lists (Members600.cpp) -----------------------------------------------------------
 
 // The trimmed number of a stored member port in the tenant; "" for an unset port or a port
@@ -88,6 +97,7 @@ void PrintStationGroups(PrintTexts& texts, Recordset& plan, int mmc);
 
 void LoadSettingSheet(FlexGrid& grid, int tenantIndex);
 bool SaveSettingSheet(FlexGrid& grid, int tenantIndex);
+void PrintSettings(PrintTexts& texts, Recordset& plan);
 
 // ---- 603, 6031: groups of the device-103 pilots (Groups603.cpp) --------------------------------
 

@@ -307,32 +307,23 @@ bool SaveColumn6011(FlexGrid& grid, Recordset& record, int c, int tenantIndex, c
 void LoadStationGroupSheet(FlexGrid& grid, int mmc, int tenantIndex)
 {
     const QHash<qint64, QVector<QVariant>> records = TenantRecords(mmc, tenantIndex);
-    gSql = QStringLiteral("SELECT * FROM \"724\" WHERE device = ?");
-    Recordset pilots = gCustomerDb.OpenQuery(gSql, {kDevicePilot});
+    const QVector<NumberedPilot> pilots = NumberedPilots(kDevicePilot, PilotBase(mmc), tenantIndex);
 
     grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
     const int firstMemberRow = Is6011(mmc) ? kFirstMemberRow6011 : kFirstMemberRow601;
     for (int r = firstMemberRow; r < grid.Rows(); ++r)
         grid.SetTextMatrix(r, 0, GetLangText(kTextMembers) + QString::number(r - firstMemberRow + 1));
-    const int pilotCount = pilots.IsOpen() ? pilots.RecordCount() : 0;
-    grid.SetCols(grid.FixedCols() + pilotCount);
+    grid.SetCols(grid.FixedCols() + int(pilots.size()));
     int running = grid.FixedCols();
-    const std::optional<int> base = PilotBase(mmc);
-    const int numberColumn = 2 + tenantIndex;
-    for (pilots.MoveFirst(); pilotCount > 0 && !pilots.Eof(); pilots.MoveNext()) {
-        const std::optional<qint64> port = NumberAt(pilots, 0);
-        const QString number = pilots.IsNull(numberColumn) ? QString() : TrimBlanks(pilots.Text(numberColumn));
-        if (!port || number.isEmpty() || !base || *port < *base || *port - *base > 254)
-            continue;
-        const qint64 group = *port - *base;
-        const auto found = records.constFind(group);
+    for (const NumberedPilot& pilot : pilots) {
+        const auto found = records.constFind(pilot.group);
         const QVector<QVariant>* record = found != records.constEnd() ? &*found : nullptr;
-        grid.SetTextMatrix(0, running, QString::number(group));
-        grid.SetTextMatrix(1, running, number);
+        grid.SetTextMatrix(0, running, QString::number(pilot.group));
+        grid.SetTextMatrix(1, running, pilot.number);
         if (Is6011(mmc))
-            FillColumn6011(grid, running, group, record, tenantIndex);
+            FillColumn6011(grid, running, pilot.group, record, tenantIndex);
         else
-            FillColumn601(grid, running, group, record, tenantIndex);
+            FillColumn601(grid, running, pilot.group, record, tenantIndex);
         grid.SetColAlignment(running, FlexGrid::AlignCenterCenter);
         grid.SetColWidth(running, 1600);
         ++running;
