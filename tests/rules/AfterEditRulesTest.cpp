@@ -26,13 +26,6 @@ protected:
         FillRows(*sheet->grdForm, 1, {row});
         return sheet;
     }
-
-    void ClearRuleRows(const QString& table, int mmc)
-    {
-        ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM %1 WHERE mmc_no = ?")
-                                            .arg(Database::QuoteIdentifier(table)),
-                                        {mmc}));
-    }
 };
 
 // ---- Cleared cells -------------------------------------------------------------------------

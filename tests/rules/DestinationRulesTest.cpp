@@ -440,8 +440,10 @@ TEST_F(DestinationRulesTest, Mmc718CodeIsAPilotOfTheGroupsOfDomain74)
 
 TEST_F(DestinationRulesTest, CodeListKeysAreCutAndResetTheirRow)
 {
-    AddItem(702, 0, QStringLiteral("none"));
-    AddItem(703, 0, QStringLiteral("none"));
+    for (int mmc : {702, 703}) {
+        RemoveItems(mmc);
+        AddItem(mmc, 0, QStringLiteral("none"));
+    }
     const struct {
         int mmc;
         int length;
@@ -498,6 +500,7 @@ TEST_F(DestinationRulesTest, ACodeListKeyHeldElsewhereIsRefusedBeforeTheQuestion
 TEST_F(DestinationRulesTest, Mmc707MarksANewCodeOnlyAfterTheGenericCheckPassed)
 {
     // Column 1 is a number 1-9999 by its rule row.
+    ClearRuleRows(kAfterEdit, 707);
     AddRuleRow(kAfterEdit, 707, 0, QStringLiteral("02"), {QString(), QStringLiteral("00019999")});
     frmChild* sheet = OpenSheet(707, 5, 3);
     FlexGrid& grid = *sheet->grdForm;

@@ -174,6 +174,15 @@ protected:
             << qPrintable(m_reference.LastError());
     }
 
+    // Removes the installed rule rows of the MMC from KeyPressEdit, BeforeEdit or AfterEdit,
+    // so that a test's own rows are the only ones.
+    void ClearRuleRows(const QString& table, int mmc)
+    {
+        ASSERT_TRUE(m_reference.Execute(
+            QStringLiteral("DELETE FROM %1 WHERE mmc_no = ?").arg(Database::QuoteIdentifier(table)), {mmc}))
+            << qPrintable(m_reference.LastError());
+    }
+
     // Removes the installed LineType rows of the domain, so that a test's own row is the one.
     void RemoveLineTypes(int id)
     {
