@@ -11,7 +11,6 @@
 #include "mmc/TablesSheetFixture.h"
 
 #include "core/mduLogic.h"
-#include "print/PrintPreview.h"
 #include "sheet/frmChild.h"
 
 namespace tlm::test {
@@ -55,16 +54,6 @@ protected:
     {
         return gCustomerDb.Scalar(QStringLiteral("SELECT device FROM \"%1\" WHERE port_no = ?").arg(QLatin1String(table)), {port})
             .toString();
-    }
-
-    // The preview lines of the sheet in front, as the preview window builds them.
-    static QStringList PreviewOfSheet()
-    {
-        PrintPreview form;
-        form.CopySheet(*ActiveSheet());
-        std::int16_t mmc = ActiveSheet()->Mmc();
-        form.PrintForEachMMC(mmc);
-        return form.vpPrint.Lines();
     }
 };
 
