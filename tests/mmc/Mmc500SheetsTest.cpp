@@ -6,7 +6,6 @@
 #include "mmc/TablesSheetFixture.h"
 
 #include "core/mduLogic.h"
-#include "print/PrintPreview.h"
 
 #include <QComboBox>
 
@@ -52,15 +51,6 @@ protected:
         Exec(QStringLiteral("DELETE FROM \"724\""));
         Exec(QStringLiteral("INSERT INTO \"724\" VALUES (3, 1, '203', '303')"));
         Exec(QStringLiteral("INSERT INTO \"724\" VALUES (4, 1, NULL, '304')"));
-    }
-
-    static QStringList PreviewLines(const FlexGrid& grid, int mmc)
-    {
-        PrintPreview form;
-        form.CopyGrid(grid);
-        std::int16_t number = std::int16_t(mmc);
-        form.PrintForEachMMC(number);
-        return form.vpPrint.Lines();
     }
 };
 
@@ -194,7 +184,7 @@ TEST_F(Mmc500SheetsTest, PeriodsKeepTheCompleteRowsInOrderAndPreviewThem)
     EXPECT_EQ(Cells(*grid, 2, 0, 5), (QStringList{"2", "2011", "2", "2", "2", "2"}));
     EXPECT_EQ(Cells(*grid, 3, 1, 5), (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"515\"")), grid->Rows() - grid->FixedRows());
-    EXPECT_EQ(PreviewLines(*grid, 515),
+    EXPECT_EQ(PreviewOfSheet(),
               (QStringList{"( 1) 2010.03.27 ~ 2010.10.30", "( 2) 2011.02.02 ~ 2011.02.02"}));
 }
 

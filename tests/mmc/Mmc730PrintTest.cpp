@@ -113,6 +113,29 @@ TEST_F(Mmc730PrintTest, PlansPrintEightLinesAStoredPlan)
     EXPECT_TEXT(SectionBody(733), expected);
 }
 
+TEST_F(Mmc730PrintTest, SecondTenantsDestinationsPrintTenantOneNumbers)
+{
+    // Only tenant 2 holds rows: tenant 1's blocks are headings with text 2247, and a
+    // station destination prints the port's tenant-1 number (210, not 310).
+    Insert(gCustomerDb, "732", {1, 0, 0, QStringLiteral("7"), 1, 10});
+    QStringList expected;
+    for (int n = 1; n <= 12; ++n)
+        expected << Block(1, "Table", n) + GetLangText(2247);
+    expected << Block(2, "Table", 1) << "(  1) " + FillTo("Code : 7", 25) + "Destination : 210";
+    for (int n = 2; n <= 12; ++n)
+        expected << Block(2, "Table", n) + GetLangText(2247);
+    EXPECT_TEXT(SectionBody(732), expected);
+
+    QVariantList plan{1, 11};
+    for (int position = 2; position <= 26; ++position)
+        plan << (position == 11 ? 1 : (position == 12 ? 10 : 255));
+    Insert(gCustomerDb, "733", plan);
+    const QStringList plans = SectionBody(733);
+    ASSERT_EQ(plans.size(), 12 + 11 + 8);
+    EXPECT_TEXT(plans[23], Block(2, "Plan", 12) + "Next Plan : ");
+    EXPECT_TEXT(plans[27], " " + FillTo(FillTo(QStringLiteral("Step 1 Time"), 14) + ": ", 23) + "Destination : 210");
+}
+
 TEST_F(Mmc730PrintTest, MemberTablesThreeToALine)
 {
     for (int table = 0; table < 4; ++table)

@@ -11,7 +11,6 @@
 #include "mmc/TablesSheetFixture.h"
 
 #include "core/mduLogic.h"
-#include "print/PrintPreview.h"
 #include "sheet/frmChild.h"
 
 namespace tlm::test {
@@ -55,16 +54,6 @@ protected:
     {
         return gCustomerDb.Scalar(QStringLiteral("SELECT device FROM \"%1\" WHERE port_no = ?").arg(QLatin1String(table)), {port})
             .toString();
-    }
-
-    // The preview lines of the sheet in front, as the preview window builds them.
-    static QStringList PreviewOfSheet()
-    {
-        PrintPreview form;
-        form.CopySheet(*ActiveSheet());
-        std::int16_t mmc = ActiveSheet()->Mmc();
-        form.PrintForEachMMC(mmc);
-        return form.vpPrint.Lines();
     }
 };
 
@@ -293,6 +282,28 @@ TEST_F(Mmc730SheetsTest, PlansLoadDefaultsAndStoreTheirRanges)
     EXPECT_EQ((QStringList{grid->TextMatrix(0, 2), grid->TextMatrix(1, 2), grid->TextMatrix(1, 3), grid->TextMatrix(0, 23)}),
               (QStringList{GetLangText(9227), GetLangText(9222), GetLangText(8342), GetLangText(9228)}));
     EXPECT_EQ(grid->ColWidth(5), 0);
+}
+
+TEST_F(Mmc730SheetsTest, PlanDestinationsByTenantAndOnPort255)
+{
+    // Port 255 is a port like any other; the second tenant shows its own numbers.
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (255, 1, '299', NULL)"));
+    for (int tenant : {0, 1}) {
+        QVariantList plan{tenant, 0};
+        for (int position = 2; position <= 26; ++position)
+            plan << (position == 11 || position == 14 ? 1 : (position == 12 ? 255 : (position == 15 ? 10 : 255)));
+        Exec(QStringLiteral("INSERT INTO \"733\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+             SqlParams(plan.begin(), plan.end()));
+    }
+    FlexGrid* grid = Open(733);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ((QStringList{grid->TextMatrix(2, 11), grid->TextMatrix(2, 14)}), (QStringList{"299", "210"}));
+    Load(733, 1);
+    EXPECT_EQ((QStringList{grid->TextMatrix(2, 11), grid->TextMatrix(2, 14)}), (QStringList{"", "310"}));
+    // Port 255 has no number in tenant 2: the destination stays through the save.
+    ASSERT_TRUE(Save(733, 1));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT value_12, value_15 FROM \"733\" WHERE plan_no = 0 ORDER BY tenant_no")),
+              (QStringList{"255,10", "255,10"}));
 }
 
 TEST_F(Mmc730SheetsTest, MembersShowTheirTableNumberUntilStored)

@@ -11,6 +11,7 @@
 #include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "print/PrintPreview.h"
 #include "sheet/SheetDispatch.h"
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
@@ -69,6 +70,16 @@ protected:
         }
         ADD_FAILURE() << "no item of MMC " << mmc;
         return nullptr;
+    }
+
+    // The preview lines of the sheet in front, as the preview window builds them.
+    static QStringList PreviewOfSheet()
+    {
+        PrintPreview form;
+        form.CopySheet(*ActiveSheet());
+        std::int16_t mmc = ActiveSheet()->Mmc();
+        form.PrintForEachMMC(mmc);
+        return form.vpPrint.Lines();
     }
 
     static void Load(int mmc, int tenant, int group = 0)
