@@ -65,6 +65,8 @@ TEST_F(Mmc600StationGroupsTest, DestinationsShowPortsOrDigitsAndAnUnchangedSaveK
         SCOPED_TRACE(c.stored);
         Exec(QStringLiteral("DELETE FROM \"601\""));
         Insert601(3, {2, 1, 4, 5, c.stored}, {"3", "6", "4"});
+        // The 255 the system sends for no value in row 8, shown as it stands.
+        Exec(QStringLiteral("UPDATE \"601\" SET grp_value_3 = 255"));
         FlexGrid* grid = Open(601);
         ASSERT_TRUE(grid);
         const int col = ColumnOf(*grid, 3);
@@ -72,11 +74,12 @@ TEST_F(Mmc600StationGroupsTest, DestinationsShowPortsOrDigitsAndAnUnchangedSaveK
         EXPECT_EQ(grid->TextMatrix(7, col), c.shown);
         EXPECT_EQ(grid->TextMatrix(32, col), "203");
         EXPECT_EQ(grid->TextMatrix(33, col), "");
+        EXPECT_EQ(grid->TextMatrix(8, col), "255");
         const QStringList before = QueryRows(QStringLiteral("SELECT * FROM \"601\" WHERE grp_no = 3"));
         ASSERT_TRUE(Save(601));
         QString after = QueryRows(QStringLiteral("SELECT * FROM \"601\" WHERE grp_no = 3")).value(0);
         // The unset settings take what the sheet showed; the rest stays as it was.
-        EXPECT_EQ(after.section(',', 0, 54), before.value(0).section(',', 0, 54));
+        EXPECT_EQ(after.section(',', 0, 56), before.value(0).section(',', 0, 56));
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
