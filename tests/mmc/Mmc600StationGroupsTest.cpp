@@ -115,6 +115,27 @@ TEST_F(Mmc600StationGroupsTest, MembersCloseUpAndGroupZeroOfTheSmallKindsIsNotSa
     }
 }
 
+TEST_F(Mmc600StationGroupsTest, MembersAreTypedIntoTheDomainOfTheirGroupType)
+{
+    // Typed as a user types, through the cell rules: the installed domain of each group type
+    // ("601" and the type code) lists the stations.
+    for (const char* type : {"Linear", "UCD"}) {
+        SCOPED_TRACE(type);
+        Exec(QStringLiteral("DELETE FROM \"601\""));
+        FlexGrid* grid = Open(601);
+        ASSERT_TRUE(grid);
+        const int col = ColumnOf(*grid, 0);
+        ASSERT_GE(col, 0);
+        grid->SetTextMatrix(3, col, QLatin1String(type));
+        TypeInto(*grid, 32, col, QStringLiteral("203"));
+        EXPECT_EQ(grid->TextMatrix(32, col), "203");
+        ASSERT_TRUE(Save(601));
+        EXPECT_EQ(Count(QStringLiteral("SELECT member_port_1 FROM \"601\" WHERE grp_no = 0")), 3);
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
 TEST_F(Mmc600StationGroupsTest, SecondOptionCountsFromThirtyInCountryThirteen)
 {
     gDbVersion = 106;
