@@ -31,6 +31,8 @@ constexpr int kRows = 5;
 constexpr int kColWidth = 6;
 constexpr int kRowHeight = 7;
 constexpr int kMergeFlag = 8;
+// The width the selector strip gives the group caption (frmChild's layout).
+constexpr int kGroupCaptionTwips = 1140;
 constexpr int kColWidth0 = 10;   // col_width_0 .. col_width_20
 constexpr int kLastOwnWidth = 20;
 constexpr int kRowHeight0 = 31;  // row_height_0 .. row_height_4
@@ -296,6 +298,22 @@ void SizeColumnsAndRows(FlexGrid& grid, const DrawRow& row, int mmc)
     }
 }
 
+// The group selector's caption widened to its text (never below the width the strip
+// gives it), the group choice and the title moving right by as much, so a long caption
+// ("System Speed Dial") shows whole.
+void FitGroupCaption(frmChild& sheet)
+{
+    QLabel& caption = *sheet.lblGroup;
+    const int least = sheet.TwipsToPixels(kGroupCaptionTwips);
+    const int needed = caption.fontMetrics().horizontalAdvance(caption.text()) + sheet.TwipsToPixels(60);
+    const int shift = std::max(least, needed) - caption.width();
+    if (shift == 0)
+        return;
+    caption.resize(caption.width() + shift, caption.height());
+    sheet.cboGroup->move(sheet.cboGroup->x() + shift, sheet.cboGroup->y());
+    sheet.lblTitle->move(sheet.lblTitle->x() + shift, sheet.lblTitle->y());
+}
+
 // The tenant and group selectors with their captions.
 void SetUpSelectors(frmChild& sheet, const DrawRow& row, HeaderTexts& texts, int mmc)
 {
@@ -340,6 +358,7 @@ void SetUpSelectors(frmChild& sheet, const DrawRow& row, HeaderTexts& texts, int
         sheet.cboGroup->hide();
     } else {
         sheet.lblGroup->setText(texts.T(301));
+        FitGroupCaption(sheet);
         sheet.lblGroup->show();
         sheet.cboGroup->show();
     }

@@ -70,6 +70,16 @@ TEST_F(Mmc600GroupsTest, EveryNumberedPilotHasAColumnAndAnUnchangedSaveKeepsTheR
     EXPECT_EQ(Count(QStringLiteral("SELECT group_option FROM \"603\" WHERE group_no = 0")), 0);
 }
 
+TEST_F(Mmc600GroupsTest, MembersAreTypedIntoTheInstalledDomain)
+{
+    FlexGrid* grid = Open(603);
+    ASSERT_TRUE(grid);
+    TypeInto(*grid, 3, 1, QStringLiteral("204"));
+    EXPECT_EQ(grid->TextMatrix(3, 1), "204");
+    ASSERT_TRUE(Save(603));
+    EXPECT_EQ(Count(QStringLiteral("SELECT member_port_1 FROM \"603\" WHERE group_no = 0")), 4);
+}
+
 TEST_F(Mmc600GroupsTest, TenantTwoShowsItsOwnPilotsAndNoPilotLeavesNoColumn)
 {
     FlexGrid* grid = Open(603);

@@ -65,6 +65,8 @@ TEST_F(Mmc600StationGroupsTest, DestinationsShowPortsOrDigitsAndAnUnchangedSaveK
         SCOPED_TRACE(c.stored);
         Exec(QStringLiteral("DELETE FROM \"601\""));
         Insert601(3, {2, 1, 4, 5, c.stored}, {"3", "6", "4"});
+        // The 255 the system sends for no value in row 8, shown as it stands.
+        Exec(QStringLiteral("UPDATE \"601\" SET grp_value_3 = 255"));
         FlexGrid* grid = Open(601);
         ASSERT_TRUE(grid);
         const int col = ColumnOf(*grid, 3);
@@ -72,11 +74,12 @@ TEST_F(Mmc600StationGroupsTest, DestinationsShowPortsOrDigitsAndAnUnchangedSaveK
         EXPECT_EQ(grid->TextMatrix(7, col), c.shown);
         EXPECT_EQ(grid->TextMatrix(32, col), "203");
         EXPECT_EQ(grid->TextMatrix(33, col), "");
+        EXPECT_EQ(grid->TextMatrix(8, col), "255");
         const QStringList before = QueryRows(QStringLiteral("SELECT * FROM \"601\" WHERE grp_no = 3"));
         ASSERT_TRUE(Save(601));
         QString after = QueryRows(QStringLiteral("SELECT * FROM \"601\" WHERE grp_no = 3")).value(0);
         // The unset settings take what the sheet showed; the rest stays as it was.
-        EXPECT_EQ(after.section(',', 0, 54), before.value(0).section(',', 0, 54));
+        EXPECT_EQ(after.section(',', 0, 56), before.value(0).section(',', 0, 56));
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
@@ -107,6 +110,27 @@ TEST_F(Mmc600StationGroupsTest, MembersCloseUpAndGroupZeroOfTheSmallKindsIsNotSa
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"601\" WHERE grp_no = 1")).value(0).section(',', 7, 54),
                   (QStringList{"3", "4", "5"} + Repeat("-32768", 45)).join(','));
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"601\" WHERE grp_no = 0")), c.groupZeroSaved ? 1 : 0);
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
+TEST_F(Mmc600StationGroupsTest, MembersAreTypedIntoTheDomainOfTheirGroupType)
+{
+    // Typed as a user types, through the cell rules: the installed domain of each group type
+    // ("601" and the type code) lists the stations.
+    for (const char* type : {"Linear", "UCD"}) {
+        SCOPED_TRACE(type);
+        Exec(QStringLiteral("DELETE FROM \"601\""));
+        FlexGrid* grid = Open(601);
+        ASSERT_TRUE(grid);
+        const int col = ColumnOf(*grid, 0);
+        ASSERT_GE(col, 0);
+        grid->SetTextMatrix(3, col, QLatin1String(type));
+        TypeInto(*grid, 32, col, QStringLiteral("203"));
+        EXPECT_EQ(grid->TextMatrix(32, col), "203");
+        ASSERT_TRUE(Save(601));
+        EXPECT_EQ(Count(QStringLiteral("SELECT member_port_1 FROM \"601\" WHERE grp_no = 0")), 3);
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }

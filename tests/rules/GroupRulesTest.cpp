@@ -66,6 +66,7 @@ protected:
         AddItem(601, 4, QStringLiteral("Mail"));
         AddItem(601, 10, QStringLiteral("n/a"));
         AddItem(601, 12, QStringLiteral("Trunks"));
+        RemoveLineTypes(6012);
         AddLineType(6012, {kStation});
         AddLineType(60112, {kTrunk});
     }
@@ -97,6 +98,7 @@ TEST_F(GroupSheetTest, EntryBelongsToTheDomainOfItsGroupType)
 {
     frmChild* sheet = OpenGroups();
     FlexGrid& grid = *sheet->grdForm;
+    RemoveLineTypes(6010);
     AddLineType(6010, {kTrunk});
     grid.SetTextMatrix(3, 1, QStringLiteral("Hunt"));    // code 2: stations
     grid.SetTextMatrix(3, 2, QStringLiteral("Trunks"));  // code 12: trunks
@@ -204,6 +206,7 @@ TEST_F(GroupSheetTest, TypeAndEntryRowsSkipTheTableStep)
 
 TEST_F(GroupRulesTest, GroupEntriesAreMembersAndUniqueInTheirColumn)
 {
+    RemoveLineTypes(603);
     AddLineType(603, {kStation});
     frmChild* sheet = OpenSheet(603, 8, 4, 2);
     FlexGrid& grid = *sheet->grdForm;
@@ -236,6 +239,7 @@ TEST_F(GroupRulesTest, GroupEntriesAreMembersAndUniqueInTheirColumn)
 // another row's.
 TEST_F(GroupSheetTest, DomainRefusalEndsTheRule)
 {
+    RemoveLineTypes(603);
     AddLineType(603, {kStation});
     RemoveLineTypes(615);
     AddLineType(615, {kStation});

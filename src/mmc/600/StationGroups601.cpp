@@ -229,7 +229,10 @@ bool SaveColumn601(FlexGrid& grid, Recordset& record, int c, int tenantIndex, co
     const std::optional<QVariant> value1 = ByteCellToStore(grid, 5, c, 0);
     const std::optional<QVariant> value2 = ByteCellToStore(grid, 6, c, kValue2Default);
     const std::optional<QVariant> destination = DestinationToStore(grid, c, tenantIndex, stored.value(6), ports);
-    const std::optional<QVariant> value3 = ByteCellToStore(grid, 8, c, 0);
+    // Row 8 shows its value as stored, also the 255 the system sends for none: that value
+    // shown unchanged is kept.
+    const bool value3Unchanged = NumberFromValue(stored.value(56)) == 255 && TrimBlanks(grid.TextMatrix(8, c)) == QLatin1String("255");
+    const std::optional<QVariant> value3 = value3Unchanged ? std::optional<QVariant>(stored.value(56)) : ByteCellToStore(grid, 8, c, 0);
     QVector<QVariant> storedMembers;
     for (int p = kFirstMember; p <= kLastMember601; ++p)
         storedMembers.append(stored.value(p));
