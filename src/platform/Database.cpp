@@ -1283,45 +1283,15 @@ namespace {
 // reference reads of a whole run stay well below it).
 constexpr int kMostKeptReads = 4096;
 
-// The key of a kept read: the statement and each value as BindStatementValue binds it (a
-// short and a long of the same number read the same rows).
+// The key of a kept read: the statement and each value as the SQL literal it binds as (a
+// short and a long of the same number read the same rows; the text '5' is not the number 5).
 QString KeptReadKey(const QString& sql, const SqlParams& params)
 {
     QString key = sql;
     for (const QVariant& value : params) {
-        key += QLatin1Char('\x1f');
-        if (!value.isValid() || value.isNull()) {
-            key += QLatin1Char('N');
-            continue;
-        }
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            key += value.toBool() ? QStringLiteral("i:1") : QStringLiteral("i:0");
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-            key += QStringLiteral("i:") + QString::number(value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            key += QStringLiteral("d:") + QString::number(value.toDouble(), 'g', 17);
-            break;
-        case QMetaType::QByteArray:
-            key += QStringLiteral("b:") + QString::fromLatin1(value.toByteArray().toHex());
-            break;
-        default:
-            key += QStringLiteral("s:") + value.toString();
-            break;
-        }
+        bool ok = false;
+        const QString literal = SqlLiteral(value, &ok);
+        key += QLatin1Char('\x1f') + (ok ? literal : QStringLiteral("?") + value.toString());
     }
     return key;
 }
