@@ -4,7 +4,8 @@
 // bare SQLite read of every row of the customer tables that opening read (the tables are
 // found from the statements the opening ran on the file, 724 among them when the opening
 // takes station numbers or rows from its copy in memory). Prints one line per MMC (min,
-// median and max of the runs, the bare read's median, their ratio, the rows of the grid)
+// median and max of the runs, the bare read's median, their ratio, the rows of the grid,
+// the statements an opening runs on the file and on the reference database)
 // and the ten worst ratios, at each port count; then the ratios of those ten at every
 // count, to show that the ratio does not grow with the ports.
 //
@@ -111,6 +112,7 @@ struct SheetFigures {
     double bare = 0;
     int rows = 0;
     int statements = 0;  // statements on the file per opening
+    int referenceStatements = 0;  // statements on the reference database per later opening
     std::vector<std::string> tables;
     double Ratio() const { return bare > 0 ? opening.median / bare : 0; }
 };
@@ -187,6 +189,12 @@ bool MeasureAt(const QString& file, int ports, int runs, const std::set<int>& on
             statements = trace.statements;
             figures.statements = trace.count;
         }
+        {
+            // What an opening asks of the reference database once it has been opened before.
+            StatementTrace reference(gSheetInfoDb.Handle());
+            redraw();
+            figures.referenceStatements = reference.count;
+        }
         std::vector<double> times;
         for (int run = 0; run < runs; ++run) {
             timer.restart();
@@ -210,8 +218,8 @@ bool MeasureAt(const QString& file, int ports, int runs, const std::set<int>& on
 
     std::printf("\nsheets of the tree, %d ports (system kind %d), %d runs, load %s\n", ports,
                 int(gSystemKind), runs, MachineLoad().c_str());
-    std::printf("  %-6s %10s %10s %10s %10s %10s %8s %6s %5s  %s\n", "mmc", "first us", "min us",
-                "median us", "max us", "bare us", "ratio", "rows", "stmts", "tables read");
+    std::printf("  %-6s %10s %10s %10s %10s %10s %8s %6s %5s %5s  %s\n", "mmc", "first us", "min us",
+                "median us", "max us", "bare us", "ratio", "rows", "stmts", "ref", "tables read");
     for (const SheetFigures& f : *all) {
         std::string tables;
         for (const std::string& t : f.tables)
@@ -219,9 +227,9 @@ bool MeasureAt(const QString& file, int ports, int runs, const std::set<int>& on
         char ratio[32] = "-";
         if (f.bare > 0)
             std::snprintf(ratio, sizeof ratio, "%.2f", f.Ratio());
-        std::printf("  %-6d %10.0f %10.1f %10.1f %10.1f %10.1f %8s %6d %5d  %s\n", f.mmc, f.firstOpen,
+        std::printf("  %-6d %10.0f %10.1f %10.1f %10.1f %10.1f %8s %6d %5d %5d  %s\n", f.mmc, f.firstOpen,
                     f.opening.min, f.opening.median, f.opening.max, f.bare, ratio, f.rows, f.statements,
-                    tables.c_str());
+                    f.referenceStatements, tables.c_str());
     }
     if (!noSheet.empty()) {
         std::printf("  no sheet window:");

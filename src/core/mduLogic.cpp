@@ -239,6 +239,11 @@ std::optional<qint64> NumberFromValue(const QVariant& value)
     };
     bool ok = false;
     switch (value.typeId()) {
+    case QMetaType::LongLong: {
+        // What every whole number read from a table is: no conversion needed.
+        const qint64 number = *static_cast<const qlonglong*>(value.constData());
+        return number >= kLow && number <= kHigh ? std::optional<qint64>(number) : std::nullopt;
+    }
     case QMetaType::QByteArray:
         return std::nullopt;
     case QMetaType::Double:

@@ -1283,16 +1283,15 @@ namespace {
 // reference reads of a whole run stay well below it).
 constexpr int kMostKeptReads = 4096;
 
-// The key of a kept read: the statement and each value with its type.
+// The key of a kept read: the statement and each value as the SQL literal it binds as (a
+// short and a long of the same number read the same rows; the text '5' is not the number 5).
 QString KeptReadKey(const QString& sql, const SqlParams& params)
 {
     QString key = sql;
     for (const QVariant& value : params) {
-        key += QLatin1Char('\x1f');
-        if (!value.isValid() || value.isNull())
-            key += QLatin1Char('N');
-        else
-            key += QString::number(value.typeId()) + QLatin1Char(':') + value.toString();
+        bool ok = false;
+        const QString literal = SqlLiteral(value, &ok);
+        key += QLatin1Char('\x1f') + (ok ? literal : QStringLiteral("?") + value.toString());
     }
     return key;
 }

@@ -11,6 +11,9 @@
 #include "sheet/mduSheet.h"
 
 #include <QHash>
+#include <QPair>
+
+#include <limits>
 
 namespace tlm {
 
@@ -69,6 +72,19 @@ void LoadTrunkSummarySheet(FlexGrid& grid)
     const int count = table.IsOpen() ? table.RecordCount() : 0;
     grid.SetRows(grid.FixedRows() + std::max(0, count));
     gLoadRow = grid.FixedRows();
+    // The item texts, looked up once an opening for each column offset and code.
+    QHash<QPair<int, qint64>, QString> codeTexts;
+    const auto codeText = [&codeTexts](const QVariant& stored, int offset) {
+        const QPair<int, qint64> key{offset, IsUnsetCode(stored) ? std::numeric_limits<qint64>::min()
+                                                                  : *NumberFromValue(stored)};
+        auto known = codeTexts.constFind(key);
+        if (known == codeTexts.cend())
+            known = codeTexts.insert(key, CodeText(gLoadItemRs, stored, offset));
+        return *known;
+    };
+    // Trunk groups 0-49: bit 7 - (g mod 8) of byte g div 8.
+    const QString clear = GetTextById(gLoadItemRs, 0);
+    const QString member = GetTextById(gLoadItemRs, 1);
     for (table.MoveFirst(); count > 0 && !table.Eof(); table.MoveNext()) {
         const QString trunk = PortNumber(table.Value(0));
         if (trunk.isEmpty())
@@ -84,29 +100,28 @@ void LoadTrunkSummarySheet(FlexGrid& grid)
         set(1, device ? devices.value(*device) : QString());
         for (int c = 2; c <= 5; ++c)
             set(c, PlaceText(value(c)));
-        set(6, CodeText(gLoadItemRs, value(6), 10));
-        set(7, CodeText(gLoadItemRs, value(7), 20));
+        set(6, codeText(value(6), 10));
+        set(7, codeText(value(7), 20));
         for (int c = 8; c <= 13; ++c)
-            set(c, CodeText(gLoadItemRs, value(c), 30));
+            set(c, codeText(value(c), 30));
         set(14, TrimBlanks(StoredText(value(14))));
         set(15, TrimBlanks(StoredText(value(15))));
-        set(kCidColumn, CodeText(gLoadItemRs, value(16), 40));
+        set(kCidColumn, codeText(value(16), 40));
         for (int c = 17; c <= 22; ++c)
             set(c, PortNumber(value(c)));
         set(23, MusicOnHoldText(value(23)));
         for (int c = 24; c <= 29; ++c)
-            set(c, CodeText(gLoadItemRs, value(c), 0));
-        // Trunk groups 0-49: bit 7 - (g mod 8) of byte g div 8.
-        const QString clear = GetTextById(gLoadItemRs, 0);
-        const QString member = GetTextById(gLoadItemRs, 1);
+            set(c, codeText(value(c), 0));
+        std::optional<qint64> byte;
         for (int g = 0; g < 50; ++g) {
-            const std::optional<qint64> byte = NumberFromValue(value(kFirstGroupColumn + g / 8));
+            if (g % 8 == 0)
+                byte = NumberFromValue(value(kFirstGroupColumn + g / 8));
             const bool inGroup = byte && (*byte >> (7 - g % 8)) & 1;
             set(kFirstGroupColumn + g, inGroup ? member : clear);
         }
         if (gDbVersion > 303) {
-            set(kLastGroupsColumn + 2, CodeText(gLoadItemRs, value(38), 0));
-            set(kLastGroupsColumn + 3, CodeText(gLoadItemRs, value(39), 0));
+            set(kLastGroupsColumn + 2, codeText(value(38), 0));
+            set(kLastGroupsColumn + 3, codeText(value(39), 0));
         }
         ++gLoadRow;
     }

@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QScreen>
 
 #include <algorithm>
@@ -183,10 +184,18 @@ void FitColumnToItems(FlexGrid& grid, int col, int first, int last)
     constexpr int kMarginPixels = 12;
     if (col < 0 || col >= grid.Cols() || grid.ColWidth(col) == 0)
         return;
-    const QFontMetrics metrics(QApplication::font());
+    // The widths of the texts in the font, measured once a run.
+    static QHash<QString, int> measured;
+    const QFont font = QApplication::font();
+    const QString fontKey = font.key() + QLatin1Char('\x1f');
     int widest = 0;
-    for (int id = first; id <= last; ++id)
-        widest = std::max(widest, metrics.horizontalAdvance(GetTextById(gLoadItemRs, id)));
+    for (int id = first; id <= last; ++id) {
+        const QString text = GetTextById(gLoadItemRs, id);
+        auto width = measured.constFind(fontKey + text);
+        if (width == measured.cend())
+            width = measured.insert(fontKey + text, QFontMetrics(font).horizontalAdvance(text));
+        widest = std::max(widest, *width);
+    }
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
     const int twips = int(std::ceil((widest + kMarginPixels) * FlexGrid::TwipsPerInch / dpi));
