@@ -129,7 +129,9 @@ void LoadClassOfServiceSheet(FlexGrid& grid, int classIndex, int page)
     features.Close();
     if (grid.Rows() > 1) {
         grid.Select(1, 1, grid.Rows() - 1, 1);
+        grid.SetFillStyle(FlexGrid::FillRepeat);
         grid.SetCellAlignment(FlexGrid::AlignLeftCenter);
+        grid.SetFillStyle(FlexGrid::FillSingle);
     }
     if (grid.Cols() <= 2)
         return;
