@@ -35,7 +35,7 @@ TEST_F(Mmc700OnLineTest, EachSheetShapeReadsTheSystemAndSendsAnEditBack)
     ASSERT_FALSE(file.isEmpty());
 
     const EditCase cases[] = {
-        // Page 0 of class 1, sorted by name: ACCOUNT CODE (20) comes first.
+        // Page 0 of the first class, sorted by name: ACCOUNT CD (20) comes first.
         {701, 1, 2, "Disable", {{1, "Enable"}}, "SELECT feat_value FROM \"701\" WHERE cos_no = 0 AND feat_no = 20", "1"},
         {702, 2, 1, "11", {{3, "22"}}, "SELECT group_concat(text_1) FROM (SELECT text_1 FROM \"702\" ORDER BY entry_no)",
          "11,22"},

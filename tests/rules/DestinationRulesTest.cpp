@@ -440,6 +440,8 @@ TEST_F(DestinationRulesTest, Mmc718CodeIsAPilotOfTheGroupsOfDomain74)
 
 TEST_F(DestinationRulesTest, CodeListKeysAreCutAndResetTheirRow)
 {
+    RemoveItems(702);
+    RemoveItems(703);
     AddItem(702, 0, QStringLiteral("none"));
     AddItem(703, 0, QStringLiteral("none"));
     const struct {
@@ -497,7 +499,8 @@ TEST_F(DestinationRulesTest, ACodeListKeyHeldElsewhereIsRefusedBeforeTheQuestion
 
 TEST_F(DestinationRulesTest, Mmc707MarksANewCodeOnlyAfterTheGenericCheckPassed)
 {
-    // Column 1 is a number 1-9999 by its rule row.
+    // Column 1 is a number 1-9999 by its rule row (the installed rows out of the way).
+    ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM AfterEdit WHERE mmc_no = 707")));
     AddRuleRow(kAfterEdit, 707, 0, QStringLiteral("02"), {QString(), QStringLiteral("00019999")});
     frmChild* sheet = OpenSheet(707, 5, 3);
     FlexGrid& grid = *sheet->grdForm;
