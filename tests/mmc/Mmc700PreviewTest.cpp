@@ -76,8 +76,9 @@ TEST_F(Mmc700PreviewTest, SpeedDialNumbersRightAlignedInFour)
 TEST_F(Mmc700PreviewTest, CodeRowsWithATextOneLineEach)
 {
     SetGrid({"No.|Code|COS", "1|1234|1", "2||", "3|77|5", "4|HID|1"}, 1, 1, {4});
-    EXPECT_TEXT(Build(707), (QStringList{Lead("1") + FillTo("Code: 1234", 30) + FillTo("COS: 1", 30),
-                                         Lead("3") + FillTo("Code: 77", 30) + FillTo("COS: 5", 30)}));
+    // 707's codes are secrets: the mark stands in their place.
+    EXPECT_TEXT(Build(707), (QStringList{Lead("1") + FillTo("Code: ****", 30) + FillTo("COS: 1", 30),
+                                         Lead("3") + FillTo("Code: ****", 30) + FillTo("COS: 5", 30)}));
     SetGrid({"No.|Code", "1|AB", "2|", "3|CD"}, 1, 1);
     for (int mmc : {709, 7091, 7092})
         EXPECT_TEXT(Build(mmc), (QStringList{Lead("1") + FillTo("Code: AB", 30), Lead("3") + FillTo("Code: CD", 30)})) << mmc;

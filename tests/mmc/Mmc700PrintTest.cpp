@@ -135,6 +135,7 @@ TEST_F(Mmc700PrintTest, SpeedDialPrintsTenantOneNumbersWithTheDigits)
 
 // ---- 707, 708 ----------------------------------------------------------------------------------
 
+// The codes are secrets: the mark stands in their place.
 TEST_F(Mmc700PrintTest, AuthorisationCodesOneLineEachUnderTheirTenant)
 {
     Captions(707, {{1, "Code"}, {2, "COS"}});
@@ -143,7 +144,7 @@ TEST_F(Mmc700PrintTest, AuthorisationCodesOneLineEachUnderTheirTenant)
     Insert(gCustomerDb, "707", {-32768, 0, QStringLiteral("GONE"), 1});
     Insert(gCustomerDb, "707", {2, 0, QStringLiteral("12"), 9});
     EXPECT_TEXT(Body(707), (QStringList{Tenant(1), "(1  ) Code : " + Blanks(15) + "COS : 1",
-                                        "(2  ) Code : 4321           COS : 1", "(3  ) Code : 12             COS : 10",
+                                        "(2  ) Code : ****           COS : 1", "(3  ) Code : ****           COS : 10",
                                         Tenant(2) + GetLangText(2247)}));
 }
 

@@ -25,11 +25,6 @@ constexpr int kLastSettingId = 9;
 // The class whose toll type is unrestricted when unset (shown as 30).
 constexpr int kOpenTollClass = 29;
 
-bool KindIn(int first, int last)
-{
-    return gSystemKind >= first && gSystemKind <= last;
-}
-
 // The toll-type feature and the number of classes of the system kind.
 struct ClassConstants {
     int tollFeature;
@@ -38,11 +33,11 @@ struct ClassConstants {
 
 ClassConstants Constants()
 {
-    if (KindIn(30, 37))
+    if (SystemKindIn(30, 37))
         return {248, 30};
-    if (KindIn(17, 18))
+    if (SystemKindIn(17, 18))
         return {240, 4};
-    if (KindIn(19, 29))
+    if (SystemKindIn(19, 29))
         return {240, 10};
     return {240, 30};
 }
@@ -50,7 +45,7 @@ ClassConstants Constants()
 // The features of a page (0-4) as the kind lays its pages out.
 QString PageCondition(int page)
 {
-    if (KindIn(17, 18)) {
+    if (SystemKindIn(17, 18)) {
         switch (page) {
         case 0:
             return QStringLiteral("(mmc_no = 701 and (id < 50 or id = 80 or id = 81 or id = 82  or (id >= 94 and id <= 102) "
@@ -61,7 +56,7 @@ QString PageCondition(int page)
         default: return QStringLiteral("mmc_no = 701 and id = 240");
         }
     }
-    const bool large = KindIn(30, 37);
+    const bool large = SystemKindIn(30, 37);
     switch (page) {
     case 0: return QStringLiteral("mmc_no = 701 and id < 100");
     case 1:
@@ -129,7 +124,9 @@ void LoadClassOfServiceSheet(FlexGrid& grid, int classIndex, int page)
     features.Close();
     if (grid.Rows() > 1) {
         grid.Select(1, 1, grid.Rows() - 1, 1);
+        grid.SetFillStyle(FlexGrid::FillRepeat);
         grid.SetCellAlignment(FlexGrid::AlignLeftCenter);
+        grid.SetFillStyle(FlexGrid::FillSingle);
     }
     if (grid.Cols() <= 2)
         return;

@@ -5,6 +5,7 @@
 
 #include "mmc/700/Sheets700.h"
 
+#include "core/SecretColumns.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -98,7 +99,7 @@ void PrintAuthorisationCodes(PrintTexts& texts)
             if (!IsPrintedEntry(rows.Value(kEntry)))
                 continue;
             PrintLine(PrintedEntryTag(*NumberAt(rows, kEntry)) + codeLabel
-                      + FillTo(TrimBlanks(StoredText(rows.Value(kCode))), 15) + numberLabel
+                      + FillTo(SecretMark(TrimBlanks(StoredText(rows.Value(kCode)))), 15) + numberLabel
                       + ShownNumber(rows.Value(kNumber)));
         }
     }
@@ -141,13 +142,15 @@ void PrintAccountCodes()
 
 void PreviewLabelledRows(PreviewPage& p, std::int16_t mmc)
 {
-    (void)mmc;
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
         if (!p.Shown(r) || p.Cell(r, 1).isEmpty())
             continue;
         QString line = PreviewRowTag(p.Cell(r, 0));
-        for (int c = 1; c < p.grid.Cols(); ++c)
-            line += FillTo(p.Cell(0, c) + QStringLiteral(": ") + p.Cell(r, c), 30);
+        for (int c = 1; c < p.grid.Cols(); ++c) {
+            // An authorisation code is a secret: the mark stands in its place.
+            const QString text = mmc == 707 && c == 1 ? SecretMark(p.Cell(r, c)) : p.Cell(r, c);
+            line += FillTo(p.Cell(0, c) + QStringLiteral(": ") + text, 30);
+        }
         p.Out(line);
     }
 }

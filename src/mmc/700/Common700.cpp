@@ -24,6 +24,11 @@ QString TableOf(int mmc)
 
 }  // namespace
 
+bool SystemKindIn(int first, int last)
+{
+    return gSystemKind >= first && gSystemKind <= last;
+}
+
 QVector<Record> TableRecords(int mmc, int tenantIndex)
 {
     QVector<Record> records;

@@ -20,6 +20,9 @@ struct PrintTexts;
 
 // ---- Shared by the families (Common700.cpp) --------------------------------------------------
 
+// Whether the open data's system kind lies in first..last.
+bool SystemKindIn(int first, int last);
+
 // One stored row, its values in position order.
 using Record = QVector<QVariant>;
 

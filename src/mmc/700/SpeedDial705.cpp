@@ -44,11 +44,6 @@ constexpr int kPort = 2;
 constexpr int kDigits = 3;
 constexpr int kName = 4;
 
-bool KindIn(int first, int last)
-{
-    return gSystemKind >= first && gSystemKind <= last;
-}
-
 // The records that the sheet's entry rows show, in row order (Null records for rows without
 // one). A table numbered from the other base (500 where the sheet counts from 50, or the
 // other way round) is shown by position: its first entry in the first row, and so on.
@@ -81,7 +76,7 @@ QVector<Record> RecordsOfRows(const QVector<Record>& records, int base, int coun
 // The number of the 606 system row's blocks: nothing when the row is missing, -1 when unset.
 std::optional<int> SystemBlocks()
 {
-    const int port = KindIn(30, 37) ? 9999 : 999;
+    const int port = SystemKindIn(30, 37) ? 9999 : 999;
     gSql = QStringLiteral("SELECT * FROM \"606\" WHERE port_no = ?");
     Recordset row = gCustomerDb.OpenQuery(gSql, {port});
     if (!row.IsOpen() || row.IsEmpty())
@@ -102,9 +97,9 @@ QString DestinationText(const QString& number, const QString& digits)
 
 int SpeedDialBase()
 {
-    if (KindIn(5, 8))
+    if (SystemKindIn(5, 8))
         return gDbVersion >= 206 && gCountryId != 1 ? kLowBase : kHighBase;
-    if (KindIn(30, 37))
+    if (SystemKindIn(30, 37))
         return gDbVersion >= 206 && gOption25 ? kLowBase : kHighBase;
     return kHighBase;
 }
