@@ -4,7 +4,6 @@
 #include "mmc/PrintTestFixture.h"
 #include "mmc/StationPlanFixture.h"
 
-#include "print/PrintPreview.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,16 +19,6 @@ protected:
         if (HasFatalFailure())
             return;
         SetUpPlan({600, 601, 606, 607, 610, 614, 615});
-    }
-
-    // The preview lines of the sheet in front, as the preview window builds them.
-    static QStringList PreviewOfSheet()
-    {
-        PrintPreview form;
-        form.CopySheet(*ActiveSheet());
-        std::int16_t mmc = ActiveSheet()->Mmc();
-        form.PrintForEachMMC(mmc);
-        return form.vpPrint.Lines();
     }
 
     static QString Station(const char* number, const QString& value, int width)
