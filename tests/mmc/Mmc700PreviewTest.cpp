@@ -18,13 +18,13 @@ TEST_F(Mmc700PreviewTest, ClassesOfServiceFourToALineUnderThePage)
     SetGrid({"ID|Feature|Setting", "180|TRUNK 9|Enable", "181|TRUNK 80|Disable", "182|HIDDEN|Enable", "183|TRUNK 82|Enable",
              "184|TRUNK 83|Enable", "185|A FEATURE NAME|Disable"},
             1, 1, {3});
-    const auto piece = [](const char* name, const char* setting) {
+    const auto field = [](const char* name, const char* setting) {
         return FillTo(FillTo(QLatin1String(name), 11) + ": " + QLatin1String(setting), 23);
     };
     EXPECT_TEXT(Build(701), (QStringList{"( Page : TRK Group )",
-                                         piece("TRUNK 9", "Enable") + piece("TRUNK 80", "Disable") + piece("TRUNK 82", "Enable")
-                                             + piece("TRUNK 83", "Enable"),
-                                         piece("A FEATURE NAME", "Disable")}));
+                                         field("TRUNK 9", "Enable") + field("TRUNK 80", "Disable") + field("TRUNK 82", "Enable")
+                                             + field("TRUNK 83", "Enable"),
+                                         field("A FEATURE NAME", "Disable")}));
 }
 
 TEST_F(Mmc700PreviewTest, CodeListsThreeLinesPerFilledRow)

@@ -97,12 +97,12 @@ void PrintCodeLists(PrintTexts& texts, int mmc)
     const bool secondLine = gSystemKind <= 16 || gSystemKind >= 30;
     // The six settings of a group: "B:" .. "G:" and the item text of each, filled to 7.
     const auto group = [&texts, &rows](int first) {
-        QString pieces;
+        QString fields;
         for (int k = 0; k < kGroupSize; ++k) {
             const QChar letter(QLatin1Char(char('B' + k)));
-            pieces += FillTo(QString(letter) + QStringLiteral(":") + CodeText(texts.items, rows.Value(first + k), 0), 7);
+            fields += FillTo(QString(letter) + QStringLiteral(":") + CodeText(texts.items, rows.Value(first + k), 0), 7);
         }
-        return pieces;
+        return fields;
     };
     for (; !rows.Eof(); rows.MoveNext()) {
         const QString code = TrimBlanks(StoredText(rows.Value(1)));
