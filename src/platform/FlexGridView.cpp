@@ -367,6 +367,10 @@ void FlexGridDelegate::setEditorData(QWidget* editor, const QModelIndex&) const
             line->selectAll();
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         if (combo->isEditable()) {
+            // The entry of the cell's text is the current one, so the arrow keys step on
+            // from it, not from the list's first entry.
+            if (first)
+                combo->setCurrentIndex(combo->findText(text));
             combo->setEditText(text);
             if (first && combo->lineEdit())
                 combo->lineEdit()->selectAll();

@@ -278,6 +278,18 @@ TEST_F(FlexGridViewTest, ComboEditors)
     QTest::keyClick(combo, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(grid->TextMatrix(6, 2), QStringLiteral("42"));
+
+    // An open list that takes typing starts on the cell's entry: Down steps to the next.
+    comboList = QStringLiteral("|10|20|30");
+    grid->SetTextMatrix(7, 2, QStringLiteral("20"));
+    DoubleClickCell(7, 2);
+    combo = qobject_cast<QComboBox*>(view.editorWidget());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("20"));
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("30"));
+    EXPECT_EQ(grid->EditText(), QStringLiteral("30"));
 }
 
 TEST_F(FlexGridViewTest, ClickElsewhereCommitsBeforeTheMove)
