@@ -112,25 +112,6 @@ bool FindTenantRow(Recordset& rows, int tenantIndex)
     });
 }
 
-bool ReplaceRows(const QString& table, const QString& where, const SqlParams& whereParams,
-                 const QVector<SqlParams>& rows)
-{
-    const QString name = Database::QuoteIdentifier(table);
-    gSql = QStringLiteral("DELETE FROM ") + name + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
-    if (!gCustomerDb.Execute(gSql, whereParams))
-        return false;
-    for (const SqlParams& row : rows) {
-        QStringList marks;
-        for (int i = 0; i < row.size(); ++i)
-            marks << QStringLiteral("?");
-        gSql = QStringLiteral("INSERT INTO ") + name + QStringLiteral(" VALUES (") + marks.join(QLatin1Char(','))
-               + QStringLiteral(")");
-        if (!gCustomerDb.Execute(gSql, row))
-            return false;
-    }
-    return true;
-}
-
 void AlignLabelsLeft(FlexGrid& grid)
 {
     if (grid.Rows() <= grid.FixedRows())

@@ -2,6 +2,7 @@
 // The sheet families of MMC 500-515 (see Mmc500.h) and what they share.
 
 #include "platform/Database.h"
+#include "sheet/TableRows.h"
 
 #include <QHash>
 #include <QString>
@@ -46,9 +47,6 @@ QVariant ValueAt(const std::optional<QVector<QVariant>>& row, int p);
 // Moves the rows of a per-tenant table (tenant_no in column 0) to the tenant's first row;
 // false when it has none.
 bool FindTenantRow(Recordset& rows, int tenantIndex);
-// Replaces the rows the query deletes by the rows given (each a full row of the table).
-bool ReplaceRows(const QString& table, const QString& where, const SqlParams& whereParams,
-                 const QVector<SqlParams>& rows);
 // Left-aligns the labels of column 0 in the data rows.
 void AlignLabelsLeft(FlexGrid& grid);
 // The tenant heading "( " + text 8000 + (tenant + 1) + " ) ".

@@ -102,8 +102,7 @@ bool SaveEntrySheet(FlexGrid& grid, int tenantIndex)
     }
     values[kTenantPosition] = tenantIndex;
     values[kGroup3Position] = IsSmallKind() ? QVariant(tenantIndex) : (stored ? stored->value(kGroup3Position) : QVariant());
-    gSql = QStringLiteral("DELETE FROM \"600\" WHERE tenant_no = ?");
-    return gCustomerDb.Execute(gSql, {tenantIndex}) && InsertRecord(QStringLiteral("600"), values);
+    return ReplaceRows(QStringLiteral("600"), QStringLiteral("tenant_no = ?"), {tenantIndex}, {values});
 }
 
 void PrintEntries(Recordset& plan, Recordset& rows)
@@ -187,8 +186,7 @@ bool SaveGroupZeroSheet(FlexGrid& grid)
             return false;
         values[p] = *port;
     }
-    gSql = QStringLiteral("DELETE FROM \"6000\"");
-    return gCustomerDb.Execute(gSql) && InsertRecord(QStringLiteral("6000"), values);
+    return ReplaceRows(QStringLiteral("6000"), {}, {}, {values});
 }
 
 void PrintGroupZero(PrintTexts& texts, Recordset& plan, Recordset& rows)

@@ -23,30 +23,10 @@ constexpr qint64 kNoPort = -32768;
 
 QHash<qint64, QVector<QVariant>> TenantRecords(int mmc, int tenantIndex, int keyColumn, bool skip255)
 {
-    QHash<qint64, QVector<QVariant>> records;
-    gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc))
-           + (tenantIndex >= 0 ? QStringLiteral(" WHERE tenant_no = ?") : QString());
-    Recordset rs = gCustomerDb.OpenQuery(gSql, tenantIndex >= 0 ? SqlParams{tenantIndex} : SqlParams{});
-    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-        const std::optional<qint64> key = NumberAt(rs, keyColumn);
-        if (!key || (skip255 && *key == 255) || records.contains(*key))
-            continue;
-        QVector<QVariant> values(rs.FieldCount());
-        for (int p = 0; p < rs.FieldCount(); ++p)
-            values[p] = rs.Value(p);
-        records.insert(*key, values);
-    }
+    QHash<qint64, TableRow> records = RecordsByKey(TableRecords(mmc, tenantIndex), keyColumn);
+    if (skip255)
+        records.remove(255);
     return records;
-}
-
-bool InsertRecord(const QString& table, const QVector<QVariant>& values)
-{
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
-    gSql = QStringLiteral("INSERT INTO ") + Database::QuoteIdentifier(table) + QStringLiteral(" VALUES (")
-           + marks.join(QLatin1Char(',')) + QStringLiteral(")");
-    return gCustomerDb.Execute(gSql, SqlParams(values.begin(), values.end()));
 }
 
 std::optional<QVariant> ByteCellToStore(FlexGrid& grid, int row, int col, const QVariant& fallback, int shift)

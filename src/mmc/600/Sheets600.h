@@ -2,6 +2,7 @@
 // The sheet families of the 600 range, called by the range procedures of Mmc600.cpp.
 
 #include "platform/Database.h"
+#include "sheet/TableRows.h"
 
 #include <QHash>
 #include <QString>
@@ -25,10 +26,9 @@ void PrintPortValues(PrintTexts& texts, Recordset& plan, Recordset& rows, int mm
 
 // The records of the MMC's table for the tenant (all of them for tenantIndex -1) by the
 // number in keyColumn, first record of a key winning, each with all its positions; rows
-// whose key is Null (or 255 when skip255) are left out.
+// whose key is Null (or 255 when skip255) are left out. Rows are written back with
+// InsertRecord and ReplaceRows (sheet/TableRows.h).
 QHash<qint64, QVector<QVariant>> TenantRecords(int mmc, int tenantIndex, int keyColumn = 1, bool skip255 = false);
-// Adds a record of the values in position order to the table.
-bool InsertRecord(const QString& table, const QVector<QVariant>& values);
 // A number cell of a byte column: empty stores fallback; else its number plus shift within
 // 0-254; another number is refused (the user is told): nothing.
 std::optional<QVariant> ByteCellToStore(FlexGrid& grid, int row, int col, const QVariant& fallback, int shift = 0);

@@ -84,8 +84,8 @@ bool SaveCodeListSheet(FlexGrid& grid, int mmc)
         entries.append(placeholder);
     }
     const int shown = std::max(0, grid.Rows() - std::max(grid.FixedRows(), 2));
-    return ReplaceRows(mmc, QStringLiteral("entry_no >= 0 AND entry_no < ?"), {std::max(shown, int(entries.size()))},
-                       entries);
+    return ReplaceRows(QString::number(mmc), QStringLiteral("entry_no >= 0 AND entry_no < ?"),
+                       {std::max(shown, int(entries.size()))}, entries, RowColumns::ByName);
 }
 
 void PrintCodeLists(PrintTexts& texts, int mmc)

@@ -84,7 +84,8 @@ bool SaveAuthorisationSheet(FlexGrid& grid, int tenantIndex)
     const int listed = std::max(int(entries.size()), grid.Rows() - grid.FixedRows());
     if (entries.isEmpty())
         entries.append(Record{0, tenantIndex, QVariant(), 0});
-    return ReplaceRows(kAuthorisation, ListedEntries(), {tenantIndex, std::max(listed, 1)}, entries);
+    return ReplaceRows(QString::number(kAuthorisation), ListedEntries(), {tenantIndex, std::max(listed, 1)}, entries,
+                       RowColumns::ByName);
 }
 
 void PrintAuthorisationCodes(PrintTexts& texts)
@@ -130,7 +131,7 @@ bool SaveAccountSheet(FlexGrid& grid, int tenantIndex)
         listed = std::max(listed, entry + 1);
         entries.append(Record{entry, tenantIndex, TextToStore(grid.TextMatrix(r, 1), kAccountBytes)});
     }
-    return ReplaceRows(kAccount, ListedEntries(), {tenantIndex, listed}, entries);
+    return ReplaceRows(QString::number(kAccount), ListedEntries(), {tenantIndex, listed}, entries, RowColumns::ByName);
 }
 
 void PrintAccountCodes()

@@ -1,5 +1,5 @@
-// What the sheets of the 700 range share: their tables read once into memory, the rows a
-// save replaces, the texts a save cuts, and the leads of print-file and preview entries.
+// What the sheets of the 700 range share: the stored values of their keyed rows, the texts a
+// save cuts, and the leads of print-file and preview entries.
 
 #include "mmc/700/Sheets700.h"
 
@@ -9,18 +9,11 @@
 #include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 
-#include <QStringList>
-
 namespace tlm {
 
 namespace {
 
 constexpr int kTextNoData = 2247;
-
-QString TableOf(int mmc)
-{
-    return Database::QuoteIdentifier(QString::number(mmc));
-}
 
 }  // namespace
 
@@ -29,65 +22,10 @@ bool SystemKindIn(int first, int last)
     return gSystemKind >= first && gSystemKind <= last;
 }
 
-QVector<Record> TableRecords(int mmc, int tenantIndex)
-{
-    QVector<Record> records;
-    gSql = QStringLiteral("SELECT * FROM ") + TableOf(mmc)
-        + (tenantIndex >= 0 ? QStringLiteral(" WHERE tenant_no = ?") : QString()) + QStringLiteral(" ORDER BY rowid");
-    const SqlParams params = tenantIndex >= 0 ? SqlParams{tenantIndex} : SqlParams{};
-    gCustomerDb.ReadRows(gSql, params, [&records](const QueryRow& row) {
-        Record record(row.FieldCount());
-        for (int p = 0; p < row.FieldCount(); ++p)
-            record[p] = row.Value(p);
-        records.append(record);
-    });
-    return records;
-}
-
-QHash<qint64, Record> RecordsByKey(const QVector<Record>& records, int keyColumn)
-{
-    QHash<qint64, Record> byKey;
-    for (const Record& record : records) {
-        const std::optional<qint64> key = NumberFromValue(ValueAt(record, keyColumn));
-        if (key && !byKey.contains(*key))
-            byKey.insert(*key, record);
-    }
-    return byKey;
-}
-
-QVariant ValueAt(const Record& record, int p)
-{
-    return p >= 0 && p < record.size() ? record.at(p) : QVariant();
-}
-
 QVariant StoredAt(const QHash<qint64, Record>& records, qint64 key, int p)
 {
     const auto found = records.constFind(key);
     return found != records.constEnd() ? ValueAt(*found, p) : QVariant();
-}
-
-bool ReplaceRows(int mmc, const QString& where, const SqlParams& params, const QVector<Record>& records)
-{
-    const QString table = TableOf(mmc);
-    gSql = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where;
-    if (!gCustomerDb.Execute(gSql, params))
-        return false;
-    const QStringList columns = gCustomerDb.ColumnNames(QString::number(mmc));
-    for (const Record& record : records) {
-        if (record.size() > columns.size())
-            return false;
-        QStringList names;
-        QStringList marks;
-        for (int p = 0; p < record.size(); ++p) {
-            names << Database::QuoteIdentifier(columns.at(p));
-            marks << QStringLiteral("?");
-        }
-        gSql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QLatin1Char(','))
-            + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
-        if (!gCustomerDb.Execute(gSql, SqlParams(record.begin(), record.end())))
-            return false;
-    }
-    return true;
 }
 
 QVariant TextToStore(const QString& cell, int limit)

@@ -85,7 +85,8 @@ bool SaveKeypadSheet(FlexGrid& grid)
         }
         positions.append(row);
     }
-    return ReplaceRows(704, QStringLiteral("char_no >= 0 AND char_no < ?"), {int(positions.size())}, positions);
+    return ReplaceRows(QStringLiteral("704"), QStringLiteral("char_no >= 0 AND char_no < ?"), {int(positions.size())},
+                       positions, RowColumns::ByName);
 }
 
 void PrintKeypad(PrintTexts& texts, Recordset& rows)

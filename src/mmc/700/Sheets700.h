@@ -2,6 +2,7 @@
 // The sheet families of the 700 range (see Mmc700.h) and what they share.
 
 #include "platform/Database.h"
+#include "sheet/TableRows.h"
 
 #include <QHash>
 #include <QString>
@@ -23,24 +24,13 @@ struct PrintTexts;
 // Whether the open data's system kind lies in first..last.
 bool SystemKindIn(int first, int last);
 
-// One stored row, its values in position order.
-using Record = QVector<QVariant>;
+// One stored row, its values in position order. The sheets read their tables once
+// (TableRecords, RecordsByKey) and save by ReplaceRows with the rows' values under the
+// table's column names (sheet/TableRows.h).
+using Record = TableRow;
 
-// The rows of the MMC's table, those of the tenant only when tenantIndex is 0 or more, read
-// once in table order; none when the table can't be read.
-QVector<Record> TableRecords(int mmc, int tenantIndex = -1);
-// The records by the whole number at keyColumn, the first of a key winning; a record whose
-// key is Null or no number is left out.
-QHash<qint64, Record> RecordsByKey(const QVector<Record>& records, int keyColumn);
-// The value at position p of the record; Null past its end.
-QVariant ValueAt(const Record& record, int p);
 // The value at p as stored in the key's record; Null when there is none.
 QVariant StoredAt(const QHash<qint64, Record>& records, qint64 key, int p);
-
-// Deletes the rows of the MMC's table that the where clause names (program-written SQL, its
-// values bound), then adds the records, their values in the table's column order. False on
-// the first failed statement.
-bool ReplaceRows(int mmc, const QString& where, const SqlParams& params, const QVector<Record>& records);
 
 // A trimmed text cut to limit bytes of the legacy code page on a character boundary; Null
 // for a blank text.

@@ -158,7 +158,7 @@ bool SaveSpeedDialSheet(FlexGrid& grid, int tenantIndex)
                               TextToStore(grid.TextMatrix(r, 3), kDigitsBytes),
                               TextToStore(grid.TextMatrix(r, 1), kNameBytes)});
     }
-    return ReplaceRows(kMmc, QStringLiteral("1 = 1"), {}, entries);
+    return ReplaceRows(QString::number(kMmc), QStringLiteral("1 = 1"), {}, entries, RowColumns::ByName);
 }
 
 void PrintSpeedDials(PrintTexts& texts, Recordset& plan)

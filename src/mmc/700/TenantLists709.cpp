@@ -50,8 +50,8 @@ bool SaveTenantListSheet(FlexGrid& grid, int mmc, int tenantIndex)
     const int listed = std::max({int(entries.size()), grid.Rows() - grid.FixedRows(), 1});
     if (entries.isEmpty())
         entries.append(Record{tenantIndex, 0, QVariant()});
-    return ReplaceRows(mmc, QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?"), {tenantIndex, listed},
-                       entries);
+    return ReplaceRows(QString::number(mmc), QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?"),
+                       {tenantIndex, listed}, entries, RowColumns::ByName);
 }
 
 void PrintTenantLists(int mmc)

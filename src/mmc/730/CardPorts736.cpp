@@ -52,8 +52,8 @@ QVector<CardPort> CardPorts()
             byCard[{*cabinet, *slot}].append({*cabinet, *slot, NumberFromValue(row.Value(3)).value_or(-1), *port});
     });
     for (const TableRow& card : cards) {
-        const std::optional<qint64> cabinet = NumberFromValue(At(card, 0));
-        const std::optional<qint64> slot = NumberFromValue(At(card, 1));
+        const std::optional<qint64> cabinet = NumberFromValue(ValueAt(card, 0));
+        const std::optional<qint64> slot = NumberFromValue(ValueAt(card, 1));
         if (cabinet && slot)
             ports += byCard.value({*cabinet, *slot});
     }
@@ -78,9 +78,9 @@ QHash<QString, QVariant> StoredNumbers(int mmc)
     const bool perCard = mmc == 736;
     QHash<QString, QVariant> stored;
     for (const TableRow& row : ReadTableRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(mmc))) {
-        const QString key = perCard ? RecordKey({At(row, 0), At(row, 1)}) : RecordKey({At(row, 0)});
+        const QString key = perCard ? RecordKey({ValueAt(row, 0), ValueAt(row, 1)}) : RecordKey({ValueAt(row, 0)});
         if (!stored.contains(key))
-            stored.insert(key, At(row, perCard ? 2 : 1));
+            stored.insert(key, ValueAt(row, perCard ? 2 : 1));
     }
     return stored;
 }

@@ -35,10 +35,10 @@ void LoadCardPositionSheet(FlexGrid& grid)
     const QString keep = GetTextById(gLoadItemRs, kKeepMark);
     int next = grid.FixedRows();
     for (const TableRow& position : positions) {
-        if (IsUnsetCode(At(position, 0)) || IsUnsetCode(At(position, 1)))
+        if (IsUnsetCode(ValueAt(position, 0)) || IsUnsetCode(ValueAt(position, 1)))
             continue;
-        grid.SetTextMatrix(next, 0, OneHigherText(At(position, 0)));
-        grid.SetTextMatrix(next, 1, OneHigherText(At(position, 1)));
+        grid.SetTextMatrix(next, 0, OneHigherText(ValueAt(position, 0)));
+        grid.SetTextMatrix(next, 1, OneHigherText(ValueAt(position, 1)));
         grid.SetTextMatrix(next, 2, QStringLiteral("AA"));
         grid.SetTextMatrix(next, kMarkCol, keep);
         ++next;

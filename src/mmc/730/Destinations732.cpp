@@ -29,15 +29,10 @@ constexpr int kPrintedTables = 12;
 // The entries of one table of a tenant by entry number (the first row of each).
 QHash<qint64, TableRow> TableEntries(int tenantIndex, int tableIndex)
 {
-    QHash<qint64, TableRow> entries;
-    const QVector<TableRow> rows = ReadTableRows(
-        QStringLiteral("SELECT * FROM \"732\" WHERE tenant_no = ? AND table_no = ? ORDER BY rowid"), {tenantIndex, tableIndex});
-    for (const TableRow& row : rows) {
-        const std::optional<qint64> entry = NumberFromValue(At(row, 2));
-        if (entry && !entries.contains(*entry))
-            entries.insert(*entry, row);
-    }
-    return entries;
+    return RecordsByKey(
+        ReadTableRows(QStringLiteral("SELECT * FROM \"732\" WHERE tenant_no = ? AND table_no = ? ORDER BY rowid"),
+                      {tenantIndex, tableIndex}),
+        2);
 }
 
 }  // namespace
@@ -51,10 +46,10 @@ void LoadDestinationSheet(FlexGrid& grid, int tenantIndex, int tableIndex)
         const auto found = entries.constFind(r - 1);
         if (found == entries.constEnd())
             continue;
-        grid.SetTextMatrix(r, 1, TrimBlanks(StoredText(At(*found, 3))));
-        const QVariant type = At(*found, 4);
+        grid.SetTextMatrix(r, 1, TrimBlanks(StoredText(ValueAt(*found, 3))));
+        const QVariant type = ValueAt(*found, 4);
         grid.SetTextMatrix(r, kKindCol, IsUnsetCode(type) ? QString() : GetTextById(gLoadItemRs, int(*NumberFromValue(type))));
-        grid.SetTextMatrix(r, kDestinationCol, DestinationText(type, At(*found, 5), tenantIndex, DestinationUse::Sheet732));
+        grid.SetTextMatrix(r, kDestinationCol, DestinationText(type, ValueAt(*found, 5), tenantIndex, DestinationUse::Sheet732));
     }
 }
 
@@ -73,7 +68,7 @@ bool SaveDestinationSheet(FlexGrid& grid, int tenantIndex, int tableIndex)
         const int type = *kind == kBlankCodedCell ? 0 : *kind;
         const TableRow old = stored.value(r - 1);
         const std::optional<QVariant> value =
-            DestinationToStore(grid, r, kDestinationCol, type, tenantIndex, At(old, 4), At(old, 5), DestinationUse::Sheet732);
+            DestinationToStore(grid, r, kDestinationCol, type, tenantIndex, ValueAt(old, 4), ValueAt(old, 5), DestinationUse::Sheet732);
         if (!value)
             return false;
         entries.append({tenantIndex, tableIndex, int(entries.size()), CutToByteLength(code, kCodeBytes), type, *value});
@@ -123,12 +118,12 @@ void PrintDestinationTables(PrintTexts& texts)
             }
             PrintLine(heading);
             for (const TableRow& entry : entries) {
-                const QVariant number = At(entry, 2);
+                const QVariant number = ValueAt(entry, 2);
                 if (IsUnsetCode(number))
                     continue;
                 PrintLine(QStringLiteral("(") + AlignRight(QString::number(*NumberFromValue(number) + 1), 3)
-                          + QStringLiteral(") ") + FillTo(codeLabel + TrimBlanks(StoredText(At(entry, 3))), 25)
-                          + destinationLabel + DestinationText(At(entry, 4), At(entry, 5), 0, DestinationUse::Print732));
+                          + QStringLiteral(") ") + FillTo(codeLabel + TrimBlanks(StoredText(ValueAt(entry, 3))), 25)
+                          + destinationLabel + DestinationText(ValueAt(entry, 4), ValueAt(entry, 5), 0, DestinationUse::Print732));
             }
         }
     }

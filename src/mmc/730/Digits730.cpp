@@ -29,12 +29,7 @@ QVector<TableRow> TenantEntries(int tenantIndex)
 
 void LoadDigitSheet(FlexGrid& grid, int tenantIndex)
 {
-    QHash<qint64, TableRow> entries;
-    for (const TableRow& row : TenantEntries(tenantIndex)) {
-        const std::optional<qint64> entry = NumberFromValue(At(row, 0));
-        if (entry && !entries.contains(*entry))
-            entries.insert(*entry, row);
-    }
+    const QHash<qint64, TableRow> entries = RecordsByKey(TenantEntries(tenantIndex), 0);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         const auto found = entries.constFind(r - 1);
@@ -43,9 +38,9 @@ void LoadDigitSheet(FlexGrid& grid, int tenantIndex)
                 grid.SetTextMatrix(r, c, QString());
             continue;
         }
-        const QString digits = StoredText(At(*found, 2));
+        const QString digits = StoredText(ValueAt(*found, 2));
         grid.SetTextMatrix(r, 1, digits);
-        grid.SetTextMatrix(r, 2, digits.isEmpty() ? QString() : OneHigherText(At(*found, 3)));
+        grid.SetTextMatrix(r, 2, digits.isEmpty() ? QString() : OneHigherText(ValueAt(*found, 3)));
     }
 }
 

@@ -41,7 +41,7 @@ QHash<QString, TableRow> StoredGains()
 {
     QHash<QString, TableRow> gains;
     for (const TableRow& row : ReadTableRows(QStringLiteral("SELECT * FROM \"737\" ORDER BY rowid"))) {
-        const QString key = At(row, 0).toString() + QLatin1Char('/') + At(row, 1).toString();
+        const QString key = ValueAt(row, 0).toString() + QLatin1Char('/') + ValueAt(row, 1).toString();
         if (!gains.contains(key))
             gains.insert(key, row);
     }
@@ -64,8 +64,8 @@ void LoadGainSheet(FlexGrid& grid)
     grid.Clear(FlexGrid::ClearScrollable);
     grid.SetRows(grid.FixedRows());
     for (const TableRow& card : cards) {
-        const std::optional<qint64> cabinet = NumberFromValue(At(card, 0));
-        const std::optional<qint64> slot = NumberFromValue(At(card, 1));
+        const std::optional<qint64> cabinet = NumberFromValue(ValueAt(card, 0));
+        const std::optional<qint64> slot = NumberFromValue(ValueAt(card, 1));
         if (!cabinet || !slot)
             continue;
         const int r = grid.Rows();
@@ -76,7 +76,7 @@ void LoadGainSheet(FlexGrid& grid)
         for (int k = 0; k < 2; ++k) {
             QString text = numeric ? QStringLiteral("1") : kNoGainText;
             if (found != gains.constEnd()) {
-                const QVariant gain = At(*found, 2 + k);
+                const QVariant gain = ValueAt(*found, 2 + k);
                 text = numeric ? OneHigherText(gain)
                                : (IsUnsetCode(gain) ? QString() : GetTextById(gLoadItemRs, int(*NumberFromValue(gain))));
             }
@@ -99,7 +99,7 @@ bool SaveGainSheet(FlexGrid& grid)
         SqlParams values{*cabinet - 1, *slot - 1};
         for (int k = 0; k < 2; ++k) {
             const int col = kFirstGainCol + k;
-            const QVariant old = At(stored, 2 + k);
+            const QVariant old = ValueAt(stored, 2 + k);
             std::optional<QVariant> gain;
             if (numeric) {
                 // An empty cell keeps a gain the sheet could not show; else it is the first gain.

@@ -24,20 +24,14 @@ constexpr int kMembers = 5;
 
 void LoadMemberSheet(FlexGrid& grid, int tenantIndex)
 {
-    QHash<qint64, TableRow> tables;
-    for (const TableRow& row :
-         ReadTableRows(QStringLiteral("SELECT * FROM \"734\" WHERE tenant_no = ? ORDER BY rowid"), {tenantIndex})) {
-        const std::optional<qint64> table = NumberFromValue(At(row, 1));
-        if (table && !tables.contains(*table))
-            tables.insert(*table, row);
-    }
+    const QHash<qint64, TableRow> tables = RecordsByKey(TableRecords(734, tenantIndex), 1);
     grid.Clear(FlexGrid::ClearScrollable);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r - 1));
         const auto found = tables.constFind(r - 2);
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
             if (found != tables.constEnd())
-                grid.SetTextMatrix(r, c, OneHigherText(At(*found, c + 1)));
+                grid.SetTextMatrix(r, c, OneHigherText(ValueAt(*found, c + 1)));
             else
                 grid.SetTextMatrix(r, c, c == grid.FixedCols() ? QString::number(r - 1) : QString());
         }
@@ -60,15 +54,8 @@ bool SaveMemberSheet(FlexGrid& grid, int tenantIndex)
         }
         tables.append(values);
     }
-    gSql = QStringLiteral("DELETE FROM \"734\" WHERE tenant_no = ? AND table_no >= 0 AND table_no < ?");
-    if (!gCustomerDb.Execute(gSql, {tenantIndex, int(tables.size())}))
-        return false;
-    gSql = QStringLiteral("INSERT INTO \"734\" VALUES (?, ?, ?, ?, ?, ?, ?)");
-    for (const SqlParams& table : tables) {
-        if (!gCustomerDb.Execute(gSql, table))
-            return false;
-    }
-    return true;
+    return ReplaceRows(QStringLiteral("734"), QStringLiteral("tenant_no = ? AND table_no >= 0 AND table_no < ?"),
+                       {tenantIndex, int(tables.size())}, tables);
 }
 
 void PrintMemberTables()

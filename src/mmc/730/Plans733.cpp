@@ -27,7 +27,6 @@ namespace tlm {
 namespace {
 
 constexpr int kColumns = 26;
-constexpr int kPositions = kColumns + 1;
 constexpr int kChoiceCol = 22;
 constexpr int kChoiceOffset = 20;
 constexpr int kLastKindId = kChoiceOffset - 1;
@@ -64,22 +63,15 @@ bool IsUnsetValue(const QVariant& value)
 
 QHash<qint64, TableRow> TenantPlans(int tenantIndex)
 {
-    QHash<qint64, TableRow> plans;
-    for (const TableRow& row :
-         ReadTableRows(QStringLiteral("SELECT * FROM \"733\" WHERE tenant_no = ? ORDER BY rowid"), {tenantIndex})) {
-        const std::optional<qint64> plan = NumberFromValue(At(row, 1));
-        if (plan && !plans.contains(*plan))
-            plans.insert(*plan, row);
-    }
-    return plans;
+    return RecordsByKey(TableRecords(733, tenantIndex), 1);
 }
 
 QString CellText(const TableRow& plan, int col, int tenantIndex)
 {
-    const QVariant value = At(plan, col + 1);
+    const QVariant value = ValueAt(plan, col + 1);
     switch (RoleOf(col)) {
     case Role::Destination:
-        return DestinationText(At(plan, col), value, tenantIndex, DestinationUse::Sheet733);
+        return DestinationText(ValueAt(plan, col), value, tenantIndex, DestinationUse::Sheet733);
     case Role::Kind:
         return IsUnsetValue(value) ? QString() : GetTextById(gLoadItemRs, int(*NumberFromValue(value)));
     case Role::Choice:
@@ -141,7 +133,7 @@ bool SavePlanSheet(FlexGrid& grid, int tenantIndex)
                     return false;
                 const int type = *kind == kBlankCodedCell ? 0 : *kind;
                 values.append(type);
-                value = DestinationToStore(grid, r, c, type, tenantIndex, At(old, c), At(old, c + 1),
+                value = DestinationToStore(grid, r, c, type, tenantIndex, ValueAt(old, c), ValueAt(old, c + 1),
                                            DestinationUse::Sheet733);
                 break;
             }
@@ -166,18 +158,8 @@ bool SavePlanSheet(FlexGrid& grid, int tenantIndex)
         }
         plans.append(values);
     }
-    gSql = QStringLiteral("DELETE FROM \"733\" WHERE tenant_no = ? AND plan_no >= 0 AND plan_no < ?");
-    if (!gCustomerDb.Execute(gSql, {tenantIndex, grid.Rows() - grid.FixedRows()}))
-        return false;
-    QStringList marks;
-    for (int i = 0; i < kPositions; ++i)
-        marks << QStringLiteral("?");
-    gSql = QStringLiteral("INSERT INTO \"733\" VALUES (%1)").arg(marks.join(QLatin1Char(',')));
-    for (const SqlParams& plan : plans) {
-        if (!gCustomerDb.Execute(gSql, plan))
-            return false;
-    }
-    return true;
+    return ReplaceRows(QStringLiteral("733"), QStringLiteral("tenant_no = ? AND plan_no >= 0 AND plan_no < ?"),
+                       {tenantIndex, grid.Rows() - grid.FixedRows()}, plans);
 }
 
 void PrintPlanTables(PrintTexts& texts)
@@ -198,8 +180,8 @@ void PrintPlanTables(PrintTexts& texts)
     const auto L = [&texts](int id) { return GetTextById(texts.captions, id); };
     const QString count = GetLangText(9329);
     // A number one higher, or as stored; "" when unset.
-    const auto higher = [](const TableRow& plan, int position) { return OneHigherText(At(plan, position)); };
-    const auto asStored = [](const TableRow& plan, int position) { return ByteText(At(plan, position)); };
+    const auto higher = [](const TableRow& plan, int position) { return OneHigherText(ValueAt(plan, position)); };
+    const auto asStored = [](const TableRow& plan, int position) { return ByteText(ValueAt(plan, position)); };
     for (int t = 0; t <= 1; ++t) {
         for (int p = 0; p < kPrintedPlans; ++p) {
             const QString heading = QStringLiteral("(") + GetLangText(8000) + QString::number(t + 1) + QStringLiteral("   ")
@@ -219,7 +201,7 @@ void PrintPlanTables(PrintTexts& texts)
             PrintLine(QStringLiteral(" ") + FillTo(FillTo(L(8) + QStringLiteral(" ") + count, 14) + QStringLiteral(": ") + higher(plan, 9), 23)
                       + FillTo(FillTo(L(25) + QStringLiteral(" ") + count, 8) + QStringLiteral(": ") + higher(plan, 26), 17)
                       + L(21) + QStringLiteral(" ") + L(47) + QStringLiteral(": ") + asStored(plan, 22));
-            const QVariant choice = At(plan, 23);
+            const QVariant choice = ValueAt(plan, 23);
             const int choiceId = kChoiceOffset + (IsUnsetCode(choice) ? 0 : int(*NumberFromValue(choice)));
             PrintLine(QStringLiteral(" ") + FillTo(FillTo(L(23) + QStringLiteral(" ") + L(50), 14) + QStringLiteral(": ") + asStored(plan, 25), 23)
                       + FillTo(L(22) + QStringLiteral(" ") + L(48), 8) + QStringLiteral(": ")
@@ -228,7 +210,7 @@ void PrintPlanTables(PrintTexts& texts)
                 PrintLine(QStringLiteral(" ")
                           + FillTo(FillTo(L(a) + QStringLiteral(" ") + count, 14) + QStringLiteral(": ") + higher(plan, a + 1), 23)
                           + FillTo(L(37), 8) + QStringLiteral(": ")
-                          + DestinationText(At(plan, a + 2), At(plan, a + 3), 0, DestinationUse::Print733));
+                          + DestinationText(ValueAt(plan, a + 2), ValueAt(plan, a + 3), 0, DestinationUse::Print733));
             }
         }
     }

@@ -58,24 +58,6 @@ QString PortNumber(qint64 port, int tenantIndex)
 
 }  // namespace
 
-QVector<TableRow> ReadTableRows(const QString& sql, const SqlParams& params)
-{
-    QVector<TableRow> rows;
-    gSql = sql;
-    gCustomerDb.ReadRows(sql, params, [&rows](const QueryRow& row) {
-        TableRow values(row.FieldCount());
-        for (int i = 0; i < row.FieldCount(); ++i)
-            values[i] = row.Value(i);
-        rows.append(values);
-    });
-    return rows;
-}
-
-QVariant At(const TableRow& row, int position)
-{
-    return position >= 0 && position < row.size() ? row.at(position) : QVariant();
-}
-
 QString OneHigherText(const QVariant& stored)
 {
     if (IsUnsetCode(stored))

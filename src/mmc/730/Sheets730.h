@@ -4,6 +4,7 @@
 // the destination tables (732) and plan tables (733).
 
 #include "platform/Database.h"
+#include "sheet/TableRows.h"
 
 #include <QHash>
 #include <QString>
@@ -20,12 +21,8 @@ struct PrintTexts;
 
 // ---- Shared by the sheets of the range ---------------------------------------------------
 
-// One row of a customer table, its values by position (Null as an invalid QVariant).
-using TableRow = QVector<QVariant>;
-// Every row of the query on gCustomerDb, in query order; nothing when it can't be read.
-QVector<TableRow> ReadTableRows(const QString& sql, const SqlParams& params = {});
-// The value at the position of the row; Null past its end.
-QVariant At(const TableRow& row, int position);
+// The sheets read their rows once with ReadTableRows and take values by ValueAt
+// (sheet/TableRows.h).
 
 // A stored number as the sheet shows it one higher: "" for Null, 255 or a non-number.
 QString OneHigherText(const QVariant& stored);

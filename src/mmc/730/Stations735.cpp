@@ -31,9 +31,9 @@ void LoadStationValueSheet735(FlexGrid& grid, int tenantIndex)
     QHash<qint64, QVariant> values;
     for (const TableRow& row :
          ReadTableRows(QStringLiteral("SELECT * FROM \"735\" WHERE tenant_no = ? ORDER BY rowid"), {tenantIndex})) {
-        const std::optional<qint64> port = NumberFromValue(At(row, 0));
+        const std::optional<qint64> port = NumberFromValue(ValueAt(row, 0));
         if (port && !values.contains(*port))
-            values.insert(*port, At(row, 2));
+            values.insert(*port, ValueAt(row, 2));
     }
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));

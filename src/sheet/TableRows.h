@@ -1,0 +1,42 @@
+#pragma once
+// The rows of a customer table read once into memory, found by their key, and written back:
+// what the sheets that read a whole table before filling the grid, and replace its rows on
+// save, share.
+
+#include "platform/Database.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace tlm {
+
+// One stored row of a customer table, its values by position (Null an invalid QVariant).
+using TableRow = QVector<QVariant>;
+
+// Every row of the query on gCustomerDb, in query order; none when it can't be read.
+QVector<TableRow> ReadTableRows(const QString& sql, const SqlParams& params = {});
+// The rows of the MMC's table, those of the tenant only when tenantIndex is 0 or more, read
+// once in table order; none when the table can't be read.
+QVector<TableRow> TableRecords(int mmc, int tenantIndex = -1);
+// The rows by the whole number at keyColumn, the first of a key winning; a row whose key is
+// Null or no number is left out.
+QHash<qint64, TableRow> RecordsByKey(const QVector<TableRow>& rows, int keyColumn);
+// The value at position p of the row; Null past its end.
+QVariant ValueAt(const TableRow& row, int p);
+
+// How ReplaceRows adds a row: its values fill the table's columns by position (a row must
+// give every column), or go under the names of the table's first columns (a shorter row
+// leaves the others to their defaults; a longer one fails before it is written).
+enum class RowColumns { ByPosition, ByName };
+
+// Adds a row of the values in position order to the table.
+bool InsertRecord(const QString& table, const TableRow& values);
+// Deletes the rows of the table that the where clause names (program-written SQL, its
+// values bound; all of them when where is empty), then adds the rows given. False on the
+// first failed statement.
+bool ReplaceRows(const QString& table, const QString& where, const SqlParams& params, const QVector<TableRow>& rows,
+                 RowColumns columns = RowColumns::ByPosition);
+
+}  // namespace tlm
