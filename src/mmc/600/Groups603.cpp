@@ -138,24 +138,12 @@ void PrintGroups(PrintTexts& texts, Recordset& plan, int mmc)
         form.continuation = QString(20, QLatin1Char(' '));
         count = kind >= 17 && kind <= 29 ? 6 : 99;
     }
-    for (int t = 0; t <= 1; ++t) {
-        Recordset rows = OpenTenantRows(mmc, t, QStringLiteral("group_no"));
-        if (rows.IsEmpty()) {
-            PrintNoDataLine(OwnTenantHeading(t));
-            continue;
-        }
-        PrintLine(OwnTenantHeading(t));
-        for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-            const std::optional<qint64> group = NumberAt(rows, 1);
-            // A group whose pilot has no number in the tenant prints nothing.
-            const QString pilot = group && base ? PlanNumber(plan, *group + *base, t) : QString();
-            if (pilot.isEmpty())
-                continue;
-            PrintLine(QStringLiteral("(") + FillTo(pilot, 4) + QStringLiteral(") ") + caption
-                      + CodeText(texts.items, rows.Value(CodePosition(mmc)), 0));
-            PrintMemberList(plan, rows, kFirstMember, count, t, form);
-        }
-    }
+    ForEachNumberedGroup(mmc, QStringLiteral("group_no"), plan, base, GroupHeading::OwnLine,
+                         [&](Recordset& rows, const QString& pilot, int t) {
+                             PrintLine(QStringLiteral("(") + FillTo(pilot, 4) + QStringLiteral(") ") + caption
+                                       + CodeText(texts.items, rows.Value(CodePosition(mmc)), 0));
+                             PrintMemberList(plan, rows, kFirstMember, count, t, form);
+                         });
 }
 
 }  // namespace tlm

@@ -69,4 +69,26 @@ Recordset OpenTenantRows(int mmc, int tenantIndex, const QString& orderColumn)
                      {tenantIndex});
 }
 
+void ForEachNumberedGroup(int mmc, const QString& groupColumn, Recordset& plan, std::optional<int> base,
+                          GroupHeading heading,
+                          const std::function<void(Recordset& rows, const QString& pilot, int tenantIndex)>& each)
+{
+    for (int t = 0; t <= 1; ++t) {
+        Recordset rows = OpenTenantRows(mmc, t, groupColumn);
+        if (rows.IsEmpty()) {
+            PrintNoDataLine(heading == GroupHeading::OwnLine ? OwnTenantHeading(t) : TenantTag(t));
+            continue;
+        }
+        if (heading == GroupHeading::OwnLine)
+            PrintLine(OwnTenantHeading(t));
+        for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+            const std::optional<qint64> group = NumberAt(rows, 1);
+            // A group whose pilot has no number in the tenant prints nothing.
+            const QString pilot = group && base ? PlanNumber(plan, *group + *base, t) : QString();
+            if (!pilot.isEmpty())
+                each(rows, pilot, t);
+        }
+    }
+}
+
 }  // namespace tlm

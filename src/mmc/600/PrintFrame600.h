@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace tlm {
@@ -37,5 +38,17 @@ QString CaptionCell(const QString& caption, int width);
 // The rows of one tenant of the MMC's table in the order of orderColumn (gSql), for a
 // section; throws PrintStop when they can't be read.
 Recordset OpenTenantRows(int mmc, int tenantIndex, const QString& orderColumn);
+
+// Where a group section puts its tenant's heading: alone on a line above the groups
+// (OwnTenantHeading), or in each group's own lines (TenantTag, on the no-data line only).
+enum class GroupHeading { OwnLine, InBlock };
+
+// The groups of both tenants in the order of groupColumn whose pilot (the group number in
+// field 1 plus base, a port) has a number in the tenant: a tenant without rows writes its
+// no-data line; then each(rows, pilot, tenantIndex) at every such group. Without a base
+// no group prints.
+void ForEachNumberedGroup(int mmc, const QString& groupColumn, Recordset& plan, std::optional<int> base,
+                          GroupHeading heading,
+                          const std::function<void(Recordset& rows, const QString& pilot, int tenantIndex)>& each);
 
 }  // namespace tlm

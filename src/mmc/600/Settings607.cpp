@@ -383,20 +383,10 @@ struct SettingBlock {
 void PrintSettings(PrintTexts& texts, Recordset& plan)
 {
     const std::optional<int> base = StationGroupBase(gSystemKind);
-    for (int t = 0; t <= 1; ++t) {
-        Recordset rows = OpenTenantRows(607, t, QStringLiteral("grp_no"));
-        if (rows.IsEmpty()) {
-            PrintNoDataLine(TenantTag(t));
-            continue;
-        }
-        // A group whose pilot has no number in the tenant prints nothing.
-        for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-            const std::optional<qint64> group = NumberAt(rows, 1);
-            const QString pilot = group && base ? PlanNumber(plan, *group + *base, t) : QString();
-            if (!pilot.isEmpty())
-                SettingBlock{texts, plan, rows, t}.Print(pilot);
-        }
-    }
+    ForEachNumberedGroup(607, QStringLiteral("grp_no"), plan, base, GroupHeading::InBlock,
+                         [&](Recordset& rows, const QString& pilot, int t) {
+                             SettingBlock{texts, plan, rows, t}.Print(pilot);
+                         });
 }
 
 }  // namespace tlm

@@ -398,39 +398,28 @@ void PrintStationGroups(PrintTexts& texts, Recordset& plan, int mmc)
     form.continuation = QString(20, QLatin1Char(' '));
     form.twoDigits = !Is6011(mmc);
     const int nameColumn = Is6011(mmc) ? kName6011 : kName601;
-    for (int t = 0; t <= 1; ++t) {
-        Recordset rows = OpenTenantRows(mmc, t, QStringLiteral("grp_no"));
-        if (rows.IsEmpty()) {
-            PrintNoDataLine(OwnTenantHeading(t));
-            continue;
-        }
-        PrintLine(OwnTenantHeading(t));
-        for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-            const std::optional<qint64> group = NumberAt(rows, 1);
-            const QString pilot = group && base ? PlanNumber(plan, *group + *base, t) : QString();
-            if (pilot.isEmpty())
-                continue;
-            PrintLine(QStringLiteral("(") + FillTo(pilot, 4) + QStringLiteral(") ") + caption(2, 11)
-                      + StoredText(rows.Value(nameColumn)).trimmed());
-            PrintLine(lead + FillTo(caption(3, 11) + CodeText(texts.items, rows.Value(2), 0), 22 + 13)
-                      + caption(5, 15) + ByteOr(rows.Value(4), QStringLiteral("0")));
-            PrintLine(lead + FillTo(caption(4, 11) + CodeText(texts.items, rows.Value(3), 10), 22 + 13)
-                      + caption(6, 15) + ByteOr(rows.Value(5), QStringLiteral("35")));
-            // A destination of packed digits prints its digits.
-            const QString destination = StoredPort(rows.Value(6)) ? DestinationText(rows.Value(6), t)
-                                                                 : GetLangText(kTextNone);
-            if (Is6011(mmc)) {
-                PrintLine(lead + FillTo(caption(7, 11) + destination, 22 + 13));
-            } else {
-                PrintLine(lead + FillTo(caption(7, 11) + destination, 22 + 13) + caption(8, 15)
-                          + ByteOr(rows.Value(56), QStringLiteral("0")));
-                // In country 13 option 2 is stored from 30, as the sheet shows it.
-                PrintLine(lead + FillTo(caption(9, 11) + CodeText(texts.items, rows.Value(57), gCountryId == 13 ? 30 : 20), 22 + 13)
-                          + caption(10, 15) + CodeText(texts.items, rows.Value(58), 20));
-            }
-            PrintMemberList(plan, rows, kFirstMember, count, t, form);
-        }
-    }
+    ForEachNumberedGroup(mmc, QStringLiteral("grp_no"), plan, base, GroupHeading::OwnLine,
+                         [&](Recordset& rows, const QString& pilot, int t) {
+                             PrintLine(QStringLiteral("(") + FillTo(pilot, 4) + QStringLiteral(") ") + caption(2, 11)
+                                       + StoredText(rows.Value(nameColumn)).trimmed());
+                             PrintLine(lead + FillTo(caption(3, 11) + CodeText(texts.items, rows.Value(2), 0), 22 + 13)
+                                       + caption(5, 15) + ByteOr(rows.Value(4), QStringLiteral("0")));
+                             PrintLine(lead + FillTo(caption(4, 11) + CodeText(texts.items, rows.Value(3), 10), 22 + 13)
+                                       + caption(6, 15) + ByteOr(rows.Value(5), QStringLiteral("35")));
+                             // A destination of packed digits prints its digits.
+                             const QString destination = StoredPort(rows.Value(6)) ? DestinationText(rows.Value(6), t)
+                                                                                  : GetLangText(kTextNone);
+                             if (Is6011(mmc)) {
+                                 PrintLine(lead + FillTo(caption(7, 11) + destination, 22 + 13));
+                             } else {
+                                 PrintLine(lead + FillTo(caption(7, 11) + destination, 22 + 13) + caption(8, 15)
+                                           + ByteOr(rows.Value(56), QStringLiteral("0")));
+                                 // In country 13 option 2 is stored from 30, as the sheet shows it.
+                                 PrintLine(lead + FillTo(caption(9, 11) + CodeText(texts.items, rows.Value(57), gCountryId == 13 ? 30 : 20), 22 + 13)
+                                           + caption(10, 15) + CodeText(texts.items, rows.Value(58), 20));
+                             }
+                             PrintMemberList(plan, rows, kFirstMember, count, t, form);
+                         });
 }
 
 }  // namespace tlm
