@@ -12,6 +12,7 @@
 #include "mmc/600/Mmc600.h"
 #include "mmc/610/Mmc610.h"
 #include "mmc/700/Mmc700.h"
+#include "mmc/710/Mmc710.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/730/Mmc730.h"
 #include "mmc/850/Mmc850.h"
@@ -40,6 +41,7 @@ void RegisterMmcRanges()
     RegisterMmc600();
     RegisterMmc610();
     RegisterMmc700();
+    RegisterMmc710();
     RegisterMmc720();
     RegisterMmc730();
     RegisterMmc850();

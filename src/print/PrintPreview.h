@@ -64,6 +64,7 @@ struct PrintPreview {
     bool tenantEnabled = false;
     QString groupCaption;
     QString groupText;
+    int groupIndex = -1;  // the position chosen in the group selector; -1 for none
 
     PrintPreview() { grdPrint.SetRowHeightMin(0); grdPrint.SetColWidthMin(0); }
 
@@ -101,6 +102,7 @@ struct PrintPreview {
         tenantEnabled = sheet.cboTenant && sheet.cboTenant->isEnabled();
         groupCaption = sheet.lblGroup ? sheet.lblGroup->text() : QString();
         groupText = sheet.cboGroup ? sheet.cboGroup->currentText() : QString();
+        groupIndex = sheet.cboGroup ? sheet.cboGroup->currentIndex() : -1;
     }
 
     // Page header: the sheet caption, and at the right the tenant label and choice when

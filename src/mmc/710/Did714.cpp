@@ -1,0 +1,577 @@
+// 714 and 7141: the DID translations of a tenant, one grid row an entry (row FixedRows + k
+// shows entry k). A save keeps the rows with digits only, numbered afresh from 0 in grid
+// order, and leaves one placeholder entry when none has digits; entries past the sheet's
+// rows and the other tenant's stay.
+//
+// 714 maps the digits to six typed destinations (DidDestination below: the one codec the
+// sheet, the save and the print file read and write them by), a port destination, a
+// choice and numbers, three more from data version 2.20. 7141, kind 18's table, has two
+// ring destinations, ports shown as their tenant-1 numbers whatever the tenant, or "B".
+
+#include "mmc/700/Sheets700.h"
+#include "mmc/710/Sheets710.h"
+
+#include "core/GroupBases.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PreviewPage.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
+#include "sheet/TableRows.h"
+#include "sheet/mduSheet.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kUnset = 255;
+constexpr int kNoPort = -32768;
+constexpr int kSpecialPort = 2000;
+constexpr int kTextNoPort = 10000;
+constexpr int kTextSpecialPort = 10001;
+
+QVariant UnsetPortValue()
+{
+    return QVariant(kNoPort);
+}
+
+// ---- Destinations of 714 -------------------------------------------------------------------------
+
+enum DestinationType {
+    kTypeNone = 0,
+    kTypePort = 1,
+    kTypeStationGroup = 2,
+    kTypeGroupPilot = 3,
+    kTypeB = 4,
+    kTypeOtherPort = 5,
+    kTypeD = 8,
+    kTypeDevice101 = 9,
+    kTypeDevice100 = 10,
+    kTypeDigits = 14,
+};
+
+// A destination of 714 as stored: its value and its type.
+struct DidDestination {
+    QVariant value;
+    QVariant type;
+
+    // The port the destination names; nothing for one that names none (no type, "B",
+    // "D", digits, a relative type without a base on the kind).
+    std::optional<qint64> Port() const
+    {
+        if (IsUnsetCode(type) || IsUnsetPort(value))
+            return std::nullopt;
+        const qint64 t = *NumberFromValue(type);
+        const qint64 v = *NumberFromValue(value);
+        switch (t) {
+        case kTypeNone:
+        case kTypeB:
+        case kTypeD:
+        case kTypeDigits: return std::nullopt;
+        case kTypeStationGroup:
+        case kTypeGroupPilot: {
+            const std::optional<int> base =
+                t == kTypeStationGroup ? StationGroupBase(gSystemKind) : GroupPilotBase(gSystemKind);
+            if (!base)
+                return std::nullopt;
+            return v + *base;
+        }
+        default: return v;
+        }
+    }
+
+    // The text of the destination, its port shown by numberOf; "" for none.
+    QString Text(const std::function<QString(qint64)>& numberOf) const
+    {
+        if (IsUnsetCode(type))
+            return {};
+        const qint64 t = *NumberFromValue(type);
+        if (t == kTypeB)
+            return QStringLiteral("B");
+        if (t == kTypeD)
+            return QStringLiteral("D");
+        if (IsUnsetPort(value) || t == kTypeNone)
+            return {};
+        if (t == kTypeDigits)
+            return PackedDigitsToText(std::int16_t(*NumberFromValue(value)));
+        const std::optional<qint64> port = Port();
+        return port ? numberOf(*port) : QString();
+    }
+
+    // The destination a typed text stores: "B", "D", a station of the tenant by its device
+    // (ports: the plan's rows of the tenant by number, position 0 the port and 1 the
+    // device), or one to four other digits. Nothing for a text none of these.
+    static std::optional<DidDestination> FromText(const QString& text, const QHash<QString, Record>& ports)
+    {
+        if (text.isEmpty())
+            return DidDestination{UnsetPortValue(), kTypeNone};
+        if (text == QLatin1String("B"))
+            return DidDestination{UnsetPortValue(), kTypeB};
+        if (text == QLatin1String("D"))
+            return DidDestination{UnsetPortValue(), kTypeD};
+        const auto found = ports.constFind(text);
+        if (found == ports.constEnd()) {
+            const bool digits = text.size() <= 4
+                && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+            if (!digits)
+                return std::nullopt;
+            return DidDestination{int(TextToPackedDigits(text)), kTypeDigits};
+        }
+        const qint64 port = NumberFromValue(ValueAt(*found, 0)).value_or(kNoPort);
+        const qint64 device = NumberFromValue(ValueAt(*found, 1)).value_or(kUnset);
+        switch (device) {
+        case 100: return DidDestination{port, kTypeDevice100};
+        case 101: return DidDestination{port, kTypeDevice101};
+        case 102:
+        case 103: {
+            const std::optional<int> base = device == 102 ? StationGroupBase(gSystemKind) : GroupPilotBase(gSystemKind);
+            if (!base)
+                return DidDestination{port, kTypePort};
+            return DidDestination{port - *base, device == 102 ? kTypeStationGroup : kTypeGroupPilot};
+        }
+        case 104:
+        case 105: return DidDestination{port, kTypeOtherPort};
+        case kUnset: return DidDestination{UnsetPortValue(), kTypeNone};
+        default: return DidDestination{port, kTypePort};
+        }
+    }
+};
+
+// Table 724's rows by their trimmed number in the tenant (0 = tenant 1), the first in table
+// order winning.
+QHash<QString, Record> PlanRowsByNumber(int tenantIndex)
+{
+    QHash<QString, Record> rows;
+    for (const Record& row : ReadTableRows(QStringLiteral("SELECT * FROM \"724\" ORDER BY rowid"))) {
+        const QString number = TrimBlanks(StoredText(ValueAt(row, 2 + tenantIndex)));
+        if (!number.isEmpty() && !rows.contains(number))
+            rows.insert(number, row);
+    }
+    return rows;
+}
+
+QString NumberInTenant(int tenantIndex, qint64 port)
+{
+    if (port < -32768 || port > 32767)
+        return {};
+    return GetStationNumber(std::uint8_t(tenantIndex), std::int16_t(port));
+}
+
+// Positions of table 714.
+constexpr int kDidTable = 714;
+constexpr int kEntry = 0;
+constexpr int kOption2 = 2;
+constexpr int kDigits = 3;
+constexpr int kPortDestination = 4;
+constexpr int kFirstValue = 5;
+constexpr int kFirstType = 11;
+constexpr int kChoice = 17;
+constexpr int kName = 18;
+constexpr int kOption19 = 19;
+constexpr int kPriority = 20;
+constexpr int kDigitBytes = 16;
+constexpr int kNameBytes = 11;
+constexpr int kChoiceOffset = 19;
+constexpr int kUnsetItem = 30;
+
+// Sheet columns of 714.
+constexpr int kNameColumn = 14;
+constexpr int kChoiceColumn = 15;
+constexpr int kPortColumn = 16;
+constexpr int kOption2Column = 17;
+constexpr int kOption19Column = 18;
+
+DidDestination DestinationAt(const Record& row, int j)
+{
+    return DidDestination{ValueAt(row, kFirstValue + j - 1), ValueAt(row, kFirstType + j - 1)};
+}
+
+QString Cell(FlexGrid& grid, int r, int c)
+{
+    return c < grid.Cols() ? TrimBlanks(grid.TextMatrix(r, c)) : QString();
+}
+
+}  // namespace
+
+// ---- 714 ------------------------------------------------------------------------------------------
+
+void LoadDidSheet(FlexGrid& grid, int tenantIndex)
+{
+    const QHash<qint64, Record> entries = RecordsByKey(TableRecords(kDidTable, tenantIndex), kEntry);
+    const auto numberOf = [tenantIndex](qint64 port) { return NumberInTenant(tenantIndex, port); };
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r));
+        for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+            grid.SetTextMatrix(r, c, QString());
+        const auto found = entries.constFind(r - grid.FixedRows());
+        if (found == entries.constEnd() || !ValueAt(*found, kDigits).isValid())
+            continue;
+        const Record& row = *found;
+        const auto set = [&grid, r](int c, const QString& text) {
+            if (c < grid.Cols())
+                grid.SetTextMatrix(r, c, text);
+        };
+        set(1, ValueAt(row, kDigits).toString());
+        for (int j = 1; j <= 6; ++j) {
+            const DidDestination destination = DestinationAt(row, j);
+            const bool noType = IsUnsetCode(destination.type) || *NumberFromValue(destination.type) == kTypeNone;
+            set(2 * j, noType ? QString() : GetTextById(gLoadItemRs, int(*NumberFromValue(destination.type))));
+            set(2 * j + 1, destination.Text(numberOf));
+        }
+        set(kNameColumn, TrimBlanks(StoredText(ValueAt(row, kName))));
+        const QVariant choice = ValueAt(row, kChoice);
+        set(kChoiceColumn,
+            IsUnsetCode(choice) ? QString() : GetTextById(gLoadItemRs, int(*NumberFromValue(choice)) + kChoiceOffset));
+        const QVariant port = ValueAt(row, kPortDestination);
+        QString portText;
+        if (!IsUnsetPort(port))
+            portText = *NumberFromValue(port) == kSpecialPort ? GetLangText(kTextSpecialPort)
+                                                             : numberOf(*NumberFromValue(port));
+        set(kPortColumn, portText);
+        const QVariant option2 = ValueAt(row, kOption2);
+        set(kOption2Column, IsUnsetCode(option2) ? QStringLiteral("0") : QString::number(*NumberFromValue(option2)));
+        const std::optional<qint64> option19 = NumberFromValue(ValueAt(row, kOption19));
+        set(kOption19Column, option19 && *option19 <= 99 ? QString::number(*option19) : QString());
+        if (gDbVersion >= 220) {
+            for (int k = 0; k < 3; ++k) {
+                const QVariant value = ValueAt(row, kPriority + k);
+                set(19 + k, IsUnsetCode(value) ? GetTextById(gLoadItemRs, kUnsetItem) : QString::number(*NumberFromValue(value)));
+            }
+        }
+    }
+    for (int c = 2; c <= 12 && c < grid.Cols(); c += 2)
+        grid.SetColWidth(c, 0);
+    grid.SetRowHeightMin(0);
+    if (gDbVersion < 206) {
+        for (int c : {18, 19}) {
+            if (c < grid.Cols())
+                grid.SetColWidth(c, 0);
+        }
+    }
+}
+
+bool SaveDidSheet(FlexGrid& grid, int tenantIndex)
+{
+    const QHash<qint64, Record> stored = RecordsByKey(TableRecords(kDidTable, tenantIndex), kEntry);
+    const QHash<QString, Record> ports = PlanRowsByNumber(tenantIndex);
+    const QHash<QString, qint64> portsByNumber = StationPortsByNumber(tenantIndex);
+    const QString unsetItem = GetTextById(gSaveItemRs, kUnsetItem);
+    QVector<Record> entries;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString digits = Cell(grid, r, 1);
+        if (digits.isEmpty())
+            continue;
+        const auto was = stored.constFind(r - grid.FixedRows());
+        const auto storedAt = [&](int p) { return was != stored.constEnd() ? ValueAt(*was, p) : QVariant(); };
+        Record row{int(entries.size()), tenantIndex};
+        const std::optional<QVariant> option2 = NumberToStore(grid, r, kOption2Column, 0, kUnset - 1, 0, 0);
+        if (!option2)
+            return false;
+        row << *option2 << CutToByteLength(digits, kDigitBytes);
+
+        const QString portCell = Cell(grid, r, kPortColumn);
+        QVariant port;
+        if (portCell == GetLangText(kTextSpecialPort) && !portCell.isEmpty())
+            port = kSpecialPort;
+        else if (portCell == GetLangText(kTextNoPort))
+            port = kNoPort;
+        else {
+            port = StationPortToStore(portCell, tenantIndex, storedAt(kPortDestination), portsByNumber);
+            if (!port.isValid())
+                port = kNoPort;
+        }
+        row << port;
+
+        QVector<DidDestination> destinations;
+        for (int j = 1; j <= 6; ++j) {
+            const QString text = Cell(grid, r, 2 * j + 1);
+            const DidDestination before{storedAt(kFirstValue + j - 1), storedAt(kFirstType + j - 1)};
+            // A blank cell whose stored port has no number in the tenant keeps that port.
+            const std::optional<qint64> beforePort = was != stored.constEnd() ? before.Port() : std::nullopt;
+            if (text.isEmpty() && beforePort && NumberInTenant(tenantIndex, *beforePort).isEmpty()) {
+                destinations.append(before);
+                continue;
+            }
+            const std::optional<DidDestination> destination = DidDestination::FromText(text, ports);
+            if (!destination) {
+                ReportUnstorableCell(grid, r, 2 * j + 1);
+                return false;
+            }
+            destinations.append(*destination);
+        }
+        for (const DidDestination& d : destinations)
+            row << d.value;
+        for (const DidDestination& d : destinations)
+            row << d.type;
+
+        const QString choiceCell = Cell(grid, r, kChoiceColumn);
+        QVariant choice = 0;
+        if (choiceCell == QLatin1String("B"))
+            choice = 2;
+        else if (!choiceCell.isEmpty()) {
+            const std::optional<int> id = CodedCellId(grid, r, kChoiceColumn, kChoiceOffset, kChoiceOffset + kUnset - 1);
+            if (!id)
+                return false;
+            choice = *id - kChoiceOffset;
+        }
+        row << choice << TextToStore(Cell(grid, r, kNameColumn), kNameBytes);
+        if (gDbVersion >= 206) {
+            const std::optional<QVariant> option19 = NumberToStore(grid, r, kOption19Column, 0, kUnset - 1, 0, kUnset);
+            if (!option19)
+                return false;
+            row << *option19;
+        }
+        if (gDbVersion >= 220) {
+            for (int c = 19; c <= 21; ++c) {
+                if (Cell(grid, r, c) == unsetItem && !unsetItem.isEmpty()) {
+                    row << kUnset;
+                    continue;
+                }
+                const std::optional<QVariant> value = NumberToStore(grid, r, c, 0, kUnset - 1, 0, kUnset);
+                if (!value)
+                    return false;
+                row << *value;
+            }
+        }
+        entries.append(row);
+    }
+    const int listed = std::max({int(entries.size()), grid.Rows() - grid.FixedRows(), 1});
+    if (entries.isEmpty()) {
+        Record placeholder{0, tenantIndex, 0, QVariant(), kNoPort};
+        for (int j = 0; j < 6; ++j)
+            placeholder << kNoPort;
+        for (int j = 0; j < 6; ++j)
+            placeholder << kTypeNone;
+        placeholder << 0 << QVariant();
+        if (gDbVersion >= 206)
+            placeholder << kUnset;
+        if (gDbVersion >= 220)
+            placeholder << kUnset << kUnset << kUnset;
+        entries.append(placeholder);
+    }
+    return ReplaceRows(QString::number(kDidTable), QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?"),
+                       {tenantIndex, listed}, entries, RowColumns::ByName);
+}
+
+void PrintDidTranslations(PrintTexts& texts, Recordset& plan)
+{
+    const auto label = [&texts](int id) { return GetTextById(texts.captions, id); };
+    const QString noPort = GetLangText(kTextNoPort);
+    const QString destinationWord = GetLangText(8177);
+    const auto station = [&plan, &noPort](qint64 port) {
+        const QString number = TenantOneNumber(plan, port);
+        return number.isEmpty() ? noPort : number;
+    };
+    const QString indent(6, QLatin1Char(' '));
+    for (int t = 0; t <= 1; ++t) {
+        Recordset rows = OpenTenantRows(kDidTable, t, QStringLiteral("entry_no"));
+        if (rows.IsEmpty()) {
+            PrintLine(OwnTenantHeading(t) + GetLangText(2247));
+            continue;
+        }
+        PrintLine(OwnTenantHeading(t));
+        for (; !rows.Eof(); rows.MoveNext()) {
+            const std::optional<qint64> entry = NumberAt(rows, kEntry);
+            if (!entry || *entry == kNoPort)
+                continue;
+            Record row;
+            for (int p = 0; p < rows.FieldCount(); ++p)
+                row.append(rows.Value(p));
+            const auto text = [&row](int p) { return TrimBlanks(StoredText(ValueAt(row, p))); };
+            PrintLine(QStringLiteral("(") + FillTo(QString::number(*entry + 1), 3) + QStringLiteral(") ")
+                      + FillTo(label(1) + QStringLiteral(" : ") + text(kDigits), 37) + label(14) + QStringLiteral(" : ")
+                      + text(kName));
+            const QVariant port = ValueAt(row, kPortDestination);
+            QString portText = noPort;
+            if (!IsUnsetPort(port))
+                portText = *NumberFromValue(port) == kSpecialPort ? GetLangText(kTextSpecialPort)
+                                                                 : station(*NumberFromValue(port));
+            const QVariant choice = ValueAt(row, kChoice);
+            const QString choiceText =
+                GetTextById(texts.items, IsUnsetCode(choice) ? kChoiceOffset : int(*NumberFromValue(choice)) + kChoiceOffset);
+            PrintLine(indent + FillTo(label(17) + QStringLiteral(": ") + ShownNumber(ValueAt(row, kOption2)), 15)
+                      + FillTo(label(16) + QStringLiteral(": ") + portText, 15)
+                      + FillTo(label(15) + QStringLiteral(": ") + choiceText, 15) + label(18) + QStringLiteral(": ")
+                      + ShownNumber(ValueAt(row, kOption19)));
+            for (int first : {1, 4}) {
+                QString line = indent;
+                for (int j = first; j < first + 3; ++j) {
+                    const DidDestination destination = DestinationAt(row, j);
+                    QString shown = noPort;
+                    if (!IsUnsetCode(destination.type) && *NumberFromValue(destination.type) != kTypeNone) {
+                        shown = destination.Text(station);
+                        if (shown.isEmpty())
+                            shown = noPort;
+                    }
+                    line += destinationWord + QString::number(j) + QStringLiteral("(") + FillTo(shown, 4)
+                        + QStringLiteral(")    ");
+                }
+                PrintLine(line);
+            }
+        }
+    }
+}
+
+void PreviewDidTranslations(PreviewPage& p, std::int16_t mmc)
+{
+    const int nameColumn = mmc == 7141 ? 4 : kNameColumn;
+    const QString indent(7, QLatin1Char(' '));
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r) || p.Cell(r, 1).isEmpty())
+            continue;
+        p.Out(QStringLiteral("(") + AlignRight(p.Cell(r, 0), 4) + QStringLiteral(") ") + p.Cell(0, 1)
+              + QStringLiteral(": ") + FillTo(p.Cell(r, 1), 21) + p.Cell(0, nameColumn) + QStringLiteral(": ")
+              + p.Cell(r, nameColumn));
+        QString line = indent;
+        int n = 1;
+        for (int c = 2; c < p.grid.Cols(); ++c) {
+            if (p.grid.ColWidth(c) == 0 || c == nameColumn)
+                continue;
+            line += FillTo(p.Cell(0, c), 9) + QStringLiteral(": ") + FillTo(p.Cell(r, c), 8);
+            if (n % 4 == 0) {
+                p.Out(line);
+                line = indent;
+            }
+            ++n;
+        }
+        if (line.size() > indent.size())
+            p.Out(line);
+    }
+}
+
+// ---- 7141 -----------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kDid7141 = 7141;
+constexpr int kB = 137;
+// Positions of table 7141.
+constexpr int k7141Number = 2;
+constexpr int k7141Digits = 3;
+constexpr int k7141FirstRing = 4;
+constexpr int k7141Code = 6;
+constexpr int k7141Name = 7;
+
+QString RingText(const QVariant& stored)
+{
+    if (IsUnsetPort(stored))
+        return {};
+    const qint64 port = *NumberFromValue(stored);
+    return port == kB ? QStringLiteral("B") : NumberInTenant(0, port);
+}
+
+int CodeOf(const QVariant& stored)
+{
+    return IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored));
+}
+
+}  // namespace
+
+void LoadDidSheet7141(FlexGrid& grid, int tenantIndex)
+{
+    const QHash<qint64, Record> entries = RecordsByKey(TableRecords(kDid7141, tenantIndex), kEntry);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r));
+        for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+            grid.SetTextMatrix(r, c, QString());
+        const auto found = entries.constFind(r - grid.FixedRows());
+        if (found == entries.constEnd() || StoredText(ValueAt(*found, k7141Digits)).isEmpty())
+            continue;
+        const Record& row = *found;
+        const QString cells[] = {
+            ValueAt(row, k7141Digits).toString(),
+            RingText(ValueAt(row, k7141FirstRing)),
+            RingText(ValueAt(row, k7141FirstRing + 1)),
+            TrimBlanks(StoredText(ValueAt(row, k7141Name))),
+            GetTextById(gLoadItemRs, CodeOf(ValueAt(row, k7141Code))),
+            StoredText(ValueAt(row, k7141Number)).isEmpty() ? QStringLiteral("0") : ValueAt(row, k7141Number).toString(),
+        };
+        for (int c = 1; c <= 6 && c < grid.Cols(); ++c)
+            grid.SetTextMatrix(r, c, cells[c - 1]);
+    }
+}
+
+bool SaveDidSheet7141(FlexGrid& grid, int tenantIndex)
+{
+    const QHash<qint64, Record> stored = RecordsByKey(TableRecords(kDid7141, tenantIndex), kEntry);
+    // The rings are tenant-1 numbers on both tenants.
+    const QHash<QString, qint64> ports = StationPortsByNumber(0);
+    QVector<Record> entries;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString digits = Cell(grid, r, 1);
+        if (digits.isEmpty())
+            continue;
+        const auto was = stored.constFind(r - grid.FixedRows());
+        const std::optional<QVariant> number = NumberToStore(grid, r, 6, 0, kUnset, 0, 0);
+        if (!number)
+            return false;
+        Record row{int(entries.size()), tenantIndex, *number, CutToByteLength(digits, kDigitBytes)};
+        for (int k = 0; k < 2; ++k) {
+            const QString text = Cell(grid, r, 2 + k);
+            if (text == QLatin1String("B")) {
+                row << kB;
+                continue;
+            }
+            QVariant before = was != stored.constEnd() ? ValueAt(*was, k7141FirstRing + k) : QVariant();
+            if (NumberFromValue(before) == kB)
+                before = QVariant();
+            QVariant port = StationPortToStore(text, 0, before, ports);
+            row << (port.isValid() ? port : QVariant(kNoPort));
+        }
+        QVariant code = 0;
+        if (!Cell(grid, r, 5).isEmpty()) {
+            const std::optional<int> id = CodedCellId(grid, r, 5, 0, kUnset - 1);
+            if (!id)
+                return false;
+            code = *id;
+        }
+        row << code << CutToByteLength(Cell(grid, r, 4), kNameBytes);
+        entries.append(row);
+    }
+    const int listed = std::max({int(entries.size()), grid.Rows() - grid.FixedRows(), 1});
+    if (entries.isEmpty())
+        entries.append(Record{0, tenantIndex, 0, QVariant(), kNoPort, kNoPort, 0, QVariant()});
+    return ReplaceRows(QString::number(kDid7141), QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?"),
+                       {tenantIndex, listed}, entries, RowColumns::ByName);
+}
+
+void PrintDidTranslations7141(PrintTexts& texts, Recordset& plan)
+{
+    const auto label = [&texts](int id) { return GetTextById(texts.captions, id) + QStringLiteral(": "); };
+    const QString indent(6, QLatin1Char(' '));
+    for (int t = 0; t <= 1; ++t) {
+        Recordset rows = OpenTenantRows(kDid7141, t, QStringLiteral("entry_no"));
+        if (rows.IsEmpty()) {
+            PrintLine(TenantTag(t) + GetLangText(2247));
+            continue;
+        }
+        PrintLine(TenantTag(t));
+        for (; !rows.Eof(); rows.MoveNext()) {
+            const std::optional<qint64> entry = NumberAt(rows, kEntry);
+            if (!entry || *entry == kNoPort)
+                continue;
+            const auto text = [&rows](int p) { return TrimBlanks(StoredText(rows.Value(p))); };
+            PrintLine(QStringLiteral("(") + AlignRight(QString::number(*entry + 1), 3) + QStringLiteral(") ")
+                      + FillTo(label(1) + text(k7141Digits), 37) + label(4) + text(k7141Name));
+            QString line = indent;
+            for (int k = 0; k < 2; ++k) {
+                const QVariant ring = rows.Value(k7141FirstRing + k);
+                QString shown;
+                if (!IsUnsetPort(ring))
+                    shown = *NumberFromValue(ring) == kB ? QStringLiteral("B") : TenantOneNumber(plan, *NumberFromValue(ring));
+                line += FillTo(label(2 + k) + shown, 15);
+            }
+            line += FillTo(label(6) + ShownNumber(rows.Value(k7141Number)), 15);
+            line += FillTo(label(5) + GetTextById(texts.items, CodeOf(rows.Value(k7141Code))), 15);
+            PrintLine(line);
+        }
+    }
+}
+
+}  // namespace tlm

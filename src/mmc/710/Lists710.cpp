@@ -1,0 +1,459 @@
+// The numbered lists of the range and its single record:
+//  - 710: a tenant's codes of at most 10 bytes with two numbers; a save keeps the filled
+//    rows only, numbered afresh from 0 in grid order;
+//  - 713 and 7131: a tenant's entries of a number and two texts, every row saved under its
+//    own entry number;
+//  - 715: a tenant's messages, every row saved, rows without a message showing the
+//    default text of their number;
+//  - 717: one record of three values, one a grid row;
+//  - 719: the system's numbered texts, every row saved.
+// Grid row r shows entry r - 1. A save replaces only the entries its sheet lists; those
+// past its rows and the other tenant's stay.
+
+#include "mmc/700/Sheets700.h"
+#include "mmc/710/Sheets710.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PreviewPage.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
+#include "sheet/TableRows.h"
+#include "sheet/mduSheet.h"
+
+#include <algorithm>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kUnsetByte = 255;
+constexpr int kNoEntry = -32768;
+
+bool SmallKinds()
+{
+    return gSystemKind == 17 || gSystemKind == 18;
+}
+
+QString Blanks(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+// The entry number of a printed row; nothing for Null and -32768.
+std::optional<qint64> PrintedEntry(const Recordset& rows, int column)
+{
+    const std::optional<qint64> entry = NumberAt(rows, column);
+    if (!entry || *entry == kNoEntry)
+        return std::nullopt;
+    return entry;
+}
+
+// A trimmed stored text; "" for Null or blank.
+QString TextAt(const Recordset& rows, int column)
+{
+    return TrimBlanks(StoredText(rows.Value(column)));
+}
+
+}  // namespace
+
+// ---- 710 ----------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kCodeTable = 710;
+constexpr int kCodeBytes = 10;
+// Positions of table 710.
+constexpr int k710Entry = 0;
+constexpr int k710Code = 2;
+constexpr int k710First = 3;
+constexpr int k710Second = 4;
+
+// The second number is stored one less than shown, except on kinds 17 and 18.
+int SecondNumberShift()
+{
+    return SmallKinds() ? 0 : 1;
+}
+
+}  // namespace
+
+void LoadCodeTableSheet(FlexGrid& grid, int tenantIndex)
+{
+    const QHash<qint64, Record> entries = RecordsByKey(TableRecords(kCodeTable, tenantIndex), k710Entry);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r));
+        const auto found = entries.constFind(r - 1);
+        for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
+            QString text;
+            if (found != entries.constEnd()) {
+                const QVariant stored = ValueAt(*found, c + 1);
+                if (c == 1)
+                    text = StoredText(stored);
+                else
+                    text = ShownNumber(stored, c == 3 ? SecondNumberShift() : 0);
+            }
+            grid.SetTextMatrix(r, c, text);
+        }
+    }
+}
+
+bool SaveCodeTableSheet(FlexGrid& grid, int tenantIndex)
+{
+    QVector<Record> entries;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QVariant code = TextToStore(grid.TextMatrix(r, 1), kCodeBytes);
+        if (!code.isValid())
+            continue;
+        const std::optional<QVariant> first = NumberToStore(grid, r, 2, 0, kUnsetByte - 1, 0, kUnsetByte);
+        if (!first)
+            return false;
+        const int shift = SecondNumberShift();
+        const std::optional<QVariant> second = NumberToStore(grid, r, 3, shift, kUnsetByte - 1 + shift, shift, kUnsetByte);
+        if (!second)
+            return false;
+        entries.append(Record{int(entries.size()), tenantIndex, code, *first, *second});
+    }
+    const int listed = std::max({int(entries.size()), grid.Rows() - grid.FixedRows(), 1});
+    if (entries.isEmpty())
+        entries.append(Record{0, tenantIndex, QVariant(), kUnsetByte, kUnsetByte});
+    return ReplaceRows(QString::number(kCodeTable), QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?"),
+                       {tenantIndex, listed}, entries, RowColumns::ByName);
+}
+
+void PrintCodeTables(PrintTexts& texts)
+{
+    const QString label1 = GetTextById(texts.captions, 1) + QStringLiteral(" : ");
+    const QString label2 = GetTextById(texts.captions, 2) + QStringLiteral(" : ");
+    const QString label3 = GetTextById(texts.captions, 3) + QStringLiteral(" : ");
+    for (int t = 0; t <= 1; ++t) {
+        Recordset rows = OpenTenantRows(kCodeTable, t, QStringLiteral("entry_no"));
+        if (rows.IsEmpty()) {
+            PrintLine(TenantTag(t) + GetLangText(2247));
+            continue;
+        }
+        PrintLine(TenantTag(t));
+        for (; !rows.Eof(); rows.MoveNext()) {
+            const std::optional<qint64> entry = PrintedEntry(rows, k710Entry);
+            if (!entry)
+                continue;
+            PrintLine(QStringLiteral("(") + FillTo(QString::number(*entry + 1), 4) + QStringLiteral(") ")
+                      + FillTo(label1 + TextAt(rows, k710Code), 25)
+                      + FillTo(label2 + ShownNumber(rows.Value(k710First)), 15) + label3
+                      + ShownNumber(rows.Value(k710Second), 1));
+        }
+    }
+}
+
+void PreviewCodeTable(PreviewPage& p, std::int16_t mmc)
+{
+    (void)mmc;
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r) || p.Cell(r, 1).isEmpty())
+            continue;
+        QString line = PreviewRowTag(p.Cell(r, 0));
+        for (int c = 1; c < p.grid.Cols(); ++c)
+            line += FillTo(p.Cell(0, c) + QStringLiteral(": ") + p.Cell(r, c), c == 1 ? 30 : 18);
+        p.Out(line);
+    }
+}
+
+// ---- 713, 7131 ----------------------------------------------------------------------------------
+
+namespace {
+
+// Positions of tables 713 and 7131 (the keys are read and written by their names).
+constexpr int kListEntry = 0;
+constexpr int kListNumber = 2;
+constexpr int kListFirstText = 3;
+constexpr int kListSecondText = 4;
+
+int EntryTextBytes()
+{
+    return gCountryId == 13 ? 30 : 14;
+}
+
+}  // namespace
+
+void LoadEntryListSheet(FlexGrid& grid, int mmc, int tenantIndex)
+{
+    const QHash<qint64, Record> entries = RecordsByKey(TableRecords(mmc, tenantIndex), kListEntry);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r));
+        const auto found = entries.constFind(r - 1);
+        for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
+            QString text;
+            if (found != entries.constEnd()) {
+                const QVariant stored = ValueAt(*found, c + 1);
+                text = c == 1 ? ShownNumber(stored) : StoredText(stored);
+                if (text.trimmed() == QLatin1String("255"))
+                    text.clear();
+            }
+            grid.SetTextMatrix(r, c, text);
+        }
+    }
+}
+
+bool SaveEntryListSheet(FlexGrid& grid, int mmc, int tenantIndex)
+{
+    QVector<Record> entries;
+    int listed = 0;
+    const int bytes = EntryTextBytes();
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const int entry = CellWholeNumber(grid.TextMatrix(r, 0)) - 1;
+        if (entry < 0) {
+            ReportUnstorableCell(grid, r, 0);
+            return false;
+        }
+        const std::optional<QVariant> number = NumberToStore(grid, r, 1, 0, kUnsetByte - 1, 0, kUnsetByte);
+        if (!number)
+            return false;
+        listed = std::max(listed, entry + 1);
+        const auto text = [&](int c) {
+            return c < grid.Cols() ? CutToByteLength(TrimBlanks(grid.TextMatrix(r, c)), bytes) : QString();
+        };
+        entries.append(Record{entry, tenantIndex, *number, text(2), text(3)});
+    }
+    return ReplaceRows(QString::number(mmc), QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?"),
+                       {tenantIndex, listed}, entries, RowColumns::ByName);
+}
+
+void PrintEntryLists(int mmc)
+{
+    for (int t = 0; t <= 1; ++t) {
+        Recordset rows = OpenTenantRows(mmc, t, QStringLiteral("entry_no"));
+        if (rows.IsEmpty()) {
+            PrintLine(OwnTenantHeading(t) + GetLangText(2247));
+            continue;
+        }
+        PrintLine(OwnTenantHeading(t));
+        for (; !rows.Eof(); rows.MoveNext()) {
+            const std::optional<qint64> entry = PrintedEntry(rows, kListEntry);
+            if (!entry)
+                continue;
+            PrintLine(QStringLiteral("(") + FillTo(QString::number(*entry + 1), 3) + QStringLiteral(")")
+                      + FillTo(QStringLiteral("D:") + ShownNumber(rows.Value(kListNumber)), 6)
+                      + FillTo(QStringLiteral("I:") + TextAt(rows, kListFirstText), 33) + QStringLiteral("A:")
+                      + TextAt(rows, kListSecondText));
+        }
+    }
+}
+
+void PreviewEntryList(PreviewPage& p, std::int16_t mmc)
+{
+    (void)mmc;
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r))
+            continue;
+        p.Out(PreviewRowTag(p.Cell(r, 0)) + p.Cell(0, 1) + QStringLiteral(": ") + p.Cell(r, 1));
+        for (int c = 2; c < p.grid.Cols(); ++c)
+            p.Out(Blanks(7) + p.Cell(0, c) + QStringLiteral(": ") + p.Cell(r, c));
+    }
+}
+
+// ---- 715 ----------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kMessages = 715;
+constexpr int kMessageBytes = 16;
+// Positions of table 715.
+constexpr int kMessageNumber = 1;
+constexpr int kMessageText = 2;
+
+// A printed message or text number: not Null and not 255.
+std::optional<qint64> PrintedNumber(const Recordset& rows, int column)
+{
+    const std::optional<qint64> number = NumberAt(rows, column);
+    if (!number || *number == kUnsetByte)
+        return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+void LoadMessageTextSheet(FlexGrid& grid, int tenantIndex)
+{
+    const QHash<qint64, Record> messages = RecordsByKey(TableRecords(kMessages, tenantIndex), kMessageNumber);
+    grid.Clear(FlexGrid::ClearScrollable);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r));
+        const auto found = messages.constFind(r - 1);
+        const QString text = found != messages.constEnd() ? TrimBlanks(StoredText(ValueAt(*found, kMessageText)))
+                                                          : GetDefaultText(gLoadDefaultRs, r, 1, 1, false);
+        if (grid.Cols() > 1)
+            grid.SetTextMatrix(r, 1, text);
+    }
+}
+
+bool SaveMessageTextSheet(FlexGrid& grid, int tenantIndex)
+{
+    QVector<Record> messages;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const QString text = grid.Cols() > 1 ? TrimBlanks(grid.TextMatrix(r, 1)) : QString();
+        messages.append(Record{tenantIndex, r - 1, CutToByteLength(text, kMessageBytes)});
+    }
+    return ReplaceRows(QString::number(kMessages), QStringLiteral("tenant_no = ? AND msg_no >= 0 AND msg_no < ?"),
+                       {tenantIndex, std::max(grid.Rows() - 1, 0)}, messages, RowColumns::ByName);
+}
+
+void PrintMessages()
+{
+    for (int t = 0; t <= 1; ++t) {
+        Recordset rows = OpenTenantRows(kMessages, t, QStringLiteral("msg_no"));
+        if (rows.IsEmpty()) {
+            PrintLine(OwnTenantHeading(t) + GetLangText(2247));
+            continue;
+        }
+        PrintLine(OwnTenantHeading(t));
+        gPrintI = 1;
+        QString line;
+        for (; !rows.Eof(); rows.MoveNext()) {
+            const std::optional<qint64> number = PrintedNumber(rows, kMessageNumber);
+            if (!number)
+                continue;
+            AddPrintEntry(line,
+                          QStringLiteral("(") + FillTo(QString::number(*number + 1), 2) + QStringLiteral(") ")
+                              + FillTo(TextAt(rows, kMessageText), 20),
+                          3);
+        }
+        if (!line.isEmpty())
+            PrintLine(line);
+    }
+}
+
+void PreviewNumberedTexts(PreviewPage& p, std::int16_t mmc)
+{
+    (void)mmc;
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (p.Shown(r))
+            p.Append(QStringLiteral("(") + AlignRight(p.Cell(r, 0), 2) + QStringLiteral(") ") + FillTo(p.Cell(r, 1), 24),
+                     3);
+    }
+    p.Flush();
+}
+
+// ---- 717 ----------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kSingleRecord = 717;
+
+// Whether the third value is shown: country 0 from data version 304.
+bool ThirdValueShown()
+{
+    return gCountryId == 0 && gDbVersion >= 304;
+}
+
+}  // namespace
+
+void LoadSingleRecordSheet(FlexGrid& grid)
+{
+    const QVector<Record> records = TableRecords(kSingleRecord);
+    grid.Clear(FlexGrid::ClearScrollable);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString text = records.isEmpty() ? QString() : TrimBlanks(StoredText(ValueAt(records.front(), r - 1)));
+        if (grid.Cols() > 1)
+            grid.SetTextMatrix(r, 1, text);
+    }
+    if (!ThirdValueShown() && grid.Rows() > 3) {
+        grid.SetRowHeightMin(0);
+        grid.SetRowHeight(3, 0);
+    }
+}
+
+bool SaveSingleRecordSheet(FlexGrid& grid)
+{
+    Record record;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString text = grid.Cols() > 1 ? TrimBlanks(grid.TextMatrix(r, 1)) : QString();
+        record.append(text.isEmpty() ? QVariant() : QVariant(text));
+    }
+    return ReplaceRows(QString::number(kSingleRecord), QString(), {}, {record}, RowColumns::ByName);
+}
+
+void PrintSingleRecord(PrintTexts& texts, Recordset& rows)
+{
+    rows.MoveFirst();
+    const QString m1 = GetTextById(texts.captions, 1);
+    const QString value0 = TextAt(rows, 0);
+    const QString value1 = TextAt(rows, 1);
+    PrintLine(GetTextById(texts.captions, 2) + QStringLiteral(" ") + m1 + QStringLiteral(" : ") + FillTo(value0, 9)
+              + GetTextById(texts.captions, 3) + QStringLiteral(" ") + m1 + QStringLiteral(" : ") + value1);
+}
+
+void PreviewSingleRecord(PreviewPage& p, std::int16_t mmc)
+{
+    (void)mmc;
+    if (p.grid.Rows() < 3 || p.grid.Cols() < 2)
+        return;
+    p.Out(p.Cell(1, 0) + QStringLiteral(": ") + p.Cell(1, 1) + Blanks(7) + p.Cell(2, 0) + QStringLiteral(": ")
+          + p.Cell(2, 1) + Blanks(7));
+}
+
+// ---- 719 ----------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kNumberedTexts = 719;
+// The width of the text column.
+constexpr int kNumberedTextBytes = 16;
+// Positions of table 719.
+constexpr int kTextNumber = 0;
+constexpr int kTextSpare = 1;
+constexpr int kTextValue = 2;
+
+}  // namespace
+
+void LoadNumberedTextSheet(FlexGrid& grid)
+{
+    const QHash<qint64, Record> texts = RecordsByKey(TableRecords(kNumberedTexts), kTextNumber);
+    grid.Clear(FlexGrid::ClearScrollable);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r));
+        if (grid.Cols() > 1)
+            grid.SetTextMatrix(r, 1, TrimBlanks(StoredText(StoredAt(texts, r - 1, kTextValue))));
+    }
+}
+
+bool SaveNumberedTextSheet(FlexGrid& grid)
+{
+    const QHash<qint64, Record> stored = RecordsByKey(TableRecords(kNumberedTexts), kTextNumber);
+    QVector<Record> texts;
+    int listed = 0;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const int number = CellWholeNumber(grid.TextMatrix(r, 0)) - 1;
+        if (number < 0 || number >= kUnsetByte) {
+            ReportUnstorableCell(grid, r, 0);
+            return false;
+        }
+        listed = std::max(listed, number + 1);
+        // The column the sheet doesn't show keeps what the row held.
+        texts.append(Record{number, StoredAt(stored, number, kTextSpare),
+                            TextToStore(grid.Cols() > 1 ? grid.TextMatrix(r, 1) : QString(), kNumberedTextBytes)});
+    }
+    return ReplaceRows(QString::number(kNumberedTexts), QStringLiteral("text_no >= 0 AND text_no < ?"), {listed}, texts,
+                       RowColumns::ByName);
+}
+
+void PrintNumberedTexts()
+{
+    Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(kNumberedTexts)
+                                                + QStringLiteral(" ORDER BY text_no"));
+    QString line;
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const std::optional<qint64> number = PrintedNumber(rows, kTextNumber);
+        if (!number)
+            continue;
+        AddPrintEntry(line,
+                      QStringLiteral("(") + FillTo(QString::number(*number + 1), 2) + QStringLiteral(") ")
+                          + FillTo(TextAt(rows, kTextValue), 19),
+                      3);
+    }
+    if (!line.isEmpty())
+        PrintLine(line);
+}
+
+}  // namespace tlm

@@ -1,0 +1,121 @@
+// 718: a tenant's entries pairing a station (a port, shown as its number in the tenant) with
+// a text. Grid row r shows entry r - 1; a save writes every row under its own entry number,
+// and a blank station whose stored port has no number in the tenant keeps that port.
+
+#include "mmc/700/Sheets700.h"
+#include "mmc/710/Sheets710.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PreviewPage.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
+#include "sheet/TableRows.h"
+
+#include <algorithm>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kStationCodes = 718;
+constexpr int kNoPort = -32768;
+// The width of the text column.
+constexpr int kTextBytes = 12;
+// Positions of table 718.
+constexpr int kEntry = 0;
+constexpr int kStation = 1;
+constexpr int kText = 2;
+
+}  // namespace
+
+void LoadTenantStationSheet(FlexGrid& grid, int tenantIndex)
+{
+    const QHash<qint64, Record> entries = RecordsByKey(TableRecords(kStationCodes, tenantIndex), kEntry);
+    grid.Clear(FlexGrid::ClearScrollable);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r));
+        const auto found = entries.constFind(r - 1);
+        if (grid.Cols() > 1)
+            grid.SetTextMatrix(r, 1, found != entries.constEnd() ? TargetText(ValueAt(*found, kStation), tenantIndex) : QString());
+        if (grid.Cols() > 2)
+            grid.SetTextMatrix(r, 2, found != entries.constEnd() ? TrimBlanks(StoredText(ValueAt(*found, kText))) : QString());
+    }
+}
+
+bool SaveTenantStationSheet(FlexGrid& grid, int tenantIndex)
+{
+    const QHash<qint64, Record> stored = RecordsByKey(TableRecords(kStationCodes, tenantIndex), kEntry);
+    const QHash<QString, qint64> ports = StationPortsByNumber(tenantIndex);
+    QVector<Record> entries;
+    int listed = 0;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const int entry = CellWholeNumber(grid.TextMatrix(r, 0)) - 1;
+        if (entry < 0) {
+            ReportUnstorableCell(grid, r, 0);
+            return false;
+        }
+        listed = std::max(listed, entry + 1);
+        QVariant port = StationPortToStore(grid.Cols() > 1 ? grid.TextMatrix(r, 1) : QString(), tenantIndex,
+                                           StoredAt(stored, entry, kStation), ports);
+        if (!port.isValid())
+            port = kNoPort;
+        entries.append(Record{entry, port, TextToStore(grid.Cols() > 2 ? grid.TextMatrix(r, 2) : QString(), kTextBytes),
+                              tenantIndex});
+    }
+    return ReplaceRows(QString::number(kStationCodes), QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?"),
+                       {tenantIndex, listed}, entries, RowColumns::ByName);
+}
+
+void PrintStationCodes(PrintTexts& texts, Recordset& plan)
+{
+    const QString label1 = GetTextById(texts.captions, 1) + QStringLiteral(" : ");
+    const QString label2 = GetTextById(texts.captions, 2) + QStringLiteral(" : ");
+    const QString noStation = GetLangText(10000);
+    for (int t = 0; t <= 1; ++t) {
+        Recordset rows = OpenTenantRows(kStationCodes, t, QStringLiteral("entry_no"));
+        if (rows.IsEmpty()) {
+            PrintLine(OwnTenantHeading(t) + GetLangText(2247));
+            continue;
+        }
+        PrintLine(OwnTenantHeading(t));
+        gPrintI = 1;
+        QString line;
+        for (; !rows.Eof(); rows.MoveNext()) {
+            const std::optional<qint64> entry = NumberAt(rows, kEntry);
+            if (!entry || *entry == kNoPort)
+                continue;
+            const QVariant port = rows.Value(kStation);
+            QString station = IsUnsetPort(port) ? QString() : TenantOneNumber(plan, *NumberFromValue(port));
+            if (station.isEmpty())
+                station = noStation;
+            AddPrintEntry(line,
+                          QStringLiteral("(") + FillTo(QString::number(*entry + 1), 3) + QStringLiteral(") ")
+                              + FillTo(label1 + station, 18)
+                              + FillTo(label2 + TrimBlanks(StoredText(rows.Value(kText))), 15),
+                          2);
+        }
+        if (!line.isEmpty())
+            PrintLine(line);
+    }
+}
+
+void PreviewStationCodes(PreviewPage& p, std::int16_t mmc)
+{
+    (void)mmc;
+    if (p.grid.Cols() < 3)
+        return;
+    for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
+        if (!p.Shown(r))
+            continue;
+        p.Append(QStringLiteral("(") + AlignRight(p.Cell(r, 0), 4) + QStringLiteral(") ") + p.Cell(0, 1)
+                     + QStringLiteral(": ") + FillTo(p.Cell(r, 1), 9) + p.Cell(0, 2) + QStringLiteral(": ")
+                     + FillTo(p.Cell(r, 2), 12),
+                 2);
+    }
+}
+
+}  // namespace tlm

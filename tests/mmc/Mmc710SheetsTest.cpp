@@ -1,0 +1,433 @@
+// The sheets of MMC 710-719, 7131 and 7141 opened as the tree opens them on a new file, on the
+// small numbering plan of StationPlanFixture (ports 0-3: 201/301, 202/302, 203/-, -/304) with
+// a few ports of other devices, edited and saved through the dispatchers, and loaded again.
+
+#include "mmc/StationPlanFixture.h"
+
+#include "core/mduLogic.h"
+#include "sheet/frmChild.h"
+
+namespace tlm::test {
+namespace {
+
+class Mmc710SheetsTest : public StationPlanFixture {
+protected:
+    void SetUp() override
+    {
+        StationPlanFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        SetUpPlan({710, 711, 712, 713, 714, 715, 716, 717, 718, 719, 7131, 7141});
+        // A station group pilot (kind 30: device 102 from port 672), a port of no device, and
+        // the port the routes of country 18 start on.
+        const QVariantList more[] = {{680, 102, "5680", "6680"}, {681, 255, "5681", QVariant()}, {713, 1, "5713", "6713"}};
+        for (const QVariantList& row : more)
+            Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), {row[0], row[1], row[2], row[3]});
+        for (const char* table : {"710", "711", "712", "713", "714", "715", "716", "717", "718", "719", "7131", "7141"})
+            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
+    }
+
+    static QStringList Rows(const QString& sql) { return QueryRows(sql); }
+};
+
+// ---- 710 ----------------------------------------------------------------------------------------
+
+TEST_F(Mmc710SheetsTest, CodeTableClosesUpOnSaveAndShowsTheSecondNumberByKind)
+{
+    Exec(QStringLiteral("INSERT INTO \"710\" VALUES (0, 0, 'A1', 3, 4), (2, 0, '255', 255, 255), (0, 1, 'OTHER', 1, 1)"));
+    FlexGrid* grid = Open(710);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Cells(*grid, 1, 0, 3), (QStringList{"1", "A1", "3", "5"}));
+    EXPECT_EQ(Cells(*grid, 2, 0, 3), (QStringList{"2", "", "", ""}));
+    EXPECT_EQ(Cells(*grid, 3, 0, 3), (QStringList{"3", "255", "", ""}));
+
+    // Row 2 blank: the entries close up; a code of 12 bytes keeps 10.
+    grid->SetTextMatrix(1, 1, QStringLiteral("123456789012"));
+    ASSERT_TRUE(Save(710));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"710\" WHERE tenant_no = 0 ORDER BY entry_no")),
+              (QStringList{"0,0,1234567890,3,4", "1,0,255,255,255"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"710\" WHERE tenant_no = 1")), QStringList{"0,1,OTHER,1,1"});
+
+    // Kinds 17 and 18 store the second number as shown.
+    gSystemKind = 18;
+    Load(710, 0);
+    EXPECT_EQ(grid->TextMatrix(1, 3), QStringLiteral("4"));
+    grid->SetTextMatrix(1, 3, QStringLiteral("5"));
+    ASSERT_TRUE(Save(710));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT value_4 FROM \"710\" WHERE tenant_no = 0 AND entry_no = 0")), QStringList{"5"});
+
+    // All codes blank: one placeholder entry, which loads as an empty sheet.
+    for (int r = 1; r < grid->Rows(); ++r)
+        grid->SetTextMatrix(r, 1, QString());
+    ASSERT_TRUE(Save(710));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"710\" WHERE tenant_no = 0")), QStringList{"0,0,<null>,255,255"});
+    Load(710, 0);
+    EXPECT_EQ(Cells(*grid, 1, 0, 3), (QStringList{"1", "", "", ""}));
+
+    // A number its column can't hold is refused and nothing is written.
+    grid->SetTextMatrix(1, 1, QStringLiteral("X"));
+    grid->SetTextMatrix(1, 2, QStringLiteral("300"));
+    EXPECT_FALSE(Save(710));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"710\" WHERE tenant_no = 0")), QStringList{"0,0,<null>,255,255"});
+}
+
+// ---- 711 ----------------------------------------------------------------------------------------
+
+TEST_F(Mmc710SheetsTest, TimeTableOfCountryFiveStartsWithTwoTimesAndAStoredRowWins)
+{
+    gCountryId = 5;
+    FlexGrid* grid = Open(711);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->FixedRows(), 2);
+    ASSERT_EQ(grid->Rows() - grid->FixedRows(), 7);
+    EXPECT_EQ(Cells(*grid, 2, 1, 12), (QStringList{"0", "0", "1", "23", "59", "1", "", "", "", "", "", ""}));
+    ASSERT_TRUE(Save(711));
+    const QStringList day0{"0,0,0,0,0,0", "0,0,1,23,59,0", "0,0,2,255,255,255", "0,0,3,255,255,255"};
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"711\" WHERE week_no = 0 ORDER BY time_no")), day0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"711\" WHERE tenant_no = 0")), 28);
+
+    // A slot saved blank stays blank; a setting shown as 3 is stored as 2.
+    grid->SetTextMatrix(2, 1, QString());
+    grid->SetTextMatrix(2, 2, QString());
+    grid->SetTextMatrix(2, 3, QString());
+    grid->SetTextMatrix(3, 9, QStringLiteral("3"));
+    ASSERT_TRUE(Save(711));
+    Load(711, 0);
+    EXPECT_EQ(Cells(*grid, 2, 1, 6), (QStringList{"", "", "", "23", "59", "1"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT slot_setting FROM \"711\" WHERE week_no = 1 AND time_no = 2")), QStringList{"2"});
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"711\" WHERE tenant_no = 1")), 0);
+
+    // Another country: a tenant without rows is blank and saves four unset slots a day.
+    gCountryId = 0;
+    Load(711, 1);
+    EXPECT_EQ(grid->TextMatrix(2, 1), QString());
+    ASSERT_TRUE(Save(711, 1));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"711\" WHERE tenant_no = 1 AND hour = 255 AND minute = 255 "
+                                   "AND slot_setting = 255")),
+              28);
+}
+
+// ---- 712 ----------------------------------------------------------------------------------------
+
+TEST_F(Mmc710SheetsTest, RoutePageSavesEveryZoneAndClassAndKeepsAPortTheTenantCannotShow)
+{
+    // Zone 0: class 0 to port 0 (201), class 1 to port 3 (no tenant-1 number), setting 2.
+    Exec(QStringLiteral("INSERT INTO \"712\" VALUES (0, 1, 0, 0, 0, 0), (0, 1, 0, 1, 3, 2), (0, 2, 0, 0, 1, 1)"));
+    FlexGrid* grid = Open(712);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->FixedRows(), 3);
+    Load(712, 0, 1);
+    EXPECT_EQ(Cells(*grid, 3, 0, 4), (QStringList{"1", "201", "1", "", "3"}));
+    EXPECT_EQ(grid->TextMatrix(6, 0), QStringLiteral("4"));
+
+    // Unchanged: the two rows stay as they were, and the page is complete.
+    ASSERT_TRUE(Save(712, 0, 1));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"712\" WHERE tenant_no = 0 AND route_no = 1")), 32);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT dest_port, class_setting FROM \"712\" WHERE route_no = 1 AND zone_no = 0 "
+                                  "AND lcr_class < 3 ORDER BY lcr_class")),
+              (QStringList{"0,0", "3,2", "-32768,255"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"712\" WHERE route_no = 2")), QStringList{"0,2,0,0,1,1"});
+
+    // A number typed is its port in the tenant; one no port has is stored as none.
+    grid->SetTextMatrix(4, 5, QStringLiteral("202"));
+    grid->SetTextMatrix(4, 6, QStringLiteral("3"));
+    grid->SetTextMatrix(5, 1, QStringLiteral("999"));
+    ASSERT_TRUE(Save(712, 0, 1));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT dest_port, class_setting FROM \"712\" WHERE route_no = 1 AND zone_no = 1 "
+                                  "AND lcr_class = 2")),
+              QStringList{"1,2"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT dest_port FROM \"712\" WHERE route_no = 1 AND zone_no = 2 AND lcr_class = 0")),
+              QStringList{"-32768"});
+}
+
+TEST_F(Mmc710SheetsTest, FirstRouteOfCountryEighteenStartsOnItsPort)
+{
+    gCountryId = 18;
+    FlexGrid* grid = Open(712);
+    ASSERT_TRUE(grid);
+    // Tenant 2 shows the port's tenant-2 number, setting 1, in every class.
+    Load(712, 1, 0);
+    for (int c = 1; c <= 16; c += 2)
+        EXPECT_EQ(Cells(*grid, 3, c, c + 1), (QStringList{"6713", "1"}));
+    ASSERT_TRUE(Save(712, 1, 0));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"712\" WHERE tenant_no = 1 AND dest_port = 713 "
+                                   "AND class_setting = 0")),
+              32);
+    // Another route loads blank; a page saved blank loads blank.
+    Load(712, 1, 1);
+    EXPECT_EQ(grid->TextMatrix(3, 1), QString());
+    Load(712, 1, 0);
+    for (int r = 3; r < grid->Rows(); ++r)
+        for (int c = 1; c <= 16; ++c)
+            grid->SetTextMatrix(r, c, QString());
+    ASSERT_TRUE(Save(712, 1, 0));
+    Load(712, 1, 0);
+    EXPECT_EQ(grid->TextMatrix(3, 1), QString());
+}
+
+// ---- 713, 7131 -------------------------------------------------------------------------------------
+
+TEST_F(Mmc710SheetsTest, EntryListsSaveEveryRowOfTheirOwnTable)
+{
+    struct Case {
+        int mmc;
+        int country;
+        QString other;
+        QString stored;
+    };
+    const QString text20 = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+    const Case cases[] = {{713, 0, QStringLiteral("7131"), QStringLiteral("0,0,7,ABCDEFGHIJKLMN,")},
+                          {7131, 13, QStringLiteral("713"), QStringLiteral("0,0,7,ABCDEFGHIJKLMNOPQRST,")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        gCountryId = c.country;
+        Exec(QStringLiteral("DELETE FROM \"%1\"").arg(c.mmc));
+        Exec(QStringLiteral("INSERT INTO \"%1\" VALUES (1, 0, 255, 'X', '255')").arg(c.mmc));
+        const QStringList other = TableRows(c.other);
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(Cells(*grid, 2, 0, 3), (QStringList{"2", "", "X", ""}));
+        grid->SetTextMatrix(1, 1, QStringLiteral("7"));
+        grid->SetTextMatrix(1, 2, text20);
+        ASSERT_TRUE(Save(c.mmc));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(c.mmc)), grid->Rows() - 1);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"%1\" WHERE entry_no = 0").arg(c.mmc)), QStringList{c.stored});
+        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"%1\" WHERE entry_no = 2").arg(c.mmc)), QStringList{"2,0,255,,"});
+        EXPECT_EQ(TableRows(c.other), other);
+        CloseAllSheets();
+    }
+}
+
+// ---- 714 ----------------------------------------------------------------------------------------
+
+TEST_F(Mmc710SheetsTest, DidDestinationsStoreTheirTypeAndLoadBack)
+{
+    FlexGrid* grid = Open(714);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Cols(), 22);
+    grid->SetTextMatrix(1, 1, QStringLiteral("100"));
+    const QString texts[] = {"5680", "12", "B", "5681", "201", "D"};
+    for (int j = 1; j <= 6; ++j)
+        grid->SetTextMatrix(1, 2 * j + 1, texts[j - 1]);
+    grid->SetTextMatrix(1, 16, GetLangText(10001));
+    grid->SetTextMatrix(1, 15, QStringLiteral("B"));
+    grid->SetTextMatrix(2, 1, QStringLiteral("200"));
+    grid->SetTextMatrix(2, 16, GetLangText(10000));
+    grid->SetTextMatrix(3, 1, QStringLiteral("300"));
+    grid->SetTextMatrix(3, 16, QStringLiteral("202"));
+    ASSERT_TRUE(Save(714));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT entry_no, option_2, incom_digit, dest_port, dest_value_1, dest_value_2, "
+                                  "dest_value_3, dest_value_4, dest_value_5, dest_value_6, dest_type_1, dest_type_2, "
+                                  "dest_type_3, dest_type_4, dest_type_5, dest_type_6, option_17, option_19, priority "
+                                  "FROM \"714\" ORDER BY entry_no")),
+              (QStringList{"0,0,100,2000,8,4863,-32768,-32768,0,-32768,2,14,4,0,1,8,2,255,255",
+                           "1,0,200,-32768,-32768,-32768,-32768,-32768,-32768,-32768,0,0,0,0,0,0,0,255,255",
+                           "2,0,300,1,-32768,-32768,-32768,-32768,-32768,-32768,0,0,0,0,0,0,0,255,255"}));
+    Load(714, 0);
+    EXPECT_EQ(Cells(*grid, 1, 1, 17),
+              (QStringList{"100", "Group", "5680", "Digits", "12", "B", "B", "", "", "Station", "201", "D", "D", "",
+                           "B", GetLangText(10001), "0"}));
+    EXPECT_EQ(Cells(*grid, 2, 15, 21), (QStringList{"Normal", "", "0", "", "Not Set", "Not Set", "Not Set"}));
+    EXPECT_EQ(grid->TextMatrix(3, 16), QStringLiteral("202"));
+    EXPECT_EQ(grid->ColWidth(2), 0);
+
+    // Unchanged: as loaded.
+    const QStringList before = TableRows(QStringLiteral("714"));
+    ASSERT_TRUE(Save(714));
+    EXPECT_EQ(TableRows(QStringLiteral("714")), before);
+
+    // Digits of five that are no number, and a choice that is no item text, are refused.
+    grid->SetTextMatrix(2, 3, QStringLiteral("12345"));
+    EXPECT_FALSE(Save(714));
+    grid->SetTextMatrix(2, 3, QString());
+    grid->SetTextMatrix(2, 15, QStringLiteral("Sometimes"));
+    EXPECT_FALSE(Save(714));
+    EXPECT_EQ(TableRows(QStringLiteral("714")), before);
+}
+
+TEST_F(Mmc710SheetsTest, DidEntryOfAPortWithoutNumberInTheTenantKeepsItAndVersionsGateTheLastColumns)
+{
+    // Entry 0 of tenant 1: port destination and destination 1 on port 3 (tenant 2 only).
+    Exec(QStringLiteral("INSERT INTO \"714\" VALUES (0, 0, 255, '55', 3, 3, -32768, -32768, -32768, -32768, -32768, "
+                        "1, 0, 0, 0, 0, 0, 255, 'NAME', 150, 1, 255, 2)"));
+    FlexGrid* grid = Open(714);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Cells(*grid, 1, 1, 3), (QStringList{"55", "Station", ""}));
+    EXPECT_EQ(Cells(*grid, 1, 14, 21), (QStringList{"NAME", "", "", "0", "", "1", "Not Set", "2"}));
+    const QStringList before = TableRows(QStringLiteral("714"));
+    ASSERT_TRUE(Save(714));
+    EXPECT_EQ(TableRows(QStringLiteral("714")),
+              QStringList{"0,0,0,55,3,3,-32768,-32768,-32768,-32768,-32768,1,0,0,0,0,0,0,NAME,255,1,255,2"});
+
+    // Version 2.05: the option column is hidden and not written, nor the last three.
+    gDbVersion = 205;
+    Exec(QStringLiteral("UPDATE \"714\" SET option_19 = 7, priority = 9"));
+    Load(714, 0);
+    EXPECT_EQ(grid->ColWidth(18), 0);
+    ASSERT_TRUE(Save(714));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT option_19, priority FROM \"714\"")), QStringList{"<null>,<null>"});
+}
+
+// ---- 7141 ---------------------------------------------------------------------------------------
+
+TEST_F(Mmc710SheetsTest, KindEighteenDidRingsAreTenantOneNumbersOnBothTenants)
+{
+    gSystemKind = 18;
+    FlexGrid* grid = Open(7141);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Cols(), 7);
+    grid->SetTextMatrix(2, 1, QStringLiteral("77"));
+    grid->SetTextMatrix(2, 2, QStringLiteral("B"));
+    grid->SetTextMatrix(2, 3, QStringLiteral("202"));
+    grid->SetTextMatrix(3, 4, QStringLiteral("NO DIGITS"));
+    ASSERT_TRUE(Save(7141, 1));
+    EXPECT_EQ(TableRows(QStringLiteral("7141")), QStringList{"0,1,0,77,137,1,0,"});
+    Load(7141, 1);
+    EXPECT_EQ(Cells(*grid, 1, 0, 6), (QStringList{"1", "77", "B", "202", "", "None", "0"}));
+    EXPECT_EQ(grid->TextMatrix(2, 1), QString());
+
+    // A stored 255 in the number shows as it stands; all digits blank: the placeholder.
+    Exec(QStringLiteral("UPDATE \"7141\" SET option_2 = 255, option_6 = 255"));
+    Load(7141, 1);
+    EXPECT_EQ(Cells(*grid, 1, 5, 6), (QStringList{"None", "255"}));
+    grid->SetTextMatrix(1, 1, QString());
+    ASSERT_TRUE(Save(7141, 1));
+    EXPECT_EQ(TableRows(QStringLiteral("7141")), QStringList{"0,1,0,<null>,-32768,-32768,0,<null>"});
+}
+
+// ---- 715, 717, 719 -----------------------------------------------------------------------------------
+
+TEST_F(Mmc710SheetsTest, MessagesShowTheirDefaultsUntilSavedAndCutToSixteenBytes)
+{
+    FlexGrid* grid = Open(715);
+    ASSERT_TRUE(grid);
+    const QString first = grid->TextMatrix(1, 1);
+    EXPECT_FALSE(first.isEmpty());
+    grid->SetTextMatrix(1, 1, QString());
+    grid->SetTextMatrix(2, 1, QStringLiteral("12345678901234567"));
+    Exec(QStringLiteral("INSERT INTO \"715\" VALUES (1, 0, 'OTHER')"));
+    ASSERT_TRUE(Save(715));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"715\" WHERE tenant_no = 0")), grid->Rows() - 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT msg_text FROM \"715\" WHERE tenant_no = 0 AND msg_no < 2 ORDER BY msg_no")),
+              (QStringList{"", "1234567890123456"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"715\" WHERE tenant_no = 1")), QStringList{"1,0,OTHER"});
+    Load(715, 0);
+    EXPECT_EQ(grid->TextMatrix(1, 1), QString());
+}
+
+TEST_F(Mmc710SheetsTest, SingleRecordHidesItsThirdValueOutsideCountryZeroFrom304)
+{
+    struct Case {
+        int country;
+        int version;
+        bool shown;
+    };
+    for (const Case& c : {Case{3, 305, false}, Case{0, 303, false}, Case{0, 304, true}}) {
+        SCOPED_TRACE(c.country * 1000 + c.version);
+        gCountryId = c.country;
+        gDbVersion = c.version;
+        Exec(QStringLiteral("DELETE FROM \"717\""));
+        Exec(QStringLiteral("INSERT INTO \"717\" VALUES (1, NULL, 3)"));
+        FlexGrid* grid = Open(717);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->RowHeight(3) != 0, c.shown);
+        EXPECT_EQ(Cells(*grid, 1, 1, 1) + Cells(*grid, 2, 1, 1) + Cells(*grid, 3, 1, 1), (QStringList{"1", "", "3"}));
+        grid->SetTextMatrix(2, 1, QStringLiteral(" 7 "));
+        ASSERT_TRUE(Save(717));
+        EXPECT_EQ(TableRows(QStringLiteral("717")), QStringList{"1,7,3"});
+        CloseAllSheets();
+    }
+}
+
+TEST_F(Mmc710SheetsTest, NumberedTextsSaveEveryRowTrimmedAndKeepTheirSpareColumn)
+{
+    Exec(QStringLiteral("INSERT INTO \"719\" VALUES (0, 9, 'FIRST'), (200, 1, 'PAST THE SHEET')"));
+    FlexGrid* grid = Open(719);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Cells(*grid, 1, 0, 1), (QStringList{"1", "FIRST"}));
+    grid->SetTextMatrix(2, 1, QStringLiteral("  SECOND  "));
+    ASSERT_TRUE(Save(719));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"719\"")), grid->Rows());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"719\" WHERE text_no IN (0, 1, 2, 200) ORDER BY text_no")),
+              (QStringList{"0,9,FIRST", "1,<null>,SECOND", "2,<null>,<null>", "200,1,PAST THE SHEET"}));
+}
+
+// ---- 716 ----------------------------------------------------------------------------------------
+
+TEST_F(Mmc710SheetsTest, PinPagesLayThemselvesOutAndSaveTheirRows)
+{
+    FlexGrid* grid = Open(716);
+    ASSERT_TRUE(grid);
+    // Page 0: no row shows item 10; blank stores 255.
+    EXPECT_EQ(Cells(*grid, 1, 0, 1), (QStringList{"CCC Option", "Disable"}));
+    grid->SetTextMatrix(1, 1, QStringLiteral("Enable"));
+    ASSERT_TRUE(Save(716, 0, 0));
+    EXPECT_EQ(TableRows(QStringLiteral("716")), QStringList{"0,0,-32768,1,<null>,255"});
+    // A text that is no item text keeps the stored code.
+    grid->SetTextMatrix(1, 1, QStringLiteral("Maybe"));
+    ASSERT_TRUE(Save(716, 0, 0));
+    EXPECT_EQ(TableRows(QStringLiteral("716")), QStringList{"0,0,-32768,1,<null>,255"});
+
+    // Page 1: sixteen rows whatever they hold; "None" stores 0, blank 255.
+    Load(716, 0, 1);
+    ASSERT_EQ(grid->Rows(), 17);
+    EXPECT_EQ(Cells(*grid, 1, 0, 2), (QStringList{"1", "", "None"}));
+    grid->SetTextMatrix(1, 1, QStringLiteral("1234"));
+    grid->SetTextMatrix(1, 2, QStringLiteral("Use"));
+    grid->SetTextMatrix(2, 2, QString());
+    ASSERT_TRUE(Save(716, 0, 1));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"716\" WHERE item_no = 1")), 16);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT entry_data, code_text, use_pin FROM \"716\" WHERE item_no = 1 AND entry_data < 3 "
+                                  "ORDER BY entry_data")),
+              (QStringList{"0,1234,1", "1,<null>,255", "2,<null>,0"}));
+
+    // Page 3: the tenant's stations in number order; PIN 5 stores 4, blank 255; a row of a
+    // port the page doesn't list stays.
+    Exec(QStringLiteral("INSERT INTO \"716\" VALUES (0, 3, 0, 2, NULL, 255), (0, 3, 3, 6, NULL, 255)"));
+    Load(716, 0, 3);
+    ASSERT_EQ(grid->FixedCols(), 2);
+    EXPECT_EQ(grid->ColWidth(0), 0);
+    QStringList stations;
+    for (int r = 1; r < grid->Rows(); ++r)
+        stations << grid->TextMatrix(r, 1);
+    EXPECT_EQ(stations.mid(0, 3), (QStringList{"201", "202", "203"}));
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("3"));
+    const QStringList before = TableRows(QStringLiteral("716"));
+    ASSERT_TRUE(Save(716, 0, 3));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, entry_data FROM \"716\" WHERE item_no = 3 AND port_no IN (0, 3) "
+                                  "ORDER BY port_no")),
+              (QStringList{"0,2", "3,6"}));
+    grid->SetTextMatrix(1, 2, QString());
+    grid->SetTextMatrix(2, 2, QStringLiteral("5"));
+    ASSERT_TRUE(Save(716, 0, 3));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, entry_data FROM \"716\" WHERE item_no = 3 AND port_no IN (0, 1, 3) "
+                                  "ORDER BY port_no")),
+              (QStringList{"0,255", "1,4", "3,6"}));
+    Load(716, 0, 3);
+    EXPECT_EQ(Cells(*grid, 1, 1, 2), (QStringList{"201", ""}));
+}
+
+// ---- 718 ----------------------------------------------------------------------------------------
+
+TEST_F(Mmc710SheetsTest, StationCodesKeepAPortTheTenantCannotShow)
+{
+    Exec(QStringLiteral("INSERT INTO \"718\" VALUES (0, 3, 'AB', 0), (1, 1, NULL, 0)"));
+    FlexGrid* grid = Open(718);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Cells(*grid, 1, 0, 2), (QStringList{"1", "", "AB"}));
+    EXPECT_EQ(Cells(*grid, 2, 0, 2), (QStringList{"2", "202", ""}));
+    ASSERT_TRUE(Save(718));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"718\"")), grid->Rows() - 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"718\" WHERE entry_no < 3 ORDER BY entry_no")),
+              (QStringList{"0,3,AB,0", "1,1,<null>,0", "2,-32768,<null>,0"}));
+    // Tenant 2 shows its own numbers; a number no port has is stored as none.
+    Load(718, 1);
+    grid->SetTextMatrix(1, 1, QStringLiteral("302"));
+    grid->SetTextMatrix(2, 1, QStringLiteral("999"));
+    ASSERT_TRUE(Save(718, 1));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT value_1 FROM \"718\" WHERE tenant_no = 1 AND entry_no < 2 ORDER BY entry_no")),
+              (QStringList{"1", "-32768"}));
+}
+
+}  // namespace
+}  // namespace tlm::test
