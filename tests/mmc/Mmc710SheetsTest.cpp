@@ -429,5 +429,42 @@ TEST_F(Mmc710SheetsTest, StationCodesKeepAPortTheTenantCannotShow)
               (QStringList{"1", "-32768"}));
 }
 
+// ---- Typing ------------------------------------------------------------------------------------
+
+TEST_F(Mmc710SheetsTest, CellsTakeTheirKeysAndLengthsWhileTyped)
+{
+    struct Case {
+        int mmc;
+        int row;
+        int col;
+        QString typed;
+        QString kept;
+    };
+    const Case cases[] = {
+        {710, 1, 1, QStringLiteral("12345678901*"), QStringLiteral("1234567890")},
+        {711, 2, 1, QStringLiteral("1A2"), QStringLiteral("12")},
+        {713, 1, 2, QStringLiteral("ABCDEFGHIJKLMNOPQ"), QStringLiteral("ABCDEFGHIJKLMN")},
+        {715, 1, 1, QStringLiteral("HELLO THERE WORLD"), QStringLiteral("HELLO THERE WORL")},
+        {719, 1, 1, QStringLiteral("T1"), QStringLiteral("T1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_TRUE(grid);
+        TypeInto(*grid, c.row, c.col, c.typed);
+        EXPECT_EQ(grid->TextMatrix(c.row, c.col), c.kept);
+        CloseAllSheets();
+    }
+
+    // A DID destination typed as "b" reads "B", and its hidden type column follows.
+    FlexGrid* grid = Open(714);
+    ASSERT_TRUE(grid);
+    TypeInto(*grid, 1, 1, QStringLiteral("55"));
+    TypeInto(*grid, 1, 5, QStringLiteral("b"));
+    EXPECT_EQ(Cells(*grid, 1, 4, 5), (QStringList{"B", "B"}));
+    ASSERT_TRUE(Save(714));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT dest_value_2, dest_type_2 FROM \"714\"")), QStringList{"-32768,4"});
+}
+
 }  // namespace
 }  // namespace tlm::test
