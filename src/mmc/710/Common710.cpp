@@ -1,8 +1,10 @@
-// What the sheets of the 710 range share: stored numbers as shown.
+// What the sheets of the 710 range share: stored numbers as shown, the stored rows a print
+// section reads, and the heading of a tenant's block.
 
 #include "mmc/710/Sheets710.h"
 
 #include "core/mduLogic.h"
+#include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 
 namespace tlm {
@@ -12,6 +14,33 @@ QString ShownNumber(const QVariant& stored, int plus)
     if (IsUnsetCode(stored))
         return {};
     return QString::number(*NumberFromValue(stored) + plus);
+}
+
+Record CurrentRecord(const Recordset& rows)
+{
+    Record row;
+    for (int p = 0; p < rows.FieldCount(); ++p)
+        row.append(rows.Value(p));
+    return row;
+}
+
+QVector<Record> RemainingRecords(Recordset& rows)
+{
+    QVector<Record> read;
+    for (; !rows.Eof(); rows.MoveNext())
+        read.append(CurrentRecord(rows));
+    return read;
+}
+
+bool TenantBlockHeading(Recordset& rows, int tenantIndex, bool spaced)
+{
+    const QString heading = spaced ? TenantTag(tenantIndex) : OwnTenantHeading(tenantIndex);
+    if (rows.IsEmpty()) {
+        PrintLine(heading + GetLangText(2247));
+        return false;
+    }
+    PrintLine(heading);
+    return true;
 }
 
 }  // namespace tlm

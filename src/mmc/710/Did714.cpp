@@ -371,18 +371,13 @@ void PrintDidTranslations(PrintTexts& texts, Recordset& plan)
     const QString indent(6, QLatin1Char(' '));
     for (int t = 0; t <= 1; ++t) {
         Recordset rows = OpenTenantRows(kDidTable, t, QStringLiteral("entry_no"));
-        if (rows.IsEmpty()) {
-            PrintLine(OwnTenantHeading(t) + GetLangText(2247));
+        if (!TenantBlockHeading(rows, t, false))
             continue;
-        }
-        PrintLine(OwnTenantHeading(t));
         for (; !rows.Eof(); rows.MoveNext()) {
             const std::optional<qint64> entry = NumberAt(rows, kEntry);
             if (!entry || *entry == kNoPort)
                 continue;
-            Record row;
-            for (int p = 0; p < rows.FieldCount(); ++p)
-                row.append(rows.Value(p));
+            const Record row = CurrentRecord(rows);
             const auto text = [&row](int p) { return TrimBlanks(StoredText(ValueAt(row, p))); };
             PrintLine(QStringLiteral("(") + FillTo(QString::number(*entry + 1), 3) + QStringLiteral(") ")
                       + FillTo(label(1) + QStringLiteral(" : ") + text(kDigits), 37) + label(14) + QStringLiteral(" : ")
@@ -547,11 +542,8 @@ void PrintDidTranslations7141(PrintTexts& texts, Recordset& plan)
     const QString indent(6, QLatin1Char(' '));
     for (int t = 0; t <= 1; ++t) {
         Recordset rows = OpenTenantRows(kDid7141, t, QStringLiteral("entry_no"));
-        if (rows.IsEmpty()) {
-            PrintLine(TenantTag(t) + GetLangText(2247));
+        if (!TenantBlockHeading(rows, t, true))
             continue;
-        }
-        PrintLine(TenantTag(t));
         for (; !rows.Eof(); rows.MoveNext()) {
             const std::optional<qint64> entry = NumberAt(rows, kEntry);
             if (!entry || *entry == kNoPort)

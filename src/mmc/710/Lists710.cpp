@@ -130,11 +130,8 @@ void PrintCodeTables(PrintTexts& texts)
     const QString label3 = GetTextById(texts.captions, 3) + QStringLiteral(" : ");
     for (int t = 0; t <= 1; ++t) {
         Recordset rows = OpenTenantRows(kCodeTable, t, QStringLiteral("entry_no"));
-        if (rows.IsEmpty()) {
-            PrintLine(TenantTag(t) + GetLangText(2247));
+        if (!TenantBlockHeading(rows, t, true))
             continue;
-        }
-        PrintLine(TenantTag(t));
         for (; !rows.Eof(); rows.MoveNext()) {
             const std::optional<qint64> entry = PrintedEntry(rows, k710Entry);
             if (!entry)
@@ -224,11 +221,8 @@ void PrintEntryLists(int mmc)
 {
     for (int t = 0; t <= 1; ++t) {
         Recordset rows = OpenTenantRows(mmc, t, QStringLiteral("entry_no"));
-        if (rows.IsEmpty()) {
-            PrintLine(OwnTenantHeading(t) + GetLangText(2247));
+        if (!TenantBlockHeading(rows, t, false))
             continue;
-        }
-        PrintLine(OwnTenantHeading(t));
         for (; !rows.Eof(); rows.MoveNext()) {
             const std::optional<qint64> entry = PrintedEntry(rows, kListEntry);
             if (!entry)
@@ -303,11 +297,8 @@ void PrintMessages()
 {
     for (int t = 0; t <= 1; ++t) {
         Recordset rows = OpenTenantRows(kMessages, t, QStringLiteral("msg_no"));
-        if (rows.IsEmpty()) {
-            PrintLine(OwnTenantHeading(t) + GetLangText(2247));
+        if (!TenantBlockHeading(rows, t, false))
             continue;
-        }
-        PrintLine(OwnTenantHeading(t));
         gPrintI = 1;
         QString line;
         for (; !rows.Eof(); rows.MoveNext()) {

@@ -214,13 +214,7 @@ bool SavePinPage(FlexGrid& grid, int tenantIndex, int page)
 void PrintPinPages(PrintTexts& texts, Recordset& plan)
 {
     Recordset table = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"716\" ORDER BY rowid"));
-    QVector<Record> read;
-    for (; !table.Eof(); table.MoveNext()) {
-        Record row;
-        for (int p = 0; p < table.FieldCount(); ++p)
-            row.append(table.Value(p));
-        read.append(row);
-    }
+    const QVector<Record> read = RemainingRecords(table);
     for (int x = 0; x <= 1; ++x) {
         // The tenant's rows of each page, in the order the page prints them.
         QVector<Record> pages[4];

@@ -123,13 +123,7 @@ void PrintRoutes(PrintTexts& texts, Recordset& plan)
     const QString noDestination = GetLangText(10000);
     const QString zoneLabel = GetLangText(8558);
     Recordset table = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"712\" ORDER BY rowid"));
-    QVector<Record> read;
-    for (; !table.Eof(); table.MoveNext()) {
-        Record row;
-        for (int p = 0; p < table.FieldCount(); ++p)
-            row.append(table.Value(p));
-        read.append(row);
-    }
+    const QVector<Record> read = RemainingRecords(table);
     for (int t = 0; t <= 1; ++t) {
         for (int i = 0; i <= lastRoute; ++i) {
             const QString heading = TenantTag(t) + routeLabel + QStringLiteral(" : ")

@@ -4,12 +4,14 @@
 // tenant's rows through OpenTenantRows (mmc/600/PrintFrame600.h).
 
 #include "mmc/600/PrintFrame600.h"
+#include "mmc/700/Sheets700.h"
 #include "mmc/730/Sheets730.h"
 
 #include "platform/Database.h"
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +26,13 @@ struct PrintTexts;
 
 // A stored number as shown: "" when unset (Null, blank or 255), else the value plus plus.
 QString ShownNumber(const QVariant& stored, int plus = 0);
+// The values of the record rows stands on, in position order.
+Record CurrentRecord(const Recordset& rows);
+// The records from the one rows stands on to its last, read in order.
+QVector<Record> RemainingRecords(Recordset& rows);
+// Writes the heading of a tenant's block: "(" + text 8000 + the tenant number + ")" and, when
+// spaced, a blank. A tenant without rows gets text 2247 on the same line (then false).
+bool TenantBlockHeading(Recordset& rows, int tenantIndex, bool spaced);
 
 // ---- 710, 713, 7131, 715, 717, 719 (Lists710.cpp) ---------------------------------------------
 

@@ -77,11 +77,8 @@ void PrintStationCodes(PrintTexts& texts, Recordset& plan)
     const QString noStation = GetLangText(10000);
     for (int t = 0; t <= 1; ++t) {
         Recordset rows = OpenTenantRows(kStationCodes, t, QStringLiteral("entry_no"));
-        if (rows.IsEmpty()) {
-            PrintLine(OwnTenantHeading(t) + GetLangText(2247));
+        if (!TenantBlockHeading(rows, t, false))
             continue;
-        }
-        PrintLine(OwnTenantHeading(t));
         gPrintI = 1;
         QString line;
         for (; !rows.Eof(); rows.MoveNext()) {

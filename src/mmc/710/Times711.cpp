@@ -116,13 +116,7 @@ void PrintTimeTables(PrintTexts& texts)
     for (int t = 0; t <= 1; ++t) {
         PrintLine(TenantTag(t));
         Recordset rows = OpenTenantRows(kTimeTable, t, QStringLiteral("time_no"));
-        QVector<Record> read;
-        for (; !rows.Eof(); rows.MoveNext()) {
-            Record row;
-            for (int p = 0; p < rows.FieldCount(); ++p)
-                row.append(rows.Value(p));
-            read.append(row);
-        }
+        const QVector<Record> read = RemainingRecords(rows);
         const QHash<qint64, Record> times = SlotsOf(read);
         QSet<qint64> days;
         for (const Record& row : read) {
