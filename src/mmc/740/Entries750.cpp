@@ -35,16 +35,6 @@ constexpr int kNameBytes761 = 10;
 constexpr int kTextBytes765 = 16;
 constexpr int kUnsetValue762 = 100;
 
-bool IsSmallKind()
-{
-    return gSystemKind >= 9 && gSystemKind <= 16;
-}
-
-QHash<qint64, TableRow> ByEntry(const QVector<TableRow>& rows, int column)
-{
-    return RecordsByKey(rows, column);
-}
-
 // ---- 759 --------------------------------------------------------------------------------
 
 int BasePort759()
@@ -68,7 +58,7 @@ int TypeIdOf(const QVariant& stored)
 
 void Load759(FlexGrid& grid, int tenantIndex)
 {
-    const QHash<qint64, TableRow> entries = ByEntry(TableRecords(759), 0);
+    const QHash<qint64, TableRow> entries = RecordsByKey(TableRecords(759), 0);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         const auto found = entries.constFind(r - 1);
@@ -128,7 +118,7 @@ std::optional<QVariant> Destination759(FlexGrid& grid, int r, int k, int typeId,
 
 bool Save759(FlexGrid& grid, int tenantIndex)
 {
-    const QHash<qint64, TableRow> entries = ByEntry(TableRecords(759), 0);
+    const QHash<qint64, TableRow> entries = RecordsByKey(TableRecords(759), 0);
     QVector<TableRow> rows;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const QString name = TrimBlanks(grid.TextMatrix(r, 1));
@@ -176,7 +166,7 @@ bool Save759(FlexGrid& grid, int tenantIndex)
 
 void Load760(FlexGrid& grid, int tenantIndex)
 {
-    const QHash<qint64, TableRow> entries = ByEntry(TableRecords(760, tenantIndex), 2);
+    const QHash<qint64, TableRow> entries = RecordsByKey(TableRecords(760, tenantIndex), 2);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const int e = r - grid.FixedRows();
         grid.SetTextMatrix(r, 0, QString::number(e));
@@ -195,7 +185,7 @@ void Load760(FlexGrid& grid, int tenantIndex)
 
 bool Save760(FlexGrid& grid, int tenantIndex)
 {
-    const QHash<qint64, TableRow> entries = ByEntry(TableRecords(760, tenantIndex), 2);
+    const QHash<qint64, TableRow> entries = RecordsByKey(TableRecords(760, tenantIndex), 2);
     QVector<TableRow> rows;
     QVector<int> listed;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
@@ -272,7 +262,7 @@ std::optional<QVariant> Hundredths(FlexGrid& grid, int r, int c)
 
 void Load761(FlexGrid& grid, int tenantIndex)
 {
-    const QHash<qint64, TableRow> entries = ByEntry(TableRecords(761, tenantIndex), 2);
+    const QHash<qint64, TableRow> entries = RecordsByKey(TableRecords(761, tenantIndex), 2);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         const auto found = entries.constFind(r - 1);
@@ -291,7 +281,7 @@ void Load761(FlexGrid& grid, int tenantIndex)
 
 bool Save761(FlexGrid& grid, int tenantIndex)
 {
-    const QHash<qint64, TableRow> entries = ByEntry(TableRecords(761, tenantIndex), 2);
+    const QHash<qint64, TableRow> entries = RecordsByKey(TableRecords(761, tenantIndex), 2);
     QVector<TableRow> rows;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<int> shown = TypedNumber(grid.TextMatrix(r, 0));
@@ -321,7 +311,7 @@ bool Save761(FlexGrid& grid, int tenantIndex)
 
 void Load762(FlexGrid& grid)
 {
-    const QHash<qint64, TableRow> entries = ByEntry(TableRecords(762), 0);
+    const QHash<qint64, TableRow> entries = RecordsByKey(TableRecords(762), 0);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> entry = NumberFromValue(TrimBlanks(grid.TextMatrix(r, 0)));
         const auto found = entry ? entries.constFind(*entry) : entries.cend();
@@ -359,14 +349,14 @@ bool Save762(FlexGrid& grid)
 
 void Load765(FlexGrid& grid)
 {
-    const QHash<qint64, TableRow> entries = ByEntry(TableRecords(765), 0);
+    const QHash<qint64, TableRow> entries = RecordsByKey(TableRecords(765), 0);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         const auto found = entries.constFind(r - 1);
         grid.SetTextMatrix(r, 1, found == entries.cend() ? QString() : TrimBlanks(StoredText(ValueAt(*found, 1))));
     }
     grid.SetRowHeightMin(0);
-    if (IsSmallKind()) {
+    if (IsSmallSystemKind()) {
         for (int r = 51; r < grid.Rows(); ++r)
             grid.SetRowHeight(r, 0);
     }
@@ -384,13 +374,6 @@ bool Save765(FlexGrid& grid)
     if (rows.isEmpty())
         rows.append({0, QVariant()});
     return ReplaceRows(QStringLiteral("765"), QString(), {}, rows);
-}
-
-// The tenant's rows of a per-tenant entry table in entry order, for the print file.
-Recordset TenantEntries(int mmc, int tenantIndex)
-{
-    return PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"%1\" WHERE tenant_no = ? ORDER BY entry_no, rowid").arg(mmc),
-                     {tenantIndex});
 }
 
 QString TenantHeading(int tenantIndex)
@@ -440,7 +423,7 @@ void PrintNamedEntries760(PrintTexts& texts)
     const QString nameLabel = GetTextById(texts.captions, 1);
     const QString settingsLabel = GetTextById(texts.captions, 2);
     for (int t = 0; t <= 1; ++t) {
-        Recordset rows = TenantEntries(760, t);
+        Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"760\" WHERE tenant_no = ? ORDER BY entry_no, rowid"), {t});
         if (rows.IsEmpty()) {
             PrintLine(TenantHeading(t) + GetLangText(2247));
             continue;
@@ -465,21 +448,13 @@ void PrintNamedEntries760(PrintTexts& texts)
 void PrintKindEntries761(PrintTexts& texts)
 {
     for (int t = 0; t <= 1; ++t) {
-        Recordset rows = TenantEntries(761, t);
-        if (rows.IsEmpty()) {
+        const QVector<TableRow> rows = TableRecords(761, t);
+        if (rows.isEmpty()) {
             PrintLine(TenantHeading(t) + GetLangText(2247));
             continue;
         }
         PrintLine(TenantHeading(t));
-        QHash<qint64, int> positions;
-        QVector<TableRow> all;
-        for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-            TableRow row;
-            for (int p = 0; p < rows.FieldCount(); ++p)
-                row.append(rows.Value(p));
-            all.append(row);
-        }
-        const QHash<qint64, TableRow> entries = ByEntry(all, 2);
+        const QHash<qint64, TableRow> entries = RecordsByKey(rows, 2);
         for (int j = 1; j <= 8; ++j) {
             QString line = GetTextById(texts.captions, 0) + QString::number(j) + QStringLiteral(": ");
             const auto found = entries.constFind(j - 1);
@@ -503,7 +478,7 @@ void PrintKindEntries761(PrintTexts& texts)
 void PrintNumberedEntries762(PrintTexts& texts)
 {
     const QHash<qint64, TableRow> entries =
-        ByEntry(ReadTableRows(QStringLiteral("SELECT * FROM \"762\" ORDER BY rowid")), 0);
+        RecordsByKey(ReadTableRows(QStringLiteral("SELECT * FROM \"762\" ORDER BY rowid")), 0);
     QString line;
     for (int j = 0; j <= 6; ++j) {
         const auto found = entries.constFind(j);

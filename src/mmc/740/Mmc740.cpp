@@ -116,9 +116,9 @@ void PrintFileMmc740(Recordset& rows, std::int16_t& mmc)
         switch (mmc) {
         case 741: PrintStationOptions741(texts); break;
         case 743: PrintStationDestinations743(texts, plan, rows); break;
-        case 744: PrintTenantOptions744(texts, rows); break;
+        case 744: PrintTenantOptions744(texts); break;
         case 745: PrintSingleStation745(texts, plan, rows); break;
-        case 747: PrintTenantValues747(texts, rows); break;
+        case 747: PrintTenantValues747(texts); break;
         case 748:
         case 749: PrintStationValues748(texts, plan, rows, mmc); break;
         default: break;  // 740, 742, 746: no lines

@@ -30,11 +30,6 @@ constexpr int kSetFlagText = 295;
 constexpr int kFlagText755 = 294;
 constexpr int kFixedColumns750 = 23;
 
-bool IsSmallKind()
-{
-    return gSystemKind >= 9 && gSystemKind <= 16;
-}
-
 QString FlagText(bool set, int setText)
 {
     return GetLangText(set ? setText : kClearFlagText);
@@ -123,7 +118,7 @@ bool Save750(FlexGrid& grid)
 
 QVector<TableRow> ListedCards751()
 {
-    if (IsSmallKind())
+    if (IsSmallSystemKind())
         return ReadTableRows(QStringLiteral("SELECT * FROM \"999\" WHERE card_id = 24 or card_id = 25 ORDER BY cabinet_no,slot_no"));
     if ((gSystemKind >= 1 && gSystemKind <= 8) || (gSystemKind >= 30 && gSystemKind <= 37))
         return ReadTableRows(QStringLiteral("SELECT * FROM \"999\" WHERE card_id = 20 or card_id = 45 ORDER BY cabinet_no,slot_no"));
@@ -261,7 +256,7 @@ bool FlagSet755(const QString& flags, int k)
 
 void HideBlocksOfSmallKinds(FlexGrid& grid)
 {
-    if (!IsSmallKind())
+    if (!IsSmallSystemKind())
         return;
     grid.SetRowHeightMin(0);
     for (int r : {3, 4}) {
@@ -425,7 +420,7 @@ void PrintFlagString755(PrintTexts& texts, Recordset& rows)
 {
     rows.MoveFirst();
     const QString flags = TrimBlanks(StoredText(rows.Value(0)));
-    const int blocks = IsSmallKind() ? 1 : 3;
+    const int blocks = IsSmallSystemKind() ? 1 : 3;
     for (int b = 1; b <= blocks; ++b) {
         PrintLine(QStringLiteral("(") + GetTextById(texts.captions, 0) + QStringLiteral(" %1 )").arg(b));
         QString line = GetTextById(texts.captions, 1) + QStringLiteral(": ");

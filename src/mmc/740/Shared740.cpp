@@ -12,6 +12,11 @@
 
 namespace tlm {
 
+bool IsSmallSystemKind()
+{
+    return gSystemKind >= 9 && gSystemKind <= 16;
+}
+
 QString ItemOfCode(Recordset& items, const QVariant& stored, int unsetId, int offset)
 {
     if (IsUnsetCode(stored))

@@ -35,8 +35,10 @@ QString PortNumberText(const QVariant& port, int tenantIndex);
 // port the sheet could not show and stores -32768 otherwise; a number stores the port
 // that has it in the tenant, -32768 when no port has it.
 QVariant DestinationPort(FlexGrid& grid, int row, int col, int tenantIndex, const QVariant& stored);
-// The language text shown for a set flag and one for a clear flag.
+// The language text shown for a clear flag (and for no station in 745's print line).
 inline constexpr int kClearFlagText = 10000;
+// System kinds 9-16, whose sheets hide the rows of what they don't have.
+bool IsSmallSystemKind();
 
 // ---- Stations740.cpp: 741, 743, 748, 749, 7511 --------------------------------------------
 
@@ -50,9 +52,9 @@ void PrintStationValues748(PrintTexts& texts, Recordset& plan, Recordset& rows, 
 
 void LoadValueSheet740(FlexGrid& grid, int mmc, int tenantIndex);
 bool SaveValueSheet740(FlexGrid& grid, int mmc, int tenantIndex);
-void PrintTenantOptions744(PrintTexts& texts, Recordset& rows);
+void PrintTenantOptions744(PrintTexts& texts);
 void PrintSingleStation745(PrintTexts& texts, Recordset& plan, Recordset& rows);
-void PrintTenantValues747(PrintTexts& texts, Recordset& rows);
+void PrintTenantValues747(PrintTexts& texts);
 
 // ---- Records750.cpp: 750-757, 7531 ------------------------------------------------------------
 

@@ -136,15 +136,9 @@ bool SaveValueSheet740(FlexGrid& grid, int mmc, int tenantIndex)
     }
 }
 
-void PrintTenantOptions744(PrintTexts& texts, Recordset& rows)
+void PrintTenantOptions744(PrintTexts& texts)
 {
-    QVector<TableRow> all;
-    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-        TableRow row;
-        for (int p = 0; p < rows.FieldCount(); ++p)
-            row.append(rows.Value(p));
-        all.append(row);
-    }
+    const QVector<TableRow> all = TableRecords(744);
     for (int t = 0; t <= 1; ++t) {
         const TableRow* row = TenantRow(all, t);
         if (!row) {
@@ -171,11 +165,9 @@ void PrintSingleStation745(PrintTexts& texts, Recordset& plan, Recordset& rows)
     PrintText(text);
 }
 
-void PrintTenantValues747(PrintTexts& texts, Recordset& rows)
+void PrintTenantValues747(PrintTexts& texts)
 {
-    QVector<TableRow> all;
-    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext())
-        all.append({rows.Value(0), rows.Value(1)});
+    const QVector<TableRow> all = TableRecords(747);
     const auto part = [&all](int t) {
         QString value;
         if (const TableRow* row = TenantRow(all, t))
