@@ -15,6 +15,7 @@
 #include "mmc/710/Mmc710.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/730/Mmc730.h"
+#include "mmc/740/Mmc740.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
 #include "rules/CellRules.h"
@@ -44,6 +45,7 @@ void RegisterMmcRanges()
     RegisterMmc710();
     RegisterMmc720();
     RegisterMmc730();
+    RegisterMmc740();
     RegisterMmc850();
     RegisterMmc900();
 }

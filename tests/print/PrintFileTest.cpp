@@ -11,6 +11,7 @@
 #include "mmc/420/Mmc420.h"
 #include "mmc/720/Print720.h"
 #include "mmc/730/Mmc730.h"
+#include "mmc/740/Mmc740.h"
 #include "mmc/850/Print850.h"
 #include "mmc/900/Mmc900.h"
 #include "print/PrintFile.h"
@@ -103,6 +104,8 @@ TEST_F(PrintFileTest, WriterOfEachMmcFollowsTheRowOrder)
         {4251, &PrintFileMmc420},
         {720, &PrintFileMmc720},     {729, &PrintFileMmc720}, {7261, &PrintFileMmc720},
         {730, &PrintFileMmc730},     {739, &PrintFileMmc730}, // the 730 row starts after 729
+        {740, &PrintFileMmc740},     {750, &PrintFileMmc750}, {799, &PrintFileMmc750},
+        {7511, &PrintFileMmc900},    {7531, &PrintFileMmc900},
         {850, &PrintFileMmc850},     {899, &PrintFileMmc850}, {8511, &PrintFileMmc850},
         {3041, &PrintFileMmc900},    {8362, &PrintFileMmc900}, {8455, &PrintFileMmc900},
         {900, &PrintFileMmc900},     {999, &PrintFileMmc900},  {9901, &PrintFileMmc900},

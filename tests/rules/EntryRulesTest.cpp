@@ -604,6 +604,7 @@ TEST_F(EntryRulesTest, LabelledListNameIsCutBeforeItIsTested)
 
 TEST_F(EntryRulesTest, LabelOfAStationCellSaysWhetherItIsAGroup)
 {
+    RemoveItems(759);
     AddItem(759, 31, QStringLiteral("Stn"));
     AddItem(759, 32, QStringLiteral("Grp"));
     AddDomain(759, {5, 102});

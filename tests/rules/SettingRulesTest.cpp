@@ -97,6 +97,7 @@ protected:
 
 TEST_F(SettingRulesTest, NewNameResetsTheRowUnlessRefused)
 {
+    RemoveItems(760);
     AddItem(760, 0, QStringLiteral("OFF"));
     const QStringList row{"1", "OLD", "A", "B", "C", "D", "E", "F", "G", "H"};
     const QStringList reset{"OFF", "OFF", "OFF", "OFF", "OFF", "OFF", "OFF", "OFF"};
@@ -480,6 +481,7 @@ TEST_F(PortBlockTest, RefusedSettingIsNotCopied)
 
 TEST_F(SettingRulesTest, DigitsAreReadAsHundredths)
 {
+    ClearAfterEditRows(761);
     AddPlainRule(761, {1, 2});
     frmChild* sheet = OpenSheet(761, 3, 4);
     RunEdits(*sheet, {
@@ -496,6 +498,7 @@ TEST_F(SettingRulesTest, DigitsAreReadAsHundredths)
 
 TEST_F(SettingRulesTest, RefusedHundredthsKeepTheOldText)
 {
+    ClearAfterEditRows(761);
     AddRangeRule(761, 2, 0, 9999);
     frmChild* sheet = OpenSheet(761, 3, 4);
     RunEdits(*sheet, {

@@ -592,6 +592,7 @@ TEST_F(SheetLayoutRowsTest, WithoutAnApplicableLineTypeRowNoRowsAreAdded)
 TEST_F(SheetLayoutRowsTest, PilotsOfTypeFourGroupsHaveNoRowOnTheStationOptionSheet)
 {
     gSystemKind = 34;  // pilot base 1512
+    ASSERT_TRUE(m_ref.Execute(QStringLiteral("DELETE FROM LineType WHERE mmc_no = 741")));  // the test's row only
     AddLineType(741, {27, 102});
     AddPort(2, 27, "102");
     AddPort(1515, 102, "503");  // group 3, type 4

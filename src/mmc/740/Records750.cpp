@@ -1,0 +1,457 @@
+// The system records and card and slot lists of 750-757 and 7531.
+//   750   two values of the one record in rows 1 and 2; a save fills the record's hidden
+//         columns that are Null with their fixed values.
+//   751   two options per card of the system kind's card types (the second stored as id -
+//         10, unset showing the column's default); a save replaces the listed cards' rows.
+//   752, 753  the stored positions, each with the keep mark (item 1); a save keeps the
+//         positions still marked.
+//   754, 755  display only: a list of two codes, and flags in blocks of eight.
+//   756, 757  one and ten codes of the one record (757 unset shows item 1, prints item 0).
+//   7531  eight flags per stored row as a mask, with a row marker and an all-rows marker.
+
+#include "mmc/740/Sheets740.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
+#include "sheet/mduSheet.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kDropMark = 0;
+constexpr int kKeepMark = 1;
+constexpr int kSetFlagText = 295;
+constexpr int kFlagText755 = 294;
+constexpr int kFixedColumns750 = 23;
+
+QString FlagText(bool set, int setText)
+{
+    return GetLangText(set ? setText : kClearFlagText);
+}
+
+// The value 750 keeps in hidden column p when it is Null.
+QVariant FixedValue750(int p)
+{
+    if (p >= 2 && p <= 17)
+        return 255;
+    switch (p) {
+    case 18: return 16;
+    case 19: return 1;
+    case 20: return 224;
+    default: return 0;
+    }
+}
+
+// ---- 750 ------------------------------------------------------------------------------
+
+void Load750(FlexGrid& grid)
+{
+    const QVector<TableRow> rows = TableRecords(750);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (rows.isEmpty()) {
+            grid.SetTextMatrix(r, 1, QString());
+            grid.SetTextMatrix(r, 2, QStringLiteral("000"));
+        } else {
+            grid.SetTextMatrix(r, 1, TrimBlanks(StoredText(ValueAt(rows.first(), r - 1))));
+        }
+    }
+}
+
+bool Save750(FlexGrid& grid)
+{
+    QVector<std::pair<int, QVariant>> shown;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<QVariant> value = WholeNumberToStore(grid, r, 1, 0, 255, QVariant());
+        if (!value)
+            return false;
+        shown.append({r - 1, *value});
+    }
+    const QVector<TableRow> stored =
+        ReadTableRows(QStringLiteral("SELECT rowid, * FROM \"750\" ORDER BY rowid LIMIT 1"));
+    const QStringList names = gCustomerDb.ColumnNames(QStringLiteral("750"));
+    if (gDbVersion < 105) {
+        QStringList columns;
+        SqlParams values;
+        for (const auto& [p, value] : shown) {
+            if (p < names.size()) {
+                columns << Database::QuoteIdentifier(names.at(p));
+                values << value;
+            }
+        }
+        gSql = QStringLiteral("DELETE FROM \"750\"");
+        if (!gCustomerDb.Execute(gSql))
+            return false;
+        gSql = columns.isEmpty() ? QStringLiteral("INSERT INTO \"750\" DEFAULT VALUES")
+                                 : QStringLiteral("INSERT INTO \"750\" (%1) VALUES (%2)")
+                                       .arg(columns.join(QLatin1Char(',')), QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        return gCustomerDb.Execute(gSql, values);
+    }
+    TableRow record;
+    for (int p = 0; p < names.size(); ++p)
+        record.append(stored.isEmpty() ? QVariant() : ValueAt(stored.first(), p + 1));
+    for (int p = 2; p < kFixedColumns750 && p < record.size(); ++p) {
+        if (!record.at(p).isValid() || record.at(p).isNull())
+            record[p] = FixedValue750(p);
+    }
+    for (const auto& [p, value] : shown) {
+        if (p < record.size())
+            record[p] = value;
+    }
+    if (stored.isEmpty())
+        return InsertRecord(QStringLiteral("750"), record);
+    QStringList sets;
+    for (const QString& name : names)
+        sets << Database::QuoteIdentifier(name) + QStringLiteral(" = ?");
+    SqlParams values(record.begin(), record.end());
+    values << ValueAt(stored.first(), 0);
+    gSql = QStringLiteral("UPDATE \"750\" SET %1 WHERE rowid = ?").arg(sets.join(QLatin1Char(',')));
+    return gCustomerDb.Execute(gSql, values);
+}
+
+// ---- 751 ------------------------------------------------------------------------------
+
+QVector<TableRow> ListedCards751()
+{
+    if (IsSmallSystemKind())
+        return ReadTableRows(QStringLiteral("SELECT * FROM \"999\" WHERE card_id = 24 or card_id = 25 ORDER BY cabinet_no,slot_no"));
+    if ((gSystemKind >= 1 && gSystemKind <= 8) || (gSystemKind >= 30 && gSystemKind <= 37))
+        return ReadTableRows(QStringLiteral("SELECT * FROM \"999\" WHERE card_id = 20 or card_id = 45 ORDER BY cabinet_no,slot_no"));
+    return ReadTableRows(QStringLiteral("SELECT * FROM \"751\" ORDER BY rowid"));
+}
+
+qint64 CardKey(const QVariant& cabinet, const QVariant& slot)
+{
+    return NumberFromValue(cabinet).value_or(-1) * 1000 + NumberFromValue(slot).value_or(-1);
+}
+
+QHash<qint64, TableRow> Stored751()
+{
+    QHash<qint64, TableRow> byCard;
+    for (const TableRow& row : TableRecords(751)) {
+        const qint64 key = CardKey(ValueAt(row, 0), ValueAt(row, 1));
+        if (!byCard.contains(key))
+            byCard.insert(key, row);
+    }
+    return byCard;
+}
+
+void Load751(FlexGrid& grid)
+{
+    const QVector<TableRow> cards = ListedCards751();
+    const QHash<qint64, TableRow> stored = Stored751();
+    // No card of the kind's types: no data row.
+    grid.SetRows(grid.FixedRows() + int(cards.size()));
+    const int last = grid.Cols() - 1;
+    for (int i = 0; i < cards.size(); ++i) {
+        const int r = grid.FixedRows() + i;
+        const TableRow& card = cards.at(i);
+        grid.SetTextMatrix(r, 0, PositionText(ValueAt(card, 0)));
+        grid.SetTextMatrix(r, 1, PositionText(ValueAt(card, 1)));
+        const auto found = stored.constFind(CardKey(ValueAt(card, 0), ValueAt(card, 1)));
+        for (int c = grid.FixedCols(); c <= last; ++c) {
+            const QVariant v = found == stored.cend() ? QVariant() : ValueAt(*found, c);
+            grid.SetTextMatrix(r, c, IsUnsetCode(v) ? GetDefaultText(gLoadDefaultRs, c, 1, 1, false)
+                                                    : ItemOfCode(gLoadItemRs, v, 0, c == last ? 10 : 0));
+        }
+    }
+}
+
+bool Save751(FlexGrid& grid)
+{
+    const QHash<qint64, TableRow> stored = Stored751();
+    const int last = grid.Cols() - 1;
+    QVector<TableRow> rows;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<QVariant> cabinet = PositionToStore(grid, r, 0);
+        const std::optional<QVariant> slot = cabinet ? PositionToStore(grid, r, 1) : std::nullopt;
+        if (!slot)
+            return false;
+        const TableRow before = stored.value(CardKey(*cabinet, *slot));
+        TableRow row{*cabinet, *slot};
+        for (int c = grid.FixedCols(); c <= last && c <= 3; ++c) {
+            const int offset = c == last ? 10 : 0;
+            const std::optional<QVariant> code = CodeToStore(grid, r, c, offset, offset - 1, ValueAt(before, c));
+            if (!code)
+                return false;
+            row.append(*code);
+        }
+        while (row.size() < 4)
+            row.append(255);
+        rows.append(row);
+    }
+    gSql = QStringLiteral("DELETE FROM \"751\" WHERE cabinet_no = ? AND slot_no = ?");
+    for (const TableRow& row : rows) {
+        if (!gCustomerDb.Execute(gSql, {row.at(0), row.at(1)}))
+            return false;
+    }
+    for (const TableRow& row : rows) {
+        if (!InsertRecord(QStringLiteral("751"), row))
+            return false;
+    }
+    return true;
+}
+
+// ---- 752, 753 ----------------------------------------------------------------------------
+
+void LoadSlotList(FlexGrid& grid, int mmc)
+{
+    const QVector<TableRow> rows =
+        ReadTableRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY cabinet_no,slot_no,rowid").arg(mmc));
+    grid.SetRows(grid.FixedRows() + int(rows.size()));
+    const QString keep = GetTextById(gLoadItemRs, kKeepMark);
+    for (int i = 0; i < rows.size(); ++i) {
+        const int r = grid.FixedRows() + i;
+        grid.SetTextMatrix(r, 0, PositionText(ValueAt(rows.at(i), 0)));
+        grid.SetTextMatrix(r, 1, PositionText(ValueAt(rows.at(i), 1)));
+        grid.SetTextMatrix(r, 2, keep);
+    }
+}
+
+bool SaveSlotList(FlexGrid& grid, int mmc)
+{
+    QVector<TableRow> kept;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<int> mark = CodedCellId(grid, r, 2, kDropMark, kKeepMark);
+        if (!mark)
+            return false;
+        const std::optional<QVariant> cabinet = PositionToStore(grid, r, 0);
+        const std::optional<QVariant> slot = cabinet ? PositionToStore(grid, r, 1) : std::nullopt;
+        if (!slot)
+            return false;
+        if (*mark == kKeepMark)
+            kept.append({*cabinet, *slot});
+    }
+    // The sheet lists every row of the table.
+    return ReplaceRows(QString::number(mmc), QString(), {}, kept, RowColumns::ByName);
+}
+
+// ---- 754, 755 -----------------------------------------------------------------------------
+
+void Load754(FlexGrid& grid)
+{
+    const QVector<TableRow> rows = TableRecords(754);
+    grid.SetRows(grid.FixedRows() + int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        for (int c = 0; c <= 1; ++c)
+            grid.SetTextMatrix(grid.FixedRows() + i, c, ItemOfCode(gLoadItemRs, ValueAt(rows.at(i), c), 0));
+    }
+}
+
+// The trimmed flag text of 755's record; "" when there is none.
+QString Flags755(const QVector<TableRow>& rows)
+{
+    return rows.isEmpty() ? QString() : TrimBlanks(StoredText(ValueAt(rows.first(), 0)));
+}
+
+bool FlagSet755(const QString& flags, int k)
+{
+    return k >= 1 && k <= flags.size() && flags.at(k - 1) == QLatin1Char('1');
+}
+
+void HideBlocksOfSmallKinds(FlexGrid& grid)
+{
+    if (!IsSmallSystemKind())
+        return;
+    grid.SetRowHeightMin(0);
+    for (int r : {3, 4}) {
+        if (r < grid.Rows())
+            grid.SetRowHeight(r, 0);
+    }
+}
+
+void Load755(FlexGrid& grid)
+{
+    const QString flags = Flags755(TableRecords(755));
+    const int fixed = grid.FixedRows();
+    for (int r = fixed; r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r - fixed + 1));
+        for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+            grid.SetTextMatrix(r, c, FlagText(FlagSet755(flags, (r - fixed) * 8 + c), kFlagText755));
+    }
+    HideBlocksOfSmallKinds(grid);
+}
+
+// ---- 756, 757 -------------------------------------------------------------------------------
+
+void LoadCodeTable(FlexGrid& grid, int mmc)
+{
+    const QVector<TableRow> rows = TableRecords(mmc);
+    const auto stored = [&rows](int p) { return rows.isEmpty() ? QVariant() : ValueAt(rows.first(), p); };
+    if (mmc == 756) {
+        grid.SetTextMatrix(1, 0, ItemOfCode(gLoadItemRs, stored(0), 0));
+        return;
+    }
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r));
+        grid.SetTextMatrix(r, 1, ItemOfCode(gLoadItemRs, stored(r - 1), 1));
+    }
+}
+
+bool SaveCodeTable(FlexGrid& grid, int mmc)
+{
+    const QVector<TableRow> rows = TableRecords(mmc);
+    const auto stored = [&rows](int p) { return rows.isEmpty() ? QVariant() : ValueAt(rows.first(), p); };
+    TableRow record;
+    if (mmc == 756) {
+        const std::optional<QVariant> code = CodeToStore(grid, 1, 0, 0, 0, stored(0));
+        if (!code)
+            return false;
+        record.append(*code);
+    } else {
+        for (int p = 0; p < 10; ++p)
+            record.append(stored(p));
+        for (int r = grid.FixedRows(); r < grid.Rows() && r <= 10; ++r) {
+            const std::optional<QVariant> code = CodeToStore(grid, r, 1, 0, 0, stored(r - 1));
+            if (!code)
+                return false;
+            record[r - 1] = *code;
+        }
+    }
+    return ReplaceRows(QString::number(mmc), QString(), {}, {record});
+}
+
+// ---- 7531 -------------------------------------------------------------------------------------
+
+void Load7531(FlexGrid& grid)
+{
+    const QVector<TableRow> rows = ReadTableRows(QStringLiteral("SELECT * FROM \"7531\" ORDER BY slot_no, rowid"));
+    grid.SetRows(grid.FixedRows() + int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const int r = grid.FixedRows() + i;
+        const TableRow& row = rows.at(i);
+        grid.SetTextMatrix(r, 0, PositionText(ValueAt(row, 0)));
+        grid.SetTextMatrix(r, 1, PositionText(ValueAt(row, 1)));
+        const qint64 mask = NumberFromValue(ValueAt(row, 2)).value_or(0);
+        grid.SetTextMatrix(r, 2, FlagText(mask != 0, kSetFlagText));
+        for (int j = 0; j < 8; ++j)
+            grid.SetTextMatrix(r, 3 + j, FlagText(mask != 0 && (mask & (1 << j)) != 0, kSetFlagText));
+    }
+    HideBlocksOfSmallKinds(grid);
+}
+
+// A set flag or marker: "Yes", as the choice list writes it, or the text the loader shows
+// for one.
+bool IsSetCell(const FlexGrid& grid, int r, int c)
+{
+    const QString text = TrimBlanks(grid.TextMatrix(r, c));
+    return text == QLatin1String("Yes") || text == GetLangText(kSetFlagText);
+}
+
+bool Save7531(FlexGrid& grid)
+{
+    QVector<TableRow> rows;
+    bool allSet = true;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<QVariant> first = PositionToStore(grid, r, 0);
+        const std::optional<QVariant> second = first ? PositionToStore(grid, r, 1) : std::nullopt;
+        if (!second)
+            return false;
+        int mask = 0;
+        for (int j = 0; j < 8; ++j) {
+            if (IsSetCell(grid, r, 3 + j))
+                mask |= 1 << j;
+        }
+        const bool marked = IsSetCell(grid, r, 2);
+        allSet = allSet && marked;
+        rows.append({*first, *second, mask, 0, marked ? 1 : 0, mask});
+    }
+    if (allSet) {
+        for (TableRow& row : rows)
+            row[3] = 1;
+    }
+    // The sheet lists every row of the table.
+    return ReplaceRows(QStringLiteral("7531"), QString(), {}, rows);
+}
+
+}  // namespace
+
+void LoadRecordSheet750(FlexGrid& grid, int mmc)
+{
+    grid.Clear(FlexGrid::ClearScrollable);
+    switch (mmc) {
+    case 750: Load750(grid); break;
+    case 751: Load751(grid); break;
+    case 752:
+    case 753: LoadSlotList(grid, mmc); break;
+    case 754: Load754(grid); break;
+    case 755: Load755(grid); break;
+    case 756:
+    case 757: LoadCodeTable(grid, mmc); break;
+    case 7531: Load7531(grid); break;
+    default: break;
+    }
+}
+
+bool SaveRecordSheet750(FlexGrid& grid, int mmc)
+{
+    switch (mmc) {
+    case 750: return Save750(grid);
+    case 751: return Save751(grid);
+    case 752:
+    case 753: return SaveSlotList(grid, mmc);
+    case 756:
+    case 757: return SaveCodeTable(grid, mmc);
+    case 7531: return Save7531(grid);
+    default: return true;
+    }
+}
+
+void PrintRecord750(PrintTexts& texts, Recordset& rows)
+{
+    rows.MoveFirst();
+    const QString value = GetTextById(texts.captions, 1);
+    QString line;
+    for (int i = 0; i <= 1; ++i) {
+        line += GetTextById(texts.captions, i + 2) + QStringLiteral(" ") + value + QStringLiteral(": ");
+        const QString stored = TrimBlanks(StoredText(rows.Value(i)));
+        if (!stored.isEmpty())
+            line += stored + QStringLiteral("     ");
+    }
+    PrintLine(line);
+}
+
+void PrintFlagString755(PrintTexts& texts, Recordset& rows)
+{
+    rows.MoveFirst();
+    const QString flags = TrimBlanks(StoredText(rows.Value(0)));
+    const int blocks = IsSmallSystemKind() ? 1 : 3;
+    for (int b = 1; b <= blocks; ++b) {
+        PrintLine(QStringLiteral("(") + GetTextById(texts.captions, 0) + QStringLiteral(" %1 )").arg(b));
+        QString line = GetTextById(texts.captions, 1) + QStringLiteral(": ");
+        for (int j = 1; j <= 8; ++j) {
+            const QString flag = FlagText(FlagSet755(flags, (b - 1) * 8 + j), kFlagText755);
+            line += FillTo(FillTo(QString::number(j) + QStringLiteral("(") + flag, 6) + QStringLiteral(")"), 10);
+            if (j == 4 || j == 8) {
+                PrintLine(line);
+                line = QString(12, QLatin1Char(' '));
+            }
+        }
+    }
+}
+
+void PrintCodeTable756(PrintTexts& texts, Recordset& rows, int mmc)
+{
+    rows.MoveFirst();
+    const QString label = GetTextById(texts.captions, 0);
+    if (mmc == 756) {
+        PrintLine(label + QStringLiteral(" : ") + ItemOfCode(texts.items, rows.Value(0), 0));
+        return;
+    }
+    QString line;
+    for (int i = 1; i <= 10; ++i) {
+        line += label + QString::number(i) + QStringLiteral("(") + FillTo(ItemOfCode(texts.items, rows.Value(i - 1), 0), 3)
+            + QStringLiteral(")  ");
+        if (i == 5 || i == 10) {
+            PrintLine(line);
+            line.clear();
+        }
+    }
+}
+
+}  // namespace tlm

@@ -1,0 +1,514 @@
+// The sheets of MMC 740-765, 7511 and 7531 opened as the tree opens them (system kind 30,
+// the installed layouts, items and rules), edited and saved through the dispatchers, and
+// loaded again.
+//
+// The numbering plan of every test: ports 10 and 30 numbered 210/310 and 230/330, port 20
+// only 320 in tenant 2, port 40 (a keyset) 240 in tenant 1 only, port 673 (a station group
+// pilot) 5001 in tenant 1, port 50 (no station device) 250.
+
+#include "mmc/PrintTestFixture.h"
+#include "mmc/TablesSheetFixture.h"
+
+#include "core/mduLogic.h"
+#include "sheet/frmChild.h"
+
+namespace tlm::test {
+namespace {
+
+class Mmc740SheetsTest : public TablesSheetFixture {
+protected:
+    void SetUp() override
+    {
+        TablesSheetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        gCountryId = 0;
+        gSystemKind = 30;
+        TreeOf({740, 741, 743, 744, 745, 746, 747, 748, 749, 750, 751, 7511, 752, 753, 7531, 754, 755, 756, 757, 759,
+                760, 761, 762, 765});
+        for (const char* table : {"724", "999", "740", "741", "743", "744", "745", "746", "747", "748", "749", "750",
+                                  "751", "7511", "752", "753", "7531", "754", "755", "756", "757", "759", "760", "761",
+                                  "762", "765"})
+            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
+        const QVariantList plan[] = {{10, 1, "210", "310"},     {20, 1, QVariant(), "320"}, {30, 1, "230", "330"},
+                                     {40, 25, "240", QVariant()}, {673, 102, "5001", QVariant()}, {50, 200, "250", "350"}};
+        for (const QVariantList& row : plan)
+            Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), row);
+    }
+
+    static QStringList Row(const FlexGrid& grid, int row)
+    {
+        QStringList cells;
+        for (int c = 0; c < grid.Cols(); ++c)
+            cells << grid.TextMatrix(row, c);
+        return cells;
+    }
+    static QStringList Rows(const QString& table, const QString& order)
+    {
+        return QueryRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2").arg(table, order));
+    }
+    // Answers every message box with OK, counting them.
+    void CountMessages()
+    {
+        gMessageBoxHook = [this](const MessageBoxRequest&) {
+            ++m_messages;
+            return int(QMessageBox::Ok);
+        };
+    }
+    void TearDown() override
+    {
+        gMessageBoxHook = nullptr;
+        TablesSheetFixture::TearDown();
+    }
+    int m_messages = 0;
+};
+
+TEST_F(Mmc740SheetsTest, OneCellSheetKeepsItsRecordUntilSetOff)
+{
+    Exec(QStringLiteral("INSERT INTO \"740\" VALUES (7)"));
+    FlexGrid* grid = Open(740);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("On"));
+    ASSERT_TRUE(Save(740));
+    EXPECT_EQ(TableRows("740"), QStringList{"1"});
+
+    CountMessages();
+    grid->SetTextMatrix(1, 0, QStringLiteral("Of"));
+    EXPECT_FALSE(Save(740));
+    EXPECT_GE(m_messages, 1);
+
+    grid->SetTextMatrix(1, 0, QStringLiteral("Off"));
+    ASSERT_TRUE(Save(740));
+    EXPECT_TRUE(TableRows("740").isEmpty());
+    Load(740, 0);
+    EXPECT_EQ(grid->Rows(), grid->FixedRows());
+}
+
+TEST_F(Mmc740SheetsTest, StationOptionsReplaceOnlyTheListedPortsOfTheTenant)
+{
+    Exec(QStringLiteral("INSERT INTO \"741\" VALUES (10, 0, 0), (30, 0, 255), (10, 1, 0), (99, 0, 1)"));
+    FlexGrid* grid = Open(741);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 4);  // 210, 230, 240: port 20 has no number in tenant 1
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"10", "210", "Off"}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"30", "230", "On"}));
+    EXPECT_EQ(Row(*grid, 3), (QStringList{"40", "240", "On"}));
+
+    ASSERT_TRUE(Save(741));
+    EXPECT_EQ(Rows("741", "tenant_no, port_no"), (QStringList{"10,0,0", "30,0,1", "40,0,1", "99,0,1", "10,1,0"}));
+
+    CountMessages();
+    grid->SetTextMatrix(1, 2, QStringLiteral("Maybe"));
+    EXPECT_FALSE(Save(741));
+    EXPECT_GE(m_messages, 1);
+
+    Load(741, 1);
+    ASSERT_EQ(grid->Rows(), 4);  // 310, 320, 330
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"20", "320", "On"}));
+}
+
+TEST_F(Mmc740SheetsTest, StationDestinationsTurnNumbersIntoPortsAndKeepPortsNotShown)
+{
+    // Port 10: first destination port 30, second port 20 (no number in tenant 1).
+    Exec(QStringLiteral("INSERT INTO \"743\" VALUES (10, 30, 20, 255), (30, -32768, 255, 1), (50, 10, 10, 1)"));
+    FlexGrid* grid = Open(743);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"10", "210", "230", "", "Off"}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"30", "230", "", "", "On"}));  // port 255 has no row in 724
+    EXPECT_EQ(Row(*grid, 3), (QStringList{"40", "240", "", "", "Off"}));
+
+    ASSERT_TRUE(Save(743));
+    EXPECT_EQ(Rows("743", "port_no"), (QStringList{"10,30,20,0", "30,-32768,255,1", "40,-32768,-32768,0", "50,10,10,1"}));
+
+    grid->SetTextMatrix(1, 2, QStringLiteral("240"));
+    grid->SetTextMatrix(1, 3, QStringLiteral("999"));  // no port has it
+    grid->SetTextMatrix(2, 2, QStringLiteral("5001"));
+    ASSERT_TRUE(Save(743));
+    EXPECT_EQ(Rows("743", "port_no").mid(0, 2), (QStringList{"10,40,-32768,0", "30,673,255,1"}));
+
+    Load(743, 1);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"10", "310", "", "", "Off"}));
+}
+
+TEST_F(Mmc740SheetsTest, TenantOptionsAndValuesHoldOneRecordPerTenant)
+{
+    Exec(QStringLiteral("INSERT INTO \"744\" VALUES (1, 1, 1, 1, 1, 1, 1)"));
+    FlexGrid* grid = Open(744);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"Option 1", "Option 2", "Option 3", "Option 4", "Option 5", "Option 6"}));
+    EXPECT_EQ(Row(*grid, 2), QStringList(6, QStringLiteral("Off")));
+    grid->SetTextMatrix(2, 1, QStringLiteral("On"));
+    grid->SetTextMatrix(2, 5, QString());
+    ASSERT_TRUE(Save(744));
+    EXPECT_EQ(Rows("744", "tenant_no"), (QStringList{"0,0,1,0,0,0,0", "1,1,1,1,1,1,1"}));
+
+    // 746 shows the item of the stored code and saves it back; a tenant without a row has
+    // no data row.
+    Exec(QStringLiteral("INSERT INTO \"746\" VALUES (0, 3)"));
+    grid = Open(746);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("Night"));
+    ASSERT_TRUE(Save(746));
+    EXPECT_EQ(TableRows("746"), QStringList{"0,3"});
+    Load(746, 1);
+    EXPECT_EQ(grid->Rows(), grid->FixedRows());
+}
+
+TEST_F(Mmc740SheetsTest, TenantNumberShowsEightyUnsetAndStoresNinetyNineForBlank)
+{
+    struct Case {
+        const char* stored;  // SQL value of column 1, or nullptr for no row
+        const char* shown;
+        const char* typed;   // nullptr: saved unchanged
+        const char* saved;
+    };
+    const Case cases[] = {
+        {nullptr, "80", nullptr, "0,80"}, {"255", "80", nullptr, "0,80"}, {"NULL", "80", "", "0,99"},
+        {"12", "12", "254", "0,254"},
+    };
+    FlexGrid* grid = Open(747);
+    ASSERT_TRUE(grid);
+    for (const Case& c : cases) {
+        Exec(QStringLiteral("DELETE FROM \"747\""));
+        Exec(QStringLiteral("INSERT INTO \"747\" VALUES (1, 5)"));
+        if (c.stored)
+            Exec(QStringLiteral("INSERT INTO \"747\" VALUES (0, %1)").arg(QLatin1String(c.stored)));
+        Load(747, 0);
+        EXPECT_EQ(grid->TextMatrix(1, 0), QLatin1String(c.shown)) << c.shown;
+        if (c.typed)
+            grid->SetTextMatrix(1, 0, QLatin1String(c.typed));
+        ASSERT_TRUE(Save(747));
+        EXPECT_EQ(Rows("747", "tenant_no"), (QStringList{QLatin1String(c.saved), "1,5"})) << c.shown;
+    }
+    Load(747, 0);
+    EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("254"));
+    CountMessages();
+    for (const char* refused : {"255", "-1", "x"}) {
+        grid->SetTextMatrix(1, 0, QLatin1String(refused));
+        EXPECT_FALSE(Save(747)) << refused;
+    }
+    EXPECT_GE(m_messages, 3);
+}
+
+TEST_F(Mmc740SheetsTest, SingleStationIsATenantOneNumber)
+{
+    FlexGrid* grid = Open(745);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->TextMatrix(1, 0), QString());
+    ASSERT_TRUE(Save(745));
+    EXPECT_EQ(TableRows("745"), QStringList{"-32768"});
+    struct Case {
+        const char* typed;
+        const char* saved;
+    };
+    for (const Case& c : {Case{"230", "30"}, Case{"320", "-32768"}, Case{"", "-32768"}}) {
+        grid->SetTextMatrix(1, 0, QLatin1String(c.typed));
+        ASSERT_TRUE(Save(745));
+        EXPECT_EQ(TableRows("745"), QStringList{QLatin1String(c.saved)}) << c.typed;
+    }
+    Exec(QStringLiteral("UPDATE \"745\" SET value_0 = 10"));
+    Load(745, 1);
+    EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("210"));
+}
+
+TEST_F(Mmc740SheetsTest, StationValuesEditListedPortsInPlace)
+{
+    Exec(QStringLiteral("INSERT INTO \"748\" VALUES (10, 12), (20, 3)"));
+    Exec(QStringLiteral("INSERT INTO \"749\" VALUES (10, 1), (20, 1)"));
+    FlexGrid* grid = Open(748);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"10", "210", "12"}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"30", "230", ""}));
+    ASSERT_TRUE(Save(748));
+    EXPECT_EQ(Rows("748", "port_no"), (QStringList{"10,12", "20,3", "30,255", "40,255"}));
+
+    grid = Open(749);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"10", "210", "On"}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"30", "230", "Off"}));
+    grid->SetTextMatrix(1, 2, QString());
+    ASSERT_TRUE(Save(749));
+    EXPECT_EQ(Rows("749", "port_no"), (QStringList{"10,0", "20,1", "30,0", "40,0"}));
+}
+
+TEST_F(Mmc740SheetsTest, RecordOfTwoValuesFillsItsHiddenColumns)
+{
+    FlexGrid* grid = Open(750);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"First", ""}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"Second", ""}));
+    grid->SetTextMatrix(1, 1, QStringLiteral("5"));
+    ASSERT_TRUE(Save(750));
+    const QString fixed = QStringLiteral("255,").repeated(16) + QStringLiteral("16,1,224,0,0");
+    EXPECT_EQ(TableRows("750"), QStringList{QStringLiteral("5,<null>,") + fixed});
+
+    // Hidden values stay; Null ones get theirs.
+    Exec(QStringLiteral("UPDATE \"750\" SET value_2 = 7, value_20 = NULL"));
+    Load(750, 0);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"First", "5"}));
+    grid->SetTextMatrix(1, 1, QString());
+    grid->SetTextMatrix(2, 1, QStringLiteral("9"));
+    ASSERT_TRUE(Save(750));
+    EXPECT_EQ(TableRows("750"), QStringList{QStringLiteral("<null>,9,7,") + QStringLiteral("255,").repeated(15)
+                                            + QStringLiteral("16,1,224,0,0")});
+}
+
+TEST_F(Mmc740SheetsTest, CardSettingsListTheCardsOfTheKindAndReplaceOnlyTheirRows)
+{
+    Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (1, 0, 45), (0, 2, 20), (0, 3, 5)"));
+    Exec(QStringLiteral("INSERT INTO \"751\" VALUES (0, 2, 1, 255), (0, 9, 1, 1)"));
+    FlexGrid* grid = Open(751);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"1", "3", "On", "Normal"}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"2", "1", "Off", "Normal"}));
+    grid->SetTextMatrix(2, 3, QStringLiteral("Reverse"));
+    ASSERT_TRUE(Save(751));
+    EXPECT_EQ(Rows("751", "cabinet_no, slot_no"), (QStringList{"0,2,1,0", "0,9,1,1", "1,0,0,1"}));
+
+    // No card of the kind's types: no data row.
+    Exec(QStringLiteral("DELETE FROM \"999\" WHERE card_id <> 5"));
+    Load(751, 0);
+    EXPECT_EQ(grid->Rows(), grid->FixedRows());
+}
+
+TEST_F(Mmc740SheetsTest, SlotListsKeepTheMarkedPositions)
+{
+    for (int mmc : {752, 753}) {
+        const QString table = QString::number(mmc);
+        Exec(QStringLiteral("INSERT INTO \"%1\" VALUES (1, 2), (0, 5), (255, 3)").arg(table));
+        FlexGrid* grid = Open(mmc);
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(grid->Rows(), 4) << mmc;
+        EXPECT_EQ(Row(*grid, 1), (QStringList{"1", "6", "Keep"}));
+        EXPECT_EQ(Row(*grid, 2), (QStringList{"2", "3", "Keep"}));
+        EXPECT_EQ(Row(*grid, 3), (QStringList{"", "4", "Keep"}));
+        ASSERT_TRUE(Save(mmc));
+        EXPECT_EQ(Rows(table, "cabinet_no, slot_no"), (QStringList{"0,5", "1,2", "255,3"}));
+        grid->SetTextMatrix(1, 2, QStringLiteral("Drop"));
+        ASSERT_TRUE(Save(mmc));
+        EXPECT_EQ(Rows(table, "cabinet_no, slot_no"), (QStringList{"1,2", "255,3"}));
+    }
+    EXPECT_EQ(TableRows("752").size(), 2);
+}
+
+TEST_F(Mmc740SheetsTest, DisplayOnlySheetsShowCodesAndFlagBlocks)
+{
+    Exec(QStringLiteral("INSERT INTO \"754\" VALUES (1, 255), (9, 2)"));
+    FlexGrid* grid = Open(754);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"Basic", "None"}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"", "Extended"}));
+    ASSERT_TRUE(Save(754));
+    EXPECT_EQ(TableRows("754").size(), 2);
+
+    Exec(QStringLiteral("INSERT INTO \"755\" VALUES (' 10100001x1')"));
+    grid = Open(755);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 5);
+    const QString on = GetLangText(294);
+    const QString off = GetLangText(10000);
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"1", on, off, on, off, off, off, off, on}));
+    EXPECT_EQ(Row(*grid, 3), (QStringList{"2", off, on, off, off, off, off, off, off}));
+    EXPECT_NE(grid->RowHeight(3), 0);
+    gSystemKind = 10;
+    Load(755, 0);
+    EXPECT_EQ(grid->RowHeight(3), 0);
+    EXPECT_EQ(grid->RowHeight(4), 0);
+    EXPECT_NE(grid->RowHeight(2), 0);
+}
+
+TEST_F(Mmc740SheetsTest, CodeTablesSaveOneRecord)
+{
+    FlexGrid* grid = Open(757);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 11);
+    EXPECT_EQ(Row(*grid, 10), (QStringList{"10", "On"}));
+    ASSERT_TRUE(Save(757));
+    EXPECT_EQ(TableRows("757"), QStringList{QStringLiteral("1,").repeated(9) + QStringLiteral("1")});
+    grid->SetTextMatrix(3, 1, QStringLiteral("Off"));
+    ASSERT_TRUE(Save(757));
+    EXPECT_EQ(TableRows("757"), QStringList{QStringLiteral("1,1,0,") + QStringLiteral("1,").repeated(6) + QStringLiteral("1")});
+
+    Exec(QStringLiteral("INSERT INTO \"756\" VALUES (1), (0)"));
+    grid = Open(756);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("On"));
+    ASSERT_TRUE(Save(756));
+    EXPECT_EQ(TableRows("756"), QStringList{"1"});
+}
+
+TEST_F(Mmc740SheetsTest, EntryTableRenumbersNamedRowsAndKeepsDestinationsNotShown)
+{
+    // Entry 0: station 30, group 1 (port 673), and port 20 (no number in tenant 1); entry 2
+    // named; entry 1 missing.
+    Exec(QStringLiteral("INSERT INTO \"759\" VALUES (0, 'Day', 30, 1, 20, -32768, -32768, -32768, 1, 2, 1, 0, 255, 255, "
+                        "1, 3, 255, 9)"));
+    Exec(QStringLiteral("INSERT INTO \"759\" VALUES (2, 'Night', -32768, -32768, -32768, -32768, -32768, -32768, 0, 0, "
+                        "0, 0, 0, 0, 0, 0, 0, 0)"));
+    FlexGrid* grid = Open(759);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"1", "Day", "Station", "230", "Group", "5001", "Station", "", "None", "",
+                                          "None", "", "None", "", "On", "3", "0", "9"}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"2", "", "", "", "", "", "", "", "", "", "", "", "", "", "0", "0", "0", "0"}));
+    // Unset types and numbers show and save as their first items.
+    ASSERT_TRUE(Save(759));
+    EXPECT_TEXT(Rows("759", "entry_no"),
+              (QStringList{"0,Day,30,1,20,-32768,-32768,-32768,1,2,1,0,0,0,1,3,0,9",
+                           "1,Night,-32768,-32768,-32768,-32768,-32768,-32768,0,0,0,0,0,0,0,0,0,0"}));
+
+    // A number the tenant doesn't have stores no destination; no name, no entry.
+    grid->SetTextMatrix(1, 7, QStringLiteral("999"));
+    grid->SetTextMatrix(1, 1, QString());
+    grid->SetTextMatrix(3, 1, QString());
+    ASSERT_TRUE(Save(759));
+    EXPECT_EQ(Rows("759", "entry_no"), (QStringList{"0,,-32768,-32768,-32768,-32768,-32768,-32768,0,0,0,0,0,0,0,0,0,0"}));
+    Load(759, 0);
+    EXPECT_EQ(Row(*grid, 1).mid(0, 4), (QStringList{"1", "", "None", ""}));
+}
+
+TEST_F(Mmc740SheetsTest, NamedEntriesStayAtTheirRows)
+{
+    FlexGrid* grid = Open(760);
+    ASSERT_TRUE(grid);
+    const int first = grid->FixedRows();
+    grid->SetTextMatrix(first, 1, QStringLiteral("A"));
+    grid->SetTextMatrix(first + 3, 1, QStringLiteral("ABCDEFGHIJKL"));
+    grid->SetTextMatrix(first + 3, 2, QStringLiteral("On"));
+    grid->SetTextMatrix(first + 4, 2, QStringLiteral("On"));  // no name: not stored
+    grid->SetTextMatrix(first + 5, 1, QStringLiteral("C"));
+    ASSERT_TRUE(Save(760));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT entry_no, text_3, value_4 FROM \"760\" ORDER BY entry_no")),
+              (QStringList{"0,A,0", "3,ABCDEFGHIJ,1", "5,C,0"}));
+    Load(760, 0);
+    EXPECT_EQ(Row(*grid, first + 3).mid(0, 4), (QStringList{"3", "ABCDEFGHIJ", "On", "Off"}));
+    EXPECT_EQ(Row(*grid, first + 4).mid(0, 3), (QStringList{"4", "", ""}));
+    // The other tenant's rows stay.
+    Exec(QStringLiteral("INSERT INTO \"760\" VALUES (1, NULL, 0, 'T2', 1, 1, 1, 1, 1, 1, 1, 1)"));
+    ASSERT_TRUE(Save(760));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"760\" WHERE tenant_no = 1")), 1);
+}
+
+TEST_F(Mmc740SheetsTest, KindEntriesShowValuesInHundredths)
+{
+    struct Case {
+        int country;
+        const char* stored;  // SQL value of column 3
+        const char* shown;
+        const char* typed;
+        int saved;
+    };
+    const Case cases[] = {
+        {0, "105", "1.05", "1.5", 150}, {0, "5", "0.05", "0.05", 5},  {0, "150", "1.50", "1.50", 150},
+        {0, "NULL", "0", "", 0},        {0, "-32768", "0", "12", 12}, {13, "105", "105", "105", 105},
+    };
+    FlexGrid* grid = Open(761);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 9);
+    for (const Case& c : cases) {
+        gCountryId = std::uint8_t(c.country);
+        Exec(QStringLiteral("DELETE FROM \"761\""));
+        Exec(QStringLiteral("INSERT INTO \"761\" VALUES (0, 1, 0, %1, ' Ann ')").arg(QLatin1String(c.stored)));
+        Load(761, 0);
+        EXPECT_EQ(Row(*grid, 1), (QStringList{"1", "Fixed", QLatin1String(c.shown), "Ann"})) << c.stored;
+        EXPECT_EQ(Row(*grid, 2), (QStringList{"2", "%", "0", ""}));
+        grid->SetTextMatrix(1, 2, QLatin1String(c.typed));
+        ASSERT_TRUE(Save(761)) << c.typed;
+        EXPECT_EQ(Count(QStringLiteral("SELECT value_3 FROM \"761\" WHERE entry_no = 0")), c.saved) << c.typed;
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"761\"")), 8);
+    }
+    gCountryId = 0;
+    CountMessages();
+    for (const char* refused : {"1.234", "abc", "-1"}) {
+        grid->SetTextMatrix(1, 2, QLatin1String(refused));
+        EXPECT_FALSE(Save(761)) << refused;
+    }
+    EXPECT_GE(m_messages, 3);
+}
+
+TEST_F(Mmc740SheetsTest, NumberedEntriesDefaultToOneHundred)
+{
+    Exec(QStringLiteral("INSERT INTO \"762\" (entry_no, value_2) VALUES (0, 5), (1, -32768), (9, 1)"));
+    FlexGrid* grid = Open(762);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 8);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"0", "Level 0", "5"}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"1", "Level 1", "100"}));
+    EXPECT_EQ(Row(*grid, 7), (QStringList{"6", "Level 6", "100"}));
+    grid->SetTextMatrix(1, 2, QString());
+    ASSERT_TRUE(Save(762));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT entry_no, value_2 FROM \"762\" ORDER BY entry_no")),
+              (QStringList{"0,100", "1,100", "2,100", "3,100", "4,100", "5,100", "6,100", "9,1"}));
+}
+
+TEST_F(Mmc740SheetsTest, TextListRenumbersAndHidesRowsPastFiftyOnSmallKinds)
+{
+    Exec(QStringLiteral("INSERT INTO \"765\" VALUES (0, 'a'), (1, 'b'), (3, ' d '), (60, 'z')"));
+    FlexGrid* grid = Open(765);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Row(*grid, 4), (QStringList{"4", "d"}));
+    ASSERT_TRUE(Save(765));
+    EXPECT_EQ(Rows("765", "entry_no"), (QStringList{"0,a", "1,b", "2,d", "3,z"}));
+
+    gSystemKind = 10;
+    Exec(QStringLiteral("UPDATE \"765\" SET entry_no = 55 WHERE entry_no = 3"));
+    Load(765, 0);
+    EXPECT_EQ(grid->RowHeight(51), 0);
+    EXPECT_NE(grid->RowHeight(50), 0);
+    ASSERT_TRUE(Save(765));
+    EXPECT_EQ(Rows("765", "entry_no"), (QStringList{"0,a", "1,b", "2,d"}));
+
+    for (int r = 1; r < grid->Rows(); ++r)
+        grid->SetTextMatrix(r, 1, QString());
+    ASSERT_TRUE(Save(765));
+    EXPECT_EQ(TableRows("765"), QStringList{"0,<null>"});
+}
+
+TEST_F(Mmc740SheetsTest, StationOptionListKeepsPortsItDoesNotList)
+{
+    Exec(QStringLiteral("INSERT INTO \"7511\" VALUES (10, 0, 3), (20, 1, 1), (30, 255, 1)"));
+    FlexGrid* grid = Open(7511);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"10", "210", "Off", ""}));  // no item 13
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"30", "230", "On", "Reverse"}));
+    EXPECT_EQ(Row(*grid, 3), (QStringList{"40", "240", "On", "Normal"}));
+    grid->SetTextMatrix(2, 3, QString());
+    ASSERT_TRUE(Save(7511));
+    EXPECT_EQ(Rows("7511", "port_no"), (QStringList{"10,0,3", "20,1,1", "30,1,255", "40,1,0"}));
+}
+
+TEST_F(Mmc740SheetsTest, SlotFlagsPackTheCellsIntoTheMask)
+{
+    const QString set = GetLangText(295);
+    const QString clear = GetLangText(10000);
+    Exec(QStringLiteral("INSERT INTO \"7531\" VALUES (0, 4, 5, 0, 1, 5), (255, 1, 0, 0, 0, 0)"));
+    FlexGrid* grid = Open(7531);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"", "2", clear, clear, clear, clear, clear, clear, clear, clear, clear}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"1", "5", set, set, clear, set, clear, clear, clear, clear, clear}));
+    ASSERT_TRUE(Save(7531));
+    EXPECT_EQ(Rows("7531", "slot_no"), (QStringList{"255,1,0,0,0,0", "0,4,5,0,1,5"}));
+
+    // Cells 3-10 "Yes", "No", "Yes" and blanks; both markers set.
+    grid->SetTextMatrix(1, 2, QStringLiteral("Yes"));
+    grid->SetTextMatrix(2, 3, QStringLiteral(" Yes "));
+    grid->SetTextMatrix(2, 4, QStringLiteral("No"));
+    grid->SetTextMatrix(2, 5, QStringLiteral("yes"));
+    for (int c = 6; c <= 10; ++c)
+        grid->SetTextMatrix(2, c, QString());
+    ASSERT_TRUE(Save(7531));
+    EXPECT_EQ(Rows("7531", "slot_no"), (QStringList{"255,1,0,1,1,0", "0,4,1,1,1,1"}));
+    gSystemKind = 10;
+    Load(7531, 0);
+    EXPECT_EQ(grid->RowHeight(3), 0);
+}
+
+}  // namespace
+}  // namespace tlm::test
