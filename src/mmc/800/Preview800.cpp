@@ -50,12 +50,12 @@ void HeadedRows(PreviewPage& p, const QString& separator, const Width& width)
     }
 }
 
-// Per shown row one line: column a filled to 23, ": " and column b.
-void LabelValueRows(PreviewPage& p, int a, int b)
+// Per shown row one line: column a filled to width, ": " and column b.
+void LabelValueRows(PreviewPage& p, int a, int b, int width = 23)
 {
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
         if (p.Shown(r))
-            p.Out(FillTo(p.Cell(r, a), 23) + QStringLiteral(": ") + p.Cell(r, b));
+            p.Out(FillTo(p.Cell(r, a), width) + QStringLiteral(": ") + p.Cell(r, b));
     }
 }
 
@@ -257,7 +257,7 @@ void PrintDataOfMmc_800(PrintPreview& form, std::int16_t& mmc)
         break;
     case 823:
         p.Out(p.GroupTitle());
-        LabelValueRows(p, 1, 2);
+        LabelValueRows(p, 1, 2, 34);
         break;
     case 824: ColumnEntries(p, Lead824, 1, 11, 15, 3, 6, false); break;
     case 825:
