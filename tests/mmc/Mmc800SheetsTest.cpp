@@ -5,6 +5,8 @@
 #include "mmc/TablesSheetFixture.h"
 
 #include "core/SecretColumns.h"
+#include "core/TreeItems.h"
+#include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
 #include "core/mduStartUp.h"
@@ -126,6 +128,23 @@ TEST_F(Mmc800SheetsTest, AccessListShowsOneHundredAndTenantAndSavesEveryRow)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT mmc_no FROM \"802\" WHERE tenant1 = 1 ORDER BY mmc_no")),
               (QStringList{"722", "724"}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT tenant1, tenant2 FROM \"802\" WHERE mmc_no = '100'")), QStringList{"0,2"});
+
+    // The ADMIN mode's tree: the granted MMCs (and the numbers they begin), then its five
+    // fixed items.
+    const std::uint8_t mode = gUserMode;
+    gUserMode = ADMIN;
+    QVector<TreeItem> tree;
+    EXPECT_TRUE(MakeTreeItemList(1, tree));
+    gUserMode = mode;
+    QList<int> numbers;
+    for (const TreeItem& item : tree)
+        numbers << item.mmc_no;
+    ASSERT_GE(numbers.size(), 7);
+    EXPECT_EQ(numbers.first(), 722);
+    EXPECT_TRUE(numbers.contains(724));
+    EXPECT_EQ(numbers.mid(numbers.size() - 5), (QList<int>{8301, 8311, 8455, 8480, 849}));
+    for (int mmc : numbers.mid(0, numbers.size() - 5))
+        EXPECT_TRUE(QString::number(mmc).startsWith(QLatin1String("722")) || QString::number(mmc).startsWith(QLatin1String("724"))) << mmc;
 
     // A flag that is no item text is refused before anything is written.
     grid->SetTextMatrix(1, 2, QStringLiteral("Alowed"));
