@@ -16,6 +16,7 @@
 #include "mmc/720/Mmc720.h"
 #include "mmc/730/Mmc730.h"
 #include "mmc/740/Mmc740.h"
+#include "mmc/800/Mmc800.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
 #include "rules/CellRules.h"
@@ -46,6 +47,7 @@ void RegisterMmcRanges()
     RegisterMmc720();
     RegisterMmc730();
     RegisterMmc740();
+    RegisterMmc800();
     RegisterMmc850();
     RegisterMmc900();
 }

@@ -150,6 +150,8 @@ TEST_F(SettingRulesTest, CodeOfRowOneHasExactlyFourCharacters)
 
 TEST_F(SettingRulesTest, UseOfColumnOneIsUniqueButForItemZeroAndTheLastRow)
 {
+    // The test's own item 0 in place of the installed ones.
+    ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM %1 WHERE mmc_no = 804").arg(gItemTable)));
     AddItem(804, 0, QStringLiteral("NONE"));
     frmChild* sheet = OpenSheet(804, 5, 9);
     // Row 4 is the grid's last row.

@@ -41,6 +41,8 @@ TEST_F(SheetCombosTest, NumberListsOfKindZero)
         {605, QStringLiteral(" 10  5"), {}},
         {604, QStringLiteral("3"), {}},  // no last value: 3 to 0 is none
     };
+    // The installed list range of 802 gives way to the test's own.
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM excep_info WHERE mmc_no = 802")));
     for (const Case& c : cases)
         AddException(c.mmc, 0, c.range);
     for (const Case& c : cases) {
@@ -347,6 +349,8 @@ TEST_F(SheetCombosTest, Mmc803WithoutCardsOffersOneDisabledSlot)
 
 TEST_F(SheetCombosTest, FxGridOfMmc807)
 {
+    // The installed row labels give way to the test's own.
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = 807")));
     for (int id = 40; id <= 47; ++id) {
         AddRefNamed(QStringLiteral("mmc_text"),
                     {QStringLiteral("mmc_no"), QStringLiteral("text_id"), QStringLiteral("caption_text"),
@@ -432,6 +436,9 @@ TEST_F(SheetCombosTest, EmptyClassOfServiceTableGetsItsDefaultsOnce)
 
 TEST_F(SheetCombosTest, AccessListRowsOfMmc802)
 {
+    // The test's own list and item texts in place of a new file's list and the installed texts.
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"802\"")));
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM %1 WHERE mmc_no = 802").arg(gItemTable)));
     AddItemText(802, 0, QStringLiteral("No"));
     AddItemText(802, 1, QStringLiteral("Yes"));
     AddCustomer(QStringLiteral("802"), {"801", 1, 0});

@@ -571,7 +571,13 @@ TEST_F(BulkSimTest, CutConnectionMidDownloadLeavesTheFileAsItWas)
 {
     Watchdog watchdog(std::chrono::seconds(120));
     // The log-in reads replies of up to 15 blocks; the CLIP table's 20 blocks come only
-    // with the download.
+    // with the download. The log-in reads the access list (802) whole: the system's list is
+    // kept short, as a new file's full list would take more blocks than the cut allows.
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(m_simFile));
+        ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"802\" WHERE CAST(mmc_no AS INTEGER) > 110")));
+    }
     StartLan({QStringLiteral("--fault"), QStringLiteral("cut-after-blocks:18")});
     OnLine();
     ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());

@@ -1,0 +1,135 @@
+// 801: the system password. The sheet never shows it: its one cell holds the mark "****"
+// when a password is stored and is empty otherwise; typing in it is masked. Saving leaves
+// the table alone while the cell still holds the mark, stores a typed password trimmed, and
+// the OPTION setting SYSTEM_PASSWORD (default 2697) for an emptied cell. It is never
+// printed or previewed.
+//
+// 802: the MMC access list of the ADMIN mode. The sheet frame fills the rows from table 802
+// (one per MMC of the list); the loader only shows the rows of the chosen hundred and the
+// column of the chosen tenant. Saving writes every row back, hidden ones included, so no
+// MMC is added to or dropped from the list.
+
+#include "mmc/800/Sheets800.h"
+
+#include "mmc/800/Mmc800.h"
+
+#include "core/SecretColumns.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "platform/LegacyText.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
+#include "sheet/TableRows.h"
+#include "sheet/mduSheet.h"
+#include "sheet/frmChild.h"
+
+#include <QComboBox>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kPasswordBytes = 4;
+
+}  // namespace
+
+// ---- 801 ----------------------------------------------------------------------------------
+
+void LoadPasswordSheet(FlexGrid& grid)
+{
+    grid.Clear(FlexGrid::ClearScrollable);
+    grid.SetMaskedEditing(true);
+    if (grid.Rows() < 2 || grid.Cols() < 1)
+        return;
+    const QVector<TableRow> rows = TableRecords(801);
+    grid.SetTextMatrix(1, 0, rows.isEmpty() ? QString() : SecretMark(StoredText(ValueAt(rows.first(), 0))));
+}
+
+bool SavePasswordSheet(FlexGrid& grid)
+{
+    if (grid.Rows() < 2 || grid.Cols() < 1)
+        return true;
+    const QString cell = TrimBlanks(grid.TextMatrix(1, 0));
+    if (cell == kSecretMark)
+        return true;  // untouched: the stored password stays as it is
+    const QString password = cell.isEmpty() ? DefaultSystemPassword() : CutToByteLength(cell, kPasswordBytes);
+    return ReplaceRows(QStringLiteral("801"), QString(), {}, {TableRow{password}});
+}
+
+// ---- 802 ----------------------------------------------------------------------------------
+
+void LoadAccessListSheet(frmChild& sheet, int tenantIndex, int groupIndex)
+{
+    FlexGrid& grid = *sheet.grdForm;
+    const qint64 first = sheet.cboGroup ? CellWholeNumber(sheet.cboGroup->itemText(groupIndex)) : 0;
+    grid.SetRowHeightMin(0);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const qint64 mmc = CellWholeNumber(grid.TextMatrix(r, 0));
+        grid.SetRowHeight(r, mmc >= first && mmc <= first + 99 ? 350 : 0);
+    }
+    if (grid.Cols() < 3)
+        return;
+    grid.SetColWidth(1, tenantIndex == 0 ? 1100 : 0);
+    grid.SetColWidth(2, tenantIndex == 0 ? 0 : 1100);
+}
+
+bool SaveAccessListSheet(FlexGrid& grid)
+{
+    // A flag the sheet shows as not granted keeps the code it had (any code but 1).
+    QHash<QString, TableRow> stored;
+    for (const TableRow& row : TableRecords(802)) {
+        const QString mmc = TrimBlanks(ValueAt(row, 0).toString());
+        if (!stored.contains(mmc))
+            stored.insert(mmc, row);
+    }
+    QVector<TableRow> rows;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString mmc = TrimBlanks(grid.TextMatrix(r, 0));
+        TableRow row{mmc};
+        for (int c = 1; c <= 2; ++c) {
+            const std::optional<int> code = CodedCellId(grid, r, c, 0, 1);
+            if (!code)
+                return false;
+            QVariant value = *code == 1 ? 1 : 0;
+            const QVariant before = ValueAt(stored.value(mmc), c);
+            if (*code != 1 && before.isValid() && NumberFromValue(before).value_or(1) != 1)
+                value = before;
+            row << value;
+        }
+        rows << row;
+    }
+    return ReplaceRows(QStringLiteral("802"), QString(), {}, rows);
+}
+
+void PrintAccessList(PrintTexts& texts)
+{
+    Recordset list = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM %1 ORDER BY mmc_no").arg(PrintTable(802)));
+    list.MoveLast();
+    list.MoveFirst();
+    QString line;
+    for (; !list.Eof(); list.MoveNext()) {
+        const QString mmc = TrimBlanks(list.Text(0));
+        if (list.IsNull(0) || mmc.isEmpty())
+            continue;
+        line += mmc + QStringLiteral(": ");
+        for (int t = 1; t <= 2; ++t) {
+            const QString flag = GetLangText(8000) + QString::number(t) + QStringLiteral("(")
+                + CodeText(texts.items, list.Value(t), 0);
+            line += FillTo(flag, 11) + QStringLiteral(")  ");
+        }
+        if (gPrintI % 2 == 1) {
+            line += QStringLiteral("   ");
+        } else {
+            PrintLine(line);
+            line.clear();
+        }
+        ++gPrintI;
+    }
+    if (!line.isEmpty())
+        PrintLine(line);
+}
+
+}  // namespace tlm
