@@ -14,6 +14,7 @@
 #include "mmc/700/Mmc700.h"
 #include "mmc/720/Mmc720.h"
 #include "mmc/730/Mmc730.h"
+#include "mmc/810/Mmc810.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
 #include "rules/CellRules.h"
@@ -42,6 +43,7 @@ void RegisterMmcRanges()
     RegisterMmc700();
     RegisterMmc720();
     RegisterMmc730();
+    RegisterMmc810();
     RegisterMmc850();
     RegisterMmc900();
 }

@@ -1,0 +1,116 @@
+// Card options (821): one row per card of the system family's card types in table 999
+// (cabinet and slot from 1), with the option of table 821 as its item text (item 0 when the
+// card has no row or its option is unset). On kinds without such a family the sheet lists
+// the rows of table 821 itself. Loading never writes; a save replaces the rows of the cards
+// it lists and leaves the others.
+
+#include "mmc/810/Sheets810.h"
+
+#include "mmc/730/Sheets730.h"
+
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
+#include "sheet/mduSheet.h"
+
+namespace tlm {
+
+namespace {
+
+constexpr int kOptionCol = 2;
+
+qint64 PlaceKey(qint64 cabinet, qint64 slot)
+{
+    return cabinet * 1000 + slot;
+}
+
+// The cards of the family of the open system kind, in table order; for a kind without a
+// family, the rows of table 821.
+QVector<TableRow> FamilyCards()
+{
+    if (gSystemKind >= 9 && gSystemKind <= 16)
+        return ReadTableRows(QStringLiteral("SELECT * FROM \"999\" WHERE (card_id = 20 OR (card_id >= 34 AND "
+                                            "card_id <= 38)) ORDER BY rowid"));
+    if ((gSystemKind >= 1 && gSystemKind <= 8) || (gSystemKind >= 30 && gSystemKind <= 37))
+        return ReadTableRows(QStringLiteral("SELECT * FROM \"999\" WHERE (card_id = 18 OR (card_id >= 47 AND "
+                                            "card_id <= 51)) ORDER BY rowid"));
+    return ReadTableRows(QStringLiteral("SELECT * FROM \"821\" ORDER BY rowid"));
+}
+
+QHash<qint64, TableRow> StoredOptions()
+{
+    QHash<qint64, TableRow> options;
+    for (const TableRow& row : ReadTableRows(QStringLiteral("SELECT * FROM \"821\" ORDER BY rowid"))) {
+        const std::optional<qint64> cabinet = NumberFromValue(ValueAt(row, 0));
+        const std::optional<qint64> slot = NumberFromValue(ValueAt(row, 1));
+        if (cabinet && slot && !options.contains(PlaceKey(*cabinet, *slot)))
+            options.insert(PlaceKey(*cabinet, *slot), row);
+    }
+    return options;
+}
+
+}  // namespace
+
+void LoadCardOptionSheet(FlexGrid& grid)
+{
+    const QHash<qint64, TableRow> options = StoredOptions();
+    if (options.isEmpty() && gOnLine) {
+        grid.SetRows(grid.FixedRows());
+        return;
+    }
+    const QVector<TableRow> cards = FamilyCards();
+    grid.SetRows(grid.FixedRows());
+    for (const TableRow& card : cards) {
+        const std::optional<qint64> cabinet = NumberFromValue(ValueAt(card, 0));
+        const std::optional<qint64> slot = NumberFromValue(ValueAt(card, 1));
+        if (!cabinet || !slot)
+            continue;
+        const int r = grid.Rows();
+        grid.SetRows(r + 1);
+        grid.SetTextMatrix(r, 0, QString::number(*cabinet + 1));
+        grid.SetTextMatrix(r, 1, QString::number(*slot + 1));
+        const auto found = options.constFind(PlaceKey(*cabinet, *slot));
+        grid.SetTextMatrix(r, kOptionCol,
+                           CodeText(gLoadItemRs, found == options.constEnd() ? QVariant() : ValueAt(*found, 2), 0));
+    }
+}
+
+bool SaveCardOptionSheet(FlexGrid& grid)
+{
+    const QHash<qint64, TableRow> options = StoredOptions();
+    QVector<TableRow> rows;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<int> cabinet = TypedNumber(grid.TextMatrix(r, 0));
+        const std::optional<int> slot = TypedNumber(grid.TextMatrix(r, 1));
+        if (!cabinet || !slot || *cabinet < 1 || *slot < 1)
+            continue;
+        const QVariant stored = ValueAt(options.value(PlaceKey(*cabinet - 1, *slot - 1)), 2);
+        const std::optional<QVariant> option = CodeToStore(grid, r, kOptionCol, 0, 0, stored);
+        if (!option)
+            return false;
+        rows.append({*cabinet - 1, *slot - 1, *option});
+    }
+    for (const TableRow& row : rows) {
+        if (!ReplaceRows(QStringLiteral("821"), QStringLiteral("cabinet_no = ? AND slot_no = ?"), {row[0], row[1]}, {row}))
+            return false;
+    }
+    return true;
+}
+
+void PrintCardOptions(PrintTexts& texts)
+{
+    Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"821\" ORDER BY cabinet_no, slot_no, rowid"));
+    const QString caption = GetTextById(texts.captions, 2) + QStringLiteral(": ");
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        if (IsUnsetCode(rows.Value(0)) || IsUnsetCode(rows.Value(1)))
+            continue;
+        PrintLine(CardLabel(*NumberAt(rows, 0), *NumberAt(rows, 1)) + QStringLiteral(" : ") + caption
+                  + CodeText(texts.items, rows.Value(2), 0));
+    }
+}
+
+}  // namespace tlm
