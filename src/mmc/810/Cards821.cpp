@@ -55,7 +55,7 @@ QHash<qint64, TableRow> StoredOptions()
 
 }  // namespace
 
-void LoadCardOptionSheet(FlexGrid& grid)
+void LoadCardOptionSheet821(FlexGrid& grid)
 {
     const QHash<qint64, TableRow> options = StoredOptions();
     if (options.isEmpty() && gOnLine) {
@@ -79,7 +79,7 @@ void LoadCardOptionSheet(FlexGrid& grid)
     }
 }
 
-bool SaveCardOptionSheet(FlexGrid& grid)
+bool SaveCardOptionSheet821(FlexGrid& grid)
 {
     const QHash<qint64, TableRow> options = StoredOptions();
     QVector<TableRow> rows;
@@ -101,7 +101,7 @@ bool SaveCardOptionSheet(FlexGrid& grid)
     return true;
 }
 
-void PrintCardOptions(PrintTexts& texts)
+void PrintCardOptions821(PrintTexts& texts)
 {
     Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"821\" ORDER BY cabinet_no, slot_no, rowid"));
     const QString caption = GetTextById(texts.captions, 2) + QStringLiteral(": ");

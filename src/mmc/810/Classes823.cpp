@@ -83,7 +83,7 @@ QString PrintedValue(PrintTexts& texts, int k, const QVariant& v)
 
 }  // namespace
 
-void LoadClassSheet(frmChild& sheet, int groupIndex)
+void LoadClassSheet823(frmChild& sheet, int groupIndex)
 {
     FlexGrid& grid = *sheet.grdForm;
     const QVector<TableRow> classes = ReadTableRows(QStringLiteral("SELECT * FROM \"823\" ORDER BY rowid"));
@@ -101,7 +101,7 @@ void LoadClassSheet(frmChild& sheet, int groupIndex)
     }
 }
 
-bool SaveClassSheet(frmChild& sheet, int groupIndex)
+bool SaveClassSheet823(frmChild& sheet, int groupIndex)
 {
     FlexGrid& grid = *sheet.grdForm;
     const bool all = AllClasses(sheet);
@@ -146,7 +146,7 @@ bool SaveClassSheet(frmChild& sheet, int groupIndex)
     return ReplaceRows(QStringLiteral("823"), QString(), {}, rows);
 }
 
-void PrintClasses(PrintTexts& texts, Recordset& rows)
+void PrintClasses823(PrintTexts& texts, Recordset& rows)
 {
     (void)rows;
     const QVector<QPair<int, QString>> items = PrintedItems();

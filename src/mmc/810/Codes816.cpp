@@ -59,7 +59,7 @@ std::optional<int> Nibble(FlexGrid& grid, int row, int col, const std::optional<
 
 }  // namespace
 
-void LoadCodePairSheet(frmChild& sheet)
+void LoadCodePairSheet816(frmChild& sheet)
 {
     FlexGrid& grid = *sheet.grdForm;
     const QVector<TableRow> rows = ReadTableRows(QStringLiteral("SELECT * FROM \"816\" ORDER BY rowid"));
@@ -88,7 +88,7 @@ void LoadCodePairSheet(frmChild& sheet)
             grid.SetRowHeight(hidden, 0);
 }
 
-bool SaveCodePairSheet(frmChild& sheet)
+bool SaveCodePairSheet816(frmChild& sheet)
 {
     FlexGrid& grid = *sheet.grdForm;
     const QVector<TableRow> rows = ReadTableRows(QStringLiteral("SELECT * FROM \"816\" ORDER BY rowid"));

@@ -46,7 +46,7 @@ int DeviceOfIndex(int index)
 
 }  // namespace
 
-void LoadDeviceTypeSheet(FlexGrid& grid, int tenantIndex)
+void LoadDeviceTypeSheet822(FlexGrid& grid, int tenantIndex)
 {
     const QHash<qint64, TableRow> types =
         RecordsByKey(ReadTableRows(QStringLiteral("SELECT * FROM \"822\" ORDER BY rowid")), 0);
@@ -68,7 +68,7 @@ void LoadDeviceTypeSheet(FlexGrid& grid, int tenantIndex)
     grid.SetRows(r);
 }
 
-bool SaveDeviceTypeSheet(FlexGrid& grid)
+bool SaveDeviceTypeSheet822(FlexGrid& grid)
 {
     // Every type is read before the first write: an item above 13 ends the save untouched.
     struct PortType {

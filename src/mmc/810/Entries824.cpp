@@ -53,7 +53,7 @@ QString NumberOrBlank(const QVariant& v)
 
 }  // namespace
 
-void LoadPortEntrySheet(FlexGrid& grid, int tenantIndex)
+void LoadPortEntrySheet824(FlexGrid& grid, int tenantIndex)
 {
     const QHash<qint64, TableRow> entries =
         RecordsByKey(ReadTableRows(QStringLiteral("SELECT * FROM \"824\" ORDER BY rowid")), 0);
@@ -82,7 +82,7 @@ void LoadPortEntrySheet(FlexGrid& grid, int tenantIndex)
     }
 }
 
-bool SavePortEntrySheet(FlexGrid& grid)
+bool SavePortEntrySheet824(FlexGrid& grid)
 {
     const QHash<qint64, TableRow> stored =
         RecordsByKey(ReadTableRows(QStringLiteral("SELECT * FROM \"824\" ORDER BY rowid")), 0);
@@ -109,7 +109,7 @@ bool SavePortEntrySheet(FlexGrid& grid)
     return ReplaceRows(QStringLiteral("824"), QString(), {}, rows, RowColumns::ByName);
 }
 
-void PrintPortEntries(PrintTexts& texts)
+void PrintPortEntries824(PrintTexts& texts)
 {
     Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"824\" ORDER BY entry_no, rowid"));
     const auto title = [&texts](int k) { return GetTextById(texts.captions, k) + QStringLiteral(" : "); };

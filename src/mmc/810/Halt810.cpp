@@ -175,7 +175,7 @@ std::optional<int> HaltMark(FlexGrid& grid, int row, int col)
 
 }  // namespace
 
-int HaltLevel(int groupIndex)
+int HaltLevel810(int groupIndex)
 {
     const bool racks = (gSystemKind >= 5 && gSystemKind <= 8) || (gSystemKind >= 34 && gSystemKind <= 37);
     if (racks)
@@ -183,22 +183,22 @@ int HaltLevel(int groupIndex)
     return groupIndex == 1 ? 2 : 0;
 }
 
-void LoadHaltSheet(frmChild& sheet, int groupIndex)
+void LoadHaltSheet810(frmChild& sheet, int groupIndex)
 {
     FlexGrid& grid = *sheet.grdForm;
     const QVector<TableRow> halts = ReadTableRows(QStringLiteral("SELECT * FROM \"810\" ORDER BY rowid"));
     grid.Clear(FlexGrid::ClearScrollable);
-    switch (HaltLevel(groupIndex)) {
+    switch (HaltLevel810(groupIndex)) {
     case 1: LoadCabinetLevel(grid, halts); break;
     case 2: LoadCardLevel(grid, halts); break;
     default: LoadSystemLevel(sheet, grid, halts); break;
     }
 }
 
-bool SaveHaltSheet(frmChild& sheet, int groupIndex)
+bool SaveHaltSheet810(frmChild& sheet, int groupIndex)
 {
     FlexGrid& grid = *sheet.grdForm;
-    const int level = HaltLevel(groupIndex);
+    const int level = HaltLevel810(groupIndex);
     QVector<TableRow> rows;
     if (level == 0) {
         const std::optional<int> mark = HaltMark(grid, 0, 1);

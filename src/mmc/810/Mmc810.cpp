@@ -59,20 +59,20 @@ void LoadSheetMmc810(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
         return;
     FlexGrid& grid = *sheet->grdForm;
     switch (mmc) {
-    case 810: LoadHaltSheet(*sheet, groupIndex); break;
+    case 810: LoadHaltSheet810(*sheet, groupIndex); break;
     case 811: LoadSystemSetting(grid); break;
     case 812: LoadCountry(grid); break;
-    case 816: LoadCodePairSheet(*sheet); break;
+    case 816: LoadCodePairSheet816(*sheet); break;
     case 820:
     case 8201:
     case 8202: LoadEntryList820(grid, mmc); break;
-    case 821: LoadCardOptionSheet(grid); break;
-    case 822: LoadDeviceTypeSheet(grid, tenantIndex); break;
-    case 823: LoadClassSheet(*sheet, groupIndex); break;
-    case 824: LoadPortEntrySheet(grid, tenantIndex); break;
-    case 825: LoadOperatorSheet(grid, tenantIndex); break;
-    case 826: LoadCardPositionSheet(grid); break;
-    case 829: LoadPortSettingSheet(grid, groupIndex); break;
+    case 821: LoadCardOptionSheet821(grid); break;
+    case 822: LoadDeviceTypeSheet822(grid, tenantIndex); break;
+    case 823: LoadClassSheet823(*sheet, groupIndex); break;
+    case 824: LoadPortEntrySheet824(grid, tenantIndex); break;
+    case 825: LoadOperatorSheet825(grid, tenantIndex); break;
+    case 826: LoadCardPositionSheet826(grid); break;
+    case 829: LoadPortSettingSheet829(grid, groupIndex); break;
     default: break;  // 813-815, 817-819, 827, 828: the layout stays as it is
     }
 }
@@ -89,17 +89,17 @@ bool SaveSheetMmc810(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
         return false;
     FlexGrid& grid = *sheet->grdForm;
     switch (mmc) {
-    case 810: return SaveHaltSheet(*sheet, groupIndex);
+    case 810: return SaveHaltSheet810(*sheet, groupIndex);
     case 811:
     case 812: return SaveOneCode(grid, mmc);
-    case 816: return SaveCodePairSheet(*sheet);
-    case 821: return SaveCardOptionSheet(grid);
-    case 822: return SaveDeviceTypeSheet(grid);
-    case 823: return SaveClassSheet(*sheet, groupIndex);
-    case 824: return SavePortEntrySheet(grid);
-    case 825: return SaveOperatorSheet(grid, tenantIndex);
-    case 826: return SaveCardPositionSheet(grid);
-    case 829: return SavePortSettingSheet(grid, groupIndex);
+    case 816: return SaveCodePairSheet816(*sheet);
+    case 821: return SaveCardOptionSheet821(grid);
+    case 822: return SaveDeviceTypeSheet822(grid);
+    case 823: return SaveClassSheet823(*sheet, groupIndex);
+    case 824: return SavePortEntrySheet824(grid);
+    case 825: return SaveOperatorSheet825(grid, tenantIndex);
+    case 826: return SaveCardPositionSheet826(grid);
+    case 829: return SavePortSettingSheet829(grid, groupIndex);
     default: return SaveEntryList820(grid, mmc);  // 820, 8201, 8202
     }
 }
@@ -111,12 +111,12 @@ void PrintFileMmc820(Recordset& rows, std::int16_t& mmc)
         case 820:
         case 8201:
         case 8202: PrintEntryList820(texts, rows, mmc); break;
-        case 821: PrintCardOptions(texts); break;
-        case 823: PrintClasses(texts, rows); break;
-        case 824: PrintPortEntries(texts); break;
-        case 825: PrintOperatorSettings(texts, plan, rows); break;
-        case 826: PrintCardPositions(texts); break;
-        case 829: PrintPortSettings(texts); break;
+        case 821: PrintCardOptions821(texts); break;
+        case 823: PrintClasses823(texts, rows); break;
+        case 824: PrintPortEntries824(texts); break;
+        case 825: PrintOperatorSettings825(texts, plan, rows); break;
+        case 826: PrintCardPositions826(texts); break;
+        case 829: PrintPortSettings829(texts); break;
         default: break;  // 822, 827, 828: no lines
         }
     });

@@ -90,7 +90,7 @@ QString PrintedValue(PrintTexts& texts, const Row& row, const TableRow& record)
 
 }  // namespace
 
-void LoadPortSettingSheet(FlexGrid& grid, int groupIndex)
+void LoadPortSettingSheet829(FlexGrid& grid, int groupIndex)
 {
     const QVector<TableRow> records = PortRecords(kFirstPort + groupIndex);
     grid.Clear(FlexGrid::ClearScrollable);
@@ -109,7 +109,7 @@ void LoadPortSettingSheet(FlexGrid& grid, int groupIndex)
     }
 }
 
-bool SavePortSettingSheet(FlexGrid& grid, int groupIndex)
+bool SavePortSettingSheet829(FlexGrid& grid, int groupIndex)
 {
     const int port = kFirstPort + groupIndex;
     const QVector<TableRow> records = PortRecords(port);
@@ -146,7 +146,7 @@ bool SavePortSettingSheet(FlexGrid& grid, int groupIndex)
     return ReplaceRows(QStringLiteral("829"), QStringLiteral("prt_port = ?"), {port}, {record});
 }
 
-void PrintPortSettings(PrintTexts& texts)
+void PrintPortSettings829(PrintTexts& texts)
 {
     const QVector<TableRow> records = ReadTableRows(QStringLiteral("SELECT * FROM \"829\" ORDER BY prt_port, rowid"));
     const QString label = GetTextById(texts.captions, 301);

@@ -35,7 +35,7 @@ std::optional<QVariant> PositionToStore(FlexGrid& grid, int row, int col)
 
 }  // namespace
 
-void LoadCardPositionSheet(FlexGrid& grid)
+void LoadCardPositionSheet826(FlexGrid& grid)
 {
     const QHash<qint64, TableRow> entries =
         RecordsByKey(ReadTableRows(QStringLiteral("SELECT * FROM \"826\" ORDER BY rowid")), 0);
@@ -61,7 +61,7 @@ void LoadCardPositionSheet(FlexGrid& grid)
     }
 }
 
-bool SaveCardPositionSheet(FlexGrid& grid)
+bool SaveCardPositionSheet826(FlexGrid& grid)
 {
     QVector<TableRow> rows;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
@@ -74,7 +74,7 @@ bool SaveCardPositionSheet(FlexGrid& grid)
     return ReplaceRows(QStringLiteral("826"), QString(), {}, rows);
 }
 
-void PrintCardPositions(PrintTexts& texts)
+void PrintCardPositions826(PrintTexts& texts)
 {
     Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"826\" ORDER BY entry_no, rowid"));
     const QString label = GetTextById(texts.captions, 0);

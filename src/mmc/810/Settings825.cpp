@@ -84,7 +84,7 @@ QString ItemTextOrBlankCode(Recordset& items, const QVariant& v, int r)
 
 }  // namespace
 
-void LoadOperatorSheet(FlexGrid& grid, int tenantIndex)
+void LoadOperatorSheet825(FlexGrid& grid, int tenantIndex)
 {
     const QVector<TableRow> rows = ReadTableRows(QStringLiteral("SELECT * FROM \"825\" ORDER BY rowid"));
     const int valueCol = ValueCol();
@@ -113,7 +113,7 @@ void LoadOperatorSheet(FlexGrid& grid, int tenantIndex)
     }
 }
 
-bool SaveOperatorSheet(FlexGrid& grid, int tenantIndex)
+bool SaveOperatorSheet825(FlexGrid& grid, int tenantIndex)
 {
     const QVector<TableRow> rows = ReadTableRows(QStringLiteral("SELECT * FROM \"825\" ORDER BY rowid"));
     const TableRow stored = rows.isEmpty() ? TableRow() : rows.first();
@@ -161,7 +161,7 @@ bool SaveOperatorSheet(FlexGrid& grid, int tenantIndex)
     return ReplaceRows(QStringLiteral("825"), QString(), {}, {record}, RowColumns::ByName);
 }
 
-void PrintOperatorSettings(PrintTexts& texts, Recordset& plan, Recordset& rows)
+void PrintOperatorSettings825(PrintTexts& texts, Recordset& plan, Recordset& rows)
 {
     (void)rows;
     const QVector<TableRow> records = ReadTableRows(QStringLiteral("SELECT * FROM \"825\" ORDER BY rowid"));

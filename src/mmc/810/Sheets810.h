@@ -41,14 +41,14 @@ std::optional<QVariant> CodeOrUnsetToStore(FlexGrid& grid, int row, int col, int
 // ---- Halt810.cpp: 810 -------------------------------------------------------------------------
 
 // The halt level of the group index on the open system kind: 0 system, 1 cabinet, 2 card.
-int HaltLevel(int groupIndex);
-void LoadHaltSheet(frmChild& sheet, int groupIndex);
-bool SaveHaltSheet(frmChild& sheet, int groupIndex);
+int HaltLevel810(int groupIndex);
+void LoadHaltSheet810(frmChild& sheet, int groupIndex);
+bool SaveHaltSheet810(frmChild& sheet, int groupIndex);
 
 // ---- Codes816.cpp: 816 ------------------------------------------------------------------------
 
-void LoadCodePairSheet(frmChild& sheet);
-bool SaveCodePairSheet(frmChild& sheet);
+void LoadCodePairSheet816(frmChild& sheet);
+bool SaveCodePairSheet816(frmChild& sheet);
 
 // ---- Entries820.cpp: 820, 8201, 8202 ----------------------------------------------------------
 
@@ -58,43 +58,43 @@ void PrintEntryList820(PrintTexts& texts, Recordset& rows, int mmc);
 
 // ---- Cards821.cpp: 821 ------------------------------------------------------------------------
 
-void LoadCardOptionSheet(FlexGrid& grid);
-bool SaveCardOptionSheet(FlexGrid& grid);
-void PrintCardOptions(PrintTexts& texts);
+void LoadCardOptionSheet821(FlexGrid& grid);
+bool SaveCardOptionSheet821(FlexGrid& grid);
+void PrintCardOptions821(PrintTexts& texts);
 
 // ---- Devices822.cpp: 822 ----------------------------------------------------------------------
 
-void LoadDeviceTypeSheet(FlexGrid& grid, int tenantIndex);
-bool SaveDeviceTypeSheet(FlexGrid& grid);
+void LoadDeviceTypeSheet822(FlexGrid& grid, int tenantIndex);
+bool SaveDeviceTypeSheet822(FlexGrid& grid);
 
 // ---- Classes823.cpp: 823 ----------------------------------------------------------------------
 
-void LoadClassSheet(frmChild& sheet, int groupIndex);
-bool SaveClassSheet(frmChild& sheet, int groupIndex);
-void PrintClasses(PrintTexts& texts, Recordset& rows);
+void LoadClassSheet823(frmChild& sheet, int groupIndex);
+bool SaveClassSheet823(frmChild& sheet, int groupIndex);
+void PrintClasses823(PrintTexts& texts, Recordset& rows);
 
 // ---- Entries824.cpp: 824 ----------------------------------------------------------------------
 
-void LoadPortEntrySheet(FlexGrid& grid, int tenantIndex);
-bool SavePortEntrySheet(FlexGrid& grid);
-void PrintPortEntries(PrintTexts& texts);
+void LoadPortEntrySheet824(FlexGrid& grid, int tenantIndex);
+bool SavePortEntrySheet824(FlexGrid& grid);
+void PrintPortEntries824(PrintTexts& texts);
 
 // ---- Settings825.cpp: 825 ---------------------------------------------------------------------
 
-void LoadOperatorSheet(FlexGrid& grid, int tenantIndex);
-bool SaveOperatorSheet(FlexGrid& grid, int tenantIndex);
-void PrintOperatorSettings(PrintTexts& texts, Recordset& plan, Recordset& rows);
+void LoadOperatorSheet825(FlexGrid& grid, int tenantIndex);
+bool SaveOperatorSheet825(FlexGrid& grid, int tenantIndex);
+void PrintOperatorSettings825(PrintTexts& texts, Recordset& plan, Recordset& rows);
 
 // ---- Positions826.cpp: 826 --------------------------------------------------------------------
 
-void LoadCardPositionSheet(FlexGrid& grid);
-bool SaveCardPositionSheet(FlexGrid& grid);
-void PrintCardPositions(PrintTexts& texts);
+void LoadCardPositionSheet826(FlexGrid& grid);
+bool SaveCardPositionSheet826(FlexGrid& grid);
+void PrintCardPositions826(PrintTexts& texts);
 
 // ---- Ports829.cpp: 829 ------------------------------------------------------------------------
 
-void LoadPortSettingSheet(FlexGrid& grid, int groupIndex);
-bool SavePortSettingSheet(FlexGrid& grid, int groupIndex);
-void PrintPortSettings(PrintTexts& texts);
+void LoadPortSettingSheet829(FlexGrid& grid, int groupIndex);
+bool SavePortSettingSheet829(FlexGrid& grid, int groupIndex);
+void PrintPortSettings829(PrintTexts& texts);
 
 }  // namespace tlm
