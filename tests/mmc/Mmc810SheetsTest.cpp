@@ -413,14 +413,16 @@ TEST_F(Mmc810SheetsTest, CardPositionsShowDefaultsAndSelf)
     EXPECT_EQ((QStringList{grid->TextMatrix(10, 1), grid->TextMatrix(10, 2)}), (QStringList{"SELF", "SELF"}));
     grid->SetTextMatrix(3, 2, QString());
     ASSERT_TRUE(Save(826));
-    const QStringList rows = TableRows("826");
-    ASSERT_EQ(rows.size(), grid->Rows() - 1);
+    // Every entry the sheet lists is written; an entry past the sheet stays.
+    const QStringList rows = QueryRows(QStringLiteral("SELECT * FROM \"826\" ORDER BY entry_no"));
+    ASSERT_EQ(rows.size(), grid->Rows());
     EXPECT_EQ(rows.mid(0, 4), (QStringList{"0,0,0", "1,255,255", "2,0,255", "3,1,0"}));
     EXPECT_EQ(rows.at(9), QStringLiteral("9,255,255"));
+    EXPECT_EQ(rows.last(), QStringLiteral("40,0,0"));
 
     grid->SetTextMatrix(4, 1, QStringLiteral("0"));
     EXPECT_FALSE(Save(826));
-    EXPECT_EQ(TableRows("826"), rows);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"826\" ORDER BY entry_no")), rows);
 }
 
 // ---- 829 ---------------------------------------------------------------------------------------

@@ -143,7 +143,7 @@ bool SaveClassSheet823(frmChild& sheet, int groupIndex)
         values[0] = c;
         rows.append(values);
     }
-    return ReplaceRows(QStringLiteral("823"), QString(), {}, rows);
+    return ReplaceRows(QStringLiteral("823"), QStringLiteral("cos_no >= 0 AND cos_no < ?"), {kClasses}, rows);
 }
 
 void PrintClasses823(PrintTexts& texts, Recordset& rows)

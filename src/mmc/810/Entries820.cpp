@@ -1,6 +1,7 @@
 // Numbered entries (820: a text each; 8201: a name and six IPv4 addresses; 8202: a name, an
 // address and an option). Grid row r shows entry r - 1; a save writes one row per sheet row,
-// the entries that hold something first, in sheet order, and the wholly blank ones after.
+// the entries that hold something first, in sheet order, and the wholly blank ones after;
+// entries past the sheet stay.
 
 #include "mmc/810/Sheets810.h"
 
@@ -71,7 +72,7 @@ bool SaveTexts(FlexGrid& grid)
     }
     for (int entry = int(rows.size()); entry < grid.Rows() - 1; ++entry)
         rows.append({QVariant(), entry});
-    return ReplaceRows(QStringLiteral("820"), QString(), {}, rows);
+    return ReplaceRows(QStringLiteral("820"), QStringLiteral("entry_no >= 0 AND entry_no < ?"), {int(rows.size())}, rows);
 }
 
 bool SaveNamedAddresses(FlexGrid& grid, int mmc)
@@ -114,7 +115,7 @@ bool SaveNamedAddresses(FlexGrid& grid, int mmc)
             filler[kOptionCol8202] = 0;
         rows.append(filler);
     }
-    return ReplaceRows(QString::number(mmc), QString(), {}, rows);
+    return ReplaceRows(QString::number(mmc), QStringLiteral("entry_no >= 0 AND entry_no < ?"), {int(rows.size())}, rows);
 }
 
 // "(" and the label filled to 9, title 1 with the name filled to 23, ")".

@@ -1,7 +1,8 @@
 // Port entries (824): entry e belongs to port base + e + 1 of the system kind; the sheet
 // shows the port's station number in the tenant beside the entry's name (8 bytes), code,
 // wait length, value and, from data version 2.09 on kinds 30 and above, its display code.
-// A save writes one row per sheet row, blank or not; station numbers are never written.
+// A save writes one row per sheet row, blank or not (entries past the sheet stay); station
+// numbers are never written.
 
 #include "mmc/810/Sheets810.h"
 
@@ -106,7 +107,7 @@ bool SavePortEntrySheet824(FlexGrid& grid)
         }
         rows.append(row);
     }
-    return ReplaceRows(QStringLiteral("824"), QString(), {}, rows, RowColumns::ByName);
+    return ReplaceRows(QStringLiteral("824"), QStringLiteral("entry_no >= 0 AND entry_no < ?"), {int(rows.size())}, rows, RowColumns::ByName);
 }
 
 void PrintPortEntries824(PrintTexts& texts)

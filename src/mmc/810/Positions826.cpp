@@ -1,6 +1,7 @@
 // Card positions (826): entry e (grid row e + 1) holds a cabinet and a slot, stored from 0,
 // or "SELF" (255). An entry without a row shows the default position of its row: three
-// slots a cabinet over cabinets 1-3, "SELF" past them.
+// slots a cabinet over cabinets 1-3, "SELF" past them. A save writes every entry the sheet
+// lists; entries past the sheet stay.
 
 #include "mmc/810/Sheets810.h"
 
@@ -71,7 +72,7 @@ bool SaveCardPositionSheet826(FlexGrid& grid)
             return false;
         rows.append({r - 1, *cabinet, *slot});
     }
-    return ReplaceRows(QStringLiteral("826"), QString(), {}, rows);
+    return ReplaceRows(QStringLiteral("826"), QStringLiteral("entry_no >= 0 AND entry_no < ?"), {int(rows.size())}, rows);
 }
 
 void PrintCardPositions826(PrintTexts& texts)
