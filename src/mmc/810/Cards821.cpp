@@ -23,11 +23,6 @@ namespace {
 
 constexpr int kOptionCol = 2;
 
-qint64 PlaceKey(qint64 cabinet, qint64 slot)
-{
-    return cabinet * 1000 + slot;
-}
-
 // The cards of the family of the open system kind, in table order; for a kind without a
 // family, the rows of table 821.
 QVector<TableRow> FamilyCards()
@@ -45,10 +40,9 @@ QHash<qint64, TableRow> StoredOptions()
 {
     QHash<qint64, TableRow> options;
     for (const TableRow& row : ReadTableRows(QStringLiteral("SELECT * FROM \"821\" ORDER BY rowid"))) {
-        const std::optional<qint64> cabinet = NumberFromValue(ValueAt(row, 0));
-        const std::optional<qint64> slot = NumberFromValue(ValueAt(row, 1));
-        if (cabinet && slot && !options.contains(PlaceKey(*cabinet, *slot)))
-            options.insert(PlaceKey(*cabinet, *slot), row);
+        const std::optional<CardPlace> place = CardPlaceOf(row);
+        if (place && !options.contains(place->Key()))
+            options.insert(place->Key(), row);
     }
     return options;
 }
@@ -65,15 +59,11 @@ void LoadCardOptionSheet821(FlexGrid& grid)
     const QVector<TableRow> cards = FamilyCards();
     grid.SetRows(grid.FixedRows());
     for (const TableRow& card : cards) {
-        const std::optional<qint64> cabinet = NumberFromValue(ValueAt(card, 0));
-        const std::optional<qint64> slot = NumberFromValue(ValueAt(card, 1));
-        if (!cabinet || !slot)
+        const std::optional<CardPlace> place = CardPlaceOf(card);
+        if (!place)
             continue;
-        const int r = grid.Rows();
-        grid.SetRows(r + 1);
-        grid.SetTextMatrix(r, 0, QString::number(*cabinet + 1));
-        grid.SetTextMatrix(r, 1, QString::number(*slot + 1));
-        const auto found = options.constFind(PlaceKey(*cabinet, *slot));
+        const int r = AppendCardRow(grid, *place);
+        const auto found = options.constFind(place->Key());
         grid.SetTextMatrix(r, kOptionCol,
                            CodeText(gLoadItemRs, found == options.constEnd() ? QVariant() : ValueAt(*found, 2), 0));
     }
@@ -88,7 +78,7 @@ bool SaveCardOptionSheet821(FlexGrid& grid)
         const std::optional<int> slot = TypedNumber(grid.TextMatrix(r, 1));
         if (!cabinet || !slot || *cabinet < 1 || *slot < 1)
             continue;
-        const QVariant stored = ValueAt(options.value(PlaceKey(*cabinet - 1, *slot - 1)), 2);
+        const QVariant stored = ValueAt(options.value(CardPlace{*cabinet - 1, *slot - 1}.Key()), 2);
         const std::optional<QVariant> option = CodeToStore(grid, r, kOptionCol, 0, 0, stored);
         if (!option)
             return false;

@@ -29,11 +29,6 @@ constexpr int kCabinets = 3;
 constexpr int kSlotsPerCabinet = 12;
 constexpr int kCardRowHeight = 400;
 
-qint64 PlaceKey(qint64 cabinet, qint64 slot)
-{
-    return cabinet * 1000 + slot;
-}
-
 // The card names of the open system's family by card id, the first row of an id winning.
 QHash<qint64, QString> FamilyCardNames()
 {
@@ -80,14 +75,20 @@ void SetGroupEnabled(frmChild& sheet, bool enabled)
         sheet.cboGroup->setEnabled(enabled);
 }
 
+// The two-column grid of the system and cabinet levels: one fixed column.
+void ShapeTwoColumns(FlexGrid& grid, int rows, int fixedRows, int firstWidth)
+{
+    grid.SetRows(rows);
+    grid.SetCols(2);
+    grid.SetFixedRows(fixedRows);
+    grid.SetFixedCols(1);
+    grid.SetColWidth(0, firstWidth);
+    grid.SetColWidth(1, 1500);
+}
+
 void LoadSystemLevel(frmChild& sheet, FlexGrid& grid, const QVector<TableRow>& halts)
 {
-    grid.SetRows(1);
-    grid.SetCols(2);
-    grid.SetFixedRows(0);
-    grid.SetFixedCols(1);
-    grid.SetColWidth(0, 2000);
-    grid.SetColWidth(1, 1500);
+    ShapeTwoColumns(grid, 1, 0, 2000);
     grid.SetTextMatrix(0, 0, QStringLiteral("System Halt"));
     SetGroupEnabled(sheet, true);
     const std::optional<qint64> type = halts.isEmpty() ? std::nullopt : NumberFromValue(ValueAt(halts.first(), 0));
@@ -99,12 +100,7 @@ void LoadSystemLevel(frmChild& sheet, FlexGrid& grid, const QVector<TableRow>& h
 
 void LoadCabinetLevel(FlexGrid& grid, const QVector<TableRow>& halts)
 {
-    grid.SetRows(kCabinets + 1);
-    grid.SetCols(2);
-    grid.SetFixedRows(1);
-    grid.SetFixedCols(1);
-    grid.SetColWidth(0, 1500);
-    grid.SetColWidth(1, 1500);
+    ShapeTwoColumns(grid, kCabinets + 1, 1, 1500);
     grid.SetTextMatrix(0, 0, QStringLiteral("Cabinet No"));
     grid.SetTextMatrix(0, 1, QStringLiteral("Status"));
     QSet<qint64> halted;
@@ -130,18 +126,16 @@ void LoadCardLevel(FlexGrid& grid, const QVector<TableRow>& halts)
     const QHash<qint64, QString> names = FamilyCardNames();
     QHash<qint64, qint64> cards;
     for (const TableRow& row : ReadTableRows(QStringLiteral("SELECT * FROM \"999\" ORDER BY rowid"))) {
-        const std::optional<qint64> cabinet = NumberFromValue(ValueAt(row, 0));
-        const std::optional<qint64> slot = NumberFromValue(ValueAt(row, 1));
-        const std::optional<qint64> card = NumberFromValue(ValueAt(row, 2));
-        if (cabinet && slot && !cards.contains(PlaceKey(*cabinet, *slot)))
-            cards.insert(PlaceKey(*cabinet, *slot), card.value_or(kNone));
+        const std::optional<CardPlace> place = CardPlaceOf(row);
+        if (place && !cards.contains(place->Key()))
+            cards.insert(place->Key(), NumberFromValue(ValueAt(row, 2)).value_or(kNone));
     }
+    // The halt rows hold their type before the place.
     QHash<qint64, qint64> types;
     for (const TableRow& row : halts) {
-        const std::optional<qint64> cabinet = NumberFromValue(ValueAt(row, 1));
-        const std::optional<qint64> slot = NumberFromValue(ValueAt(row, 2));
-        if (cabinet && slot && !types.contains(PlaceKey(*cabinet, *slot)))
-            types.insert(PlaceKey(*cabinet, *slot), NumberFromValue(ValueAt(row, 0)).value_or(kNone));
+        const std::optional<CardPlace> place = CardPlaceOf(row.mid(1));
+        if (place && !types.contains(place->Key()))
+            types.insert(place->Key(), NumberFromValue(ValueAt(row, 0)).value_or(kNone));
     }
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const int cabinet = r <= kSlotsPerCabinet ? 1 : (r <= 2 * kSlotsPerCabinet ? 2 : 3);
@@ -150,7 +144,7 @@ void LoadCardLevel(FlexGrid& grid, const QVector<TableRow>& halts)
         grid.SetTextMatrix(r, 1, QString::number(slot));
         if (grid.Cols() > 3)
             grid.SetTextMatrix(r, 3, GetTextById(gLoadItemRs, 0));
-        const qint64 key = PlaceKey(cabinet - 1, slot - 1);
+        const qint64 key = CardPlace{cabinet - 1, slot - 1}.Key();
         const auto card = cards.constFind(key);
         if (card == cards.constEnd() || !names.contains(*card)) {
             grid.SetRowHeight(r, 0);
