@@ -17,6 +17,7 @@
 #include "mmc/730/Mmc730.h"
 #include "mmc/740/Mmc740.h"
 #include "mmc/800/Mmc800.h"
+#include "mmc/810/Mmc810.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
 #include "rules/CellRules.h"
@@ -48,6 +49,7 @@ void RegisterMmcRanges()
     RegisterMmc730();
     RegisterMmc740();
     RegisterMmc800();
+    RegisterMmc810();
     RegisterMmc850();
     RegisterMmc900();
 }

@@ -2,6 +2,7 @@
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
 
 #include <QStringList>
 
@@ -21,6 +22,24 @@ QString ValueMarks(int count)
 }
 
 }  // namespace
+
+std::optional<CardPlace> CardPlaceOf(const TableRow& row)
+{
+    const std::optional<qint64> cabinet = NumberFromValue(ValueAt(row, 0));
+    const std::optional<qint64> slot = NumberFromValue(ValueAt(row, 1));
+    if (!cabinet || !slot)
+        return std::nullopt;
+    return CardPlace{*cabinet, *slot};
+}
+
+int AppendCardRow(FlexGrid& grid, const CardPlace& place)
+{
+    const int r = grid.Rows();
+    grid.SetRows(r + 1);
+    grid.SetTextMatrix(r, 0, QString::number(place.cabinet + 1));
+    grid.SetTextMatrix(r, 1, QString::number(place.slot + 1));
+    return r;
+}
 
 QVector<TableRow> ReadTableRows(const QString& sql, const SqlParams& params)
 {

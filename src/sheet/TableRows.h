@@ -10,7 +10,11 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 namespace tlm {
+
+class FlexGrid;
 
 // One stored row of a customer table, its values by position (Null an invalid QVariant).
 using TableRow = QVector<QVariant>;
@@ -25,6 +29,19 @@ QVector<TableRow> TableRecords(int mmc, int tenantIndex = -1);
 QHash<qint64, TableRow> RecordsByKey(const QVector<TableRow>& rows, int keyColumn);
 // The value at position p of the row; Null past its end.
 QVariant ValueAt(const TableRow& row, int p);
+
+// The place of a card row (table 999 and the per-card tables): cabinet and slot at
+// positions 0 and 1, counted from 0.
+struct CardPlace {
+    qint64 cabinet = 0;
+    qint64 slot = 0;
+    // One number per place, for a hash of the rows by place.
+    qint64 Key() const { return cabinet * 1000 + slot; }
+};
+// The place of the row; nothing when its cabinet or slot is Null or no number.
+std::optional<CardPlace> CardPlaceOf(const TableRow& row);
+// Appends a grid row showing the place counted from 1 in columns 0 and 1; gives its number.
+int AppendCardRow(FlexGrid& grid, const CardPlace& place);
 
 // How ReplaceRows adds a row: its values fill the table's columns by position (a row must
 // give every column), or go under the names of the table's first columns (a shorter row

@@ -64,15 +64,11 @@ void LoadGainSheet(FlexGrid& grid)
     grid.Clear(FlexGrid::ClearScrollable);
     grid.SetRows(grid.FixedRows());
     for (const TableRow& card : cards) {
-        const std::optional<qint64> cabinet = NumberFromValue(ValueAt(card, 0));
-        const std::optional<qint64> slot = NumberFromValue(ValueAt(card, 1));
-        if (!cabinet || !slot)
+        const std::optional<CardPlace> place = CardPlaceOf(card);
+        if (!place)
             continue;
-        const int r = grid.Rows();
-        grid.SetRows(r + 1);
-        grid.SetTextMatrix(r, 0, QString::number(*cabinet + 1));
-        grid.SetTextMatrix(r, 1, QString::number(*slot + 1));
-        const auto found = gains.constFind(GainKey(*cabinet, *slot));
+        const int r = AppendCardRow(grid, *place);
+        const auto found = gains.constFind(GainKey(place->cabinet, place->slot));
         for (int k = 0; k < 2; ++k) {
             QString text = numeric ? QStringLiteral("1") : kNoGainText;
             if (found != gains.constEnd()) {

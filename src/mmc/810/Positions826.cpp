@@ -1,0 +1,97 @@
+// Card positions (826): entry e (grid row e + 1) holds a cabinet and a slot, stored from 0,
+// or "SELF" (255). An entry without a row shows the default position of its row: three
+// slots a cabinet over cabinets 1-3, "SELF" past them. A save writes every entry the sheet
+// lists; entries past the sheet stay.
+
+#include "mmc/810/Sheets810.h"
+
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
+
+namespace tlm {
+
+namespace {
+
+const QString kSelf = QStringLiteral("SELF");
+constexpr int kUnset = 255;
+constexpr int kCabinets = 3;
+constexpr int kSlotsPerDefault = 3;
+
+// A position cell: 255 for a blank cell or "SELF", the number - 1 for a number 1-255;
+// anything else is refused (reported).
+std::optional<QVariant> PositionToStore(FlexGrid& grid, int row, int col)
+{
+    const QString text = TrimBlanks(grid.TextMatrix(row, col));
+    if (text.isEmpty() || text.compare(kSelf, Qt::CaseInsensitive) == 0)
+        return QVariant(kUnset);
+    const std::optional<QVariant> number = WholeNumberToStore(grid, row, col, 1, kUnset, QVariant());
+    if (!number)
+        return std::nullopt;
+    return QVariant(number->toLongLong() - 1);
+}
+
+}  // namespace
+
+void LoadCardPositionSheet826(FlexGrid& grid)
+{
+    const QHash<qint64, TableRow> entries =
+        RecordsByKey(ReadTableRows(QStringLiteral("SELECT * FROM \"826\" ORDER BY rowid")), 0);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r));
+        QString cabinet = kSelf;
+        QString slot = kSelf;
+        const auto found = entries.constFind(r - 1);
+        if (found == entries.constEnd()) {
+            const int defaultCabinet = (r - 1) / kSlotsPerDefault + 1;
+            if (defaultCabinet <= kCabinets) {
+                cabinet = QString::number(defaultCabinet);
+                slot = QString::number((r - 1) % kSlotsPerDefault + 1);
+            }
+        } else if (!IsUnsetCode(ValueAt(*found, 1)) && !IsUnsetCode(ValueAt(*found, 2))) {
+            cabinet = QString::number(*NumberFromValue(ValueAt(*found, 1)) + 1);
+            slot = QString::number(*NumberFromValue(ValueAt(*found, 2)) + 1);
+        }
+        if (grid.Cols() > 2) {
+            grid.SetTextMatrix(r, 1, cabinet);
+            grid.SetTextMatrix(r, 2, slot);
+        }
+    }
+}
+
+bool SaveCardPositionSheet826(FlexGrid& grid)
+{
+    QVector<TableRow> rows;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<QVariant> cabinet = PositionToStore(grid, r, 1);
+        const std::optional<QVariant> slot = cabinet ? PositionToStore(grid, r, 2) : std::nullopt;
+        if (!slot)
+            return false;
+        rows.append({r - 1, *cabinet, *slot});
+    }
+    return ReplaceRows(QStringLiteral("826"), QStringLiteral("entry_no >= 0 AND entry_no < ?"), {int(rows.size())}, rows);
+}
+
+void PrintCardPositions826(PrintTexts& texts)
+{
+    Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"826\" ORDER BY entry_no, rowid"));
+    const QString label = GetTextById(texts.captions, 0);
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        if (IsUnsetCode(rows.Value(0)))
+            continue;
+        QString cabinet = kSelf;
+        QString slot = kSelf;
+        if (!IsUnsetCode(rows.Value(1)) && !IsUnsetCode(rows.Value(2))) {
+            const qint64 s = *NumberAt(rows, 2);
+            cabinet = QString::number(*NumberAt(rows, 1) + 1);
+            slot = (s < 9 ? QStringLiteral("0") : QString()) + QString::number(s + 1);
+        }
+        PrintLine(label + QString::number(*NumberAt(rows, 0) + 1) + QStringLiteral(" : ") + GetLangText(227) + cabinet
+                  + QStringLiteral("-") + GetLangText(228) + slot);
+    }
+}
+
+}  // namespace tlm

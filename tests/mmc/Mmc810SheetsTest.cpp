@@ -1,0 +1,595 @@
+// The sheets of MMC 810-829, 8201 and 8202 opened as the tree opens them on a new file (the
+// installed layouts, items and rules), edited, saved through the dispatchers and loaded
+// again; and the print-file lines of 820-829, 8201 and 8202.
+//
+// Kind 34 unless a test says otherwise. Numbering plan: ports 602-610 numbered 2602-2610 in
+// tenant 1 (602 also 3602 in tenant 2), port 904 numbered 201 in tenant 1.
+
+#include "mmc/PrintTestFixture.h"
+#include "mmc/TablesSheetFixture.h"
+
+#include "core/mduLogic.h"
+#include "core/mduStartUp.h"
+#include "platform/LegacyText.h"
+#include "sheet/SheetCells.h"
+#include "sheet/frmChild.h"
+#include "sheet/mduSheet.h"
+
+#include <QComboBox>
+
+namespace tlm::test {
+namespace {
+
+class Mmc810SheetsTest : public TablesSheetFixture {
+protected:
+    void SetUp() override
+    {
+        TablesSheetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        gSystemKind = 34;
+        gCountryId = 0;
+        FillCodeTables();  // the device ids of 822, as the start of the program fills them
+        TreeOf({810, 811, 812, 816, 820, 8201, 8202, 821, 822, 823, 824, 825, 826, 829});
+        for (const char* table : {"724", "999", "9991", "810", "811", "812", "816", "820", "8201", "8202", "821",
+                                  "822", "823", "824", "825", "826", "829"})
+            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
+        for (int port = 602; port <= 610; ++port) {
+            Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, 1, ?, ?)"),
+                 {port, QString::number(port + 2000), port == 602 ? QVariant("3602") : QVariant()});
+            Exec(QStringLiteral("INSERT INTO \"9991\" VALUES (?, 1, 0, 1, ?)"), {port, port - 602});
+        }
+        Exec(QStringLiteral("INSERT INTO \"724\" VALUES (904, 1, '201', NULL)"));
+    }
+
+    static QString Item(int mmc, int id)
+    {
+        Recordset items = OpenItemRows(std::int16_t(mmc));
+        return GetTextById(items, id);
+    }
+
+    static QStringList Column(const FlexGrid& grid, int col, int first, int last)
+    {
+        QStringList cells;
+        for (int r = first; r <= last; ++r)
+            cells << grid.TextMatrix(r, col);
+        return cells;
+    }
+
+    static void ChooseGroup(int index)
+    {
+        QComboBox* box = ActiveSheet()->cboGroup;
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(index);
+    }
+};
+
+// ---- 810, 811, 812 ------------------------------------------------------------------------------
+
+TEST_F(Mmc810SheetsTest, HaltLevelsKeepTheRowsOfTheLevelSavedLast)
+{
+    Exec(QStringLiteral("INSERT INTO \"810\" VALUES (3, 0, 4)"));
+    FlexGrid* grid = Open(810);
+    ASSERT_NE(grid, nullptr);
+    Load(810, 0, 1);
+    ASSERT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(Column(*grid, 1, 1, 3), QStringList(3, Item(810, 0)));
+    grid->SetTextMatrix(2, 1, Item(810, 1));
+    ASSERT_TRUE(Save(810, 0, 1));
+    EXPECT_EQ(TableRows("810"), (QStringList{"0,0,255", "2,1,255", "0,2,255"}));
+
+    Load(810, 0, 0);
+    EXPECT_EQ(grid->Rows(), 1);
+    EXPECT_EQ(grid->TextMatrix(0, 1), Item(810, 0));
+    grid->SetTextMatrix(0, 1, Item(810, 1));
+    ASSERT_TRUE(Save(810, 0, 0));
+    EXPECT_EQ(TableRows("810"), QStringList{"1,255,255"});
+    EXPECT_FALSE(ActiveSheet()->cboGroup->isEnabled());
+    Load(810, 0, 0);
+    EXPECT_EQ(grid->TextMatrix(0, 1), Item(810, 1));
+    EXPECT_FALSE(ActiveSheet()->cboGroup->isEnabled());
+
+    grid->SetTextMatrix(0, 1, QStringLiteral("Halt now"));
+    EXPECT_FALSE(Save(810, 0, 0));
+    EXPECT_EQ(TableRows("810"), QStringList{"1,255,255"});
+}
+
+TEST_F(Mmc810SheetsTest, CardLevelListsTheKnownCardsOnly)
+{
+    // Cabinet 1 slot 5 holds card 18, cabinet 2 slot 1 an empty slot, cabinet 3 slot 12 a
+    // card the family does not list.
+    Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 4, 18), (1, 0, 255), (2, 11, 250)"));
+    Exec(QStringLiteral("INSERT INTO \"810\" VALUES (3, 0, 4)"));
+    FlexGrid* grid = Open(810);
+    ASSERT_NE(grid, nullptr);
+    Load(810, 0, 2);
+    ASSERT_EQ(grid->Rows(), 37);
+    EXPECT_EQ(grid->RowHeight(5), 400);
+    EXPECT_EQ(grid->TextMatrix(5, 2), QStringLiteral("DTI30"));
+    EXPECT_EQ(grid->TextMatrix(5, 3), Item(810, 1));
+    EXPECT_EQ(grid->RowHeight(13), 0);
+    EXPECT_EQ(grid->RowHeight(36), 0);
+    EXPECT_EQ((QStringList{grid->TextMatrix(36, 0), grid->TextMatrix(36, 1)}), (QStringList{"3", "12"}));
+    grid->SetTextMatrix(5, 3, Item(810, 0));
+    ASSERT_TRUE(Save(810, 0, 2));
+    EXPECT_EQ(TableRows("810"), QStringList{"0,0,4"});
+}
+
+TEST_F(Mmc810SheetsTest, SystemSettingAndCountryKeepOneRow)
+{
+    Exec(QStringLiteral("INSERT INTO \"811\" VALUES (3)"));
+    FlexGrid* grid = Open(811);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->TextMatrix(1, 0), Item(811, 0));
+    grid->SetTextMatrix(1, 0, Item(811, 1));
+    ASSERT_TRUE(Save(811));
+    EXPECT_EQ(TableRows("811"), QStringList{"1"});
+
+    Exec(QStringLiteral("INSERT INTO \"812\" VALUES (255), (2)"));
+    const int country = gCountryId;
+    grid = Open(812);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->TextMatrix(1, 0), Item(812, 1));
+    grid->SetTextMatrix(1, 0, Item(812, 2));
+    ASSERT_TRUE(Save(812));
+    EXPECT_EQ(TableRows("812"), QStringList{"2"});
+    EXPECT_EQ(gCountryId, country);
+}
+
+// ---- 816 ---------------------------------------------------------------------------------------
+
+TEST_F(Mmc810SheetsTest, CodePairsPackTwoCodesInAByte)
+{
+    FlexGrid* grid = Open(816);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(ActiveSheet()->cboGroup->currentText(), GetLangText(294));
+    EXPECT_EQ((QStringList{grid->TextMatrix(6, 0), grid->TextMatrix(6, 1), grid->TextMatrix(11, 0)}),
+              (QStringList{"4", "0", "5"}));
+    for (int hidden : {4, 5, 10})
+        EXPECT_EQ(grid->RowHeight(hidden), 0) << hidden;
+    ASSERT_TRUE(Save(816));
+    const QStringList rows = TableRows("816");
+    ASSERT_EQ(rows.size(), 1);
+    const QStringList values = rows.first().split(QLatin1Char(','));
+    EXPECT_EQ(values.at(0), QStringLiteral("1"));
+    for (int hidden : {4, 5, 10})
+        EXPECT_EQ(values.at(hidden), QStringLiteral("255")) << hidden;
+    EXPECT_EQ(values.at(1), QStringLiteral("0"));
+
+    Exec(QStringLiteral("UPDATE \"816\" SET group_choice = 7, row_2 = 33"));
+    Load(816, 0, 0);
+    EXPECT_EQ(ActiveSheet()->cboGroup->currentIndex(), 1);
+    EXPECT_EQ((QStringList{grid->TextMatrix(2, 2), grid->TextMatrix(2, 3)}), (QStringList{Item(816, 1), Item(816, 2)}));
+    ChooseGroup(0);
+    ASSERT_TRUE(Save(816));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT group_choice, row_2 FROM \"816\"")), QStringList{"0,33"});
+}
+
+// ---- 820, 8201, 8202 ---------------------------------------------------------------------------
+
+TEST_F(Mmc810SheetsTest, EntryTextsMoveUpOverBlankRows)
+{
+    FlexGrid* grid = Open(820);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Rows(), 21);
+    EXPECT_EQ(grid->TextMatrix(1, 0), GetLangText(9229));
+    EXPECT_EQ(grid->TextMatrix(11, 0), GetLangText(9230) + QStringLiteral("10"));
+    grid->SetTextMatrix(1, 1, QStringLiteral(" first "));
+    grid->SetTextMatrix(2, 1, QStringLiteral("second"));
+    grid->SetTextMatrix(5, 1, QStringLiteral("fifth"));
+    ASSERT_TRUE(Save(820));
+    QStringList expected{"first,0", "second,1", "fifth,2"};
+    for (int entry = 3; entry < 20; ++entry)
+        expected << QStringLiteral("<null>,%1").arg(entry);
+    EXPECT_EQ(TableRows("820"), expected);
+
+    grid->SetTextMatrix(1, 1, QString());
+    ASSERT_TRUE(Save(820));
+    EXPECT_EQ(TableRows("820").first(), QStringLiteral("<null>,0"));
+}
+
+TEST_F(Mmc810SheetsTest, AddressesAreTypedAsTwelveDigitsAndKeptWithoutAName)
+{
+    FlexGrid* grid = Open(8201);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Rows(), 51);
+    TypeInto(*grid, 1, 2, QStringLiteral("010000000254"));
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("10.0.0.254"));
+    TypeInto(*grid, 3, 3, QStringLiteral("192168001010"));
+    grid->SetTextMatrix(4, 1, QStringLiteral("Named"));
+    ASSERT_TRUE(Save(8201));
+    const QStringList rows = QueryRows(QStringLiteral("SELECT entry_no, entry_name, ip1_1, ip1_2, ip1_3, ip1_4, ip2_1, ip2_4 "
+                                                      "FROM \"8201\" ORDER BY rowid"));
+    ASSERT_EQ(rows.size(), 50);
+    EXPECT_EQ(rows.mid(0, 4), (QStringList{"0,<null>,10,0,0,254,<null>,<null>", "1,<null>,<null>,<null>,<null>,<null>,192,10",
+                                           "2,Named,<null>,<null>,<null>,<null>,<null>,<null>",
+                                           "3,<null>,<null>,<null>,<null>,<null>,<null>,<null>"}));
+    Load(8201, 0, 0);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("10.0.0.254"));
+    EXPECT_EQ(grid->TextMatrix(2, 3), QStringLiteral("192.168.1.10"));
+
+    grid->SetTextMatrix(5, 2, QStringLiteral("1.2.3"));
+    EXPECT_FALSE(Save(8201));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"8201\" WHERE ip1_1 = 10")), 1);
+}
+
+TEST_F(Mmc810SheetsTest, AddressWithOptionLoadsUnsetAsItemZero)
+{
+    Exec(QStringLiteral("INSERT INTO \"8202\" VALUES ('one', 0, NULL, 10, 0, NULL, 1, 255)"));
+    FlexGrid* grid = Open(8202);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ((QStringList{grid->TextMatrix(1, 1), grid->TextMatrix(1, 2), grid->TextMatrix(1, 3)}),
+              (QStringList{"one", "", Item(8202, 0)}));
+    EXPECT_EQ(grid->TextMatrix(2, 3), Item(8202, 0));
+    grid->SetTextMatrix(3, 3, Item(8202, 1));
+    ASSERT_TRUE(Save(8202));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT entry_no, entry_name, ip_1, entry_option FROM \"8202\" ORDER BY rowid")).mid(0, 3),
+              (QStringList{"0,one,<null>,0", "1,<null>,<null>,1", "2,<null>,<null>,0"}));
+}
+
+// ---- 821 ---------------------------------------------------------------------------------------
+
+TEST_F(Mmc810SheetsTest, CardOptionsFollowTheCardsOfTheFamily)
+{
+    Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 2, 18), (1, 8, 48), (0, 3, 5)"));
+    Exec(QStringLiteral("INSERT INTO \"821\" VALUES (2, 0, 3)"));
+    FlexGrid* grid = Open(821);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Rows(), 3);
+    EXPECT_EQ((QStringList{grid->TextMatrix(1, 0), grid->TextMatrix(1, 1), grid->TextMatrix(1, 2)}),
+              (QStringList{"1", "3", Item(821, 0)}));
+    EXPECT_EQ((QStringList{grid->TextMatrix(2, 0), grid->TextMatrix(2, 1), grid->TextMatrix(2, 2)}),
+              (QStringList{"2", "9", Item(821, 0)}));
+    ASSERT_TRUE(Save(821));
+    EXPECT_EQ(TableRows("821"), (QStringList{"2,0,3", "0,2,0", "1,8,0"}));
+
+    // No card of the family: no row, and loading writes nothing.
+    Exec(QStringLiteral("DELETE FROM \"999\""));
+    Load(821, 0, 0);
+    EXPECT_EQ(grid->Rows(), grid->FixedRows());
+    EXPECT_EQ(TableRows("821").size(), 3);
+}
+
+// ---- 822 ---------------------------------------------------------------------------------------
+
+TEST_F(Mmc810SheetsTest, DeviceTypesGoIntoThePlanAndThePortMap)
+{
+    Exec(QStringLiteral("INSERT INTO \"822\" VALUES (603, 14), (604, 3)"));
+    FlexGrid* grid = Open(822);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Rows(), 10);
+    EXPECT_EQ((QStringList{grid->TextMatrix(1, 0), grid->TextMatrix(1, 2), grid->TextMatrix(9, 0)}),
+              (QStringList{"602", "2602", "610"}));
+    EXPECT_EQ((QStringList{grid->TextMatrix(2, 1), grid->TextMatrix(2, 3)}), (QStringList{"5", Item(822, 0)}));
+    EXPECT_EQ((QStringList{grid->TextMatrix(3, 1), grid->TextMatrix(3, 3)}), (QStringList{"25", Item(822, 3)}));
+    Load(822, 1, 0);
+    EXPECT_EQ(grid->Rows(), 2);
+
+    Load(822, 0, 0);
+    grid->SetTextMatrix(1, 3, Item(822, 11));
+    ASSERT_TRUE(Save(822));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT device_index FROM \"822\" WHERE port_no = 602")), QStringList{"11"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT device FROM \"724\" WHERE port_no = 602")), QStringList{"54"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT device FROM \"9991\" WHERE port_no = 602")), QStringList{"54"});
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("54"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"822\"")), 9);
+
+    // An item past the 14 types ends the save before any write.
+    ExecReference(QStringLiteral("INSERT INTO item_english VALUES (822, 14, 'Spare', 14, ?, ?, '0000099999')"),
+                  {QString(47, QLatin1Char('1')), QString(40, QLatin1Char('1'))});
+    grid->SetTextMatrix(1, 3, Item(822, 0));
+    grid->SetTextMatrix(2, 3, QStringLiteral("Spare"));
+    EXPECT_FALSE(Save(822));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT device FROM \"724\" WHERE port_no = 602")), QStringList{"54"});
+}
+
+// ---- 823 ---------------------------------------------------------------------------------------
+
+TEST_F(Mmc810SheetsTest, ClassesSaveOneClassOrAll)
+{
+    FlexGrid* grid = Open(823);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Rows(), 55);
+    const auto rowOf = [grid](int item) {
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, 0).toInt() == item)
+                return r;
+        return -1;
+    };
+    EXPECT_EQ(grid->TextMatrix(rowOf(5), 2), Item(823, 11));
+    EXPECT_EQ(grid->TextMatrix(rowOf(50), 2), Item(823, 0));
+    EXPECT_EQ(grid->TextMatrix(rowOf(49), 2), QStringLiteral("0"));
+
+    ChooseGroup(30);
+    Load(823, 0, 30);
+    grid->SetTextMatrix(rowOf(5), 2, Item(823, 10));
+    grid->SetTextMatrix(rowOf(49), 2, QStringLiteral("3"));
+    ASSERT_TRUE(Save(823, 0, 30));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(DISTINCT cos_no) FROM \"823\"")), 30);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"823\" WHERE item_5 = 0 AND item_49 = 3 AND item_50 = 0 "
+                                   "AND item_0 = 1")),
+              30);
+
+    ChooseGroup(29);
+    Load(823, 0, 29);
+    EXPECT_EQ(grid->TextMatrix(rowOf(49), 2), QStringLiteral("3"));
+    grid->SetTextMatrix(rowOf(49), 2, QStringLiteral("2"));
+    ASSERT_TRUE(Save(823, 0, 29));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT cos_no, item_49 FROM \"823\" WHERE item_49 <> 3")), QStringList{"29,2"});
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"823\"")), 30);
+
+    grid->SetTextMatrix(rowOf(3), 2, QStringLiteral("Maybe"));
+    EXPECT_FALSE(Save(823, 0, 29));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT item_3 FROM \"823\" WHERE cos_no = 29")), QStringList{"1"});
+}
+
+// ---- 824 ---------------------------------------------------------------------------------------
+
+TEST_F(Mmc810SheetsTest, PortEntriesShowTheStationsOfTheirPorts)
+{
+    gSystemKind = 30;
+    Exec(QStringLiteral("INSERT INTO \"824\" VALUES (0, 'desk', 1, 255, 7, 1)"));
+    FlexGrid* grid = Open(824);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ((QStringList{grid->TextMatrix(1, 1), grid->TextMatrix(1, 2), grid->TextMatrix(1, 3), grid->TextMatrix(1, 4),
+                           grid->TextMatrix(1, 5), grid->TextMatrix(1, 6)}),
+              (QStringList{"201", "desk", Item(824, 1), "0", "7", Item(824, 1)}));
+    EXPECT_EQ((QStringList{grid->TextMatrix(2, 1), grid->TextMatrix(2, 2)}), (QStringList{GetLangText(10000), ""}));
+
+    struct Case {
+        QString typed;
+        QString stored;
+    };
+    SetLegacyCodePage(LegacyCodePage::Cp949);
+    const Case names[] = {{QStringLiteral("abcdefghij"), QStringLiteral("abcdefgh")},
+                          {QStringLiteral("abc") + QString::fromUtf8("\xea\xb0\x80\xea\xb0\x81\xea\xb0\x82"),
+                           QStringLiteral("abc") + QString::fromUtf8("\xea\xb0\x80\xea\xb0\x81")}};
+    for (const Case& c : names) {
+        grid->SetTextMatrix(1, 2, c.typed);
+        ASSERT_TRUE(Save(824));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT entry_name FROM \"824\" WHERE entry_no = 0")), QStringList{c.stored});
+    }
+    SetLegacyCodePage(LegacyCodePage::Cp1252);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"824\" WHERE entry_no = 1")), QStringList{"1,<null>,255,0,0,1"});
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"824\"")), grid->Rows() - 1);
+}
+
+// ---- 825 ---------------------------------------------------------------------------------------
+
+TEST_F(Mmc810SheetsTest, SettingsRecordKeepsWhatTheSheetCannotShow)
+{
+    gDbVersion = 305;
+    FlexGrid* grid = Open(825);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Rows(), 24);
+    EXPECT_EQ(grid->TextMatrix(1, 2), Item(825, 1));
+    for (int r : {2, 5, 6, 9, 12, 15, 18, 21})
+        EXPECT_EQ(grid->TextMatrix(r, 2), Item(825, 0)) << r;
+    for (int r : {3, 4, 7, 8, 23})
+        EXPECT_EQ(grid->TextMatrix(r, 2), QString()) << r;
+    ASSERT_TRUE(Save(825));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT vm_sts, station_port, operator_port_1, operator_port_6, setting_code_4 FROM \"825\"")),
+              QStringList{"1,-32768,-32768,-32768,0"});
+
+    // Packed digits no port has, and a number the tenant does not have, stay through an
+    // unchanged save; a number typed becomes its port.
+    Exec(QStringLiteral("UPDATE \"825\" SET station_port = 5000, operator_port_1 = 603"));
+    Load(825, 1, 0);
+    EXPECT_EQ(grid->TextMatrix(3, 2), QString());
+    EXPECT_EQ(grid->TextMatrix(7, 2), QString());
+    grid->SetTextMatrix(10, 2, QStringLiteral("3602"));
+    grid->SetTextMatrix(4, 2, QStringLiteral("9'1"));
+    ASSERT_TRUE(Save(825, 1, 0));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT station_port, operator_port_1, operator_port_2, setting_text FROM \"825\"")),
+              QStringList{"5000,603,602,9'1"});
+    Load(825, 0, 0);
+    EXPECT_EQ((QStringList{grid->TextMatrix(7, 2), grid->TextMatrix(10, 2)}), (QStringList{"2603", "2602"}));
+}
+
+TEST_F(Mmc810SheetsTest, SettingsRecordBelowVersion220HasFiveRows)
+{
+    gDbVersion = 219;
+    FlexGrid* grid = Open(825);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Rows(), 6);
+    EXPECT_EQ(Column(*grid, 1, 1, 5), (QStringList{Item(825, 1), Item(825, 0), "", "", Item(825, 0)}));
+    grid->SetTextMatrix(3, 1, QStringLiteral("2604"));
+    grid->SetTextMatrix(1, 1, QString());
+    ASSERT_TRUE(Save(825));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT vm_sts, setting_code_1, station_port, setting_text, setting_code_4 FROM \"825\"")),
+              QStringList{"1,0,604,<null>,0"});
+}
+
+// ---- 826 ---------------------------------------------------------------------------------------
+
+TEST_F(Mmc810SheetsTest, CardPositionsShowDefaultsAndSelf)
+{
+    Exec(QStringLiteral("INSERT INTO \"826\" VALUES (1, 255, 2), (40, 0, 0)"));
+    FlexGrid* grid = Open(826);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ((QStringList{grid->TextMatrix(1, 1), grid->TextMatrix(1, 2)}), (QStringList{"1", "1"}));
+    EXPECT_EQ((QStringList{grid->TextMatrix(2, 1), grid->TextMatrix(2, 2)}), (QStringList{"SELF", "SELF"}));
+    EXPECT_EQ((QStringList{grid->TextMatrix(9, 1), grid->TextMatrix(9, 2)}), (QStringList{"3", "3"}));
+    EXPECT_EQ((QStringList{grid->TextMatrix(10, 1), grid->TextMatrix(10, 2)}), (QStringList{"SELF", "SELF"}));
+    grid->SetTextMatrix(3, 2, QString());
+    ASSERT_TRUE(Save(826));
+    // Every entry the sheet lists is written; an entry past the sheet stays.
+    const QStringList rows = QueryRows(QStringLiteral("SELECT * FROM \"826\" ORDER BY entry_no"));
+    ASSERT_EQ(rows.size(), grid->Rows());
+    EXPECT_EQ(rows.mid(0, 4), (QStringList{"0,0,0", "1,255,255", "2,0,255", "3,1,0"}));
+    EXPECT_EQ(rows.at(9), QStringLiteral("9,255,255"));
+    EXPECT_EQ(rows.last(), QStringLiteral("40,0,0"));
+
+    grid->SetTextMatrix(4, 1, QStringLiteral("0"));
+    EXPECT_FALSE(Save(826));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"826\" ORDER BY entry_no")), rows);
+}
+
+// ---- 829 ---------------------------------------------------------------------------------------
+
+TEST_F(Mmc810SheetsTest, PortSettingsOfTheChosenPort)
+{
+    Exec(QStringLiteral("INSERT INTO \"829\" VALUES (24, 1, 255, 2, 192, 168, NULL, 1, -32768, 7, 255, 3, 4, "
+                        "255, 0, 1, 2, 3, 0, 1, 2, 255)"));
+    FlexGrid* grid = Open(829);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->TextMatrix(18, 1), QStringLiteral("60"));  // port 19 has no record: defaults
+    ChooseGroup(5);
+    Load(829, 0, 5);
+    EXPECT_EQ(Column(*grid, 1, 1, 9), (QStringList{Item(829, 11), Item(829, 0), Item(829, 2), "", "5000", "7",
+                                                 Item(829, 10), "3", "4"}));
+    EXPECT_EQ(grid->TextMatrix(10, 1), QStringLiteral("Off"));  // unset: the row's default
+    EXPECT_EQ(grid->TextMatrix(14, 1), Item(829, 23));
+    EXPECT_EQ(grid->TextMatrix(18, 1), QStringLiteral("60"));
+
+    TypeInto(*grid, 4, 1, QStringLiteral("010000001025"));
+    grid->SetTextMatrix(18, 1, QString());
+    grid->SetTextMatrix(1, 1, QString());
+    ASSERT_TRUE(Save(829, 0, 5));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT prt_code1, prt_addr4, prt_addr5, prt_addr6, prt_addr7, prt_number8, "
+                                       "prt_code17, prt_number21 FROM \"829\" WHERE prt_port = 24")),
+              QStringList{"2,10,0,1,25,5000,3,60"});
+    Load(829, 0, 5);
+    EXPECT_EQ(grid->TextMatrix(4, 1), QStringLiteral("10.0.1.25"));
+
+    // A text of another row's list is no setting of this row.
+    grid->SetTextMatrix(10, 1, Item(829, 30));
+    grid->SetTextMatrix(10, 1, QStringLiteral("Sometimes"));
+    EXPECT_FALSE(Save(829, 0, 5));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"829\"")), 1);
+}
+
+// ---- Print file --------------------------------------------------------------------------------
+
+class Mmc810PrintTest : public PrintFileFixture {
+protected:
+    void SetUp() override
+    {
+        PrintFileFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        gSystemKind = 34;
+        for (const char* table : {"724", "820", "8201", "8202", "821", "822", "823", "824", "825", "826", "829"})
+            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table))));
+    }
+
+    static void Exec(const QString& sql)
+    {
+        ASSERT_TRUE(gCustomerDb.Execute(sql)) << qPrintable(gCustomerDb.LastError());
+    }
+
+    static QString M(int mmc, int id)
+    {
+        Recordset captions = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {mmc});
+        return GetTextById(captions, id);
+    }
+
+    static QString I(int mmc, int id)
+    {
+        Recordset items = OpenItemRows(std::int16_t(mmc));
+        return GetTextById(items, id);
+    }
+};
+
+TEST_F(Mmc810PrintTest, EntryLinesBreakAfterEveryThirdPresentEntry)
+{
+    for (int e : {0, 1, 3, 4, 5, 6})
+        Exec(QStringLiteral("INSERT INTO \"820\" VALUES ('v%1', %1)").arg(e));
+    const auto item = [](const QString& label, const QString& value) {
+        return FillTo(label, 6) + QStringLiteral(": ") + FillTo(value, 16);
+    };
+    const QString d = GetLangText(9229);
+    const QString e = GetLangText(9230);
+    EXPECT_EQ(SectionBody(820), (QStringList{item(d, "v0") + item(e + "01", "v1") + item(e + "03", "v3") + item(e + "04", "v4")
+                                                 + item(e + "05", "v5"),
+                                             item(e + "06", "v6")}))
+        << Str(SectionBody(820));
+}
+
+TEST_F(Mmc810PrintTest, NamedAddressEntries)
+{
+    Exec(QStringLiteral("INSERT INTO \"8201\" (entry_name, entry_no, ip1_1, ip1_2, ip1_3, ip1_4, ip2_1, ip2_2, ip2_3) "
+                        "VALUES ('gw', 2, 10, 0, 0, 254, 1, 2, 3)"));
+    Exec(QStringLiteral("INSERT INTO \"8202\" VALUES (NULL, 0, NULL, 10, 1, 2, 3, 255)"));
+    const QString heading8201 = FillTo(QStringLiteral("(") + GetLangText(9230) + QStringLiteral("02"), 9)
+        + FillTo(M(8201, 1) + QStringLiteral(": gw"), 23) + QStringLiteral(")");
+    const auto address = [this](int a, const QString& dotted) {
+        return FillTo(M(8201, a + 1), 11) + QStringLiteral(": ") + FillTo(dotted, 20);
+    };
+    EXPECT_EQ(SectionBody(8201), (QStringList{heading8201, " " + address(1, "10.0.0.254") + address(2, ""),
+                                              " " + address(3, "") + address(4, ""), " " + address(5, "") + address(6, ""),
+                                              " "}))
+        << Str(SectionBody(8201));
+    EXPECT_EQ(SectionBody(8202),
+              (QStringList{FillTo(QStringLiteral("(") + GetLangText(9229), 9) + FillTo(M(8202, 1) + QStringLiteral(": "), 23)
+                               + QStringLiteral(")"),
+                           " " + FillTo(M(8202, 2), 11) + ": " + FillTo("10.1.2.3", 25) + FillTo(M(8202, 3), 8) + ": "
+                               + I(8202, 0)}))
+        << Str(SectionBody(8202));
+}
+
+TEST_F(Mmc810PrintTest, CardOptionsAndPositions)
+{
+    Exec(QStringLiteral("INSERT INTO \"821\" VALUES (1, 9, 1), (0, 8, 255), (255, 0, 1)"));
+    const QString cab = GetLangText(227);
+    const QString slot = GetLangText(228);
+    const QString option = M(821, 2) + QStringLiteral(": ");
+    EXPECT_EQ(SectionBody(821), (QStringList{cab + "1 - " + slot + "09 : " + option + I(821, 0),
+                                             cab + "2 - " + slot + "10 : " + option + I(821, 1)}));
+
+    Exec(QStringLiteral("INSERT INTO \"826\" VALUES (1, 255, 2), (0, 0, 3), (255, 0, 0), (2, 1, 9)"));
+    EXPECT_EQ(SectionBody(826), (QStringList{M(826, 0) + "1 : " + cab + "1-" + slot + "04",
+                                             M(826, 0) + "2 : " + cab + "SELF-" + slot + "SELF",
+                                             M(826, 0) + "3 : " + cab + "2-" + slot + "10"}));
+
+    // 822 has no lines of its own: the title and the closing line ends only.
+    Exec(QStringLiteral("INSERT INTO \"822\" VALUES (602, 3)"));
+    EXPECT_EQ(Section(822), (QStringList{"[ MMC 822 ]", "", "", ""}));
+}
+
+TEST_F(Mmc810PrintTest, ClassesPrintEveryClass)
+{
+    Exec(QStringLiteral("INSERT INTO \"823\" (cos_no, item_0, item_1, item_49, item_50) VALUES (0, 1, 255, 3, 2)"));
+    const QStringList body = SectionBody(823);
+    const QString label = M(823, 301);
+    ASSERT_GE(body.size(), 30);
+    EXPECT_EQ(body.at(0), "(" + label + " : 01) ");
+    EXPECT_EQ(body.at(1), " " + FillTo("Item 00", 34) + ": " + FillTo(I(823, 11), 6) + FillTo("Item 01", 26) + ": "
+                              + FillTo(I(823, 10), 6));
+    EXPECT_EQ(body.at(25), " " + FillTo("Item 48", 34) + ": " + FillTo("0", 6) + FillTo("Item 49", 26) + ": " + FillTo("3", 6));
+    EXPECT_EQ(body.at(26).left(43), " " + FillTo("Item 50", 34) + ": " + FillTo(I(823, 2), 6)) << Str(body.at(26));
+    EXPECT_TRUE(body.contains("(" + label + " : 07) " + GetLangText(2247)));
+    EXPECT_EQ(body.size(), 28 + 29);
+}
+
+TEST_F(Mmc810PrintTest, PortEntriesSettingsAndPortRecords)
+{
+    Exec(QStringLiteral("INSERT INTO \"824\" VALUES (9, 'b', 255, 3, 255, 1), (0, 'a', 1, 255, 5, 1), (255, 'x', 0, 0, 0, 0)"));
+    const auto line = [this](int no, const QString& name, const QString& code, const QString& wait, const QString& value) {
+        return "(" + AlignRight(QString::number(no), 2) + ") " + FillTo(M(824, 2) + " : " + name, 20)
+            + FillTo(M(824, 3) + " : " + code, 16) + FillTo(M(824, 4) + " : " + wait, 18) + M(824, 5) + " : " + value;
+    };
+    EXPECT_EQ(SectionBody(824), (QStringList{line(1, "a", I(824, 1), "", "5"), line(10, "b", I(824, 0), "3", "")}));
+
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (602, 1, '123456789', '55')"));
+    Exec(QStringLiteral("INSERT INTO \"825\" (vm_sts, setting_code_1, station_port, setting_text, setting_code_4) "
+                        "VALUES (255, 1, 602, ' 77 ', NULL)"));
+    const auto c = [this](int n, int width) { return FillTo(M(825, n), width) + ": "; };
+    EXPECT_EQ(SectionBody(825), (QStringList{c(2, 23) + FillTo(I(825, 0), 9) + c(3, 21) + I(825, 1),
+                                             c(4, 23) + "123456789" + c(5, 21) + "77", c(6, 23) + I(825, 0)}));
+
+    Exec(QStringLiteral("INSERT INTO \"829\" (prt_port, prt_code1, prt_number9, prt_code17, prt_number21) "
+                        "VALUES (20, 1, -32768, 3, 255), (90, 0, 0, 0, 0)"));
+    const QStringList body = SectionBody(829);
+    ASSERT_EQ(body.size(), 10);
+    EXPECT_EQ(body.at(0), "(" + M(829, 301) + " : " + I(829, 120) + " )");
+    EXPECT_EQ(body.at(1), " " + FillTo(M(829, 2), 20) + ": " + FillTo(I(829, 11), 12) + FillTo(M(829, 3), 22) + ": "
+                              + I(829, 0));
+    EXPECT_EQ(body.at(3), " " + FillTo(M(829, 6), 20) + ": " + FillTo("", 12) + FillTo(M(829, 7), 22) + ": ");
+    EXPECT_EQ(body.at(7), " " + FillTo(M(829, 14), 20) + ": " + FillTo(I(829, 50), 12) + FillTo(M(829, 15), 22) + ": "
+                              + I(829, 23));
+    EXPECT_EQ(body.at(9).right(2), QStringLiteral(": "));
+}
+
+}  // namespace
+}  // namespace tlm::test
