@@ -276,6 +276,59 @@ TEST_F(Mmc740SheetsTest, CardSettingsListTheCardsOfTheKindAndReplaceOnlyTheirRow
     EXPECT_EQ(grid->Rows(), grid->FixedRows());
 }
 
+TEST_F(Mmc740SheetsTest, CardSettingsListTheCardsOfEachSystemKind)
+{
+    Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 4, 25), (0, 1, 24), (0, 2, 20), (1, 1, 45)"));
+    Exec(QStringLiteral("INSERT INTO \"751\" VALUES (3, 7, 0, 1), (0, 1, 1, 0)"));
+    struct Case {
+        int kind;
+        QStringList positions;  // cabinet,slot from 1 of the rows listed
+    };
+    const Case cases[] = {
+        {12, {"1,2", "1,5"}},  // cards 24 and 25
+        {31, {"1,3", "2,2"}},  // cards 20 and 45
+        {18, {"4,8", "1,2"}},  // the rows of 751, in table order
+    };
+    FlexGrid* grid = Open(751);
+    ASSERT_TRUE(grid);
+    for (const Case& c : cases) {
+        gSystemKind = std::uint8_t(c.kind);
+        Load(751, 0);
+        QStringList positions;
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+            positions << grid->TextMatrix(r, 0) + "," + grid->TextMatrix(r, 1);
+        EXPECT_EQ(positions, c.positions) << c.kind;
+    }
+    // Kind 18: each stored row finds itself.
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"4", "8", "Off", "Reverse"}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"1", "2", "On", "Normal"}));
+}
+
+TEST_F(Mmc740SheetsTest, EntryTableStoresGroupsFromTheBasePortOfTheKind)
+{
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (1512, 102, '6000', NULL)"));
+    struct Case {
+        int kind;
+        const char* shown;  // the number of port base + 0
+    };
+    FlexGrid* grid = Open(759);
+    ASSERT_TRUE(grid);
+    const Case cases[] = {{31, ""}, {35, "6000"}};
+    for (const Case& c : cases) {
+        gSystemKind = std::uint8_t(c.kind);
+        Exec(QStringLiteral("DELETE FROM \"759\""));
+        Exec(QStringLiteral("INSERT INTO \"759\" VALUES (0, 'G', 0, 1, -32768, -32768, -32768, -32768, 2, 2, 0, 0, 0, 0, "
+                            "0, 0, 0, 0)"));
+        Load(759, 0);
+        // Base 672 on kind 31 (672 has no number, 673 is 5001), 1512 on kind 35 (1512 is 6000,
+        // 1513 has no row); a destination not shown keeps its value.
+        EXPECT_EQ(grid->TextMatrix(1, 3), QLatin1String(c.shown)) << c.kind;
+        EXPECT_EQ(grid->TextMatrix(1, 5), c.kind == 31 ? QStringLiteral("5001") : QString()) << c.kind;
+        ASSERT_TRUE(Save(759));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT value_2, value_3 FROM \"759\"")), QStringList{"0,1"}) << c.kind;
+    }
+}
+
 TEST_F(Mmc740SheetsTest, SlotListsKeepTheMarkedPositions)
 {
     for (int mmc : {752, 753}) {
