@@ -563,5 +563,32 @@ TEST_F(Mmc740SheetsTest, SlotFlagsPackTheCellsIntoTheMask)
     EXPECT_EQ(grid->RowHeight(3), 0);
 }
 
+TEST_F(Mmc740SheetsTest, SlotFlagMarkersOfEveryRowSetTheAllRowsMarker)
+{
+    Exec(QStringLiteral("INSERT INTO \"7531\" VALUES (0, 1, 0, 0, 0, 0), (0, 2, 0, 0, 0, 0), (0, 3, 0, 0, 0, 0)"));
+    FlexGrid* grid = Open(7531);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 4);
+    const QStringList flags{"Yes", "No", "Yes", "", "", "", "", ""};
+    for (int c = 0; c < flags.size(); ++c)
+        grid->SetTextMatrix(1, 3 + c, flags.at(c));
+    struct Case {
+        QStringList markers;  // column 2 of rows 1-3
+        QStringList saved;    // mask, all-rows marker, row marker of rows 1-3
+    };
+    const Case cases[] = {
+        {{"Yes", "Yes", "Yes"}, {"5,1,1", "0,1,1", "0,1,1"}},
+        {{"Yes", "No", "Yes"}, {"5,0,1", "0,0,0", "0,0,1"}},
+    };
+    for (const Case& c : cases) {
+        for (int r = 1; r <= 3; ++r)
+            grid->SetTextMatrix(r, 2, c.markers.at(r - 1));
+        ASSERT_TRUE(Save(7531));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT flag_mask, all_marker, row_marker FROM \"7531\" ORDER BY slot_no")), c.saved)
+            << qPrintable(c.markers.join(QLatin1Char(',')));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"7531\" WHERE flag_mask_copy <> flag_mask")), 0);
+    }
+}
+
 }  // namespace
 }  // namespace tlm::test
