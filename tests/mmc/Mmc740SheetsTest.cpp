@@ -255,6 +255,18 @@ TEST_F(Mmc740SheetsTest, RecordOfTwoValuesFillsItsHiddenColumns)
     ASSERT_TRUE(Save(750));
     EXPECT_EQ(TableRows("750"), QStringList{QStringLiteral("<null>,9,7,") + QStringLiteral("255,").repeated(15)
                                             + QStringLiteral("16,1,224,0,0")});
+
+    // Below data version 1.05 the record holds the shown values only.
+    const std::int16_t version = gDbVersion;
+    gDbVersion = 104;
+    grid->SetTextMatrix(1, 1, QStringLiteral("2"));
+    const bool saved = Save(750);
+    gDbVersion = version;
+    ASSERT_TRUE(saved);
+    const QStringList rows = TableRows("750");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows.first().startsWith(QStringLiteral("2,9,<null>,"))) << qPrintable(rows.first());
+    EXPECT_FALSE(rows.first().contains(QStringLiteral("255")));
 }
 
 TEST_F(Mmc740SheetsTest, CardSettingsListTheCardsOfTheKindAndReplaceOnlyTheirRows)
