@@ -18,9 +18,12 @@ TEST_F(Mmc740OnLineTest, SheetsReadTheSystemAndSendAnEditBack)
 {
     Watchdog watchdog(std::chrono::seconds(300));
     QStringList statements;
-    for (const char* table : {"747", "750", "761", "899"})
+    for (const char* table : {"741", "747", "750", "761", "899"})
         statements << QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table));
-    statements << QStringLiteral("INSERT INTO \"747\" VALUES (0, 12)")
+    statements << QStringLiteral("INSERT INTO \"724\" VALUES (0, 1, '201', NULL)")
+               << QStringLiteral("INSERT INTO \"9991\" (port_no, device) VALUES (0, 1)")
+               << QStringLiteral("INSERT INTO \"741\" VALUES (0, 0, 0)")
+               << QStringLiteral("INSERT INTO \"747\" VALUES (0, 12)")
                << QStringLiteral("INSERT INTO \"750\" (value_0, value_1) VALUES (3, 4)")
                << QStringLiteral("INSERT INTO \"899\" (value_0) VALUES (1)")
                << QStringLiteral("INSERT INTO \"761\" (tenant_no, value_1, entry_no, value_3) VALUES (0, 1, 0, 105)");
@@ -28,6 +31,7 @@ TEST_F(Mmc740OnLineTest, SheetsReadTheSystemAndSendAnEditBack)
     ASSERT_FALSE(file.isEmpty());
 
     const EditCase cases[] = {
+        {741, 1, 2, "Off", {{1, "On"}}, "SELECT value_2 FROM \"741\" WHERE port_no = 0 AND tenant_no = 0", "1"},
         {747, 1, 0, "12", {{1, "34"}}, "SELECT value_1 FROM \"747\" WHERE tenant_no = 0", "34"},
         {761, 1, 2, "1.05", {{1, "2.50"}}, "SELECT value_3 FROM \"761\" WHERE tenant_no = 0 AND entry_no = 0", "250"},
     };

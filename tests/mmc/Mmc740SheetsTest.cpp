@@ -255,6 +255,18 @@ TEST_F(Mmc740SheetsTest, RecordOfTwoValuesFillsItsHiddenColumns)
     ASSERT_TRUE(Save(750));
     EXPECT_EQ(TableRows("750"), QStringList{QStringLiteral("<null>,9,7,") + QStringLiteral("255,").repeated(15)
                                             + QStringLiteral("16,1,224,0,0")});
+
+    // Below data version 1.05 the record holds the shown values only.
+    const std::int16_t version = gDbVersion;
+    gDbVersion = 104;
+    grid->SetTextMatrix(1, 1, QStringLiteral("2"));
+    const bool saved = Save(750);
+    gDbVersion = version;
+    ASSERT_TRUE(saved);
+    const QStringList rows = TableRows("750");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows.first().startsWith(QStringLiteral("2,9,<null>,"))) << qPrintable(rows.first());
+    EXPECT_FALSE(rows.first().contains(QStringLiteral("255")));
 }
 
 TEST_F(Mmc740SheetsTest, CardSettingsListTheCardsOfTheKindAndReplaceOnlyTheirRows)
@@ -274,6 +286,59 @@ TEST_F(Mmc740SheetsTest, CardSettingsListTheCardsOfTheKindAndReplaceOnlyTheirRow
     Exec(QStringLiteral("DELETE FROM \"999\" WHERE card_id <> 5"));
     Load(751, 0);
     EXPECT_EQ(grid->Rows(), grid->FixedRows());
+}
+
+TEST_F(Mmc740SheetsTest, CardSettingsListTheCardsOfEachSystemKind)
+{
+    Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 4, 25), (0, 1, 24), (0, 2, 20), (1, 1, 45)"));
+    Exec(QStringLiteral("INSERT INTO \"751\" VALUES (3, 7, 0, 1), (0, 1, 1, 0)"));
+    struct Case {
+        int kind;
+        QStringList positions;  // cabinet,slot from 1 of the rows listed
+    };
+    const Case cases[] = {
+        {12, {"1,2", "1,5"}},  // cards 24 and 25
+        {31, {"1,3", "2,2"}},  // cards 20 and 45
+        {18, {"4,8", "1,2"}},  // the rows of 751, in table order
+    };
+    FlexGrid* grid = Open(751);
+    ASSERT_TRUE(grid);
+    for (const Case& c : cases) {
+        gSystemKind = std::uint8_t(c.kind);
+        Load(751, 0);
+        QStringList positions;
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+            positions << grid->TextMatrix(r, 0) + "," + grid->TextMatrix(r, 1);
+        EXPECT_EQ(positions, c.positions) << c.kind;
+    }
+    // Kind 18: each stored row finds itself.
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"4", "8", "Off", "Reverse"}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"1", "2", "On", "Normal"}));
+}
+
+TEST_F(Mmc740SheetsTest, EntryTableStoresGroupsFromTheBasePortOfTheKind)
+{
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (1512, 102, '6000', NULL)"));
+    struct Case {
+        int kind;
+        const char* shown;  // the number of port base + 0
+    };
+    FlexGrid* grid = Open(759);
+    ASSERT_TRUE(grid);
+    const Case cases[] = {{31, ""}, {35, "6000"}};
+    for (const Case& c : cases) {
+        gSystemKind = std::uint8_t(c.kind);
+        Exec(QStringLiteral("DELETE FROM \"759\""));
+        Exec(QStringLiteral("INSERT INTO \"759\" VALUES (0, 'G', 0, 1, -32768, -32768, -32768, -32768, 2, 2, 0, 0, 0, 0, "
+                            "0, 0, 0, 0)"));
+        Load(759, 0);
+        // Base 672 on kind 31 (672 has no number, 673 is 5001), 1512 on kind 35 (1512 is 6000,
+        // 1513 has no row); a destination not shown keeps its value.
+        EXPECT_EQ(grid->TextMatrix(1, 3), QLatin1String(c.shown)) << c.kind;
+        EXPECT_EQ(grid->TextMatrix(1, 5), c.kind == 31 ? QStringLiteral("5001") : QString()) << c.kind;
+        ASSERT_TRUE(Save(759));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT value_2, value_3 FROM \"759\"")), QStringList{"0,1"}) << c.kind;
+    }
 }
 
 TEST_F(Mmc740SheetsTest, SlotListsKeepTheMarkedPositions)
@@ -508,6 +573,33 @@ TEST_F(Mmc740SheetsTest, SlotFlagsPackTheCellsIntoTheMask)
     gSystemKind = 10;
     Load(7531, 0);
     EXPECT_EQ(grid->RowHeight(3), 0);
+}
+
+TEST_F(Mmc740SheetsTest, SlotFlagMarkersOfEveryRowSetTheAllRowsMarker)
+{
+    Exec(QStringLiteral("INSERT INTO \"7531\" VALUES (0, 1, 0, 0, 0, 0), (0, 2, 0, 0, 0, 0), (0, 3, 0, 0, 0, 0)"));
+    FlexGrid* grid = Open(7531);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->Rows(), 4);
+    const QStringList flags{"Yes", "No", "Yes", "", "", "", "", ""};
+    for (int c = 0; c < flags.size(); ++c)
+        grid->SetTextMatrix(1, 3 + c, flags.at(c));
+    struct Case {
+        QStringList markers;  // column 2 of rows 1-3
+        QStringList saved;    // mask, all-rows marker, row marker of rows 1-3
+    };
+    const Case cases[] = {
+        {{"Yes", "Yes", "Yes"}, {"5,1,1", "0,1,1", "0,1,1"}},
+        {{"Yes", "No", "Yes"}, {"5,0,1", "0,0,0", "0,0,1"}},
+    };
+    for (const Case& c : cases) {
+        for (int r = 1; r <= 3; ++r)
+            grid->SetTextMatrix(r, 2, c.markers.at(r - 1));
+        ASSERT_TRUE(Save(7531));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT flag_mask, all_marker, row_marker FROM \"7531\" ORDER BY slot_no")), c.saved)
+            << qPrintable(c.markers.join(QLatin1Char(',')));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"7531\" WHERE flag_mask_copy <> flag_mask")), 0);
+    }
 }
 
 }  // namespace

@@ -25,7 +25,6 @@ namespace tlm {
 
 namespace {
 
-constexpr int kNoPort = -32768;
 constexpr int kNoDestination = 30;
 constexpr int kPortDestination = 31;
 constexpr int kBaseDestination = 32;

@@ -84,30 +84,23 @@ void LoadSheetMmc750(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 
 bool SaveSheetMmc750(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& /*groupIndex*/)
 {
+    FlexGrid* grid = SheetGrid();
     switch (mmc) {
-    case 7511:
+    case 7511: return grid && SaveStationSheet740(*grid, mmc, tenantIndex);
     case 7531:
     case 750:
     case 751:
     case 752:
     case 753:
     case 756:
-    case 757:
+    case 757: return grid && SaveRecordSheet750(*grid, mmc);
     case 759:
     case 760:
     case 761:
     case 762:
-    case 765: break;
+    case 765: return grid && SaveEntrySheet750(*grid, mmc, tenantIndex);
     default: return true;  // 754, 755 are display-only; the others have no sheet
     }
-    FlexGrid* grid = SheetGrid();
-    if (!grid)
-        return false;
-    if (mmc == 7511)
-        return SaveStationSheet740(*grid, mmc, tenantIndex);
-    if (mmc >= 759)
-        return mmc == 7531 ? SaveRecordSheet750(*grid, mmc) : SaveEntrySheet750(*grid, mmc, tenantIndex);
-    return SaveRecordSheet750(*grid, mmc);
 }
 
 void PrintFileMmc740(Recordset& rows, std::int16_t& mmc)

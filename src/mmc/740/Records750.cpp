@@ -24,8 +24,6 @@ namespace tlm {
 
 namespace {
 
-constexpr int kDropMark = 0;
-constexpr int kKeepMark = 1;
 constexpr int kSetFlagText = 295;
 constexpr int kFlagText755 = 294;
 constexpr int kFixedColumns750 = 23;

@@ -35,6 +35,11 @@ QString PortNumberText(const QVariant& port, int tenantIndex);
 // port the sheet could not show and stores -32768 otherwise; a number stores the port
 // that has it in the tenant, -32768 when no port has it.
 QVariant DestinationPort(FlexGrid& grid, int row, int col, int tenantIndex, const QVariant& stored);
+// No port in a station column.
+inline constexpr int kNoPort = -32768;
+// The marks of 740, 752 and 753: item 0 drops the stored row, item 1 keeps it.
+inline constexpr int kDropMark = 0;
+inline constexpr int kKeepMark = 1;
 // The language text shown for a clear flag (and for no station in 745's print line).
 inline constexpr int kClearFlagText = 10000;
 // System kinds 9-16, whose sheets hide the rows of what they don't have.

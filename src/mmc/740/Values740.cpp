@@ -23,9 +23,6 @@ namespace tlm {
 
 namespace {
 
-constexpr int kNoPort = -32768;
-constexpr int kDropMark = 0;
-constexpr int kKeepMark = 1;
 constexpr int kUnsetNumber747 = 80;
 constexpr int kBlankNumber747 = 99;
 
