@@ -308,6 +308,7 @@ TEST_F(Mmc800SheetsTest, TypeValuesShowOneMoreThanStored)
     ASSERT_EQ(grid->Rows(), 12);
     ASSERT_EQ(grid->Cols(), 12);
     EXPECT_EQ(grid->RowHeight(0), 0);
+    EXPECT_EQ(grid->CellAlignmentAt(5, 0), int(FlexGrid::AlignLeftCenter));
     EXPECT_EQ(grid->TextMatrix(0, 6), QStringLiteral("5"));
     EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("5"));
     EXPECT_EQ(grid->TextMatrix(3, 1), QStringLiteral("3"));  // unset: the default
