@@ -240,6 +240,8 @@ TEST_F(Mmc800SheetsTest, OptionRowsShownByKindAndCountry)
     } cases[] = {
         {17, 0, {10, 11, 18, 19, 65, 66, 67, 68, 69, 70, 71, 72}},
         {18, 0, {10, 12, 26, 28, 65, 66, 67, 68, 69, 70, 71, 72}},
+        {20, 0, {10, 11, 18, 19, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79}},
+        {20, 1, {10, 11, 18, 19, 65, 66, 67, 68, 69, 70, 71, 72}},
     };
     for (const auto& c : cases) {
         gSystemKind = std::uint8_t(c.kind);
@@ -308,6 +310,7 @@ TEST_F(Mmc800SheetsTest, TypeValuesShowOneMoreThanStored)
     ASSERT_EQ(grid->Rows(), 12);
     ASSERT_EQ(grid->Cols(), 12);
     EXPECT_EQ(grid->RowHeight(0), 0);
+    EXPECT_EQ(grid->CellAlignmentAt(5, 0), int(FlexGrid::AlignLeftCenter));
     EXPECT_EQ(grid->TextMatrix(0, 6), QStringLiteral("5"));
     EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("5"));
     EXPECT_EQ(grid->TextMatrix(3, 1), QStringLiteral("3"));  // unset: the default

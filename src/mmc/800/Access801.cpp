@@ -114,19 +114,14 @@ void PrintAccessList(PrintTexts& texts)
         const QString mmc = TrimBlanks(list.Text(0));
         if (list.IsNull(0) || mmc.isEmpty())
             continue;
-        line += mmc + QStringLiteral(": ");
+        QString entry = mmc + QStringLiteral(": ");
         for (int t = 1; t <= 2; ++t) {
             const QString flag = GetLangText(8000) + QString::number(t) + QStringLiteral("(")
                 + CodeText(texts.items, list.Value(t), 0);
-            line += FillTo(flag, 11) + QStringLiteral(")  ");
+            entry += FillTo(flag, 11) + QStringLiteral(")  ");
         }
-        if (gPrintI % 2 == 1) {
-            line += QStringLiteral("   ");
-        } else {
-            PrintLine(line);
-            line.clear();
-        }
-        ++gPrintI;
+        // Two to a line, the first followed by three blanks.
+        AddPrintEntry(line, gPrintI % 2 == 1 ? entry + QStringLiteral("   ") : entry, 2);
     }
     if (!line.isEmpty())
         PrintLine(line);

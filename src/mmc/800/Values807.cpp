@@ -77,6 +77,21 @@ std::optional<QVariant> ValueToStore(FlexGrid& grid, int r, int c)
     return QVariant(shown - 1);
 }
 
+// Column 0 of the data rows (the value labels) aligned left, centred vertically.
+void AlignLabels(FlexGrid& grid)
+{
+    if (grid.Rows() <= grid.FixedRows() || grid.Cols() < 1)
+        return;
+    const int fill = grid.FillStyle();
+    const int row = grid.Row();
+    const int col = grid.Col();
+    grid.Select(grid.FixedRows(), 0, grid.Rows() - 1, 0);
+    grid.SetFillStyle(FlexGrid::FillRepeat);
+    grid.SetCellAlignment(FlexGrid::AlignLeftCenter);
+    grid.SetFillStyle(fill);
+    grid.Select(row, col);
+}
+
 }  // namespace
 
 void LoadTypeValueSheet(frmChild& sheet, int mmc, int groupIndex)
@@ -88,6 +103,7 @@ void LoadTypeValueSheet(frmChild& sheet, int mmc, int groupIndex)
         all ? ReadTableRows(QStringLiteral("SELECT * FROM %1 WHERE type <> ?").arg(Table(mmc)), {fx}) : QVector<TableRow>();
     const QHash<qint64, TableRow> byType = RecordsByKey(types, 0);
 
+    AlignLabels(grid);
     grid.SetRowHeightMin(0);
     if (grid.Rows() > 0)
         grid.SetRowHeight(0, 0);
@@ -107,6 +123,7 @@ void LoadTypeValueSheet(frmChild& sheet, int mmc, int groupIndex)
     if (all || !sheet.grdToll)
         return;
     FlexGrid& toll = *sheet.grdToll;
+    AlignLabels(toll);
     const QVector<TableRow> fxRows = ReadTableRows(QStringLiteral("SELECT * FROM %1 WHERE type = ?").arg(Table(mmc)), {fx});
     for (int r = toll.FixedRows(); r < toll.Rows() && toll.Cols() > 1; ++r) {
         const QString fallback = GetDefaultText(gLoadDefaultRs, r, 1, 2, true);
