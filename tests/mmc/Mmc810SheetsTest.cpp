@@ -8,6 +8,8 @@
 #include "mmc/PrintTestFixture.h"
 #include "mmc/TablesSheetFixture.h"
 
+#include "mmc/810/Sheets810.h"
+
 #include "core/mduLogic.h"
 #include "core/mduStartUp.h"
 #include "platform/LegacyText.h"
@@ -65,6 +67,22 @@ protected:
 };
 
 // ---- 810, 811, 812 ------------------------------------------------------------------------------
+
+TEST(Mmc810HaltLevelTest, GroupIndexGivesTheLevelOfTheSystemKind)
+{
+    struct Case {
+        int kind;
+        int group;
+        int level;
+    };
+    const Case cases[] = {{10, 1, 2}, {10, 0, 0}, {30, 1, 2}, {6, 1, 1}, {6, 2, 2}, {34, 2, 2}, {34, 3, 0}, {30, 2, 0}};
+    const int kind = gSystemKind;
+    for (const Case& c : cases) {
+        gSystemKind = std::uint8_t(c.kind);
+        EXPECT_EQ(HaltLevel810(c.group), c.level) << c.kind << "/" << c.group;
+    }
+    gSystemKind = std::uint8_t(kind);
+}
 
 TEST_F(Mmc810SheetsTest, HaltLevelsKeepTheRowsOfTheLevelSavedLast)
 {
