@@ -266,6 +266,13 @@ TEST_F(Mmc810SheetsTest, CardOptionsFollowTheCardsOfTheFamily)
     Load(821, 0, 0);
     EXPECT_EQ(grid->Rows(), grid->FixedRows());
     EXPECT_EQ(TableRows("821").size(), 3);
+
+    // A kind outside both families lists the stored rows.
+    gSystemKind = 18;
+    Load(821, 0, 0);
+    ASSERT_EQ(grid->Rows(), 4);
+    EXPECT_EQ((QStringList{grid->TextMatrix(1, 0), grid->TextMatrix(1, 1), grid->TextMatrix(1, 2)}),
+              (QStringList{"3", "1", Item(821, 3)}));
 }
 
 // ---- 822 ---------------------------------------------------------------------------------------
