@@ -346,6 +346,13 @@ TEST_F(Mmc810SheetsTest, ClassesSaveOneClassOrAll)
     grid->SetTextMatrix(rowOf(3), 2, QStringLiteral("Maybe"));
     EXPECT_FALSE(Save(823, 0, 29));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT item_3 FROM \"823\" WHERE cos_no = 29")), QStringList{"1"});
+
+    // On-line, an empty table is an empty sheet: the system has no classes to show.
+    Exec(QStringLiteral("DELETE FROM \"823\""));
+    gOnLine = true;
+    Load(823, 0, 29);
+    gOnLine = false;
+    EXPECT_EQ(grid->Rows(), grid->FixedRows());
 }
 
 // ---- 824 ---------------------------------------------------------------------------------------
