@@ -8,6 +8,8 @@
 #include "mmc/PrintTestFixture.h"
 #include "mmc/TablesSheetFixture.h"
 
+#include "mmc/810/Sheets810.h"
+
 #include "core/mduLogic.h"
 #include "core/mduStartUp.h"
 #include "platform/LegacyText.h"
@@ -65,6 +67,22 @@ protected:
 };
 
 // ---- 810, 811, 812 ------------------------------------------------------------------------------
+
+TEST(Mmc810HaltLevelTest, GroupIndexGivesTheLevelOfTheSystemKind)
+{
+    struct Case {
+        int kind;
+        int group;
+        int level;
+    };
+    const Case cases[] = {{10, 1, 2}, {10, 0, 0}, {30, 1, 2}, {6, 1, 1}, {6, 2, 2}, {34, 2, 2}, {34, 3, 0}, {30, 2, 0}};
+    const int kind = gSystemKind;
+    for (const Case& c : cases) {
+        gSystemKind = std::uint8_t(c.kind);
+        EXPECT_EQ(HaltLevel810(c.group), c.level) << c.kind << "/" << c.group;
+    }
+    gSystemKind = std::uint8_t(kind);
+}
 
 TEST_F(Mmc810SheetsTest, HaltLevelsKeepTheRowsOfTheLevelSavedLast)
 {
@@ -248,6 +266,13 @@ TEST_F(Mmc810SheetsTest, CardOptionsFollowTheCardsOfTheFamily)
     Load(821, 0, 0);
     EXPECT_EQ(grid->Rows(), grid->FixedRows());
     EXPECT_EQ(TableRows("821").size(), 3);
+
+    // A kind outside both families lists the stored rows.
+    gSystemKind = 18;
+    Load(821, 0, 0);
+    ASSERT_EQ(grid->Rows(), 4);
+    EXPECT_EQ((QStringList{grid->TextMatrix(1, 0), grid->TextMatrix(1, 1), grid->TextMatrix(1, 2)}),
+              (QStringList{"3", "1", Item(821, 3)}));
 }
 
 // ---- 822 ---------------------------------------------------------------------------------------
@@ -321,6 +346,13 @@ TEST_F(Mmc810SheetsTest, ClassesSaveOneClassOrAll)
     grid->SetTextMatrix(rowOf(3), 2, QStringLiteral("Maybe"));
     EXPECT_FALSE(Save(823, 0, 29));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT item_3 FROM \"823\" WHERE cos_no = 29")), QStringList{"1"});
+
+    // On-line, an empty table is an empty sheet: the system has no classes to show.
+    Exec(QStringLiteral("DELETE FROM \"823\""));
+    gOnLine = true;
+    Load(823, 0, 29);
+    gOnLine = false;
+    EXPECT_EQ(grid->Rows(), grid->FixedRows());
 }
 
 // ---- 824 ---------------------------------------------------------------------------------------
