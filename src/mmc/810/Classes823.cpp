@@ -129,7 +129,7 @@ bool SaveClassSheet823(frmChild& sheet, int groupIndex)
         else if (k == kCodedItem)
             value = CodeOrUnsetToStore(grid, r, kValueCol, 0, old);
         else
-            value = WholeNumberToStore(grid, r, kValueCol, 0, kUnset - 1, IsUnsetCode(old) ? QVariant(kUnset) : old);
+            value = LeadingNumberToStore(grid, r, kValueCol, 0, kUnset - 1, IsUnsetCode(old) ? QVariant(kUnset) : old);
         if (!value)
             return false;
         values[k + 1] = *value;

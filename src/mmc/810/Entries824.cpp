@@ -94,8 +94,8 @@ bool SavePortEntrySheet824(FlexGrid& grid)
         const TableRow old = stored.value(entry);
         const QString name = TrimBlanks(CutToByteLength(TrimBlanks(grid.TextMatrix(r, 2)), kNameBytes));
         const std::optional<QVariant> code = CodeOrUnsetToStore(grid, r, kCodeCol, 0, ValueAt(old, 2));
-        const std::optional<QVariant> wait = code ? WholeNumberToStore(grid, r, 4, 0, kLastNumber, 0) : std::nullopt;
-        const std::optional<QVariant> value = wait ? WholeNumberToStore(grid, r, 5, 0, kLastNumber, 0) : std::nullopt;
+        const std::optional<QVariant> wait = code ? LeadingNumberToStore(grid, r, 4, 0, kLastNumber, 0) : std::nullopt;
+        const std::optional<QVariant> value = wait ? LeadingNumberToStore(grid, r, 5, 0, kLastNumber, 0) : std::nullopt;
         if (!value)
             return false;
         TableRow row{entry, name.isEmpty() ? QVariant() : QVariant(name), *code, *wait, *value};

@@ -135,9 +135,9 @@ bool SavePortSettingSheet829(FlexGrid& grid, int groupIndex)
                 record[kFirstOctet + k] = octets->at(k);
             continue;
         }
-        case Kind::Number16: value = WholeNumberToStore(grid, r, 1, 0, kLastNumber, defaultNumber(r)); break;
-        case Kind::Byte: value = WholeNumberToStore(grid, r, 1, 0, kLastByte, defaultNumber(r)); break;
-        case Kind::LastByte: value = WholeNumberToStore(grid, r, 1, 0, kLastByte, kDefaultLast); break;
+        case Kind::Number16: value = LeadingNumberToStore(grid, r, 1, 0, kLastNumber, defaultNumber(r)); break;
+        case Kind::Byte: value = LeadingNumberToStore(grid, r, 1, 0, kLastByte, defaultNumber(r)); break;
+        case Kind::LastByte: value = LeadingNumberToStore(grid, r, 1, 0, kLastByte, kDefaultLast); break;
         }
         if (!value)
             return false;

@@ -28,7 +28,7 @@ std::optional<QVariant> PositionToStore(FlexGrid& grid, int row, int col)
     const QString text = TrimBlanks(grid.TextMatrix(row, col));
     if (text.isEmpty() || text.compare(kSelf, Qt::CaseInsensitive) == 0)
         return QVariant(kUnset);
-    const std::optional<QVariant> number = WholeNumberToStore(grid, row, col, 1, kUnset, QVariant());
+    const std::optional<QVariant> number = LeadingNumberToStore(grid, row, col, 1, kUnset, QVariant());
     if (!number)
         return std::nullopt;
     return QVariant(number->toLongLong() - 1);

@@ -54,7 +54,7 @@ std::optional<QVector<QVariant>> AddressToStore(FlexGrid& grid, int row, int col
     return octets;
 }
 
-std::optional<QVariant> WholeNumberToStore(FlexGrid& grid, int row, int col, int first, int last,
+std::optional<QVariant> LeadingNumberToStore(FlexGrid& grid, int row, int col, int first, int last,
                                            const QVariant& blank)
 {
     const QString text = TrimBlanks(grid.TextMatrix(row, col));

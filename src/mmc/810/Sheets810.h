@@ -28,7 +28,7 @@ std::optional<QVector<QVariant>> AddressToStore(FlexGrid& grid, int row, int col
 // The value a number cell stores: blank when the cell is blank; its whole number when the
 // text begins with digits and the number lies in first..last; any other text is refused
 // (ReportUnstorableCell) and gives nothing.
-std::optional<QVariant> WholeNumberToStore(FlexGrid& grid, int row, int col, int first, int last,
+std::optional<QVariant> LeadingNumberToStore(FlexGrid& grid, int row, int col, int first, int last,
                                            const QVariant& blank);
 
 // The code a coded cell stores where a blank cell means unset (255): a blank cell stores
