@@ -606,9 +606,15 @@ TEST_F(Mmc810PrintTest, PortEntriesSettingsAndPortRecords)
     Exec(QStringLiteral("INSERT INTO \"724\" VALUES (602, 1, '123456789', '55')"));
     Exec(QStringLiteral("INSERT INTO \"825\" (vm_sts, setting_code_1, station_port, setting_text, setting_code_4) "
                         "VALUES (255, 1, 602, ' 77 ', NULL)"));
-    const auto c = [this](int n, int width) { return FillTo(M(825, n), width) + ": "; };
-    EXPECT_EQ(SectionBody(825), (QStringList{c(2, 23) + FillTo(I(825, 0), 9) + c(3, 21) + I(825, 1),
-                                             c(4, 23) + "123456789" + c(5, 21) + "77", c(6, 23) + I(825, 0)}));
+    // Each line names its values as the sheet's rows do, in the short and the long layout.
+    for (const int version : {219, 305}) {
+        gDbVersion = version;
+        const auto c = [](const char* caption, int width) { return FillTo(QString::fromLatin1(caption), width) + ": "; };
+        EXPECT_EQ(SectionBody(825), (QStringList{c("VM Status", 23) + FillTo(I(825, 0), 9) + c("Setting 1", 21) + I(825, 1),
+                                                 c("Station", 23) + "123456789" + c("Dial Text", 21) + "77",
+                                                 c("Setting 4", 23) + I(825, 0)}))
+            << version;
+    }
 
     Exec(QStringLiteral("INSERT INTO \"829\" (prt_port, prt_code1, prt_number9, prt_code17, prt_number21) "
                         "VALUES (20, 1, -32768, 3, 255), (90, 0, 0, 0, 0)"));

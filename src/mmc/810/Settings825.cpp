@@ -168,8 +168,12 @@ void PrintOperatorSettings825(PrintTexts& texts, Recordset& plan, Recordset& row
     if (records.isEmpty())
         return;
     const TableRow& record = records.first();
-    const auto caption = [&texts](int n, int width) {
-        return FillTo(GetTextById(texts.captions, n), width) + QStringLiteral(": ");
+    // Caption n names grid row n - 1: the short layout holds one caption a row from id 2 on;
+    // the long layout two (group, then name) after its three column titles, so the name of
+    // row r is id 2r + 2.
+    const bool longLayout = LongLayout();
+    const auto caption = [&texts, longLayout](int n, int width) {
+        return FillTo(GetTextById(texts.captions, longLayout ? 2 * n : n), width) + QStringLiteral(": ");
     };
     const auto item = [&texts, &record](int p) { return CodeText(texts.items, ValueAt(record, p), 0); };
     const QVariant port = ValueAt(record, 2);
