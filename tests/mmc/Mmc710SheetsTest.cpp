@@ -405,6 +405,14 @@ TEST_F(Mmc710SheetsTest, PinPagesLayThemselvesOutAndSaveTheirRows)
               (QStringList{"0,255", "1,4", "3,6"}));
     Load(716, 0, 3);
     EXPECT_EQ(Cells(*grid, 1, 1, 2), (QStringList{"201", ""}));
+
+    // A tenant without listed stations: no row, and a save keeps the page's rows.
+    const QStringList rows = TableRows(QStringLiteral("716"));
+    Exec(QStringLiteral("DELETE FROM \"724\""));
+    Load(716, 0, 3);
+    EXPECT_EQ(grid->Rows(), grid->FixedRows());
+    ASSERT_TRUE(Save(716, 0, 3));
+    EXPECT_EQ(TableRows(QStringLiteral("716")), rows);
 }
 
 // ---- 718 ----------------------------------------------------------------------------------------

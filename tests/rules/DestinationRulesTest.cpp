@@ -523,6 +523,7 @@ TEST_F(DestinationRulesTest, Mmc707MarksANewCodeOnlyAfterTheGenericCheckPassed)
 TEST_F(DestinationRulesTest, Mmc710DigitCountIsNeverBelowItsCodeLength)
 {
     // Column 1 a text of at least 2 characters, column 2 a number 0-16, column 3 no check.
+    ClearRuleRows(kAfterEdit, 710);
     AddRuleRow(kAfterEdit, 710, 0, QStringLiteral("0324"),
                {QString(), QStringLiteral("2"), QStringLiteral("00000016"), QString()});
     frmChild* sheet = OpenSheet(710, 4, 4);
@@ -565,6 +566,7 @@ TEST_F(DestinationRulesTest, Mmc710DigitCountIsNeverBelowItsCodeLength)
 
 TEST_F(DestinationRulesTest, Mmc711StartTimesResetTheColumnAfterThem)
 {
+    ClearRuleRows(kAfterEdit, 711);
     AddRuleRow(kAfterEdit, 711, 0, QStringLiteral("0444444"));
     frmChild* sheet = OpenSheet(711, 3, 7);
     FlexGrid& grid = *sheet->grdForm;

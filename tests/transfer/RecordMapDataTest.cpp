@@ -35,6 +35,7 @@ protected:
         const QStringList names = gSheetInfoDb.ColumnNames(QStringLiteral("db_info"));
         const int version = int(names.indexOf(QStringLiteral("Version")));
         const int system = int(names.indexOf(QStringLiteral("System")));
+        const int country = int(names.indexOf(QStringLiteral("country")));
         gSheetInfoDb.ReadRows(QStringLiteral("SELECT * FROM db_info ORDER BY rowid"), {}, [&](const QueryRow& r) {
             MapRow m;
             m.msgId = int(r.Integer(0));
@@ -47,6 +48,7 @@ protected:
             m.lowest = r.Text(version).left(5).toInt();
             m.highest = r.Text(version).mid(5, 5).toInt();
             m.system = r.Text(system);
+            m.country = r.Text(country);
             m_rows << m;
         });
         gSheetInfoDb.ReadRows(QStringLiteral("SELECT msg_id, flag FROM TREE_TEXT"), {}, [this](const QueryRow& r) {
@@ -204,6 +206,10 @@ TEST_F(RecordMapDataTest, EveryTemplateTableTravelsThereAndBack)
             SCOPED_TRACE(QStringLiteral("MMC %1 at %2").arg(m.row.mmcNo).arg(t.version).toStdString());
             // The first system kind the map is for.
             gSystemKind = std::int16_t(std::max<qsizetype>(m.system.indexOf(QLatin1Char('1')), 0) + 1);
+            // Country 1, or the first country of a map that doesn't hold there.
+            gCountryId = std::uint8_t(m.country.mid(1, 1) == QLatin1String("1")
+                                          ? 1
+                                          : std::max<qsizetype>(m.country.indexOf(QLatin1Char('1')), 0));
             const QString table = Database::QuoteIdentifier(QString::number(m.row.mmcNo));
             ASSERT_TRUE(source.Execute(QStringLiteral("DELETE FROM %1").arg(table)));
             const QStringList types = ColumnTypes(source, m.row.mmcNo);

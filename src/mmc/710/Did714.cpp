@@ -374,12 +374,12 @@ void PrintDidTranslations(PrintTexts& texts, Recordset& plan)
         if (!TenantBlockHeading(rows, t, false))
             continue;
         for (; !rows.Eof(); rows.MoveNext()) {
-            const std::optional<qint64> entry = NumberAt(rows, kEntry);
-            if (!entry || *entry == kNoPort)
+            if (!IsPrintedEntry(rows.Value(kEntry)))
                 continue;
+            const qint64 entry = *NumberAt(rows, kEntry);
             const Record row = CurrentRecord(rows);
             const auto text = [&row](int p) { return TrimBlanks(StoredText(ValueAt(row, p))); };
-            PrintLine(QStringLiteral("(") + FillTo(QString::number(*entry + 1), 3) + QStringLiteral(") ")
+            PrintLine(QStringLiteral("(") + FillTo(QString::number(entry + 1), 3) + QStringLiteral(") ")
                       + FillTo(label(1) + QStringLiteral(" : ") + text(kDigits), 37) + label(14) + QStringLiteral(" : ")
                       + text(kName));
             const QVariant port = ValueAt(row, kPortDestination);
@@ -545,11 +545,11 @@ void PrintDidTranslations7141(PrintTexts& texts, Recordset& plan)
         if (!TenantBlockHeading(rows, t, true))
             continue;
         for (; !rows.Eof(); rows.MoveNext()) {
-            const std::optional<qint64> entry = NumberAt(rows, kEntry);
-            if (!entry || *entry == kNoPort)
+            if (!IsPrintedEntry(rows.Value(kEntry)))
                 continue;
+            const qint64 entry = *NumberAt(rows, kEntry);
             const auto text = [&rows](int p) { return TrimBlanks(StoredText(rows.Value(p))); };
-            PrintLine(QStringLiteral("(") + AlignRight(QString::number(*entry + 1), 3) + QStringLiteral(") ")
+            PrintLine(QStringLiteral("(") + AlignRight(QString::number(entry + 1), 3) + QStringLiteral(") ")
                       + FillTo(label(1) + text(k7141Digits), 37) + label(4) + text(k7141Name));
             QString line = indent;
             for (int k = 0; k < 2; ++k) {

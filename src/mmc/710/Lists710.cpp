@@ -31,7 +31,6 @@ namespace tlm {
 namespace {
 
 constexpr int kUnsetByte = 255;
-constexpr int kNoEntry = -32768;
 
 bool SmallKinds()
 {
@@ -41,15 +40,6 @@ bool SmallKinds()
 QString Blanks(int n)
 {
     return QString(n, QLatin1Char(' '));
-}
-
-// The entry number of a printed row; nothing for Null and -32768.
-std::optional<qint64> PrintedEntry(const Recordset& rows, int column)
-{
-    const std::optional<qint64> entry = NumberAt(rows, column);
-    if (!entry || *entry == kNoEntry)
-        return std::nullopt;
-    return entry;
 }
 
 // A trimmed stored text; "" for Null or blank.
@@ -133,10 +123,10 @@ void PrintCodeTables(PrintTexts& texts)
         if (!TenantBlockHeading(rows, t, true))
             continue;
         for (; !rows.Eof(); rows.MoveNext()) {
-            const std::optional<qint64> entry = PrintedEntry(rows, k710Entry);
-            if (!entry)
+            if (!IsPrintedEntry(rows.Value(k710Entry)))
                 continue;
-            PrintLine(QStringLiteral("(") + FillTo(QString::number(*entry + 1), 4) + QStringLiteral(") ")
+            const qint64 entry = *NumberAt(rows, k710Entry);
+            PrintLine(QStringLiteral("(") + FillTo(QString::number(entry + 1), 4) + QStringLiteral(") ")
                       + FillTo(label1 + TextAt(rows, k710Code), 25)
                       + FillTo(label2 + ShownNumber(rows.Value(k710First)), 15) + label3
                       + ShownNumber(rows.Value(k710Second), 1));
@@ -224,10 +214,10 @@ void PrintEntryLists(int mmc)
         if (!TenantBlockHeading(rows, t, false))
             continue;
         for (; !rows.Eof(); rows.MoveNext()) {
-            const std::optional<qint64> entry = PrintedEntry(rows, kListEntry);
-            if (!entry)
+            if (!IsPrintedEntry(rows.Value(kListEntry)))
                 continue;
-            PrintLine(QStringLiteral("(") + FillTo(QString::number(*entry + 1), 3) + QStringLiteral(")")
+            const qint64 entry = *NumberAt(rows, kListEntry);
+            PrintLine(QStringLiteral("(") + FillTo(QString::number(entry + 1), 3) + QStringLiteral(")")
                       + FillTo(QStringLiteral("D:") + ShownNumber(rows.Value(kListNumber)), 6)
                       + FillTo(QStringLiteral("I:") + TextAt(rows, kListFirstText), 33) + QStringLiteral("A:")
                       + TextAt(rows, kListSecondText));
@@ -266,6 +256,25 @@ std::optional<qint64> PrintedNumber(const Recordset& rows, int column)
     return number;
 }
 
+// The printed entries of rows from the one it stands on: "(" + the number + 1 filled to 2 +
+// ") " + the text filled to textWidth, three a line (gPrintI counting); rows whose number is
+// unset are passed over.
+void PrintNumberedEntries(Recordset& rows, int numberColumn, int textColumn, int textWidth)
+{
+    QString line;
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const std::optional<qint64> number = PrintedNumber(rows, numberColumn);
+        if (!number)
+            continue;
+        AddPrintEntry(line,
+                      QStringLiteral("(") + FillTo(QString::number(*number + 1), 2) + QStringLiteral(") ")
+                          + FillTo(TextAt(rows, textColumn), textWidth),
+                      3);
+    }
+    if (!line.isEmpty())
+        PrintLine(line);
+}
+
 }  // namespace
 
 void LoadMessageTextSheet(FlexGrid& grid, int tenantIndex)
@@ -300,18 +309,7 @@ void PrintMessages()
         if (!TenantBlockHeading(rows, t, false))
             continue;
         gPrintI = 1;
-        QString line;
-        for (; !rows.Eof(); rows.MoveNext()) {
-            const std::optional<qint64> number = PrintedNumber(rows, kMessageNumber);
-            if (!number)
-                continue;
-            AddPrintEntry(line,
-                          QStringLiteral("(") + FillTo(QString::number(*number + 1), 2) + QStringLiteral(") ")
-                              + FillTo(TextAt(rows, kMessageText), 20),
-                          3);
-        }
-        if (!line.isEmpty())
-            PrintLine(line);
+        PrintNumberedEntries(rows, kMessageNumber, kMessageText, 20);
     }
 }
 
@@ -433,18 +431,7 @@ void PrintNumberedTexts()
 {
     Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(kNumberedTexts)
                                                 + QStringLiteral(" ORDER BY text_no"));
-    QString line;
-    for (; !rows.Eof(); rows.MoveNext()) {
-        const std::optional<qint64> number = PrintedNumber(rows, kTextNumber);
-        if (!number)
-            continue;
-        AddPrintEntry(line,
-                      QStringLiteral("(") + FillTo(QString::number(*number + 1), 2) + QStringLiteral(") ")
-                          + FillTo(TextAt(rows, kTextValue), 19),
-                      3);
-    }
-    if (!line.isEmpty())
-        PrintLine(line);
+    PrintNumberedEntries(rows, kTextNumber, kTextValue, 19);
 }
 
 }  // namespace tlm

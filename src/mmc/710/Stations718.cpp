@@ -82,15 +82,15 @@ void PrintStationCodes(PrintTexts& texts, Recordset& plan)
         gPrintI = 1;
         QString line;
         for (; !rows.Eof(); rows.MoveNext()) {
-            const std::optional<qint64> entry = NumberAt(rows, kEntry);
-            if (!entry || *entry == kNoPort)
+            if (!IsPrintedEntry(rows.Value(kEntry)))
                 continue;
+            const qint64 entry = *NumberAt(rows, kEntry);
             const QVariant port = rows.Value(kStation);
             QString station = IsUnsetPort(port) ? QString() : TenantOneNumber(plan, *NumberFromValue(port));
             if (station.isEmpty())
                 station = noStation;
             AddPrintEntry(line,
-                          QStringLiteral("(") + FillTo(QString::number(*entry + 1), 3) + QStringLiteral(") ")
+                          QStringLiteral("(") + FillTo(QString::number(entry + 1), 3) + QStringLiteral(") ")
                               + FillTo(label1 + station, 18)
                               + FillTo(label2 + TrimBlanks(StoredText(rows.Value(kText))), 15),
                           2);
