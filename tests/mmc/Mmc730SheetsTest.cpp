@@ -37,18 +37,7 @@ protected:
             Exec(QStringLiteral("INSERT INTO \"9991\" VALUES (?, 17, 0, 3, ?)"), {64 + position, position});
     }
 
-    static QStringList Row(const FlexGrid& grid, int row)
-    {
-        QStringList cells;
-        for (int c = 0; c < grid.Cols(); ++c)
-            cells << grid.TextMatrix(row, c);
-        return cells;
-    }
 
-    static QStringList Rows(const QString& table, const QString& order)
-    {
-        return QueryRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2").arg(table, order));
-    }
 
     static QString Device(const char* table, int port)
     {

@@ -36,17 +36,6 @@ protected:
             Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, ?, ?, ?)"), row);
     }
 
-    static QStringList Row(const FlexGrid& grid, int row)
-    {
-        QStringList cells;
-        for (int c = 0; c < grid.Cols(); ++c)
-            cells << grid.TextMatrix(row, c);
-        return cells;
-    }
-    static QStringList Rows(const QString& table, const QString& order)
-    {
-        return QueryRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2").arg(table, order));
-    }
     // Answers every message box with OK, counting them.
     void CountMessages()
     {

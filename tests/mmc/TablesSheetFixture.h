@@ -185,6 +185,21 @@ protected:
         return rows;
     }
 
+    // Every row of the table in the given order, as QueryRows gives them.
+    static QStringList Rows(const QString& table, const QString& order)
+    {
+        return QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Database::QuoteIdentifier(table), order));
+    }
+
+    // The texts of one grid row, column by column.
+    static QStringList Row(const FlexGrid& grid, int row)
+    {
+        QStringList cells;
+        for (int c = 0; c < grid.Cols(); ++c)
+            cells << grid.TextMatrix(row, c);
+        return cells;
+    }
+
     // Every row of the table in table order, as QueryRows gives them.
     static QStringList TableRows(const QString& table)
     {
