@@ -20,6 +20,9 @@ protected:
         for (auto [id, text] : {std::pair{1, "Digits"}, {14, "Name"}, {15, "Class"}, {16, "Dest"},
                                 {17, "Opt"}, {18, "Time"}})
             Caption(714, id, QString::fromLatin1(text));
+        // Only the two option texts below: an option without one shows blank.
+        ASSERT_TRUE(gSheetInfoDb.Execute(
+            QStringLiteral("DELETE FROM %1 WHERE mmc_no = 714").arg(Database::QuoteIdentifier(gItemTable))));
         Item(714, 19, QStringLiteral("Day"));
         Item(714, 21, QStringLiteral("Night"));
         Port(20, QStringLiteral("201"), QStringLiteral("301"));
