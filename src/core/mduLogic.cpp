@@ -518,6 +518,40 @@ const QVector<PlanRow>& StationPlanRows()
     return copy.rows;
 }
 
+QString PlanRowText(const QVariant& value)
+{
+    if (!value.isValid())
+        return QString();
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return value.toString();
+}
+
+QVector<const PlanRow*> StationPlanRowsOfDevice(const QVector<PlanRow>& rows, int device, int tenantIndex)
+{
+    QVector<const PlanRow*> found;
+    if (tenantIndex != 0 && tenantIndex != 1)
+        return found;
+    // A stored whole or real number of the device's value matches (a text never does).
+    const auto holdsDevice = [device](const QVariant& value) {
+        switch (value.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            return value.toLongLong() == device;
+        case QMetaType::Double:
+            return value.toDouble() == device;
+        default:
+            return false;
+        }
+    };
+    for (const PlanRow& row : rows) {
+        const QVariant& number = row.numbers[tenantIndex];
+        if (holdsDevice(row.device) && number.isValid() && !TrimBlanks(PlanRowText(number)).isEmpty())
+            found.append(&row);
+    }
+    return found;
+}
+
 StationNumberScope::StationNumberScope()
 {
     if (gStationNumberScopes++ == 0)

@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace tlm {
@@ -47,6 +48,40 @@ bool ReadNumber(const QString& text, double& value)
 int CompareNumbers(double a, double b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Two cells of a sort key in the given order; numberA and numberB are what the texts read as
+// numbers (nothing when they are no number).
+int CompareTexts(const QString& a, const QString& b, int order, const std::optional<double>& numberA,
+                 const std::optional<double>& numberB)
+{
+    int result = 0;
+    switch (order) {
+    case FlexGrid::SortGenericAscending:
+    case FlexGrid::SortGenericDescending:
+        if (numberA && numberB)
+            result = CompareNumbers(*numberA, *numberB);
+        else
+            result = a.compare(b, Qt::CaseInsensitive);
+        break;
+    case FlexGrid::SortNumericAscending:
+    case FlexGrid::SortNumericDescending:
+        result = CompareNumbers(numberA.value_or(0), numberB.value_or(0));
+        break;
+    case FlexGrid::SortStringNoCaseAscending:
+    case FlexGrid::SortStringNoCaseDescending:
+        result = a.compare(b, Qt::CaseInsensitive);
+        break;
+    case FlexGrid::SortStringAscending:
+    case FlexGrid::SortStringDescending:
+        result = a.compare(b, Qt::CaseSensitive);
+        break;
+    default:
+        return 0;
+    }
+    const bool descending = order == FlexGrid::SortGenericDescending || order == FlexGrid::SortNumericDescending
+                            || order == FlexGrid::SortStringNoCaseDescending || order == FlexGrid::SortStringDescending;
+    return descending ? -result : result;
 }
 
 // Stable merge sort of indexes. It never reads outside its ranges, whatever the
@@ -768,45 +803,6 @@ void FlexGrid::SetColSort(int col, int order)
     m_colInfo[col].sort = order;
 }
 
-int FlexGrid::CompareCells(const QString& a, const QString& b, int order) const
-{
-    int result = 0;
-    switch (order) {
-    case SortGenericAscending:
-    case SortGenericDescending: {
-        double x = 0, y = 0;
-        if (ReadNumber(a, x) && ReadNumber(b, y))
-            result = CompareNumbers(x, y);
-        else
-            result = a.compare(b, Qt::CaseInsensitive);
-        break;
-    }
-    case SortNumericAscending:
-    case SortNumericDescending: {
-        double x = 0, y = 0;
-        if (!ReadNumber(a, x))
-            x = 0;
-        if (!ReadNumber(b, y))
-            y = 0;
-        result = CompareNumbers(x, y);
-        break;
-    }
-    case SortStringNoCaseAscending:
-    case SortStringNoCaseDescending:
-        result = a.compare(b, Qt::CaseInsensitive);
-        break;
-    case SortStringAscending:
-    case SortStringDescending:
-        result = a.compare(b, Qt::CaseSensitive);
-        break;
-    default:
-        return 0;
-    }
-    const bool descending = order == SortGenericDescending || order == SortNumericDescending
-                            || order == SortStringNoCaseDescending || order == SortStringDescending;
-    return descending ? -result : result;
-}
-
 void FlexGrid::Sort(int order)
 {
     if (!ValidCell(m_row, m_col))
@@ -822,36 +818,61 @@ void FlexGrid::Sort(int order)
     if (r2 - r1 < 1)
         return;
 
-    QVector<QPair<int, int>> keys;  // column, order
+    // Each key column with the numbers its cells read as, read once for the whole sort.
+    struct SortKey {
+        int column = 0;
+        int order = 0;
+        std::vector<std::optional<double>> numbers;  // by row - r1
+    };
+    std::vector<SortKey> keys;
     for (int c = c1; c <= c2; ++c) {
         const int o = order == SortUseColSort ? m_colInfo[c].sort : order;
-        if (o != SortNone && o != 9 && o != SortUseColSort)
-            keys.append({c, o});
+        if (o == SortNone || o == 9 || o == SortUseColSort)
+            continue;
+        SortKey key{c, o, {}};
+        if (o == SortGenericAscending || o == SortGenericDescending || o == SortNumericAscending
+            || o == SortNumericDescending) {
+            key.numbers.reserve(r2 - r1 + 1);
+            for (int r = r1; r <= r2; ++r) {
+                double value = 0;
+                key.numbers.push_back(ReadNumber(m_cells[r][c].text, value) ? std::optional<double>(value)
+                                                                            : std::nullopt);
+            }
+        }
+        keys.push_back(std::move(key));
     }
-    if (keys.isEmpty())
+    if (keys.empty())
         return;
 
     std::vector<int> items;
     for (int r = r1; r <= r2; ++r)
         items.push_back(r);
     StableSortIndexes(items, [&](int a, int b) {
-        for (const auto& key : keys) {
-            const int cmp = CompareCells(m_cells[a][key.first].text, m_cells[b][key.first].text, key.second);
+        for (const SortKey& key : keys) {
+            const bool numbers = !key.numbers.empty();
+            const int cmp = CompareTexts(m_cells[a][key.column].text, m_cells[b][key.column].text, key.order,
+                                         numbers ? key.numbers[a - r1] : std::nullopt,
+                                         numbers ? key.numbers[b - r1] : std::nullopt);
             if (cmp != 0)
                 return cmp < 0;
         }
         return false;
     });
 
-    QVector<QVector<Cell>> cells;
-    QVector<int> heights;
-    for (int r : items) {
-        cells.append(m_cells[r]);
-        heights.append(m_rowInfo[r].height);
-    }
-    for (int i = 0; i < int(items.size()); ++i) {
-        m_cells[r1 + i] = cells[i];
-        m_rowInfo[r1 + i].height = heights[i];
+    bool moved = false;
+    for (int i = 0; i < int(items.size()) && !moved; ++i)
+        moved = items[i] != r1 + i;
+    if (moved) {
+        QVector<QVector<Cell>> cells;
+        QVector<int> heights;
+        for (int r : items) {
+            cells.append(m_cells[r]);
+            heights.append(m_rowInfo[r].height);
+        }
+        for (int i = 0; i < int(items.size()); ++i) {
+            m_cells[r1 + i] = cells[i];
+            m_rowInfo[r1 + i].height = heights[i];
+        }
     }
     InvalidateMerges();
     NotifyCells(r1, 0, r2, m_cols - 1);

@@ -326,7 +326,6 @@ private:
     void ComputeMerges() const;
     template <typename F>
     void ForTargetCells(F apply);  // current cell, or the selection with FillStyle 1
-    int CompareCells(const QString& a, const QString& b, int order) const;
 
     // Used by the view.
     void SetTopRowFromView(int row) { m_topRow = row; }

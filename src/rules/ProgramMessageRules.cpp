@@ -69,20 +69,27 @@ QString OwnMessageText(qint64 port, int field)
 
 // The default text of message number (as shown) `number`: the first applicable default
 // row of the language in use; "" when none applies.
+QHash<qint64, QString> DefaultMessageTexts()
+{
+    QHash<qint64, QString> texts;
+    Recordset defaults = gSheetInfoDb.OpenTable(gDefaultTable, QStringLiteral("mmc_no = ?"), {kMessageTableMmc});
+    if (!defaults.IsOpen())
+        return texts;
+    const int numberField = defaults.FieldIndex(QStringLiteral("mmc_field_index"));
+    const int textField = defaults.FieldIndex(QStringLiteral("default_text"));
+    for (defaults.MoveFirst(); !defaults.Eof(); defaults.MoveNext()) {
+        // Keyed as SQLite compares the column with a whole number.
+        const std::optional<qint64> number = SqlWholeNumber(defaults.Value(numberField));
+        if (!number || texts.contains(*number) || !CurrentRowApplies(defaults))
+            continue;
+        texts.insert(*number, defaults.IsNull(textField) ? QString() : defaults.Text(textField));
+    }
+    return texts;
+}
+
 QString DefaultMessageText(qint64 number)
 {
-    Recordset defaults = gSheetInfoDb.OpenTable(gDefaultTable,
-                                                QStringLiteral("mmc_no = ? AND mmc_field_index = ?"),
-                                                {kMessageTableMmc, number});
-    if (!defaults.IsOpen())
-        return {};
-    for (defaults.MoveFirst(); !defaults.Eof(); defaults.MoveNext()) {
-        if (CurrentRowApplies(defaults))
-            return defaults.IsNull(QStringLiteral("default_text"))
-                       ? QString()
-                       : defaults.Text(QStringLiteral("default_text"));
-    }
-    return {};
+    return DefaultMessageTexts().value(number);
 }
 
 // The field of table 1151 that holds the port's own text of message number `number`; -1

@@ -5,6 +5,7 @@
 
 #include "rules/RuleFamilies.h"
 
+#include <QHash>
 #include <QString>
 
 namespace tlm {
@@ -16,6 +17,8 @@ inline const QString kCancelMessageText = QStringLiteral("Cancel PGM MSG");
 // first applicable default row of MMC 715 with that field index, as stored; "" when none
 // applies.
 QString DefaultMessageText(qint64 number);
+// The default texts of every message number (as DefaultMessageText gives them), read at once.
+QHash<qint64, QString> DefaultMessageTexts();
 
 // The field of table 1151 that holds a port's own text of message number `number`; -1
 // when the system kind keeps no own text for it.

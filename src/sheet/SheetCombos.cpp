@@ -3,6 +3,7 @@
 
 #include "sheet/SheetCombos.h"
 
+#include "core/PlanRows.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
@@ -82,6 +83,17 @@ void AddEntry(QComboBox* box, const QString& entry)
         box->setCurrentIndex(-1);
 }
 
+void AddEntries(QComboBox* box, const QStringList& entries)
+{
+    if (entries.isEmpty())
+        return;
+    const QSignalBlocker block(box);
+    const bool wasEmpty = box->count() == 0;
+    box->addItems(entries);
+    if (wasEmpty)
+        box->setCurrentIndex(-1);
+}
+
 void ShowFirstEntry(QComboBox* box)
 {
     const QSignalBlocker block(box);
@@ -140,8 +152,10 @@ void AddNumberRange(frmChild& sheet, int mmc, const QString& listRange)
             last = 95;
         }
     }
+    QStringList entries;
     for (int v = first; v <= last; ++v)
-        AddEntry(sheet.cboGroup, QString::number(mmc == 802 ? v * 100 : v));
+        entries << QString::number(mmc == 802 ? v * 100 : v);
+    AddEntries(sheet.cboGroup, entries);
 }
 
 // The stations table `table` ("611" or "612") marks as assigned (its column 1 is 1), by
@@ -186,6 +200,7 @@ void AddStationNumbers(frmChild& sheet, int mmc, int tenantIndex)
     Recordset lineType = gSheetInfoDb.OpenQuery(gSql);
     // Without a line-type row of its own the MMC lists no stations.
     if (FindApplicableMmcRow(lineType, mmc)) {
+        const QVector<PlanRow>& planRows = StationPlanRows();
         const int typeCount = static_cast<int>(lineType.Int(1));
         for (int i = 1; i <= typeCount && 1 + i < lineType.FieldCount(); ++i) {
             if (lineType.IsNull(1 + i))
@@ -197,9 +212,8 @@ void AddStationNumbers(frmChild& sheet, int mmc, int tenantIndex)
                 if (device == 53)
                     device = 39;
             }
-            Recordset stations = OpenStationsOfDevice(device, tenantIndex);
-            for (; stations.IsOpen() && !stations.Eof(); stations.MoveNext())
-                sorted << TrimBlanks(stations.Text(2 + tenantIndex));
+            for (const PlanRow* row : StationPlanRowsOfDevice(planRows, device, tenantIndex))
+                sorted << TrimBlanks(PlanRowText(row->numbers[tenantIndex]));
         }
     }
     lineType.Close();
@@ -222,9 +236,9 @@ void AddStationNumbers(frmChild& sheet, int mmc, int tenantIndex)
         const QString number = sheet.cboSort->itemText(i);
         if (assigned && !assigned->contains(number))
             continue;
-        AddEntry(sheet.cboGroup, number);
         stations << number;
     }
+    AddEntries(sheet.cboGroup, stations);
     if (mmc == 722 && gSheetSetupSteps.stationKeySets)
         gSheetSetupSteps.stationKeySets(static_cast<std::int16_t>(tenantIndex), stations);
     if (mmc == 304 || mmc == 314 || mmc == 433)
@@ -264,11 +278,13 @@ void AddItemTexts(frmChild& sheet, int mmc, const QString& listRange)
     Recordset items = gSheetInfoDb.OpenQuery(gSql, {mmc});
     const int first = RangePart(listRange, 1, 3);
     const int last = RangePart(listRange, 4, 3);
+    QStringList texts;
     for (int id = first; id <= last; ++id) {
         const QString text = GetTextById(items, id);
         if (!text.isEmpty())
-            AddEntry(sheet.cboGroup, text);
+            texts << text;
     }
+    AddEntries(sheet.cboGroup, texts);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -40,6 +41,9 @@ int RangePart(const QString& listRange, int from, int count);
 void ClearSelector(QComboBox* box);
 // Appends an entry without raising the selector's handlers.
 void AddEntry(QComboBox* box, const QString& entry);
+// Appends entries at once (one change of the list, not one per entry), as AddEntry would
+// one after the other.
+void AddEntries(QComboBox* box, const QStringList& entries);
 // Shows the first entry (empty text when the list is empty) without raising handlers.
 void ShowFirstEntry(QComboBox* box);
 

@@ -28,14 +28,18 @@ bool KindIn(int first, int last)
 
 void AddNumbers(QComboBox* box, int first, int last)
 {
+    QStringList numbers;
     for (int v = first; v <= last; ++v)
-        AddEntry(box, QString::number(v));
+        numbers << QString::number(v);
+    combos::AddEntries(box, numbers);
 }
 
 void AddEntries(QComboBox* box, std::initializer_list<const char*> entries)
 {
+    QStringList texts;
     for (const char* entry : entries)
-        AddEntry(box, QString::fromLatin1(entry));
+        texts << QString::fromLatin1(entry);
+    combos::AddEntries(box, texts);
 }
 
 // Item rows of the MMC in the language in use.

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -386,6 +387,20 @@ void LayOutGrid(FlexGrid& grid, const DrawRow& row, Recordset& textRs, int mmc, 
     grid.SetRedraw(redraw);
 }
 
+// The sheet's selectors and combo lists filled with its grid's view told once, when they are
+// done, not per cell.
+void FillCombosWithoutRedraw(frmChild& sheet, std::int16_t& mmc, std::int16_t& tenantIndex,
+                             std::int16_t& groupIndex)
+{
+    const QPointer<FlexGrid> grid = sheet.grdForm;
+    const bool redraw = grid && grid->Redraw();
+    if (grid)
+        grid->SetRedraw(false);
+    FillSheetCombos(mmc, tenantIndex, groupIndex);
+    if (grid)
+        grid->SetRedraw(redraw);
+}
+
 QString GroupTable()
 {
     return gSystemKind == 17 || gSystemKind == 18 ? QStringLiteral("6011")
@@ -429,7 +444,7 @@ void DrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     textRs.Close();
 
     if (HasSheetCombos(mmc))
-        FillSheetCombos(mmc, tenantIndex, groupIndex);
+        FillCombosWithoutRedraw(*sheet, mmc, tenantIndex, groupIndex);
     if (mmc != 803)
         LoadSheetData(mmc, tenantIndex, groupIndex);
 }
@@ -450,38 +465,9 @@ void RedrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_
     textRs.Close();
 
     if (mmc != 1081 && mmc != 1082)
-        FillSheetCombos(mmc, tenantIndex, groupIndex);
+        FillCombosWithoutRedraw(*sheet, mmc, tenantIndex, groupIndex);
     LoadSheetData(mmc, tenantIndex, groupIndex);
 }
-
-namespace {
-
-// A value of table "724" as a Recordset's Text gives it.
-QString PlanText(const QVariant& value)
-{
-    if (!value.isValid())
-        return QString();
-    if (value.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(value.toByteArray());
-    return value.toString();
-}
-
-// True when the stored value equals the whole number as SQLite compares a column of whole
-// numbers with it: a stored whole or real number of that value (a text never does).
-bool HoldsWholeNumber(const QVariant& value, int number)
-{
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return value.toLongLong() == number;
-    case QMetaType::Double:
-        return value.toDouble() == number;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
 
 void FillRowsByLineType(std::int16_t& mmc, std::int16_t& tenantIndex)
 {
@@ -517,15 +503,7 @@ void FillRowsByLineType(std::int16_t& mmc, std::int16_t& tenantIndex)
                 device = 39;
         }
         // The ports of the device that have a number in the tenant, in table order.
-        QVector<const PlanRow*> ports;
-        if (tenantIndex == 0 || tenantIndex == 1) {
-            for (const PlanRow& row : planRows) {
-                const QVariant& number = row.numbers[tenantIndex];
-                if (HoldsWholeNumber(row.device, device) && number.isValid()
-                    && !TrimBlanks(PlanText(number)).isEmpty())
-                    ports.append(&row);
-            }
-        }
+        const QVector<const PlanRow*> ports = StationPlanRowsOfDevice(planRows, device, tenantIndex);
         if (ports.isEmpty())
             continue;
         grid.SetRows(running + int(ports.size()));
@@ -542,9 +520,9 @@ void FillRowsByLineType(std::int16_t& mmc, std::int16_t& tenantIndex)
                     continue;
             }
             grid.SetTextMatrix(running, 0, port ? QString::number(*port) : QString());
-            grid.SetTextMatrix(running, 1, TrimBlanks(PlanText(row->numbers[tenantIndex])));
+            grid.SetTextMatrix(running, 1, TrimBlanks(PlanRowText(row->numbers[tenantIndex])));
             if (mmc == 606)
-                grid.SetTextMatrix(running, 2, PlanText(row->device));
+                grid.SetTextMatrix(running, 2, PlanRowText(row->device));
             ++running;
         }
     }

@@ -329,6 +329,46 @@ TEST(FlexGridSort, SeveralKeyColumnsAndPartialRange)
                                  QStringLiteral("2a"), QStringLiteral("2b"), QStringLiteral("0x")}));
 }
 
+TEST(FlexGridSort, NumericOrderReadsTextsAsZeroAndSortedRowsStay)
+{
+    struct Case {
+        const char* name;
+        int order;
+        QStringList keys;      // rows 1-5
+        QStringList expected;  // rows 1-5 after the sort
+    };
+    const Case cases[] = {
+        {"numeric ascending", FlexGrid::SortNumericAscending,
+         {QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral(" 2.5")},
+         {QStringLiteral("-1"), QStringLiteral("x"), QStringLiteral("0"), QStringLiteral(" 2.5"), QStringLiteral("3")}},
+        {"numeric descending", FlexGrid::SortNumericDescending,
+         {QStringLiteral("x"), QStringLiteral("7"), QStringLiteral(""), QStringLiteral("12"), QStringLiteral("0")},
+         {QStringLiteral("12"), QStringLiteral("7"), QStringLiteral("x"), QStringLiteral(""), QStringLiteral("0")}},
+        {"already in order", FlexGrid::SortGenericAscending,
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("a")},
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("a")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlexGrid grid;
+        Fill(grid, 6, 2, 1, 1);
+        for (int r = 1; r < 6; ++r)
+            grid.SetTextMatrix(r, 1, c.keys[r - 1]);
+        grid.SetRowHeight(3, 600);
+        grid.Select(1, 1);
+        grid.Sort(c.order);
+        EXPECT_EQ(Column(grid, 1).mid(1), c.expected);
+        // Each row's other cells and height travel with it.
+        for (int r = 1; r < 6; ++r) {
+            const int from = int(c.keys.indexOf(grid.TextMatrix(r, 1))) + 1;
+            if (c.keys.count(grid.TextMatrix(r, 1)) == 1) {
+                EXPECT_EQ(grid.TextMatrix(r, 0), QStringLiteral("%1,0").arg(from));
+                EXPECT_EQ(grid.RowHeight(r), from == 3 ? 600 : FlexGrid::DefaultRowHeight);
+            }
+        }
+    }
+}
+
 TEST(FlexGridFind, FindRowMatching)
 {
     FlexGrid grid;

@@ -98,6 +98,25 @@ TEST_F(SheetCombosTest, StationListOfTheTenantSortedAsText)
     EXPECT_EQ(GroupEntries(), (QStringList{"40", "7", "8"}));
 }
 
+TEST_F(SheetCombosTest, StationListFollowsEditsOf724MadeBefore)
+{
+    AddException(105, 1, QString());
+    AddLineType(105, {10, 11});
+    AddPort(1, 10, "30", QVariant());
+    AddPort(2, 11, "201", QVariant());
+    AddPort(3, 10, "44", QVariant());
+    Fill(105, 0);
+    ASSERT_EQ(GroupEntries(), (QStringList{"201", "30", "44"}));
+
+    // A number changed, a port moved to a device the sheet doesn't list, one deleted, one added.
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET tenant1_no = '31' WHERE port_no = 1")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET device = 12 WHERE port_no = 2")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"724\" WHERE port_no = 3")));
+    AddPort(4, 11, "500", QVariant());
+    Fill(105, 0);
+    EXPECT_EQ(GroupEntries(), (QStringList{"31", "500"}));
+}
+
 TEST_F(SheetCombosTest, StationListWithoutLineTypeIsEmpty)
 {
     AddException(105, 1, QString());

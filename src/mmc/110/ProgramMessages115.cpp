@@ -25,6 +25,7 @@
 
 #include <QHash>
 
+#include <optional>
 #include <utility>
 
 namespace tlm {
@@ -142,7 +143,9 @@ void LoadProgramMessageSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tena
         if (c < grid.Cols())
             grid.SetTextMatrix(r, c, text);
     };
-    QHash<qint64, QString> defaults;  // the default texts read so far, by message number
+    std::optional<QHash<qint64, QString>> defaults;  // read on the first number that needs one
+    // The entries a system kind leaves off 115 stay empty.
+    const int lastColumn = mmc == 115 ? FirstHiddenEntryColumn(grid.Cols()) : grid.Cols();
     LoadStationRows(grid, mmc, tenantIndex, [&](int r, Recordset* record) {
         if (!record) {
             for (int c = kNumberColumn; c < grid.Cols(); ++c)
@@ -163,14 +166,15 @@ void LoadProgramMessageSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tena
                 text = OwnText(*record, *m);
             else if (messages.contains(key))
                 text = StoredText(messages.value(key));
-            else if (const auto known = defaults.constFind(*m); known != defaults.cend())
-                text = *known;
-            else
-                text = *defaults.insert(*m, DefaultMessageText(*m));
+            else {
+                if (!defaults)
+                    defaults = DefaultMessageTexts();
+                text = defaults->value(*m);
+            }
         }
         set(r, kNumberColumn, number);
         set(r, kTextColumn, text);
-        for (int i = 1; i <= kEntries; ++i) {
+        for (int i = 1; i <= kEntries && MarkColumn(i) < lastColumn; ++i) {
             const EntryCells cells = EntryToCells(record->Value(i + 1));
             set(r, MarkColumn(i), cells.mark);
             set(r, MarkColumn(i) + 1, cells.first);

@@ -42,17 +42,18 @@ QString CustomerTable(int mmc)
     return Database::QuoteIdentifier(QString::number(mmc));
 }
 
+// The item of a row of item_info or of table 210: the key of their keyed finds.
+std::optional<qint64> ItemOfRow(const Recordset& rs)
+{
+    return NumberAt(rs, 1);
+}
+
 // The digit at the country's position of the item's first applicable item_info row; 0
 // when no row applies or the character is no digit.
 int ItemDefaultCode(Recordset& itemInfo, qint64 id)
 {
-    const auto sameId = [id](const Recordset& r) {
-        const std::optional<qint64> stored = NumberAt(r, 1);
-        return stored && *stored == id;
-    };
-    for (bool found = itemInfo.FindFirst(sameId); found; found = itemInfo.FindNext(sameId)) {
-        if (!CurrentRowApplies(itemInfo))
-            continue;
+    const auto applies = [](const Recordset& r) { return CurrentRowApplies(r); };
+    if (itemInfo.IsOpen() && itemInfo.FindFirstKey(ItemOfRow, id, applies)) {
         const QString defaults = itemInfo.IsNull(5) ? QString() : itemInfo.Text(5);
         const QChar digit = gCountryId < defaults.size() ? defaults.at(gCountryId) : QChar();
         return digit.isDigit() ? digit.digitValue() : 0;
@@ -62,10 +63,7 @@ int ItemDefaultCode(Recordset& itemInfo, qint64 id)
 
 bool FindItemRow(Recordset& rows, qint64 item)
 {
-    return rows.FindFirst([item](const Recordset& r) {
-        const std::optional<qint64> stored = NumberAt(r, 1);
-        return stored && *stored == item;
-    });
+    return rows.IsOpen() && rows.FindFirstKey(ItemOfRow, item);
 }
 
 bool LoadItemOptions(FlexGrid& grid, std::int16_t tenantIndex)
