@@ -43,4 +43,18 @@ bool TenantBlockHeading(Recordset& rows, int tenantIndex, bool spaced)
     return true;
 }
 
+void ForEachPrintedEntry(int table, bool spaced, int entryPosition,
+                         const std::function<void(Recordset& rows, qint64 entry)>& print)
+{
+    for (int t = 0; t <= 1; ++t) {
+        Recordset rows = OpenTenantRows(table, t, QStringLiteral("entry_no"));
+        if (!TenantBlockHeading(rows, t, spaced))
+            continue;
+        for (; !rows.Eof(); rows.MoveNext()) {
+            if (IsPrintedEntry(rows.Value(entryPosition)))
+                print(rows, *NumberAt(rows, entryPosition));
+        }
+    }
+}
+
 }  // namespace tlm

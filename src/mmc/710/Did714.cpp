@@ -369,48 +369,40 @@ void PrintDidTranslations(PrintTexts& texts, Recordset& plan)
         return number.isEmpty() ? noPort : number;
     };
     const QString indent(6, QLatin1Char(' '));
-    for (int t = 0; t <= 1; ++t) {
-        Recordset rows = OpenTenantRows(kDidTable, t, QStringLiteral("entry_no"));
-        if (!TenantBlockHeading(rows, t, false))
-            continue;
-        for (; !rows.Eof(); rows.MoveNext()) {
-            if (!IsPrintedEntry(rows.Value(kEntry)))
-                continue;
-            const qint64 entry = *NumberAt(rows, kEntry);
-            const Record row = CurrentRecord(rows);
-            const auto text = [&row](int p) { return TrimBlanks(StoredText(ValueAt(row, p))); };
-            PrintLine(QStringLiteral("(") + FillTo(QString::number(entry + 1), 3) + QStringLiteral(") ")
-                      + FillTo(label(1) + QStringLiteral(" : ") + text(kDigits), 37) + label(14) + QStringLiteral(" : ")
-                      + text(kName));
-            const QVariant port = ValueAt(row, kPortDestination);
-            QString portText = noPort;
-            if (!IsUnsetPort(port))
-                portText = *NumberFromValue(port) == kSpecialPort ? GetLangText(kTextSpecialPort)
-                                                                 : station(*NumberFromValue(port));
-            const QVariant choice = ValueAt(row, kChoice);
-            const QString choiceText =
-                GetTextById(texts.items, IsUnsetCode(choice) ? kChoiceOffset : int(*NumberFromValue(choice)) + kChoiceOffset);
-            PrintLine(indent + FillTo(label(17) + QStringLiteral(": ") + ShownNumber(ValueAt(row, kOption2)), 15)
-                      + FillTo(label(16) + QStringLiteral(": ") + portText, 15)
-                      + FillTo(label(15) + QStringLiteral(": ") + choiceText, 15) + label(18) + QStringLiteral(": ")
-                      + ShownNumber(ValueAt(row, kOption19)));
-            for (int first : {1, 4}) {
-                QString line = indent;
-                for (int j = first; j < first + 3; ++j) {
-                    const DidDestination destination = DestinationAt(row, j);
-                    QString shown = noPort;
-                    if (!IsUnsetCode(destination.type) && *NumberFromValue(destination.type) != kTypeNone) {
-                        shown = destination.Text(station);
-                        if (shown.isEmpty())
-                            shown = noPort;
-                    }
-                    line += destinationWord + QString::number(j) + QStringLiteral("(") + FillTo(shown, 4)
-                        + QStringLiteral(")    ");
+    ForEachPrintedEntry(kDidTable, false, kEntry, [&](Recordset& rows, qint64 entry) {
+        const Record row = CurrentRecord(rows);
+        const auto text = [&row](int p) { return TrimBlanks(StoredText(ValueAt(row, p))); };
+        PrintLine(QStringLiteral("(") + FillTo(QString::number(entry + 1), 3) + QStringLiteral(") ")
+                  + FillTo(label(1) + QStringLiteral(" : ") + text(kDigits), 37) + label(14) + QStringLiteral(" : ")
+                  + text(kName));
+        const QVariant port = ValueAt(row, kPortDestination);
+        QString portText = noPort;
+        if (!IsUnsetPort(port))
+            portText = *NumberFromValue(port) == kSpecialPort ? GetLangText(kTextSpecialPort)
+                                                             : station(*NumberFromValue(port));
+        const QVariant choice = ValueAt(row, kChoice);
+        const QString choiceText =
+            GetTextById(texts.items, IsUnsetCode(choice) ? kChoiceOffset : int(*NumberFromValue(choice)) + kChoiceOffset);
+        PrintLine(indent + FillTo(label(17) + QStringLiteral(": ") + ShownNumber(ValueAt(row, kOption2)), 15)
+                  + FillTo(label(16) + QStringLiteral(": ") + portText, 15)
+                  + FillTo(label(15) + QStringLiteral(": ") + choiceText, 15) + label(18) + QStringLiteral(": ")
+                  + ShownNumber(ValueAt(row, kOption19)));
+        for (int first : {1, 4}) {
+            QString line = indent;
+            for (int j = first; j < first + 3; ++j) {
+                const DidDestination destination = DestinationAt(row, j);
+                QString shown = noPort;
+                if (!IsUnsetCode(destination.type) && *NumberFromValue(destination.type) != kTypeNone) {
+                    shown = destination.Text(station);
+                    if (shown.isEmpty())
+                        shown = noPort;
                 }
-                PrintLine(line);
+                line += destinationWord + QString::number(j) + QStringLiteral("(") + FillTo(shown, 4)
+                    + QStringLiteral(")    ");
             }
+            PrintLine(line);
         }
-    }
+    });
 }
 
 void PreviewDidTranslations(PreviewPage& p, std::int16_t mmc)
@@ -540,30 +532,22 @@ void PrintDidTranslations7141(PrintTexts& texts, Recordset& plan)
 {
     const auto label = [&texts](int id) { return GetTextById(texts.captions, id) + QStringLiteral(": "); };
     const QString indent(6, QLatin1Char(' '));
-    for (int t = 0; t <= 1; ++t) {
-        Recordset rows = OpenTenantRows(kDid7141, t, QStringLiteral("entry_no"));
-        if (!TenantBlockHeading(rows, t, true))
-            continue;
-        for (; !rows.Eof(); rows.MoveNext()) {
-            if (!IsPrintedEntry(rows.Value(kEntry)))
-                continue;
-            const qint64 entry = *NumberAt(rows, kEntry);
-            const auto text = [&rows](int p) { return TrimBlanks(StoredText(rows.Value(p))); };
-            PrintLine(QStringLiteral("(") + AlignRight(QString::number(entry + 1), 3) + QStringLiteral(") ")
-                      + FillTo(label(1) + text(k7141Digits), 37) + label(4) + text(k7141Name));
-            QString line = indent;
-            for (int k = 0; k < 2; ++k) {
-                const QVariant ring = rows.Value(k7141FirstRing + k);
-                QString shown;
-                if (!IsUnsetPort(ring))
-                    shown = *NumberFromValue(ring) == kB ? QStringLiteral("B") : TenantOneNumber(plan, *NumberFromValue(ring));
-                line += FillTo(label(2 + k) + shown, 15);
-            }
-            line += FillTo(label(6) + ShownNumber(rows.Value(k7141Number)), 15);
-            line += FillTo(label(5) + GetTextById(texts.items, CodeOf(rows.Value(k7141Code))), 15);
-            PrintLine(line);
+    ForEachPrintedEntry(kDid7141, true, kEntry, [&](Recordset& rows, qint64 entry) {
+        const auto text = [&rows](int p) { return TrimBlanks(StoredText(rows.Value(p))); };
+        PrintLine(QStringLiteral("(") + AlignRight(QString::number(entry + 1), 3) + QStringLiteral(") ")
+                  + FillTo(label(1) + text(k7141Digits), 37) + label(4) + text(k7141Name));
+        QString line = indent;
+        for (int k = 0; k < 2; ++k) {
+            const QVariant ring = rows.Value(k7141FirstRing + k);
+            QString shown;
+            if (!IsUnsetPort(ring))
+                shown = *NumberFromValue(ring) == kB ? QStringLiteral("B") : TenantOneNumber(plan, *NumberFromValue(ring));
+            line += FillTo(label(2 + k) + shown, 15);
         }
-    }
+        line += FillTo(label(6) + ShownNumber(rows.Value(k7141Number)), 15);
+        line += FillTo(label(5) + GetTextById(texts.items, CodeOf(rows.Value(k7141Code))), 15);
+        PrintLine(line);
+    });
 }
 
 }  // namespace tlm

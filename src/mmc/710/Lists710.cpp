@@ -118,20 +118,12 @@ void PrintCodeTables(PrintTexts& texts)
     const QString label1 = GetTextById(texts.captions, 1) + QStringLiteral(" : ");
     const QString label2 = GetTextById(texts.captions, 2) + QStringLiteral(" : ");
     const QString label3 = GetTextById(texts.captions, 3) + QStringLiteral(" : ");
-    for (int t = 0; t <= 1; ++t) {
-        Recordset rows = OpenTenantRows(kCodeTable, t, QStringLiteral("entry_no"));
-        if (!TenantBlockHeading(rows, t, true))
-            continue;
-        for (; !rows.Eof(); rows.MoveNext()) {
-            if (!IsPrintedEntry(rows.Value(k710Entry)))
-                continue;
-            const qint64 entry = *NumberAt(rows, k710Entry);
-            PrintLine(QStringLiteral("(") + FillTo(QString::number(entry + 1), 4) + QStringLiteral(") ")
-                      + FillTo(label1 + TextAt(rows, k710Code), 25)
-                      + FillTo(label2 + ShownNumber(rows.Value(k710First)), 15) + label3
-                      + ShownNumber(rows.Value(k710Second), 1));
-        }
-    }
+    ForEachPrintedEntry(kCodeTable, true, k710Entry, [&](Recordset& rows, qint64 entry) {
+        PrintLine(QStringLiteral("(") + FillTo(QString::number(entry + 1), 4) + QStringLiteral(") ")
+                  + FillTo(label1 + TextAt(rows, k710Code), 25)
+                  + FillTo(label2 + ShownNumber(rows.Value(k710First)), 15) + label3
+                  + ShownNumber(rows.Value(k710Second), 1));
+    });
 }
 
 void PreviewCodeTable(PreviewPage& p, std::int16_t mmc)
@@ -209,20 +201,12 @@ bool SaveEntryListSheet(FlexGrid& grid, int mmc, int tenantIndex)
 
 void PrintEntryLists(int mmc)
 {
-    for (int t = 0; t <= 1; ++t) {
-        Recordset rows = OpenTenantRows(mmc, t, QStringLiteral("entry_no"));
-        if (!TenantBlockHeading(rows, t, false))
-            continue;
-        for (; !rows.Eof(); rows.MoveNext()) {
-            if (!IsPrintedEntry(rows.Value(kListEntry)))
-                continue;
-            const qint64 entry = *NumberAt(rows, kListEntry);
-            PrintLine(QStringLiteral("(") + FillTo(QString::number(entry + 1), 3) + QStringLiteral(")")
-                      + FillTo(QStringLiteral("D:") + ShownNumber(rows.Value(kListNumber)), 6)
-                      + FillTo(QStringLiteral("I:") + TextAt(rows, kListFirstText), 33) + QStringLiteral("A:")
-                      + TextAt(rows, kListSecondText));
-        }
-    }
+    ForEachPrintedEntry(mmc, false, kListEntry, [&](Recordset& rows, qint64 entry) {
+        PrintLine(QStringLiteral("(") + FillTo(QString::number(entry + 1), 3) + QStringLiteral(")")
+                  + FillTo(QStringLiteral("D:") + ShownNumber(rows.Value(kListNumber)), 6)
+                  + FillTo(QStringLiteral("I:") + TextAt(rows, kListFirstText), 33) + QStringLiteral("A:")
+                  + TextAt(rows, kListSecondText));
+    });
 }
 
 void PreviewEntryList(PreviewPage& p, std::int16_t mmc)

@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace tlm {
@@ -33,6 +34,11 @@ QVector<Record> RemainingRecords(Recordset& rows);
 // Writes the heading of a tenant's block: "(" + text 8000 + the tenant number + ")" and, when
 // spaced, a blank. A tenant without rows gets text 2247 on the same line (then false).
 bool TenantBlockHeading(Recordset& rows, int tenantIndex, bool spaced);
+// Both tenants' blocks of the table in entry order: each block's heading (as
+// TenantBlockHeading), then print(rows, entry) on every entry that prints (its number at
+// position entryPosition).
+void ForEachPrintedEntry(int table, bool spaced, int entryPosition,
+                         const std::function<void(Recordset& rows, qint64 entry)>& print);
 
 // ---- 710, 713, 7131, 715, 717, 719 (Lists710.cpp) ---------------------------------------------
 
