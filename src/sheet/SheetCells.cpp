@@ -63,6 +63,16 @@ std::int32_t CellWholeNumber(const QString& text)
     return static_cast<std::int32_t>(value);
 }
 
+std::optional<int> EntryToStore(FlexGrid& grid, int row, int col, int last)
+{
+    const std::int32_t shown = CellWholeNumber(grid.TextMatrix(row, col));
+    if (shown < 1 || shown - 1 > last) {
+        ReportUnstorableCell(grid, row, col);
+        return std::nullopt;
+    }
+    return int(shown - 1);
+}
+
 void RefuseCell(FlexGrid& grid, int row, int col)
 {
     grid.SetTextMatrix(row, col, gOldCellValue);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace tlm {
@@ -17,6 +18,9 @@ class FlexGrid;
 // the label is blank) and the column by its heading (row 0; its number when blank), and
 // selects the cell. The saver then writes nothing.
 void ReportUnstorableCell(FlexGrid& grid, int row, int col);
+// The zero-based entry a cell shows one-based ("1" is entry 0); nothing, after telling the
+// user (ReportUnstorableCell), when the cell shows no entry from 0 to last.
+std::optional<int> EntryToStore(FlexGrid& grid, int row, int col, int last = std::numeric_limits<int>::max() - 1);
 
 // ---- The cell of the sheet in front --------------------------------------------------
 

@@ -123,11 +123,10 @@ bool SaveAccountSheet(FlexGrid& grid, int tenantIndex)
     QVector<Record> entries;
     int listed = 0;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const int entry = CellWholeNumber(grid.TextMatrix(r, 0)) - 1;
-        if (entry < 0) {
-            ReportUnstorableCell(grid, r, 0);
+        const std::optional<int> shownEntry = EntryToStore(grid, r, 0);
+        if (!shownEntry)
             return false;
-        }
+        const int entry = *shownEntry;
         listed = std::max(listed, entry + 1);
         entries.append(Record{entry, tenantIndex, TextToStore(grid.TextMatrix(r, 1), kAccountBytes)});
     }

@@ -181,11 +181,10 @@ bool SaveEntryListSheet(FlexGrid& grid, int mmc, int tenantIndex)
     int listed = 0;
     const int bytes = EntryTextBytes();
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const int entry = CellWholeNumber(grid.TextMatrix(r, 0)) - 1;
-        if (entry < 0) {
-            ReportUnstorableCell(grid, r, 0);
+        const std::optional<int> shownEntry = EntryToStore(grid, r, 0);
+        if (!shownEntry)
             return false;
-        }
+        const int entry = *shownEntry;
         const std::optional<QVariant> number = NumberToStore(grid, r, 1, 0, kUnsetByte - 1, 0, kUnsetByte);
         if (!number)
             return false;
@@ -397,11 +396,10 @@ bool SaveNumberedTextSheet(FlexGrid& grid)
     QVector<Record> texts;
     int listed = 0;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const int number = CellWholeNumber(grid.TextMatrix(r, 0)) - 1;
-        if (number < 0 || number >= kUnsetByte) {
-            ReportUnstorableCell(grid, r, 0);
+        const std::optional<int> shownNumber = EntryToStore(grid, r, 0, kUnsetByte - 1);
+        if (!shownNumber)
             return false;
-        }
+        const int number = *shownNumber;
         listed = std::max(listed, number + 1);
         // The column the sheet doesn't show keeps what the row held.
         texts.append(Record{number, StoredAt(stored, number, kTextSpare),

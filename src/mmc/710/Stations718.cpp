@@ -53,11 +53,10 @@ bool SaveTenantStationSheet(FlexGrid& grid, int tenantIndex)
     QVector<Record> entries;
     int listed = 0;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const int entry = CellWholeNumber(grid.TextMatrix(r, 0)) - 1;
-        if (entry < 0) {
-            ReportUnstorableCell(grid, r, 0);
+        const std::optional<int> shownEntry = EntryToStore(grid, r, 0);
+        if (!shownEntry)
             return false;
-        }
+        const int entry = *shownEntry;
         listed = std::max(listed, entry + 1);
         QVariant port = StationPortToStore(grid.Cols() > 1 ? grid.TextMatrix(r, 1) : QString(), tenantIndex,
                                            StoredAt(stored, entry, kStation), ports);
