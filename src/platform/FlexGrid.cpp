@@ -40,6 +40,16 @@ bool ReadNumber(const QString& text, double& value)
     }
     if (i != end || digits == 0)
         return false;
+    // A whole number of up to 15 digits is exact as a double: read it without the general
+    // conversion, which sorts of long numbered lists otherwise spend most of their time in.
+    const qsizetype start = first + ((text.at(first) == QLatin1Char('+') || text.at(first) == QLatin1Char('-')) ? 1 : 0);
+    if (end - start == digits && digits <= 15) {
+        qint64 whole = 0;
+        for (qsizetype d = start; d < end; ++d)
+            whole = whole * 10 + (text.at(d).unicode() - u'0');
+        value = text.at(first) == QLatin1Char('-') ? -double(whole) : double(whole);
+        return true;
+    }
     bool ok = false;
     value = QStringView(text).mid(first, end - first).toDouble(&ok);
     return ok;

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <array>
+#include <vector>
 
 namespace tlm {
 
@@ -133,21 +135,31 @@ void FillAccessList(frmChild& sheet)
     gSql = QStringLiteral("SELECT * FROM %1 ORDER BY mmc_no").arg(Database::QuoteIdentifier(QStringLiteral("802")));
     Recordset list = gCustomerDb.OpenQuery(gSql);
 
-    FlexGrid* grid = sheet.grdForm;
-    grid->SetRows(grid->FixedRows());
+    // The rows are gathered first and the grid sized once: each change of the row count
+    // tells the view, which costs more than filling the row.
+    struct Entry {
+        QString mmcNo;
+        bool first = false;
+        bool second = false;
+    };
+    std::vector<Entry> entries;
     for (; list.IsOpen() && !list.Eof(); list.MoveNext()) {
         const QString mmcNo = TrimBlanks(list.Text(0));
         if (list.IsNull(0) || mmcNo.isEmpty())
             continue;
-        const int row = grid->Rows();
-        grid->SetRows(row + 1);
-        grid->SetTextMatrix(row, 0, mmcNo);
-        grid->SetTextMatrix(row, 1, denied);
-        grid->SetTextMatrix(row, 2, denied);
-        if (!list.IsNull(1) && list.Int(1, 0) == 1)
-            grid->SetTextMatrix(row, 1, granted);
-        if (!list.IsNull(2) && list.Int(2, 0) == 1)
-            grid->SetTextMatrix(row, 2, granted);
+        entries.push_back({mmcNo, !list.IsNull(1) && list.Int(1, 0) == 1,
+                           !list.IsNull(2) && list.Int(2, 0) == 1});
+    }
+
+    FlexGrid* grid = sheet.grdForm;
+    const int firstRow = grid->FixedRows();
+    grid->SetRows(firstRow);
+    grid->SetRows(firstRow + static_cast<int>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int row = firstRow + static_cast<int>(i);
+        grid->SetTextMatrix(row, 0, entries[i].mmcNo);
+        grid->SetTextMatrix(row, 1, entries[i].first ? granted : denied);
+        grid->SetTextMatrix(row, 2, entries[i].second ? granted : denied);
     }
 }
 
@@ -155,17 +167,25 @@ void FillAccessList(frmChild& sheet)
 void FillAlarmRows(frmChild& sheet, Recordset& itemInfo)
 {
     FlexGrid* grid = sheet.grdForm;
-    grid->SetRows(grid->FixedRows());
+    const int firstRow = grid->FixedRows();
+    grid->SetRows(firstRow);
     if (!itemInfo.IsOpen())
         return;
+    // Gathered first so the grid is sized once (each resize tells the view).
+    std::vector<std::array<QString, 3>> entries;
     for (itemInfo.MoveFirst(); !itemInfo.Eof(); itemInfo.MoveNext()) {
         if (!RowApplies(itemInfo))
             continue;
-        const int row = grid->Rows();
-        grid->SetRows(row + 1);
-        grid->SetTextMatrix(row, 0, QString::number(itemInfo.Int(QStringLiteral("id")) + 1));
-        grid->SetTextMatrix(row, 3, TrimBlanks(itemInfo.Text(QStringLiteral("name"))));
-        grid->SetTextMatrix(row, 4, TrimBlanks(itemInfo.Text(QStringLiteral("country_default"))));
+        entries.push_back({QString::number(itemInfo.Int(QStringLiteral("id")) + 1),
+                           TrimBlanks(itemInfo.Text(QStringLiteral("name"))),
+                           TrimBlanks(itemInfo.Text(QStringLiteral("country_default")))});
+    }
+    grid->SetRows(firstRow + static_cast<int>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int row = firstRow + static_cast<int>(i);
+        grid->SetTextMatrix(row, 0, entries[i][0]);
+        grid->SetTextMatrix(row, 3, entries[i][1]);
+        grid->SetTextMatrix(row, 4, entries[i][2]);
     }
 }
 

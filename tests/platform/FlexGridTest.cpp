@@ -310,6 +310,26 @@ TEST(FlexGridSort, GenericNumbersTextAndStability)
                                             QStringLiteral("1.5"), QStringLiteral(" 2 ")}));
 }
 
+TEST(FlexGridSort, GenericReadsSignsLeadingZerosAndLongNumbers)
+{
+    // Whole numbers, signed ones and those past fifteen digits all sort by value.
+    const QStringList keys = {QStringLiteral("title"), QStringLiteral("1234567890123456"), QStringLiteral(" 007"),
+                              QStringLiteral("+3"),    QStringLiteral("-12"),              QStringLiteral("2.5"),
+                              QStringLiteral("-0"),    QStringLiteral("123456789012345"),  QStringLiteral("-3 "),
+                              QStringLiteral("1234567890123455")};
+    FlexGrid grid;
+    Fill(grid, int(keys.size()), 2, 1, 1);
+    for (int r = 0; r < keys.size(); ++r)
+        grid.SetTextMatrix(r, 1, keys[r]);
+    grid.Select(1, 1, int(keys.size()) - 1, 1);
+    grid.Sort(FlexGrid::SortGenericAscending);
+    EXPECT_EQ(Column(grid, 1),
+              QStringList({QStringLiteral("title"), QStringLiteral("-12"), QStringLiteral("-3 "), QStringLiteral("-0"),
+                           QStringLiteral("2.5"), QStringLiteral("+3"), QStringLiteral(" 007"),
+                           QStringLiteral("123456789012345"), QStringLiteral("1234567890123455"),
+                           QStringLiteral("1234567890123456")}));
+}
+
 TEST(FlexGridSort, SeveralKeyColumnsAndPartialRange)
 {
     FlexGrid grid;
