@@ -115,17 +115,28 @@ QVector<PortRows> RowsByPort(Recordset& rows)
     return ports;
 }
 
-void PrintLabelPairs(Recordset& captions, Recordset& rows, const std::function<QString(int k)>& value)
+QStringList LabelPairHeads(Recordset& captions, int fieldCount)
+{
+    QStringList heads;
+    for (int k = 0; k < fieldCount; ++k) {
+        const int label = 2 * k + 2;
+        const QString first = k == 0 ? QString() : GetTextById(captions, label);
+        heads.push_back(first.isEmpty() ? QString()
+                                        : FillTo(first + QStringLiteral("_") + GetTextById(captions, label + 1), 20)
+                                              + QStringLiteral(" : "));
+    }
+    return heads;
+}
+
+void PrintLabelPairs(const QStringList& heads, Recordset& rows, const std::function<QString(int k)>& value)
 {
     const QString indent(7, QLatin1Char(' '));
     QString line;
     for (int k = 1; k < rows.FieldCount(); ++k) {
-        const int label = 2 * k + 2;
-        const QString first = GetTextById(captions, label);
-        if (first.isEmpty())
+        const QString head = k < heads.size() ? heads.at(k) : QString();
+        if (head.isEmpty())
             continue;
-        const QString item = FillTo(first + QStringLiteral("_") + GetTextById(captions, label + 1), 20)
-            + QStringLiteral(" : ") + value(k);
+        const QString item = head + value(k);
         if (k % 2 == 1) {
             // A pair whose partner has no label is written on its own.
             if (!line.isEmpty())

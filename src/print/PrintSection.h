@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -70,6 +71,10 @@ QVector<PortRows> RowsByPort(Recordset& rows);
 // its last whose first label (captions id 2k + 2) is not blank, the two labels (2k + 2,
 // 2k + 3) joined by "_" and filled to 20, " : " and value(k). An odd k starts a line of 7
 // blanks, an even k goes at character 40 and ends it; a line left open is written at the end.
-void PrintLabelPairs(Recordset& captions, Recordset& rows, const std::function<QString(int k)>& value);
+// heads are the label pair heads of LabelPairHeads, read once for every record of the table.
+void PrintLabelPairs(const QStringList& heads, Recordset& rows, const std::function<QString(int k)>& value);
+// The head of each position k below fieldCount: its two labels joined, filled to 20 and " : ";
+// empty where the first label is blank (and for position 0, the key).
+QStringList LabelPairHeads(Recordset& captions, int fieldCount);
 
 }  // namespace tlm

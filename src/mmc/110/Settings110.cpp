@@ -66,6 +66,7 @@ bool SaveSettings110Sheet(FlexGrid& grid)
 void PrintSettings110(PrintFrame110& f, Recordset& rows, int mmc)
 {
     Q_UNUSED(mmc);
+    const QStringList heads = LabelPairHeads(f.captions, rows.FieldCount());
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString number = port ? TenantOneNumber(f.plan, *port) : QString();
@@ -74,7 +75,7 @@ void PrintSettings110(PrintFrame110& f, Recordset& rows, int mmc)
         PrintLine(StationTag(number) + QStringLiteral(" "));
         // An unset code prints the item text of code 0; the third setting's offset holds for
         // set codes only.
-        PrintLabelPairs(f.captions, rows, [&f, &rows](int k) {
+        PrintLabelPairs(heads, rows, [&f, &rows](int k) {
             const QVariant code = rows.Value(k);
             const int offset = k == kThirdSettingColumn - 1 && !IsUnsetCode(code) ? kThirdSettingOffset : 0;
             return CodeText(f.items, code, offset);

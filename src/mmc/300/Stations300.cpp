@@ -174,12 +174,13 @@ bool SaveStationSettings300(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
 void PrintStationSettings300(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
 {
     QString line;
+    const QStringList heads = mmc == 300 ? LabelPairHeads(texts.captions, rows.FieldCount()) : QStringList();
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
         const QString prefix = StationTag(number) + QStringLiteral(" ");
         switch (mmc) {
         case 300:
             PrintLine(prefix);
-            PrintLabelPairs(texts.captions, rows, [&texts, &rows](int k) { return CodeText(texts.items, rows.Value(k), 0); });
+            PrintLabelPairs(heads, rows, [&texts, &rows](int k) { return CodeText(texts.items, rows.Value(k), 0); });
             break;
         case 301: {
             QString entries = prefix;

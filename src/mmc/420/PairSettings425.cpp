@@ -494,6 +494,14 @@ void PrintPairSettingSection(PrintTexts& texts, Recordset& plan, std::int16_t mm
     const int lastColumn = small ? sheet.smallKindsLast : sheet.low + 1;
     const int firstColumn = sheet.codes[0].col;
     const QString indent(sheet.indent, QLatin1Char(' '));
+    // The column lines' lead is the same for every record: built once.
+    QStringList leads;
+    for (int c = firstColumn; c <= lastColumn; ++c)
+        leads.push_back(indent + FillTo(ColumnTitle(sheet, texts.captions, c), 15) + QStringLiteral(": "));
+    const auto printColumns = [&] {
+        for (int c = firstColumn; c <= lastColumn; ++c)
+            PrintLine(leads.at(c - firstColumn) + PrintedValue(sheet, texts.items, rows, c));
+    };
     if (!sheet.pairs) {
         // 430: a block a record whose port has a tenant-1 number.
         for (; !rows.Eof(); rows.MoveNext()) {
@@ -502,9 +510,7 @@ void PrintPairSettingSection(PrintTexts& texts, Recordset& plan, std::int16_t mm
             if (number.isEmpty())
                 continue;
             PrintLine(StationTag(number) + QStringLiteral(" "));
-            for (int c = firstColumn; c <= lastColumn; ++c)
-                PrintLine(indent + FillTo(ColumnTitle(sheet, texts.captions, c), 15) + QStringLiteral(": ")
-                          + PrintedValue(sheet, texts.items, rows, c));
+            printColumns();
         }
         return;
     }
@@ -519,9 +525,7 @@ void PrintPairSettingSection(PrintTexts& texts, Recordset& plan, std::int16_t mm
             const QString n2 = second ? TenantOneNumber(plan, *second) : QString();
             PrintLine(QStringLiteral("(") + AlignRight(n1, 4) + QStringLiteral(":")
                       + (n2.isEmpty() ? GetLangText(kNoNumber) : AlignRight(n2, 4)) + QStringLiteral(") "));
-            for (int c = firstColumn; c <= lastColumn; ++c)
-                PrintLine(indent + FillTo(ColumnTitle(sheet, texts.captions, c), 15)
-                          + QStringLiteral(": ") + PrintedValue(sheet, texts.items, rows, c));
+            printColumns();
         }
         rows.MoveNext();
     }
