@@ -7,6 +7,7 @@
 #include "print/PrintPreview.h"
 #include "print/PrintSection.h"
 #include "sheet/MmcRanges.h"
+#include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 
 namespace tlm {
@@ -31,10 +32,10 @@ bool SaveSheetMmc400(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     (void)groupIndex;
     if (mmc < 400 || mmc > 408)
         return true;
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
+    FlexGrid* active = ActiveSheetGrid();
+    if (!active)
         return false;
-    FlexGrid& grid = *sheet->grdForm;
+    FlexGrid& grid = *active;
     if (mmc <= 405)
         return SaveTrunkOptionSheet(grid, mmc);
     return SaveTrunkDestinationSheet(grid, mmc, tenantIndex);

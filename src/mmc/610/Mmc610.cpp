@@ -11,6 +11,7 @@
 #include "print/PrintSection.h"
 #include "sheet/MmcRanges.h"
 #include "sheet/StationRows.h"
+#include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 
 namespace tlm {
@@ -37,10 +38,10 @@ bool SaveSheetMmc610(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     (void)groupIndex;
     if (mmc != 610 && mmc != 611 && mmc != 612 && mmc != 614 && mmc != 615 && mmc != 616)
         return true;
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
+    FlexGrid* active = ActiveSheetGrid();
+    if (!active)
         return false;
-    FlexGrid& grid = *sheet->grdForm;
+    FlexGrid& grid = *active;
     switch (mmc) {
     case 610: return SaveTenantEntrySheet(grid, tenantIndex);
     case 615: return SaveGroupMemberSheet(grid);

@@ -7,6 +7,7 @@
 #include "print/PrintPreview.h"
 #include "print/PrintSection.h"
 #include "sheet/MmcRanges.h"
+#include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 
 namespace tlm {
@@ -37,10 +38,10 @@ void LoadSheetMmc700(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 bool SaveSheetMmc700(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
     (void)groupIndex;
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
+    FlexGrid* active = ActiveSheetGrid();
+    if (!active)
         return false;
-    FlexGrid& grid = *sheet->grdForm;
+    FlexGrid& grid = *active;
     switch (mmc) {
     case 701: return SaveClassOfServiceSheet(grid, tenantIndex);
     case 702:

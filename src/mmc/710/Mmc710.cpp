@@ -6,6 +6,7 @@
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
 #include "sheet/MmcRanges.h"
+#include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 
 namespace tlm {
@@ -35,10 +36,10 @@ void LoadSheetMmc710(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 
 bool SaveSheetMmc710(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
+    FlexGrid* active = ActiveSheetGrid();
+    if (!active)
         return false;
-    FlexGrid& grid = *sheet->grdForm;
+    FlexGrid& grid = *active;
     switch (mmc) {
     case 710: return SaveCodeTableSheet(grid, tenantIndex);
     case 711: return SaveTimeTableSheet(grid, tenantIndex);

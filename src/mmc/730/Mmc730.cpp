@@ -6,6 +6,7 @@
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
 #include "sheet/MmcRanges.h"
+#include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 
 namespace tlm {
@@ -45,10 +46,10 @@ bool SaveSheetMmc730(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 {
     if (!HasSheet(mmc))
         return true;
-    frmChild* sheet = ActiveSheet();
-    if (!sheet || !sheet->grdForm)
+    FlexGrid* active = ActiveSheetGrid();
+    if (!active)
         return false;
-    FlexGrid& grid = *sheet->grdForm;
+    FlexGrid& grid = *active;
     switch (mmc) {
     case 730: return SaveDigitSheet(grid, tenantIndex);
     case 731: return SaveCardPositionSheet(grid);
