@@ -1,0 +1,105 @@
+// Value forms of the network sheets (sheet/ValueForms.h): stored bytes to cell texts and back.
+#include "sheet/ValueForms.h"
+
+#include "platform/LegacyText.h"
+
+#include <gtest/gtest.h>
+
+namespace tlm {
+namespace {
+
+const QVariant kNull;
+
+TEST(ValueFormsTest, VersionTextByDigitCount)
+{
+    const struct {
+        int value;
+        const char* text;
+    } cases[] = {
+        {5, "V0.05"},      {0x23, "V0.23"},    {0x123, "V1.23"}, {0x1234, "V12.34"}, {0, "V0.00"},
+        {0xFFFF, "VFF.FF"}, {0x105, "V1.05"}, {773, "V3.05"},   {416, "V1.A0"},    {0x10000, ""},
+        {-1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VersionText(c.value), QString::fromLatin1(c.text)) << c.value;
+}
+
+TEST(ValueFormsTest, VersionValueReadsDecimalDigitsAsHexadecimal)
+{
+    EXPECT_EQ(VersionValue(QStringLiteral("V1.05")), 0x0105);
+    EXPECT_EQ(VersionValue(QStringLiteral("V12.05")), 0x1205);
+    EXPECT_EQ(VersionValue(QStringLiteral("V0.05")), 5);
+    EXPECT_EQ(VersionValue(QStringLiteral("V1.5")), 0x15);
+    EXPECT_EQ(VersionValue(QStringLiteral("V1.A0")), 0x100);  // a letter counts 0
+    EXPECT_EQ(VersionValue(QStringLiteral("V99999")), 0xFFFF);
+    for (int value : {0, 5, 0x23, 0x123, 0x1234, 0x9999})
+        EXPECT_EQ(VersionValue(VersionText(value)), value) << value;
+}
+
+TEST(ValueFormsTest, HexByteTextAndBack)
+{
+    EXPECT_EQ(HexByteText({0, 0x1A, kNull, 255, 3, 0x40}), QStringLiteral("001AFFFF0340"));
+    EXPECT_EQ(HexPairBytes(QStringLiteral("00a0C9ff0B1e"), 6), (QVector<int>{0, 160, 201, 255, 11, 30}));
+    EXPECT_EQ(HexPairBytes(QStringLiteral("00A0C9FF0B1E"), 6), (QVector<int>{0, 160, 201, 255, 11, 30}));
+    EXPECT_EQ(HexPairBytes(QStringLiteral("ABC"), 6), (QVector<int>{0xAB, 0xC0, 0, 0, 0, 0}));
+    EXPECT_EQ(HexPairBytes(QStringLiteral("zz1g"), 2), (QVector<int>{0, 16}));
+    EXPECT_TRUE(IsHexByteString(QStringLiteral("00a0C9ff0B1e"), 6));
+    EXPECT_FALSE(IsHexByteString(QStringLiteral("00a0C9ff0B1"), 6));
+    EXPECT_FALSE(IsHexByteString(QStringLiteral("00a0C9ff0B1g"), 6));
+}
+
+TEST(ValueFormsTest, DottedAddress)
+{
+    EXPECT_EQ(DottedAddressText({192, 168, 0, 10}), QStringLiteral("192.168.0.10"));
+    EXPECT_EQ(DottedAddressText({192, 168, kNull, 10}), QString());
+    EXPECT_EQ(DottedAddressParts(QStringLiteral("192.168.0.10")), (std::array<int, 4>{192, 168, 0, 10}));
+    EXPECT_EQ(DottedAddressParts(QStringLiteral("12a.x.3")), (std::array<int, 4>{12, 0, 3, 0}));
+    EXPECT_EQ(DottedAddressParts(QStringLiteral("1.2.3.4.5")), (std::array<int, 4>{1, 2, 3, 4}));
+    EXPECT_TRUE(IsDottedAddress(QStringLiteral("10.1.2.3")));
+    for (const char* bad : {"10.1.2", "10.1.2.256", "10..2.3", "10.1.2.3.4", "a.b.c.d", ""})
+        EXPECT_FALSE(IsDottedAddress(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(ValueFormsTest, BitStringBit7First)
+{
+    EXPECT_EQ(BitStringText(5), QStringLiteral("00000101"));
+    EXPECT_EQ(BitStringText(kNull), QStringLiteral("00000000"));
+    EXPECT_EQ(BitStringText(255), QStringLiteral("11111111"));
+    EXPECT_EQ(BitStringValue(QStringLiteral("10000001")), 129);
+    EXPECT_EQ(BitStringValue(QStringLiteral("1")), 128);
+    EXPECT_EQ(BitStringValue(QStringLiteral("10100000")), 160);
+    EXPECT_EQ(BitStringValue(QString()), 0);
+}
+
+TEST(ValueFormsTest, WordsAreUnsigned)
+{
+    EXPECT_EQ(WordSplit(6000), std::make_pair(23, 112));
+    EXPECT_EQ(WordSplit(40000), std::make_pair(0x9C, 0x40));
+    EXPECT_EQ(WordSplit(70000), std::make_pair(255, 255));
+    EXPECT_EQ(WordValue(0x9C, 0x40), 40000);
+    EXPECT_EQ(WordValue(255, 255), 65535);
+    EXPECT_FALSE(WordValue(kNull, 3).has_value());
+    EXPECT_EQ(LeadingDigitsValue(QStringLiteral(" 12ab")), 12);
+    EXPECT_EQ(LeadingDigitsValue(QStringLiteral("ab")), 0);
+}
+
+TEST(ValueFormsTest, CharacterRunsKeepDoubleByteCharactersWhole)
+{
+    SetLegacyCodePage(LegacyCodePage::Cp1252);
+    EXPECT_EQ(TextToByteRun(QStringLiteral("AB"), 6), (QVector<int>{65, 66, 32, 32, 32, 32}));
+    EXPECT_EQ(TextToByteRun(QStringLiteral("abcdefgh"), 4), (QVector<int>{97, 98, 99, 100}));
+    EXPECT_EQ(ByteRunText({97, kNull, 98, 0}), QStringLiteral("ab "));
+
+    SetLegacyCodePage(LegacyCodePage::Cp949);
+    const QString name = QStringLiteral("A\uD55C\uAE00");  // one single-byte and two double-byte characters
+    const QVector<int> run = TextToByteRun(name, 4);
+    EXPECT_EQ(run.at(3), 32);  // the second double-byte character would cross the end: left out whole
+    QVector<QVariant> fields;
+    for (int byte : run)
+        fields << byte;
+    EXPECT_EQ(ByteRunText(fields), QStringLiteral("A\uD55C "));
+    SetLegacyCodePage(LegacyCodePage::Cp1252);
+}
+
+}  // namespace
+}  // namespace tlm
