@@ -1,0 +1,91 @@
+#pragma once
+// The sheet families of MMC 830-839 (see Mmc830.h).
+
+#include "platform/Database.h"
+#include "sheet/TableRows.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <optional>
+
+namespace tlm {
+
+class FlexGrid;
+struct PrintTexts;
+
+// ---- Shared by the families -----------------------------------------------------------
+
+// Left-aligns the labels of column 0 (the data rows).
+void AlignLabels830(FlexGrid& grid);
+// Hides the rows (height 0); they are still filled and saved.
+void HideRows830(FlexGrid& grid, std::initializer_list<int> rows);
+// The value at position p of the row, with the row padded with Nulls up to p.
+void SetAt830(TableRow& row, int p, const QVariant& value);
+// The dotted text of the four values at positions first..first + 3; "" unless all are set.
+QString Address830(const TableRow& row, int first);
+// The four octets a dotted cell text stores from position first on: a blank cell stores four
+// Nulls; otherwise the text is split at its first three dots, each part its leading number;
+// a part without a dot leaves its octet as the row held it and carries the text on. A part
+// above 255 is refused (ReportUnstorableCell): false.
+bool StoreAddress830(FlexGrid& grid, int r, int c, TableRow& row, int first);
+// The coded cell of a column whose item ids run first..last and store id - first: blank
+// gives blank; an item text of the block its id - first; any other text is refused (false).
+bool StoreCode830(FlexGrid& grid, int r, int c, int first, int last, const QVariant& blank, TableRow& row, int p);
+// The same for a column whose blank cell and unknown text keep the stored value (255 when
+// none): the coded rows whose empty cell the sheet leaves open.
+void StoreOpenCode830(FlexGrid& grid, int r, int c, int first, int last, TableRow& row, int p);
+// The line "(" CAB n " - " SLOT m ")" of a card place counted from 0.
+QString CardHeading830(qint64 cabinet, qint64 slot);
+// The LAN cards of the open system kind in table order (table 999), or the rows of the MMC's
+// own table on a kind without LAN cards.
+QVector<TableRow> LanCards830(int mmc);
+
+// ---- Addresses830.cpp: 830, 832, 833, 838 ----------------------------------------------
+
+void LoadAddresses830(FlexGrid& grid);
+bool SaveAddresses830(FlexGrid& grid);
+void PrintAddresses830(Recordset& rows, PrintTexts& texts);
+void LoadTables832(FlexGrid& grid);
+bool SaveTables832(FlexGrid& grid);
+void PrintTables832(PrintTexts& texts);
+void LoadEntries833(FlexGrid& grid, int table);
+bool SaveEntries833(FlexGrid& grid, int table);
+void PrintEntries833(PrintTexts& texts);
+void LoadList838(FlexGrid& grid);
+bool SaveList838(FlexGrid& grid);
+
+// ---- Cards830.cpp: 831, 836 ------------------------------------------------------------
+
+void LoadCards831(FlexGrid& grid);
+bool SaveCards831(FlexGrid& grid);
+void PrintCards831(PrintTexts& texts, Recordset& rows);
+void LoadCardColumns836(FlexGrid& grid);
+bool SaveCardColumns836(FlexGrid& grid);
+void PrintCards836(PrintTexts& texts);
+
+// ---- Records830.cpp: 834, 835, 839 -----------------------------------------------------
+
+void LoadSettings834(FlexGrid& grid, int tenantIndex);
+bool SaveSettings834(FlexGrid& grid, int tenantIndex);
+void PrintSettings834(PrintTexts& texts, Recordset& plan, Recordset& rows);
+// The flag-mask text of a byte: eight "0"/"1", bit 7 first.
+QString FlagMask835(int value);
+void LoadOptions835(FlexGrid& grid);
+bool SaveOptions835(FlexGrid& grid);
+void PrintOptions835(PrintTexts& texts, Recordset& rows);
+void LoadEntries839(FlexGrid& grid);
+bool SaveEntries839(FlexGrid& grid);
+
+// ---- Sip837.cpp: 837 -------------------------------------------------------------------
+
+void LoadSip837(FlexGrid& grid);
+bool SaveSip837(FlexGrid& grid);
+void PrintSip837(PrintTexts& texts);
+
+// ---- 8301 ------------------------------------------------------------------------------
+
+void PrintVoip8301(PrintTexts& texts, Recordset& rows);
+
+}  // namespace tlm
