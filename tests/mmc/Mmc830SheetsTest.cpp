@@ -47,18 +47,8 @@ protected:
             Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, ?, ?)"), {slot++, id});
     }
 
-    // Answers every message box with the button, counting them.
-    struct Answer {
-        explicit Answer(int button, int* count = nullptr)
-        {
-            gMessageBoxHook = [button, count](const MessageBoxRequest&) {
-                if (count)
-                    ++*count;
-                return button;
-            };
-        }
-        ~Answer() { gMessageBoxHook = nullptr; }
-    };
+    // Message boxes shown since the test began.
+    int BoxCount() const { return int(Boxes().size()); }
 };
 
 // ---- 830 ----------------------------------------------------------------------------------
@@ -78,8 +68,7 @@ TEST_F(Mmc830SheetsTest, AddressSheetFollowsTheCardsOfTheSystemKind)
         Exec(QStringLiteral("DELETE FROM \"999\""));
         PlaceCards(c.cards);
         gSystemKind = std::uint8_t(c.kind);
-        int told = 0;
-        Answer ok(QMessageBox::Ok, &told);
+        const int before = BoxCount();
         FlexGrid* grid = Open(830);
         ASSERT_NE(grid, nullptr);
         if (c.filled) {
@@ -88,7 +77,7 @@ TEST_F(Mmc830SheetsTest, AddressSheetFollowsTheCardsOfTheSystemKind)
             EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("IP Address 1"));
         } else {
             EXPECT_EQ(grid->Rows(), grid->FixedRows()) << c.kind;
-            EXPECT_EQ(told, 1) << c.kind;  // the no-data notice, once
+            EXPECT_EQ(BoxCount() - before, 1) << c.kind;  // the no-data notice, once
         }
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
@@ -109,10 +98,7 @@ TEST_F(Mmc830SheetsTest, AddressSaveStoresWholeRowsAndAsksOnLine)
     EXPECT_FALSE(gResetRequired);
 
     grid->SetTextMatrix(1, 1, QStringLiteral("300"));
-    {
-        Answer ok(QMessageBox::Ok);
-        EXPECT_FALSE(Save(830));
-    }
+    EXPECT_FALSE(Save(830));
     EXPECT_EQ(TableRows("830").value(0).left(3), QStringLiteral("192"));
     grid->SetTextMatrix(1, 1, QStringLiteral("172"));
 
@@ -123,10 +109,10 @@ TEST_F(Mmc830SheetsTest, AddressSaveStoresWholeRowsAndAsksOnLine)
         bool required;
     };
     for (const Case& c : {Case{QMessageBox::No, "0", false}, Case{QMessageBox::Yes, "1", true}}) {
-        int asked = 0;
-        Answer answer(c.answer, &asked);
+        const int before = BoxCount();
+        AnswerBoxes({QMessageBox::StandardButton(c.answer)});
         ASSERT_TRUE(Save(830));
-        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(BoxCount() - before, 1);
         EXPECT_EQ(TableRows("830").value(0).section(QLatin1Char(','), 16), c.reset);
         EXPECT_EQ(gResetRequired, c.required);
     }
@@ -169,7 +155,6 @@ TEST_F(Mmc830SheetsTest, LanCardsListTheCardsAndKeepWhatTheSheetLacks)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"831\"")), 4);
 
     grid->SetTextMatrix(1, 17, QStringLiteral("Enabel"));
-    Answer ok(QMessageBox::Ok);
     EXPECT_FALSE(Save(831));
 }
 
