@@ -96,8 +96,8 @@ TEST_F(Mmc830PreviewTest, LanCardsWrapTheirFurtherColumnsThreeALine)
     const QStringList lines = Body(831);
     ASSERT_EQ(lines.size(), 4) << Str(lines);
     EXPECT_TEXT(lines[0], QStringLiteral("(Cabinet : 1     Slot : 4)"));
-    EXPECT_TEXT(lines[1], QStringLiteral(" Address 1 Octet 1 : 10.0.0.1           Address 2 Octet 1 : ") + Blanks(19)
-                              + QStringLiteral("Address 3: 1.2.3.4"));
+    EXPECT_TEXT(lines[1], QStringLiteral(" Addr 1 Oct 1 : 10.0.0.1           Addr 2 Oct 1 : ") + Blanks(19)
+                              + QStringLiteral("Addr 3: 1.2.3.4"));
     EXPECT_TEXT(lines[2], QStringLiteral(" Value A    : 5                  Value B     : 6                  Value D    : 7"));
     EXPECT_TEXT(lines[3], QStringLiteral(" Option     : On                 Version     : V1.2") + Blanks(15));
 

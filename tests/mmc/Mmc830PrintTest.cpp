@@ -38,8 +38,8 @@ TEST_F(Mmc830PrintTest, LanCardsPrintFiveLinesACardWithAPlace)
     Exec(QStringLiteral("INSERT INTO \"831\" (cabinet_no, slot_no) VALUES (0, 255)"));
     EXPECT_TEXT(SectionBody(831),
                 (QStringList{"(CAB1 - SLOT5)",
-                             " Address 1 Octet 1 : 10.0.0.1              Address 2 Octet 1 :                       ",
-                             " Address 3   :                       Value A     : 3",
+                             " Addr 1 Oct 1: 10.0.0.1              Addr 2 Oct 1:                       ",
+                             " Addr 3      :                       Value A     : 3",
                              " Value B     :                       Value D     : 7",
                              " Option      : Enable                Version     : V12"}));
 }
