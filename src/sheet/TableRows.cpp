@@ -32,6 +32,17 @@ std::optional<CardPlace> CardPlaceOf(const TableRow& row)
     return CardPlace{*cabinet, *slot};
 }
 
+QHash<qint64, TableRow> RecordsByPlace(const QVector<TableRow>& rows)
+{
+    QHash<qint64, TableRow> records;
+    for (const TableRow& row : rows) {
+        const std::optional<CardPlace> place = CardPlaceOf(row);
+        if (place && !records.contains(place->Key()))
+            records.insert(place->Key(), row);
+    }
+    return records;
+}
+
 int AppendCardRow(FlexGrid& grid, const CardPlace& place)
 {
     const int r = grid.Rows();

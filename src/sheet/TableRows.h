@@ -40,6 +40,9 @@ struct CardPlace {
 };
 // The place of the row; nothing when its cabinet or slot is Null or no number.
 std::optional<CardPlace> CardPlaceOf(const TableRow& row);
+// The rows by their place (CardPlace::Key), the first of a place winning; a row without a
+// place is left out.
+QHash<qint64, TableRow> RecordsByPlace(const QVector<TableRow>& rows);
 // Appends a grid row showing the place counted from 1 in columns 0 and 1; gives its number.
 int AppendCardRow(FlexGrid& grid, const CardPlace& place);
 

@@ -38,13 +38,7 @@ QVector<TableRow> FamilyCards()
 
 QHash<qint64, TableRow> StoredOptions()
 {
-    QHash<qint64, TableRow> options;
-    for (const TableRow& row : ReadTableRows(QStringLiteral("SELECT * FROM \"821\" ORDER BY rowid"))) {
-        const std::optional<CardPlace> place = CardPlaceOf(row);
-        if (place && !options.contains(place->Key()))
-            options.insert(place->Key(), row);
-    }
-    return options;
+    return RecordsByPlace(ReadTableRows(QStringLiteral("SELECT * FROM \"821\" ORDER BY rowid")));
 }
 
 }  // namespace

@@ -19,19 +19,6 @@ namespace tlm {
 
 namespace {
 
-bool IsSet(const QVariant& value) { return value.isValid() && !value.isNull(); }
-
-// The number a cell stores in a byte column: its leading number; above 255 it is refused.
-std::optional<int> ByteOfCell(FlexGrid& grid, int r, int c)
-{
-    const int value = LeadingDigitsValue(grid.TextMatrix(r, c));
-    if (value > 255) {
-        ReportUnstorableCell(grid, r, c);
-        return std::nullopt;
-    }
-    return value;
-}
-
 bool AllFilled(const FlexGrid& grid, int r, int first, int last)
 {
     for (int c = first; c <= last; ++c) {
@@ -77,7 +64,7 @@ void LoadAddresses830(FlexGrid& grid)
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
             const QVariant value = ValueAt(record, 4 * r + c - 5);
-            grid.SetTextMatrix(r, c, IsSet(value) ? QString::number(value.toLongLong()) : QStringLiteral("0"));
+            grid.SetTextMatrix(r, c, IsSet830(value) ? QString::number(value.toLongLong()) : QStringLiteral("0"));
         }
     }
 }
@@ -99,7 +86,7 @@ bool SaveAddresses830(FlexGrid& grid)
                 row[p] = QVariant();
                 continue;
             }
-            const std::optional<int> octet = ByteOfCell(grid, r, c);
+            const std::optional<int> octet = NumberToStore830(grid, r, c, 255);
             if (!octet)
                 return false;
             row[p] = *octet;
@@ -126,7 +113,7 @@ void PrintAddresses830(Recordset& rows, PrintTexts& texts)
         QStringList octets;
         for (int p = 4 * k; p < 4 * k + 4; ++p) {
             const QVariant value = rows.Value(p);
-            whole = whole && IsSet(value);
+            whole = whole && IsSet830(value);
             octets << QString::number(value.toLongLong());
         }
         PrintLine(FillTo(QStringLiteral(" ") + GetTextById(texts.captions, 5 + k), 14) + QStringLiteral(": ")
@@ -142,7 +129,7 @@ constexpr int kTextWidth832 = 8;
 
 bool IsUnset832(int col, const QVariant& value)
 {
-    if (!IsSet(value))
+    if (!IsSet830(value))
         return true;
     if (col == 2 || col == 5)
         return TrimBlanks(value.toString()).isEmpty();
@@ -226,7 +213,7 @@ bool SaveTables832(FlexGrid& grid)
             } else if (c == 2 || c == 5) {
                 SetAt830(row, c, CutToByteLength(s, kTextWidth832));
             } else {
-                const std::optional<int> value = ByteOfCell(grid, r, c);
+                const std::optional<int> value = NumberToStore830(grid, r, c, 255);
                 if (!value)
                     return false;
                 SetAt830(row, c, *value);
@@ -255,7 +242,7 @@ void PrintTables832(PrintTexts& texts)
             const QVariant value = rows.Value(i);
             QString text;
             if (i == 2 || i == 5)
-                text = IsSet(value) ? TrimBlanks(value.toString()) : QString();
+                text = IsSet830(value) ? TrimBlanks(value.toString()) : QString();
             else if (i == 9)
                 text = CodeText(texts.items, value, 0);
             else if (!IsUnsetCode(value))
@@ -281,7 +268,7 @@ void LoadEntries833(FlexGrid& grid, int table)
         const auto found = entries.constFind(r - 1);
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
             const QVariant value = found == entries.constEnd() ? QVariant() : ValueAt(*found, c + 1);
-            grid.SetTextMatrix(r, c, IsSet(value) ? QString::number(value.toLongLong()) : QString());
+            grid.SetTextMatrix(r, c, IsSet830(value) ? QString::number(value.toLongLong()) : QString());
         }
     }
 }
@@ -295,7 +282,7 @@ bool SaveEntries833(FlexGrid& grid, int table)
             continue;  // an entry without its whole address is dropped; the rest move up
         TableRow row{table, entry};
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
-            const std::optional<int> value = ByteOfCell(grid, r, c);
+            const std::optional<int> value = NumberToStore830(grid, r, c, 255);
             if (!value)
                 return false;
             SetAt830(row, c + 1, *value);

@@ -20,31 +20,6 @@ namespace tlm {
 
 namespace {
 
-bool IsSet(const QVariant& value) { return value.isValid() && !value.isNull(); }
-
-QHash<qint64, TableRow> RecordsByPlace(int mmc)
-{
-    QHash<qint64, TableRow> records;
-    for (const TableRow& row :
-         ReadTableRows(QStringLiteral("SELECT * FROM ") + PrintTable(mmc) + QStringLiteral(" ORDER BY rowid"))) {
-        const std::optional<CardPlace> place = CardPlaceOf(row);
-        if (place && !records.contains(place->Key()))
-            records.insert(place->Key(), row);
-    }
-    return records;
-}
-
-// The number a cell stores in a column of first..last; a wider number is refused.
-std::optional<int> NumberOfCell(FlexGrid& grid, int r, int c, int last)
-{
-    const int value = LeadingDigitsValue(grid.TextMatrix(r, c));
-    if (value > last) {
-        ReportUnstorableCell(grid, r, c);
-        return std::nullopt;
-    }
-    return value;
-}
-
 bool IsBlank(const FlexGrid& grid, int r, int c) { return TrimBlanks(grid.TextMatrix(r, c)).isEmpty(); }
 
 // ---- 831 -------------------------------------------------------------------------------
@@ -65,7 +40,7 @@ void LoadCards831(FlexGrid& grid)
     const QVector<TableRow> cards = LanCards830(831);
     if (cards.isEmpty())
         return;
-    const QHash<qint64, TableRow> records = RecordsByPlace(831);
+    const QHash<qint64, TableRow> records = RecordsByPlace830(831);
     grid.SetRows(grid.FixedRows());
     for (const TableRow& card : cards) {
         const std::optional<CardPlace> place = CardPlaceOf(card);
@@ -82,7 +57,7 @@ void LoadCards831(FlexGrid& grid)
                     text = GetTextById(gLoadItemRs, 0);
             } else if (c <= 13) {
                 const QVariant value = ValueAt(*found, c);
-                text = IsSet(value) ? QString::number(value.toLongLong()) : QString();
+                text = IsSet830(value) ? QString::number(value.toLongLong()) : QString();
             } else if (c == 16) {
                 text = UnsetBlank(ValueAt(*found, kValueD));
             } else if (c == 17) {
@@ -103,7 +78,7 @@ void LoadCards831(FlexGrid& grid)
 
 bool SaveCards831(FlexGrid& grid)
 {
-    const QHash<qint64, TableRow> records = RecordsByPlace(831);
+    const QHash<qint64, TableRow> records = RecordsByPlace830(831);
     QVector<TableRow> rows;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<int> cabinet = TypedNumber(grid.TextMatrix(r, 0));
@@ -127,19 +102,14 @@ bool SaveCards831(FlexGrid& grid)
                 row[p] = c == 16 ? 255 : 0;
                 continue;
             }
-            const std::optional<int> value = NumberOfCell(grid, r, c, 255);
+            const std::optional<int> value = NumberToStore830(grid, r, c, 255);
             if (!value)
                 return false;
             row[p] = *value;
         }
         rows.append(row);
     }
-    for (const TableRow& row : rows) {
-        if (!ReplaceRows(QStringLiteral("831"), QStringLiteral("cabinet_no = ? AND slot_no = ?"), {row[0], row[1]},
-                         {row}, RowColumns::ByName))
-            return false;
-    }
-    return true;
+    return ReplaceCardRecords830(831, rows);
 }
 
 void PrintCards831(PrintTexts& texts, Recordset& rows)
@@ -151,7 +121,7 @@ void PrintCards831(PrintTexts& texts, Recordset& rows)
     const auto address = [&rows](int first) {
         QStringList octets;
         for (int p = first; p < first + 4; ++p) {
-            if (!IsSet(rows.Value(p)))
+            if (!IsSet830(rows.Value(p)))
                 return QString();
             octets << QString::number(rows.Value(p).toLongLong());
         }
@@ -195,7 +165,7 @@ constexpr int kColumns836 = 22;
 void LoadCardColumns836(FlexGrid& grid)
 {
     const QVector<TableRow> cards = LanCards830(836);
-    const QHash<qint64, TableRow> records = RecordsByPlace(836);
+    const QHash<qint64, TableRow> records = RecordsByPlace830(836);
     AlignLabels830(grid);
     if (!cards.isEmpty()) {
         grid.SetCols(grid.FixedCols());
@@ -248,7 +218,7 @@ void LoadCardColumns836(FlexGrid& grid)
 
 bool SaveCardColumns836(FlexGrid& grid)
 {
-    const QHash<qint64, TableRow> records = RecordsByPlace(836);
+    const QHash<qint64, TableRow> records = RecordsByPlace830(836);
     QVector<TableRow> rows;
     for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
         const std::optional<int> cabinet = TypedNumber(grid.TextMatrix(0, c));
@@ -279,7 +249,7 @@ bool SaveCardColumns836(FlexGrid& grid)
             if (IsBlank(grid, 8, c)) {
                 row[11] = -32768;
             } else {
-                const std::optional<int> value = NumberOfCell(grid, 8, c, 32767);
+                const std::optional<int> value = NumberToStore830(grid, 8, c, 32767);
                 if (!value)
                     return false;
                 row[11] = *value;
@@ -291,12 +261,7 @@ bool SaveCardColumns836(FlexGrid& grid)
         }
         rows.append(row);
     }
-    for (const TableRow& row : rows) {
-        if (!ReplaceRows(QStringLiteral("836"), QStringLiteral("cabinet_no = ? AND slot_no = ?"), {row[0], row[1]},
-                         {row}, RowColumns::ByName))
-            return false;
-    }
-    return true;
+    return ReplaceCardRecords830(836, rows);
 }
 
 void PrintCards836(PrintTexts& texts)

@@ -19,6 +19,32 @@ namespace tlm {
 
 // ---- Shared by the families -----------------------------------------------------------
 
+std::optional<int> NumberToStore830(FlexGrid& grid, int r, int c, int last)
+{
+    const int value = LeadingDigitsValue(grid.TextMatrix(r, c));
+    if (value > last) {
+        ReportUnstorableCell(grid, r, c);
+        return std::nullopt;
+    }
+    return value;
+}
+
+QHash<qint64, TableRow> RecordsByPlace830(int mmc)
+{
+    return RecordsByPlace(
+        ReadTableRows(QStringLiteral("SELECT * FROM ") + PrintTable(mmc) + QStringLiteral(" ORDER BY rowid")));
+}
+
+bool ReplaceCardRecords830(int mmc, const QVector<TableRow>& rows)
+{
+    for (const TableRow& row : rows) {
+        if (!ReplaceRows(QString::number(mmc), QStringLiteral("cabinet_no = ? AND slot_no = ?"), {row[0], row[1]},
+                         {row}, RowColumns::ByName))
+            return false;
+    }
+    return true;
+}
+
 void AlignLabels830(FlexGrid& grid)
 {
     if (grid.Rows() <= grid.FixedRows() || grid.Cols() == 0)

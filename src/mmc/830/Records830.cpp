@@ -19,8 +19,6 @@ namespace tlm {
 
 namespace {
 
-bool IsSet(const QVariant& value) { return value.isValid() && !value.isNull(); }
-
 TableRow FirstRecordOf(const QString& table, bool* found = nullptr)
 {
     const QVector<TableRow> rows = ReadTableRows(QStringLiteral("SELECT * FROM \"") + table + QStringLiteral("\" ORDER BY rowid"));
@@ -30,17 +28,6 @@ TableRow FirstRecordOf(const QString& table, bool* found = nullptr)
 }
 
 QString Cell(const FlexGrid& grid, int r) { return TrimBlanks(grid.TextMatrix(r, 1)); }
-
-// The number of a cell in a column of 0..last; a wider number is refused.
-std::optional<int> NumberOfCell(FlexGrid& grid, int r, int c, int last)
-{
-    const int value = LeadingDigitsValue(grid.TextMatrix(r, c));
-    if (value > last) {
-        ReportUnstorableCell(grid, r, c);
-        return std::nullopt;
-    }
-    return value;
-}
 
 // ---- 834 -------------------------------------------------------------------------------
 
@@ -112,7 +99,7 @@ void LoadSettings834(FlexGrid& grid, int tenantIndex)
             QStringList octets;
             for (int k = 0; k < 4; ++k) {
                 const QVariant octet = ValueAt(record, row.position + k);
-                octets << (IsSet(octet) ? QString::number(octet.toLongLong()) : QStringLiteral("0"));
+                octets << (IsSet830(octet) ? QString::number(octet.toLongLong()) : QStringLiteral("0"));
             }
             text = octets.join(QLatin1Char('.'));
             break;
@@ -163,7 +150,7 @@ bool SaveSettings834(FlexGrid& grid, int tenantIndex)
                 SetAt830(record, row.position, row.blank);
                 break;
             }
-            const std::optional<int> value = NumberOfCell(grid, r, 1, row.kind == Kind834::Byte ? 255 : 32767);
+            const std::optional<int> value = NumberToStore830(grid, r, 1, row.kind == Kind834::Byte ? 255 : 32767);
             if (!value)
                 return false;
             SetAt830(record, row.position, *value);
@@ -194,7 +181,7 @@ void PrintSettings834(PrintTexts& texts, Recordset& plan, Recordset& rows)
     {
         QStringList octets;
         for (int p = 10; p < 14; ++p) {
-            if (!IsSet(rows.Value(p))) {
+            if (!IsSet830(rows.Value(p))) {
                 octets.clear();
                 break;
             }
@@ -225,7 +212,7 @@ namespace {
 
 bool IsUnset835(const QVariant& v)
 {
-    return !IsSet(v) || v.toLongLong() == 255 || v.toLongLong() == -32768;
+    return !IsSet830(v) || v.toLongLong() == 255 || v.toLongLong() == -32768;
 }
 
 bool IsSharedRow835(int r) { return (r >= 2 && r <= 5) || r == 10 || r == 17 || r == 18; }
@@ -261,7 +248,7 @@ void LoadOptions835(FlexGrid& grid)
         } else if (IsUnset835(v)) {
             text = fallback;
             if (gDbVersion >= 206 && r == 19)
-                text = IsSet(v) ? QStringLiteral("11111111") : QStringLiteral("00000000");
+                text = IsSet830(v) ? QStringLiteral("11111111") : QStringLiteral("00000000");
             else if (gDbVersion >= 206 && r == 20)
                 text = QStringLiteral("0");
         } else if (r == 1) {
@@ -390,7 +377,7 @@ bool SaveEntries839(FlexGrid& grid)
         if (TrimBlanks(grid.TextMatrix(r, 3)).isEmpty()) {
             SetAt830(row, 4, -32768);
         } else {
-            const std::optional<int> value = NumberOfCell(grid, r, 3, 32767);
+            const std::optional<int> value = NumberToStore830(grid, r, 3, 32767);
             if (!value)
                 return false;
             SetAt830(row, 4, *value);

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "sheet/TableRows.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -16,6 +17,16 @@ class FlexGrid;
 struct PrintTexts;
 
 // ---- Shared by the families -----------------------------------------------------------
+
+// A stored value that is not Null.
+inline bool IsSet830(const QVariant& value) { return value.isValid() && !value.isNull(); }
+// The number a cell stores (its leading number, 0 when it begins with none); a number above
+// last is refused (ReportUnstorableCell): nothing.
+std::optional<int> NumberToStore830(FlexGrid& grid, int r, int c, int last);
+// The records of the MMC's table by card place.
+QHash<qint64, TableRow> RecordsByPlace830(int mmc);
+// Replaces the record of each row's place (cabinet and slot at positions 0 and 1).
+bool ReplaceCardRecords830(int mmc, const QVector<TableRow>& rows);
 
 // Left-aligns the labels of column 0 (the data rows).
 void AlignLabels830(FlexGrid& grid);

@@ -19,8 +19,6 @@ namespace tlm {
 
 namespace {
 
-bool IsSet(const QVariant& value) { return value.isValid() && !value.isNull(); }
-
 constexpr int kColumns837 = 66;
 
 enum class Kind837 { Text, Choice, Number, NumberFrom1, Word };
@@ -54,9 +52,9 @@ QString Default837(Recordset& defaults, int r) { return GetDefaultText(defaults,
 // The value of a 16-bit pair as the sheet shows it: a Null byte counts 0; both Null: none.
 std::optional<int> PairValue(const QVariant& high, const QVariant& low)
 {
-    if (!IsSet(high) && !IsSet(low))
+    if (!IsSet830(high) && !IsSet830(low))
         return std::nullopt;
-    return (IsSet(high) ? int(high.toLongLong()) : 0) * 256 + (IsSet(low) ? int(low.toLongLong()) : 0);
+    return (IsSet830(high) ? int(high.toLongLong()) : 0) * 256 + (IsSet830(low) ? int(low.toLongLong()) : 0);
 }
 
 QVector<QVariant> Fields(const TableRow& row, int first, int count)
