@@ -18,6 +18,7 @@
 #include "mmc/740/Mmc740.h"
 #include "mmc/800/Mmc800.h"
 #include "mmc/810/Mmc810.h"
+#include "mmc/8300/Mmc8300.h"
 #include "mmc/840/Mmc840.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
@@ -51,6 +52,7 @@ void RegisterMmcRanges()
     RegisterMmc740();
     RegisterMmc800();
     RegisterMmc810();
+    RegisterMmc8300();
     RegisterMmc840();
     RegisterMmc850();
     RegisterMmc900();
