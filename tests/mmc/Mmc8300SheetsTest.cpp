@@ -185,6 +185,29 @@ TEST_F(Mmc8300SheetsTest, SipGroupsKeepTheirOwnRecords)
     EXPECT_EQ(Columns("SELECT * FROM \"837\" WHERE item = 0", 2, 3), (QStringList{"65", "66"}));
 }
 
+TEST_F(Mmc8300SheetsTest, SipCellRulesFollowTheGroup)
+{
+    FlexGrid* grid = Open(8370);
+    ASSERT_NE(grid, nullptr);
+    Answer(QMessageBox::Ok);
+    // "SIP Option": row 7 is a port number of 1024-65535.
+    TypeInto(*grid, 7, 1, "80");
+    EXPECT_EQ(grid->TextMatrix(7, 1), D(8370, 7));
+    TypeInto(*grid, 7, 1, "5060");
+    EXPECT_EQ(grid->TextMatrix(7, 1), "5060");
+    // "SVR Option": row 3 is an address typed as twelve digits; row 7 too.
+    {
+        QComboBox* box = ActiveSheet()->cboGroup;
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(2);
+    }
+    Load(8370, 0, 2);
+    TypeInto(*grid, 3, 1, "192168001010");
+    EXPECT_EQ(grid->TextMatrix(3, 1), "192.168.1.10");
+    TypeInto(*grid, 7, 1, "80");
+    EXPECT_EQ(grid->TextMatrix(7, 1), "");
+}
+
 // ---- 8351 ----------------------------------------------------------------------------------------
 
 TEST_F(Mmc8300SheetsTest, CodecFlagsByDataVersion)
