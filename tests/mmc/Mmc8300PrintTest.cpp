@@ -21,22 +21,9 @@ protected:
             Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
     }
 
-    static void Exec(const QString& sql)
-    {
-        ASSERT_TRUE(gCustomerDb.Execute(sql)) << qPrintable(gCustomerDb.LastError());
-    }
-
-    static QString M(int mmc, int id)
-    {
-        Recordset captions = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {mmc});
-        return GetTextById(captions, id);
-    }
-
-    static QString I(int mmc, int id)
-    {
-        Recordset items = OpenItemRows(std::int16_t(mmc));
-        return GetTextById(items, id);
-    }
+    static void Exec(const QString& sql) { ExecCustomer(sql); }
+    static QString M(int mmc, int id) { return InstalledCaption(mmc, id); }
+    static QString I(int mmc, int id) { return InstalledItem(mmc, id); }
 
     static QString Label(int mmc, int caption, int width)
     {
