@@ -12,6 +12,7 @@
 #include "sheet/mduSheet.h"
 
 #include <QHash>
+#include <QStringList>
 
 namespace tlm {
 
@@ -126,6 +127,9 @@ bool SaveCardSheet8311(FlexGrid& grid)
     if (grid.Cols() < 10)
         return true;
     const QHash<qint64, TableRow> records = RecordsByPlace(ReadTableRows(QStringLiteral("SELECT * FROM \"8311\" ORDER BY rowid")));
+    QVector<TableRow> saved;
+    QStringList places;
+    SqlParams params;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const CardPlace place{CellWholeNumber(grid.TextMatrix(r, 0)) - 1, CellWholeNumber(grid.TextMatrix(r, 1)) - 1};
         if (place.cabinet < 0 || place.slot < 0)
@@ -157,10 +161,14 @@ bool SaveCardSheet8311(FlexGrid& grid)
                 return false;
             record[kOption1] = *option1;
         }
-        if (!ReplaceRows(kTable, QStringLiteral("cabinet_no = ? AND slot_no = ?"), {place.cabinet, place.slot}, {record}))
-            return false;
+        saved.append(record);
+        places << QStringLiteral("(cabinet_no = ? AND slot_no = ?)");
+        params << place.cabinet << place.slot;
     }
-    return true;
+    // The records of the cards the rows show give way to the rows; other records stay.
+    if (saved.isEmpty())
+        return true;
+    return ReplaceRows(kTable, places.join(QStringLiteral(" OR ")), params, saved);
 }
 
 }  // namespace tlm

@@ -67,6 +67,7 @@ bool SaveListSheet8321(FlexGrid& grid, int groupIndex)
     if (grid.Cols() < 9)
         return true;
     const QHash<qint64, TableRow> entries = EntriesOfDirection(groupIndex);
+    QVector<TableRow> records;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const int tableNo = r - 1;
         TableRow record = entries.value(tableNo, TableRow(kColumns));
@@ -87,11 +88,11 @@ bool SaveListSheet8321(FlexGrid& grid, int groupIndex)
         if (!code)
             return false;
         record[kCodeColumn] = *code;
-        if (!ReplaceRows(QStringLiteral("8321"), QStringLiteral("in_out = ? AND table_no = ?"), {groupIndex, tableNo},
-                         {record}))
-            return false;
+        records.append(record);
     }
-    return true;
+    // The direction's records of the table numbers the rows show give way to the rows.
+    return ReplaceRows(QStringLiteral("8321"), QStringLiteral("in_out = ? AND table_no >= ? AND table_no <= ?"),
+                       {groupIndex, grid.FixedRows() - 1, grid.Rows() - 2}, records);
 }
 
 }  // namespace tlm
