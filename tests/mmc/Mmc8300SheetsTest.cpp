@@ -244,6 +244,33 @@ TEST_F(Mmc8300SheetsTest, CodecFlagsByDataVersion)
     }
 }
 
+TEST_F(Mmc8300SheetsTest, CodecFlatRowsBelowVersion203)
+{
+    gDbVersion = 200;
+    struct Case {
+        int row;
+        QString text;
+        QString stored;  // column row - 1
+    };
+    const Case cases[] = {
+        {21, "40 ms", "4"}, {22, "80 ms", "8"}, {1, I(8351, 4), "4"}, {20, I(8351, 31), "1"}, {23, "", "0"}, {6, "", "40"},
+    };
+    FlexGrid* grid = Open(8351);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Rows(), 31);
+    for (const Case& c : cases) {
+        grid->SetTextMatrix(c.row, 1, c.text);
+        ASSERT_TRUE(Save(8351)) << c.row;
+        EXPECT_EQ(Columns("SELECT * FROM \"8351\"", c.row - 1, c.row - 1), QStringList{c.stored}) << c.row;
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM \"8351\""), 1);
+    // A packet time written without its blank is no item text of the row: refused.
+    grid->SetTextMatrix(21, 1, "20ms");
+    Answer(QMessageBox::Ok);
+    EXPECT_FALSE(Save(8351));
+    EXPECT_EQ(Columns("SELECT * FROM \"8351\"", 20, 20), QStringList{"4"});
+}
+
 TEST_F(Mmc8300SheetsTest, CodecCodesFromVersion214)
 {
     ExecReference("INSERT INTO item_english VALUES (8351, 125, 'G.723 20ms', 125, ?, ?, '0000099999')",
