@@ -19,6 +19,7 @@
 #include "mmc/800/Mmc800.h"
 #include "mmc/810/Mmc810.h"
 #include "mmc/830/Mmc830.h"
+#include "mmc/8300/Mmc8300.h"
 #include "mmc/840/Mmc840.h"
 #include "mmc/850/Mmc850.h"
 #include "mmc/900/Mmc900.h"
@@ -53,6 +54,7 @@ void RegisterMmcRanges()
     RegisterMmc800();
     RegisterMmc810();
     RegisterMmc830();
+    RegisterMmc8300();
     RegisterMmc840();
     RegisterMmc850();
     RegisterMmc900();

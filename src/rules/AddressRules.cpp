@@ -308,7 +308,14 @@ void RunAddressPortRules(RuleCell& cell)
         address = row == 23 || row == 24;
         break;
     case 8370:
-        port = IsOneOf(row, {7, 8, 17, 18});
+    case 8371:
+    case 8373:
+    case 8374:
+    case 8375:
+        // One sheet of table 837 whatever number opened it: the port cells of "SIP Option"
+        // (group 0) and the address cells of "SVR Option" (group 2).
+        port = cell.group == 0 && IsOneOf(row, {7, 8, 17, 18});
+        address = cell.group == 2 && IsOneOf(row, {3, 4, 7});
         break;
     case 8341:
         port = row == 15 || row == 16;

@@ -461,7 +461,7 @@ constexpr SwitchLine kSwitchLines[] = {
     {"7141", HandToEntryChecks, SwitchWhen::WhileValid},
     {"761", RunStationTrunkPortRules, SwitchWhen::NotCountry13},
     {"807,8071", RunStationTrunkPortRules},
-    {"8341,8361,8362,837,8370", RunAddressPortRules},
+    {"8341,8361,8362,837,8370,8371,8373,8374,8375", RunAddressPortRules},
     {"8372,315,840,841,8450,8451,852", HandToEntryChecks},
     {"854", RunStationTrunkPortRules},
 };

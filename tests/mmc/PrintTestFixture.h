@@ -11,6 +11,7 @@
 #include "platform/Database.h"
 #include "print/PrintFile.h"
 #include "print/PrintPreview.h"
+#include "sheet/SheetCells.h"
 
 #include <QBuffer>
 #include <QList>
@@ -138,6 +139,23 @@ protected:
                                                  {mmc}))
                     << qPrintable(gSheetInfoDb.LastError());
         }
+    }
+
+    // A statement on the customer file.
+    static void ExecCustomer(const QString& sql)
+    {
+        ASSERT_TRUE(gCustomerDb.Execute(sql)) << qPrintable(gCustomerDb.LastError());
+    }
+    // The installed caption (mmc_text) and item text of the MMC with the id.
+    static QString InstalledCaption(int mmc, int id)
+    {
+        Recordset captions = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {mmc});
+        return GetTextById(captions, id);
+    }
+    static QString InstalledItem(int mmc, int id)
+    {
+        Recordset items = OpenItemRows(std::int16_t(mmc));
+        return GetTextById(items, id);
     }
 };
 

@@ -1,0 +1,98 @@
+// "Out" and "In" lists (8321): the group index is the direction (in_out); grid row r is the
+// entry of table number r - 1 with two texts, five numbers and a coded value. A save
+// replaces the records of the direction's table numbers its rows show.
+
+#include "mmc/8300/Sheets8300.h"
+
+#include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "platform/LegacyText.h"
+#include "sheet/StationRows.h"
+#include "sheet/mduSheet.h"
+
+#include <QHash>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kColumns = 10;
+constexpr int kCodeColumn = 9;
+constexpr int kTextWidth = 8;
+constexpr int kLastNumber = 254;
+constexpr int kUnsetNumber = 255;
+constexpr int kIn = 1;
+
+QHash<qint64, TableRow> EntriesOfDirection(int direction)
+{
+    const QVector<TableRow> rows =
+        ReadTableRows(QStringLiteral("SELECT * FROM \"8321\" WHERE in_out = ? ORDER BY rowid"), {direction});
+    return RecordsByKey(rows, 0);
+}
+
+}  // namespace
+
+void LoadListSheet8321(FlexGrid& grid, int groupIndex)
+{
+    const QHash<qint64, TableRow> entries = EntriesOfDirection(groupIndex);
+    if (grid.Cols() < 9)
+        return;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r - 1));
+        const auto found = entries.constFind(r - 1);
+        if (found == entries.constEnd()) {
+            for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+                grid.SetTextMatrix(r, c, QString());
+            grid.SetTextMatrix(r, 8, GetTextById(gLoadItemRs, 0));
+            continue;
+        }
+        const TableRow& record = found.value();
+        for (int p = 2; p <= 3; ++p)
+            grid.SetTextMatrix(r, p - 1, StoredText(ValueAt(record, p)).trimmed());
+        for (int p = 4; p <= 8; ++p) {
+            const QVariant v = ValueAt(record, p);
+            grid.SetTextMatrix(r, p - 1, IsUnsetCode(v) ? QString() : QString::number(*NumberFromValue(v)));
+        }
+        const QVariant code = ValueAt(record, kCodeColumn);
+        grid.SetTextMatrix(r, 8, GetTextById(gLoadItemRs, IsUnsetCode(code) ? 0 : int(*NumberFromValue(code))));
+    }
+    for (int c = 5; c <= 8; ++c)
+        grid.SetColWidth(c, groupIndex == kIn ? 0 : 1100);
+    if (groupIndex != kIn)
+        grid.SetColWidth(6, 0);
+}
+
+bool SaveListSheet8321(FlexGrid& grid, int groupIndex)
+{
+    if (grid.Cols() < 9)
+        return true;
+    const QHash<qint64, TableRow> entries = EntriesOfDirection(groupIndex);
+    QVector<TableRow> records;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const int tableNo = r - 1;
+        TableRow record = entries.value(tableNo, TableRow(kColumns));
+        record.resize(std::max<int>(kColumns, int(record.size())));
+        record[0] = tableNo;
+        record[1] = groupIndex;
+        for (int p = 2; p <= 3; ++p) {
+            const QString text = TrimBlanks(grid.TextMatrix(r, p - 1));
+            record[p] = text.isEmpty() ? QVariant() : QVariant(CutToByteLength(text, kTextWidth));
+        }
+        for (int p = 4; p <= 8; ++p) {
+            const std::optional<QVariant> number = NumberToStore(grid, r, p - 1, 0, kLastNumber, kUnsetNumber);
+            if (!number)
+                return false;
+            record[p] = *number;
+        }
+        const std::optional<QVariant> code = CodeToStore(grid, r, 8, 0, 0, ValueAt(record, kCodeColumn));
+        if (!code)
+            return false;
+        record[kCodeColumn] = *code;
+        records.append(record);
+    }
+    // The direction's records of the table numbers the rows show give way to the rows.
+    return ReplaceRows(QStringLiteral("8321"), QStringLiteral("in_out = ? AND table_no >= ? AND table_no <= ?"),
+                       {groupIndex, grid.FixedRows() - 1, grid.Rows() - 2}, records);
+}
+
+}  // namespace tlm
