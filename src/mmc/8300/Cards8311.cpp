@@ -48,16 +48,6 @@ QVector<TableRow> VoipCards()
     return {};
 }
 
-QHash<qint64, TableRow> RecordsByPlace(const QVector<TableRow>& rows)
-{
-    QHash<qint64, TableRow> byPlace;
-    for (const TableRow& row : rows) {
-        if (const std::optional<CardPlace> place = CardPlaceOf(row); place && !byPlace.contains(place->Key()))
-            byPlace.insert(place->Key(), row);
-    }
-    return byPlace;
-}
-
 // "V" + the high four bits + "." + the low four bits, for cards 56 and 57 with a version.
 QString VersionOfCard(const QVariant& cardId, const QVariant& version)
 {
