@@ -145,6 +145,9 @@ TEST_F(Mmc830PrintTest, ListsWithoutASectionAndTheVoiceAddresses)
     EXPECT_TEXT(Section(838), (QStringList{"[ MMC 838 ]", "", "", ""}));
     EXPECT_TEXT(Section(839), (QStringList{"[ MMC 839 ]", "", "", ""}));
 
+    // The test's own wording, in place of the installed captions and items of 8301.
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = 8301")));
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM item_english WHERE mmc_no = 8301")));
     Captions(8301, {{2, "Address A"}, {3, "Address B"}, {4, "Address C"}, {5, "Codec"}, {6, "Address D"}});
     Items(8301, {{0, "G711"}, {1, "G729"}});
     Exec(QStringLiteral("INSERT INTO \"8301\" (addr1_1, addr1_2, addr1_3, addr1_4, addr2_1, row4_code, addr4_1, addr4_2, "
