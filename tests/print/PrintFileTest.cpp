@@ -12,6 +12,7 @@
 #include "mmc/720/Print720.h"
 #include "mmc/730/Mmc730.h"
 #include "mmc/740/Mmc740.h"
+#include "mmc/8300/Mmc8300.h"
 #include "mmc/850/Print850.h"
 #include "mmc/900/Mmc900.h"
 #include "print/PrintFile.h"
@@ -109,7 +110,7 @@ TEST_F(PrintFileTest, WriterOfEachMmcFollowsTheRowOrder)
         {850, &PrintFileMmc850},     {899, &PrintFileMmc850}, {8511, &PrintFileMmc850},
         {3041, &PrintFileMmc900},    {8362, &PrintFileMmc900}, {8455, &PrintFileMmc900},
         {900, &PrintFileMmc900},     {999, &PrintFileMmc900},  {9901, &PrintFileMmc900},
-        {8361, nullptr},             // the 8300 sub-table row, not the catch-all
+        {8361, &PrintFileMmc8300},   // the 8300 sub-table row, not the catch-all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mmc);
