@@ -364,6 +364,30 @@ TEST_F(Mmc8300SheetsTest, CardsShowTheirVersionAndKeepIt)
               QStringList{"0,<null>,0,0"});
 }
 
+TEST_F(Mmc8300SheetsTest, CardListFollowsTheSystemKind)
+{
+    Exec("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 1, 31), (0, 2, 32), (0, 3, 53), (0, 4, 54), "
+         "(0, 5, 56), (0, 6, 57), (0, 7, 18)");
+    struct Case {
+        int kind;
+        QStringList places;  // column 1 of the rows
+    };
+    const Case cases[] = {
+        {12, {"2", "3"}}, {5, {"4", "5", "6", "7"}}, {30, {"4", "5", "6", "7"}}, {36, {"4", "5", "6", "7"}}, {19, {}},
+    };
+    for (const Case& c : cases) {
+        gSystemKind = std::uint8_t(c.kind);
+        FlexGrid* grid = Open(8311);
+        ASSERT_NE(grid, nullptr);
+        QStringList places;
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+            places << grid->TextMatrix(r, 1);
+        EXPECT_EQ(places, c.places) << c.kind;
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
 // ---- 8321 ------------------------------------------------------------------------------------------
 
 TEST_F(Mmc8300SheetsTest, ListsSaveOneDirection)
