@@ -9,6 +9,7 @@
 #include "mmc/300/Mmc300.h"
 #include "mmc/720/Print720.h"
 #include "mmc/740/Mmc740.h"
+#include "mmc/830/Mmc830.h"
 #include "mmc/850/Print850.h"
 #include "print/PrintPreview.h"
 #include "print/frmPrint.h"
@@ -39,9 +40,9 @@ TEST(PreviewDispatchTest, FormatterOfEachMmcFollowsTheRowOrder)
         Formatter formatter;
     };
     const Case cases[] = {
-        {106, &PrintDataOfMmc_100}, {433, &PrintDataOfMmc_300},  {3041, &PrintDataOfMmc_300}, {8455, nullptr}, {8362, nullptr},
+        {106, &PrintDataOfMmc_100}, {433, &PrintDataOfMmc_300},  {3041, &PrintDataOfMmc_300}, {8455, &PrintDataOfMmc_830}, {8362, &PrintDataOfMmc_830},
         {720, &PrintDataOfMmc_720}, {739, &PrintDataOfMmc_720}, {7261, &PrintDataOfMmc_720},
-        {740, &PrintDataOfMmc_740}, {799, &PrintDataOfMmc_740}, {7511, &PrintDataOfMmc_850}, {849, nullptr},
+        {740, &PrintDataOfMmc_740}, {799, &PrintDataOfMmc_740}, {7511, &PrintDataOfMmc_850}, {849, &PrintDataOfMmc_830},
         {850, &PrintDataOfMmc_850}, {900, &PrintDataOfMmc_850}, {990, &PrintDataOfMmc_850},
         {997, &PrintDataOfMmc_850}, {999, &PrintDataOfMmc_850}, {8511, &PrintDataOfMmc_850},
         {9901, &PrintDataOfMmc_850},
