@@ -158,6 +158,22 @@ TEST_F(Mmc830SheetsTest, LanCardsListTheCardsAndKeepWhatTheSheetLacks)
     EXPECT_FALSE(Save(831));
 }
 
+TEST_F(Mmc830SheetsTest, KindWithoutLanCardsListsTheStoredRecords)
+{
+    gSystemKind = 20;
+    PlaceCards({31, 46});  // not read on this kind
+    Exec(QStringLiteral("INSERT INTO \"831\" (cabinet_no, slot_no, card_value_a) VALUES (1, 1, 7), (0, 8, 9)"));
+    Exec(QStringLiteral("INSERT INTO \"836\" (cabinet_no, slot_no, card_text_8) VALUES (2, 5, 'lan')"));
+    FlexGrid* grid = Open(831);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(Column(*grid, 14, 1, grid->Rows() - 1), (QStringList{"7", "9"}));
+    EXPECT_EQ(Column(*grid, 1, 1, grid->Rows() - 1), (QStringList{"2", "9"}));
+    grid = Open(836);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Cols(), 2);
+    EXPECT_EQ(Column(*grid, 1, 0, 5), (QStringList{"3", "6", Item(836, 0), Item(836, 2), "", "lan"}));
+}
+
 // ---- 832, 833 -----------------------------------------------------------------------------
 
 TEST_F(Mmc830SheetsTest, IpTablesShowTheirDefaultsAndReplaceOnlyTheirRows)
