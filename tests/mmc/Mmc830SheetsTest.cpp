@@ -158,6 +158,22 @@ TEST_F(Mmc830SheetsTest, LanCardsListTheCardsAndKeepWhatTheSheetLacks)
     EXPECT_FALSE(Save(831));
 }
 
+TEST_F(Mmc830SheetsTest, KindWithoutLanCardsListsTheStoredRecords)
+{
+    gSystemKind = 20;
+    PlaceCards({31, 46});  // not read on this kind
+    Exec(QStringLiteral("INSERT INTO \"831\" (cabinet_no, slot_no, card_value_a) VALUES (1, 1, 7), (0, 8, 9)"));
+    Exec(QStringLiteral("INSERT INTO \"836\" (cabinet_no, slot_no, card_text_8) VALUES (2, 5, 'lan')"));
+    FlexGrid* grid = Open(831);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(Column(*grid, 14, 1, grid->Rows() - 1), (QStringList{"7", "9"}));
+    EXPECT_EQ(Column(*grid, 1, 1, grid->Rows() - 1), (QStringList{"2", "9"}));
+    grid = Open(836);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Cols(), 2);
+    EXPECT_EQ(Column(*grid, 1, 0, 5), (QStringList{"3", "6", Item(836, 0), Item(836, 2), "", "lan"}));
+}
+
 // ---- 832, 833 -----------------------------------------------------------------------------
 
 TEST_F(Mmc830SheetsTest, IpTablesShowTheirDefaultsAndReplaceOnlyTheirRows)
@@ -386,6 +402,34 @@ TEST_F(Mmc830SheetsTest, SipTextIsOneRunOfTheLegacyCodePage)
               QStringList{"97,110,0"});
     Load(837, 0);
     EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("abcdefghijklmn"));
+}
+
+TEST_F(Mmc830SheetsTest, SipRowsOfVersion304OnlyFromThatVersion)
+{
+    Exec(QStringLiteral("INSERT INTO \"837\" (item, data_65) VALUES (0, 1)"));
+    Exec(QStringLiteral("INSERT INTO \"837\" (item, data_52) VALUES (2, 1)"));
+    struct Case {
+        int version;
+        int rows;
+        QString stored;  // data_65 of item 0, data_52 of item 2 after a save
+    };
+    for (const Case& c : {Case{303, 29, "1,1"}, Case{304, 31, "1,1"}}) {
+        gDbVersion = std::int16_t(c.version);
+        FlexGrid* grid = Open(837);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->Rows(), c.rows) << c.version;
+        if (c.version > 303) {
+            EXPECT_EQ(grid->TextMatrix(30, 1), Item(837, 36));
+            EXPECT_EQ(grid->TextMatrix(29, 1), Item(837, 56));
+        }
+        ASSERT_TRUE(Save(837));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT a.data_65 || ',' || b.data_52 FROM \"837\" a, \"837\" b "
+                                           "WHERE a.item = 0 AND b.item = 2")),
+                  QStringList{c.stored})
+            << c.version;
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
 }
 
 // ---- 838, 839 -----------------------------------------------------------------------------

@@ -41,8 +41,8 @@ TEST_F(SheetCombosTest, NumberListsOfKindZero)
         {605, QStringLiteral(" 10  5"), {}},
         {604, QStringLiteral("3"), {}},  // no last value: 3 to 0 is none
     };
-    // The installed list range of 802 gives way to the test's own.
-    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM excep_info WHERE mmc_no = 802")));
+    // The installed list ranges of 802 and 833 give way to the test's own.
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM excep_info WHERE mmc_no IN (802, 833)")));
     for (const Case& c : cases)
         AddException(c.mmc, 0, c.range);
     for (const Case& c : cases) {
