@@ -206,7 +206,9 @@ void frmPW::ReadOptionFlags()
         return;
     gWbsType = gCountryId == 0 ? 1 : 0;
     if (gCustomerDb.TableExists(QStringLiteral("8455"))) {
-        Recordset stations = FirstRow(gCustomerDb, QStringLiteral("SELECT * FROM \"8455\""));
+        // The type is option_56 of the system record (item 0, base station 0).
+        Recordset stations =
+            FirstRow(gCustomerDb, QStringLiteral("SELECT * FROM \"8455\" WHERE item_no = 0 AND wbs_no = 0"));
         if (stations.IsOpen() && !stations.IsEmpty() && IsOne(stations.Value(56)))
             gWbsType = 1;
     }

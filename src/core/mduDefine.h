@@ -87,7 +87,7 @@ inline bool gOption5 = false;           // tree group 7 may be opened (table 860
 inline bool gOption25 = false;          // data version above 205 and table 860 option 25 set
 inline bool gOption33 = false;          // message ids 155-159 and 244 may be opened
 inline std::uint8_t gWbsType = 0;       // wireless base-station type, 0 or 1
-inline std::uint8_t gWbsRowsType = 0;   // common base-station setting the 8455 WLAN page loaded
+inline std::uint8_t gWbsRowsType = 0;   // base-station type of the stored 8455 rows (its WLAN page)
 inline std::int16_t gSystemVersion = 0; // software version of the linked system
 inline bool gUpgradeGoOn = false;       // the version choice ended with OK
 
