@@ -119,9 +119,9 @@ bool SetWords(Recordset& table, FlexGrid& grid, int firstRow, int lastRow, int p
 // The flags of rows 9-23 (a number 1-15 each; blank or "0" none) into option_46 (flags 0-7,
 // flag n at bit 7 - n) and option_47 (flags 8-15, bit 15 - n). Flag 0, which no row can
 // show, keeps its stored bit.
-bool SetNumberSet(Recordset& table, FlexGrid& grid, const QVariant& storedLow)
+bool SetNumberSet(Recordset& table, FlexGrid& grid, const QVariant& storedHigh)
 {
-    int flags = NumberFromValue(storedLow).value_or(0) & 0x80 && !IsUnsetCode(storedLow) ? 0x8000 : 0;
+    int flags = (NumberFromValue(storedHigh).value_or(0) & 0x80) != 0 ? 0x8000 : 0;
     for (int r = 9; r <= 23 && r < grid.Rows(); ++r) {
         const QString text = Cell840(grid, r, kCol);
         if (text.isEmpty() || text == QLatin1String("0"))
