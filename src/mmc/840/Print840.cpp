@@ -2,6 +2,7 @@
 // options of 841, the interface card and base stations of 845, and the address lists of
 // 848 and 8480. 842-844, 847 and 849 print only the frame's lines.
 
+#include "mmc/840/Load840.h"
 #include "mmc/840/Mmc840.h"
 #include "mmc/840/Save840.h"
 
@@ -19,19 +20,6 @@ namespace {
 constexpr int kTextNoData = 2247;
 constexpr std::int16_t kUnsetVersion = -32768;
 
-QVector<QVariant> RowFields(const TableRow& row, int first, int count)
-{
-    QVector<QVariant> fields;
-    for (int p = first; p < first + count; ++p)
-        fields.append(ValueAt(row, p));
-    return fields;
-}
-
-QString ItemOrUnset(Recordset& items, const QVariant& stored, int offset, int unsetId)
-{
-    return GetTextById(items, IsUnsetCode(stored) ? unsetId : int(*NumberFromValue(stored)) + offset);
-}
-
 // "( " + index + 1 right-aligned in three + ") ": the number of an entry of a list.
 QString EntryTag(qint64 index)
 {
@@ -48,6 +36,11 @@ std::optional<qint64> EntryIndex(const TableRow& row, int p)
 }
 
 }  // namespace
+
+QString PrintedItem840(Recordset& items, const QVariant& stored, int offset, int unsetId)
+{
+    return GetTextById(items, IsUnsetCode(stored) ? unsetId : int(*NumberFromValue(stored)) + offset);
+}
 
 void PrintOptions841(PrintTexts& texts, Recordset& rows)
 {
@@ -74,15 +67,15 @@ void PrintOptions841(PrintTexts& texts, Recordset& rows)
         else if (n == 12)
             value = DottedAddressText(address);
         else if (n == 13)
-            value = ItemOrUnset(texts.items, field(14), 10, 11);
+            value = PrintedItem840(texts.items, field(14), 10, 11);
         else if (n == 14)
             value = IsUnsetCode(field(15)) ? QString() : QString::number(*NumberFromValue(field(15)));
         else if (n == 15 || n == 16)
             value = StoredText(field(n + 1)).trimmed();
         else if (n == 17)
-            value = layoutA ? ItemOrUnset(texts.items, field(18), 0, 0) : ItemOrUnset(texts.items, field(18), 50, 51);
+            value = layoutA ? PrintedItem840(texts.items, field(18), 0, 0) : PrintedItem840(texts.items, field(18), 50, 51);
         else
-            value = layoutA ? ItemOrUnset(texts.items, field(19), 0, 0) : ItemOrUnset(texts.items, field(19), 50, 50);
+            value = layoutA ? PrintedItem840(texts.items, field(19), 0, 0) : PrintedItem840(texts.items, field(19), 50, 50);
         PrintLine(FillTo(QStringLiteral(" ") + GetTextById(texts.captions, n), 26) + QStringLiteral(": ") + value);
     }
 }
@@ -101,13 +94,13 @@ void PrintStations845()
     } else {
         const TableRow& row = rows[0];
         PrintLine(cardHead);
-        valueLine(card, 1, ByteRunText(RowFields(row, 2, 6)));
-        valueLine(card, 2, ByteRunText(RowFields(row, 8, 5)));
-        valueLine(card, 5, DottedAddressText(RowFields(row, 30, 4)));
-        valueLine(card, 6, DottedAddressText(RowFields(row, 34, 4)));
-        valueLine(card, 7, DottedAddressText(RowFields(row, 52, 4)));
+        valueLine(card, 1, ByteRunText(Fields840(row, 2, 6)));
+        valueLine(card, 2, ByteRunText(Fields840(row, 8, 5)));
+        valueLine(card, 5, DottedAddressText(Fields840(row, 30, 4)));
+        valueLine(card, 6, DottedAddressText(Fields840(row, 34, 4)));
+        valueLine(card, 7, DottedAddressText(Fields840(row, 52, 4)));
         for (int r = 9; r <= 12; ++r)
-            valueLine(card, r, ItemOrUnset(card.items, ValueAt(row, 48 + r - 9), 20, 20));
+            valueLine(card, r, PrintedItem840(card.items, ValueAt(row, 48 + r - 9), 20, 20));
     }
 
     PrintTexts station = OpenPrintTexts(8451);
@@ -119,11 +112,11 @@ void PrintStations845()
         }
         const TableRow& row = rows[n];
         PrintLine(head);
-        valueLine(station, 1, DottedAddressText(RowFields(row, 2, 4)));
-        valueLine(station, 2, DottedAddressText(RowFields(row, 6, 4)));
-        valueLine(station, 3, DottedAddressText(RowFields(row, 10, 4)));
-        valueLine(station, 4, HexByteText(RowFields(row, 14, 6)));
-        valueLine(station, 5, ByteRunText(RowFields(row, 20, 20)));
+        valueLine(station, 1, DottedAddressText(Fields840(row, 2, 4)));
+        valueLine(station, 2, DottedAddressText(Fields840(row, 6, 4)));
+        valueLine(station, 3, DottedAddressText(Fields840(row, 10, 4)));
+        valueLine(station, 4, HexByteText(Fields840(row, 14, 6)));
+        valueLine(station, 5, ByteRunText(Fields840(row, 20, 20)));
         const QVariant value = ValueAt(row, 40);
         valueLine(station, 6, IsUnsetCode(value) ? QString() : QString::number(*NumberFromValue(value)));
     }
@@ -137,8 +130,8 @@ void PrintAddresses848(PrintTexts& texts)
         const std::optional<qint64> index = EntryIndex(row, 0);
         if (!index)
             continue;
-        PrintLine(EntryTag(*index) + t1 + QStringLiteral(": ") + FillTo(ItemOrUnset(texts.items, ValueAt(row, 1), 0, 0), 7)
-                  + t2 + QStringLiteral(": ") + DottedAddressText(RowFields(row, 2, 4)));
+        PrintLine(EntryTag(*index) + t1 + QStringLiteral(": ") + FillTo(PrintedItem840(texts.items, ValueAt(row, 1), 0, 0), 7)
+                  + t2 + QStringLiteral(": ") + DottedAddressText(Fields840(row, 2, 4)));
     }
 }
 
@@ -165,7 +158,7 @@ void PrintAddresses8480(PrintTexts& texts, Recordset& plan)
                 : TenantOneNumber(plan, firstPort + *NumberFromValue(code));
             AddPrintEntry(line,
                           EntryTag(*index) + t1 + QStringLiteral(": ") + FillTo(handset, 5)
-                              + FillTo(DottedAddressText(RowFields(row, 4, 4)), 20),
+                              + FillTo(DottedAddressText(Fields840(row, 4, 4)), 20),
                           2);
         }
         if (!line.isEmpty())
@@ -187,7 +180,7 @@ void PrintAddresses8480(PrintTexts& texts, Recordset& plan)
         const std::optional<qint64> index = EntryIndex(row, 1);
         if (!index)
             continue;
-        AddPrintEntry(line, EntryTag(*index) + FillTo(HexByteText(RowFields(row, 4, 6)), 20), 3);
+        AddPrintEntry(line, EntryTag(*index) + FillTo(HexByteText(Fields840(row, 4, 6)), 20), 3);
     }
     if (!line.isEmpty())
         PrintLine(line);

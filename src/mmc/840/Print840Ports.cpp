@@ -2,6 +2,7 @@
 // number of its port, its settings as label/value pairs two to a line; a port without a
 // tenant-1 number (or without a row in 724) is left out.
 
+#include "mmc/840/Load840.h"
 #include "mmc/840/Save840.h"
 
 #include "core/mduLogic.h"
@@ -24,17 +25,6 @@ QVector<QVariant> Fields(Recordset& rows, int first, int count)
     for (int p = first; p < first + count; ++p)
         fields.append(p < rows.FieldCount() ? rows.Value(p) : QVariant());
     return fields;
-}
-
-QString NumberText(const QVariant& stored)
-{
-    return IsUnsetCode(stored) ? QString() : QString::number(*NumberFromValue(stored));
-}
-
-// The item text of code + offset; that of unsetId for a Null or 255 code.
-QString ItemText(PrintTexts& texts, const QVariant& stored, int offset, int unsetId)
-{
-    return GetTextById(texts.items, IsUnsetCode(stored) ? unsetId : int(*NumberFromValue(stored)) + offset);
 }
 
 // The records of the table in port order, each under its station heading, with the pairs of
@@ -69,9 +59,9 @@ void PrintPorts840(PrintTexts& texts, Recordset& plan)
         case 3: return HexByteText(Fields(r, 5, 6));
         case 4: return StoredText(r.Value(11)).trimmed();
         case 5: return StoredText(r.Value(12)).trimmed();
-        case 6: return ItemText(texts, r.Value(13), 0, 0);
-        case 7: return ItemText(texts, r.Value(14), 10, 10);
-        default: return ItemText(texts, r.Value(15), 20, 21);
+        case 6: return PrintedItem840(texts.items, r.Value(13), 0, 0);
+        case 7: return PrintedItem840(texts.items, r.Value(14), 10, 10);
+        default: return PrintedItem840(texts.items, r.Value(15), 20, 21);
         }
     });
 }
@@ -81,11 +71,11 @@ void PrintPhones846(PrintTexts& texts, Recordset& plan)
     PrintPortRecords(texts, plan, 846, {2, 3, 4, 5, 7, 8, 9, 10, 11, 13, 14}, 11,
                      [&texts](Recordset& r, int id) -> QString {
                          switch (id) {
-                         case 2: return ItemText(texts, r.Value(1), 0, 0);
-                         case 3: return ItemText(texts, r.Value(2), 10, 10);
-                         case 4: return NumberText(r.Value(3));
-                         case 5: return NumberText(r.Value(4));
-                         case 7: return NumberText(r.Value(6));
+                         case 2: return PrintedItem840(texts.items, r.Value(1), 0, 0);
+                         case 3: return PrintedItem840(texts.items, r.Value(2), 10, 10);
+                         case 4: return NumberText840(r.Value(3));
+                         case 5: return NumberText840(r.Value(4));
+                         case 7: return NumberText840(r.Value(6));
                          case 8: return DottedAddressText(Fields(r, 7, 4));
                          case 9: return HexByteText(Fields(r, 11, 6));
                          case 10: return StoredText(r.Value(17)).trimmed();
@@ -98,7 +88,7 @@ void PrintPhones846(PrintTexts& texts, Recordset& plan)
                          }
                          default:
                              return IsUnsetCode(r.Value(24)) ? GetLangText(kTextNone)
-                                                             : GetTextById(texts.items, int(*NumberFromValue(r.Value(24))) + 20);
+                                                             : PrintedItem840(texts.items, r.Value(24), 20, 20);
                          }
                      });
 }

@@ -71,6 +71,9 @@ int LastHandsetPort840();
 
 // ---- The sections of the print-file writer -------------------------------------------------
 
+// The item text of a stored code plus offset; that of unsetId for a Null or 255 code.
+QString PrintedItem840(Recordset& items, const QVariant& stored, int offset, int unsetId);
+
 void PrintPorts840(PrintTexts& texts, Recordset& plan);   // Print840Ports.cpp
 void PrintPhones846(PrintTexts& texts, Recordset& plan);  // Print840Ports.cpp
 void PrintOptions841(PrintTexts& texts, Recordset& rows); // Print840.cpp
