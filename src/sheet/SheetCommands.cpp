@@ -239,6 +239,8 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
         sendList = {899, 750};
     else if (mmc == 999)
         sendList = {999, 9991};
+    else if (saved == 8450 || saved == 8451)
+        sendList = {845};  // both pages are table 845
     else
         sendList = {saved};
 

@@ -359,6 +359,8 @@ TEST_F(GridEventsTest, StationCellsOf112FollowTheDeviceOfThePort)
 
 TEST_F(GridEventsTest, Mmc845GoesToTheRulesUnderItsSubTable)
 {
+    // The installed rows of the two pages give way to the test's own.
+    ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM KeyPressEdit WHERE mmc_no IN (8450, 8451)")));
     AddRuleRow(QStringLiteral("KeyPressEdit"), 8450, 0, QStringLiteral("010"));
     AddRuleRow(QStringLiteral("KeyPressEdit"), 8451, 0, QStringLiteral("001"));
     frmChild* sheet = OpenSheet(845, 4, 3);

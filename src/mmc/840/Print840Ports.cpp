@@ -1,0 +1,96 @@
+// The per-port print-file sections (840, 846): each record in port order under the tenant-1
+// number of its port, its settings as label/value pairs two to a line; a port without a
+// tenant-1 number (or without a row in 724) is left out.
+
+#include "mmc/840/Load840.h"
+#include "mmc/840/Save840.h"
+
+#include "core/mduLogic.h"
+#include "print/PrintFile.h"
+#include "print/PrintSection.h"
+#include "sheet/StationRows.h"
+#include "sheet/ValueForms.h"
+
+#include <functional>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kTextNone = 10000;
+
+QVector<QVariant> Fields(Recordset& rows, int first, int count)
+{
+    QVector<QVariant> fields;
+    for (int p = first; p < first + count; ++p)
+        fields.append(p < rows.FieldCount() ? rows.Value(p) : QVariant());
+    return fields;
+}
+
+// The records of the table in port order, each under its station heading, with the pairs of
+// the caption ids, two to a line of 7 blanks; labelWidth and valueWidth the two fields.
+void PrintPortRecords(PrintTexts& texts, Recordset& plan, int mmc, const QVector<int>& ids, int labelWidth,
+                      const std::function<QString(Recordset& record, int id)>& value)
+{
+    Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM %1 ORDER BY port_no").arg(PrintTable(mmc)));
+    QStringList labels;
+    for (int id : ids)
+        labels << GetTextById(texts.captions, id);
+    ForEachPrintedPort(plan, rows, [&](const QString& number) {
+        PrintLine(StationTag(number) + QStringLiteral(" "));
+        QString line;
+        for (int k = 0; k < ids.size(); ++k) {
+            line += FillTo(labels.at(k), labelWidth) + QStringLiteral(": ") + FillTo(value(rows, ids.at(k)), 20);
+            if (k % 2 == 1 || k == ids.size() - 1) {
+                PrintLine(QString(7, QLatin1Char(' ')) + line);
+                line.clear();
+            }
+        }
+    });
+}
+
+}  // namespace
+
+void PrintPorts840(PrintTexts& texts, Recordset& plan)
+{
+    PrintPortRecords(texts, plan, 840, {2, 3, 4, 5, 6, 7, 8}, 12, [&texts](Recordset& r, int id) -> QString {
+        switch (id) {
+        case 2: return DottedAddressText(Fields(r, 1, 4));
+        case 3: return HexByteText(Fields(r, 5, 6));
+        case 4: return StoredText(r.Value(11)).trimmed();
+        case 5: return StoredText(r.Value(12)).trimmed();
+        case 6: return PrintedItem840(texts.items, r.Value(13), 0, 0);
+        case 7: return PrintedItem840(texts.items, r.Value(14), 10, 10);
+        default: return PrintedItem840(texts.items, r.Value(15), 20, 21);
+        }
+    });
+}
+
+void PrintPhones846(PrintTexts& texts, Recordset& plan)
+{
+    PrintPortRecords(texts, plan, 846, {2, 3, 4, 5, 7, 8, 9, 10, 11, 13, 14}, 11,
+                     [&texts](Recordset& r, int id) -> QString {
+                         switch (id) {
+                         case 2: return PrintedItem840(texts.items, r.Value(1), 0, 0);
+                         case 3: return PrintedItem840(texts.items, r.Value(2), 10, 10);
+                         case 4: return NumberText840(r.Value(3));
+                         case 5: return NumberText840(r.Value(4));
+                         case 7: return NumberText840(r.Value(6));
+                         case 8: return DottedAddressText(Fields(r, 7, 4));
+                         case 9: return HexByteText(Fields(r, 11, 6));
+                         case 10: return StoredText(r.Value(17)).trimmed();
+                         case 11: return StoredText(r.Value(18)).trimmed();
+                         case 13: {
+                             quint32 v = 0;
+                             for (const QVariant& b : Fields(r, 20, 4))
+                                 v = (v << 8) | quint32(NumberFromValue(b).value_or(0) & 0xFF);
+                             return QString::number(v);
+                         }
+                         default:
+                             return IsUnsetCode(r.Value(24)) ? GetLangText(kTextNone)
+                                                             : PrintedItem840(texts.items, r.Value(24), 20, 20);
+                         }
+                     });
+}
+
+}  // namespace tlm

@@ -1,0 +1,562 @@
+// The wireless sheets opened as the tree opens them on a new file (the installed layouts,
+// items and rules), edited, saved through the dispatchers and loaded again.
+//
+// Kind 34 unless a test says otherwise (handsets on ports 720-959). Numbering plan: ports
+// 601-603 are IP phones (device 25) numbered 201-203 in tenant 1; handset ports 720-722 are
+// numbered 3720-3722 in tenant 1, 723 has no number; 9991 holds 601-603 and 720-721.
+
+#include "mmc/TablesSheetFixture.h"
+
+#include "core/Services.h"
+#include "core/mduLogic.h"
+#include "sheet/SheetCells.h"
+#include "sheet/SheetLayout.h"
+#include "sheet/frmChild.h"
+#include "sheet/mduSheet.h"
+
+#include <QComboBox>
+
+namespace tlm::test {
+namespace {
+
+class Mmc840SaveTest : public TablesSheetFixture {
+protected:
+    void SetUp() override
+    {
+        TablesSheetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        gSystemKind = 34;
+        gCountryId = 0;
+        gWbsType = 1;
+        gResetRequired = false;
+        TreeOf({840, 841, 844, 846, 847, 848, 849, 8455, 8471, 8480});
+        for (const char* table : {"724", "9991", "840", "841", "844", "846", "847", "848", "849", "8455", "8471", "8480"})
+            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
+        for (int port = 601; port <= 603; ++port) {
+            Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, 25, ?, NULL)"), {port, QString::number(port - 400)});
+            Exec(QStringLiteral("INSERT INTO \"9991\" VALUES (?, 25, 0, 1, ?)"), {port, port - 601});
+        }
+        for (int port = 720; port <= 723; ++port)
+            Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, 65, ?, NULL)"),
+                 {port, port == 723 ? QVariant() : QVariant(QString::number(port + 3000))});
+        Exec(QStringLiteral("INSERT INTO \"9991\" VALUES (720, 65, 0, 5, 0), (721, 65, 0, 5, 1)"));
+    }
+
+    void TearDown() override
+    {
+        gServiceCallHook = nullptr;
+        gMessageBoxHook = nullptr;
+        gOnLine = false;
+        gResetRequired = false;
+        TablesSheetFixture::TearDown();
+    }
+
+    static QString Item(int mmc, int id)
+    {
+        Recordset items = OpenItemRows(std::int16_t(mmc));
+        return GetTextById(items, id);
+    }
+
+    // The row of the grid whose column 0 holds the number.
+    static int RowOf(const FlexGrid& grid, int number)
+    {
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+            if (grid.TextMatrix(r, 0).trimmed() == QString::number(number))
+                return r;
+        ADD_FAILURE() << "no row " << number;
+        return 0;
+    }
+
+    // Picks a page in the group combo as the user does: the sheet is laid out and loaded again.
+    static void ChoosePage(int group)
+    {
+        frmChild* sheet = ActiveSheet();
+        {
+            const QSignalBlocker quiet(sheet->cboGroup);
+            sheet->cboGroup->setCurrentIndex(group);
+        }
+        gSheetModified = false;
+        sheet->cboGroup_Click();
+    }
+
+    // Columns first..last of the table's rows in rowid order, joined like TableRows.
+    static QStringList Columns(const QString& table, int first, int last, const QString& where = QString())
+    {
+        QStringList rows;
+        for (const QString& row :
+             QueryRows(QStringLiteral("SELECT * FROM %1 %2 ORDER BY rowid").arg(Database::QuoteIdentifier(table), where)))
+            rows << row.split(QLatin1Char(',')).mid(first, last - first + 1).join(QLatin1Char(','));
+        return rows;
+    }
+};
+
+// ---- 840 ----------------------------------------------------------------------------------------
+
+TEST_F(Mmc840SaveTest, PortsWithoutARecordSaveTheSheetsDefaults)
+{
+    // Port 602 holds a word of 40000 and a request the sheet always opens at item 90.
+    Exec(QStringLiteral("INSERT INTO \"840\" (port_no, word1_hi, word1_lo, option_34, spare_35) VALUES (602, 156, 64, 1, 7)"));
+    FlexGrid* grid = Open(840);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Rows(), 4);
+    ASSERT_TRUE(Save(840));
+    const QString defaults = QStringLiteral("<null>,<null>,<null>,<null>,255,255,255,255,255,255,<null>,<null>,0,0,1,1,2,0,"
+                                            "23,112,35,40,255,255,48,0,0,0,0,<null>,<null>,<null>,<null>,0");
+    EXPECT_EQ(Columns("840", 0, 34, "WHERE port_no = 601"), QStringList{"601," + defaults});
+    EXPECT_EQ(Columns("840", 19, 20, "WHERE port_no = 602"), QStringList{"156,64"});
+    EXPECT_EQ(Columns("840", 34, 35, "WHERE port_no = 602"), QStringList{"0,7"});
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"840\"")), 3);
+}
+
+TEST_F(Mmc840SaveTest, PortEditsComeBackAfterAReload)
+{
+    FlexGrid* grid = Open(840);
+    ASSERT_NE(grid, nullptr);
+    const int r = RowOf(*grid, 603);
+    grid->SetTextMatrix(r, 2, QStringLiteral("10.0.0.1"));
+    grid->SetTextMatrix(r, 3, QStringLiteral("00a0C9ff0B1e"));
+    grid->SetTextMatrix(r, 4, QStringLiteral("Desk phone 12"));
+    grid->SetTextMatrix(r, 7, Item(840, 12));
+    grid->SetTextMatrix(r, 11, QStringLiteral("10000001"));
+    grid->SetTextMatrix(r, 12, QStringLiteral("40000"));
+    grid->SetTextMatrix(r, 14, QStringLiteral("V1.05"));
+    grid->SetTextMatrix(r, 15, Item(840, 109));
+    ASSERT_TRUE(Save(840));
+    EXPECT_EQ(Columns("840", 1, 25, "WHERE port_no = 603"),
+              QStringList{"10,0,0,1,0,160,201,255,11,30,Desk phone 12,<null>,0,2,1,1,2,129,156,64,35,40,1,5,9"});
+    Load(840, 0);
+    EXPECT_EQ(grid->TextMatrix(r, 3), QStringLiteral("00A0C9FF0B1E"));
+    EXPECT_EQ(grid->TextMatrix(r, 12), QStringLiteral("40000"));
+    EXPECT_EQ(grid->TextMatrix(r, 14), QStringLiteral("V1.05"));
+    EXPECT_EQ(grid->TextMatrix(r, 15), Item(840, 109));
+}
+
+TEST_F(Mmc840SaveTest, CellsThatCannotBeStoredRefuseTheWholeSave)
+{
+    FlexGrid* grid = Open(840);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(Save(840));
+    const QStringList before = TableRows("840");
+    const struct {
+        int col;
+        QString text;
+    } cases[] = {
+        {7, QStringLiteral("G.999")},   // no item text of the column
+        {8, Item(840, 10)},             // an item text of another column
+        {2, QStringLiteral("10.0.0")},  // no address
+        {2, QStringLiteral("10.0.0.300")},
+        {12, QStringLiteral("65536")},  // beyond 16 bits
+    };
+    for (const auto& c : cases) {
+        Load(840, 0);
+        grid->SetTextMatrix(RowOf(*grid, 602), c.col, c.text);
+        EXPECT_FALSE(Save(840)) << c.col << " " << qPrintable(c.text);
+        EXPECT_EQ(TableRows("840"), before) << c.col;
+    }
+}
+
+TEST_F(Mmc840SaveTest, OlderDataVersionsLeaveTheColumnsTheyDoNotShow)
+{
+    // Columns the sheet of the version lacks read as blank: without the version gates their
+    // blank values (1, 48, 0, Null, 0) would be stored. From 305 the request column shows
+    // item 90 whatever the record holds, and stores 0.
+    Exec(QStringLiteral("INSERT INTO \"840\" (port_no, option_16, option_25, option_26, ip2_1, option_34) "
+                        "VALUES (601, 3, 7, 1, 9, 1)"));
+    struct Case {
+        int version;
+        QString kept;  // option_16, option_25, option_26, ip2_1, option_34 after the save
+    };
+    const Case cases[] = {{205, "3,7,1,9,1"}, {219, "3,7,1,9,1"}, {302, "3,7,1,9,1"}, {304, "3,7,1,9,1"},
+                          {305, "3,7,1,<null>,0"}};
+    for (const Case& c : cases) {
+        gDbVersion = std::int16_t(c.version);
+        FlexGrid* grid = Open(840);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(Save(840)) << c.version;
+        const QStringList row = TableRows("840").first().split(QLatin1Char(','));
+        EXPECT_EQ(QStringList({row[16], row[25], row[26], row[30], row[34]}).join(QLatin1Char(',')), c.kept) << c.version;
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
+// ---- 841 ----------------------------------------------------------------------------------------
+
+TEST_F(Mmc840SaveTest, OptionsRebuildOneRecordInEitherLayout)
+{
+    struct Case {
+        int version;
+        int col;
+        QString typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {205, 1, "V1.23", "123"}, {205, 1, "V1.5", "105"}, {205, 1, "", "-32768"},
+        {305, 2, "V3.05", "773"}, {305, 2, "V1.5", "21"},  {305, 2, "", "-32768"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.version).arg(c.typed).toStdString());
+        gDbVersion = std::int16_t(c.version);
+        Exec(QStringLiteral("DELETE FROM \"841\""));
+        Exec(QStringLiteral("INSERT INTO \"841\" (version_6, spare_20, text_72) VALUES (5, 6, 'kept')"));
+        FlexGrid* grid = Open(841);
+        ASSERT_NE(grid, nullptr);
+        grid->SetTextMatrix(1, c.col, c.typed);
+        ASSERT_TRUE(Save(841));
+        ASSERT_TRUE(Save(841));
+        const QStringList rows = TableRows("841");
+        ASSERT_EQ(rows.size(), 1);
+        const QStringList row = rows.first().split(QLatin1Char(','));
+        EXPECT_EQ(row[0], c.stored);
+        EXPECT_EQ(row[20], QStringLiteral("6"));
+        EXPECT_EQ(row[72], QStringLiteral("kept"));
+        if (c.version >= 206) {
+            EXPECT_EQ(row[5], QStringLiteral("5"));
+        }
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
+TEST_F(Mmc840SaveTest, OptionsOfANewTableAndTheNumberPair)
+{
+    FlexGrid* grid = Open(841);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(Save(841));
+    const QStringList row = TableRows("841").first().split(QLatin1Char(','));
+    // Digit codes, option_18, option_21 and the number lists hold the loader's values.
+    EXPECT_EQ(QStringList({row[16], row[17], row[18], row[21], row[22], row[30]}).join(QLatin1Char(',')),
+              QStringLiteral("6583,6583,1,30,23,22"));
+    grid->SetTextMatrix(85, 2, QStringLiteral("7"));
+    grid->SetTextMatrix(86, 2, QString());
+    grid->SetTextMatrix(51, 2, QStringLiteral("1"));
+    ASSERT_TRUE(Save(841));
+    const QStringList saved = TableRows("841").first().split(QLatin1Char(','));
+    EXPECT_EQ(QStringList({saved[40], saved[44], saved[45]}).join(QLatin1Char(',')), QStringLiteral("128,0,0"));
+}
+
+// ---- 844 ----------------------------------------------------------------------------------------
+
+TEST_F(Mmc840SaveTest, HandsetCodesSetTheDeviceOfTheirPorts)
+{
+    FlexGrid* grid = Open(844);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Rows(), 5);
+    grid->SetTextMatrix(RowOf(*grid, 720), 2, Item(844, 2));
+    grid->SetTextMatrix(RowOf(*grid, 721), 2, QString());
+    grid->SetTextMatrix(RowOf(*grid, 722), 2, Item(844, 1));  // no 9991 row
+    ASSERT_TRUE(Save(844));
+    EXPECT_EQ(Rows("844", "port_no"), (QStringList{"720,2", "721,0", "722,1", "723,0"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT port_no, device FROM \"724\" WHERE port_no >= 720 ORDER BY port_no")),
+              (QStringList{"720,69", "721,65", "722,69", "723,65"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT port_no, device FROM \"9991\" WHERE port_no >= 720 ORDER BY port_no")),
+              (QStringList{"720,69", "721,65"}));
+    ASSERT_TRUE(Save(844));
+    EXPECT_EQ(Rows("844", "port_no"), (QStringList{"720,2", "721,0", "722,1", "723,0"}));
+
+    grid->SetTextMatrix(RowOf(*grid, 721), 2, QStringLiteral("Handset X"));
+    EXPECT_FALSE(Save(844));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT device FROM \"724\" WHERE port_no = 721")), QStringList{"65"});
+}
+
+// ---- 846 ----------------------------------------------------------------------------------------
+
+TEST_F(Mmc840SaveTest, PhonesSaveDefaultsAndUnsignedValues)
+{
+    FlexGrid* grid = Open(846);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(Save(846));
+    EXPECT_EQ(Columns("846", 1, 25, "WHERE port_no = 601"),
+              QStringList{"0,0,255,255,0,255,<null>,<null>,<null>,<null>,255,255,255,255,255,255,<null>,<null>,<null>,"
+                          "0,0,0,0,255,-32768"});
+    const int r = RowOf(*grid, 602);
+    grid->SetTextMatrix(r, 4, QStringLiteral("1"));
+    grid->SetTextMatrix(r, 13, QStringLiteral("4294967295"));
+    grid->SetTextMatrix(r, 14, Item(846, 21));
+    grid->SetTextMatrix(r, 15, QStringLiteral("7"));
+    ASSERT_TRUE(Save(846));
+    EXPECT_EQ(Columns("846", 3, 3, "WHERE port_no = 602"), QStringList{"0"});
+    EXPECT_EQ(Columns("846", 20, 25, "WHERE port_no = 602"), QStringList{"255,255,255,255,1,32767"});
+    grid->SetTextMatrix(r, 4, QStringLiteral("0"));  // would store -1
+    EXPECT_FALSE(Save(846));
+}
+
+// ---- 845 (a 2.xx file) --------------------------------------------------------------------------
+
+class Mmc845SaveTest : public Mmc840SaveTest {
+protected:
+    void SetUp() override
+    {
+        Mmc840SaveTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        gDbVersion = 205;
+        ASSERT_TRUE(CopyTemplateDatabase(QDir(UserDir()).filePath(QStringLiteral("old.tlm")), false));
+        Exec(QStringLiteral("DELETE FROM \"845\""));
+        TreeOf({845});
+    }
+};
+
+TEST_F(Mmc845SaveTest, EmptyPagesStoreTheirBlankValues)
+{
+    FlexGrid* grid = Open(845);
+    ASSERT_NE(grid, nullptr);
+    for (int r = 1; r < grid->Rows(); ++r)
+        grid->SetTextMatrix(r, 1, QString());
+    ASSERT_TRUE(Save(845, 0, 0));
+    QStringList card{"0", "<null>"};
+    for (int p = 2; p <= 55; ++p)
+        card << (p >= 30 && p <= 37 ? "<null>" : p == 13 ? "1" : p >= 46 && p <= 47 ? "0" : p >= 48 && p <= 51 ? "255" : "32");
+    for (int p = 52; p <= 55; ++p)
+        card[p] = "<null>";
+    EXPECT_EQ(TableRows("845"), QStringList{card.join(QLatin1Char(','))});
+
+    ChoosePage(3);
+    for (int r = 1; r < grid->Rows(); ++r)
+        grid->SetTextMatrix(r, 1, QString());
+    ASSERT_TRUE(Save(845, 0, 3));
+    QStringList station{"3", "<null>"};
+    for (int p = 2; p <= 40; ++p)
+        station << (p <= 13 ? "0" : p <= 19 ? "255" : p <= 39 ? "32" : "15");
+    EXPECT_EQ(Columns("845", 0, 40, "WHERE wbs_no = 3"), QStringList{station.join(QLatin1Char(','))});
+}
+
+TEST_F(Mmc845SaveTest, TextsAndBytesStayInTheirColumns)
+{
+    Exec(QStringLiteral("INSERT INTO \"845\" (wbs_no, option_46, option_47, option_48) VALUES (0, 3, 4, 255)"));
+    FlexGrid* grid = Open(845);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->TextMatrix(9, 1), Item(8450, 40));
+    grid->SetTextMatrix(1, 1, QStringLiteral("  AB  "));
+    grid->SetTextMatrix(2, 1, QStringLiteral("ABCDEFGH"));  // longer than its five columns
+    ASSERT_TRUE(Save(845, 0, 0));
+    EXPECT_EQ(Columns("845", 2, 13), QStringList{"65,66,32,32,32,32,65,66,67,68,69,1"});
+    EXPECT_EQ(Columns("845", 46, 48), QStringList{"3,4,20"});
+
+    ChoosePage(1);
+    grid->SetTextMatrix(4, 1, QStringLiteral("ABC"));
+    grid->SetTextMatrix(6, 1, QStringLiteral("x"));
+    ASSERT_TRUE(Save(845, 0, 1));
+    EXPECT_EQ(Columns("845", 14, 19, "WHERE wbs_no = 1"), QStringList{"171,192,0,0,0,0"});
+    EXPECT_EQ(Columns("845", 40, 40, "WHERE wbs_no = 1"), QStringList{"0"});
+}
+
+TEST_F(Mmc845SaveTest, SavingAPageOnLineSendsTable845)
+{
+    QStringList calls;
+    gServiceCallHook = [&calls](const QString& call) {
+        calls << call;
+        if (call.startsWith(QStringLiteral("UploadMmcTable")))
+            gLinkState = LINK_STATE_OK;
+    };
+    FlexGrid* grid = Open(845);
+    ASSERT_NE(grid, nullptr);
+    gOnLine = true;
+    for (int group : {0, 2}) {
+        if (group != 0)
+            ChoosePage(group);
+        calls.clear();
+        gSheetModified = true;
+        ActiveSheet()->ExcutetbrChildFunction(1);
+        EXPECT_TRUE(calls.contains(QStringLiteral("UploadMmcTable 155 241"))) << group << " " << qPrintable(calls.join(' '));
+        EXPECT_FALSE(gSheetModified);
+    }
+}
+
+// ---- 8455 ---------------------------------------------------------------------------------------
+
+class Mmc8455SaveTest : public Mmc840SaveTest {
+protected:
+    // Station records of the item, as "wbs_no:option_41".
+    static QStringList Stations(int item)
+    {
+        return QueryRows(QStringLiteral("SELECT wbs_no, option_41 FROM \"8455\" WHERE item_no = ? ORDER BY wbs_no"), {item});
+    }
+};
+
+TEST_F(Mmc8455SaveTest, WlanPageOfANewFile)
+{
+    FlexGrid* grid = Open(8455);
+    ASSERT_NE(grid, nullptr);
+    for (int r : {9, 10, 11, 12, 13, 14})
+        grid->SetTextMatrix(r, 2, QStringLiteral("0"));
+    grid->SetTextMatrix(9, 2, QStringLiteral("1"));
+    grid->SetTextMatrix(10, 2, QStringLiteral("8"));
+    grid->SetTextMatrix(11, 2, QStringLiteral("13"));
+    grid->SetTextMatrix(43, 2, QStringLiteral("1024"));
+    grid->SetTextMatrix(44, 2, QString());
+    ASSERT_TRUE(Save(8455));
+    EXPECT_EQ(Columns("8455", 46, 47, "WHERE item_no = 0 AND wbs_no = 0"), QStringList{"64,132"});
+    EXPECT_EQ(Columns("8455", 38, 45, "WHERE item_no = 0 AND wbs_no = 0"), QStringList{"32,32,32,32,32,32,32,32"});
+    // Row 44 left blank stores its default text as a word.
+    const QString second = Columns("8455", 18, 21, "WHERE item_no = 0 AND wbs_no = 1").value(0);
+    EXPECT_TRUE(second.startsWith(QStringLiteral("4,0,"))) << qPrintable(second);
+}
+
+TEST_F(Mmc8455SaveTest, StationPageBytesAndChannel)
+{
+    FlexGrid* grid = Open(8455);
+    ASSERT_NE(grid, nullptr);
+    ChoosePage(4);
+    grid->SetTextMatrix(124, 2, QStringLiteral("00a0C9ff0001"));
+    grid->SetTextMatrix(126, 2, GetLangText(10000));
+    ASSERT_TRUE(Save(8455, 0, 4));
+    EXPECT_EQ(Columns("8455", 0, 1, "WHERE item_no = 1"), QStringList{"1,2"});
+    EXPECT_EQ(Columns("8455", 14, 19, "WHERE item_no = 1"), QStringList{"0,160,201,255,0,1"});
+    EXPECT_EQ(Columns("8455", 40, 40, "WHERE item_no = 1"), QStringList{"0"});
+    grid->SetTextMatrix(124, 2, QString());
+    ASSERT_TRUE(Save(8455, 0, 4));
+    EXPECT_EQ(Columns("8455", 14, 19, "WHERE item_no = 1"), QStringList{"255,255,255,255,255,255"});
+}
+
+TEST_F(Mmc8455SaveTest, CommonSettingReachesEveryStationOfTheType)
+{
+    gSystemKind = 35;
+    Exec(QStringLiteral("INSERT INTO \"8455\" (item_no, wbs_no, option_41) VALUES (1, 3, 1), (2, 3, 1)"));
+    FlexGrid* grid = Open(8455);
+    ASSERT_NE(grid, nullptr);
+    gWbsRowsType = 2;
+    grid->SetTextMatrix(29, 2, Item(8455, 51));
+    grid->SetTextMatrix(30, 2, Item(8455, 64));
+    ASSERT_TRUE(Save(8455));
+    const QStringList stations = Stations(1);
+    ASSERT_EQ(stations.size(), 24);
+    for (const QString& s : stations)
+        EXPECT_TRUE(s.endsWith(QStringLiteral(",4"))) << qPrintable(s);
+    EXPECT_EQ(Columns("8455", 2, 13, "WHERE item_no = 1 AND wbs_no = 0"), QStringList{"0,0,0,0,0,0,0,0,255,255,255,0"});
+    EXPECT_EQ(Stations(2), QStringList{"3,1"});
+
+    gWbsRowsType = 5;
+    grid->SetTextMatrix(30, 2, Item(8455, 61));
+    Exec(QStringLiteral("DELETE FROM \"8455\" WHERE item_no = 1 AND wbs_no > 0"));
+    ASSERT_TRUE(Save(8455));
+    EXPECT_EQ(Stations(1), QStringList{"0,4"});
+}
+
+TEST_F(Mmc8455SaveTest, TypeChangeCountsOnlyOnceCommitted)
+{
+    FlexGrid* grid = Open(8455);
+    ASSERT_NE(grid, nullptr);
+    gWbsRowsType = 0;
+    grid->SetTextMatrix(29, 2, Item(8455, 50));
+    grid->SetTextMatrix(30, 2, Item(8455, 63));
+    // A station record that can't be written makes the save fail.
+    Exec(QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON \"8455\" WHEN NEW.wbs_no = 79 "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QStringList before = TableRows("8455");
+    EXPECT_FALSE(Save(8455));
+    EXPECT_EQ(TableRows("8455"), before);
+    EXPECT_EQ(gWbsType, 1);
+    EXPECT_FALSE(gResetRequired);
+
+    Exec(QStringLiteral("DROP TRIGGER refuse"));
+    ASSERT_TRUE(Save(8455));
+    EXPECT_EQ(gWbsType, 0);
+    EXPECT_TRUE(gResetRequired);
+    EXPECT_EQ(Columns("8455", 56, 57, "WHERE item_no = 0 AND wbs_no = 0"), QStringList{"0,3"});
+    EXPECT_EQ(Stations(2).size(), 80);
+    EXPECT_TRUE(Stations(1).isEmpty());
+}
+
+TEST_F(Mmc8455SaveTest, OnLineTheTypeChangeIsAsked)
+{
+    FlexGrid* grid = Open(8455);
+    ASSERT_NE(grid, nullptr);
+    gOnLine = true;
+    int asked = 0;
+    gMessageBoxHook = [&asked](const MessageBoxRequest& box) {
+        ++asked;
+        EXPECT_EQ(box.text, GetLangText(28450));
+        return int(QMessageBox::No);
+    };
+    grid->SetTextMatrix(29, 2, Item(8455, 50));
+    ASSERT_TRUE(Save(8455));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(gWbsType, 1);
+    EXPECT_FALSE(gResetRequired);
+    EXPECT_EQ(Columns("8455", 56, 56, "WHERE item_no = 0 AND wbs_no = 0"), QStringList{"1"});
+}
+
+// ---- 847, 848, 849, 8471, 8480 ----------------------------------------------------------------
+
+TEST_F(Mmc840SaveTest, StatusKeepsOneRecord)
+{
+    Exec(QStringLiteral("INSERT INTO \"847\" (group_index, spare_1) VALUES (0, 9), (1, 8)"));
+    FlexGrid* grid = Open(847);
+    ASSERT_NE(grid, nullptr);
+    grid->SetTextMatrix(1, 1, GetLangText(10000));
+    grid->SetTextMatrix(1, 2, QString());
+    grid->SetTextMatrix(2, 3, Item(847, 1));
+    ASSERT_TRUE(Save(847));
+    // Row 1 shows the unset status as text 10000, which stores 0; a blank cell stores 1.
+    EXPECT_EQ(TableRows("847"), QStringList{"0,9,0,0,1,0,0,0,0,0,0,1,0,0,0,0,0,0"});
+}
+
+TEST_F(Mmc840SaveTest, AddressListsReplaceOnlyTheEntriesTheyShow)
+{
+    Exec(QStringLiteral("INSERT INTO \"848\" VALUES (0, 255, 1, 1, 1, 1), (40, 1, 9, 9, 9, 9)"));
+    FlexGrid* grid = Open(848);
+    ASSERT_NE(grid, nullptr);
+    const int last = grid->Rows() - 2;
+    grid->SetTextMatrix(2, 2, QStringLiteral("10.0.0.2"));
+    grid->SetTextMatrix(3, 1, QString());
+    ASSERT_TRUE(Save(848));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"848\"")), last + 2);
+    EXPECT_EQ(Rows("848", "\"index\"").mid(0, 3), (QStringList{"0,0,1,1,1,1", "1,0,10,0,0,2", "2,255,<null>,<null>,<null>,<null>"}));
+    EXPECT_EQ(Rows("848", "\"index\"").last(), QStringLiteral("40,1,9,9,9,9"));
+}
+
+TEST_F(Mmc840SaveTest, HandsetEntriesKeepWhatTheSheetCannotShow)
+{
+    // Entry 0: handset 721 (3721); entry 1: handset 723, which has no number; entry 2 none.
+    Exec(QStringLiteral("INSERT INTO \"8480\" (item, \"index\", entry_code, spare_3, octet_1, octet_2, octet_3, octet_4) "
+                        "VALUES (0, 0, 1, 7, 10, 0, 0, 1), (0, 1, 3, NULL, NULL, NULL, NULL, NULL), "
+                        "(1, 0, NULL, NULL, 0, 1, 2, 3)"));
+    FlexGrid* grid = Open(8480);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Rows(), 241);
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("3721"));
+    ASSERT_TRUE(Save(8480));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"8480\" WHERE item = 0")), 240);
+    EXPECT_EQ(Columns("8480", 1, 7, "WHERE item = 0 AND \"index\" <= 2"),
+              (QStringList{"0,1,7,10,0,0,1", "1,3,<null>,<null>,<null>,<null>,<null>", "2,255,<null>,<null>,<null>,<null>,<null>"}));
+    EXPECT_EQ(Columns("8480", 0, 7, "WHERE item = 1"), QStringList{"1,0,<null>,<null>,0,1,2,3"});
+
+    grid->SetTextMatrix(3, 1, QStringLiteral("3722"));
+    ASSERT_TRUE(Save(8480));
+    EXPECT_EQ(Columns("8480", 2, 2, "WHERE item = 0 AND \"index\" = 2"), QStringList{"2"});
+    for (const QString& typed : {QStringLiteral("201"), QStringLiteral("9999")}) {
+        grid->SetTextMatrix(3, 1, typed);
+        EXPECT_FALSE(Save(8480)) << qPrintable(typed);
+        EXPECT_EQ(Columns("8480", 2, 2, "WHERE item = 0 AND \"index\" = 2"), QStringList{"2"});
+    }
+    // The Mac Address page is shown only.
+    EXPECT_TRUE(Save(8480, 0, 1));
+}
+
+TEST_F(Mmc840SaveTest, SelectionFlagsAndPortFlags)
+{
+    FlexGrid* grid = Open(8471);
+    ASSERT_NE(grid, nullptr);
+    grid->SetTextMatrix(2, 1, Item(8471, 1));
+    grid->SetTextMatrix(30, 1, Item(8471, 1));  // Basic WBS 3, hidden
+    ASSERT_TRUE(Save(8471));
+    const QStringList flags = TableRows("8471").first().split(QLatin1Char(','));
+    EXPECT_EQ(flags.mid(0, 10).join(QLatin1Char(',')), QStringLiteral("255,255,255,255,255,255,0,1,0,0"));
+    EXPECT_EQ(flags.indexOf(QStringLiteral("1"), 8), 36);
+    EXPECT_EQ(flags.count(QStringLiteral("1")), 2);
+
+    Exec(QStringLiteral("INSERT INTO \"849\" VALUES (0, 5, 0), (999, 1, 1)"));
+    Exec(QStringLiteral("UPDATE \"724\" SET device = 25 WHERE port_no = 0"));
+    grid = Open(849);
+    ASSERT_NE(grid, nullptr);
+    const int r = RowOf(*grid, 601);
+    grid->SetTextMatrix(r, 2, Item(849, 11));
+    ActiveSheet()->cboGroup->setCurrentText(Item(849, 11));
+    ASSERT_TRUE(Save(849));
+    EXPECT_EQ(Rows("849", "port_no"), (QStringList{"0,5,1", "601,0,1", "602,0,0", "603,0,0", "999,1,1"}));
+}
+
+}  // namespace
+}  // namespace tlm::test
