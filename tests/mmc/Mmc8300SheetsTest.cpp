@@ -5,6 +5,7 @@
 #include "mmc/TablesSheetFixture.h"
 
 #include "core/mduLogic.h"
+#include "print/PrintPreview.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SheetDispatch.h"
 #include "sheet/frmChild.h"
@@ -543,6 +544,60 @@ TEST_F(Mmc8300SheetsTest, AddressesSavedOffLineAndOnLine)
     EXPECT_FALSE(m_asked.isEmpty());
     EXPECT_FALSE(m_asked.contains(GetLangText(2330)));
     EXPECT_EQ(QueryRows("SELECT reset_flag FROM \"8301\""), QStringList{"1"});
+}
+
+// ---- previews of the opened sheets ---------------------------------------------------------------
+
+// The preview lines of the active sheet, as the Print Preview command builds them.
+QStringList PreviewOfActiveSheet()
+{
+    PrintPreview form;
+    form.CopySheet(*ActiveSheet());
+    std::int16_t mmc = ActiveSheet()->Mmc();
+    form.PrintForEachMMC(mmc);
+    return form.vpPrint.Lines();
+}
+
+TEST_F(Mmc8300SheetsTest, PreviewsOfNewSheetsKeepTheirNamesInsideTheNameColumn)
+{
+    Exec("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 3, 56), (0, 4, 53)");
+    struct Case {
+        int mmc;
+        int version;
+        int colon;       // where ": " follows the padded name
+        QString header;  // the group line, when the preview has one
+    };
+    const Case cases[] = {
+        {8301, 305, 14, {}}, {8301, 200, 14, {}}, {8311, 305, 11, {}},  {8341, 305, 23, {}}, {8351, 305, 23, "Gateway : XEQ 3"},
+        {8351, 200, 23, {}}, {8361, 305, 30, {}}, {8362, 305, 30, {}},
+    };
+    for (const Case& c : cases) {
+        gDbVersion = std::int16_t(c.version);
+        ASSERT_NE(Open(c.mmc), nullptr) << c.mmc;
+        QStringList lines = PreviewOfActiveSheet();
+        if (!c.header.isEmpty()) {
+            EXPECT_EQ(lines.takeFirst(), c.header) << c.mmc;
+        }
+        ASSERT_FALSE(lines.isEmpty()) << c.mmc << "/" << c.version;
+        for (const QString& line : lines) {
+            if (c.mmc == 8311 && line.startsWith(QLatin1Char('(')))
+                continue;  // the title line of a card
+            EXPECT_EQ(line.indexOf(QStringLiteral(": ")), c.colon) << c.mmc << "/" << c.version << ": " << qPrintable(line);
+        }
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+
+    // 8321: fields of 20 characters after the six of the table number, the heading in seven.
+    gDbVersion = 305;
+    ASSERT_NE(Open(8321), nullptr);
+    const QStringList lines = PreviewOfActiveSheet();
+    ASSERT_GT(lines.size(), 2);
+    for (const QString& line : lines.mid(1)) {
+        for (qsizetype at = 13; at < line.size(); at += 20) {
+            EXPECT_EQ(line.at(at), QLatin1Char(':')) << qPrintable(line);
+        }
+    }
 }
 
 }  // namespace

@@ -157,5 +157,14 @@ TEST_F(Mmc830PrintTest, ListsWithoutASectionAndTheVoiceAddresses)
                                                 " Codec        : G711", " Address D    : 1.1.1.1"}));
 }
 
+TEST_F(Mmc830PrintTest, VoiceAddressesLineUpWithTheInstalledCaptions)
+{
+    Exec(QStringLiteral("INSERT INTO \"8301\" (addr1_1, addr1_2, addr1_3, addr1_4, row4_code) VALUES (10,0,0,1, 0)"));
+    const QStringList lines = SectionBody(8301);
+    ASSERT_EQ(lines.size(), 5);
+    for (const QString& line : lines)
+        EXPECT_EQ(line.indexOf(QStringLiteral(": ")), 14) << qPrintable(line);
+}
+
 }  // namespace
 }  // namespace tlm::test
