@@ -7,6 +7,8 @@
 
 #include "core/mduDefine.h"
 #include "platform/FlexGrid.h"
+#include "platform/LegacyText.h"
+#include "sheet/ValueForms.h"
 
 #include <QComboBox>
 
@@ -336,6 +338,23 @@ TEST_F(Mmc840LoadTest, ParameterBaseStationPage)
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
+}
+
+TEST_F(Mmc840LoadTest, ParameterTextsDecodeAsOneLegacyRun)
+{
+    // A Korean name in the double-byte code page: each character takes two byte fields.
+    SetLegacyCodePage(LegacyCodePage::Cp949);
+    const QString name = QStringLiteral("A\uD55C\uAE00");
+    const QVector<int> bytes = TextToByteRun(name, 6);
+    QList<QPair<int, QVariant>> fields{{0, 0}, {1, 0}};
+    for (int k = 0; k < 6; ++k)
+        fields.append({2 + k, bytes.at(k)});
+    const int count = ColumnCount(QStringLiteral("8455"));
+    InsertAt(QStringLiteral("8455"), count, fields);
+    FlexGrid* grid = Open(8455);
+    SetLegacyCodePage(LegacyCodePage::Cp1252);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->TextMatrix(1, 2), name);
 }
 
 // ---- 846 ------------------------------------------------------------------------------------
