@@ -405,6 +405,7 @@ TEST_F(SheetLayoutTest, WirelessSheetIsLaidOutAsItsSubTableByGroup)
 {
     RecordLoads(8450);
     RecordLoads(8451);
+    ASSERT_TRUE(m_ref.Execute(QStringLiteral("DELETE FROM sheet_draw WHERE mmc_no IN (8450, 8451)")));  // the test's rows only
     AddDrawRow(8450, {{"fixed_rows", 1}, {"cols", 4}, {"rows", 2}});
     AddDrawRow(8451, {{"fixed_rows", 1}, {"cols", 6}, {"rows", 2}});
     EXPECT_EQ(Draw(845, 0, 1), 8451);
@@ -630,8 +631,8 @@ TEST_F(SheetLayoutRowsTest, SystemKind21ReadsType53AsDevice39)
 
 TEST_F(SheetLayoutRowsTest, SheetsWithExtraColumnRules)
 {
-    // The installed line types of 606 and 303 give way to the test's own.
-    ASSERT_TRUE(m_ref.Execute(QStringLiteral("DELETE FROM LineType WHERE mmc_no IN (303, 606)")));
+    // The installed line types of 606, 303 and 849 give way to the test's own.
+    ASSERT_TRUE(m_ref.Execute(QStringLiteral("DELETE FROM LineType WHERE mmc_no IN (303, 606, 849)")));
     AddLineType(606, {24, 32});
     AddLineType(303, {24});
     AddLineType(849, {24});
