@@ -478,6 +478,27 @@ TEST_F(Mmc8455SaveTest, OnLineTheTypeChangeIsAsked)
     EXPECT_EQ(Columns("8455", 56, 56, "WHERE item_no = 0 AND wbs_no = 0"), QStringList{"1"});
 }
 
+TEST_F(Mmc8455SaveTest, OnLineATypeChangeIsSentAndEndsTheLink)
+{
+    QStringList calls;
+    gServiceCallHook = [&calls](const QString& call) {
+        calls << call;
+        if (call.startsWith(QStringLiteral("UploadMmcTable")))
+            gLinkState = LINK_STATE_OK;
+    };
+    gMessageBoxHook = [](const MessageBoxRequest&) { return int(QMessageBox::Yes); };
+    FlexGrid* grid = Open(8455);
+    ASSERT_NE(grid, nullptr);
+    gOnLine = true;
+    grid->SetTextMatrix(29, 2, Item(8455, 50));
+    gSheetModified = true;
+    ActiveSheet()->ExcutetbrChildFunction(1);
+    EXPECT_TRUE(calls.contains(QStringLiteral("UploadMmcTable 155 241"))) << qPrintable(calls.join(' '));
+    EXPECT_TRUE(calls.contains(QStringLiteral("LinkOff"))) << qPrintable(calls.join(' '));
+    EXPECT_FALSE(gOnLine);
+    EXPECT_EQ(gWbsType, 0);
+}
+
 // ---- 847, 848, 849, 8471, 8480 ----------------------------------------------------------------
 
 TEST_F(Mmc840SaveTest, StatusKeepsOneRecord)
