@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/ValueNumbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -2053,6 +2054,11 @@ QString Recordset::Text(const QString& name) const
 
 qint64 Recordset::Int(int index, qint64 fallback) const
 {
+    return IntOfValue(Value(index), fallback);
+}
+
+qint64 IntOfValue(const QVariant& value, qint64 fallback)
+{
     constexpr qint64 kLow = std::numeric_limits<qint32>::min();
     constexpr qint64 kHigh = std::numeric_limits<qint32>::max();
     const auto inRange = [fallback](qint64 whole) { return whole >= kLow && whole <= kHigh ? whole : fallback; };
@@ -2062,7 +2068,6 @@ qint64 Recordset::Int(int index, qint64 fallback) const
         const double whole = std::nearbyint(real);
         return std::isfinite(whole) && whole >= double(kLow) && whole <= double(kHigh) ? qint64(whole) : fallback;
     };
-    const QVariant value = Value(index);
     if (!value.isValid())
         return fallback;
     switch (value.typeId()) {
