@@ -80,15 +80,18 @@ QVector<int> RowsInOrderOf(Recordset& rows, const QVector<int>& columns)
     }
     QVector<int> order(count);
     std::iota(order.begin(), order.end(), 0);
-    // Stable: rows equal in every column keep their table (rowid) order.
-    std::stable_sort(order.begin(), order.end(), [&keys, width](int x, int y) {
+    const auto before = [&keys, width](int x, int y) {
         for (qsizetype i = 0; i < width; ++i) {
             const int c = CompareStoredValues(keys.at(x * width + i), keys.at(y * width + i));
             if (c != 0)
                 return c < 0;
         }
         return false;
-    });
+    };
+    // Tables are mostly stored in their order already. Stable: rows equal in every column
+    // keep their table (rowid) order.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
     return order;
 }
 
