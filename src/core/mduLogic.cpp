@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QWidget>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -202,16 +203,66 @@ QString TrimBlanks(const QString& text)
     return text.mid(first, last - first);
 }
 
+namespace {
+
+// Answers of the applicability rule for the mask texts met last. Reference rows repeat the
+// same country, System and Version texts row after row, and a read shares one string among
+// the rows that repeat it, so most checks meet strings already checked. A slot keeps the
+// three values it answered for: their strings stay alive, so a string with the same data
+// and length is the same text. An answer holds for the country, kind and version it was
+// given under.
+struct KnownMasks {
+    QVariant texts[3];
+    quint64 stamp = 0;
+    bool applies = false;
+};
+constexpr std::size_t kKnownMaskSlots = 64;
+
+const QString* TextIn(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
+}
+
+bool SameString(const QVariant& kept, const QString& text)
+{
+    const QString* known = TextIn(kept);
+    return known && known->constData() == text.constData() && known->size() == text.size();
+}
+
+}  // namespace
+
 bool CurrentRowApplies(const Recordset& rs)
 {
-    const QVariant country = rs.Value(QStringLiteral("country"));
-    const QVariant system = rs.Value(QStringLiteral("System"));
-    const QVariant version = rs.Value(QStringLiteral("Version"));
-    if (!country.isValid() || country.isNull() || !system.isValid() || system.isNull()
-        || !version.isValid() || version.isNull())
-        return false;
-    return IsRowApplicable(TrimBlanks(country.toString()), TrimBlanks(system.toString()),
-                           TrimBlanks(version.toString()));
+    const QVariant values[3] = {rs.Value(QStringLiteral("country")), rs.Value(QStringLiteral("System")),
+                                rs.Value(QStringLiteral("Version"))};
+    for (const QVariant& value : values) {
+        if (!value.isValid() || value.isNull())
+            return false;
+    }
+    const auto applies = [&values] {
+        return IsRowApplicable(TrimBlanks(values[0].toString()), TrimBlanks(values[1].toString()),
+                               TrimBlanks(values[2].toString()));
+    };
+    const QString* texts[3] = {TextIn(values[0]), TextIn(values[1]), TextIn(values[2])};
+    if (!texts[0] || !texts[1] || !texts[2])
+        return applies();
+
+    static std::array<KnownMasks, kKnownMaskSlots> known;
+    const quint64 stamp = (quint64(1) << 40) | (quint64(gCountryId) << 24) | (quint64(gSystemKind) << 16)
+                          | quint64(quint16(gDbVersion));
+    const quint64 mixed = (quint64(quintptr(texts[0]->constData())) ^ (quint64(quintptr(texts[1]->constData())) * 31)
+                           ^ (quint64(quintptr(texts[2]->constData())) * 131))
+                          * 0x9E3779B97F4A7C15ULL;
+    const std::size_t slotIndex = std::size_t(mixed >> 58) % kKnownMaskSlots;
+    KnownMasks& slot = known[slotIndex];
+    if (slot.stamp == stamp && SameString(slot.texts[0], *texts[0]) && SameString(slot.texts[1], *texts[1])
+        && SameString(slot.texts[2], *texts[2]))
+        return slot.applies;
+    slot.applies = applies();
+    slot.stamp = stamp;
+    for (int i = 0; i < 3; ++i)
+        slot.texts[i] = values[i];
+    return slot.applies;
 }
 
 std::optional<qint64> NumberAt(const Recordset& rs, int index)

@@ -1,10 +1,12 @@
 #include "platform/Database.h"
+#include "platform/ValueNumbers.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -675,6 +677,15 @@ struct Recordset::Impl {
     QStringList fields;
     // Field names as callers spelled them, with the index they found (-1 = none).
     mutable QHash<QString, int> fieldLookup;
+    // The same for names written in the program's text (string literals, whose characters
+    // stay where they are for the whole run): known again by where their characters are,
+    // without hashing the name.
+    struct LiteralName {
+        const QChar* chars = nullptr;
+        qsizetype size = 0;
+        int index = -1;
+    };
+    mutable QVarLengthArray<LiteralName, 8> literalLookup;
     // The rows' values one after the other, a row of FieldCount values at a time.
     struct Rows {
         QVector<QVariant> values;
@@ -1996,9 +2007,19 @@ QString Recordset::FieldName(int index) const
 
 int Recordset::FieldIndex(const QString& name) const
 {
+    const bool literal = !name.data_ptr().isMutable();
+    if (literal) {
+        for (const Impl::LiteralName& known : std::as_const(d->literalLookup)) {
+            if (known.chars == name.constData() && known.size == name.size())
+                return known.index;
+        }
+    }
     const auto known = d->fieldLookup.constFind(name);
-    if (known != d->fieldLookup.constEnd())
+    if (known != d->fieldLookup.constEnd()) {
+        if (literal && d->literalLookup.size() < 8)
+            d->literalLookup.append({name.constData(), name.size(), known.value()});
         return known.value();
+    }
     int index = -1;
     for (int i = 0; i < d->fields.size(); ++i) {
         if (d->fields.at(i).compare(name, Qt::CaseInsensitive) == 0) {
@@ -2007,6 +2028,8 @@ int Recordset::FieldIndex(const QString& name) const
         }
     }
     d->fieldLookup.insert(name, index);
+    if (literal && d->literalLookup.size() < 8)
+        d->literalLookup.append({name.constData(), name.size(), index});
     return index;
 }
 
@@ -2053,6 +2076,11 @@ QString Recordset::Text(const QString& name) const
 
 qint64 Recordset::Int(int index, qint64 fallback) const
 {
+    return IntOfValue(Value(index), fallback);
+}
+
+qint64 IntOfValue(const QVariant& value, qint64 fallback)
+{
     constexpr qint64 kLow = std::numeric_limits<qint32>::min();
     constexpr qint64 kHigh = std::numeric_limits<qint32>::max();
     const auto inRange = [fallback](qint64 whole) { return whole >= kLow && whole <= kHigh ? whole : fallback; };
@@ -2062,7 +2090,6 @@ qint64 Recordset::Int(int index, qint64 fallback) const
         const double whole = std::nearbyint(real);
         return std::isfinite(whole) && whole >= double(kLow) && whole <= double(kHigh) ? qint64(whole) : fallback;
     };
-    const QVariant value = Value(index);
     if (!value.isValid())
         return fallback;
     switch (value.typeId()) {

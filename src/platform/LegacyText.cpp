@@ -78,6 +78,25 @@ qsizetype CodePointLength(const QString& text, qsizetype i)
                                                                                               : 1;
 }
 
+// True when every character of the text is written as the one byte of its own code: ASCII,
+// and in CP1252 also U+00A0-U+00FF (the Latin-1 letters and signs, which CP1252 holds where
+// Latin-1 has them). Most texts are: they need no pass through the converter.
+bool IsOwnBytes(const QString& text)
+{
+    const bool latin1 = gActiveCodePage == LegacyCodePage::Cp1252;
+    bool beyondAscii = false;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80)
+            continue;
+        if (!latin1 || c < 0xA0 || c > 0xFF)
+            return false;
+        beyondAscii = true;
+    }
+    // Without a converter only ASCII is kept (AsciiOnly).
+    return !beyondAscii || ActiveConverter() != nullptr;
+}
+
 }  // namespace
 
 LegacyCodePage CodePageForLanguage(int languageCode)
@@ -104,6 +123,13 @@ QByteArray ToLegacyBytes(const QString& text)
 {
     if (text.isEmpty())
         return {};
+    if (IsOwnBytes(text)) {
+        QByteArray own(text.size(), Qt::Uninitialized);
+        char* out = own.data();
+        for (const QChar c : text)
+            *out++ = static_cast<char>(c.unicode());
+        return own;
+    }
     UConverter* converter = ActiveConverter();
     if (!converter)
         return AsciiOnly(text);
@@ -146,6 +172,8 @@ QString FromLegacyBytes(const QByteArray& bytes)
 
 int CountLegacyBytes(const QString& text)
 {
+    if (IsOwnBytes(text))
+        return int(text.size());
     return int(ToLegacyBytes(text).size());
 }
 

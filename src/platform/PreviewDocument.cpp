@@ -117,6 +117,11 @@ void PreviewDocument::AddText(const QString& text)
 {
     if (!m_open && m_sections.size() == 1 && m_sections.front().isEmpty())
         m_open = true;
+    // Most texts are one line: kept as they are, without a pass of the expression.
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        m_sections.back().append(text);
+        return;
+    }
     static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
     m_sections.back() += text.split(breaks);
 }

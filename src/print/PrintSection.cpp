@@ -4,6 +4,8 @@
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
 
+#include <algorithm>
+
 namespace tlm {
 
 void PrintText(const QString& text)
@@ -42,11 +44,47 @@ PrintTexts OpenPrintTexts(int mmc)
     return texts;
 }
 
+namespace {
+
+// Table 724 as the sections read it, kept from one section to the next while the file holds
+// what it held when it was read: a print file reads it once, not once a section.
+struct KeptPlan {
+    Recordset rows;
+    DataMark mark;
+    quint64 writes = 0;
+};
+
+// The section's table 724, at its first row with no find made. A file changed since the
+// kept rows were read (through any connection), or a kept recordset a section took away,
+// reads it again.
+Recordset& SectionPlan()
+{
+    static KeptPlan kept;
+    const QString sql = QStringLiteral("SELECT * FROM ") + PrintTable(724);
+    const QString table = QString::number(724);
+    const DataMark mark = gCustomerDb.CurrentDataMark();
+    const quint64 writes = gCustomerDb.TableWrites(table);
+    if (kept.rows.IsOpen() && !kept.rows.IsEmpty() && !kept.rows.EditPending() && mark == kept.mark
+        && writes == kept.writes) {
+        gSql = sql;
+        // Back to the first row, with the last find's "no match" cleared, as a fresh read.
+        kept.rows.FindFirst([](const Recordset&) { return true; });
+        return kept.rows;
+    }
+    kept.rows.Close();
+    kept.rows = PrintOpen(gCustomerDb, sql);
+    kept.mark = mark;
+    kept.writes = writes;
+    return kept.rows;
+}
+
+}  // namespace
+
 void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body)
 {
     try {
         PrintTexts texts = OpenPrintTexts(mmc);
-        Recordset plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
+        Recordset& plan = SectionPlan();
         rows.MoveLast();
         rows.MoveFirst();
         gPrintI = 1;
@@ -78,7 +116,15 @@ void AddPrintEntry(QString& line, const QString& entry, int n)
 
 QString StationTag(const QString& number)
 {
-    return QStringLiteral("(") + AlignRight(number, 4) + QStringLiteral(")");
+    // "(" + AlignRight(number, 4) + ")", built in one piece (it leads most station lines).
+    const qsizetype blanks = std::max<qsizetype>(0, 4 - number.size());
+    QString tag;
+    tag.reserve(blanks + number.size() + 2);
+    tag.append(QLatin1Char('('));
+    tag.resize(1 + blanks, QLatin1Char(' '));
+    tag.append(number);
+    tag.append(QLatin1Char(')'));
+    return tag;
 }
 
 QString TenantTag(int tenantIndex)

@@ -11,14 +11,16 @@ void ReportClipTranslation(ReportBuild& build)
 {
     Recordset rs = build.OpenCustomer(QStringLiteral("728"), {}, {}, QStringLiteral("entry_no"));
     if (!build.Failed()) {
+        // The two captions, the same on every line: read once.
+        const QString numberCaption = build.Caption(1) + QStringLiteral(": ");
+        const QString textCaption = build.Caption(2) + QStringLiteral(": ");
         for (; !rs.Eof(); rs.MoveNext()) {
             const std::optional<qint64> entry = WordValue(rs.Value(0));
             const QString number = TrimBlanks(rs.Text(1));
             if (!entry || number.isEmpty())
                 continue;
             build.EmitText(QStringLiteral("(") + PadTo(QString::number(*entry), 4) + QStringLiteral(") ")
-                           + PadTo(build.Caption(1) + QStringLiteral(": ") + number, 32) + build.Caption(2)
-                           + QStringLiteral(": ") + TrimBlanks(rs.Text(2)));
+                           + PadTo(numberCaption + number, 32) + textCaption + TrimBlanks(rs.Text(2)));
         }
     }
     build.table.Close();

@@ -6,6 +6,7 @@
 #include "core/KeyCodec.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "print/TableOrder.h"
 
 #include <QHash>
 #include <QVariant>
@@ -44,16 +45,21 @@ void ReportKeyProgramming(ReportBuild& build)
 
     QHash<qint64, QString> names;  // feature name by code, looked up once
 
-    // The table read once in the order of its ports and keys: the ports in ascending order,
-    // each once, and the rows of each port (those whose port_no is that number) in key order.
-    Recordset keys = build.OpenCustomer(QStringLiteral("722"), {}, {}, QStringLiteral("port_no,key_no,rowid"));
-    if (build.Failed()) {
+    // The report table (read in table order) walked in the order of its ports and keys, as
+    // "ORDER BY port_no, key_no, rowid" gives it: the ports in ascending order, each once, and
+    // the rows of each port (those whose port_no is that number) in key order.
+    Recordset& keys = build.table;
+    const QVector<int> order =
+        RowsInOrderOf(keys, {keys.FieldIndex(QStringLiteral("port_no")), keys.FieldIndex(QStringLiteral("key_no"))});
+    if (order.size() != keys.RecordCount()) {
+        build.Fail(QStringLiteral("table 722 has no port_no or key_no column"));
         build.table.Close();
         return;
     }
     QVector<int> ports;
     QHash<qint64, QVector<int>> rowsOfPort;
-    for (int row = 0; !keys.Eof(); ++row, keys.MoveNext()) {
+    for (const int row : order) {
+        keys.SetAbsolutePosition(row);
         const int port = static_cast<int>(keys.Int(0));
         if (ports.isEmpty() || ports.constLast() != port)
             ports.append(port);

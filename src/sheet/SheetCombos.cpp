@@ -4,6 +4,7 @@
 #include "sheet/SheetCombos.h"
 
 #include "core/PlanRows.h"
+#include "platform/ValueNumbers.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
@@ -108,17 +109,6 @@ void ShowFirstEntry(QComboBox* box)
     }
 }
 
-Recordset OpenStationsOfDevice(int device, int tenantIndex)
-{
-    if (tenantIndex != 0 && tenantIndex != 1)
-        return {};
-    const QString column = tenantIndex == 0 ? QStringLiteral("tenant1_no")
-                                            : QStringLiteral("tenant2_no");
-    gSql = QStringLiteral("SELECT * FROM %1 WHERE device = ? and %2 IS NOT NULL and TRIM(%2) <> ''")
-               .arg(Database::QuoteIdentifier(QStringLiteral("724")), column);
-    return gCustomerDb.OpenQuery(gSql, {device});
-}
-
 }  // namespace combos
 
 using namespace combos;
@@ -160,7 +150,8 @@ void AddNumberRange(frmChild& sheet, int mmc, const QString& listRange)
 
 // The stations table `table` ("611" or "612") marks as assigned (its column 1 is 1), by
 // their number in the tenant as stored in table 724: a number takes the port of its first
-// row there, a port the first of its rows in the table. Both tables are read once.
+// row there, a port the first of its rows in the table. The table is read once, 724 taken
+// from its copy in memory.
 QSet<QString> AssignedStations(const QString& table, int tenantIndex)
 {
     QHash<qint64, bool> assigned;  // by port
@@ -173,17 +164,18 @@ QSet<QString> AssignedStations(const QString& table, int tenantIndex)
     }
     QSet<QString> seen;
     QSet<QString> stations;
-    Recordset plan = OpenTenantNumbers(tenantIndex);
-    for (; plan.IsOpen() && !plan.Eof(); plan.MoveNext()) {
-        if (plan.IsNull(1))
+    const int tenant = tenantIndex == 0 ? 0 : 1;
+    for (const PlanRow& row : StationPlanRows()) {
+        const QVariant& stored = row.numbers[tenant];
+        if (!stored.isValid())
             continue;
-        const QString number = plan.Text(1);
+        const QString number = PlanRowText(stored);
         if (seen.contains(number))
             continue;
         seen.insert(number);
-        if (plan.IsNull(0))
+        if (!row.port.isValid())
             continue;
-        if (assigned.value(plan.Int(0), false))
+        if (assigned.value(IntOfValue(row.port), false))
             stations.insert(number);
     }
     return stations;

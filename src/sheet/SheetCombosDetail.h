@@ -47,9 +47,6 @@ void AddEntries(QComboBox* box, const QStringList& entries);
 // Shows the first entry (empty text when the list is empty) without raising handlers.
 void ShowFirstEntry(QComboBox* box);
 
-// Table 724 rows of one device type whose number in tenant (index 0 or 1) is set.
-Recordset OpenStationsOfDevice(int device, int tenantIndex);
-
 // The per-MMC half. False when the MMC's case ends the set-up by itself (the common end
 // then does not run).
 bool FillSheetCombosForMmc(frmChild& sheet, std::int16_t mmc, std::int16_t tenantIndex,

@@ -4,6 +4,8 @@
 
 #include "sheet/SheetCombos.h"
 
+#include "core/PlanRows.h"
+#include "platform/ValueNumbers.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -70,11 +72,11 @@ void PreparePortBitTable(int mmc, int tenantIndex, const SetupRows& rows)
     for (int i = 1; i <= typeCount && 1 + i < lineType.FieldCount(); ++i) {
         if (lineType.IsNull(1 + i))
             continue;
-        Recordset ports = OpenStationsOfDevice(static_cast<int>(lineType.Int(1 + i)), tenantIndex);
-        for (; ports.IsOpen() && !ports.Eof(); ports.MoveNext()) {
-            if (ports.IsNull(0))
+        for (const PlanRow* row :
+             StationPlanRowsOfDevice(StationPlanRows(), static_cast<int>(lineType.Int(1 + i)), tenantIndex)) {
+            if (!row->port.isValid())
                 continue;
-            const qint64 port = ports.Int(0, -1);
+            const qint64 port = IntOfValue(row->port, -1);
             // A port beyond the table's bound has no entry on this sheet.
             if (port >= 0 && port < gPortBitTable.size())
                 gPortBitTable[port].listed = 1;

@@ -269,6 +269,88 @@ TEST_F(LookupTest, EmptyOrUnopenedRecordsetGivesEmptyValues)
     }
 }
 
+TEST_F(LookupTest, LookupsFollowTheOpenFilesCountryKindAndVersionAndEditedRows)
+{
+    // Rows of one id for country 0 / country 1, kinds 30 / 31, and up to / from version 3.06.
+    Exec(QStringLiteral("CREATE TABLE item_english (mmc_no INTEGER, text_id INTEGER, text TEXT, "
+                        "country TEXT, System TEXT, Version TEXT)"));
+    const auto add = [&](int id, const QString& text, const QString& country, const QString& system,
+                         const QString& version) {
+        Exec(QStringLiteral("INSERT INTO item_english VALUES (100, ?, ?, ?, ?, ?)"),
+             {id, text, country, system, version});
+    };
+    const QString everyVersion = QStringLiteral("0000099999");
+    add(1, "country 0", MaskWithOne(47, 1), kAllSystems, everyVersion);
+    add(1, "country 1", MaskWithOne(47, 2), kAllSystems, everyVersion);
+    add(2, "kind 30", kAllCountries, MaskWithOne(37, 30), everyVersion);
+    add(2, "kind 31", kAllCountries, MaskWithOne(37, 31), everyVersion);
+    add(3, "up to 3.05", kAllCountries, kAllSystems, kVersions);
+    add(3, "from 3.06", kAllCountries, kAllSystems, QStringLiteral("0030600400"));
+    m_db.Close();
+    const QString path = m_dir.filePath(QStringLiteral("SheetInfo.mdb"));
+
+    struct Case {
+        int country;
+        int kind;
+        int version;
+        const char* one;
+        const char* two;
+        const char* three;
+    };
+    const Case cases[] = {
+        {0, 30, 305, "country 0", "kind 30", "up to 3.05"},
+        {1, 30, 305, "country 1", "kind 30", "up to 3.05"},
+        {1, 31, 305, "country 1", "kind 31", "up to 3.05"},
+        {1, 31, 306, "country 1", "kind 31", "from 3.06"},
+        {2, 32, 100, "", "", ""},
+        {0, 30, 305, "country 0", "kind 30", "up to 3.05"},
+    };
+    // The same recordset asked again after each change, and the reference file read as
+    // the program reads it (immutable: a second read hands out the rows of the first).
+    for (const bool immutable : {false, true}) {
+        SCOPED_TRACE(immutable ? "immutable" : "ordinary");
+        Database db;
+        ASSERT_TRUE(immutable ? db.OpenImmutable(path) : db.Open(path, true));
+        Recordset kept = db.OpenQuery(QStringLiteral("SELECT * FROM item_english"));
+        for (const Case& c : cases) {
+            gCountryId = std::uint8_t(c.country);
+            gSystemKind = std::uint8_t(c.kind);
+            gDbVersion = std::int16_t(c.version);
+            Recordset again = db.OpenQuery(QStringLiteral("SELECT * FROM item_english"));
+            for (Recordset* rs : {&kept, &again}) {
+                EXPECT_EQ(GetTextById(*rs, 1), c.one) << c.country << " " << c.kind << " " << c.version;
+                EXPECT_EQ(GetTextById(*rs, 2), c.two) << c.country << " " << c.kind << " " << c.version;
+                EXPECT_EQ(GetTextById(*rs, 3), c.three) << c.country << " " << c.kind << " " << c.version;
+            }
+        }
+    }
+
+    // A row's mask changed through an editable recordset counts at the next lookup.
+    ASSERT_TRUE(m_db.Open(path));
+    gCountryId = 0;
+    gSystemKind = 30;
+    gDbVersion = 305;
+    Recordset rows = m_db.OpenTable(QStringLiteral("item_english"));
+    EXPECT_EQ(GetTextById(rows, 1), "country 0");
+    rows.MoveFirst();
+    ASSERT_TRUE(rows.Edit());
+    ASSERT_TRUE(rows.SetValue(QStringLiteral("country"), MaskWithOne(47, 3)));
+    ASSERT_TRUE(rows.Update());
+    EXPECT_EQ(GetTextById(rows, 1), "");
+    rows.MoveFirst();
+    ASSERT_TRUE(rows.Delete());
+    gCountryId = 1;
+    EXPECT_EQ(GetTextById(rows, 1), "country 1");
+    ASSERT_TRUE(rows.AddNew());
+    for (const auto& [name, value] : {std::pair{"text_id", QVariant(1)}, {"text", QVariant("added")},
+                                      {"country", QVariant(kAllCountries)}, {"System", QVariant(kAllSystems)},
+                                      {"Version", QVariant(kVersions)}})
+        ASSERT_TRUE(rows.SetValue(QString::fromLatin1(name), value));
+    ASSERT_TRUE(rows.Update());
+    gCountryId = 3;
+    EXPECT_EQ(GetTextById(rows, 1), "added");
+}
+
 // ---- Language texts ---------------------------------------------------------------------
 
 class LangTextTest : public LookupTest {

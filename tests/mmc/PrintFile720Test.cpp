@@ -132,6 +132,29 @@ TEST_F(KeyPrintTest, StationKeysThreeToALine)
                            "", "", ""}));
 }
 
+// Table 724 is read once for the sections of a print file while the file is unchanged: an
+// edit made between two sections, through the program's connection or another, is printed.
+TEST_F(KeyPrintTest, StationLinesFollowEditsOf724MadeBetweenSections)
+{
+    Insert(gCustomerDb, "724", {5, 1, "201", QVariant()});
+    Insert(gCustomerDb, "724", {8, 1, "208", QVariant()});
+    Insert(gCustomerDb, "722", {5, 0, 2, QVariant()});
+    Insert(gCustomerDb, "722", {8, 0, 2, QVariant()});
+    const QString page = QStringLiteral(" 01(Page              )") + Blanks(5);
+    const QStringList both{"[ MMC 722 ]", "( 201) ", page, "( 208) ", page, "", "", ""};
+    EXPECT_TEXT(Section(722), both);
+    EXPECT_TEXT(Section(722), both);
+
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET tenant1_no = '301' WHERE port_no = 5")));
+    EXPECT_TEXT(Section(722), (QStringList{"[ MMC 722 ]", "( 301) ", page, "( 208) ", page, "", "", ""}));
+
+    Database other;
+    ASSERT_TRUE(other.Open(gCustomerDb.Path()));
+    ASSERT_TRUE(other.Execute(QStringLiteral("UPDATE \"724\" SET device = 255 WHERE port_no = 8")));
+    other.Close();
+    EXPECT_TEXT(Section(722), (QStringList{"[ MMC 722 ]", "( 301) ", page, "", "", ""}));
+}
+
 TEST_F(KeyPrintTest, KeysetTypesWithTheirOwnArgumentWidth)
 {
     Insert(gCustomerDb, "723", {0, 0, 3, 2});

@@ -464,6 +464,30 @@ TEST_F(DatabaseTest, FieldsByNameIgnoreCaseAndByPosition)
     EXPECT_FALSE(rs.SetValue(3, 1));
 }
 
+// A name is looked up by the recordset asking, again and again, whether written in the
+// program's text or made at run time, and more names than a recordset keeps at hand.
+TEST_F(DatabaseTest, FieldNamesAskedAgainFindTheirOwnRecordsetsColumn)
+{
+    MakeNumbered();
+    ASSERT_TRUE(db.Execute(QStringLiteral("CREATE TABLE other (num INTEGER, name TEXT)")));
+    Recordset plan = db.OpenTable(QStringLiteral("724"));
+    Recordset other = db.OpenTable(QStringLiteral("other"));
+    const QString names[] = {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"), QStringLiteral("a4"),
+                             QStringLiteral("a5"), QStringLiteral("a6"), QStringLiteral("a7"), QStringLiteral("a8"),
+                             QStringLiteral("a9")};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (const QString& name : names)
+            EXPECT_EQ(plan.FieldIndex(name), -1);
+        EXPECT_EQ(plan.FieldIndex(QStringLiteral("name")), 1);
+        EXPECT_EQ(other.FieldIndex(QStringLiteral("name")), 1);
+        EXPECT_EQ(plan.FieldIndex(QStringLiteral("num")), 2);
+        EXPECT_EQ(other.FieldIndex(QStringLiteral("num")), 0);
+        EXPECT_EQ(plan.FieldIndex(QStringLiteral("nu") + QStringLiteral("m")), 2);
+        EXPECT_EQ(other.FieldIndex(QString(QStringLiteral("NAME")).toLower()), 1);
+    }
+}
+
 TEST_F(DatabaseTest, ExecuteBindsParametersAndRunsOneStatement)
 {
     MakeNumbered();

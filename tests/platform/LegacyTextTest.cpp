@@ -58,6 +58,30 @@ TEST_F(LegacyTextTest, Cp1252KnownBytesAndFullRoundTrip)
     EXPECT_EQ(CountLegacyBytes(text), 255);
 }
 
+TEST_F(LegacyTextTest, EachCharacterAloneGivesItsBytesInTheText)
+{
+    // A text of one character takes the short road for ASCII and Latin-1 letters; it must
+    // give the bytes the converter gives the same character within a longer text.
+    for (LegacyCodePage page : {LegacyCodePage::Cp1252, LegacyCodePage::Cp949}) {
+        SetLegacyCodePage(page);
+        const int bytes = page == LegacyCodePage::Cp1252 ? 256 : 128;
+        for (int b = 1; b < bytes; ++b) {
+            const QByteArray one(1, char(b));
+            const QString character = FromLegacyBytes(one);
+            ASSERT_EQ(character.size(), 1) << "page " << int(page) << " byte " << b;
+            EXPECT_EQ(ToLegacyBytes(character), one) << "page " << int(page) << " byte " << b;
+            EXPECT_EQ(ToLegacyBytes(character + kGrin), one + "?") << "page " << int(page) << " byte " << b;
+            EXPECT_EQ(CountLegacyBytes(character), 1) << "page " << int(page) << " byte " << b;
+        }
+    }
+    SetLegacyCodePage(LegacyCodePage::Cp1252);
+    EXPECT_EQ(ToLegacyBytes(QStringLiteral(u"Stra\u00DFe \u00BD")), QByteArray("Stra\xDF" "e \xBD"));
+    EXPECT_EQ(ToLegacyBytes(QStringLiteral(u"\u0100")), QByteArray("?"));
+    SetLegacyCodePage(LegacyCodePage::Cp949);
+    EXPECT_EQ(ToLegacyBytes(QStringLiteral(u"a\u00E9")), ToLegacyBytes(QStringLiteral(u"a")) + ToLegacyBytes(QStringLiteral(u"\u00E9")));
+    EXPECT_EQ(ToLegacyBytes(QStringLiteral("No. 12-3")), QByteArray("No. 12-3"));
+}
+
 TEST_F(LegacyTextTest, Cp949DoubleByteText)
 {
     SetLegacyCodePage(LegacyCodePage::Cp949);

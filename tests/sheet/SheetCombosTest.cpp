@@ -202,6 +202,40 @@ TEST_F(SheetCombosTest, BitMapSheetMarksThePortsOfTheTenant)
     EXPECT_EQ(gPortBitTable[8].listed, 1);
 }
 
+// The assigned stations of 117 and the listed ports of 304 come from the copy of 724: an
+// edit of 724 made before the sheet is set up again counts.
+TEST_F(SheetCombosTest, AssignedStationsAndListedPortsFollowEditsOf724MadeBefore)
+{
+    Customer(QStringLiteral("CREATE TABLE IF NOT EXISTS \"611\" (port_no SMALLINT, assigned TINYINT)"));
+    AddException(117, 1, QString());
+    AddLineType(117, {10});
+    AddException(304, 1, QStringLiteral("40"));
+    AddLineType(304, {10});
+    AddLineType(400, {10});
+    AddPort(1, 10, "21", QVariant());
+    AddPort(2, 10, "22", QVariant());
+    AddPort(3, 10, "23", QVariant());
+    AddCustomer(QStringLiteral("611"), {1, 1});
+    AddCustomer(QStringLiteral("611"), {2, 0});
+    AddCustomer(QStringLiteral("611"), {3, 1});
+    Fill(117, 0);
+    ASSERT_EQ(GroupEntries(), (QStringList{"21", "23"}));
+    Fill(304, 0);
+    ASSERT_EQ(gPortBitTable[1].listed + gPortBitTable[2].listed + gPortBitTable[3].listed, 3);
+
+    // A number changed, a port moved to another device, one deleted, one added (assigned).
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET tenant1_no = '31' WHERE port_no = 1")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET device = 12 WHERE port_no = 2")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"724\" WHERE port_no = 3")));
+    AddPort(4, 10, "24", QVariant());
+    AddCustomer(QStringLiteral("611"), {4, 1});
+    Fill(117, 0);
+    EXPECT_EQ(GroupEntries(), (QStringList{"24", "31"}));
+    Fill(304, 0);
+    for (int port = 0; port < gPortBitTable.size(); ++port)
+        EXPECT_EQ(gPortBitTable[port].listed, (port == 1 || port == 4) ? 1 : 0) << "port " << port;
+}
+
 TEST_F(SheetCombosTest, ItemRowsOfKindTwoFillTheGrid)
 {
     // The test's rows stand in place of the installed ones.

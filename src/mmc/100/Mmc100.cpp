@@ -88,8 +88,7 @@ bool SaveSheetMmc100(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 void PrintFileMmc100(Recordset& rows, std::int16_t& mmc)
 {
     RunPrintSection(rows, mmc, [&rows, mmc](PrintTexts& texts, Recordset& plan) {
-        PrintFrame100 f(std::move(texts));
-        f.plan = std::move(plan);
+        PrintFrame100 f(std::move(texts), plan);
         switch (mmc) {
         case 100:
         case 103:

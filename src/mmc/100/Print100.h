@@ -16,9 +16,9 @@ namespace tlm {
 // What a print-file section of the range reads: the MMC's item texts and mmc_text
 // captions, and table 724 of the customer file.
 struct PrintFrame100 : PrintTexts {
-    explicit PrintFrame100(PrintTexts texts) : PrintTexts(std::move(texts)) {}
+    PrintFrame100(PrintTexts texts, Recordset& plan) : PrintTexts(std::move(texts)), plan(plan) {}
 
-    Recordset plan;  // table 724
+    Recordset& plan;  // table 724, the section's
 };
 
 // The tenant-1 number of a stored target port; "" for an unset port.

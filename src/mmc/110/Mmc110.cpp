@@ -87,8 +87,7 @@ bool SaveSheetMmc110(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 void PrintFileMmc110(Recordset& rows, std::int16_t& mmc)
 {
     RunPrintSection(rows, mmc, [&rows, mmc](PrintTexts& texts, Recordset& plan) {
-        PrintFrame110 f(std::move(texts));
-        f.plan = std::move(plan);
+        PrintFrame110 f(std::move(texts), plan);
         if (IsMessageSheet(mmc))
             return PrintMessageSection(f, f.plan, rows, mmc);
         switch (mmc) {

@@ -26,9 +26,9 @@ struct PreviewPage;
 // mmc_text captions, table 724, and the line being filled (empty at the start of a
 // section).
 struct PrintFrame110 : PrintTexts {
-    explicit PrintFrame110(PrintTexts texts) : PrintTexts(std::move(texts)) {}
+    PrintFrame110(PrintTexts texts, Recordset& plan) : PrintTexts(std::move(texts)), plan(plan) {}
 
-    Recordset plan;  // table 724
+    Recordset& plan;  // table 724, the section's
     QString line;
 };
 

@@ -10,6 +10,8 @@
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
 
+#include <QStringList>
+
 namespace tlm {
 
 namespace {
@@ -40,14 +42,20 @@ QVariant At(Recordset& rows, int col)
 // 400: labelled entries, a line after every column whose index is a multiple of 3.
 void PrintLabelledOptions(PrintTexts& texts, Recordset& plan, Recordset& rows)
 {
+    // The label of each column, the same for every trunk ("" where the first caption is blank).
+    QStringList labels(rows.FieldCount());
+    for (int j = 1; j < rows.FieldCount(); ++j) {
+        const QString caption = GetTextById(texts.captions, 2 * j + 2);
+        if (!caption.isEmpty())
+            labels[j] = FillTo(caption + QStringLiteral("_") + GetTextById(texts.captions, 2 * j + 3), 14)
+                        + QStringLiteral(" :");
+    }
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
         QString line = TrunkLead(number);
         for (int j = 1; j < rows.FieldCount(); ++j) {
-            const QString caption = GetTextById(texts.captions, 2 * j + 2);
-            if (caption.isEmpty())
+            if (labels.at(j).isEmpty())
                 continue;
-            const QString label = caption + QStringLiteral("_") + GetTextById(texts.captions, 2 * j + 3);
-            line += FillTo(FillTo(label, 14) + QStringLiteral(" :") + OptionText(texts.items, rows.Value(j)), 24);
+            line += FillTo(labels.at(j) + OptionText(texts.items, rows.Value(j)), 24);
             if (j % 3 == 0) {
                 PrintLine(line);
                 line = QString(7, QLatin1Char(' '));

@@ -88,6 +88,14 @@ bool SaveStationTimerSheet(FlexGrid& grid, int mmc, int tenantIndex)
 void PrintStationTimers(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
 {
     (void)plan;
+    // The column captions, the same for every station: read once.
+    QHash<int, QString> captionOf;
+    const auto caption = [&](int c) -> QString {
+        auto known = captionOf.find(c);
+        if (known == captionOf.end())
+            known = captionOf.insert(c, ColumnCaption(texts.captions, c));
+        return *known;
+    };
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString number =
@@ -104,13 +112,13 @@ void PrintStationTimers(PrintTexts& texts, Recordset& plan, Recordset& rows, int
             const int n = IsSmallKind() ? 4 : 6;
             for (int k = 2; k <= n; ++k) {
                 const int setting = k - 1;
-                const QString caption = ColumnCaption(texts.captions, setting + 1);
+                const QString head = caption(setting + 1);
                 if (k % 2 == 1) {
-                    line += FillTo(caption, 23) + QStringLiteral(": ") + value(setting);
+                    line += FillTo(head, 23) + QStringLiteral(": ") + value(setting);
                     PrintLine(line);
                     line = Blanks(7);
                 } else {
-                    line += FillTo(FillTo(caption, 28) + QStringLiteral(": ") + value(setting), 37);
+                    line += FillTo(FillTo(head, 28) + QStringLiteral(": ") + value(setting), 37);
                 }
             }
             PrintLine(line);
@@ -121,7 +129,7 @@ void PrintStationTimers(PrintTexts& texts, Recordset& plan, Recordset& rows, int
             if ((k == 9 && gCountryId == 1 && IsSmallKind()) || (k == 11 && IsSmallKind()))
                 continue;
             const int setting = IsSmallKind() && (k == 12 || k == 13) ? k - 1 : k;
-            line += FillTo(ColumnCaption(texts.captions, k + 1), 21) + QStringLiteral(": ") + FillTo(value(setting), 10);
+            line += FillTo(caption(k + 1), 21) + QStringLiteral(": ") + FillTo(value(setting), 10);
             if (pair % 2 == 0) {
                 PrintLine(line);
                 line = Blanks(7);

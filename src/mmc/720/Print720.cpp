@@ -10,6 +10,7 @@
 #include "core/KeyCodec.h"
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
+#include "print/TableOrder.h"
 
 #include <QHash>
 #include <QString>
@@ -160,17 +161,20 @@ std::optional<qint64> PlanPortKey(const Recordset& r)
     return r.Int(0);
 }
 
-void Page722(Frame& f)
+void Page722(Frame& f, Recordset& keys)
 {
     Recordset featureRows = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 7223"));
     FeatureNames features(featureRows);
-    // The table read once in the order of its ports and keys: the ports in ascending
-    // order, each once, and the rows of each port (those port_no = port finds) in key order.
-    Recordset keys = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(722)
-                                                + QStringLiteral(" ORDER BY port_no, key_no, rowid"));
+    // The table (read in table order) walked in the order of its ports and keys, as
+    // "ORDER BY port_no, key_no, rowid" gives it: the ports in ascending order, each once, and
+    // the rows of each port (those port_no = port finds) in key order.
+    const QVector<int> order =
+        RowsInOrderOf(keys, {keys.FieldIndex(QStringLiteral("port_no")), keys.FieldIndex(QStringLiteral("key_no"))});
+    if (order.size() != keys.RecordCount())
+        throw PrintStop{};
     QList<qint64> ports;
     QHash<qint64, QVector<int>> rowsOfPort;
-    for (int row = 0; row < keys.RecordCount(); ++row) {
+    for (const int row : order) {
         keys.SetAbsolutePosition(row);
         if (keys.IsNull(0))
             continue;
@@ -548,7 +552,7 @@ void PrintFileMmc720(Recordset& rows, std::int16_t& mmc)
         f.pending.clear();
         gPrintI = 1;
         switch (mmc) {
-        case 722: Page722(f); break;
+        case 722: Page722(f, rows); break;
         case 723: Page723(f); break;
         case 724: Page724(); break;
         case 725:
