@@ -459,6 +459,50 @@ TEST_F(Mmc8455SaveTest, TypeChangeCountsOnlyOnceCommitted)
     EXPECT_TRUE(Stations(1).isEmpty());
 }
 
+TEST_F(Mmc8455SaveTest, AnUntouchedWlanPageKeepsTheTypeOfTheOpenData)
+{
+    // The type of the open data as the shell sets it on open: the country, then a stored 1.
+    const struct {
+        QVariant stored;  // option_56 of record (0, 0); invalid: no record
+        int country;
+        int type;
+    } cases[] = {
+        {QVariant(), 0, 1}, {QVariant(), 1, 0}, {255, 0, 1}, {255, 1, 0}, {0, 0, 1}, {1, 1, 1}, {0, 1, 0},
+    };
+    for (const bool onLine : {false, true}) {
+        for (const auto& c : cases) {
+            const QString label = QStringLiteral("stored %1, country %2, on-line %3")
+                                      .arg(c.stored.isValid() ? c.stored.toString() : QStringLiteral("none"))
+                                      .arg(c.country)
+                                      .arg(onLine);
+            Exec(QStringLiteral("DELETE FROM \"8455\""));
+            if (c.stored.isValid())
+                Exec(QStringLiteral("INSERT INTO \"8455\" (item_no, wbs_no, option_56) VALUES (0, 0, ?)"), {c.stored});
+            gCountryId = std::uint8_t(c.country);
+            gWbsType = std::uint8_t(c.type);
+            gResetRequired = false;
+            int asked = 0;
+            gMessageBoxHook = [&asked](const MessageBoxRequest&) {
+                ++asked;
+                return int(QMessageBox::Yes);
+            };
+            FlexGrid* grid = Open(8455);
+            ASSERT_NE(grid, nullptr) << qPrintable(label);
+            EXPECT_EQ(grid->TextMatrix(29, 2), Item(8455, 50 + c.type)) << qPrintable(label);
+            gOnLine = onLine;
+            ASSERT_TRUE(Save(8455)) << qPrintable(label);
+            gOnLine = false;
+            EXPECT_EQ(asked, 0) << qPrintable(label);
+            EXPECT_EQ(gWbsType, c.type) << qPrintable(label);
+            EXPECT_FALSE(gResetRequired) << qPrintable(label);
+            EXPECT_EQ(Columns("8455", 56, 56, "WHERE item_no = 0 AND wbs_no = 0"), QStringList{QString::number(c.type)})
+                << qPrintable(label);
+            SheetCloseWithoutAsking quiet;
+            CloseAllSheets();
+        }
+    }
+}
+
 TEST_F(Mmc8455SaveTest, OnLineTheTypeChangeIsAsked)
 {
     FlexGrid* grid = Open(8455);

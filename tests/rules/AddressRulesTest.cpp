@@ -447,6 +447,7 @@ TEST_F(Mmc8455RulesTest, KeyLimitCountsBytesOfTheCodePage)
 
 TEST_F(Mmc8455RulesTest, ListsByRow)
 {
+    RemoveItems(8455);  // these item rows stand in place of the installed ones
     AddItem(8455, 0, QStringLiteral("Off"));
     AddItem(8455, 1, QStringLiteral("On"));
     AddItem(8455, 20, QStringLiteral("A"));

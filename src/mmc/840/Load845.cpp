@@ -127,13 +127,16 @@ public:
             Set(r, NumberFromValue(choice) ? item.Code(choice, 20, 40) : GetDefaultText(gLoadDefaultRs, r, 1, 1, false));
         }
         Set(28, DottedAddressText(Fields840(rec, 52, 4)));
-        const std::optional<qint64> type = NumberFromValue(ValueAt(rec, 56));
-        Set(29, type && *type != 255 ? item(int(*type) + 50) : item(gCountryId == 0 ? 51 : 50));
         const std::optional<qint64> stored = NumberFromValue(ValueAt(rec, 57));
         const bool unset = !stored || *stored == 255;
         Set(30, unset ? item(60) : item(int(*stored) + 60));
         gWbsRowsType = unset ? 0 : std::uint8_t(*stored);
     }
+
+    // Row 29 shows the base-station type of the open data, the type the save compares the row
+    // with: a stored type left unset (255, a new file) or overruled on open by the country
+    // would otherwise show another type, and an untouched page saved would change it.
+    void WriteWbsType() { Set(29, item(gWbsType == 1 ? 51 : 50)); }
 
     void WriteSip(const TableRow& rec)
     {
@@ -229,6 +232,7 @@ void LoadParameterPage8455(FlexGrid& grid, int groupIndex)
             page.WriteSystem(*system);
         else
             page.WriteDefaults({1, 40});
+        page.WriteWbsType();
         page.Show(1, 6);
         page.Show(9, 14);
         page.Show(24, 30);
