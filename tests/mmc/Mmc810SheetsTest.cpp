@@ -44,20 +44,6 @@ protected:
         Exec(QStringLiteral("INSERT INTO \"724\" VALUES (904, 1, '201', NULL)"));
     }
 
-    static QString Item(int mmc, int id)
-    {
-        Recordset items = OpenItemRows(std::int16_t(mmc));
-        return GetTextById(items, id);
-    }
-
-    static QStringList Column(const FlexGrid& grid, int col, int first, int last)
-    {
-        QStringList cells;
-        for (int r = first; r <= last; ++r)
-            cells << grid.TextMatrix(r, col);
-        return cells;
-    }
-
     static void ChooseGroup(int index)
     {
         QComboBox* box = ActiveSheet()->cboGroup;
@@ -505,22 +491,10 @@ protected:
             ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table))));
     }
 
-    static void Exec(const QString& sql)
-    {
-        ASSERT_TRUE(gCustomerDb.Execute(sql)) << qPrintable(gCustomerDb.LastError());
-    }
+    static void Exec(const QString& sql) { ExecCustomer(sql); }
 
-    static QString M(int mmc, int id)
-    {
-        Recordset captions = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {mmc});
-        return GetTextById(captions, id);
-    }
-
-    static QString I(int mmc, int id)
-    {
-        Recordset items = OpenItemRows(std::int16_t(mmc));
-        return GetTextById(items, id);
-    }
+    static QString M(int mmc, int id) { return InstalledCaption(mmc, id); }
+    static QString I(int mmc, int id) { return InstalledItem(mmc, id); }
 };
 
 TEST_F(Mmc810PrintTest, EntryLinesBreakAfterEveryThirdPresentEntry)

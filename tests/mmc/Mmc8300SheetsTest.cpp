@@ -35,11 +35,7 @@ protected:
         TablesSheetFixture::TearDown();
     }
 
-    static QString I(int mmc, int id)
-    {
-        Recordset items = OpenItemRows(std::int16_t(mmc));
-        return GetTextById(items, id);
-    }
+    static QString I(int mmc, int id) { return Item(mmc, id); }
 
     static QString D(int mmc, int row)
     {

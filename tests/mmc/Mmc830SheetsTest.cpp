@@ -25,20 +25,6 @@ protected:
             Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
     }
 
-    static QString Item(int mmc, int id)
-    {
-        Recordset items = OpenItemRows(std::int16_t(mmc));
-        return GetTextById(items, id);
-    }
-
-    static QStringList Column(const FlexGrid& grid, int col, int first, int last)
-    {
-        QStringList cells;
-        for (int r = first; r <= last; ++r)
-            cells << grid.TextMatrix(r, col);
-        return cells;
-    }
-
     // Cards of the given ids in cabinet 0, slots 3, 4, 5 ... in table order.
     void PlaceCards(const QList<int>& ids)
     {

@@ -24,22 +24,10 @@ protected:
                             "(725, 69, '3725', NULL)"));
     }
 
-    static void Exec(const QString& sql)
-    {
-        ASSERT_TRUE(gCustomerDb.Execute(sql)) << qPrintable(gCustomerDb.LastError());
-    }
+    static void Exec(const QString& sql) { ExecCustomer(sql); }
 
-    static QString M(int mmc, int id)
-    {
-        Recordset captions = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?"), {mmc});
-        return GetTextById(captions, id);
-    }
-
-    static QString I(int mmc, int id)
-    {
-        Recordset items = OpenItemRows(std::int16_t(mmc));
-        return GetTextById(items, id);
-    }
+    static QString M(int mmc, int id) { return InstalledCaption(mmc, id); }
+    static QString I(int mmc, int id) { return InstalledItem(mmc, id); }
 
     // A label/value pair: the label filled to width, ": ", the value filled to 20.
     static QString Pair(int mmc, int id, int width, const QString& value)

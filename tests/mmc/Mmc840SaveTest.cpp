@@ -52,12 +52,6 @@ protected:
         TablesSheetFixture::TearDown();
     }
 
-    static QString Item(int mmc, int id)
-    {
-        Recordset items = OpenItemRows(std::int16_t(mmc));
-        return GetTextById(items, id);
-    }
-
     // The row of the grid whose column 0 holds the number.
     static int RowOf(const FlexGrid& grid, int number)
     {

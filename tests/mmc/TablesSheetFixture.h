@@ -9,9 +9,11 @@
 #include "core/MainState.h"
 #include "core/Services.h"
 #include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintPreview.h"
+#include "sheet/SheetCells.h"
 #include "sheet/SheetDispatch.h"
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
@@ -106,6 +108,22 @@ protected:
     static int Count(const QString& sql, const SqlParams& params = {})
     {
         return gCustomerDb.Scalar(sql, params).toInt();
+    }
+
+    // The installed item text of the MMC with the id, as its sheet shows it.
+    static QString Item(int mmc, int id)
+    {
+        Recordset items = OpenItemRows(std::int16_t(mmc));
+        return GetTextById(items, id);
+    }
+
+    // Column col of the grid's rows first..last.
+    static QStringList Column(const FlexGrid& grid, int col, int first, int last)
+    {
+        QStringList cells;
+        for (int r = first; r <= last; ++r)
+            cells << grid.TextMatrix(r, col);
+        return cells;
     }
 
     // Writes into the test's copy of the reference database.

@@ -27,21 +27,6 @@ protected:
             Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
     }
 
-    // Item text id of the MMC as its sheet shows it.
-    static QString Item(int mmc, int id)
-    {
-        Recordset items = OpenItemRows(std::int16_t(mmc));
-        return GetTextById(items, id);
-    }
-
-    // Column col of rows first..last.
-    static QStringList Column(const FlexGrid& grid, int col, int first, int last)
-    {
-        QStringList cells;
-        for (int r = first; r <= last; ++r)
-            cells << grid.TextMatrix(r, col);
-        return cells;
-    }
 
     // The rows of first..last the grid hides (height 0).
     static QList<int> HiddenRows(const FlexGrid& grid, int first, int last)
