@@ -50,8 +50,18 @@ inline int FullSystemTrunkDevice(int port, int ports)
     return port < first ? 0 : kDevices[((port - first) / 4) % 5];
 }
 
-// Gives the trunk ports of the file their devices in 724 and 9991, and puts the digital
-// trunk cards 13, 18 and 21 in the first slots of table 999 (cabinet 0, slots 0-2).
+// The device of a station port: an eighth of the ports from the middle on are IP keysets (39)
+// and wireless keysets (49) in turn, so the IP and wireless phone sheets list them; the other
+// stations keep devices 1 and 2 of the filled table (0: keep).
+inline int FullSystemIpDevice(int port, int ports)
+{
+    const int first = ports / 2;
+    return port >= first && port < first + ports / 8 ? (port % 2 == 0 ? 39 : 49) : 0;
+}
+
+// Gives the trunk ports of the file their devices in 724 and 9991 (and the IP and wireless
+// keysets theirs), and puts the digital trunk cards 13, 18 and 21 in the first slots of
+// table 999 (cabinet 0, slots 0-2).
 inline bool PlaceFullSystemTrunks(const QString& file, int ports, QString* error)
 {
     Database db;
@@ -64,6 +74,15 @@ inline bool PlaceFullSystemTrunks(const QString& file, int ports, QString* error
             if (!db.Execute(QStringLiteral("UPDATE \"%1\" SET device = ? WHERE port_no = ?").arg(QLatin1String(table)),
                             {FullSystemTrunkDevice(port, ports), port})) {
                 *error = QStringLiteral("cannot place the trunks: ") + db.LastError();
+                return false;
+            }
+        }
+    }
+    for (int port = ports / 2; port < ports / 2 + ports / 8; ++port) {
+        for (const char* table : {"724", "9991"}) {
+            if (!db.Execute(QStringLiteral("UPDATE \"%1\" SET device = ? WHERE port_no = ?").arg(QLatin1String(table)),
+                            {FullSystemIpDevice(port, ports), port})) {
+                *error = QStringLiteral("cannot place the IP keysets: ") + db.LastError();
                 return false;
             }
         }
