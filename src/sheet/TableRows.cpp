@@ -88,6 +88,15 @@ QVariant ValueAt(const TableRow& row, int p)
     return p >= 0 && p < row.size() ? row.at(p) : QVariant();
 }
 
+TableRow ValuesAt(const TableRow& row, int first, int count)
+{
+    TableRow values;
+    values.reserve(count);
+    for (int p = first; p < first + count; ++p)
+        values.append(ValueAt(row, p));
+    return values;
+}
+
 bool InsertRecord(const QString& table, const TableRow& values)
 {
     gSql = QStringLiteral("INSERT INTO ") + Database::QuoteIdentifier(table) + QStringLiteral(" VALUES ")

@@ -29,6 +29,8 @@ QVector<TableRow> TableRecords(int mmc, int tenantIndex = -1);
 QHash<qint64, TableRow> RecordsByKey(const QVector<TableRow>& rows, int keyColumn);
 // The value at position p of the row; Null past its end.
 QVariant ValueAt(const TableRow& row, int p);
+// The values at positions first..first + count - 1 of the row (ValueAt each).
+TableRow ValuesAt(const TableRow& row, int first, int count);
 
 // The place of a card row (table 999 and the per-card tables): cabinet and slot at
 // positions 0 and 1, counted from 0.

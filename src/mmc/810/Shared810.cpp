@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
+#include "sheet/ValueForms.h"
 #include "sheet/mduSheet.h"
 
 #include <QStringList>
@@ -23,14 +24,7 @@ constexpr int kUnsetCode = 255;
 
 QString DottedAddress(const TableRow& row, int first)
 {
-    QStringList octets;
-    for (int k = 0; k < kOctets; ++k) {
-        const std::optional<qint64> octet = NumberFromValue(ValueAt(row, first + k));
-        if (!octet)
-            return {};
-        octets << QString::number(*octet);
-    }
-    return octets.join(QLatin1Char('.'));
+    return DottedAddressText(ValuesAt(row, first, kOctets));
 }
 
 std::optional<QVector<QVariant>> AddressToStore(FlexGrid& grid, int row, int col)

@@ -57,14 +57,6 @@ std::optional<int> PairValue(const QVariant& high, const QVariant& low)
     return (IsSet830(high) ? int(high.toLongLong()) : 0) * 256 + (IsSet830(low) ? int(low.toLongLong()) : 0);
 }
 
-QVector<QVariant> Fields(const TableRow& row, int first, int count)
-{
-    QVector<QVariant> fields;
-    for (int p = first; p < first + count; ++p)
-        fields.append(ValueAt(row, p));
-    return fields;
-}
-
 // The first record of the item and its rowid (-1 when there is none).
 TableRow ItemRecord(int item, qint64* rowid)
 {
@@ -224,7 +216,7 @@ void LoadSip837(FlexGrid& grid)
             const int r = row.row;
             const QVariant v = ValueAt(item0, row.position);
             switch (row.kind) {
-            case Kind837::Text: set(r, TrimBlanks(ByteRunText(Fields(item0, row.position, row.width)))); break;
+            case Kind837::Text: set(r, TrimBlanks(ByteRunText(ValuesAt(item0, row.position, row.width)))); break;
             case Kind837::Choice:
                 if (r == 30) {
                     if (version304)
@@ -292,7 +284,7 @@ void PrintSip837(PrintTexts& texts)
     };
     const auto pair = [&item0](int p) { return PairPrint(ValueAt(item0, p), ValueAt(item0, p + 1)); };
     line(6, CodeText(texts.items, ValueAt(item0, 19), 25));
-    line(7, ByteRunText(Fields(item0, 20, 18)));
+    line(7, ByteRunText(ValuesAt(item0, 20, 18)));
     line(8, pair(38));
     line(9, pair(40));
     line(10, byte(42));

@@ -122,7 +122,7 @@ void Load8362Row(FlexGrid& grid, const Row& row, int r, const TableRow& record)
             grid.SetTextMatrix(r, 1, GetTextById(gLoadItemRs, int(*NumberFromValue(v)) + row.offset));
         break;
     case Kind::Address: grid.SetTextMatrix(r, 1, AddressAt(record, row.col8362)); break;
-    case Kind::Text: grid.SetTextMatrix(r, 1, ByteRunText(FieldsAt(record, row.col8362, row.width))); break;
+    case Kind::Text: grid.SetTextMatrix(r, 1, ByteRunText(ValuesAt(record, row.col8362, row.width))); break;
     case Kind::Number16:
         grid.SetTextMatrix(r, 1, QString::number(WordOf(v, ValueAt(record, row.col8362 + 1))));
         break;
@@ -216,7 +216,7 @@ void LoadSettingSheet8362(FlexGrid& grid)
         if (byItem.at(list).isEmpty())
             continue;
         for (int k = 0; k < kNumbersPerList && ListRow(list, k) < grid.Rows(); ++k)
-            grid.SetTextMatrix(ListRow(list, k), 1, ByteRunText(FieldsAt(byItem.at(list), 2 + kNumberWidth * k, kNumberWidth)));
+            grid.SetTextMatrix(ListRow(list, k), 1, ByteRunText(ValuesAt(byItem.at(list), 2 + kNumberWidth * k, kNumberWidth)));
     }
 }
 

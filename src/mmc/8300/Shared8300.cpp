@@ -60,18 +60,9 @@ TableRow FirstRecord(const QVector<TableRow>& rows, const QString& table)
     return record;
 }
 
-QVector<QVariant> FieldsAt(const TableRow& record, int first, int count)
-{
-    QVector<QVariant> fields;
-    fields.reserve(count);
-    for (int k = 0; k < count; ++k)
-        fields.append(ValueAt(record, first + k));
-    return fields;
-}
-
 QString AddressAt(const TableRow& record, int first)
 {
-    return DottedAddressText(FieldsAt(record, first, kOctets));
+    return DottedAddressText(ValuesAt(record, first, kOctets));
 }
 
 bool PutAddress(FlexGrid& grid, int row, int col, TableRow& record, int first)

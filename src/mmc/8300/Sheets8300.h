@@ -44,8 +44,6 @@ bool PutWord(FlexGrid& grid, int row, int col, TableRow& record, int high);
 // The item text of the code at the field plus offset; the default text of row r when the
 // code is Null or 255.
 QString CodeOrDefault(const QVariant& code, int offset, int r);
-// The fields first..first + count - 1 of the record.
-QVector<QVariant> FieldsAt(const TableRow& record, int first, int count);
 
 // ---- The sheets ------------------------------------------------------------------------------
 

@@ -58,7 +58,7 @@ QString LoadedText(const Row& row, int r, const TableRow& record)
 {
     const QVariant v = ValueAt(record, row.column);
     switch (row.kind) {
-    case Kind::Text: return TrimBlanks(ByteRunText(FieldsAt(record, row.column, row.width)));
+    case Kind::Text: return TrimBlanks(ByteRunText(ValuesAt(record, row.column, row.width)));
     case Kind::Code: return CodeOrDefault(v, row.width, r);
     case Kind::Word: {
         const QVariant low = ValueAt(record, row.column + 1);
@@ -142,7 +142,7 @@ void LoadSipSheet837(FlexGrid& grid, int groupIndex)
         LoadRows(grid, kServerRows, int(std::size(kServerRows)), records);
     } else if (IsUriGroup(groupIndex) && grid.Rows() > 1) {
         grid.SetTextMatrix(1, 1, records.isEmpty() ? QString()
-                                                   : TrimBlanks(ByteRunText(FieldsAt(records.first(), kUriFirst, kUriWidth))));
+                                                   : TrimBlanks(ByteRunText(ValuesAt(records.first(), kUriFirst, kUriWidth))));
     }
 }
 

@@ -34,18 +34,9 @@ QString NumberText840(const QVariant& value, qint64 unset)
     return number && *number != unset ? QString::number(*number) : QString();
 }
 
-QVector<QVariant> Fields840(const TableRow& row, int first, int count)
-{
-    QVector<QVariant> fields;
-    fields.reserve(count);
-    for (int p = first; p < first + count; ++p)
-        fields.append(ValueAt(row, p));
-    return fields;
-}
-
 QString CharacterText840(const TableRow& row, int first, int last)
 {
-    return TrimBlanks(ByteRunText(Fields840(row, first, last - first + 1)));
+    return TrimBlanks(ByteRunText(ValuesAt(row, first, last - first + 1)));
 }
 
 qint64 PairValue840(const QVariant& high, const QVariant& low)

@@ -32,8 +32,6 @@ private:
 
 // A number field as text: "" when Null or it holds `unset`.
 QString NumberText840(const QVariant& value, qint64 unset = 255);
-// The fields first..first + count - 1 of the row.
-QVector<QVariant> Fields840(const TableRow& row, int first, int count);
 // The character text of byte fields first..last, trimmed at both ends.
 QString CharacterText840(const TableRow& row, int first, int last);
 // high * 256 + low of two byte fields, a Null byte counting 0.

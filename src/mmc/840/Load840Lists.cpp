@@ -92,7 +92,7 @@ void LoadAddressList848(FlexGrid& grid)
             continue;
         }
         grid.SetTextMatrix(r, 1, item.Code(ValueAt(*entry, 1), 0, 0));
-        grid.SetTextMatrix(r, 2, DottedAddressText(Fields840(*entry, 2, 4)));
+        grid.SetTextMatrix(r, 2, DottedAddressText(ValuesAt(*entry, 2, 4)));
     }
 }
 
@@ -129,8 +129,8 @@ void LoadAddressPages8480(FlexGrid& grid, int tenantIndex, int groupIndex)
                                      : GetStationNumber(std::uint8_t(tenantIndex),
                                                         std::int16_t(*handset + FirstHandsetPort())));
         // The other page's column is hidden; it is emptied so that no text of that page stays.
-        grid.SetTextMatrix(r, 2, macPage ? QString() : DottedAddressText(Fields840(*entry, 4, 4)));
-        grid.SetTextMatrix(r, 3, macPage ? HexByteText(Fields840(*entry, 4, 6)) : QString());
+        grid.SetTextMatrix(r, 2, macPage ? QString() : DottedAddressText(ValuesAt(*entry, 4, 4)));
+        grid.SetTextMatrix(r, 3, macPage ? HexByteText(ValuesAt(*entry, 4, 6)) : QString());
     }
 }
 

@@ -81,8 +81,8 @@ void WritePortDefaults840(FlexGrid& grid, int r, ItemTexts840& item)
 
 void WritePortRecord840(FlexGrid& grid, int r, const TableRow& rec, ItemTexts840& item)
 {
-    grid.SetTextMatrix(r, 2, DottedAddressText(Fields840(rec, 1, 4)));
-    grid.SetTextMatrix(r, 3, HexByteText(Fields840(rec, 5, 6)));
+    grid.SetTextMatrix(r, 2, DottedAddressText(ValuesAt(rec, 1, 4)));
+    grid.SetTextMatrix(r, 3, HexByteText(ValuesAt(rec, 5, 6)));
     grid.SetTextMatrix(r, 4, TrimBlanks(StoredText(ValueAt(rec, 11))));
     grid.SetTextMatrix(r, 5, TrimBlanks(StoredText(ValueAt(rec, 12))));
     grid.SetTextMatrix(r, 6, item.Code(ValueAt(rec, 13), 0, 0));
@@ -113,7 +113,7 @@ void WritePortRecord840(FlexGrid& grid, int r, const TableRow& rec, ItemTexts840
         grid.SetTextMatrix(r, 19, item.Code(ValueAt(rec, 29), 80, 80));
     }
     if (gDbVersion > 304) {
-        grid.SetTextMatrix(r, 20, DottedAddressText(Fields840(rec, 30, 4)));
+        grid.SetTextMatrix(r, 20, DottedAddressText(ValuesAt(rec, 30, 4)));
         grid.SetTextMatrix(r, kRemoteCol840, item(90));
     }
 }
@@ -151,8 +151,8 @@ void WritePhoneRecord846(FlexGrid& grid, int r, const TableRow& rec, ItemTexts84
     }
     grid.SetTextMatrix(r, 6, item(IsStateSet846(ValueAt(rec, 5)) ? 1 : 0));
     grid.SetTextMatrix(r, 7, NumberText840(ValueAt(rec, 6)));
-    grid.SetTextMatrix(r, 8, DottedAddressText(Fields840(rec, 7, 4)));
-    grid.SetTextMatrix(r, 9, HexByteText(Fields840(rec, 11, 6)));
+    grid.SetTextMatrix(r, 8, DottedAddressText(ValuesAt(rec, 7, 4)));
+    grid.SetTextMatrix(r, 9, HexByteText(ValuesAt(rec, 11, 6)));
     for (int c = 10; c <= 12; ++c)
         grid.SetTextMatrix(r, c, TrimBlanks(StoredText(ValueAt(rec, c + 7))));
     qint64 number = 0;

@@ -112,7 +112,7 @@ public:
             Set(r, r == 6 ? PlainNumber(ValueAt(rec, 47)) : HexVersionLabel(ValueAt(rec, r - 1)));
         for (int r = 11; r <= 20; ++r)
             Set(r, QString());
-        Set(21, DottedAddressText(Fields840(rec, 10, 4)));
+        Set(21, DottedAddressText(ValuesAt(rec, 10, 4)));
         Set(27, item.Code(ValueAt(rec, 14), 10, 11));
         Set(28, DigitCodeText(ValueAt(rec, 16)));
         Set(34, DigitCodeText(ValueAt(rec, 17)));
@@ -172,7 +172,7 @@ public:
         }
         for (int r = 1; r <= 10; ++r)
             Set(r, DecimalVersionLabel(ValueAt(*rec, r - 1)));
-        Set(11, DottedAddressText(Fields840(*rec, 10, 4)));
+        Set(11, DottedAddressText(ValuesAt(*rec, 10, 4)));
         Set(12, item.Code(ValueAt(*rec, 14), 10, 11));
         Set(13, NumberOr(ValueAt(*rec, 15), QStringLiteral("0")));
         Set(14, DigitCodeText(ValueAt(*rec, 16)));

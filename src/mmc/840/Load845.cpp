@@ -43,9 +43,9 @@ void WriteDuzCard8450(FlexGrid& grid, const TableRow* rec)
         set(2, CharacterText840(*rec, 8, 12));
         set(3, item.Code(ValueAt(*rec, 13), 0, 1));
         set(4, CharacterText840(*rec, 14, 29));
-        set(5, DottedAddressText(Fields840(*rec, 30, 4)));
-        set(6, DottedAddressText(Fields840(*rec, 34, 4)));
-        set(7, DottedAddressText(Fields840(*rec, 52, 4)));
+        set(5, DottedAddressText(ValuesAt(*rec, 30, 4)));
+        set(6, DottedAddressText(ValuesAt(*rec, 34, 4)));
+        set(7, DottedAddressText(ValuesAt(*rec, 52, 4)));
         set(8, CharacterText840(*rec, 38, 45));
         for (int r = 9; r <= 12; ++r)
             set(r, item.Code(ValueAt(*rec, r + 39), 20, 40));
@@ -63,10 +63,10 @@ void WriteBaseStation8451(FlexGrid& grid, const TableRow* rec)
             set(r, QString());
         return;
     }
-    set(1, DottedAddressText(Fields840(*rec, 2, 4)));
-    set(2, DottedAddressText(Fields840(*rec, 6, 4)));
-    set(3, DottedAddressText(Fields840(*rec, 10, 4)));
-    set(4, HexByteText(Fields840(*rec, 14, 6)));
+    set(1, DottedAddressText(ValuesAt(*rec, 2, 4)));
+    set(2, DottedAddressText(ValuesAt(*rec, 6, 4)));
+    set(3, DottedAddressText(ValuesAt(*rec, 10, 4)));
+    set(4, HexByteText(ValuesAt(*rec, 14, 6)));
     set(5, CharacterText840(*rec, 20, 39));
     const std::optional<qint64> channel = NumberFromValue(ValueAt(*rec, 40));
     set(6, channel && *channel < 15 ? QString::number(*channel) : QString());
@@ -118,15 +118,15 @@ public:
         Set(2, CharacterText840(rec, 8, 12));
         Set(3, item.Code(ValueAt(rec, 13), 0, 0));
         Set(4, CharacterText840(rec, 14, 29));
-        Set(5, DottedAddressText(Fields840(rec, 30, 4)));
-        Set(6, DottedAddressText(Fields840(rec, 34, 4)));
+        Set(5, DottedAddressText(ValuesAt(rec, 30, 4)));
+        Set(6, DottedAddressText(ValuesAt(rec, 34, 4)));
         Set(7, CharacterText840(rec, 38, 45));
         WriteNumberList(ValueAt(rec, 46), ValueAt(rec, 47));
         for (int r = 24; r <= 27; ++r) {
             const QVariant choice = ValueAt(rec, r + 24);
             Set(r, NumberFromValue(choice) ? item.Code(choice, 20, 40) : GetDefaultText(gLoadDefaultRs, r, 1, 1, false));
         }
-        Set(28, DottedAddressText(Fields840(rec, 52, 4)));
+        Set(28, DottedAddressText(ValuesAt(rec, 52, 4)));
         const std::optional<qint64> stored = NumberFromValue(ValueAt(rec, 57));
         const bool unset = !stored || *stored == 255;
         Set(30, unset ? item(60) : item(int(*stored) + 60));
@@ -140,7 +140,7 @@ public:
 
     void WriteSip(const TableRow& rec)
     {
-        Set(41, DottedAddressText(Fields840(rec, 2, 4)));
+        Set(41, DottedAddressText(ValuesAt(rec, 2, 4)));
         Set(42, CharacterText840(rec, 6, 17));
         for (int k = 0; k < 8; ++k)
             SetPair(43 + k, rec, 18 + 2 * k);
@@ -156,10 +156,10 @@ public:
 
     void WriteStation(const TableRow& rec)
     {
-        Set(121, DottedAddressText(Fields840(rec, 2, 4)));
-        Set(122, DottedAddressText(Fields840(rec, 6, 4)));
-        Set(123, DottedAddressText(Fields840(rec, 10, 4)));
-        Set(124, HexByteText(Fields840(rec, 14, 6)));
+        Set(121, DottedAddressText(ValuesAt(rec, 2, 4)));
+        Set(122, DottedAddressText(ValuesAt(rec, 6, 4)));
+        Set(123, DottedAddressText(ValuesAt(rec, 10, 4)));
+        Set(124, HexByteText(ValuesAt(rec, 14, 6)));
         Set(125, CharacterText840(rec, 20, 39));
         const std::optional<qint64> channel = NumberFromValue(ValueAt(rec, 40));
         Set(126, channel && *channel >= 1 && *channel <= 15 ? QString::number(*channel) : GetLangText(10000));

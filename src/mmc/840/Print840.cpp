@@ -94,11 +94,11 @@ void PrintStations845()
     } else {
         const TableRow& row = rows[0];
         PrintLine(cardHead);
-        valueLine(card, 1, ByteRunText(Fields840(row, 2, 6)));
-        valueLine(card, 2, ByteRunText(Fields840(row, 8, 5)));
-        valueLine(card, 5, DottedAddressText(Fields840(row, 30, 4)));
-        valueLine(card, 6, DottedAddressText(Fields840(row, 34, 4)));
-        valueLine(card, 7, DottedAddressText(Fields840(row, 52, 4)));
+        valueLine(card, 1, ByteRunText(ValuesAt(row, 2, 6)));
+        valueLine(card, 2, ByteRunText(ValuesAt(row, 8, 5)));
+        valueLine(card, 5, DottedAddressText(ValuesAt(row, 30, 4)));
+        valueLine(card, 6, DottedAddressText(ValuesAt(row, 34, 4)));
+        valueLine(card, 7, DottedAddressText(ValuesAt(row, 52, 4)));
         for (int r = 9; r <= 12; ++r)
             valueLine(card, r, PrintedItem840(card.items, ValueAt(row, 48 + r - 9), 20, 20));
     }
@@ -112,11 +112,11 @@ void PrintStations845()
         }
         const TableRow& row = rows[n];
         PrintLine(head);
-        valueLine(station, 1, DottedAddressText(Fields840(row, 2, 4)));
-        valueLine(station, 2, DottedAddressText(Fields840(row, 6, 4)));
-        valueLine(station, 3, DottedAddressText(Fields840(row, 10, 4)));
-        valueLine(station, 4, HexByteText(Fields840(row, 14, 6)));
-        valueLine(station, 5, ByteRunText(Fields840(row, 20, 20)));
+        valueLine(station, 1, DottedAddressText(ValuesAt(row, 2, 4)));
+        valueLine(station, 2, DottedAddressText(ValuesAt(row, 6, 4)));
+        valueLine(station, 3, DottedAddressText(ValuesAt(row, 10, 4)));
+        valueLine(station, 4, HexByteText(ValuesAt(row, 14, 6)));
+        valueLine(station, 5, ByteRunText(ValuesAt(row, 20, 20)));
         const QVariant value = ValueAt(row, 40);
         valueLine(station, 6, IsUnsetCode(value) ? QString() : QString::number(*NumberFromValue(value)));
     }
@@ -131,7 +131,7 @@ void PrintAddresses848(PrintTexts& texts)
         if (!index)
             continue;
         PrintLine(EntryTag(*index) + t1 + QStringLiteral(": ") + FillTo(PrintedItem840(texts.items, ValueAt(row, 1), 0, 0), 7)
-                  + t2 + QStringLiteral(": ") + DottedAddressText(Fields840(row, 2, 4)));
+                  + t2 + QStringLiteral(": ") + DottedAddressText(ValuesAt(row, 2, 4)));
     }
 }
 
@@ -158,7 +158,7 @@ void PrintAddresses8480(PrintTexts& texts, Recordset& plan)
                 : TenantOneNumber(plan, firstPort + *NumberFromValue(code));
             AddPrintEntry(line,
                           EntryTag(*index) + t1 + QStringLiteral(": ") + FillTo(handset, 5)
-                              + FillTo(DottedAddressText(Fields840(row, 4, 4)), 20),
+                              + FillTo(DottedAddressText(ValuesAt(row, 4, 4)), 20),
                           2);
         }
         if (!line.isEmpty())
@@ -180,7 +180,7 @@ void PrintAddresses8480(PrintTexts& texts, Recordset& plan)
         const std::optional<qint64> index = EntryIndex(row, 1);
         if (!index)
             continue;
-        AddPrintEntry(line, EntryTag(*index) + FillTo(HexByteText(Fields840(row, 4, 6)), 20), 3);
+        AddPrintEntry(line, EntryTag(*index) + FillTo(HexByteText(ValuesAt(row, 4, 6)), 20), 3);
     }
     if (!line.isEmpty())
         PrintLine(line);
