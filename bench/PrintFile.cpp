@@ -9,6 +9,7 @@
 // record maps filled to the sizes of a full system (system kind 30; 34 at 1344 ports).
 //
 // Usage: bench_PrintFile [runs] [ports ...]   (default 10 runs; 96 336 672 1344 ports)
+// TLM_BENCH_PRINT_COPY=<prefix> keeps each file written as <prefix>.<ports>.
 
 #include "BenchSupport.h"
 #include "FullSystem.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -96,6 +98,14 @@ bool MeasureAt(BenchEnvironment& env, int ports, int runs, const QStringList& bo
         whole.push_back(Microseconds(timer));
     }
     const qint64 bytes = QFileInfo(out).size();
+    // TLM_BENCH_PRINT_COPY=<prefix> keeps a copy of the file as <prefix>.<ports>, to compare
+    // the bytes of two builds.
+    if (const QString copy = qEnvironmentVariable("TLM_BENCH_PRINT_COPY"); !copy.isEmpty()) {
+        const QString target = copy + QLatin1Char('.') + QString::number(ports);
+        QFile::remove(target);
+        if (!QFile::copy(out, target))
+            return Fail("cannot copy the print file to", target);
+    }
 
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(qPrintable(file), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
