@@ -3,6 +3,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 
 #include <algorithm>
 
@@ -14,9 +15,44 @@ void PrintText(const QString& text)
         throw PrintStop{};
 }
 
+namespace {
+
+// PrintFileWriteLine(text) with its bytes gathered in a buffer kept from one line to the next
+// (one thread writes the print file): an ASCII text, the most of them, is narrowed in place
+// with the line end after it, in one write and no allocation. Any other text is written as
+// PrintFileWriteLine writes it.
+bool WriteLine(const QString& text)
+{
+    if (!gPrintFile || !gPrintFile->isWritable()) {
+        gPrintFileFailed = true;
+        return false;
+    }
+    const qsizetype size = text.size();
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+    static QByteArray bytes;
+    bytes.resize(size + 2);
+    char* to = bytes.data();
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        seen |= from[i];
+        to[i] = static_cast<char>(from[i]);
+    }
+    if (seen >= 0x80)
+        return PrintFileWriteLine(text);
+    to[size] = kPrintLineEnd[0];
+    to[size + 1] = kPrintLineEnd[1];
+    if (gPrintFile->write(to, size + 2) != size + 2) {
+        gPrintFileFailed = true;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void PrintLine(const QString& text)
 {
-    if (!PrintFileWriteLine(text))
+    if (!WriteLine(text))
         throw PrintStop{};
 }
 
@@ -79,6 +115,11 @@ Recordset& SectionPlan()
 }
 
 }  // namespace
+
+Recordset& KeptPrintPlan()
+{
+    return SectionPlan();
+}
 
 void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body)
 {

@@ -9,6 +9,7 @@
 #include "sheet/StationRows.h"
 #include "core/KeyCodec.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "print/TableOrder.h"
 
@@ -67,7 +68,7 @@ QString NumberText(const QVariant& value)
 struct Frame : PrintTexts {
     explicit Frame(PrintTexts texts) : PrintTexts(std::move(texts)) {}
 
-    Recordset plan;  // table 724
+    Recordset* plan = nullptr;  // table 724, as the print file keeps it
     QString pending;
 };
 
@@ -133,17 +134,21 @@ void PrintKeys(Frame& f, FeatureNames& features, Recordset& keys, const QVector<
     for (const int row : rows) {
         keys.SetAbsolutePosition(row);
         const QVariant code = keys.Value(codeColumn);
-        if (IsUnsetByte(code) || TextOf(code).isEmpty())
+        // A code that is a number is never blank text.
+        if (IsUnsetByte(code) || (code.typeId() == QMetaType::QString && TextOf(code).isEmpty()))
             continue;
         const qint64 keyNo = keys.Int(1);
-        const QString number = keyNo < 9 ? QStringLiteral("0") + QString::number(keyNo + 1)
-                                         : QString::number(keyNo + 1);
+        if (keyNo < 9)
+            f.pending += QLatin1Char('0');
+        f.pending += QString::number(keyNo + 1);
+        f.pending += QLatin1Char('(');
+        AppendFilled(f.pending, features.Of(Number(code)), 11);
         const QVariant arg = keys.Value(argColumn);
-        const QString argText = IsUnsetWord(arg)
-            ? QString()
-            : DecodeKeyArgument(std::uint8_t(Number(code)), std::int16_t(Number(arg)));
-        f.pending += number + QStringLiteral("(") + FillTo(features.Of(Number(code)), 11)
-            + FillTo(argText, argWidth) + QStringLiteral(")") + QString(5, QLatin1Char(' '));
+        AppendFilled(f.pending,
+                     IsUnsetWord(arg) ? QString()
+                                      : DecodeKeyArgument(std::uint8_t(Number(code)), std::int16_t(Number(arg))),
+                     argWidth);
+        f.pending += QLatin1String(")     ");
         if (gPrintI % 3 == 0) {
             PrintLine(f.pending);
             f.pending = QStringLiteral(" ");
@@ -186,10 +191,10 @@ void Page722(Frame& f, Recordset& keys)
     }
     for (const qint64 port : ports) {
         // A station prints only when the plan gives its port a device and a tenant 1 number.
-        f.plan.FindFirstKey(PlanPortKey, port);
-        if (f.plan.NoMatch() || IsUnsetByte(f.plan.Value(1)))
+        f.plan->FindFirstKey(PlanPortKey, port);
+        if (f.plan->NoMatch() || IsUnsetByte(f.plan->Value(1)))
             continue;
-        const QString station = TextOf(f.plan.Value(2));
+        const QString station = TextOf(f.plan->Value(2));
         if (station.isEmpty())
             continue;
         PrintLine(QStringLiteral("(") + AlignRight(station, 4) + QStringLiteral(") "));
@@ -546,7 +551,7 @@ void PrintFileMmc720(Recordset& rows, std::int16_t& mmc)
 {
     try {
         Frame f(OpenPrintTexts(mmc));
-        f.plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
+        f.plan = &KeptPrintPlan();
         rows.MoveLast();
         rows.MoveFirst();
         f.pending.clear();

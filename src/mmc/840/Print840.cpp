@@ -191,10 +191,10 @@ void PrintFileMmc840(Recordset& rows, std::int16_t& mmc)
     const int number = mmc;
     RunPrintSection(rows, number, [&rows, number](PrintTexts& texts, Recordset& plan) {
         switch (number) {
-        case 840: PrintPorts840(texts, plan); break;
+        case 840: PrintPorts840(texts, plan, rows); break;
         case 841: PrintOptions841(texts, rows); break;
         case 845: PrintStations845(); break;
-        case 846: PrintPhones846(texts, plan); break;
+        case 846: PrintPhones846(texts, plan, rows); break;
         case 848: PrintAddresses848(texts); break;
         case 8480: PrintAddresses8480(texts, plan); break;
         default: break;  // 842-844, 847, 849: the frame's lines only

@@ -7,7 +7,9 @@
 
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
+#include "print/TableOrder.h"
 #include "sheet/StationRows.h"
 #include "sheet/ValueForms.h"
 
@@ -27,23 +29,37 @@ QVector<QVariant> Fields(Recordset& rows, int first, int count)
     return fields;
 }
 
-// The records of the table in port order, each under its station heading, with the pairs of
-// the caption ids, two to a line of 7 blanks; labelWidth and valueWidth the two fields.
-void PrintPortRecords(PrintTexts& texts, Recordset& plan, int mmc, const QVector<int>& ids, int labelWidth,
+// The item text of a stored code as PrintedItem840 gives it, each text looked up once.
+QString ItemOf(TextsById& items, const QVariant& stored, int offset, int unsetId)
+{
+    return items.Of(IsUnsetCode(stored) ? unsetId : int(*NumberFromValue(stored)) + offset);
+}
+
+// The records of the table (rows, read in table order) in port order, each under its station
+// heading, with the pairs of the caption ids, two to a line of 7 blanks; labelWidth and
+// valueWidth the two fields.
+void PrintPortRecords(PrintTexts& texts, Recordset& plan, Recordset& rows, const QVector<int>& ids, int labelWidth,
                       const std::function<QString(Recordset& record, int id)>& value)
 {
-    Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM %1 ORDER BY port_no").arg(PrintTable(mmc)));
+    // "ORDER BY port_no" of the rows already read.
+    const QVector<int> order = RowsInOrderOf(rows, {0});
+    if (order.size() != rows.RecordCount())
+        throw PrintStop{};
     QStringList labels;
     for (int id : ids)
         labels << GetTextById(texts.captions, id);
-    ForEachPrintedPort(plan, rows, [&](const QString& number) {
+    const QString indent(7, QLatin1Char(' '));
+    QString line;
+    ForEachPrintedPortAt(plan, rows, order, [&](const QString& number) {
         PrintLine(StationTag(number) + QStringLiteral(" "));
-        QString line;
+        line = indent;
         for (int k = 0; k < ids.size(); ++k) {
-            line += FillTo(labels.at(k), labelWidth) + QStringLiteral(": ") + FillTo(value(rows, ids.at(k)), 20);
+            AppendFilled(line, labels.at(k), labelWidth);
+            line += QLatin1String(": ");
+            AppendFilled(line, value(rows, ids.at(k)), 20);
             if (k % 2 == 1 || k == ids.size() - 1) {
-                PrintLine(QString(7, QLatin1Char(' ')) + line);
-                line.clear();
+                PrintLine(line);
+                line = indent;
             }
         }
     });
@@ -51,28 +67,31 @@ void PrintPortRecords(PrintTexts& texts, Recordset& plan, int mmc, const QVector
 
 }  // namespace
 
-void PrintPorts840(PrintTexts& texts, Recordset& plan)
+void PrintPorts840(PrintTexts& texts, Recordset& plan, Recordset& rows)
 {
-    PrintPortRecords(texts, plan, 840, {2, 3, 4, 5, 6, 7, 8}, 12, [&texts](Recordset& r, int id) -> QString {
+    TextsById items(texts.items);
+    PrintPortRecords(texts, plan, rows, {2, 3, 4, 5, 6, 7, 8}, 12, [&items](Recordset& r, int id) -> QString {
         switch (id) {
         case 2: return DottedAddressText(Fields(r, 1, 4));
         case 3: return HexByteText(Fields(r, 5, 6));
         case 4: return StoredText(r.Value(11)).trimmed();
         case 5: return StoredText(r.Value(12)).trimmed();
-        case 6: return PrintedItem840(texts.items, r.Value(13), 0, 0);
-        case 7: return PrintedItem840(texts.items, r.Value(14), 10, 10);
-        default: return PrintedItem840(texts.items, r.Value(15), 20, 21);
+        case 6: return ItemOf(items, r.Value(13), 0, 0);
+        case 7: return ItemOf(items, r.Value(14), 10, 10);
+        default: return ItemOf(items, r.Value(15), 20, 21);
         }
     });
 }
 
-void PrintPhones846(PrintTexts& texts, Recordset& plan)
+void PrintPhones846(PrintTexts& texts, Recordset& plan, Recordset& rows)
 {
-    PrintPortRecords(texts, plan, 846, {2, 3, 4, 5, 7, 8, 9, 10, 11, 13, 14}, 11,
-                     [&texts](Recordset& r, int id) -> QString {
+    TextsById items(texts.items);
+    const QString none = GetLangText(kTextNone);
+    PrintPortRecords(texts, plan, rows, {2, 3, 4, 5, 7, 8, 9, 10, 11, 13, 14}, 11,
+                     [&items, &none](Recordset& r, int id) -> QString {
                          switch (id) {
-                         case 2: return PrintedItem840(texts.items, r.Value(1), 0, 0);
-                         case 3: return PrintedItem840(texts.items, r.Value(2), 10, 10);
+                         case 2: return ItemOf(items, r.Value(1), 0, 0);
+                         case 3: return ItemOf(items, r.Value(2), 10, 10);
                          case 4: return NumberText840(r.Value(3));
                          case 5: return NumberText840(r.Value(4));
                          case 7: return NumberText840(r.Value(6));
@@ -87,8 +106,7 @@ void PrintPhones846(PrintTexts& texts, Recordset& plan)
                              return QString::number(v);
                          }
                          default:
-                             return IsUnsetCode(r.Value(24)) ? GetLangText(kTextNone)
-                                                             : PrintedItem840(texts.items, r.Value(24), 20, 20);
+                             return IsUnsetCode(r.Value(24)) ? none : ItemOf(items, r.Value(24), 20, 20);
                          }
                      });
 }

@@ -74,8 +74,8 @@ int LastHandsetPort840();
 // The item text of a stored code plus offset; that of unsetId for a Null or 255 code.
 QString PrintedItem840(Recordset& items, const QVariant& stored, int offset, int unsetId);
 
-void PrintPorts840(PrintTexts& texts, Recordset& plan);   // Print840Ports.cpp
-void PrintPhones846(PrintTexts& texts, Recordset& plan);  // Print840Ports.cpp
+void PrintPorts840(PrintTexts& texts, Recordset& plan, Recordset& rows);   // Print840Ports.cpp
+void PrintPhones846(PrintTexts& texts, Recordset& plan, Recordset& rows);  // Print840Ports.cpp
 void PrintOptions841(PrintTexts& texts, Recordset& rows); // Print840.cpp
 void PrintStations845();                                  // Print840.cpp
 void PrintAddresses848(PrintTexts& texts);                // Print840.cpp

@@ -1,0 +1,43 @@
+#pragma once
+// Building the lines of a print-file section without a string for each piece, and the texts
+// a section looks up again and again, kept for the section.
+
+#include "platform/Database.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <QVector>
+
+#include <functional>
+
+namespace tlm {
+
+// line += FillTo(text, width) (print/PrintFile.h), with no string between.
+void AppendFilled(QString& line, QStringView text, int width);
+// line += AlignRight(text, width), with no string between.
+void AppendRight(QString& line, QStringView text, int width);
+
+// The texts of a text recordset (an MMC's items or captions) by id, as GetTextById gives
+// them, each looked up once while this lives. A section's texts and which of their rows
+// apply don't change while the section is written: keep one for a section, never longer.
+class TextsById {
+public:
+    explicit TextsById(Recordset& texts) : m_texts(texts) {}
+    const QString& Of(int id);
+
+private:
+    Recordset& m_texts;
+    QHash<int, QString> m_known;
+};
+
+// Table 724 as the print file keeps it for its sections (the plan RunPrintSection gives the
+// body), at its first row; read again when the file changed since it was read.
+Recordset& KeptPrintPlan();
+
+// ForEachPrintedPort over the rows at the positions given, in that order (RowsInOrderOf
+// gives the order of an ORDER BY on rows read once).
+void ForEachPrintedPortAt(Recordset& plan, Recordset& rows, const QVector<int>& positions,
+                          const std::function<void(const QString& number)>& print);
+
+}  // namespace tlm
