@@ -9,12 +9,15 @@ namespace tlm {
 
 void ReportClipTranslation(ReportBuild& build)
 {
-    Recordset rs = build.OpenCustomer(QStringLiteral("728"), {}, {}, QStringLiteral("entry_no"));
+    // The report table, read whole by the frame, in entry order.
+    Recordset& rs = build.table;
+    const QVector<int> rows = build.TableRows(QStringLiteral("entry_no"));
     if (!build.Failed()) {
         // The two captions, the same on every line: read once.
         const QString numberCaption = build.Caption(1) + QStringLiteral(": ");
         const QString textCaption = build.Caption(2) + QStringLiteral(": ");
-        for (; !rs.Eof(); rs.MoveNext()) {
+        for (const int row : rows) {
+            rs.SetAbsolutePosition(row);
             const std::optional<qint64> entry = WordValue(rs.Value(0));
             const QString number = TrimBlanks(rs.Text(1));
             if (!entry || number.isEmpty())

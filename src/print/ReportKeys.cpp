@@ -19,6 +19,8 @@ namespace tlm {
 namespace {
 
 constexpr int kKeysPerLine = 3;
+// A full line: the leading blank and three entries of 27 characters.
+constexpr int kLineLength = 1 + kKeysPerLine * 27;
 
 // Name of a feature code from the key feature rows: every applicable row with the code
 // replaces the one before, so the last applicable row names it; "" when none applies.
@@ -30,6 +32,19 @@ QString FeatureName(Recordset& features, qint64 code)
             name = TrimBlanks(features.Text(2));
     }
     return name;
+}
+
+// The argument text of a feature code and stored argument, decoded once a report: what it
+// names (station numbers, reference texts) does not change while the report is built.
+const QString& ArgumentText(QHash<quint32, QString>& decoded, qint64 code, qint64 argument)
+{
+    const auto byte = static_cast<std::uint8_t>(code);
+    const auto held = static_cast<std::int16_t>(argument);
+    const quint32 key = quint32(byte) << 16 | static_cast<std::uint16_t>(held);
+    auto found = decoded.find(key);
+    if (found == decoded.end())
+        found = decoded.insert(key, DecodeKeyArgument(byte, held));
+    return *found;
 }
 
 }  // namespace
@@ -44,6 +59,7 @@ void ReportKeyProgramming(ReportBuild& build)
     }
 
     QHash<qint64, QString> names;  // feature name by code, looked up once
+    QHash<quint32, QString> arguments;  // argument text by code and stored argument
 
     // The report table (read in table order) walked in the order of its ports and keys, as
     // "ORDER BY port_no, key_no, rowid" gives it: the ports in ascending order, each once, and
@@ -70,7 +86,8 @@ void ReportKeyProgramming(ReportBuild& build)
     for (const int port : ports) {
         // A port without a device or a tenant-1 number, or missing from the numbering
         // plan, prints nothing.
-        if (!build.FindPort(port) || !ByteValue(build.plan.Value(QStringLiteral("device"))))
+        const PlanRow* planRow = build.PlanRowOf(port);
+        if (!planRow || !ByteValue(planRow->device))
             continue;
         const std::optional<QString> number = build.StationNumber(port, 0);
         if (!number)
@@ -82,25 +99,30 @@ void ReportKeyProgramming(ReportBuild& build)
         const QVector<int> rows = rowsOfPort.value(port);
         if (rows.isEmpty())
             continue;
+        build.line.reserve(kLineLength);
         for (const int row : rows) {
             keys.SetAbsolutePosition(row);
             const std::optional<qint64> code = ByteValue(keys.Value(2));
             if (!code)
                 continue;
             const qint64 key = keys.Int(1);
-            const QString keyText = (key < 9 ? QStringLiteral("0") : QString()) + QString::number(key + 1);
             const std::optional<qint64> argument = WordValue(keys.Value(3));
-            const QString argumentText =
-                argument ? DecodeKeyArgument(static_cast<std::uint8_t>(*code), static_cast<std::int16_t>(*argument))
-                         : QString();
             auto name = names.find(*code);
             if (name == names.end())
                 name = names.insert(*code, FeatureName(features, *code));
-            build.line += keyText + QStringLiteral("(") + PadTo(*name, 11)
-                          + PadTo(argumentText, 7) + QStringLiteral(")") + QString(5, QLatin1Char(' '));
+            // The entry: key number, "(", name filled to 11, argument filled to 7, ")", five blanks.
+            if (key < 9)
+                build.line += QLatin1Char('0');
+            build.line += QString::number(key + 1);
+            build.line += QLatin1Char('(');
+            AppendPadded(build.line, *name, 11);
+            AppendPadded(build.line, argument ? ArgumentText(arguments, *code, *argument) : QString(), 7);
+            build.line += QLatin1Char(')');
+            build.line.resize(build.line.size() + 5, QLatin1Char(' '));
             if (build.entry % kKeysPerLine == 0) {
                 build.Emit();
                 build.line = QStringLiteral(" ");
+                build.line.reserve(kLineLength);
             }
             ++build.entry;
         }

@@ -117,24 +117,33 @@ void ReportExtensionDetails(ReportBuild& build)
         build.EmitText(GetLangText(kTextNoData));
         return;
     }
-    const QString caption = build.Caption(2);
+    const QString caption = build.Caption(2) + QStringLiteral(" : ");
+    const QString rpLabels[] = {QStringLiteral("RP1:"), QStringLiteral("RP2:"), QStringLiteral("RP3:"),
+                                QStringLiteral("RP4:"), QStringLiteral("RP5:"), QStringLiteral("RP6:")};
+    const QString unsetRp = QStringLiteral("01");
     PortRows codeRows(codes);
     PortRows rpRows(rp);
     for (const std::int16_t port : PortList(codes, rp)) {
         const std::optional<QString> number = build.StationNumber(port, 0);
         if (!number)
             continue;
-        QString text = StationLabel(*number) + caption + QStringLiteral(" : ");
+        QString text = StationLabel(*number);
+        text.reserve(text.size() + caption.size() + 17 + 6 * 9);
+        text += caption;
         std::optional<qint64> code;
         if (codeRows.Find(port))
             code = ByteValue(codes.Value(1));
-        text += PadTo(build.ItemText(int(code.value_or(0))), 17);
+        AppendPadded(text, build.ItemText(int(code.value_or(0))), 17);
         const bool hasRp = rpRows.Find(port);
         for (int i = 1; i <= 6; ++i) {
             const std::optional<qint64> value =
                 hasRp ? ByteValue(rp.Value(i)) : std::optional<qint64>();
-            const QString shown = value ? TwoDigits(int(*value + 1)) : QStringLiteral("01");
-            text += PadTo(QStringLiteral("RP%1:").arg(i) + shown, 9);
+            // "RPi:" and the value filled to 9.
+            const qsizetype end = text.size() + 9;
+            text += rpLabels[i - 1];
+            text += value ? TwoDigits(int(*value + 1)) : unsetRp;
+            if (text.size() < end)
+                text.resize(end, QLatin1Char(' '));
         }
         build.EmitText(text);
     }
