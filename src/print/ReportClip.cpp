@@ -5,6 +5,8 @@
 
 #include "core/mduLogic.h"
 
+#include <algorithm>
+
 namespace tlm {
 
 void ReportClipTranslation(ReportBuild& build)
@@ -22,8 +24,21 @@ void ReportClipTranslation(ReportBuild& build)
             const QString number = TrimBlanks(rs.Text(1));
             if (!entry || number.isEmpty())
                 continue;
-            build.EmitText(QStringLiteral("(") + PadTo(QString::number(*entry), 4) + QStringLiteral(") ")
-                           + PadTo(numberCaption + number, 32) + textCaption + TrimBlanks(rs.Text(2)));
+            const QString text = TrimBlanks(rs.Text(2));
+            QString line;
+            line.reserve(7 + std::max<qsizetype>(32, numberCaption.size() + number.size()) + textCaption.size()
+                         + text.size());
+            line += QLatin1Char('(');
+            AppendPadded(line, QString::number(*entry), 4);
+            line += QLatin1String(") ");
+            const qsizetype end = line.size() + 32;
+            line += numberCaption;
+            line += number;
+            if (line.size() < end)
+                line.resize(end, QLatin1Char(' '));
+            line += textCaption;
+            line += text;
+            build.EmitText(line);
         }
     }
     build.table.Close();

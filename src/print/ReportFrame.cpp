@@ -45,7 +45,19 @@ QString TwoDigits(int k)
 
 QString StationLabel(const QString& number)
 {
-    return QLatin1Char('(') + PadLeftTo(number, 4) + QStringLiteral(") ");
+    QString label;
+    AppendStationLabel(label, number);
+    return label;
+}
+
+void AppendStationLabel(QString& line, const QString& number)
+{
+    line.reserve(line.size() + std::max<qsizetype>(4, number.size()) + 3);
+    line += QLatin1Char('(');
+    if (number.size() < 4)
+        line.resize(line.size() + 4 - number.size(), QLatin1Char(' '));
+    line += number;
+    line += QLatin1String(") ");
 }
 
 QString TenantHeading(int tenant)
@@ -86,6 +98,11 @@ std::optional<qint64> WordValue(const QVariant& value)
 void ReportBuild::AppendEntry(const QString& text, int perLine)
 {
     line += text;
+    EndEntry(perLine);
+}
+
+void ReportBuild::EndEntry(int perLine)
+{
     if (perLine > 0 && entry % perLine == 0) {
         Emit();
         line.clear();

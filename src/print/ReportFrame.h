@@ -33,6 +33,8 @@ QString PadLeftTo(const QString& text, int n);
 QString TwoDigits(int k);
 // "(" + the station number padded on the left to 4 + ") ": "201" -> "( 201) ".
 QString StationLabel(const QString& number);
+// StationLabel(number) appended to the line.
+void AppendStationLabel(QString& line, const QString& number);
 // "(" + language text 8000 + (tenant + 1) + ")" for tenant 0 or 1.
 QString TenantHeading(int tenant);
 // Language text 500 + group, " -> ", language text 504 + number.
@@ -67,6 +69,8 @@ public:
     // Several entries per line: appends the entry, emits and clears the line when the
     // counter is a multiple of perLine, then counts the entry.
     void AppendEntry(const QString& text, int perLine);
+    // AppendEntry for an entry already appended to the line.
+    void EndEntry(int perLine);
     // Emits the report line when it is not empty (blanks count) and clears it.
     void EmitRest();
 

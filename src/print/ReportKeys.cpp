@@ -22,29 +22,31 @@ constexpr int kKeysPerLine = 3;
 // A full line: the leading blank and three entries of 27 characters.
 constexpr int kLineLength = 1 + kKeysPerLine * 27;
 
-// Name of a feature code from the key feature rows: every applicable row with the code
-// replaces the one before, so the last applicable row names it; "" when none applies.
-QString FeatureName(Recordset& features, qint64 code)
+// The names of the feature codes from the key feature rows, read in one walk: every
+// applicable row with a code replaces the one before, so the last applicable row names it;
+// a code no applicable row has is not named ("").
+QHash<qint64, QString> FeatureNames(Recordset& features)
 {
-    QString name;
+    QHash<qint64, QString> names;
     for (features.MoveFirst(); !features.Eof(); features.MoveNext()) {
-        if (!features.IsNull(1) && features.Int(1) == code && CurrentRowApplies(features))
-            name = TrimBlanks(features.Text(2));
+        if (!features.IsNull(1) && CurrentRowApplies(features))
+            names.insert(features.Int(1), TrimBlanks(features.Text(2)));
     }
-    return name;
+    return names;
 }
 
-// The argument text of a feature code and stored argument, decoded once a report: what it
-// names (station numbers, reference texts) does not change while the report is built.
-const QString& ArgumentText(QHash<quint32, QString>& decoded, qint64 code, qint64 argument)
+// The key number shown (key + 1), with a 0 in front of the keys below 9.
+void AppendKeyNumber(QString& line, qint64 key)
 {
-    const auto byte = static_cast<std::uint8_t>(code);
-    const auto held = static_cast<std::int16_t>(argument);
-    const quint32 key = quint32(byte) << 16 | static_cast<std::uint16_t>(held);
-    auto found = decoded.find(key);
-    if (found == decoded.end())
-        found = decoded.insert(key, DecodeKeyArgument(byte, held));
-    return *found;
+    const qint64 shown = key + 1;
+    if (shown >= 1 && shown < 100) {
+        line += QLatin1Char(shown < 10 ? '0' : char('0' + shown / 10));
+        line += QLatin1Char(char('0' + shown % 10));
+        return;
+    }
+    if (key < 9)
+        line += QLatin1Char('0');
+    line += QString::number(shown);
 }
 
 }  // namespace
@@ -58,8 +60,7 @@ void ReportKeyProgramming(ReportBuild& build)
         return;
     }
 
-    QHash<qint64, QString> names;  // feature name by code, looked up once
-    QHash<quint32, QString> arguments;  // argument text by code and stored argument
+    const QHash<qint64, QString> names = FeatureNames(features);
 
     // The report table (read in table order) walked in the order of its ports and keys, as
     // "ORDER BY port_no, key_no, rowid" gives it: the ports in ascending order, each once, and
@@ -107,16 +108,14 @@ void ReportKeyProgramming(ReportBuild& build)
                 continue;
             const qint64 key = keys.Int(1);
             const std::optional<qint64> argument = WordValue(keys.Value(3));
-            auto name = names.find(*code);
-            if (name == names.end())
-                name = names.insert(*code, FeatureName(features, *code));
             // The entry: key number, "(", name filled to 11, argument filled to 7, ")", five blanks.
-            if (key < 9)
-                build.line += QLatin1Char('0');
-            build.line += QString::number(key + 1);
+            AppendKeyNumber(build.line, key);
             build.line += QLatin1Char('(');
-            AppendPadded(build.line, *name, 11);
-            AppendPadded(build.line, argument ? ArgumentText(arguments, *code, *argument) : QString(), 7);
+            AppendPadded(build.line, names.value(*code), 11);
+            AppendPadded(build.line,
+                         argument ? DecodeKeyArgument(static_cast<std::uint8_t>(*code), static_cast<std::int16_t>(*argument))
+                                  : QString(),
+                         7);
             build.line += QLatin1Char(')');
             build.line.resize(build.line.size() + 5, QLatin1Char(' '));
             if (build.entry % kKeysPerLine == 0) {

@@ -68,7 +68,8 @@ private:
     QHash<qint64, int> m_rows;
 };
 
-// Walks the report table in its stored order, one entry per port with a tenant-1 number.
+// Walks the report table in its stored order, one entry per port with a tenant-1 number:
+// the station label and what entry appends of the row.
 template <typename Entry>
 void ListPorts(ReportBuild& build, int perLine, Entry entry)
 {
@@ -82,7 +83,9 @@ void ListPorts(ReportBuild& build, int perLine, Entry entry)
         const std::optional<QString> number = build.StationNumber(int(*port), 0);
         if (!number)
             continue;
-        build.AppendEntry(StationLabel(*number) + entry(table), perLine);
+        AppendStationLabel(build.line, *number);
+        entry(table, build.line);
+        build.EndEntry(perLine);
     }
 }
 
@@ -90,7 +93,7 @@ void ListPorts(ReportBuild& build, int perLine, Entry entry)
 
 void ReportExtensionList(ReportBuild& build)
 {
-    ListPorts(build, 4, [](const Recordset& row) { return PadTo(TrimmedText(row, 1), 15); });
+    ListPorts(build, 4, [](const Recordset& row, QString& line) { AppendPadded(line, TrimmedText(row, 1), 15); });
     if (!TrimBlanks(build.line).isEmpty())
         build.Emit();
     build.line.clear();
@@ -99,9 +102,10 @@ void ReportExtensionList(ReportBuild& build)
 
 void ReportPickupGroups(ReportBuild& build)
 {
-    ListPorts(build, 6, [](const Recordset& row) {
+    const QString none = GetLangText(kTextNone);
+    ListPorts(build, 6, [&none](const Recordset& row, QString& line) {
         const std::optional<qint64> group = WordValue(row.Value(1));
-        return PadTo(group ? QString::number(*group + 1) : GetLangText(kTextNone), 7);
+        AppendPadded(line, group ? QString::number(*group + 1) : none, 7);
     });
     build.EmitRest();
     build.table.Close();
@@ -127,8 +131,9 @@ void ReportExtensionDetails(ReportBuild& build)
         const std::optional<QString> number = build.StationNumber(port, 0);
         if (!number)
             continue;
-        QString text = StationLabel(*number);
-        text.reserve(text.size() + caption.size() + 17 + 6 * 9);
+        QString text;
+        text.reserve(7 + caption.size() + 17 + 6 * 9);
+        AppendStationLabel(text, *number);
         text += caption;
         std::optional<qint64> code;
         if (codeRows.Find(port))
@@ -159,8 +164,8 @@ void ReportTrunkList(ReportBuild& build)
         build.EmitText(GetLangText(kTextNoData));
         return;
     }
-    const QString name1 = GetLangText(kTextTrunkName1);
-    const QString name2 = GetLangText(kTextTrunkName2);
+    const QString name1 = GetLangText(kTextTrunkName1) + QStringLiteral(" : ");
+    const QString name2 = GetLangText(kTextTrunkName2) + QStringLiteral(" : ");
     PortRows firstRows(first);
     PortRows secondRows(second);
     for (const std::int16_t port : PortList(first, second)) {
@@ -169,8 +174,14 @@ void ReportTrunkList(ReportBuild& build)
             continue;
         const QString text1 = firstRows.Find(port) ? TrimmedText(first, 1) : QString();
         const QString text2 = secondRows.Find(port) ? TrimmedText(second, 1) : QString();
-        build.EmitText(StationLabel(*number) + name1 + QStringLiteral(" : ") + PadTo(text1, 20)
-                       + name2 + QStringLiteral(" : ") + text2);
+        QString text;
+        text.reserve(7 + name1.size() + 20 + name2.size() + text2.size());
+        AppendStationLabel(text, *number);
+        text += name1;
+        AppendPadded(text, text1, 20);
+        text += name2;
+        text += text2;
+        build.EmitText(text);
     }
 }
 

@@ -61,8 +61,9 @@ void ReportSpeedDial(ReportBuild& build)
         if (!number)
             continue;
         const std::optional<qint64> blocks = ByteValue(rs.Value(1));
-        build.AppendEntry(StationLabel(*number) + PadTo(blocks ? QString::number(*blocks * 10) : QStringLiteral("10"), 5),
-                          kSpeedDialPerLine);
+        AppendStationLabel(build.line, *number);
+        AppendPadded(build.line, blocks ? QString::number(*blocks * 10) : QStringLiteral("10"), 5);
+        build.EndEntry(kSpeedDialPerLine);
     }
     build.EmitRest();
     build.table.Close();
