@@ -7,6 +7,9 @@
 // The configuration is the one of bench_PrintFile: the template with every table of the
 // record maps filled to the sizes of a full system of 672 ports.
 //
+// Then the same builds, each right after a write to the numbering plan (724), which the
+// reports keep in memory while it is unchanged: their first build after an edit.
+//
 // Usage: bench_Reports [runs]   (default 10)
 
 #include "BenchSupport.h"
@@ -111,6 +114,23 @@ int main(int argc, char** argv)
     }
     sqlite3_close(db);
 
+    // The same builds, each right after a write to 724 (a row written back as it is), so that
+    // the report reads the numbering plan again as it does the first time after an edit.
+    std::vector<std::vector<double>> afterEdit(reports.size());
+    const QString touch = QStringLiteral("UPDATE \"724\" SET port_no = port_no WHERE rowid = (SELECT min(rowid) FROM \"724\")");
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const Report& report = reports[i];
+        for (int run = 0; run < runs; ++run) {
+            if (!gCustomerDb.Execute(touch))
+                return Fail("cannot write 724:", gCustomerDb.LastError()), 1;
+            PreviewDocument doc;
+            QElapsedTimer timer;
+            timer.start();
+            BuildReport(doc, report.target.mmc, report.target.group, report.target.report, date, &error);
+            afterEdit[i].push_back(Microseconds(timer));
+        }
+    }
+
     std::printf("the %zu reports of the Report menu on a full configuration (kind %d), %d runs, load %s\n",
                 reports.size(), int(gSystemKind), runs, MachineLoad().c_str());
     std::printf("  %-6s %-5s %12s %12s %12s %12s %8s %8s %7s\n", "mmc", "g/n", "min us", "build us",
@@ -130,6 +150,18 @@ int main(int argc, char** argv)
     }
     std::printf("  %-12s %12s %12.1f %12s %12.1f %8.1f\n", "all", "", total, "", totalBare,
                 total / std::max(1.0, totalBare));
+    std::printf("each build right after a write to 724 (the numbering plan read again), %d runs\n", runs);
+    std::printf("  %-6s %12s %12s %12s %12s %8s\n", "mmc", "min us", "build us", "max us", "bare us", "ratio");
+    double totalAfterEdit = 0;
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const Spread build = SpreadOf(afterEdit[i]);
+        const double bareUs = Median(reports[i].bare);
+        totalAfterEdit += build.median;
+        std::printf("  %-6d %12.1f %12.1f %12.1f %12.1f %8.1f\n", int(reports[i].target.mmc), build.min, build.median,
+                    build.max, bareUs, build.median / std::max(1.0, bareUs));
+    }
+    std::printf("  %-6s %12s %12.1f %12s %12.1f %8.1f\n", "all", "", totalAfterEdit, "", totalBare,
+                totalAfterEdit / std::max(1.0, totalBare));
     if (!boxes.isEmpty())
         std::printf("  message boxes: %s\n", qPrintable(boxes.join(QStringLiteral(" / "))));
     gCustomerDb.Close();

@@ -127,22 +127,23 @@ void EntryLines7141(ReportBuild& build, const Recordset& rs, qint64 entry)
 void ReportDidTranslation(ReportBuild& build)
 {
     const bool kind18 = build.Mmc() == 7141;
-    const QString table = QString::number(build.Mmc());
+    const Recordset& rs = build.table;
     for (int tenant = 0; tenant <= 1; ++tenant) {
-        Recordset rs = build.OpenCustomer(table, QStringLiteral("tenant_no = ?"), {tenant},
-                                          QStringLiteral("entry_no"));
+        // The tenant's entries in entry order, from the report table the frame read.
+        const QVector<int> rows = build.TableRows(QStringLiteral("entry_no"), QStringLiteral("tenant_no"), tenant);
         if (build.Failed())
             break;
         build.line = TenantHeading(tenant);
         if (kind18)
             build.line += QLatin1Char(' ');
-        if (rs.Eof()) {
+        if (rows.isEmpty()) {
             build.line += GetLangText(2247);
             build.Emit();
             continue;
         }
         build.Emit();
-        for (; !rs.Eof(); rs.MoveNext()) {
+        for (const int row : rows) {
+            build.table.SetAbsolutePosition(row);
             const std::optional<qint64> entry = WordValue(rs.Value(0));
             if (!entry)
                 continue;

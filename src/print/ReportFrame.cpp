@@ -2,8 +2,12 @@
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "print/TableOrder.h"
 
 #include <QLocale>
+
+#include <algorithm>
+#include <utility>
 
 namespace tlm {
 
@@ -22,6 +26,13 @@ QString PadTo(const QString& text, int n)
     return text.size() >= n ? text : text + QString(n - text.size(), QLatin1Char(' '));
 }
 
+void AppendPadded(QString& line, QStringView text, int n)
+{
+    const qsizetype end = line.size() + std::max<qsizetype>(n, text.size());
+    line.append(text);
+    line.resize(end, QLatin1Char(' '));
+}
+
 QString PadLeftTo(const QString& text, int n)
 {
     return text.size() >= n ? text : QString(n - text.size(), QLatin1Char(' ')) + text;
@@ -34,7 +45,19 @@ QString TwoDigits(int k)
 
 QString StationLabel(const QString& number)
 {
-    return QLatin1Char('(') + PadLeftTo(number, 4) + QStringLiteral(") ");
+    QString label;
+    AppendStationLabel(label, number);
+    return label;
+}
+
+void AppendStationLabel(QString& line, const QString& number)
+{
+    line.reserve(line.size() + std::max<qsizetype>(4, number.size()) + 3);
+    line += QLatin1Char('(');
+    if (number.size() < 4)
+        line.resize(line.size() + 4 - number.size(), QLatin1Char(' '));
+    line += number;
+    line += QLatin1String(") ");
 }
 
 QString TenantHeading(int tenant)
@@ -75,6 +98,11 @@ std::optional<qint64> WordValue(const QVariant& value)
 void ReportBuild::AppendEntry(const QString& text, int perLine)
 {
     line += text;
+    EndEntry(perLine);
+}
+
+void ReportBuild::EndEntry(int perLine)
+{
     if (perLine > 0 && entry % perLine == 0) {
         Emit();
         line.clear();
@@ -99,35 +127,43 @@ QString ReportBuild::ItemText(int textId)
     return GetTextById(items, textId);
 }
 
-bool ReportBuild::FindPort(int port)
+void ReportBuild::OpenPlan()
 {
-    if (!plan.IsOpen() || plan.IsEmpty())
-        return false;
+    m_plan = StationPlanRows();
+    m_portRows.clear();
+    m_portRowsMade = false;
+    if (m_plan.isEmpty()) {
+        // No rows kept: the table is empty, missing or could not be read; reading it says which.
+        const Recordset plan = OpenCustomer(QStringLiteral("724"));
+        if (!m_failed && !plan.IsEmpty())
+            Fail(QStringLiteral("table 724 can't be read"));
+    }
+}
+
+const PlanRow* ReportBuild::PlanRowOf(int port)
+{
     if (!m_portRowsMade) {
         m_portRowsMade = true;
-        const int column = plan.FieldIndex(QStringLiteral("port_no"));
-        if (column < 0)
-            return false;
-        plan.MoveFirst();
-        for (int row = 0; !plan.Eof(); ++row, plan.MoveNext()) {
-            const std::optional<qint64> number = NumberFromValue(plan.Value(column));
+        m_portRows.reserve(m_plan.size());
+        for (int row = 0; row < m_plan.size(); ++row) {
+            const std::optional<qint64> number = NumberFromValue(m_plan.at(row).port);
             // The first row of a port is the one a search from the top finds.
             if (number && !m_portRows.contains(*number))
                 m_portRows.insert(*number, row);
         }
     }
     const auto found = m_portRows.constFind(port);
-    if (found == m_portRows.constEnd())
-        return false;
-    plan.SetAbsolutePosition(*found);
-    return true;
+    return found == m_portRows.constEnd() ? nullptr : &m_plan.at(*found);
 }
 
 std::optional<QString> ReportBuild::StationNumber(int port, int tenant)
 {
-    if (tenant < 0 || tenant > 1 || !FindPort(port))
+    if (tenant < 0 || tenant > 1)
         return std::nullopt;
-    const QVariant value = plan.Value(tenant + 2);
+    const PlanRow* row = PlanRowOf(port);
+    if (!row)
+        return std::nullopt;
+    const QVariant& value = row->numbers[tenant];
     if (!value.isValid() || value.isNull())
         return std::nullopt;
     const QString number = value.toString();
@@ -153,6 +189,30 @@ QString ReportBuild::MemberCell(const QString& label, const QVariant& port, int 
     return PadTo(cell, 11);
 }
 
+QVector<int> ReportBuild::TableRows(const QString& orderBy, const QString& where, qint64 value)
+{
+    const int orderColumn = table.FieldIndex(orderBy);
+    const int whereColumn = where.isEmpty() ? -1 : table.FieldIndex(where);
+    if (orderColumn < 0 || (!where.isEmpty() && whereColumn < 0)) {
+        Fail(QStringLiteral("table %1: no such column: %2").arg(m_mmc).arg(orderColumn < 0 ? orderBy : where));
+        return {};
+    }
+    if (orderColumn != m_orderColumn) {
+        m_order = RowsInOrderOf(table, {orderColumn});
+        m_orderColumn = orderColumn;
+    }
+    if (whereColumn < 0)
+        return m_order;
+    const QVariant wanted(value);
+    QVector<int> rows;
+    for (const int row : std::as_const(m_order)) {
+        table.SetAbsolutePosition(row);
+        if (!table.IsNull(whereColumn) && CompareStoredValues(table.Value(whereColumn), wanted) == 0)
+            rows.append(row);
+    }
+    return rows;
+}
+
 Recordset ReportBuild::OpenCustomer(const QString& table, const QString& where,
                                     const SqlParams& params, const QString& orderBy)
 {
@@ -166,13 +226,14 @@ Recordset ReportBuild::OpenCustomer(const QString& table, const QString& where,
         Fail(QStringLiteral("no database file is open"));
         return rs;
     }
-    if (!gCustomerDb.TableExists(table)) {
-        Fail(QStringLiteral("table %1 is missing").arg(table));
-        return rs;
-    }
     rs = gCustomerDb.OpenTable(table, where, params, orderBy);
     if (!rs.IsOpen()) {
-        Fail(QStringLiteral("table %1: %2").arg(table, gCustomerDb.LastError()));
+        // Whether the table is there is asked only when the read failed.
+        const QString error = gCustomerDb.LastError();
+        if (!gCustomerDb.TableExists(table))
+            Fail(QStringLiteral("table %1 is missing").arg(table));
+        else
+            Fail(QStringLiteral("table %1: %2").arg(table, error));
         rs.Close();
     }
     return rs;
@@ -203,7 +264,7 @@ bool BuildReport(PreviewDocument& doc, std::int32_t mmc, int group, int number,
         build.Fail(QStringLiteral("MMC %1 has no report").arg(mmc));
 
     if (!build.Failed())
-        build.plan = build.OpenCustomer(QStringLiteral("724"));
+        build.OpenPlan();
     if (!build.Failed()) {
         const QString itemTable = gItemTable;
         if (!gSheetInfoDb.IsOpen() || !gSheetInfoDb.TableExists(itemTable)
@@ -241,7 +302,6 @@ bool BuildReport(PreviewDocument& doc, std::int32_t mmc, int group, int number,
 
     doc.EndDoc();
     build.table.Close();
-    build.plan.Close();
     build.items.Close();
     build.captions.Close();
     if (error)

@@ -8,6 +8,7 @@
 // frame is plain data and functions: it builds into a PreviewDocument, so every report
 // can be built and checked without a window.
 
+#include "core/PlanRows.h"
 #include "platform/Database.h"
 #include "platform/PreviewDocument.h"
 
@@ -24,12 +25,16 @@ namespace tlm {
 
 // The text followed by n - length blanks; a text of n characters or more is kept whole.
 QString PadTo(const QString& text, int n);
+// PadTo(text, n) appended to the line, without building the padded text apart.
+void AppendPadded(QString& line, QStringView text, int n);
 // The text preceded by n - length blanks; never cut.
 QString PadLeftTo(const QString& text, int n);
 // k as two digits: "0" before k below 10 (1 -> "01", 12 -> "12", 100 -> "100").
 QString TwoDigits(int k);
 // "(" + the station number padded on the left to 4 + ") ": "201" -> "( 201) ".
 QString StationLabel(const QString& number);
+// StationLabel(number) appended to the line.
+void AppendStationLabel(QString& line, const QString& number);
 // "(" + language text 8000 + (tenant + 1) + ")" for tenant 0 or 1.
 QString TenantHeading(int tenant);
 // Language text 500 + group, " -> ", language text 504 + number.
@@ -47,10 +52,8 @@ public:
     std::int16_t Mmc() const { return m_mmc; }
     PreviewDocument& Document() { return m_doc; }
 
-    // The frame's recordsets: "SELECT * FROM 724" of the customer database, the item rows
-    // and the caption rows (mmc_text) of the MMC, and the report table ("SELECT * FROM "
-    // + MMC; not opened for 100 and 404).
-    Recordset plan;
+    // The frame's recordsets: the item rows and the caption rows (mmc_text) of the MMC, and
+    // the report table ("SELECT * FROM " + MMC; not opened for 100 and 404).
     Recordset items;
     Recordset captions;
     Recordset table;
@@ -66,6 +69,8 @@ public:
     // Several entries per line: appends the entry, emits and clears the line when the
     // counter is a multiple of perLine, then counts the entry.
     void AppendEntry(const QString& text, int perLine);
+    // AppendEntry for an entry already appended to the line.
+    void EndEntry(int perLine);
     // Emits the report line when it is not empty (blanks count) and clears it.
     void EmitRest();
 
@@ -73,8 +78,12 @@ public:
     QString Caption(int textId);
     QString ItemText(int textId);
 
-    // The row of the port in the numbering-plan recordset, or false. Moves its current row.
-    bool FindPort(int port);
+    // Reads the numbering plan (table 724 of the customer database): its rows as they are
+    // kept in memory in step with the file (StationPlanRows), read again only when the file
+    // changed. A missing table or one that can't be read marks the build failed.
+    void OpenPlan();
+    // The first row of the port in the numbering plan (in table order); null when it has none.
+    const PlanRow* PlanRowOf(int port);
     // Station number of the port in tenant 0 or 1 (column tenant + 2 of its 724 row)
     // exactly as stored; nothing when the port has no row or the number is Null or blank
     // after trimming.
@@ -83,6 +92,13 @@ public:
     // length blanks + ")", or label + "(" + text 10000 + ")" when the held value is unset
     // (Null or -32768) or the port has no number in the tenant; the whole padded to 11.
     QString MemberCell(const QString& label, const QVariant& port, int tenant);
+
+    // The positions of the report table's rows (read whole in table order) in the order
+    // "SELECT * FROM <MMC> [WHERE <where> = value] ORDER BY <orderBy>" gives them: ties in
+    // table order; with `where`, only the rows whose stored value is a number equal to
+    // value, as SQLite compares a whole-number column with a whole number. A column the
+    // table lacks marks the build failed and gives nothing.
+    QVector<int> TableRows(const QString& orderBy, const QString& where = {}, qint64 value = 0);
 
     // Opens rows of a table of the customer database ("SELECT * FROM table [WHERE where]
     // [ORDER BY orderBy]", values bound to the ? of where). On failure (a missing table, a
@@ -98,9 +114,14 @@ public:
 private:
     PreviewDocument& m_doc;
     std::int16_t m_mmc;
-    // Row of each port_no in the numbering-plan recordset, made on the first lookup.
+    // The rows of table 724 (OpenPlan) and the row of each port_no in them, made on the
+    // first lookup.
+    QVector<PlanRow> m_plan;
     QHash<qint64, int> m_portRows;
     bool m_portRowsMade = false;
+    // The report table's rows in the order of column m_orderColumn (TableRows), made once.
+    QVector<int> m_order;
+    int m_orderColumn = -1;
     bool m_failed = false;
     QString m_error;
 };

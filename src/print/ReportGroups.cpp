@@ -100,17 +100,19 @@ void ReportStationGroups(ReportBuild& build)
     const std::int16_t mmc = build.Mmc();
     const std::optional<int> base = PilotBase(mmc, gSystemKind);
     for (int tenant = 0; tenant <= 1 && !build.Failed(); ++tenant) {
-        Recordset groups = build.OpenCustomer(QString::number(mmc), QStringLiteral("tenant_no = ?"),
-                                              {tenant}, QStringLiteral("grp_no"));
+        // The tenant's groups in group order, from the report table the frame read.
+        const QVector<int> rows = build.TableRows(QStringLiteral("grp_no"), QStringLiteral("tenant_no"), tenant);
         if (build.Failed())
             break;
         const QString heading = TenantHeading(tenant);
-        if (groups.IsEmpty()) {
+        if (rows.isEmpty()) {
             build.EmitText(heading + GetLangText(kTextNoData));
             continue;
         }
         build.EmitText(heading);
-        for (groups.MoveFirst(); !groups.Eof(); groups.MoveNext()) {
+        const Recordset& groups = build.table;
+        for (const int row : rows) {
+            build.table.SetAbsolutePosition(row);
             const std::optional<qint64> grp = NumberFromValue(groups.Value(1));
             if (!grp || !base)
                 continue;

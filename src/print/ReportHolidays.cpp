@@ -19,12 +19,21 @@ int ScheduleEntries(int kind)
     return (kind >= 5 && kind <= 8) || (kind >= 34 && kind <= 37) ? 60 : 20;
 }
 
-bool FindEntry(Recordset& rs, int entryNo)
+// Moves the table to the first of rows (positions in it) whose entry_no is entryNo; false
+// (the position left as it is) when none is.
+bool FindEntry(Recordset& table, const QVector<int>& rows, int entryNo)
 {
-    return rs.FindFirst([entryNo](const Recordset& row) {
-        const std::optional<qint64> value = NumberFromValue(row.Value(QStringLiteral("entry_no")));
-        return value && *value == entryNo;
-    });
+    const int column = table.FieldIndex(QStringLiteral("entry_no"));
+    const int kept = table.AbsolutePosition();
+    for (const int row : rows) {
+        table.SetAbsolutePosition(row);
+        const std::optional<qint64> value = NumberFromValue(table.Value(column));
+        if (value && *value == entryNo)
+            return true;
+    }
+    if (kept >= 0)
+        table.SetAbsolutePosition(kept);
+    return false;
 }
 
 }  // namespace
@@ -33,12 +42,13 @@ void ReportHolidaySchedule(ReportBuild& build)
 {
     const int kind = gSystemKind;
     for (int tenant = 0; tenant <= 1; ++tenant) {
-        Recordset rs = build.OpenCustomer(QStringLiteral("512"), QStringLiteral("tenant_no = ?"),
-                                          {tenant}, QStringLiteral("entry_no"));
+        // The tenant's entries in entry order, from the report table the frame read.
+        Recordset& rs = build.table;
+        const QVector<int> rows = build.TableRows(QStringLiteral("entry_no"), QStringLiteral("tenant_no"), tenant);
         if (build.Failed())
             break;
         QString heading = TenantHeading(tenant) + QLatin1Char(' ');
-        if (rs.IsEmpty()) {
+        if (rows.isEmpty()) {
             build.EmitText(heading + GetLangText(kTextNoData));
             continue;
         }
@@ -46,7 +56,7 @@ void ReportHolidaySchedule(ReportBuild& build)
             heading += build.Caption(301) + QStringLiteral(" : ");
             // A group entry whose setting is unset reads as no setting, as a missing one.
             std::optional<qint64> group;
-            if (FindEntry(rs, kGroupEntry))
+            if (FindEntry(rs, rows, kGroupEntry))
                 group = ByteValue(rs.Value(2));
             heading += group ? QString::number(*group + 1) : GetLangText(kTextNone);
         }
@@ -56,7 +66,7 @@ void ReportHolidaySchedule(ReportBuild& build)
         const int entries = ScheduleEntries(kind);
         for (int i = 1; i <= entries; ++i) {
             QString cell = TwoDigits(i) + QStringLiteral(": ");
-            if (FindEntry(rs, i - 1)) {
+            if (FindEntry(rs, rows, i - 1)) {
                 const std::optional<qint64> first = ByteValue(rs.Value(2));
                 const std::optional<qint64> second = ByteValue(rs.Value(3));
                 if (first && second)

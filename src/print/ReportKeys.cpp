@@ -19,17 +19,34 @@ namespace tlm {
 namespace {
 
 constexpr int kKeysPerLine = 3;
+// A full line: the leading blank and three entries of 27 characters.
+constexpr int kLineLength = 1 + kKeysPerLine * 27;
 
-// Name of a feature code from the key feature rows: every applicable row with the code
-// replaces the one before, so the last applicable row names it; "" when none applies.
-QString FeatureName(Recordset& features, qint64 code)
+// The names of the feature codes from the key feature rows, read in one walk: every
+// applicable row with a code replaces the one before, so the last applicable row names it;
+// a code no applicable row has is not named ("").
+QHash<qint64, QString> FeatureNames(Recordset& features)
 {
-    QString name;
+    QHash<qint64, QString> names;
     for (features.MoveFirst(); !features.Eof(); features.MoveNext()) {
-        if (!features.IsNull(1) && features.Int(1) == code && CurrentRowApplies(features))
-            name = TrimBlanks(features.Text(2));
+        if (!features.IsNull(1) && CurrentRowApplies(features))
+            names.insert(features.Int(1), TrimBlanks(features.Text(2)));
     }
-    return name;
+    return names;
+}
+
+// The key number shown (key + 1), with a 0 in front of the keys below 9.
+void AppendKeyNumber(QString& line, qint64 key)
+{
+    const qint64 shown = key + 1;
+    if (shown >= 1 && shown < 100) {
+        line += QLatin1Char(shown < 10 ? '0' : char('0' + shown / 10));
+        line += QLatin1Char(char('0' + shown % 10));
+        return;
+    }
+    if (key < 9)
+        line += QLatin1Char('0');
+    line += QString::number(shown);
 }
 
 }  // namespace
@@ -43,7 +60,7 @@ void ReportKeyProgramming(ReportBuild& build)
         return;
     }
 
-    QHash<qint64, QString> names;  // feature name by code, looked up once
+    const QHash<qint64, QString> names = FeatureNames(features);
 
     // The report table (read in table order) walked in the order of its ports and keys, as
     // "ORDER BY port_no, key_no, rowid" gives it: the ports in ascending order, each once, and
@@ -70,7 +87,8 @@ void ReportKeyProgramming(ReportBuild& build)
     for (const int port : ports) {
         // A port without a device or a tenant-1 number, or missing from the numbering
         // plan, prints nothing.
-        if (!build.FindPort(port) || !ByteValue(build.plan.Value(QStringLiteral("device"))))
+        const PlanRow* planRow = build.PlanRowOf(port);
+        if (!planRow || !ByteValue(planRow->device))
             continue;
         const std::optional<QString> number = build.StationNumber(port, 0);
         if (!number)
@@ -82,25 +100,28 @@ void ReportKeyProgramming(ReportBuild& build)
         const QVector<int> rows = rowsOfPort.value(port);
         if (rows.isEmpty())
             continue;
+        build.line.reserve(kLineLength);
         for (const int row : rows) {
             keys.SetAbsolutePosition(row);
             const std::optional<qint64> code = ByteValue(keys.Value(2));
             if (!code)
                 continue;
             const qint64 key = keys.Int(1);
-            const QString keyText = (key < 9 ? QStringLiteral("0") : QString()) + QString::number(key + 1);
             const std::optional<qint64> argument = WordValue(keys.Value(3));
-            const QString argumentText =
-                argument ? DecodeKeyArgument(static_cast<std::uint8_t>(*code), static_cast<std::int16_t>(*argument))
-                         : QString();
-            auto name = names.find(*code);
-            if (name == names.end())
-                name = names.insert(*code, FeatureName(features, *code));
-            build.line += keyText + QStringLiteral("(") + PadTo(*name, 11)
-                          + PadTo(argumentText, 7) + QStringLiteral(")") + QString(5, QLatin1Char(' '));
+            // The entry: key number, "(", name filled to 11, argument filled to 7, ")", five blanks.
+            AppendKeyNumber(build.line, key);
+            build.line += QLatin1Char('(');
+            AppendPadded(build.line, names.value(*code), 11);
+            AppendPadded(build.line,
+                         argument ? DecodeKeyArgument(static_cast<std::uint8_t>(*code), static_cast<std::int16_t>(*argument))
+                                  : QString(),
+                         7);
+            build.line += QLatin1Char(')');
+            build.line.resize(build.line.size() + 5, QLatin1Char(' '));
             if (build.entry % kKeysPerLine == 0) {
                 build.Emit();
                 build.line = QStringLiteral(" ");
+                build.line.reserve(kLineLength);
             }
             ++build.entry;
         }

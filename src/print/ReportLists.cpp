@@ -68,7 +68,8 @@ private:
     QHash<qint64, int> m_rows;
 };
 
-// Walks the report table in its stored order, one entry per port with a tenant-1 number.
+// Walks the report table in its stored order, one entry per port with a tenant-1 number:
+// the station label and what entry appends of the row.
 template <typename Entry>
 void ListPorts(ReportBuild& build, int perLine, Entry entry)
 {
@@ -82,7 +83,9 @@ void ListPorts(ReportBuild& build, int perLine, Entry entry)
         const std::optional<QString> number = build.StationNumber(int(*port), 0);
         if (!number)
             continue;
-        build.AppendEntry(StationLabel(*number) + entry(table), perLine);
+        AppendStationLabel(build.line, *number);
+        entry(table, build.line);
+        build.EndEntry(perLine);
     }
 }
 
@@ -90,7 +93,7 @@ void ListPorts(ReportBuild& build, int perLine, Entry entry)
 
 void ReportExtensionList(ReportBuild& build)
 {
-    ListPorts(build, 4, [](const Recordset& row) { return PadTo(TrimmedText(row, 1), 15); });
+    ListPorts(build, 4, [](const Recordset& row, QString& line) { AppendPadded(line, TrimmedText(row, 1), 15); });
     if (!TrimBlanks(build.line).isEmpty())
         build.Emit();
     build.line.clear();
@@ -99,9 +102,10 @@ void ReportExtensionList(ReportBuild& build)
 
 void ReportPickupGroups(ReportBuild& build)
 {
-    ListPorts(build, 6, [](const Recordset& row) {
+    const QString none = GetLangText(kTextNone);
+    ListPorts(build, 6, [&none](const Recordset& row, QString& line) {
         const std::optional<qint64> group = WordValue(row.Value(1));
-        return PadTo(group ? QString::number(*group + 1) : GetLangText(kTextNone), 7);
+        AppendPadded(line, group ? QString::number(*group + 1) : none, 7);
     });
     build.EmitRest();
     build.table.Close();
@@ -117,24 +121,34 @@ void ReportExtensionDetails(ReportBuild& build)
         build.EmitText(GetLangText(kTextNoData));
         return;
     }
-    const QString caption = build.Caption(2);
+    const QString caption = build.Caption(2) + QStringLiteral(" : ");
+    const QString rpLabels[] = {QStringLiteral("RP1:"), QStringLiteral("RP2:"), QStringLiteral("RP3:"),
+                                QStringLiteral("RP4:"), QStringLiteral("RP5:"), QStringLiteral("RP6:")};
+    const QString unsetRp = QStringLiteral("01");
     PortRows codeRows(codes);
     PortRows rpRows(rp);
     for (const std::int16_t port : PortList(codes, rp)) {
         const std::optional<QString> number = build.StationNumber(port, 0);
         if (!number)
             continue;
-        QString text = StationLabel(*number) + caption + QStringLiteral(" : ");
+        QString text;
+        text.reserve(7 + caption.size() + 17 + 6 * 9);
+        AppendStationLabel(text, *number);
+        text += caption;
         std::optional<qint64> code;
         if (codeRows.Find(port))
             code = ByteValue(codes.Value(1));
-        text += PadTo(build.ItemText(int(code.value_or(0))), 17);
+        AppendPadded(text, build.ItemText(int(code.value_or(0))), 17);
         const bool hasRp = rpRows.Find(port);
         for (int i = 1; i <= 6; ++i) {
             const std::optional<qint64> value =
                 hasRp ? ByteValue(rp.Value(i)) : std::optional<qint64>();
-            const QString shown = value ? TwoDigits(int(*value + 1)) : QStringLiteral("01");
-            text += PadTo(QStringLiteral("RP%1:").arg(i) + shown, 9);
+            // "RPi:" and the value filled to 9.
+            const qsizetype end = text.size() + 9;
+            text += rpLabels[i - 1];
+            text += value ? TwoDigits(int(*value + 1)) : unsetRp;
+            if (text.size() < end)
+                text.resize(end, QLatin1Char(' '));
         }
         build.EmitText(text);
     }
@@ -150,8 +164,8 @@ void ReportTrunkList(ReportBuild& build)
         build.EmitText(GetLangText(kTextNoData));
         return;
     }
-    const QString name1 = GetLangText(kTextTrunkName1);
-    const QString name2 = GetLangText(kTextTrunkName2);
+    const QString name1 = GetLangText(kTextTrunkName1) + QStringLiteral(" : ");
+    const QString name2 = GetLangText(kTextTrunkName2) + QStringLiteral(" : ");
     PortRows firstRows(first);
     PortRows secondRows(second);
     for (const std::int16_t port : PortList(first, second)) {
@@ -160,8 +174,14 @@ void ReportTrunkList(ReportBuild& build)
             continue;
         const QString text1 = firstRows.Find(port) ? TrimmedText(first, 1) : QString();
         const QString text2 = secondRows.Find(port) ? TrimmedText(second, 1) : QString();
-        build.EmitText(StationLabel(*number) + name1 + QStringLiteral(" : ") + PadTo(text1, 20)
-                       + name2 + QStringLiteral(" : ") + text2);
+        QString text;
+        text.reserve(7 + name1.size() + 20 + name2.size() + text2.size());
+        AppendStationLabel(text, *number);
+        text += name1;
+        AppendPadded(text, text1, 20);
+        text += name2;
+        text += text2;
+        build.EmitText(text);
     }
 }
 

@@ -19,17 +19,16 @@ QString EntryNumber(qint64 entry)
     return QStringLiteral("(") + PadTo(QString::number(entry + 1), 3) + QStringLiteral(") ");
 }
 
-// Opens the rows of one tenant of a code table in entry order and writes its heading: the
-// heading alone when it has rows, with text 2247 when it has none. False when there is
-// nothing more to write for the tenant (no rows, or the table could not be read).
-bool OpenTenant(ReportBuild& build, int tenant, Recordset& rs)
+// Finds the rows of one tenant of the code table (the report table) in entry order and
+// writes its heading: the heading alone when it has rows, with text 2247 when it has none.
+// False when there is nothing more to write for the tenant (no rows, or a column missing).
+bool OpenTenant(ReportBuild& build, int tenant, QVector<int>& rows)
 {
-    rs = build.OpenCustomer(QString::number(build.Mmc()), QStringLiteral("tenant_no = ?"), {tenant},
-                            QStringLiteral("entry_no"));
+    rows = build.TableRows(QStringLiteral("entry_no"), QStringLiteral("tenant_no"), tenant);
     if (build.Failed())
         return false;
     build.line = TenantHeading(tenant) + QLatin1Char(' ');
-    if (rs.Eof()) {
+    if (rows.isEmpty()) {
         build.line += GetLangText(2247);
         build.Emit();
         return false;
@@ -62,8 +61,9 @@ void ReportSpeedDial(ReportBuild& build)
         if (!number)
             continue;
         const std::optional<qint64> blocks = ByteValue(rs.Value(1));
-        build.AppendEntry(StationLabel(*number) + PadTo(blocks ? QString::number(*blocks * 10) : QStringLiteral("10"), 5),
-                          kSpeedDialPerLine);
+        AppendStationLabel(build.line, *number);
+        AppendPadded(build.line, blocks ? QString::number(*blocks * 10) : QStringLiteral("10"), 5);
+        build.EndEntry(kSpeedDialPerLine);
     }
     build.EmitRest();
     build.table.Close();
@@ -72,14 +72,16 @@ void ReportSpeedDial(ReportBuild& build)
 void ReportAuthorisationCodes(ReportBuild& build)
 {
     for (int tenant = 0; tenant <= 1; ++tenant) {
-        Recordset rs;
-        if (!OpenTenant(build, tenant, rs)) {
+        QVector<int> rows;
+        if (!OpenTenant(build, tenant, rows)) {
             if (build.Failed())
                 break;
             continue;
         }
+        Recordset& rs = build.table;
         const bool secret = IsSecretColumn(rs.FieldName(2));
-        for (; !rs.Eof(); rs.MoveNext()) {
+        for (const int row : rows) {
+            rs.SetAbsolutePosition(row);
             const std::optional<qint64> entry = WordValue(rs.Value(0));
             if (!entry)
                 continue;
@@ -96,15 +98,17 @@ void ReportAuthorisationCodes(ReportBuild& build)
 void ReportAccountCodes(ReportBuild& build)
 {
     for (int tenant = 0; tenant <= 1; ++tenant) {
-        Recordset rs;
-        if (!OpenTenant(build, tenant, rs)) {
+        QVector<int> rows;
+        if (!OpenTenant(build, tenant, rows)) {
             if (build.Failed())
                 break;
             continue;
         }
+        Recordset& rs = build.table;
         build.line.clear();
         build.entry = 1;
-        for (; !rs.Eof(); rs.MoveNext()) {
+        for (const int row : rows) {
+            rs.SetAbsolutePosition(row);
             const std::optional<qint64> entry = WordValue(rs.Value(0));
             const QString code = TrimBlanks(rs.Text(2));
             if (!entry || code.isEmpty())

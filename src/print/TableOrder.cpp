@@ -71,6 +71,36 @@ QVector<int> RowsInOrderOf(Recordset& rows, const QVector<int>& columns)
     }
     const int count = rows.RecordCount();
     const qsizetype width = columns.size();
+    QVector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+
+    // Keys that are all stored whole numbers (the usual case) are ordered as numbers: the
+    // same order, without the general comparison of stored values.
+    QVector<qint64> numbers;
+    numbers.reserve(count * width);
+    bool whole = true;
+    for (int row = 0; row < count && whole; ++row) {
+        rows.SetAbsolutePosition(row);
+        for (const int column : columns) {
+            const QVariant value = rows.Value(column);
+            if (value.typeId() != QMetaType::LongLong && value.typeId() != QMetaType::Int) {
+                whole = false;
+                break;
+            }
+            numbers.append(value.toLongLong());
+        }
+    }
+    if (whole) {
+        const auto before = [&numbers, width](int x, int y) {
+            const qint64* a = numbers.constData() + x * width;
+            const qint64* b = numbers.constData() + y * width;
+            return std::lexicographical_compare(a, a + width, b, b + width);
+        };
+        if (!std::is_sorted(order.begin(), order.end(), before))
+            std::stable_sort(order.begin(), order.end(), before);
+        return order;
+    }
+
     QVector<QVariant> keys;
     keys.reserve(count * width);
     for (int row = 0; row < count; ++row) {
@@ -78,8 +108,6 @@ QVector<int> RowsInOrderOf(Recordset& rows, const QVector<int>& columns)
         for (const int column : columns)
             keys.append(rows.Value(column));
     }
-    QVector<int> order(count);
-    std::iota(order.begin(), order.end(), 0);
     const auto before = [&keys, width](int x, int y) {
         for (qsizetype i = 0; i < width; ++i) {
             const int c = CompareStoredValues(keys.at(x * width + i), keys.at(y * width + i));

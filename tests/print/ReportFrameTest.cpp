@@ -102,6 +102,78 @@ TEST_F(ReportFrame, MissingTableFailsAndSaysWhich)
     EXPECT_TRUE(error.contains(QStringLiteral("724"))) << qPrintable(error);
 }
 
+// The numbering plan is kept in memory between reports: a report built after an edit of
+// 724, through the program's connection or another one, shows the plan as it is then.
+TEST_F(ReportFrame, StationNumbersFollowEditsOf724MadeBetweenReports)
+{
+    Port(10, QStringLiteral("201"));
+    Row(QStringLiteral("104"), {10, QStringLiteral("Desk")});
+    EXPECT_EQ(Report(104), QStringList{QStringLiteral("( 201) Desk           ")});
+
+    Database other;
+    ASSERT_TRUE(other.Open(gCustomerDb.Path()));
+    struct Edit {
+        const char* what;
+        Database* db;
+        QString sql;
+        QStringList lines;
+    };
+    const Edit edits[] = {
+        {"number changed", &gCustomerDb, QStringLiteral("UPDATE \"724\" SET tenant1_no = '305' WHERE port_no = 10"),
+         {QStringLiteral("( 305) Desk           ")}},
+        {"changed by another connection", &other,
+         QStringLiteral("UPDATE \"724\" SET tenant1_no = '4077' WHERE port_no = 10"),
+         {QStringLiteral("(4077) Desk           ")}},
+        // The first row of a port in table order is the one that counts.
+        {"a row of the port before it", &gCustomerDb,
+         QStringLiteral("INSERT INTO \"724\" (rowid, port_no, device, tenant1_no) VALUES (-5, 10, 1, '20 ')"),
+         {QStringLiteral("( 20 ) Desk           ")}},
+        {"the port's rows deleted", &gCustomerDb, QStringLiteral("DELETE FROM \"724\" WHERE port_no = 10"), {}},
+    };
+    for (const Edit& edit : edits) {
+        ASSERT_TRUE(edit.db->Execute(edit.sql)) << edit.what << ": " << qPrintable(edit.db->LastError());
+        EXPECT_EQ(Report(104), edit.lines) << edit.what;
+    }
+}
+
+// A body's rows of one tenant come from the report table the frame read, in the rows and the
+// order SQLite's "WHERE tenant_no = ? ORDER BY entry_no" gives: numbers compared by value,
+// texts and Null never equal to a number, ties in table order.
+TEST_F(ReportFrame, TableRowsOfATenantAreThoseOfTheQuery)
+{
+    // tenant_no, entry_no, month (the row's mark).
+    const QVariantList rows[] = {
+        {1, 3, 1},   {0, 1, 2},     {1, QVariant(), 3}, {QStringLiteral("1"), 2, 4},
+        {1.0, 1, 5}, {1.5, 0, 6},   {QStringLiteral("x"), 0, 7}, {1, QStringLiteral("a"), 8},
+        {1, 2.5, 9}, {1, 1, 10},    {QVariant(), 1, 11},         {1, -1, 12},
+    };
+    for (const QVariantList& row : rows)
+        Row(QStringLiteral("512"), row);
+
+    PreviewDocument doc;
+    ReportBuild build(doc, 512);
+    build.table = gCustomerDb.OpenTable(QStringLiteral("512"));
+    ASSERT_TRUE(build.table.IsOpen());
+    for (const int tenant : {0, 1, 2}) {
+        QVariantList expected;
+        Recordset query = gCustomerDb.OpenQuery(
+            QStringLiteral("SELECT month FROM \"512\" WHERE tenant_no = ? ORDER BY entry_no"), {tenant});
+        for (; !query.Eof(); query.MoveNext())
+            expected.append(query.Value(0));
+        QVariantList found;
+        for (const int row : build.TableRows(QStringLiteral("entry_no"), QStringLiteral("tenant_no"), tenant)) {
+            build.table.SetAbsolutePosition(row);
+            found.append(build.table.Value(QStringLiteral("month")));
+        }
+        EXPECT_EQ(found, expected) << "tenant " << tenant;
+    }
+    EXPECT_FALSE(build.Failed());
+
+    EXPECT_TRUE(build.TableRows(QStringLiteral("entry_no"), QStringLiteral("tenant")).isEmpty());
+    EXPECT_TRUE(build.Failed());
+    EXPECT_TRUE(build.Error().contains(QStringLiteral("tenant"))) << qPrintable(build.Error());
+}
+
 TEST_F(ReportFrame, MmcWithoutBodyFails)
 {
     PreviewDocument doc;
