@@ -16,6 +16,7 @@
 #include "FullSystem.h"
 #include "core/AppPaths.h"
 #include "core/ReferenceDatabases.h"
+#include "app/FontConfigWarmUp.h"
 #include "app/frmStart.h"
 #include "app/mdiOmbri.h"
 #include "core/mduDefine.h"
@@ -89,6 +90,7 @@ int RunBare(int argc, char** argv)
 
 int RunProgram(int argc, char** argv, const QString& install, const QString& config, const QString& lock)
 {
+    FontConfigWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(kSettingsOrganisation);
     QApplication::setApplicationName(kSettingsApplication);
@@ -97,6 +99,7 @@ int RunProgram(int argc, char** argv, const QString& install, const QString& con
     SetInstallDirOverride(install);
     EndAfterFirstPaint<mdiOmbri> end;
     app.installEventFilter(&end);
+    fonts.Wait();
     if (!Main(lock))
         return 2;
     // The start dialog confirmed as soon as it is up.

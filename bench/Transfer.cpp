@@ -266,7 +266,16 @@ bool MeasureBulkDownload(const QString& systemFile, const QString& target, int r
                 Quantile(tool, 0.0), Quantile(tool, 0.9));
     std::printf("  bare client, same exchanges:  median %9.1f ms  (fastest %.1f, 90 %% below %.1f)\n", b,
                 Quantile(floor, 0.0), Quantile(floor, 0.9));
-    std::printf("  ratio tool / bare client: %.2f (goal 1.2 or less)\n\n", b > 0 ? t / b : 0.0);
+    std::printf("  ratio tool / bare client: %.2f (goal 1.2 or less)\n", b > 0 ? t / b : 0.0);
+    // Each run's own ratio: the tool's run against the bare client's run right after it.
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < tool.size() && i < floor.size(); ++i)
+        ratios.push_back(floor[i] > 0 ? tool[i] / floor[i] : 0.0);
+    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("  ratio of each run: lowest %.2f, median %.2f, highest %.2f; %lld of %zu runs over 1.2\n\n",
+                ratios.empty() ? 0.0 : *lowest, Median(ratios), ratios.empty() ? 0.0 : *highest,
+                static_cast<long long>(std::count_if(ratios.begin(), ratios.end(), [](double r) { return r > 1.2; })),
+                ratios.size());
     return true;
 }
 

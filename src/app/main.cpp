@@ -1,5 +1,6 @@
 // The program: a QApplication, then the start procedure; the start dialog and the main
 // window carry on in the event loop.
+#include "app/FontConfigWarmUp.h"
 #include "app/frmStart.h"
 #include "core/mduDefine.h"
 #include "core/mduStartUp.h"
@@ -9,6 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    // The font configuration is read while the application connects to the display.
+    tlm::FontConfigWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(tlm::kSettingsOrganisation);
     QApplication::setApplicationName(tlm::kSettingsApplication);
@@ -17,6 +20,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     tlm::RegisterMmcRanges();
+    fonts.Wait();
     if (!tlm::Main())
         return 0;
     const int code = QApplication::exec();

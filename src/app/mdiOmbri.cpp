@@ -3,6 +3,7 @@
 
 #include "app/DatabaseFileDialog.h"
 #include "app/MmcTree.h"
+#include "app/ToolbarPictures.h"
 #include "app/frmAbout.h"
 #include "app/frmDetails.h"
 #include "app/frmDisplay.h"
@@ -469,7 +470,7 @@ void mdiOmbri::BuildToolbar()
         if (def.name == nullptr) {
             action = m_toolbar->addSeparator();
         } else {
-            action = m_toolbar->addAction(style()->standardIcon(def.picture), QString::fromLatin1(def.name));
+            action = m_toolbar->addAction(StandardPicture(def.picture), QString::fromLatin1(def.name));
             action->setObjectName(QString::fromLatin1(def.name));
             action->setProperty("Tag", QString::number(def.langId));
             const int index = def.index;
@@ -502,7 +503,7 @@ void mdiOmbri::BuildTreePane()
     auto* cancel = new QToolButton(m_paneBody);
     cancel->setObjectName(QStringLiteral("imgCancel"));
     cancel->setAutoRaise(true);
-    cancel->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    cancel->setIcon(StandardPicture(QStyle::SP_TitleBarCloseButton));
     cancel->setFocusPolicy(Qt::NoFocus);
     connect(cancel, &QToolButton::clicked, this, &mdiOmbri::TreePaneCancelClick);
     m_imgCancel = cancel;

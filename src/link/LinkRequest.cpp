@@ -260,21 +260,28 @@ void LanDataArrival(const QByteArray& bytes)
     else
         gLanRxRaw = bytes;
     const int whole = static_cast<int>(gLanRxRaw.size() / MSG_SIZE) * MSG_SIZE;
-    const QByteArray blocks = gLanRxRaw.left(whole);
-    // Only an incomplete block (under 80 bytes) waits for the next arrival.
-    gLanRxRaw.remove(0, whole);
+    QByteArray blocks;
+    if (whole == gLanRxRaw.size()) {
+        blocks.swap(gLanRxRaw);
+    } else {
+        blocks = gLanRxRaw.left(whole);
+        // Only an incomplete block (under 80 bytes) waits for the next arrival.
+        gLanRxRaw.remove(0, whole);
+    }
     gLanPartial = !gLanRxRaw.isEmpty();
     gLanRxRawCount = static_cast<double>(gLanRxRaw.size());
 
     for (int at = 0; at < whole; at += MSG_SIZE) {
-        QByteArray msg = blocks.mid(at, MSG_SIZE);
+        // The block where it lies; a link message, which is kept, as a copy of its own.
+        const QByteArray msg = QByteArray::fromRawData(blocks.constData() + at, MSG_SIZE);
         const auto header = ReadMsgHeader(msg);
         if (header->msg_id == MSG_ID_LINK) {
+            QByteArray own(msg.constData(), msg.size());
             if (header->status == STATUS_OTHER_USER) {
-                gLanOtherUserNotice = msg;
+                gLanOtherUserNotice = own;
                 gLinkState = LINK_STATE_OTHER_USER;
             } else
-                HandleLinkReply(msg);
+                HandleLinkReply(own);
             gWaitDone = true;
             // Blocks behind a link message are dropped.
             gLanRxRaw.clear();
@@ -312,11 +319,14 @@ void LanDataArrival(const QByteArray& bytes)
             gRxDataCount += header->data_len;
         }
         ++gRxBlockCount;
-        QByteArray ack;
-        BuildRequestMsg(ack, gAwaitedMsgId, 1, 0, BLOCK_ACK_OLD);
+        const auto ack = [] {
+            QByteArray msg;
+            BuildRequestMsg(msg, gAwaitedMsgId, 1, 0, BLOCK_ACK_OLD);
+            return msg;
+        };
         if (header->status == STATUS_LAST_BLOCK) {
             StopMsgWait();
-            LinkPort::Instance().SendTcp(ack);
+            LinkPort::Instance().SendTcp(ack());
             ProgressToMaximum();
             if (gRxDataCount > 0)
                 DecodeReceivedTable(header->msg_id, static_cast<std::int32_t>(gRxDataCount));
@@ -324,7 +334,7 @@ void LanDataArrival(const QByteArray& bytes)
             gWaitDone = true;
         } else {
             if (gRxBlockCount % ACK_EVERY == 0)
-                LinkPort::Instance().SendTcp(ack);
+                LinkPort::Instance().SendTcp(ack());
             ProgressStep();
         }
     }

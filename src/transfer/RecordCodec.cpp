@@ -594,80 +594,150 @@ CodecOutcome TableDecoder::MakePlan(const DictionaryRow& row, int dbVersion, std
     return outcome;
 }
 
-CodecOutcome TableDecoder::Decode(const DictionaryRow& row, const QByteArray& image, int dbVersion)
+// What a decoding in steps holds between its steps.
+struct TableDecoding::State {
+    explicit State(const QByteArray& bytes) : image(bytes), reader(image) {}
+
+    // Ends the decoding: the inserts left, then the table's replacement committed (or, on
+    // failure, rolled back: the table keeps its rows).
+    void End(bool commit, Database& db)
+    {
+        insert.reset();
+        if (commit && !transaction->Commit()) {
+            outcome.error = CodecOutcome::Error::DatabaseError;
+            outcome.detail = db.LastError();
+            outcome.records = 0;
+        }
+        transaction.reset();
+        done = true;
+    }
+
+    Database* db = nullptr;
+    std::shared_ptr<const TableDecoder::Plan> plan;
+    const QByteArray image;
+    const ImageReader reader;
+    // The devices of 724 as table 9991 held them when the decoding began.
+    std::optional<DeviceFill> devices;
+    std::optional<TableTransaction> transaction;
+    std::optional<RecordInsert> insert;
+    int recordCount = 0;
+    int next = 0;  // the next record to store
+    CodecOutcome outcome;
+    bool done = false;
+};
+
+TableDecoding::TableDecoding(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+TableDecoding::~TableDecoding()
+{
+    // Cut short: the inserts first, then the savepoint rolled back.
+    if (m_state) {
+        m_state->insert.reset();
+        m_state->transaction.reset();
+    }
+}
+
+bool TableDecoding::Done() const
+{
+    return m_state->done;
+}
+
+const CodecOutcome& TableDecoding::Outcome() const
+{
+    return m_state->outcome;
+}
+
+void TableDecoding::Step(int records)
+{
+    State& s = *m_state;
+    if (s.done)
+        return;
+    const RecordLayout& layout = s.plan->layout;
+    const QVector<FieldStep>& steps = s.plan->steps;
+    const int end = records < 0 ? s.recordCount : std::min(s.recordCount, s.next + records);
+    for (; s.next < end; ++s.next) {
+        const int base = s.next * layout.stride;
+        s.insert->NextRecord();
+        for (const FieldStep& step : steps)
+            BindDecodedField(*s.insert, s.reader, base, step);
+        if (s.devices) {
+            const FieldStep& port = steps.at(s.plan->portStep);
+            std::int16_t word = 0;
+            std::uint8_t byte = 0;
+            if (port.kind == K::Word && s.reader.Word(base + port.offset, &word))
+                s.insert->SetValue(s.plan->deviceSlot, s.devices->DeviceOfPort(word));
+            else if (port.kind == K::Byte && s.reader.Byte(base + port.offset, &byte))
+                s.insert->SetValue(s.plan->deviceSlot, s.devices->DeviceOfPort(byte));
+            else
+                s.insert->SetValue(s.plan->deviceSlot, s.devices->DeviceOf(DecodedValue(s.reader, base, port)));
+        }
+        const int stored = s.insert->EndRecord();
+        if (stored < 0) {
+            s.outcome.error = CodecOutcome::Error::DatabaseError;
+            s.outcome.detail = s.insert->Error();
+            s.outcome.records = 0;
+            s.End(false, *s.db);
+            return;
+        }
+        s.outcome.records += stored;
+    }
+    if (s.next >= s.recordCount)
+        s.End(true, *s.db);
+}
+
+std::unique_ptr<TableDecoding> TableDecoder::Begin(const DictionaryRow& row, const QByteArray& image, int dbVersion)
 {
     using Error = CodecOutcome::Error;
-    std::unique_ptr<Plan>& plan = m_plans[row.mmcNo];
+    auto state = std::make_unique<TableDecoding::State>(image);
+    TableDecoding::State& s = *state;
+    s.db = &m_db;
+    std::shared_ptr<Plan>& plan = m_plans[row.mmcNo];
     if (!plan || !plan->Fits(row, dbVersion)) {
         plan.reset();
-        const CodecOutcome made = MakePlan(row, dbVersion, &plan);
-        if (!made.Ok())
-            return made;
+        std::unique_ptr<Plan> made;
+        s.outcome = MakePlan(row, dbVersion, &made);
+        if (!s.outcome.Ok()) {
+            s.done = true;
+            return std::unique_ptr<TableDecoding>(new TableDecoding(std::move(state)));
+        }
+        plan = std::move(made);
     }
-    CodecOutcome outcome;
+    s.plan = plan;
     const RecordLayout& layout = plan->layout;
-    const QVector<FieldStep>& steps = plan->steps;
 
-    // The devices of 724 as table 9991 holds them now.
-    std::optional<DeviceFill> devices;
     if (plan->deviceSlot >= 0 && plan->portStep >= 0)
-        devices.emplace(m_db, m_sheetInfo);
+        s.devices.emplace(m_db, m_sheetInfo);
 
-    TableTransaction transaction(m_db);
-    if (!transaction.IsOpen() || !m_db.Execute(plan->deleteSql)) {
-        outcome.error = Error::DatabaseError;
-        outcome.detail = m_db.LastError();
-        return outcome;
+    s.transaction.emplace(m_db);
+    if (!s.transaction->IsOpen() || !m_db.Execute(plan->deleteSql)) {
+        s.outcome.error = Error::DatabaseError;
+        s.outcome.detail = m_db.LastError();
+        s.End(false, m_db);
+        return std::unique_ptr<TableDecoding>(new TableDecoding(std::move(state)));
     }
 
-    {
-        // The records that lie whole in the image: Int(size / record length), and only as
-        // far as the layout's bytes of a record fit.
-        const int size = int(image.size());
-        int recordCount = size / row.recordLength;
-        if (size < layout.extent)
-            recordCount = 0;
-        else if (layout.stride > 0)
-            recordCount = std::min(recordCount, (size - layout.extent) / layout.stride + 1);
-        RecordInsert insert(*plan->inserts, recordCount);
-        if (!insert.IsReady()) {
-            outcome.error = Error::DatabaseError;
-            outcome.detail = insert.Error();
-            return outcome;
-        }
-        const ImageReader reader(image);
-        for (int k = 0; k < recordCount; ++k) {
-            const int base = k * layout.stride;
-            insert.NextRecord();
-            for (const FieldStep& step : steps)
-                BindDecodedField(insert, reader, base, step);
-            if (devices) {
-                const FieldStep& port = steps.at(plan->portStep);
-                std::int16_t word = 0;
-                std::uint8_t byte = 0;
-                if (port.kind == K::Word && reader.Word(base + port.offset, &word))
-                    insert.SetValue(plan->deviceSlot, devices->DeviceOfPort(word));
-                else if (port.kind == K::Byte && reader.Byte(base + port.offset, &byte))
-                    insert.SetValue(plan->deviceSlot, devices->DeviceOfPort(byte));
-                else
-                    insert.SetValue(plan->deviceSlot, devices->DeviceOf(DecodedValue(reader, base, port)));
-            }
-            const int stored = insert.EndRecord();
-            if (stored < 0) {
-                outcome.error = Error::DatabaseError;
-                outcome.detail = insert.Error();
-                outcome.records = 0;
-                return outcome;
-            }
-            outcome.records += stored;
-        }
+    // The records that lie whole in the image: Int(size / record length), and only as far
+    // as the layout's bytes of a record fit.
+    const int size = int(s.image.size());
+    s.recordCount = size / row.recordLength;
+    if (size < layout.extent)
+        s.recordCount = 0;
+    else if (layout.stride > 0)
+        s.recordCount = std::min(s.recordCount, (size - layout.extent) / layout.stride + 1);
+    s.insert.emplace(*plan->inserts, s.recordCount);
+    if (!s.insert->IsReady()) {
+        s.outcome.error = Error::DatabaseError;
+        s.outcome.detail = s.insert->Error();
+        s.End(false, m_db);
     }
-    if (!transaction.Commit()) {
-        outcome.error = Error::DatabaseError;
-        outcome.detail = m_db.LastError();
-        outcome.records = 0;
-    }
-    return outcome;
+    return std::unique_ptr<TableDecoding>(new TableDecoding(std::move(state)));
+}
+
+CodecOutcome TableDecoder::Decode(const DictionaryRow& row, const QByteArray& image, int dbVersion)
+{
+    const std::unique_ptr<TableDecoding> decoding = Begin(row, image, dbVersion);
+    decoding->Step(-1);
+    return decoding->Outcome();
 }
 
 CodecOutcome DecodeRecords(Database& db, Database& sheetInfo, const DictionaryRow& row,

@@ -53,6 +53,31 @@ QString RecordLayoutProblem(const DictionaryRow& row, CodecDirection direction, 
 CodecOutcome DecodeRecords(Database& db, Database& sheetInfo, const DictionaryRow& row,
                            const QByteArray& image, int dbVersion);
 
+// The decoding of one image into its table in steps, made by TableDecoder::Begin: the
+// same rows as TableDecoder::Decode, stored a number of records at a time. Until it is done
+// its table's replacement stands open (a savepoint, or the transaction), so nothing else may
+// use the database in between, and the decoding must end before the next one begins. Gone
+// before it is done, it leaves its table with the rows it had.
+class TableDecoding {
+public:
+    ~TableDecoding();
+    TableDecoding(const TableDecoding&) = delete;
+    TableDecoding& operator=(const TableDecoding&) = delete;
+
+    // Stores up to `records` more records (a negative count: every record left); after the
+    // last one the table's replacement is committed and the decoding is done.
+    void Step(int records);
+    bool Done() const;
+    // How it ended, once Done(): the records decoded, or why the table kept its rows.
+    const CodecOutcome& Outcome() const;
+
+private:
+    friend class TableDecoder;
+    struct State;
+    explicit TableDecoding(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
+
 // DecodeRecords for many images into the tables of one database: what a table's decoding
 // needs before its first record (the layout of the dictionary row at the data version, the
 // fields of a record, the columns written and the compiled inserts) is made once and kept
@@ -66,14 +91,18 @@ public:
     TableDecoder& operator=(const TableDecoder&) = delete;
 
     CodecOutcome Decode(const DictionaryRow& row, const QByteArray& image, int dbVersion);
+    // Decode in steps: the table's rows deleted and its first record not stored yet (or,
+    // when the decoding can't start, a decoding done with its outcome).
+    std::unique_ptr<TableDecoding> Begin(const DictionaryRow& row, const QByteArray& image, int dbVersion);
 
 private:
+    friend class TableDecoding;
     struct Plan;
     CodecOutcome MakePlan(const DictionaryRow& row, int dbVersion, std::unique_ptr<Plan>* plan);
 
     Database& m_db;
     Database& m_sheetInfo;
-    std::unordered_map<int, std::unique_ptr<Plan>> m_plans;  // by table
+    std::unordered_map<int, std::shared_ptr<Plan>> m_plans;  // by table
 };
 
 // The select that gives the rows of a table in the order they are sent; the one of table
@@ -99,8 +128,11 @@ CodecOutcome EncodeMessageImage(Database& db, std::uint8_t msgId, QByteArray* im
 // lives it is the current one, and DecodeReceivedTable hands it every reply instead of
 // decoding it at once:
 //  - the reply waits until the link next waits for the system (the next request is then
-//    on its way) or until the next reply comes, and replies are decoded in the order they
-//    came, so a table reads the others as they would stand without the wait;
+//    on its way), and is then decoded a few hundred records at a turn of the event loop,
+//    so that the link takes and acknowledges the system's next blocks in between; the
+//    next reply's arrival first finishes it. Replies are decoded one after the other in
+//    the order they came, so a table reads the others as they would stand without the
+//    wait;
 //  - the whole download is one transaction on the database, each table a savepoint within
 //    it: a table that can't be decoded keeps its rows, and nothing is written to the
 //    file until Commit;

@@ -31,38 +31,40 @@ void SetDbVersionFromSystem(std::int16_t value)
 }
 
 namespace {
-// DecodeMessageImage through decoder (nullptr: one made for this image alone).
-CodecOutcome DecodeMessage(Database& db, TableDecoder* decoder, std::uint8_t msgId, const QByteArray& image,
-                           DictionaryRow* found)
+// The dictionary row that decodes the image of message msgId (*found receives it as the
+// dictionary has it); false, with the outcome, when there is none. Message 254 (table 20000)
+// first sets gDbVersion from the system's data version in the image.
+bool MessageRow(std::uint8_t msgId, const QByteArray& image, DictionaryRow* row, DictionaryRow* found,
+                CodecOutcome* outcome)
 {
-    CodecOutcome outcome;
-    DictionaryRow row;
-    if (!LookupRecordDictionary(gSheetInfoDb, msgId, &row)) {
-        outcome.error = CodecOutcome::Error::NoDictionaryRow;
-        return outcome;
+    if (!LookupRecordDictionary(gSheetInfoDb, msgId, row)) {
+        outcome->error = CodecOutcome::Error::NoDictionaryRow;
+        return false;
     }
     if (found)
-        *found = row;
-    if (row.mmcNo == kSystemInfoTable) {
+        *found = *row;
+    if (row->mmcNo == kSystemInfoTable) {
         // The whole reply is one record.
         const int bytes = int(image.size());
-        row.recordLength = bytes;
-        row.fieldsCount = std::max(0, std::min(bytes - 3, int(row.fieldSizes.size())));
-        row.fieldSizes.resize(row.fieldsCount);
+        row->recordLength = bytes;
+        row->fieldsCount = std::max(0, std::min(bytes - 3, int(row->fieldSizes.size())));
+        row->fieldSizes.resize(row->fieldsCount);
         if (bytes > kSystemVersionByte + 1)
             SetDbVersionFromSystem(std::int16_t(std::uint8_t(image.at(kSystemVersionByte)) * 100
                                                 + std::uint8_t(image.at(kSystemVersionByte + 1))));
     }
-    if (decoder)
-        return decoder->Decode(row, image, gDbVersion);
-    return DecodeRecords(db, gSheetInfoDb, row, image, gDbVersion);
+    return true;
 }
 }  // namespace
 
 CodecOutcome DecodeMessageImage(Database& db, std::uint8_t msgId, const QByteArray& image,
                                 DictionaryRow* found)
 {
-    return DecodeMessage(db, nullptr, msgId, image, found);
+    CodecOutcome outcome;
+    DictionaryRow row;
+    if (!MessageRow(msgId, image, &row, found, &outcome))
+        return outcome;
+    return DecodeRecords(db, gSheetInfoDb, row, image, gDbVersion);
 }
 
 CodecOutcome EncodeMessageImage(Database& db, std::uint8_t msgId, QByteArray* image, DictionaryRow* found)
@@ -93,19 +95,65 @@ DownloadDecoding* sCurrentDownload = nullptr;
 struct DownloadDecoding::Private {
     explicit Private(Database& database) : db(database), tables(database, gSheetInfoDb) {}
 
-    // Decodes the reply that waits, if one does.
-    void DecodeWaiting()
+    // The reply that waits starts its decoding, when no other is being decoded.
+    void StartWaiting()
     {
-        if (!waiting)
+        if (current || !waiting)
             return;
         waiting = false;
         const QByteArray image = std::move(waitingImage);
         waitingImage = QByteArray();
+        currentId = waitingId;
+        currentRow = DictionaryRow();
         DictionaryRow row;
-        const CodecOutcome outcome = DecodeMessage(db, &tables, waitingId, image, &row);
-        if (!outcome.Ok())
-            failures.append(Failure{waitingId, row.mmcNo, outcome});
+        CodecOutcome outcome;
+        if (!MessageRow(currentId, image, &row, &currentRow, &outcome)) {
+            failures.append(Failure{currentId, currentRow.mmcNo, outcome});
+            return;
+        }
+        current = tables.Begin(row, image, gDbVersion);
+        EndIfDone();
     }
+
+    // The decoding in hand, once done, leaves its failure (when it failed) and goes.
+    void EndIfDone()
+    {
+        if (!current || !current->Done())
+            return;
+        if (!current->Outcome().Ok())
+            failures.append(Failure{currentId, currentRow.mmcNo, current->Outcome()});
+        current.reset();
+    }
+
+    // Every reply taken decoded to its end, in the order they came.
+    void DecodeAll()
+    {
+        for (;;) {
+            if (current) {
+                current->Step(-1);
+                EndIfDone();
+            }
+            if (!waiting)
+                return;
+            StartWaiting();
+        }
+    }
+
+    // One step at a turn of the event loop, and another turn while a reply is left: the
+    // link's waits take the system's next blocks, and acknowledge them, between the steps.
+    void Turn()
+    {
+        StartWaiting();
+        if (current) {
+            current->Step(kRecordsPerTurn);
+            EndIfDone();
+        }
+        if (current || waiting)
+            turn.start();
+    }
+
+    // Records stored at one turn: some tenths of a millisecond.
+    static constexpr int kRecordsPerTurn = 256;
 
     Database& db;
     TableDecoder tables;
@@ -113,8 +161,12 @@ struct DownloadDecoding::Private {
     bool waiting = false;      // a reply waits to be decoded
     std::uint8_t waitingId = 0;
     QByteArray waitingImage;
+    // The reply being decoded, its message and its dictionary row.
+    std::unique_ptr<TableDecoding> current;
+    std::uint8_t currentId = 0;
+    DictionaryRow currentRow;
     QVector<Failure> failures;
-    // Decodes the waiting reply at the next turn of the event loop: the link's next wait.
+    // Decodes at the turns of the event loop: the link's next waits.
     QTimer turn;
 };
 
@@ -123,7 +175,7 @@ DownloadDecoding::DownloadDecoding(Database& db) : d(std::make_unique<Private>(d
     d->transaction = !db.InTransaction() && db.BeginTransaction();
     d->turn.setSingleShot(true);
     d->turn.setInterval(0);
-    QObject::connect(&d->turn, &QTimer::timeout, [p = d.get()] { p->DecodeWaiting(); });
+    QObject::connect(&d->turn, &QTimer::timeout, [p = d.get()] { p->Turn(); });
     sCurrentDownload = this;
 }
 
@@ -132,6 +184,8 @@ DownloadDecoding::~DownloadDecoding()
     if (sCurrentDownload == this)
         sCurrentDownload = nullptr;
     d->turn.stop();
+    // A table cut short keeps its rows; then the whole download is rolled back.
+    d->current.reset();
     if (d->transaction && d->db.IsOpen() && d->db.InTransaction())
         d->db.Rollback();
 }
@@ -143,7 +197,7 @@ DownloadDecoding* DownloadDecoding::Current()
 
 void DownloadDecoding::Take(std::uint8_t msgId, const QByteArray& image)
 {
-    d->DecodeWaiting();
+    d->DecodeAll();
     d->waiting = true;
     d->waitingId = msgId;
     d->waitingImage = image;
@@ -153,7 +207,7 @@ void DownloadDecoding::Take(std::uint8_t msgId, const QByteArray& image)
 void DownloadDecoding::Finish()
 {
     d->turn.stop();
-    d->DecodeWaiting();
+    d->DecodeAll();
 }
 
 bool DownloadDecoding::Commit()

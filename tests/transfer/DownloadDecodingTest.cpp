@@ -132,5 +132,68 @@ TEST_F(DownloadDecodingTest, ADownloadNotCommittedLeavesTheFileAsItWas)
     EXPECT_EQ(Count(gCustomerDb, QStringLiteral("9991")), 2);
 }
 
+TEST_F(DownloadDecodingTest, ALargeReplyGoesInOverTurnsTheNextReplyFinishesItAndTheRowsAreTheSame)
+{
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"9991\" VALUES (7, 1, 0, 0, 0)")));
+    // Records that differ from one another, more than one turn stores.
+    const int records = 1001;
+    QByteArray devices;
+    for (int k = 0; k < records; ++k) {
+        QByteArray record(m_devices.recordLength, char(k % 7));
+        record[0] = char(k / 256);
+        record[1] = char(k % 256);
+        devices += record;
+    }
+    const QString rows = QStringLiteral("SELECT * FROM \"9991\" ORDER BY rowid");
+    const auto read = [&](Database& db) {
+        QStringList lines;
+        db.ReadRows(rows, {}, [&](const QueryRow& r) {
+            QStringList values;
+            for (int c = 0; c < r.FieldCount(); ++c)
+                values << r.Value(c).toString();
+            lines << values.join(QLatin1Char('|'));
+        });
+        return lines;
+    };
+
+    // Cut short in the middle of the table: it keeps its row, and nothing stays open.
+    {
+        DownloadDecoding download(gCustomerDb);
+        Reply(kDevices, devices);
+        QCoreApplication::processEvents();
+        const int partly = Count(gCustomerDb, QStringLiteral("9991"));
+        EXPECT_GT(partly, 1);
+        EXPECT_LT(partly, records);
+    }
+    EXPECT_FALSE(gCustomerDb.InTransaction());
+    EXPECT_EQ(Count(gCustomerDb, QStringLiteral("9991")), 1);
+
+    {
+        DownloadDecoding download(gCustomerDb);
+        Reply(kDevices, devices);
+        QCoreApplication::processEvents();
+        EXPECT_LT(Count(gCustomerDb, QStringLiteral("9991")), records);
+        // The next reply finishes the table before it waits itself.
+        Reply(kPlan, QByteArray(2 * m_plan.recordLength, '\x01'));
+        EXPECT_EQ(Count(gCustomerDb, QStringLiteral("9991")), records);
+        EXPECT_EQ(Count(gCustomerDb, QStringLiteral("724")), 0);
+        ASSERT_TRUE(download.Commit());
+        EXPECT_TRUE(download.Failures().isEmpty());
+    }
+    EXPECT_EQ(CountInFile(QStringLiteral("9991")), records);
+    EXPECT_EQ(CountInFile(QStringLiteral("724")), 2);
+
+    // The rows are those of the same reply decoded at once into a copy of the file.
+    const QString copy = UserDir() + QStringLiteral("/whole.tlm");
+    ASSERT_TRUE(CopyTemplateFile(TemplatePath(true), copy));
+    Database whole;
+    ASSERT_TRUE(whole.Open(copy));
+    ASSERT_TRUE(DecodeMessageImage(whole, kDevices, devices).Ok());
+    const QStringList expected = read(whole);
+    ASSERT_EQ(expected.size(), records);
+    EXPECT_EQ(read(gCustomerDb), expected);
+    EXPECT_TRUE(Boxes().isEmpty());
+}
+
 }  // namespace
 }  // namespace tlm

@@ -1,0 +1,160 @@
+#include "app/ToolbarPictures.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QList>
+#include <QPainter>
+
+#include <vector>
+
+namespace tlm {
+
+namespace {
+
+// The built-in files of a standard picture, in Qt's resources, and their square sizes.
+struct PictureFiles {
+    QStyle::StandardPixmap picture;
+    const char* name;
+    std::vector<int> sizes;
+};
+
+const std::vector<PictureFiles>& KnownPictures()
+{
+    static const std::vector<PictureFiles> pictures{
+        {QStyle::SP_FileIcon, "file", {16, 32, 128}},
+        {QStyle::SP_DialogOpenButton, "standardbutton-open", {16, 32, 128}},
+        {QStyle::SP_DialogCloseButton, "standardbutton-close", {16, 32, 128}},
+        {QStyle::SP_FileDialogListView, "viewlist", {16, 32, 128}},
+        {QStyle::SP_DriveNetIcon, "networkdrive", {16}},
+        {QStyle::SP_BrowserStop, "stop", {24, 32}},
+        {QStyle::SP_ArrowUp, "up", {16, 32, 128}},
+        {QStyle::SP_ArrowDown, "down", {16, 32, 128}},
+        {QStyle::SP_ComputerIcon, "computer", {16}},
+        {QStyle::SP_DriveHDIcon, "harddrive", {16}},
+        {QStyle::SP_FileDialogDetailedView, "viewdetailed", {16, 32, 128}},
+        {QStyle::SP_DialogCancelButton, "standardbutton-cancel", {16, 32, 128}},
+        {QStyle::SP_DialogHelpButton, "standardbutton-help", {16, 32, 128}},
+        {QStyle::SP_DirHomeIcon, "dirclosed", {16, 32, 128}},
+    };
+    return pictures;
+}
+
+QString BuiltInFile(const char* name, int size)
+{
+    return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+        .arg(QLatin1String(name))
+        .arg(size);
+}
+
+class StandardPictureEngine : public QIconEngine {
+public:
+    explicit StandardPictureEngine(QStyle::StandardPixmap picture) : m_picture(picture)
+    {
+        for (const PictureFiles& known : KnownPictures()) {
+            if (known.picture != picture)
+                continue;
+            for (const int size : known.sizes)
+                m_files.push_back(File{BuiltInFile(known.name, size), size, false});
+            break;
+        }
+        // Without every file in place, the style's own icon stands in.
+        for (const File& file : m_files) {
+            if (!QFile::exists(file.path)) {
+                m_files.clear();
+                break;
+            }
+        }
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Loaded(size).pixmap(size, 1.0, mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        Loaded(rect.size() * ratio).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Loaded(size).actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        if (m_files.empty())
+            return Loaded(QSize()).availableSizes(mode, state);
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off) {
+            for (const File& file : m_files)
+                sizes << QSize(file.size, file.size);
+        }
+        return sizes;
+    }
+
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new StandardPictureEngine(*this); }
+    QString key() const override { return QStringLiteral("StandardPicture"); }
+
+private:
+    struct File {
+        QString path;
+        int size;
+        bool read;
+    };
+
+    // The icon holding at least the file the style's icon draws at size (in device pixels).
+    const QIcon& Loaded(const QSize& size)
+    {
+        if (m_files.empty()) {
+            if (m_icon.isNull()) {
+                // The style's built-in picture, without its search of the icon theme first:
+                // the style asks the theme only while the application follows the desktop's
+                // settings, so it does not for this one call.
+                const bool desktop = QGuiApplication::desktopSettingsAware();
+                QGuiApplication::setDesktopSettingsAware(false);
+                m_icon = QApplication::style()->standardIcon(m_picture);
+                QGuiApplication::setDesktopSettingsAware(desktop);
+            }
+            return m_icon;
+        }
+        File& file = m_files[Best(size)];
+        if (!file.read) {
+            m_icon.addFile(file.path, QSize(file.size, file.size));
+            file.read = true;
+        }
+        return m_icon;
+    }
+
+    // The file whose picture is the smallest at least as large as size, else the largest:
+    // the one an icon holding every file picks.
+    std::size_t Best(const QSize& size) const
+    {
+        const qint64 wanted = qint64(size.width()) * size.height();
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < m_files.size(); ++i) {
+            const qint64 a = qint64(m_files[i].size) * m_files[i].size;
+            const qint64 b = qint64(m_files[best].size) * m_files[best].size;
+            if (std::min(a, b) >= wanted ? a < b : a > b)
+                best = i;
+        }
+        return best;
+    }
+
+    QStyle::StandardPixmap m_picture;
+    std::vector<File> m_files;
+    QIcon m_icon;
+};
+
+}  // namespace
+
+QIcon StandardPicture(QStyle::StandardPixmap picture)
+{
+    return QIcon(new StandardPictureEngine(picture));
+}
+
+}  // namespace tlm
