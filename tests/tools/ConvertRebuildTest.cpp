@@ -149,6 +149,30 @@ TEST_F(ConvertRebuildTest, RebuildsSharingTheSchemaSeeTablesMadeOrDroppedBetween
     EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{1, "t", 2}}));
 }
 
+// Inside a transaction of the caller's, a failed rebuild undoes itself alone and a good one
+// stays the caller's to commit or undo.
+TEST_F(ConvertRebuildTest, InsideTheCallersTransactionARebuildIsASavepoint)
+{
+    Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8))"), {{5, "u"}});
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("CREATE TABLE other (a)")));
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("CREATE INDEX \"50_a\" ON other (a)")));
+    ASSERT_TRUE(m_file.BeginTransaction());
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("INSERT INTO other VALUES (1)")));
+
+    EXPECT_EQ(RebuildTableFromTemplate(m_file, m_template, 50, 0, 1).outcome, RebuildOutcome::Failed);
+    EXPECT_TRUE(m_file.InTransaction());
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "u"}}));
+    EXPECT_EQ(Read(QStringLiteral("other")), (Rows{{1}}));
+
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("DROP INDEX \"50_a\"")));
+    ASSERT_TRUE(RebuildTableFromTemplate(m_file, m_template, 50, 0, 1).Ok());
+    EXPECT_TRUE(m_file.InTransaction());
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "u", 2}}));
+    ASSERT_TRUE(m_file.Rollback());
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "u"}}));
+    EXPECT_EQ(Read(QStringLiteral("other")), Rows{});
+}
+
 TEST_F(ConvertRebuildTest, TableLayoutNamesEachColumnWithItsDeclaredType)
 {
     Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT, \"b c\" VARCHAR(8) DEFAULT 'x', d, e unsigned  big int)"));

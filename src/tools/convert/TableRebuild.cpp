@@ -308,13 +308,21 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
     // Only a table of exactly that name is the one to rebuild.
     const bool existed = schema.FileHasTable(name);
 
-    const auto fail = [&file, &result](const QString& error) {
+    // Inside a transaction of the caller's (a whole conversion) the rebuild is a savepoint
+    // of it.
+    const bool nested = file.InTransaction();
+    const auto fail = [&file, &result, nested](const QString& error) {
         result.outcome = RebuildOutcome::Failed;
         result.error = error.isEmpty() ? file.LastError() : error;
-        file.Rollback();
+        if (nested) {
+            file.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT table_rebuild"));
+            file.Execute(QStringLiteral("RELEASE SAVEPOINT table_rebuild"));
+        } else {
+            file.Rollback();
+        }
         return result;
     };
-    if (!file.BeginTransaction())
+    if (!(nested ? file.Execute(QStringLiteral("SAVEPOINT table_rebuild")) : file.BeginTransaction()))
         return fail({});
 
     // The old rows wait in memory while the table is made again: a rename in the file would
@@ -391,7 +399,7 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
         if (!file.Execute(index))
             return fail({});
     }
-    if (!file.Commit())
+    if (!(nested ? file.Execute(QStringLiteral("RELEASE SAVEPOINT table_rebuild")) : file.Commit()))
         return fail({});
     schema.TableMade(name);
     result.outcome = existed ? RebuildOutcome::Rebuilt : RebuildOutcome::Created;

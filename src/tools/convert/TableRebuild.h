@@ -22,8 +22,8 @@
 // A table the file doesn't have is created with the template's rows, if it has any; a
 // table that existed never gets a template row.
 //
-// The rebuild runs in one transaction of the file's connection: when it fails, the file's
-// table n is as it was. A table "n_old" that is already there (left from an earlier,
+// The rebuild runs in one transaction of the file's connection (a savepoint, when the
+// caller has one open): when it fails, the file's table n is as it was. A table "n_old" that is already there (left from an earlier,
 // broken conversion) is never touched: the rebuild fails on it.
 //
 // The rebuilds of one conversion share a RebuildSchema: the template's statements and the
@@ -95,8 +95,7 @@ private:
     QSet<QString> m_made;
 };
 
-// file: the customer database to change (not inside a transaction); templateDb: the
-// current template, only read.
+// file: the customer database to change; templateDb: the current template, only read.
 RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, long table, int first,
                                        int last);
 RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int first, int last);

@@ -241,6 +241,9 @@ bool Convert(std::int16_t from, std::int16_t to)
     Database& file = copy.Db();
     const QSet<QString> leftoversBefore = LeftoverTables(file);
     ConversionRun run{file, templateDb, log, gSystemKind, {}};
+    // One transaction for all the changes: their pages are written to the copy once.
+    if (!file.BeginTransaction())
+        return failed(GetLangText(kTextNoCopy));
     for (int v = from + 1; v <= to; ++v) {
         if (!ApplyVersion(run, v))
             return failed({});
@@ -250,6 +253,8 @@ bool Convert(std::int16_t from, std::int16_t to)
                       {int(to / 100), int(to % 100), targetLabel.toString().trimmed()}) ||
         file.RowsAffected() < 1)
         return failed(GetLangText(kTextCheckFailed).arg(QStringLiteral("[db_info]")));
+    if (!file.Commit())
+        return failed(GetLangText(kTextCheckFailed).arg(file.LastError()));
     const QString problem = CheckConvertedCopy(file, templateDb, run.schema.get(), run.rebuilt, leftoversBefore);
     if (!problem.isEmpty())
         return failed(GetLangText(kTextCheckFailed).arg(problem));
