@@ -138,6 +138,10 @@ TEST_F(ConvertRebuildTest, RebuildsSharingTheSchemaSeeTablesMadeOrDroppedBetween
     RebuildSchema schema(m_file, m_template);
     ASSERT_TRUE(RebuildTableFromTemplate(schema, 50, 0, 0).Ok());
     EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "t", 2}}));
+    // A table the last rebuild made is copied over the template's columns.
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("UPDATE \"50\" SET b = 'kept'")));
+    ASSERT_TRUE(RebuildTableFromTemplate(schema, 50, 0, 2).Ok());
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "kept", 2}}));
 
     ASSERT_TRUE(m_file.Execute(QStringLiteral("CREATE TABLE \"50_OLD\" (a)")));
     EXPECT_EQ(RebuildTableFromTemplate(schema, 50, 0, 2).outcome, RebuildOutcome::LeftoverOld);
