@@ -9,11 +9,16 @@
 //
 // Writing: 1000 preview rows written into a copy of the template by the import writer, into
 // 104 (station names), 105 (speed dials), 705 (system speed dials) and 707 (authorisation
-// codes); a numbering plan of 1000 stations. Prints the median per table.
+// codes); a numbering plan of 1000 stations. Prints the median per table. Then the same
+// rows written by a bare client into the same prepared file: the rows the import left in
+// the table, each added by one prepared INSERT, and as many prepared UPDATEs by rowid as the
+// import wrote rows beyond them (a key met again), in one transaction; prints min, median
+// and max of both sides and the ratio of the medians per table.
 //
 // Usage: bench_Import [runs] [rows]   (default 5 runs, 1000000 rows)
 
 #include "BenchSupport.h"
+#include "FullSystem.h"
 #include "core/CustomerFiles.h"
 #include "core/mduDefine.h"
 #include "platform/Database.h"
@@ -25,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <sqlite3.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -161,6 +167,77 @@ struct Target {
     QVector<int> fields;
 };
 
+// The rows of a table in table order, every column.
+QVector<SqlParams> TableRows(std::int16_t mmc)
+{
+    QVector<SqlParams> rows;
+    gCustomerDb.ReadRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(mmc), {},
+                         [&rows](const QueryRow& row) {
+                             SqlParams values;
+                             for (int i = 0; i < row.FieldCount(); ++i)
+                                 values << row.Value(i);
+                             rows << values;
+                         });
+    return rows;
+}
+
+// The bare client's write of `rows` into table mmc of the file: one prepared INSERT a row,
+// then `updates` prepared UPDATEs by rowid (the rows in turn), in one transaction. The
+// microseconds from BEGIN to the end of COMMIT; -1 when a step failed.
+double BareWrite(const QString& file, std::int16_t mmc, const QVector<SqlParams>& rows, int updates)
+{
+    if (rows.isEmpty())
+        return -1;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(qPrintable(file), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return -1;
+    }
+    const int columns = int(rows.first().size());
+    QByteArray insert = "INSERT INTO \"" + QByteArray::number(mmc) + "\" VALUES (?";
+    QByteArray update = "UPDATE \"" + QByteArray::number(mmc) + "\" SET ";
+    sqlite3_stmt* names = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT * FROM \"" + QByteArray::number(mmc) + "\"").constData(), -1, &names, nullptr);
+    for (int c = 0; c < columns; ++c) {
+        if (c > 0)
+            insert += ",?";
+        update += QByteArray(c > 0 ? "," : "") + "\"" + QByteArray(sqlite3_column_name(names, c)) + "\" = ?";
+    }
+    sqlite3_finalize(names);
+    insert += ")";
+    update += " WHERE rowid = ?";
+
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* add = nullptr;
+    sqlite3_stmt* change = nullptr;
+    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK
+              && sqlite3_prepare_v2(db, insert.constData(), -1, &add, nullptr) == SQLITE_OK
+              && sqlite3_prepare_v2(db, update.constData(), -1, &change, nullptr) == SQLITE_OK;
+    QVector<qint64> rowids;
+    for (const SqlParams& row : rows) {
+        for (int c = 0; ok && c < columns; ++c)
+            ok = BindStatementValue(add, c + 1, row[c]) == SQLITE_OK;
+        ok = ok && sqlite3_step(add) == SQLITE_DONE;
+        sqlite3_reset(add);
+        rowids << sqlite3_last_insert_rowid(db);
+    }
+    for (int u = 0; ok && u < updates; ++u) {
+        const int r = u % int(rows.size());
+        for (int c = 0; ok && c < columns; ++c)
+            ok = BindStatementValue(change, c + 1, rows[r][c]) == SQLITE_OK;
+        ok = ok && sqlite3_bind_int64(change, columns + 1, rowids[r]) == SQLITE_OK
+             && sqlite3_step(change) == SQLITE_DONE;
+        sqlite3_reset(change);
+    }
+    sqlite3_finalize(add);
+    sqlite3_finalize(change);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const double us = Microseconds(timer);
+    sqlite3_close(db);
+    return ok ? us : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -241,6 +318,12 @@ int main(int argc, char** argv)
         {104, {0, 1}}, {105, {0, 2, 1, 3, 4}}, {705, {0, 1, -1, 2}}, {707, {0, -1}}};
     const QString customer = env.UserFile(QStringLiteral("customer.tlm"));
     std::printf("writing %d preview rows into a customer file of %d stations:\n", kWritten, kWritten);
+    struct Figures {
+        std::int16_t mmc;
+        std::vector<double> import;
+        std::vector<double> bare;
+    };
+    std::vector<Figures> figures;
     for (const Target& target : targets) {
         std::vector<double> writes;
         int written = 0;
@@ -263,6 +346,32 @@ int main(int argc, char** argv)
         }
         std::printf("  %-4d median %8.1f ms  (%d rows written, %d skipped)\n", int(target.mmc), Median(writes),
                     written, skipped);
+
+        // The bare client: the rows the import left, into the same prepared file.
+        const QVector<SqlParams> rowsLeft = TableRows(target.mmc);
+        const int inserts = std::min(written, int(rowsLeft.size()));
+        std::vector<double> bare;
+        for (int run = 0; run < runs; ++run) {
+            gCustomerDb.Close();
+            if (!PrepareCustomerFile(customer, kWritten))
+                return Fail("cannot make the customer file", customer), 1;
+            gCustomerDb.Close();
+            const double us = BareWrite(customer, target.mmc, rowsLeft.mid(0, inserts), written - inserts);
+            if (us < 0)
+                return Fail("the bare write failed", QString::number(target.mmc)), 1;
+            bare.push_back(us / 1000);
+        }
+        figures.push_back({target.mmc, writes, bare});
+    }
+    std::printf("the writing against a bare client's prepared INSERT/UPDATE of the same rows in one "
+                "transaction, %d runs, load %s:\n", runs, MachineLoad().c_str());
+    std::printf("  %-4s %26s %26s %7s\n", "", "import min/median/max ms", "bare min/median/max ms", "ratio");
+    for (const Figures& f : figures) {
+        const Spread i = SpreadOf(f.import);
+        const Spread b = SpreadOf(f.bare);
+        const double ratio = i.median / std::max(1e-6, b.median);
+        std::printf("  %-4d %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %7.2f (goal 2: %s)\n", int(f.mmc), i.min, i.median,
+                    i.max, b.min, b.median, b.max, ratio, ratio <= 2 ? "met" : "NOT met");
     }
     gCustomerDb.Close();
     if (!boxes.isEmpty())

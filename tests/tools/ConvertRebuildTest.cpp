@@ -130,6 +130,62 @@ TEST_F(ConvertRebuildTest, RebuildingAgainKeepsWhatTheFirstRebuildMade)
     EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "kept", 2}}));
 }
 
+// The rebuilds of one conversion share what they read of the schemas; a table made or
+// dropped in between by other statements is seen by the next rebuild.
+TEST_F(ConvertRebuildTest, RebuildsSharingTheSchemaSeeTablesMadeOrDroppedBetweenThem)
+{
+    Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT)"), {{5}});
+    RebuildSchema schema(m_file, m_template);
+    ASSERT_TRUE(RebuildTableFromTemplate(schema, 50, 0, 0).Ok());
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "t", 2}}));
+    // A table the last rebuild made is copied over the template's columns.
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("UPDATE \"50\" SET b = 'kept'")));
+    ASSERT_TRUE(RebuildTableFromTemplate(schema, 50, 0, 2).Ok());
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "kept", 2}}));
+
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("CREATE TABLE \"50_OLD\" (a)")));
+    EXPECT_EQ(RebuildTableFromTemplate(schema, 50, 0, 2).outcome, RebuildOutcome::LeftoverOld);
+    ASSERT_TRUE(m_file.DropTable(QStringLiteral("50_OLD")));
+    EXPECT_EQ(RebuildTableFromTemplate(schema, 50, 0, 2).outcome, RebuildOutcome::Rebuilt);
+
+    ASSERT_TRUE(m_file.DropTable(QStringLiteral("50")));
+    EXPECT_EQ(RebuildTableFromTemplate(schema, 50, 0, 2).outcome, RebuildOutcome::Created);
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{1, "t", 2}}));
+}
+
+// Inside a transaction of the caller's, a failed rebuild undoes itself alone and a good one
+// stays the caller's to commit or undo.
+TEST_F(ConvertRebuildTest, InsideTheCallersTransactionARebuildIsASavepoint)
+{
+    Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8))"), {{5, "u"}});
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("CREATE TABLE other (a)")));
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("CREATE INDEX \"50_a\" ON other (a)")));
+    ASSERT_TRUE(m_file.BeginTransaction());
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("INSERT INTO other VALUES (1)")));
+
+    EXPECT_EQ(RebuildTableFromTemplate(m_file, m_template, 50, 0, 1).outcome, RebuildOutcome::Failed);
+    EXPECT_TRUE(m_file.InTransaction());
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "u"}}));
+    EXPECT_EQ(Read(QStringLiteral("other")), (Rows{{1}}));
+
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("DROP INDEX \"50_a\"")));
+    ASSERT_TRUE(RebuildTableFromTemplate(m_file, m_template, 50, 0, 1).Ok());
+    EXPECT_TRUE(m_file.InTransaction());
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "u", 2}}));
+    ASSERT_TRUE(m_file.Rollback());
+    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "u"}}));
+    EXPECT_EQ(Read(QStringLiteral("other")), Rows{});
+}
+
+TEST_F(ConvertRebuildTest, TableLayoutNamesEachColumnWithItsDeclaredType)
+{
+    Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT, \"b c\" VARCHAR(8) DEFAULT 'x', d, e unsigned  big int)"));
+    EXPECT_EQ(TableLayout(m_file, QStringLiteral("50")),
+              (QStringList{QStringLiteral("a SMALLINT"), QStringLiteral("b c VARCHAR(8)"), QStringLiteral("d "),
+                           QStringLiteral("e unsigned  big int")}));
+    EXPECT_EQ(TableLayout(m_file, QStringLiteral("51")), QStringList());
+}
+
 TEST_F(ConvertRebuildTest, FailuresLeaveTheTableAsItWas)
 {
     Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8))"), {{5, "u"}});

@@ -469,6 +469,57 @@ TEST_F(ImportWriterTest, EntryLimitsByKind)
     }
 }
 
+// ---- Rows written earlier in the same run ---------------------------------------------------
+
+// A key met twice in one preview finds the row the run itself wrote for it the first time:
+// the second row is compared with it (and asked about) instead of adding a second row.
+TEST_F(ImportWriterTest, AKeyMetAgainFindsTheRowTheRunWroteForIt)
+{
+    Exec(QStringLiteral("DELETE FROM \"606\""));
+    const struct {
+        const char* name;
+        std::int16_t mmc;
+        QVector<QStringList> rows;
+        QVector<int> fields;
+        QString query;
+        QStringList expected;
+        QStringList asked;
+    } cases[] = {
+        {"station text", 104, {{"201", "First"}, {"201", "Second"}}, {0, 1},
+         "SELECT * FROM \"104\"", {"10|First"}, {"Station : 201"}},
+        {"station speed dial", 105, {{"201", "1", "First", "", "111"}, {"201", "1", "Second", "", "222"}},
+         {0, 1, 2, 3, 4}, "SELECT spd_no, spd_name, spd_digits FROM \"105\"", {"1|First|111"},
+         {"Station : 201Speed No. : 1"}},
+        {"system speed dial", 705, {{"510", "First", "", "111"}, {"510", "Second", "", "222"}}, {0, 1, -1, 3},
+         "SELECT spd_no, spd_name, spd_digits FROM \"705\"", {"510|First|111"}, {"Station : 510"}},
+        // A whole table part takes the later row of a key without asking.
+        {"clip number", 728, {{"999", "First"}, {"999", "Second"}}, {0, 1},
+         "SELECT * FROM \"728\"", {"0|999|Second"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM %1").arg(Database::QuoteIdentifier(QString::number(c.mmc))));
+        ASSERT_TRUE(Run(c.mmc, c.rows, c.fields, {kAnswerNo}));
+        EXPECT_EQ(Rows(c.query), c.expected);
+        EXPECT_EQ(Details(), c.asked);
+        EXPECT_EQ(m_written, 2 - int(c.asked.size()));
+    }
+}
+
+// A key column whose declared type compares otherwise than the writer's numbers (a text
+// column holding the port) still finds the stored row, as SQLite's comparison finds it.
+TEST_F(ImportWriterTest, StoredRowsAreFoundAsTheColumnsTypeComparesThem)
+{
+    Exec(QStringLiteral("DROP TABLE \"104\""));
+    Exec(QStringLiteral("CREATE TABLE \"104\" (port_no TEXT, stn_text VARCHAR(11))"));
+    Exec(QStringLiteral("INSERT INTO \"104\" VALUES ('10', 'Old'), ('11', 'Old')"));
+    ASSERT_TRUE(Run(104, {{QStringLiteral("201"), QStringLiteral("New")}, {QStringLiteral("202"), QStringLiteral("New")}},
+                    {0, 1}, {kAnswerYes, kAnswerNo}));
+    EXPECT_EQ(Details(), (QStringList{QStringLiteral("Station : 201"), QStringLiteral("Station : 202")}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\" ORDER BY rowid")),
+              (QStringList{QStringLiteral("10|New"), QStringLiteral("11|Old")}));
+}
+
 // ---- One transaction ------------------------------------------------------------------------
 
 TEST_F(ImportWriterTest, AFailedWriteLeavesTheTableAsItWas)

@@ -1,6 +1,9 @@
 #include "tools/convert/TableRebuild.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <vector>
 
 namespace tlm {
 
@@ -11,22 +14,115 @@ QString Quoted(const QString& name)
     return Database::QuoteIdentifier(name);
 }
 
-// The CREATE statement of a table or of the indexes of a table, as the database keeps it.
-QString CreateStatement(Database& db, const QString& table)
+// The columns of a table (`from`: its quoted name, with the schema when given) in column
+// order, with their declared types ("" for none), as the statement that selects them all
+// names them; false when there is no such table. A name without a schema finds a temporary
+// table before a table of the file, as SQLite looks names up.
+bool ReadColumns(Database& db, const QString& from, QStringList* names, QStringList* types)
 {
-    const QVariant sql = db.Scalar(
-        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
-    return sql.isValid() ? sql.toString() : QString();
+    sqlite3* handle = db.Handle();
+    if (!handle)
+        return false;
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = (QStringLiteral("SELECT * FROM ") + from).toUtf8();
+    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        if (names)
+            *names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        if (types)
+            *types << QString::fromUtf8(sqlite3_column_decltype(stmt, i));
+    }
+    sqlite3_finalize(stmt);
+    return true;
 }
 
-QStringList IndexStatements(Database& db, const QString& table)
+// The column names of a table of the file.
+QStringList FileColumns(Database& db, const QString& table)
 {
-    QStringList statements;
-    db.ReadRows(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
-                               "AND sql IS NOT NULL ORDER BY rowid"),
-                {table}, [&statements](const QueryRow& row) { statements << row.Text(0); });
-    return statements;
+    QStringList names;
+    ReadColumns(db, QStringLiteral("main.") + Quoted(table), &names, nullptr);
+    return names;
 }
+
+// A name with its ASCII letters in lower case, as SQLite's NOCASE compares names.
+QString AsciiLower(const QString& name)
+{
+    QString lower = name;
+    for (QChar& c : lower) {
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return lower;
+}
+
+QString SqliteError(Database& db)
+{
+    return db.Handle() ? QString::fromUtf8(sqlite3_errmsg(db.Handle())) : QString();
+}
+
+// Rows of values as SQLite holds them (type and bytes as stored), read by one statement
+// and written again by another.
+class RowValues {
+public:
+    RowValues() = default;
+    RowValues(const RowValues&) = delete;
+    RowValues& operator=(const RowValues&) = delete;
+    ~RowValues()
+    {
+        for (sqlite3_value* value : m_values)
+            sqlite3_value_free(value);
+    }
+
+    bool Read(Database& db, const QString& select)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = select.toUtf8();
+        if (sqlite3_prepare_v2(db.Handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        m_columns = sqlite3_column_count(stmt);
+        int rc;
+        bool copied = true;
+        while (copied && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            for (int i = 0; copied && i < m_columns; ++i) {
+                sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(stmt, i));
+                copied = value != nullptr;
+                if (copied)
+                    m_values.push_back(value);
+            }
+        }
+        sqlite3_finalize(stmt);
+        return copied && rc == SQLITE_DONE;
+    }
+
+    // Runs the insert once a row, its parameters bound to the row's values in order.
+    bool Insert(Database& db, const QString& insert) const
+    {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = insert.toUtf8();
+        if (sqlite3_prepare_v2(db.Handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        bool ok = sqlite3_bind_parameter_count(stmt) == m_columns;
+        for (std::size_t at = 0; ok && at < m_values.size(); at += std::size_t(m_columns)) {
+            for (int i = 0; ok && i < m_columns; ++i)
+                ok = sqlite3_bind_value(stmt, i + 1, m_values[at + std::size_t(i)]) == SQLITE_OK;
+            ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        return ok;
+    }
+
+private:
+    int m_columns = 0;
+    std::vector<sqlite3_value*> m_values;
+};
 
 qint64 RowCount(Database& db, const QString& table)
 {
@@ -87,69 +183,185 @@ bool FillFromTemplateRows(Database& file, Database& templateDb, const QString& t
 
 QStringList TableLayout(Database& db, const QString& table)
 {
-    QStringList layout;
-    db.ReadRows(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {table},
-                [&layout](const QueryRow& row) { layout << row.Text(0) + QLatin1Char(' ') + row.Text(1); });
+    QStringList names, types, layout;
+    if (!ReadColumns(db, Quoted(table), &names, &types))
+        return layout;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        layout << names[i] + QLatin1Char(' ') + types[i];
     return layout;
+}
+
+RebuildSchema::RebuildSchema(Database& file, Database& templateDb) : m_file(file), m_template(templateDb) {}
+
+void RebuildSchema::ReadTemplate()
+{
+    if (m_templateRead)
+        return;
+    m_templateRead = true;
+    m_template.ReadRows(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"), {},
+                        [this](const QueryRow& row) {
+                            const QString type = row.Text(0);
+                            if (type == QLatin1String("table") && !m_creates.contains(row.Text(1)))
+                                m_creates.insert(row.Text(1), row.Text(3));
+                            else if (type == QLatin1String("index") && !row.IsNull(3))
+                                m_indexes[row.Text(2)] << row.Text(3);
+                        });
+}
+
+QString RebuildSchema::TemplateCreate(const QString& table)
+{
+    ReadTemplate();
+    return m_creates.value(table);
+}
+
+QStringList RebuildSchema::TemplateIndexes(const QString& table)
+{
+    ReadTemplate();
+    return m_indexes.value(table);
+}
+
+QStringList RebuildSchema::TemplateColumns(const QString& table)
+{
+    const auto known = m_columns.constFind(table);
+    if (known != m_columns.cend())
+        return known.value();
+    QStringList names;
+    ReadColumns(m_template, QStringLiteral("main.") + Quoted(table), &names, nullptr);
+    m_columns.insert(table, names);
+    return names;
+}
+
+qint64 RebuildSchema::FileSchemaVersion()
+{
+    const QVariant version = m_file.Scalar(QStringLiteral("PRAGMA schema_version"));
+    return version.isValid() ? version.toLongLong() : -1;
+}
+
+void RebuildSchema::ReadFileIfChanged()
+{
+    const qint64 version = FileSchemaVersion();
+    if (version >= 0 && version == m_fileVersion)
+        return;
+    m_fileVersion = version;
+    m_fileTables.clear();
+    m_fileTablesLower.clear();
+    m_made.clear();
+    m_file.ReadRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {},
+                    [this](const QueryRow& row) {
+                        m_fileTables.insert(row.Text(0));
+                        m_fileTablesLower.insert(AsciiLower(row.Text(0)));
+                    });
+}
+
+bool RebuildSchema::FileHasTable(const QString& name)
+{
+    ReadFileIfChanged();
+    return m_fileTables.contains(name);
+}
+
+bool RebuildSchema::FileHasTableAnyCase(const QString& name)
+{
+    ReadFileIfChanged();
+    return m_fileTablesLower.contains(AsciiLower(name));
+}
+
+void RebuildSchema::TableMade(const QString& name)
+{
+    const bool known = m_fileVersion >= 0;
+    m_fileTables.insert(name);
+    m_fileTablesLower.insert(AsciiLower(name));
+    m_made.insert(name);
+    if (known)
+        m_fileVersion = FileSchemaVersion();
+}
+
+bool RebuildSchema::MadeFromTemplate(const QString& name)
+{
+    ReadFileIfChanged();
+    return m_made.contains(name);
 }
 
 RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, long table, int first,
                                        int last)
 {
+    RebuildSchema schema(file, templateDb);
+    return RebuildTableFromTemplate(schema, table, first, last);
+}
+
+RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int first, int last)
+{
+    Database& file = schema.File();
+    Database& templateDb = schema.Template();
     const QString name = QString::number(table);
     const QString oldName = name + QStringLiteral("_old");
     RebuildResult result;
 
-    const QString create = CreateStatement(templateDb, name);
+    const QString create = schema.TemplateCreate(name);
     if (create.isEmpty() || !create.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive)) {
         result.outcome = RebuildOutcome::NoTemplateTable;
         return result;
     }
-    if (file.TableExists(oldName)) {
+    if (schema.FileHasTableAnyCase(oldName)) {
         result.outcome = RebuildOutcome::LeftoverOld;
         return result;
     }
     // Only a table of exactly that name is the one to rebuild.
-    const bool existed = !CreateStatement(file, name).isEmpty();
+    const bool existed = schema.FileHasTable(name);
 
-    const auto fail = [&file, &result](const QString& error) {
+    // Inside a transaction of the caller's (a whole conversion) the rebuild is a savepoint
+    // of it.
+    const bool nested = file.InTransaction();
+    const auto fail = [&file, &result, nested](const QString& error) {
         result.outcome = RebuildOutcome::Failed;
         result.error = error.isEmpty() ? file.LastError() : error;
-        file.Rollback();
+        if (nested) {
+            file.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT table_rebuild"));
+            file.Execute(QStringLiteral("RELEASE SAVEPOINT table_rebuild"));
+        } else {
+            file.Rollback();
+        }
         return result;
     };
-    if (!file.BeginTransaction())
+    if (!(nested ? file.Execute(QStringLiteral("SAVEPOINT table_rebuild")) : file.BeginTransaction()))
         return fail({});
 
-    // The old rows wait in a temporary table while the table is made again: a rename in the
-    // file would make SQLite parse the whole schema again, twice, for every table rebuilt.
-    const QString oldCopy = QStringLiteral("temp.") + Quoted(oldName);
-    qint64 oldRows = 0;
-    QStringList oldColumns;
-    if (existed) {
-        oldRows = RowCount(file, name);
-        oldColumns = file.ColumnNames(name);
-        if (oldRows < 0 || oldColumns.isEmpty()
-            || !file.Execute(QStringLiteral("CREATE TEMP TABLE ") + Quoted(oldName) + QStringLiteral(" AS SELECT * FROM main.")
-                             + Quoted(name) + QStringLiteral(" ORDER BY rowid"))
-            || !file.Execute(QStringLiteral("DROP TABLE main.") + Quoted(name)))
-            return fail({});
-    }
-    if (!file.Execute(create))
-        return fail({});
-    const QStringList newColumns = file.ColumnNames(name);
+    // The old rows wait in memory while the table is made again: a rename in the file would
+    // make SQLite parse the whole schema again, twice, for every table rebuilt.
+    const QStringList newColumns = schema.TemplateColumns(name);
     if (newColumns.isEmpty())
         return fail(QStringLiteral("no columns"));
+    qint64 oldRows = 0;
+    QStringList oldColumns;
+    int lastCopied = -1;
+    RowValues oldValues;
+    if (existed) {
+        oldRows = RowCount(file, name);
+        // A table this conversion made has the template's columns.
+        oldColumns = schema.MadeFromTemplate(name) ? schema.TemplateColumns(name) : FileColumns(file, name);
+        if (oldRows < 0 || oldColumns.isEmpty())
+            return fail({});
+        // The positions both layouts have.
+        lastCopied = std::min({last, int(oldColumns.size()) - 1, int(newColumns.size()) - 1});
+        if (first >= 0 && first <= lastCopied
+            && !oldValues.Read(file, QStringLiteral("SELECT ") + ColumnList(oldColumns, first, lastCopied)
+                                         + QStringLiteral(" FROM main.") + Quoted(name) + QStringLiteral(" ORDER BY rowid")))
+            return fail(SqliteError(file));
+        if (!file.Execute(QStringLiteral("DROP TABLE main.") + Quoted(name)))
+            return fail({});
+    }
+    // The template's own statement makes the table: its columns are the template's.
+    if (!file.Execute(create))
+        return fail({});
 
     if (existed) {
-        // The positions both layouts have.
-        const int lastCopied = std::min({last, int(oldColumns.size()) - 1, int(newColumns.size()) - 1});
         bool copied = true;
         if (first >= 0 && first <= lastCopied) {
-            copied = file.Execute(QStringLiteral("INSERT INTO ") + Quoted(name) + QStringLiteral(" (") +
-                                  ColumnList(newColumns, first, lastCopied) + QStringLiteral(") SELECT ") +
-                                  ColumnList(oldColumns, first, lastCopied) + QStringLiteral(" FROM ") +
-                                  oldCopy + QStringLiteral(" ORDER BY rowid"));
+            copied = oldValues.Insert(file, QStringLiteral("INSERT INTO ") + Quoted(name) + QStringLiteral(" (")
+                                                + ColumnList(newColumns, first, lastCopied) + QStringLiteral(") VALUES (")
+                                                + QStringLiteral("?,").repeated(lastCopied - first)
+                                                + QStringLiteral("?)"));
+            if (!copied)
+                return fail(SqliteError(file));
         } else {
             for (qint64 i = 0; copied && i < oldRows; ++i)
                 copied = file.Execute(QStringLiteral("INSERT INTO ") + Quoted(name) + QStringLiteral(" DEFAULT VALUES"));
@@ -159,8 +371,6 @@ RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, lon
         if (RowCount(file, name) != oldRows)
             return fail(QStringLiteral("row count"));
         if (!FillFromTemplateRows(file, templateDb, name, newColumns, first, lastCopied))
-            return fail({});
-        if (!file.Execute(QStringLiteral("DROP TABLE ") + oldCopy))
             return fail({});
     } else {
         // A new table starts with the template's rows.
@@ -185,12 +395,13 @@ RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, lon
                 return fail({});
         }
     }
-    for (const QString& index : IndexStatements(templateDb, name)) {
+    for (const QString& index : schema.TemplateIndexes(name)) {
         if (!file.Execute(index))
             return fail({});
     }
-    if (!file.Commit())
+    if (!(nested ? file.Execute(QStringLiteral("RELEASE SAVEPOINT table_rebuild")) : file.Commit()))
         return fail({});
+    schema.TableMade(name);
     result.outcome = existed ? RebuildOutcome::Rebuilt : RebuildOutcome::Created;
     return result;
 }

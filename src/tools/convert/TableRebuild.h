@@ -5,8 +5,9 @@
 //
 // Columns are matched by position: every later layout keeps the columns of the older ones
 // at their positions and appends its new ones. The rebuild
-//  - copies table n of the file to a temporary table "n_old" and drops it from the file
-//    (no rename: that would have SQLite parse the whole schema again),
+//  - reads the rows of table n of the file (in table order, the positions it copies) and
+//    drops the table (no rename to a table "n_old": that would have SQLite parse the whole
+//    schema again),
 //  - runs the template table's own CREATE TABLE statement on the file (names, types,
 //    defaults and order as the template has them; the template's indexes of the table
 //    follow once the rows are in),
@@ -17,16 +18,21 @@
 //    rows to the row of the same place in table order), so that a converted file and a
 //    new one agree where no user changed them; where the template has no such row or
 //    holds Null, they take the new table's defaults,
-//  - checks that the new table holds as many rows as the old one and drops "n_old".
+//  - checks that the new table holds as many rows as the old one.
 // A table the file doesn't have is created with the template's rows, if it has any; a
 // table that existed never gets a template row.
 //
-// The rebuild runs in one transaction of the file's connection: when it fails, the file's
-// table n is as it was. A table "n_old" that is already there (left from an earlier,
+// The rebuild runs in one transaction of the file's connection (a savepoint, when the
+// caller has one open): when it fails, the file's table n is as it was. A table "n_old" that is already there (left from an earlier,
 // broken conversion) is never touched: the rebuild fails on it.
+//
+// The rebuilds of one conversion share a RebuildSchema: the template's statements and the
+// file's table names are read once, not for every table.
 
 #include "platform/Database.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -46,10 +52,53 @@ struct RebuildResult {
     bool Ok() const { return outcome == RebuildOutcome::Rebuilt || outcome == RebuildOutcome::Created; }
 };
 
-// file: the customer database to change (not inside a transaction); templateDb: the
-// current template, only read.
+// What the rebuilds read of the schemas of the template and of the file. The template's
+// part is read once; the file's table names are read again whenever the file's schema
+// changed other than by a rebuild through this object.
+class RebuildSchema {
+public:
+    // file: the customer database to change; templateDb: the current template, only read.
+    RebuildSchema(Database& file, Database& templateDb);
+
+    Database& File() { return m_file; }
+    Database& Template() { return m_template; }
+
+    // The template's CREATE statement of the table, "" when it has none; its indexes'; its
+    // column names in order (empty when it has no such table).
+    QString TemplateCreate(const QString& table);
+    QStringList TemplateIndexes(const QString& table);
+    QStringList TemplateColumns(const QString& table);
+
+    // Whether the file has a table of exactly that name; of that name in any case.
+    bool FileHasTable(const QString& name);
+    bool FileHasTableAnyCase(const QString& name);
+    // A table the file now has, made by the caller with the template's CREATE statement;
+    // nothing else of the schema was changed.
+    void TableMade(const QString& name);
+    // Whether the file's table of that name is one TableMade told of, unchanged since.
+    bool MadeFromTemplate(const QString& name);
+
+private:
+    void ReadTemplate();
+    void ReadFileIfChanged();
+    qint64 FileSchemaVersion();
+
+    Database& m_file;
+    Database& m_template;
+    bool m_templateRead = false;
+    QHash<QString, QString> m_creates;
+    QHash<QString, QStringList> m_indexes;
+    QHash<QString, QStringList> m_columns;
+    qint64 m_fileVersion = -1;
+    QSet<QString> m_fileTables;
+    QSet<QString> m_fileTablesLower;
+    QSet<QString> m_made;
+};
+
+// file: the customer database to change; templateDb: the current template, only read.
 RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, long table, int first,
                                        int last);
+RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int first, int last);
 
 // The columns of a table as "name type" in column order; empty when there is no such
 // table.

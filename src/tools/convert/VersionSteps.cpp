@@ -49,7 +49,9 @@ bool RunVersionSteps(ConversionRun& run, std::int16_t version, const std::vector
 std::function<StepOutcome(ConversionRun&)> Rebuild(long table, int last)
 {
     return [table, last](ConversionRun& run) -> StepOutcome {
-        const RebuildResult result = RebuildTableFromTemplate(run.file, run.templateDb, table, 0, last);
+        if (!run.schema)
+            run.schema = std::make_shared<RebuildSchema>(run.file, run.templateDb);
+        const RebuildResult result = RebuildTableFromTemplate(*run.schema, table, 0, last);
         switch (result.outcome) {
         case RebuildOutcome::Rebuilt:
         case RebuildOutcome::Created:

@@ -11,12 +11,14 @@
 
 #include "platform/Database.h"
 #include "tools/convert/ConversionLog.h"
+#include "tools/convert/TableRebuild.h"
 
 #include <QSet>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tlm {
@@ -28,6 +30,7 @@ struct ConversionRun {
     ConversionLog& log;
     int systemKind = 0;
     QSet<QString> rebuilt;   // tables rebuilt or created so far
+    std::shared_ptr<RebuildSchema> schema = nullptr;   // what the rebuilds read of both schemas, once
 };
 
 // The outcome of one change: ok, or the reason it failed (a language text, filled in).

@@ -4,6 +4,9 @@
 
 #include "platform/LegacyText.h"
 
+#include <sqlite3.h>
+
+#include <initializer_list>
 #include <map>
 
 namespace tlm {
@@ -86,6 +89,38 @@ StepOutcome CarryVoipRecord(ConversionRun& run)
     return {};
 }
 
+// A write of the file compiled once and run again with other whole numbers.
+class PortWrite {
+public:
+    PortWrite(Database& db, const QString& sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db.Handle(), text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+        }
+    }
+    PortWrite(const PortWrite&) = delete;
+    PortWrite& operator=(const PortWrite&) = delete;
+    ~PortWrite() { sqlite3_finalize(m_stmt); }
+
+    bool Run(std::initializer_list<int> values)
+    {
+        if (!m_stmt || sqlite3_bind_parameter_count(m_stmt) != int(values.size()))
+            return false;
+        int index = 0;
+        bool ok = true;
+        for (const int value : values)
+            ok = ok && sqlite3_bind_int64(m_stmt, ++index, value) == SQLITE_OK;
+        ok = ok && sqlite3_step(m_stmt) == SQLITE_DONE;
+        sqlite3_reset(m_stmt);
+        return ok;
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
 // 3.05: every handset port of the range gets exactly one 844 row. Its flag is 0 when the
 // port's 840 row names something in column 11, else 1; the port's device in 724 and 9991
 // becomes 65 (flag 0) or 69 (flag 1). The range is 324-383 on kinds 30-33, 840-959 on the
@@ -103,9 +138,12 @@ StepOutcome ReworkHandsetPorts(ConversionRun& run)
     if (wireless.size() < 12)
         return RowsNotChanged(840);
     const QString port = Database::QuoteIdentifier(handsets.at(0));
-    const QString deleteRows = QStringLiteral("DELETE FROM \"844\" WHERE %1 = ?").arg(port);
-    const QString addRow = QStringLiteral("INSERT INTO \"844\" (%1, %2) VALUES (?, ?)")
-                               .arg(port, Database::QuoteIdentifier(handsets.at(1)));
+    // The four writes are compiled once for all the ports.
+    PortWrite deleteRows(run.file, QStringLiteral("DELETE FROM \"844\" WHERE %1 = ?").arg(port));
+    PortWrite addRow(run.file, QStringLiteral("INSERT INTO \"844\" (%1, %2) VALUES (?, ?)")
+                                   .arg(port, Database::QuoteIdentifier(handsets.at(1))));
+    PortWrite planDevice(run.file, QStringLiteral("UPDATE \"724\" SET device = ? WHERE port_no = ?"));
+    PortWrite copyDevice(run.file, QStringLiteral("UPDATE \"9991\" SET device = ? WHERE port_no = ?"));
     const QString name = QStringLiteral("SELECT %1 FROM \"840\" WHERE port_no = ? ORDER BY rowid LIMIT 1")
                              .arg(Database::QuoteIdentifier(wireless.at(11)));
 
@@ -113,16 +151,16 @@ StepOutcome ReworkHandsetPorts(ConversionRun& run)
     const int first = small ? 324 : 840;
     const int last = small ? 383 : 959;
     for (int p = first; p <= last; ++p) {
-        if (!run.file.Execute(deleteRows, {p}))
+        if (!deleteRows.Run({p}))
             return RowsNotChanged(844);
         const QVariant named = run.file.Scalar(name, {p});
         const int flag = !IsNull(named) && !named.toString().trimmed().isEmpty() ? 0 : 1;
-        if (!run.file.Execute(addRow, {p, flag}))
+        if (!addRow.Run({p, flag}))
             return RowsNotChanged(844);
         const int device = flag == 1 ? 69 : 65;
-        if (!run.file.Execute(QStringLiteral("UPDATE \"724\" SET device = ? WHERE port_no = ?"), {device, p}))
+        if (!planDevice.Run({device, p}))
             return RowsNotChanged(724);
-        if (!run.file.Execute(QStringLiteral("UPDATE \"9991\" SET device = ? WHERE port_no = ?"), {device, p}))
+        if (!copyDevice.Run({device, p}))
             return RowsNotChanged(9991);
     }
     return {};

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryFile>
 
@@ -49,9 +50,10 @@ public:
     WorkingCopy& operator=(const WorkingCopy&) = delete;
     ~WorkingCopy() { Discard(); }
 
-    // Copies the file's pages into the copy (SQLite's backup, read from a connection of its
-    // own) and opens the copy.
-    bool Start()
+    // Copies the file's pages into the copy (SQLite's backup, read through `source` when it
+    // is open on the file and in no transaction, else through a connection of its own) and
+    // opens the copy.
+    bool Start(Database& source)
     {
         const QFileInfo target(m_target);
         m_file = std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(
@@ -62,25 +64,30 @@ public:
         m_copy = m_file->fileName();
         LockWorkCopy(int(m_file->handle()));
 
-        Database source;
-        if (!source.Open(m_target, true) || !m_db.Open(m_copy))
+        // Reading the pages needs no schema: the file's own connection saves a second one
+        // parsing it.
+        Database own;
+        const bool onFile = source.IsOpen() && !source.InTransaction()
+                            && CanonicalPath(source.Path()) == CanonicalPath(m_target);
+        Database& from = onFile ? source : own;
+        if ((!onFile && !own.Open(m_target, true)) || !m_db.Open(m_copy))
             return false;
-        sqlite3_backup* backup = sqlite3_backup_init(m_db.Handle(), "main", source.Handle(), "main");
+        // The copy is thrown away unless the conversion completes: no journal file and no
+        // sync, from the copying of its pages on; Replace makes it durable once.
+        NoJournalNoSync();
+        sqlite3_backup* backup = sqlite3_backup_init(m_db.Handle(), "main", from.Handle(), "main");
         if (!backup)
             return false;
         const int stepped = sqlite3_backup_step(backup, -1);
         const int finished = sqlite3_backup_finish(backup);
-        source.Close();
+        own.Close();
         if (stepped != SQLITE_DONE || finished != SQLITE_OK)
             return false;
         // Opened again, so that nothing the connection read before the copy stays.
         m_db.Close();
         if (!m_db.Open(m_copy))
             return false;
-        // The copy is thrown away unless the conversion completes: no journal file and no
-        // sync for each change; Replace makes it durable once.
-        m_db.Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-        m_db.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        NoJournalNoSync();
         return true;
     }
 
@@ -127,6 +134,12 @@ public:
     }
 
 private:
+    void NoJournalNoSync()
+    {
+        m_db.Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        m_db.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    }
+
     QString m_target;
     QString m_copy;
     std::unique_ptr<QTemporaryFile> m_file;
@@ -143,8 +156,17 @@ QSet<QString> LeftoverTables(Database& db)
     return names;
 }
 
+// The CREATE statements of the tables of a database, by name.
+QHash<QString, QString> TableStatements(Database& db)
+{
+    QHash<QString, QString> statements;
+    db.ReadRows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"), {},
+                [&statements](const QueryRow& row) { statements.insert(row.Text(0), row.Text(1)); });
+    return statements;
+}
+
 // What is wrong with the converted copy, "" when nothing is.
-QString CheckConvertedCopy(Database& copy, Database& templateDb, const QSet<QString>& rebuilt,
+QString CheckConvertedCopy(Database& copy, Database& templateDb, RebuildSchema* schema, const QSet<QString>& rebuilt,
                            const QSet<QString>& leftoversBefore)
 {
     const QVariant integrity = copy.Scalar(QStringLiteral("PRAGMA integrity_check"));
@@ -157,7 +179,13 @@ QString CheckConvertedCopy(Database& copy, Database& templateDb, const QSet<QStr
     }
     QStringList tables(rebuilt.begin(), rebuilt.end());
     tables.sort();
+    // A table whose statement is the template's, to the letter, has the template's columns:
+    // only the others are compared column by column.
+    const QHash<QString, QString> statements = schema ? TableStatements(copy) : QHash<QString, QString>();
     for (const QString& table : tables) {
+        const QString made = statements.value(table);
+        if (!made.isEmpty() && made == schema->TemplateCreate(table))
+            continue;
         if (TableLayout(copy, table) != TableLayout(templateDb, table))
             problems << QStringLiteral("[MMC") + table + QLatin1Char(']');
     }
@@ -207,12 +235,15 @@ bool Convert(std::int16_t from, std::int16_t to)
     if (!templateDb.Open(TemplatePath(true), true))
         return failed(GetLangText(kTextNoTemplate));
     WorkingCopy copy(path);
-    if (!copy.Start())
+    if (!copy.Start(gCustomerDb))
         return failed(GetLangText(kTextNoCopy));
 
     Database& file = copy.Db();
     const QSet<QString> leftoversBefore = LeftoverTables(file);
     ConversionRun run{file, templateDb, log, gSystemKind, {}};
+    // One transaction for all the changes: their pages are written to the copy once.
+    if (!file.BeginTransaction())
+        return failed(GetLangText(kTextNoCopy));
     for (int v = from + 1; v <= to; ++v) {
         if (!ApplyVersion(run, v))
             return failed({});
@@ -222,7 +253,9 @@ bool Convert(std::int16_t from, std::int16_t to)
                       {int(to / 100), int(to % 100), targetLabel.toString().trimmed()}) ||
         file.RowsAffected() < 1)
         return failed(GetLangText(kTextCheckFailed).arg(QStringLiteral("[db_info]")));
-    const QString problem = CheckConvertedCopy(file, templateDb, run.rebuilt, leftoversBefore);
+    if (!file.Commit())
+        return failed(GetLangText(kTextCheckFailed).arg(file.LastError()));
+    const QString problem = CheckConvertedCopy(file, templateDb, run.schema.get(), run.rebuilt, leftoversBefore);
     if (!problem.isEmpty())
         return failed(GetLangText(kTextCheckFailed).arg(problem));
     templateDb.Close();

@@ -7,10 +7,15 @@
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
+#include "platform/ValueNumbers.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace tlm {
@@ -90,6 +95,250 @@ std::optional<qint64> WholeNumber(const QString& text)
 struct StationPort {
     int port = 0;
     int device = 0;
+};
+
+// A stored value's text, as a recordset gives it.
+QString TextOf(const QVariant& value)
+{
+    if (!value.isValid())
+        return QString();
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return value.toString();
+}
+
+// SQLite's affinity of a declared column type, the two the writer relies on.
+bool HasIntegerAffinity(const QString& declared)
+{
+    return declared.contains(QLatin1String("INT"), Qt::CaseInsensitive);
+}
+
+bool HasTextAffinity(const QString& declared)
+{
+    return !HasIntegerAffinity(declared)
+           && (declared.contains(QLatin1String("CHAR"), Qt::CaseInsensitive)
+               || declared.contains(QLatin1String("CLOB"), Qt::CaseInsensitive)
+               || declared.contains(QLatin1String("TEXT"), Qt::CaseInsensitive));
+}
+
+// The declared type and collating sequence of a column of the customer file; false when
+// SQLite can't tell them.
+bool ColumnMetadata(const QString& table, const QString& column, QString* type, QString* collation)
+{
+    const char* declared = nullptr;
+    const char* sequence = nullptr;
+    if (sqlite3_table_column_metadata(gCustomerDb.Handle(), "main", table.toUtf8().constData(),
+                                      column.toUtf8().constData(), &declared, &sequence, nullptr, nullptr,
+                                      nullptr)
+        != SQLITE_OK)
+        return false;
+    *type = QString::fromUtf8(declared);
+    *collation = QString::fromUtf8(sequence);
+    return true;
+}
+
+// How a key column is compared with the value the writer looks it up by.
+enum class KeyKind {
+    Integer,   // a whole number against a column of integer affinity
+    Text,      // a text against a column of text affinity
+};
+
+// The first row, in table order, of each key of one table, with the stored values the
+// writer reads: the table is read once a run and kept in step with the run's own writes,
+// in place of a query for every preview row. A key is matched as SQLite's "=" matches it:
+// when a column's declared type gives another affinity than the one its kind needs (or a
+// value column kept in step is no text column), each lookup asks the table as before.
+class KeyedRows {
+public:
+    struct Row {
+        qint64 rowid = 0;
+        SqlParams values;   // the value columns, as a recordset reads them
+    };
+
+    // keyColumns with their kinds, then the value columns; `kept`: the writer changes the
+    // value columns and tells it (Inserted, Updated). False when the table can't be read.
+    bool Load(std::int16_t mmc, const QStringList& keyColumns, const QVector<KeyKind>& kinds,
+              const QStringList& valueColumns, bool kept)
+    {
+        m_kinds = kinds;
+        m_rows.clear();
+        QStringList names, where;
+        for (const QString& column : keyColumns) {
+            names << Database::QuoteIdentifier(column);
+            where << Database::QuoteIdentifier(column) + QStringLiteral(" = ?");
+        }
+        QStringList values;
+        for (const QString& column : valueColumns)
+            values << Database::QuoteIdentifier(column);
+        const QString table = Database::QuoteIdentifier(QString::number(mmc));
+        const QString valueList = values.isEmpty() ? QString() : QStringLiteral(", ") + values.join(QLatin1Char(','));
+        m_find = QStringLiteral("SELECT rowid%1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 1")
+                     .arg(valueList, table, where.join(QStringLiteral(" AND ")));
+        const QString all = QStringLiteral("SELECT %1%2 FROM %3 ORDER BY rowid")
+                                .arg(names.join(QLatin1Char(',')), valueList, table);
+
+        m_inMemory = true;
+        for (qsizetype i = 0; m_inMemory && i < keyColumns.size() + valueColumns.size(); ++i) {
+            const bool isKey = i < keyColumns.size();
+            QString type, collation;
+            m_inMemory = ColumnMetadata(QString::number(mmc), isKey ? keyColumns[i] : valueColumns[i - keyColumns.size()],
+                                        &type, &collation);
+            if (!m_inMemory)
+                break;
+            if (isKey && kinds[i] == KeyKind::Integer)
+                m_inMemory = HasIntegerAffinity(type);
+            else if (isKey)
+                m_inMemory = HasTextAffinity(type) && collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0;
+            else
+                m_inMemory = !kept || HasTextAffinity(type);
+        }
+        if (!m_inMemory)
+            return true;
+        const int keys = int(keyColumns.size());
+        return gCustomerDb.ReadRows(
+            QStringLiteral("SELECT rowid, ") + all.mid(7), {}, [this, keys](const QueryRow& stored) {
+                SqlParams key;
+                for (int i = 0; i < keys; ++i)
+                    key << stored.Value(1 + i);
+                const std::optional<QString> hash = StoredKey(key);
+                if (!hash || m_rows.contains(*hash))
+                    return;
+                Row row{stored.Integer(0), {}};
+                for (int i = 1 + keys; i < stored.FieldCount(); ++i)
+                    row.values << stored.Value(i);
+                m_rows.insert(*hash, row);
+            });
+    }
+
+    // The first row of the key (values bound as the writer binds them); false when the
+    // table could not be asked.
+    bool Find(const SqlParams& key, std::optional<Row>* found)
+    {
+        found->reset();
+        if (m_inMemory) {
+            const auto row = m_rows.constFind(BoundKey(key));
+            if (row != m_rows.cend())
+                *found = row.value();
+            return true;
+        }
+        return gCustomerDb.ReadRows(m_find, key, [found](const QueryRow& stored) {
+            Row row{stored.Integer(0), {}};
+            for (int i = 1; i < stored.FieldCount(); ++i)
+                row.values << stored.Value(i);
+            *found = row;
+        });
+    }
+
+    // From now on each lookup asks the table (the writer adds rows whose key it can't tell).
+    void AskEachTime() { m_inMemory = false; }
+
+    // A row the writer added with that key (it had none).
+    void Inserted(const SqlParams& key, qint64 rowid, const SqlParams& values)
+    {
+        if (m_inMemory)
+            m_rows.insert(BoundKey(key), Row{rowid, values});
+    }
+
+    // The writer stored `value` in value column `column` of the key's first row.
+    void Updated(const SqlParams& key, int column, const QVariant& value)
+    {
+        if (!m_inMemory)
+            return;
+        const auto row = m_rows.find(BoundKey(key));
+        if (row != m_rows.end() && column < row->values.size())
+            row->values[column] = value;
+    }
+
+private:
+    static QString Part(KeyKind kind, const QVariant& value)
+    {
+        if (kind == KeyKind::Integer)
+            return QStringLiteral("n") + QString::number(value.toLongLong());
+        const QString text = value.toString();
+        return QStringLiteral("s") + QString::number(text.size()) + QLatin1Char(':') + text;
+    }
+
+    QString BoundKey(const SqlParams& key) const
+    {
+        QString hash;
+        for (qsizetype i = 0; i < key.size() && i < m_kinds.size(); ++i)
+            hash += Part(m_kinds[i], key[i]);
+        return hash;
+    }
+
+    // The key of a stored row; nothing when no bound value of the key's kinds equals it
+    // (Null, a fraction, a text in a number column, a blob).
+    std::optional<QString> StoredKey(const SqlParams& stored) const
+    {
+        QString hash;
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            const QVariant& value = stored[i];
+            if (m_kinds[i] == KeyKind::Integer) {
+                if (value.typeId() == QMetaType::LongLong) {
+                    hash += Part(KeyKind::Integer, value);
+                    continue;
+                }
+                if (value.typeId() != QMetaType::Double)
+                    return std::nullopt;
+                const double real = value.toDouble();
+                if (real != std::trunc(real) || std::fabs(real) > 9007199254740992.0)
+                    return std::nullopt;
+                hash += Part(KeyKind::Integer, qint64(real));
+            } else {
+                if (value.typeId() != QMetaType::QString)
+                    return std::nullopt;
+                hash += Part(KeyKind::Text, value);
+            }
+        }
+        return hash;
+    }
+
+    QVector<KeyKind> m_kinds;
+    QString m_find;
+    bool m_inMemory = false;
+    QHash<QString, Row> m_rows;
+};
+
+// The run's writes, each statement compiled once and run again for every row.
+class CompiledWrites {
+public:
+    CompiledWrites() = default;
+    CompiledWrites(const CompiledWrites&) = delete;
+    CompiledWrites& operator=(const CompiledWrites&) = delete;
+    ~CompiledWrites()
+    {
+        for (sqlite3_stmt* stmt : std::as_const(m_statements))
+            sqlite3_finalize(stmt);
+    }
+
+    // Runs the statement known by `name`, compiling the text `sql` gives the first time.
+    bool Run(const QString& name, const std::function<QString()>& sql, const SqlParams& values)
+    {
+        sqlite3* db = gCustomerDb.Handle();
+        sqlite3_stmt* stmt = m_statements.value(name);
+        if (!stmt) {
+            const QByteArray text = sql().toUtf8();
+            if (!db || sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK
+                || !stmt) {
+                sqlite3_finalize(stmt);
+                return false;
+            }
+            m_statements.insert(name, stmt);
+        }
+        bool ok = sqlite3_bind_parameter_count(stmt) == values.size();
+        for (qsizetype i = 0; ok && i < values.size(); ++i)
+            ok = BindStatementValue(stmt, int(i) + 1, values[i]) == SQLITE_OK;
+        ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return ok;
+    }
+
+    // The rowid of the row the last insert added.
+    static qint64 InsertedRowid() { return sqlite3_last_insert_rowid(gCustomerDb.Handle()); }
+
+private:
+    QHash<QString, sqlite3_stmt*> m_statements;
 };
 
 // The writer's state for one run.
@@ -272,26 +521,26 @@ private:
 
     bool Insert(std::int16_t mmc, const QStringList& columns, const SqlParams& values)
     {
-        QStringList names, marks;
-        for (const QString& column : columns) {
-            names << Database::QuoteIdentifier(column);
-            marks << QStringLiteral("?");
-        }
-        return gCustomerDb.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(Quoted(mmc), names.join(QLatin1Char(',')),
-                                            marks.join(QLatin1Char(','))),
-                                   values);
+        return m_writes.Run(QStringLiteral("insert ") + columns.join(QLatin1Char('\x1f')), [&] {
+            QStringList names, marks;
+            for (const QString& column : columns) {
+                names << Database::QuoteIdentifier(column);
+                marks << QStringLiteral("?");
+            }
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(Quoted(mmc), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        }, values);
     }
 
     bool Update(std::int16_t mmc, qint64 rowid, const QStringList& columns, SqlParams values)
     {
-        QStringList sets;
-        for (const QString& column : columns)
-            sets << Database::QuoteIdentifier(column) + QStringLiteral(" = ?");
         values << rowid;
-        return gCustomerDb.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                       .arg(Quoted(mmc), sets.join(QLatin1Char(','))),
-                                   values);
+        return m_writes.Run(QStringLiteral("update ") + columns.join(QLatin1Char('\x1f')), [&] {
+            QStringList sets;
+            for (const QString& column : columns)
+                sets << Database::QuoteIdentifier(column) + QStringLiteral(" = ?");
+            return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(Quoted(mmc), sets.join(QLatin1Char(',')));
+        }, values);
     }
 
     // ---- 104, 404, 405: one text per port ----------------------------------------------
@@ -301,9 +550,9 @@ private:
         const QStringList columns = Columns(mmc, 2);
         if (columns.isEmpty())
             return false;
-        const QString select = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
-                                   .arg(Database::QuoteIdentifier(columns[1]), Quoted(mmc),
-                                        Database::QuoteIdentifier(columns[0]));
+        KeyedRows stored;
+        if (!stored.Load(mmc, {columns[0]}, {KeyKind::Integer}, {columns[1]}, true))
+            return false;
         for (int row = FirstRow(); row < EndRow(); ++row) {
             if (!Continue(row))
                 return false;
@@ -315,16 +564,17 @@ private:
                 continue;
             }
             const QVariant text = TextOrNull(Cell(row, 1), 11);
-            Recordset stored = gCustomerDb.OpenQuery(select, {*port});
-            if (!stored.IsOpen())
+            std::optional<KeyedRows::Row> found;
+            if (!stored.Find({*port}, &found))
                 return false;
-            if (stored.IsEmpty()) {
+            if (!found) {
                 if (!Insert(mmc, {columns[0], columns[1]}, {*port, text}))
                     return false;
+                stored.Inserted({*port}, CompiledWrites::InsertedRowid(), {text});
                 Written();
                 continue;
             }
-            const QString storedText = TrimBlanks(stored.Text(1));
+            const QString storedText = TrimBlanks(TextOf(found->values[0]));
             if (!storedText.isEmpty() && storedText != text.toString()) {
                 if (!MayReplace(m_run.fieldTitle1 + QStringLiteral(" : ") + station)) {
                     Skip(row, ImportSkip::Kept);
@@ -334,8 +584,9 @@ private:
                 Skip(row, ImportSkip::Kept);
                 continue;
             }
-            if (!Update(mmc, stored.Int(0), {columns[1]}, {text}))
+            if (!Update(mmc, found->rowid, {columns[1]}, {text}))
                 return false;
+            stored.Updated({*port}, 0, text);
             Written();
         }
         return true;
@@ -348,6 +599,11 @@ private:
         const std::int16_t mmc = 105;
         const QStringList columns = Columns(mmc, 6);
         if (columns.isEmpty())
+            return false;
+        // The stored name and digits of each port's entries.
+        KeyedRows stored;
+        if (!stored.Load(mmc, {columns[0], columns[2]}, {KeyKind::Integer, KeyKind::Integer}, {columns[3], columns[5]},
+                         true))
             return false;
         for (int row = FirstRow(); row < EndRow(); ++row) {
             if (!Continue(row))
@@ -370,11 +626,9 @@ private:
             const QVariant name = Given(2) ? TextOrNull(Cell(row, 2), 11) : QVariant();
             const QVariant digits = TextOrNull(Cell(row, 4), 24);
 
-            Recordset stored = gCustomerDb.OpenQuery(
-                QStringLiteral("SELECT rowid, * FROM \"105\" WHERE %1 = ? AND %2 = ? ORDER BY rowid LIMIT 1")
-                    .arg(Database::QuoteIdentifier(columns[0]), Database::QuoteIdentifier(columns[2])),
-                {*port, number});
-            if (!stored.IsOpen())
+            const SqlParams key = {*port, number};
+            std::optional<KeyedRows::Row> found;
+            if (!stored.Find(key, &found))
                 return false;
             std::optional<int> destination = kNoPort;
             if (Given(3) && !Cell(row, 3).isEmpty())
@@ -386,17 +640,17 @@ private:
                 written << columns[4];
                 values << *destination;
             }
-            if (stored.IsEmpty()) {
+            if (!found) {
                 written << columns[0] << columns[1] << columns[2];
                 values << *port << last + 1 << number;
                 if (!Insert(mmc, written, values))
                     return false;
+                stored.Inserted(key, CompiledWrites::InsertedRowid(), {name, digits});
                 Written();
                 continue;
             }
-            // Positions of the stored row: rowid first, then the table's columns.
-            const QString storedName = TrimBlanks(stored.Text(1 + 3));
-            const QString storedDigits = TrimBlanks(stored.Text(1 + 5));
+            const QString storedName = TrimBlanks(TextOf(found->values[0]));
+            const QString storedDigits = TrimBlanks(TextOf(found->values[1]));
             if (m_run.answer == kAnswerNoToAll) {
                 Skip(row, ImportSkip::Kept);
                 continue;
@@ -411,8 +665,10 @@ private:
                     continue;
                 }
             }
-            if (!Update(mmc, stored.Int(0), written, values))
+            if (!Update(mmc, found->rowid, written, values))
                 return false;
+            stored.Updated(key, 0, name);
+            stored.Updated(key, 1, digits);
             Written();
         }
         return true;
@@ -423,11 +679,18 @@ private:
     // value beyond the 16 bits).
     int SpeedDialLast(int port, int unset)
     {
-        Recordset rs = gCustomerDb.OpenQuery(
-            QStringLiteral("SELECT * FROM \"606\" WHERE port_no = ? ORDER BY rowid LIMIT 1"), {port});
-        if (!rs.IsOpen() || rs.IsEmpty())
+        if (!m_allocationsRead) {
+            m_allocationsRead = true;
+            // The allocation is the table's second column.
+            const QStringList columns = gCustomerDb.ColumnNames(QStringLiteral("606"));
+            m_allocationsKnown = columns.size() >= 2
+                                 && m_allocations.Load(606, {QStringLiteral("port_no")}, {KeyKind::Integer},
+                                                       {columns[1]}, false);
+        }
+        std::optional<KeyedRows::Row> found;
+        if (!m_allocationsKnown || !m_allocations.Find({port}, &found) || !found)
             return unset;
-        const qint64 blocks = rs.Int(1, -1);
+        const qint64 blocks = IntOfValue(found->values[0], -1);
         if (blocks < 0 || blocks > 32767 || blocks == 255)
             return unset;
         return static_cast<int>(blocks * 10 - 1);
@@ -442,6 +705,10 @@ private:
         if (columns.isEmpty())
             return false;
         const int limit = SpeedDialLast(SystemAllocationPort(gSystemKind), 199);
+        // The stored digits and name of each speed-dial number.
+        KeyedRows stored;
+        if (!stored.Load(mmc, {columns[1]}, {KeyKind::Integer}, {columns[3], columns[4]}, true))
+            return false;
         for (int row = FirstRow(); row < EndRow(); ++row) {
             if (!Continue(row))
                 return false;
@@ -461,11 +728,9 @@ private:
             if (Given(2) && !Cell(row, 2).isEmpty())
                 destination = SpeedDialDestination(Cell(row, 2));
 
-            Recordset stored = gCustomerDb.OpenQuery(
-                QStringLiteral("SELECT rowid, * FROM \"705\" WHERE %1 = ? ORDER BY rowid LIMIT 1")
-                    .arg(Database::QuoteIdentifier(columns[1])),
-                {*number});
-            if (!stored.IsOpen())
+            const SqlParams numberKey = {*number};
+            std::optional<KeyedRows::Row> found;
+            if (!stored.Find(numberKey, &found))
                 return false;
             QStringList written = {columns[3], columns[4]};
             SqlParams values = {digits, name};
@@ -473,16 +738,17 @@ private:
                 written << columns[2];
                 values << *destination;
             }
-            if (stored.IsEmpty()) {
+            if (!found) {
                 written << columns[0] << columns[1];
                 values << limit + 1 << *number;
                 if (!Insert(mmc, written, values))
                     return false;
+                stored.Inserted(numberKey, CompiledWrites::InsertedRowid(), {digits, name});
                 Written();
                 continue;
             }
-            const QString storedDigits = TrimBlanks(stored.Text(1 + 3));
-            const QString storedName = TrimBlanks(stored.Text(1 + 4));
+            const QString storedDigits = TrimBlanks(TextOf(found->values[0]));
+            const QString storedName = TrimBlanks(TextOf(found->values[1]));
             if (m_run.answer == kAnswerNoToAll) {
                 Skip(row, ImportSkip::Kept);
                 continue;
@@ -495,8 +761,10 @@ private:
                     continue;
                 }
             }
-            if (!Update(mmc, stored.Int(0), written, values))
+            if (!Update(mmc, found->rowid, written, values))
                 return false;
+            stored.Updated(numberKey, 0, digits);
+            stored.Updated(numberKey, 1, name);
             Written();
         }
         return true;
@@ -537,6 +805,16 @@ private:
             return false;
         qint64 entries = count.toLongLong();
         const int limit = ImportEntryLimit(mmc, gSystemKind);
+        // The first row of each key (of each tenant).
+        KeyedRows stored;
+        const bool loaded = perTenant ? stored.Load(mmc, {keyColumn, QStringLiteral("tenant_no")},
+                                                    {KeyKind::Text, KeyKind::Integer}, {}, true)
+                                      : stored.Load(mmc, {keyColumn}, {KeyKind::Text}, {}, true);
+        if (!loaded)
+            return false;
+        // A new row's tenant goes into the table's second column.
+        if (perTenant && columns[1].compare(QLatin1String("tenant_no"), Qt::CaseInsensitive) != 0)
+            stored.AskEachTime();
 
         for (int row = FirstRow(); row < EndRow(); ++row) {
             if (!Continue(row))
@@ -549,15 +827,13 @@ private:
                 Skip(row, why);
                 continue;
             }
-            const QString find = QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?%3 ORDER BY rowid LIMIT 1")
-                                     .arg(Quoted(mmc), Database::QuoteIdentifier(keyColumn),
-                                          perTenant ? QStringLiteral(" AND tenant_no = ?") : QString());
             SqlParams findParams = {key};
             if (perTenant)
                 findParams << m_run.tenantIndex;
-            const QVariant rowid = gCustomerDb.Scalar(find, findParams);
-            if (rowid.isValid()) {
-                if (!Update(mmc, rowid.toLongLong(), written, values))
+            std::optional<KeyedRows::Row> found;
+            stored.Find(findParams, &found);   // a key that can't be looked up is added
+            if (found) {
+                if (!Update(mmc, found->rowid, written, values))
                     return false;
                 Written();
                 continue;
@@ -572,6 +848,7 @@ private:
             }
             if (!Insert(mmc, written, values))
                 return false;
+            stored.Inserted(findParams, CompiledWrites::InsertedRowid(), {});
             Written();
             ++entries;
         }
@@ -721,14 +998,19 @@ private:
                                    .arg(Quoted(mmc), Database::QuoteIdentifier(entryColumn));
         rs.MoveFirst();
         for (int i = 0; i <= last && !rs.Eof(); ++i, rs.MoveNext()) {
-            if (!gCustomerDb.Execute(update, {i, rs.Int(0)}))
+            if (!m_writes.Run(QStringLiteral("renumber"), [&update] { return update; }, {i, rs.Int(0)}))
                 return false;
         }
         return true;
     }
 
     ImportRun& m_run;
+    CompiledWrites m_writes;
     QHash<int, QVector<int>> m_lineTypes;
+    // Table 606, read once: the speed-dial allocation of each port.
+    KeyedRows m_allocations;
+    bool m_allocationsRead = false;
+    bool m_allocationsKnown = false;
     // Table 724's port, device and the run's tenant's number, by row; the row of each number.
     Recordset m_plan;
     QHash<QString, int> m_planRows;
