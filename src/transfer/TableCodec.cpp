@@ -6,6 +6,7 @@
 #include "transfer/RecordCodec.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace tlm {
@@ -144,16 +145,23 @@ struct DownloadDecoding::Private {
     void Turn()
     {
         StartWaiting();
-        if (current) {
-            current->Step(kRecordsPerTurn);
+        QElapsedTimer clock;
+        clock.start();
+        for (int stored = 0; current && stored < kRecordsPerTurn; stored += kRecordsPerStep) {
+            current->Step(kRecordsPerStep);
             EndIfDone();
+            if (clock.nsecsElapsed() >= kTurnNs)
+                break;
         }
         if (current || waiting)
             turn.start();
     }
 
-    // Records stored at one turn: some tenths of a millisecond.
+    // A turn stores at most 256 records and stops after about a quarter of a millisecond
+    // (records of wide tables take some microseconds each), 32 records at a time.
     static constexpr int kRecordsPerTurn = 256;
+    static constexpr int kRecordsPerStep = 32;
+    static constexpr qint64 kTurnNs = 250'000;
 
     Database& db;
     TableDecoder tables;
