@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev sqlite3
   libxlsxwriter-dev zlib1g-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libicu-dev
+  libicu-dev libfontconfig-dev
   xvfb xauth socat
   clang libclang-rt-14-dev
   fonts-dejavu-core
