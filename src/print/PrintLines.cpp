@@ -14,6 +14,13 @@ void AppendFilled(QString& line, QStringView text, int width)
     line.resize(line.size() + blanks, QLatin1Char(' '));
 }
 
+void FillFrom(QString& line, qsizetype start, int width)
+{
+    const qsizetype size = line.size() - start;
+    const qsizetype blanks = std::max<qsizetype>(size > width ? 1 : 0, width - size);
+    line.resize(line.size() + blanks, QLatin1Char(' '));
+}
+
 void AppendRight(QString& line, QStringView text, int width)
 {
     const qsizetype blanks = std::max<qsizetype>(0, width - text.size());

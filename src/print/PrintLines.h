@@ -17,6 +17,9 @@ namespace tlm {
 void AppendFilled(QString& line, QStringView text, int width);
 // line += AlignRight(text, width), with no string between.
 void AppendRight(QString& line, QStringView text, int width);
+// Fills what was appended to line from start on as FillTo fills a text to width: the
+// pieces of a field appended one by one, then filled.
+void FillFrom(QString& line, qsizetype start, int width);
 
 // The texts of a text recordset (an MMC's items or captions) by id, as GetTextById gives
 // them, each looked up once while this lives. A section's texts and which of their rows
@@ -24,6 +27,7 @@ void AppendRight(QString& line, QStringView text, int width);
 class TextsById {
 public:
     explicit TextsById(Recordset& texts) : m_texts(texts) {}
+    // The text of the id; the reference holds until the next call.
     const QString& Of(int id);
 
 private:

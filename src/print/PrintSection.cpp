@@ -220,18 +220,21 @@ void PrintLabelPairs(const QStringList& heads, Recordset& rows, const std::funct
     const QString indent(7, QLatin1Char(' '));
     QString line;
     for (int k = 1; k < rows.FieldCount(); ++k) {
-        const QString head = k < heads.size() ? heads.at(k) : QString();
-        if (head.isEmpty())
+        if (k >= heads.size() || heads.at(k).isEmpty())
             continue;
-        const QString item = head + value(k);
         if (k % 2 == 1) {
             // A pair whose partner has no label is written on its own.
             if (!line.isEmpty())
                 PrintLine(line);
-            line = indent + item;
+            line = indent;
+            line += heads.at(k);
+            line += value(k);
             continue;
         }
-        PrintLine(FillTo(line, 40) + item);
+        FillFrom(line, 0, 40);
+        line += heads.at(k);
+        line += value(k);
+        PrintLine(line);
         line.clear();
     }
     if (!line.isEmpty())

@@ -297,6 +297,32 @@ TEST_F(StatusPrintTest, PortStatesByGroupFiveToALine)
                 }));
 }
 
+// The sections read table 724 as the print file keeps it: a number changed or a row taken
+// away between two sections is printed so.
+TEST_F(StatusPrintTest, PortStatesFollowEditsOf724MadeBetweenSections)
+{
+    Captions(853, {{301, "Type"}});
+    Items(853, {{0, "Stn"}, {1, "G1"}, {2, "G2"}, {10, "Off"}, {11, "On"}});
+    Station(0, "201");
+    Station(1, "202");
+    Insert(gCustomerDb, "853", {0, 2, 1});
+    Insert(gCustomerDb, "853", {1, 2, 0});
+    const QString nothing = Lang(2247);
+    const auto e = [](const QString& port, const QString& state) {
+        return "(" + Blanks(4 - int(port.size())) + port + ") " + state + Blanks(8 - int(state.size()));
+    };
+    const auto lines = [&](const QString& states) {
+        return QStringList{"(Type : Stn) " + nothing, "(Type : G1) " + nothing, "(Type : G2) ", states};
+    };
+    EXPECT_TEXT(SectionBody(853).mid(0, 4), lines(e("201", "On") + e("202", "Off")));
+
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET tenant1_no = '301' WHERE port_no = 0")));
+    EXPECT_TEXT(SectionBody(853).mid(0, 4), lines(e("301", "On") + e("202", "Off")));
+
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"724\" WHERE port_no = 1")));
+    EXPECT_TEXT(SectionBody(853).mid(0, 4), lines(e("301", "On")));
+}
+
 TEST_F(StatusPrintTest, PortStatesFiveEntriesMakeOneLine)
 {
     Captions(853, {{301, "T"}});

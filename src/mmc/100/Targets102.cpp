@@ -14,6 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/mduSheet.h"
@@ -94,22 +95,34 @@ bool SaveTargetSheet(FlexGrid& grid, std::int16_t tenantIndex)
 void PrintTargets(PrintFrame100& f, Recordset& rows)
 {
     const QString title = GetTextById(f.captions, 2);
+    // The item texts, each looked up once; the lead of each target's line (empty where its
+    // label is blank), the same for every station.
+    TextsById items(f.items);
+    QStringList leads;
+    for (int target = 1; target <= 9; ++target) {
+        const QString& label = items.Of(kTargetLabels[target - 1]);
+        leads << (label.isEmpty() ? QString() : QString(7, QLatin1Char(' ')) + FillTo(label, 20) + QStringLiteral(" : "));
+    }
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString number = port ? TenantOneNumber(f.plan, *port) : QString();
         if (number.isEmpty())
             continue;
+        const QVariant choice = rows.Value(kChoicePosition);
         PrintLine(StationTag(number) + QStringLiteral(" ") + title + QStringLiteral(" : ")
-                  + CodeText(f.items, rows.Value(kChoicePosition), 0));
+                  + items.Of(IsUnsetCode(choice) ? 0 : int(*NumberFromValue(choice))));
         for (int target = 1; target <= 9; ++target) {
-            const QString label = GetTextById(f.items, kTargetLabels[target - 1]);
-            if (label.isEmpty())
+            const QString& lead = leads.at(target - 1);
+            if (lead.isEmpty())
                 continue;
             const int position = PortPosition(target);
             const QString station = TargetNumber(f, rows.Value(position));
-            const QString value = target <= 5 ? station
-                                              : JoinNumberAndText(station, TrimBlanks(StoredText(rows.Value(position + 1))));
-            PrintLine(QString(7, QLatin1Char(' ')) + FillTo(label, 20) + QStringLiteral(" : ") + value);
+            QString line = lead;
+            if (target <= 5)
+                line += station;
+            else
+                line += JoinNumberAndText(station, TrimBlanks(StoredText(rows.Value(position + 1))));
+            PrintLine(line);
         }
     }
 }

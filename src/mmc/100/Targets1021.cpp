@@ -16,6 +16,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/mduSheet.h"
@@ -93,35 +94,47 @@ void PrintPartners(PrintFrame100& f, Recordset& rows, int mmc)
     const QString pad(7, QLatin1Char(' '));
     // Item ids of the labels of targets 1-4.
     const int labels[] = {1, 2, 3, mmc == 1021 ? 5 : 8};
+    // The item texts, each looked up once; the lead of each target's line (empty where its
+    // label is blank) and of target 5, the same for every station.
+    TextsById items(f.items);
+    QStringList leads;
+    for (int target = 1; target <= 4; ++target) {
+        const QString& label = items.Of(labels[target - 1]);
+        leads << (label.isEmpty() ? QString()
+                  : mmc == 1021   ? pad + FillTo(label, 20) + QStringLiteral(" : ")
+                                  : pad + FillTo(label, 16) + QStringLiteral(": "));
+    }
+    const QString fifthLead = pad + FillTo(items.Of(6), 16) + QStringLiteral(": ");
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString number = port ? TenantOneNumber(f.plan, *port) : QString();
         if (number.isEmpty())
             continue;
-        const QString choice = CodeText(f.items, rows.Value(ChoicePosition(mmc)), 0);
+        const QVariant stored = rows.Value(ChoicePosition(mmc));
+        const QString choice = items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
         if (mmc == 1021)
             PrintLine(StationTag(number) + QStringLiteral(" ") + title + QStringLiteral(" : ") + choice);
         else
             PrintLine(StationTag(number) + QStringLiteral(" ") + FillTo(title, 16) + QStringLiteral(": ") + choice);
         for (int target = 1; target <= 4; ++target) {
-            const QString label = GetTextById(f.items, labels[target - 1]);
-            if (label.isEmpty())
+            const QString& lead = leads.at(target - 1);
+            if (lead.isEmpty())
                 continue;
+            QString line = lead;
             if (mmc == 1021) {
                 const int position = 2 * target - 1;
-                PrintLine(pad + FillTo(label, 20) + QStringLiteral(" : ")
-                          + JoinNumberAndText(TargetNumber(f, rows.Value(position)),
-                                              TrimBlanks(StoredText(rows.Value(position + 1)))));
+                line += JoinNumberAndText(TargetNumber(f, rows.Value(position)),
+                                          TrimBlanks(StoredText(rows.Value(position + 1))));
             } else {
-                PrintLine(pad + FillTo(label, 16) + QStringLiteral(": ") + TargetNumber(f, rows.Value(target)));
+                line += TargetNumber(f, rows.Value(target));
             }
+            PrintLine(line);
         }
         if (mmc == 1022) {
             // Target 5 is always written; its text only beside a number.
             const QString station = TargetNumber(f, rows.Value(5));
             const QString text = TrimBlanks(StoredText(rows.Value(6)));
-            PrintLine(pad + FillTo(GetTextById(f.items, 6), 16) + QStringLiteral(": ")
-                      + (station.isEmpty() ? QString() : JoinNumberAndText(station, text)));
+            PrintLine(fifthLead + (station.isEmpty() ? QString() : JoinNumberAndText(station, text)));
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/LegacyText.h"
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
@@ -67,12 +68,34 @@ QVariant TimeToStore(const QString& cell, const QVariant& stored)
     return value > 254 ? stored : QVariant(value);
 }
 
-QString TypePart(PrintFrame110& f, Recordset* entry)
+// The labels of an alarm line, the same on every line of the section: built once.
+struct AlarmLabels {
+    explicit AlarmLabels(PrintFrame110& f)
+        : items(f.items),
+          type(GetTextById(f.captions, kTypeLabel) + QStringLiteral("(")),
+          time(GetLangText(kTimeLabelText)),
+          name(GetTextById(f.captions, kNameLabel) + QStringLiteral("("))
+    {
+        for (int m = 0; m < kShownEntries; ++m)
+            entries << GetLangText(kEntryLabelText + m) + QStringLiteral(" : ");
+    }
+
+    TextsById items;  // the type texts (CodeText), each looked up once
+    QString type;
+    QString time;
+    QString name;
+    QStringList entries;
+};
+
+// The type of the entry in its field of 15.
+void AppendTypePart(QString& line, AlarmLabels& labels, Recordset* entry)
 {
     const QVariant type = entry ? entry->Value(2) : QVariant();
-    return FillTo(GetTextById(f.captions, kTypeLabel) + QStringLiteral("(") + CodeText(f.items, type, 0)
-                      + QStringLiteral(")"),
-                  15);
+    const qsizetype start = line.size();
+    line += labels.type;
+    line += labels.items.Of(IsUnsetCode(type) ? 0 : int(*NumberFromValue(type)));
+    line += QLatin1Char(')');
+    FillFrom(line, start, 15);
 }
 
 // "(hh:mm)", blanks for an unset value; with the hour unset a minute below 10 is written
@@ -96,13 +119,17 @@ QString TimePart(Recordset* entry)
 
 // The trimmed name filled with blanks to 16 characters less the length of the name as
 // stored; 16 blanks without a name. A name longer than 16 is written whole.
-QString NamePart(PrintFrame110& f, Recordset* entry)
+void AppendNamePart(QString& line, const AlarmLabels& labels, Recordset* entry)
 {
     const QString stored = entry ? StoredText(entry->Value(5)) : QString();
-    const QString field = stored.isEmpty()
-        ? QString(kNameBytes, QLatin1Char(' '))
-        : TrimBlanks(stored) + QString(std::max<qsizetype>(0, kNameBytes - stored.size()), QLatin1Char(' '));
-    return GetTextById(f.captions, kNameLabel) + QStringLiteral("(") + field + QStringLiteral(")");
+    line += labels.name;
+    if (stored.isEmpty()) {
+        line.resize(line.size() + kNameBytes, QLatin1Char(' '));
+    } else {
+        line += TrimBlanks(stored);
+        line.resize(line.size() + std::max<qsizetype>(0, kNameBytes - stored.size()), QLatin1Char(' '));
+    }
+    line += QLatin1Char(')');
 }
 
 }  // namespace
@@ -186,6 +213,8 @@ void PrintAlarms112(PrintFrame110& f)
                                                  + QStringLiteral(" WHERE port_no IS NOT NULL ORDER BY port_no"));
     // The whole table, read once; a port's records are the ones "port_no = port" finds.
     Recordset records = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + table);
+    AlarmLabels labels(f);
+    const QString indent(7, QLatin1Char(' '));
     std::optional<qint64> previous;
     for (ports.MoveFirst(); !ports.Eof(); ports.MoveNext()) {
         const std::optional<qint64> port = NumberAt(ports, 0);
@@ -197,13 +226,17 @@ void PrintAlarms112(PrintFrame110& f)
         const QString number = TenantOneNumber(f.plan, *port);
         if (number.isEmpty())
             continue;
-        QString prefix = StationTag(number) + QStringLiteral(" ");
+        QString line = StationTag(number) + QStringLiteral(" ");
         for (int m = 0; m < kShownEntries; ++m) {
             Recordset* entry = FindEntry(records, *port, m, StoredPortKey) ? &records : nullptr;
-            PrintLine(prefix + GetLangText(kEntryLabelText + m) + QStringLiteral(" : ") + TypePart(f, entry)
-                      + GetLangText(kTimeLabelText) + TimePart(entry) + QString(5, QLatin1Char(' '))
-                      + NamePart(f, entry));
-            prefix = QString(7, QLatin1Char(' '));
+            line += labels.entries.at(m);
+            AppendTypePart(line, labels, entry);
+            line += labels.time;
+            line += TimePart(entry);
+            line += QLatin1String("     ");
+            AppendNamePart(line, labels, entry);
+            PrintLine(line);
+            line = indent;
         }
     }
 }

@@ -244,6 +244,11 @@ void PrintProgramMessages(Recordset& plan, Recordset& rows, std::int16_t mmc)
     const QString none = GetLangText(kNoValueText);
     const QString label = GetLangText(kMessageLabelText);
     const QString textLabel = GetLangText(kMessageTextLabelText);
+    // The leads of the time/date line, the same for every station.
+    const QString entriesLead = QString(7, QLatin1Char(' ')) + QStringLiteral("Time/Date: ");
+    QStringList entryTags;
+    for (int i = 1; i <= kEntries; ++i)
+        entryTags << QStringLiteral("(") + QString::number(i) + QStringLiteral(")");
 
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
@@ -263,11 +268,15 @@ void PrintProgramMessages(Recordset& plan, Recordset& rows, std::int16_t mmc)
         }
         PrintLine(StationTag(station) + QStringLiteral(" ") + label + QStringLiteral(": ") + part);
 
-        QString entries = QString(7, QLatin1Char(' ')) + QStringLiteral("Time/Date: ");
+        QString entries = entriesLead;
         for (int i = 1; i <= kEntries; ++i) {
             const QString entry = StoredText(rows.Value(i + 1));
-            entries += QStringLiteral("(") + QString::number(i) + QStringLiteral(")")
-                       + (entry.isEmpty() ? QString(kEntryBytes, QLatin1Char(' ')) : entry) + QStringLiteral(" ");
+            entries += entryTags.at(i - 1);
+            if (entry.isEmpty())
+                entries.resize(entries.size() + kEntryBytes, QLatin1Char(' '));
+            else
+                entries += entry;
+            entries += QLatin1Char(' ');
         }
         PrintLine(entries);
     }

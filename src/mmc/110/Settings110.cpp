@@ -15,6 +15,7 @@
 #include "platform/FlexGrid.h"
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
@@ -67,6 +68,8 @@ void PrintSettings110(PrintFrame110& f, Recordset& rows, int mmc)
 {
     Q_UNUSED(mmc);
     const QStringList heads = LabelPairHeads(f.captions, rows.FieldCount());
+    // CodeText(f.items, ...) with each item text looked up once.
+    TextsById items(f.items);
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString number = port ? TenantOneNumber(f.plan, *port) : QString();
@@ -75,10 +78,10 @@ void PrintSettings110(PrintFrame110& f, Recordset& rows, int mmc)
         PrintLine(StationTag(number) + QStringLiteral(" "));
         // An unset code prints the item text of code 0; the third setting's offset holds for
         // set codes only.
-        PrintLabelPairs(heads, rows, [&f, &rows](int k) {
+        PrintLabelPairs(heads, rows, [&items, &rows](int k) {
             const QVariant code = rows.Value(k);
             const int offset = k == kThirdSettingColumn - 1 && !IsUnsetCode(code) ? kThirdSettingOffset : 0;
-            return CodeText(f.items, code, offset);
+            return items.Of((IsUnsetCode(code) ? 0 : int(*NumberFromValue(code))) + offset);
         });
     }
 }

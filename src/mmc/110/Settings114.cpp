@@ -64,6 +64,11 @@ bool SaveSettings114Sheet(FlexGrid& grid)
 void PrintSettings114(PrintFrame110& f, Recordset& rows)
 {
     const QString heading = GetTextById(f.captions, 4);
+    // The label of each value, the same for every station.
+    QStringList labels;
+    for (int k = 1; k <= 6; ++k)
+        labels << GetTextById(f.captions, 2 * k + 3) + QStringLiteral(":");
+    const QString indent(7, QLatin1Char(' '));
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString number = port ? TenantOneNumber(f.plan, *port) : QString();
@@ -71,16 +76,17 @@ void PrintSettings114(PrintFrame110& f, Recordset& rows)
             continue;
         PrintLine(StationTag(number) + QStringLiteral(" ") + heading);
         // Each value takes three places: one- and two-digit numbers filled with blanks.
-        QString line(7, QLatin1Char(' '));
+        QString line = indent;
         for (int k = 1; k <= 6; ++k) {
             const QVariant stored = rows.Value(k);
-            line += GetTextById(f.captions, 2 * k + 3) + QStringLiteral(":");
+            line += labels.at(k - 1);
             if (IsUnsetCode(stored)) {
-                line += QStringLiteral("   ");
+                line += QLatin1String("   ");
                 continue;
             }
             const qint64 value = *NumberFromValue(stored);
-            line += QString::number(value + 1) + (value > 8 ? QStringLiteral(" ") : QStringLiteral("  "));
+            line += QString::number(value + 1);
+            line += value > 8 ? QLatin1String(" ") : QLatin1String("  ");
         }
         PrintLine(line);
     }

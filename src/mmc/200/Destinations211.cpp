@@ -17,6 +17,7 @@
 #include "platform/FlexGrid.h"
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
@@ -133,6 +134,10 @@ void PrintDestinationRows(PrintTexts& texts, Recordset& plan, Recordset& rows, i
     const QString none = GetLangText(10000);
     const QString nameLabel = GetTextById(texts.captions, 2);
     const QString destinationLabel = GetTextById(texts.captions, 3);
+    // "(m)" of each destination, the same for every station.
+    QStringList tags;
+    for (int m = 1; m <= kDestinations; ++m)
+        tags << QStringLiteral("(%1)").arg(m);
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString number = port ? TenantOneNumber(plan, *port) : QString();
@@ -142,8 +147,12 @@ void PrintDestinationRows(PrintTexts& texts, Recordset& plan, Recordset& rows, i
             QString line = StationTag(number) + QStringLiteral(" ");
             for (int m = 1; m <= kDestinations; ++m) {
                 const QString destination = DestinationNumber(plan, rows.Value(m));
-                line += QStringLiteral("(%1)").arg(m) + (destination.isEmpty() ? none : AlignRight(destination, 4))
-                        + QStringLiteral("   ");
+                line += tags.at(m - 1);
+                if (destination.isEmpty())
+                    line += none;
+                else
+                    AppendRight(line, destination, 4);
+                line += QLatin1String("   ");
             }
             PrintLine(line);
             continue;
@@ -154,9 +163,12 @@ void PrintDestinationRows(PrintTexts& texts, Recordset& plan, Recordset& rows, i
         QString line = QString(7, QLatin1Char(' ')) + destinationLabel + QStringLiteral("  : ");
         for (int m = 1; m <= kDestinations; ++m) {
             const QVariant stored = rows.Value(m);
-            line += QStringLiteral("(%1)").arg(m)
-                    + (IsUnsetPort(stored) ? none : AlignRight(DestinationNumber(plan, stored), 4))
-                    + QStringLiteral("  ");
+            line += tags.at(m - 1);
+            if (IsUnsetPort(stored))
+                line += none;
+            else
+                AppendRight(line, DestinationNumber(plan, stored), 4);
+            line += QLatin1String("  ");
         }
         PrintLine(line);
     }

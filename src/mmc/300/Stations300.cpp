@@ -17,6 +17,7 @@
 #include "platform/FlexGrid.h"
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 
@@ -175,12 +176,17 @@ void PrintStationSettings300(PrintTexts& texts, Recordset& plan, Recordset& rows
 {
     QString line;
     const QStringList heads = mmc == 300 ? LabelPairHeads(texts.captions, rows.FieldCount()) : QStringList();
+    // CodeText(texts.items, ...) with each item text looked up once.
+    TextsById items(texts.items);
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
         const QString prefix = StationTag(number) + QStringLiteral(" ");
         switch (mmc) {
         case 300:
             PrintLine(prefix);
-            PrintLabelPairs(heads, rows, [&texts, &rows](int k) { return CodeText(texts.items, rows.Value(k), 0); });
+            PrintLabelPairs(heads, rows, [&items, &rows](int k) {
+                const QVariant stored = rows.Value(k);
+                return items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
+            });
             break;
         case 301: {
             QString entries = prefix;
@@ -193,7 +199,7 @@ void PrintStationSettings300(PrintTexts& texts, Recordset& plan, Recordset& rows
             AddPrintEntry(line, prefix + FillTo(ShownNumber(rows.Value(1), false, GetLangText(kNoValueText)), 8), 5);
             break;
         case 305:
-            AddPrintEntry(line, prefix + FillTo(CodeText(texts.items, rows.Value(1), 0), 18), 3);
+            AddPrintEntry(line, prefix + FillTo(items.Of(IsUnsetCode(rows.Value(1)) ? 0 : int(*NumberFromValue(rows.Value(1)))), 18), 3);
             break;
         case 306:
             AddPrintEntry(line, prefix + FillTo(DestinationEntry(plan, rows.Value(1), rows.Value(2)), 35), 2);

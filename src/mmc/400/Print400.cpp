@@ -8,6 +8,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 
 #include <QStringList>
@@ -50,15 +51,21 @@ void PrintLabelledOptions(PrintTexts& texts, Recordset& plan, Recordset& rows)
             labels[j] = FillTo(caption + QStringLiteral("_") + GetTextById(texts.captions, 2 * j + 3), 14)
                         + QStringLiteral(" :");
     }
+    TextsById items(texts.items);
+    const QString indent(7, QLatin1Char(' '));
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
         QString line = TrunkLead(number);
         for (int j = 1; j < rows.FieldCount(); ++j) {
             if (labels.at(j).isEmpty())
                 continue;
-            line += FillTo(labels.at(j) + OptionText(texts.items, rows.Value(j)), 24);
+            const QVariant stored = rows.Value(j);
+            const qsizetype start = line.size();
+            line += labels.at(j);
+            line += items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
+            FillFrom(line, start, 24);
             if (j % 3 == 0) {
                 PrintLine(line);
-                line = QString(7, QLatin1Char(' '));
+                line = indent;
             }
         }
         if (!line.isEmpty())
@@ -75,7 +82,12 @@ int PrintedOptionCount()
 
 void PrintTrunkSection(PrintTexts& texts, Recordset& plan, Recordset& rows, std::int16_t mmc)
 {
-    const auto option1 = [&] { return OptionText(texts.items, At(rows, 1)); };
+    TextsById items(texts.items);
+    // OptionText with each item text looked up once.
+    const auto option = [&items](const QVariant& stored) -> const QString& {
+        return items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
+    };
+    const auto option1 = [&]() -> QString { return option(At(rows, 1)); };
     switch (mmc) {
     case 400:
         PrintLabelledOptions(texts, plan, rows);
@@ -88,16 +100,25 @@ void PrintTrunkSection(PrintTexts& texts, Recordset& plan, Recordset& rows, std:
         break;
     case 403:
     case 406:
+    {
+        QStringList tags;
+        for (int j = 1; j <= PrintedOptionCount(); ++j)
+            tags << QStringLiteral("(") + QString::number(j) + QStringLiteral(")");
         ForEachPrintedPort(plan, rows, [&](const QString& number) {
             QString line = mmc == 403 ? StationTag(number) : TrunkLead(number);
-            for (int j = 1; j <= PrintedOptionCount(); ++j) {
-                const QString tag = QStringLiteral("(") + QString::number(j) + QStringLiteral(")");
-                line += mmc == 403 ? FillTo(tag + OptionText(texts.items, At(rows, j)), 11)
-                                   : FillTo(tag + DestinationText(plan, At(rows, j), mmc), 10);
+            for (int j = 1; j <= tags.size(); ++j) {
+                const qsizetype start = line.size();
+                line += tags.at(j - 1);
+                if (mmc == 403)
+                    line += option(At(rows, j));
+                else
+                    line += DestinationText(plan, At(rows, j), mmc);
+                FillFrom(line, start, mmc == 403 ? 11 : 10);
             }
             PrintLine(line);
         });
         break;
+    }
     case 404:
     case 405:
         PrintFlowingTrunks(plan, rows, 16, 3, [&] { return TrimBlanks(StoredText(At(rows, 1))); });

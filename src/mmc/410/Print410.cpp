@@ -9,6 +9,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 
 namespace tlm {
@@ -41,19 +42,34 @@ QString LineKindLine(PrintTexts& texts, Recordset& rows)
          + QStringLiteral(" : ") + value;
 }
 
+// OptionText(texts.items, stored) with each item text looked up once.
+const QString& Option(TextsById& items, const QVariant& stored)
+{
+    return items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
+}
+
 // 413: two labelled entries a line, the second line under the number.
 void PrintTwoALine(PrintTexts& texts, Recordset& plan, Recordset& rows)
 {
+    TextsById items(texts.items);
+    // The labels are the same for every trunk.
+    QStringList labels;
+    for (int j = 1; j <= 4; ++j)
+        labels << FillTo(GetTextById(texts.captions, j + 1) + QStringLiteral("_") + GetTextById(texts.captions, j + 7),
+                         j % 2 ? 15 : 10)
+                      + QStringLiteral(" : ");
+    const QString indent(7, QLatin1Char(' '));
+    QString line;
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
-        QString line = TrunkLead(number);
+        line = TrunkLead(number);
         for (int j = 1; j <= 4; ++j) {
-            const QString label = FillTo(GetTextById(texts.captions, j + 1) + QStringLiteral("_")
-                                             + GetTextById(texts.captions, j + 7),
-                                         j % 2 ? 15 : 10);
-            line += FillTo(label + QStringLiteral(" : ") + OptionText(texts.items, At(rows, j)), 35);
+            const qsizetype start = line.size();
+            line += labels.at(j - 1);
+            line += Option(items, At(rows, j));
+            FillFrom(line, start, 35);
             if (j % 2 == 0) {
                 PrintLine(line);
-                line = QString(7, QLatin1Char(' '));
+                line = indent;
             }
         }
     });
@@ -63,18 +79,25 @@ void PrintTwoALine(PrintTexts& texts, Recordset& plan, Recordset& rows)
 
 void PrintTrunkPortSection(PrintTexts& texts, Recordset& plan, Recordset& rows, std::int16_t mmc)
 {
-    const auto option1 = [&] { return OptionText(texts.items, At(rows, 1)); };
+    TextsById items(texts.items);
+    const auto option1 = [&]() -> QString { return Option(items, At(rows, 1)); };
     switch (mmc) {
-    case 410:
+    case 410: {
+        QStringList tags;
+        for (int j = 1; j <= PrintedOptionCount(); ++j)
+            tags << QStringLiteral("(") + QString::number(j) + QStringLiteral(") ");
         ForEachPrintedPort(plan, rows, [&](const QString& number) {
             QString line = TrunkLead(number);
-            for (int j = 1; j <= PrintedOptionCount(); ++j)
-                line += FillTo(QStringLiteral("(") + QString::number(j) + QStringLiteral(") ")
-                                   + OptionText(texts.items, At(rows, j)),
-                               10);
+            for (int j = 1; j <= tags.size(); ++j) {
+                const qsizetype start = line.size();
+                line += tags.at(j - 1);
+                line += Option(items, At(rows, j));
+                FillFrom(line, start, 10);
+            }
             PrintLine(line);
         });
         break;
+    }
     case 411:
         ForEachPrintedPort(plan, rows,
                              [&](const QString& number) { PrintLine(TrunkLead(number) + LineKindLine(texts, rows)); });

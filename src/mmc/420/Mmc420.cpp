@@ -118,7 +118,7 @@ void PrintFileMmc420(Recordset& rows, std::int16_t& mmc)
         else if (mmc == 427)
             PrintPairTypeSection(texts, plan);
         else if (IsCodedSettingSheet(mmc))
-            PrintPairSettingSection(texts, plan, mmc);
+            PrintPairSettingSection(texts, plan, rows, mmc);
         else if (mmc == 426 || mmc == 4261)
             PrintEntrySection(texts, plan, mmc);
         // 423, 424, 431, 432, 433 and 438-499 write nothing.

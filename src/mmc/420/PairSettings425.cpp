@@ -24,6 +24,9 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
+#include "print/PrintSection.h"
+#include "print/TableOrder.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
@@ -382,13 +385,19 @@ QString UnsetValueText(int place)
     }
 }
 
-QString PrintedValue(const PairSheet& sheet, Recordset& items, const Recordset& second, int c)
+// Item(items, id) with each text looked up once.
+QString ItemOf(TextsById& items, qint64 id)
+{
+    return id < INT16_MIN || id > INT16_MAX ? QString() : items.Of(int(id));
+}
+
+QString PrintedValue(const PairSheet& sheet, TextsById& items, const Recordset& second, int c)
 {
     for (int k = 0; k < sheet.codeCount; ++k) {
         const CodeColumn& code = sheet.codes[k];
         if (code.col == c) {
             const QVariant v = At(second, c - sheet.shift);
-            return IsUnsetCode(v) ? GetTextById(items, code.unsetId) : Item(items, *NumberFromValue(v) + code.offset);
+            return IsUnsetCode(v) ? items.Of(code.unsetId) : ItemOf(items, *NumberFromValue(v) + code.offset);
         }
     }
     if (c == sheet.plusOne)
@@ -397,9 +406,9 @@ QString PrintedValue(const PairSheet& sheet, Recordset& items, const Recordset& 
         const QVariant v = At(second, sheet.low - sheet.shift);
         const bool low = c == sheet.low;
         if (IsUnsetCode(v))
-            return GetTextById(items, low ? sheet.lowUnsetId : sheet.highUnsetId);
+            return items.Of(low ? sheet.lowUnsetId : sheet.highUnsetId);
         const qint64 n = *NumberFromValue(v);
-        return low ? Item(items, (n & 0x0F) + sheet.lowOffset) : Item(items, ((n >> 4) & 0x0F) + sheet.highOffset);
+        return low ? ItemOf(items, (n & 0x0F) + sheet.lowOffset) : ItemOf(items, ((n >> 4) & 0x0F) + sheet.highOffset);
     }
     const QVariant v = At(second, c - sheet.shift);
     return IsUnsetCode(v) ? UnsetValueText(c - sheet.tenColumn) : QString::number(*NumberFromValue(v));
@@ -485,11 +494,13 @@ bool SavePairSettingSheet(FlexGrid& grid, std::int16_t mmc)
     return true;
 }
 
-void PrintPairSettingSection(PrintTexts& texts, Recordset& plan, std::int16_t mmc)
+void PrintPairSettingSection(PrintTexts& texts, Recordset& plan, Recordset& rows, std::int16_t mmc)
 {
     const PairSheet& sheet = SheetOf(mmc);
-    gSql = QStringLiteral("SELECT * FROM %1 ORDER BY port_no").arg(Database::QuoteIdentifier(QString::number(mmc)));
-    Recordset rows = PrintOpen(gCustomerDb, gSql);
+    // The table's rows as "ORDER BY port_no" gives them, from the rows already read.
+    const QVector<int> order = RowsInOrderOf(rows, {rows.FieldIndex(QStringLiteral("port_no"))});
+    if (order.size() != rows.RecordCount())
+        throw PrintStop{};
     const bool small = gSystemKind == 17 || gSystemKind == 18;
     const int lastColumn = small ? sheet.smallKindsLast : sheet.low + 1;
     const int firstColumn = sheet.codes[0].col;
@@ -498,13 +509,18 @@ void PrintPairSettingSection(PrintTexts& texts, Recordset& plan, std::int16_t mm
     QStringList leads;
     for (int c = firstColumn; c <= lastColumn; ++c)
         leads.push_back(indent + FillTo(ColumnTitle(sheet, texts.captions, c), 15) + QStringLiteral(": "));
+    TextsById items(texts.items);
     const auto printColumns = [&] {
-        for (int c = firstColumn; c <= lastColumn; ++c)
-            PrintLine(leads.at(c - firstColumn) + PrintedValue(sheet, texts.items, rows, c));
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            QString line = leads.at(c - firstColumn);
+            line += PrintedValue(sheet, items, rows, c);
+            PrintLine(line);
+        }
     };
     if (!sheet.pairs) {
         // 430: a block a record whose port has a tenant-1 number.
-        for (; !rows.Eof(); rows.MoveNext()) {
+        for (const int position : order) {
+            rows.SetAbsolutePosition(position);
             const std::optional<qint64> port = NumberAt(rows, 0);
             const QString number = port ? TenantOneNumber(plan, *port) : QString();
             if (number.isEmpty())
@@ -514,11 +530,11 @@ void PrintPairSettingSection(PrintTexts& texts, Recordset& plan, std::int16_t mm
         }
         return;
     }
-    while (!rows.Eof()) {
+    // Two records at a time; a last record without a partner prints nothing.
+    for (qsizetype i = 0; i + 1 < order.size(); i += 2) {
+        rows.SetAbsolutePosition(order.at(i));
         const std::optional<qint64> first = NumberAt(rows, 0);
-        rows.MoveNext();
-        if (rows.Eof())
-            break;  // a last record without a partner prints nothing
+        rows.SetAbsolutePosition(order.at(i + 1));
         const std::optional<qint64> second = NumberAt(rows, 0);
         const QString n1 = first ? TenantOneNumber(plan, *first) : QString();
         if (!n1.isEmpty()) {
@@ -527,7 +543,6 @@ void PrintPairSettingSection(PrintTexts& texts, Recordset& plan, std::int16_t mm
                       + (n2.isEmpty() ? GetLangText(kNoNumber) : AlignRight(n2, 4)) + QStringLiteral(") "));
             printColumns();
         }
-        rows.MoveNext();
     }
 }
 

@@ -21,6 +21,7 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/mduSheet.h"
@@ -224,17 +225,30 @@ bool SavePortValueSheet(FlexGrid& grid, std::int16_t mmc)
 void PrintPortValueSection(PrintTexts& texts, Recordset& plan, Recordset& rows, std::int16_t mmc)
 {
     const auto value = [&rows](int col) { return col < rows.FieldCount() ? rows.Value(col) : QVariant(); };
+    // OptionText(texts.items, stored) with each item text looked up once.
+    TextsById items(texts.items);
+    const auto option = [&items](const QVariant& stored) -> const QString& {
+        return items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
+    };
     QString line;
     switch (mmc) {
     case 421:
     case 422: {
         const int count = mmc == 422 ? 8 : PrintedOptionCount();
+        QStringList tags;
+        for (int i = 1; i <= count; ++i)
+            tags << QStringLiteral("(%1)").arg(i);
         ForEachPrintedPort(plan, rows, [&](const QString& number) {
             QString text = TrunkLead(number);
-            for (int i = 1; i <= count; ++i)
-                text += FillTo(QStringLiteral("(%1)").arg(i)
-                                   + (mmc == 421 ? ShownFromOne(value(i)) : OptionText(texts.items, value(i))),
-                               8);
+            for (int i = 1; i <= count; ++i) {
+                const qsizetype start = text.size();
+                text += tags.at(i - 1);
+                if (mmc == 421)
+                    text += ShownFromOne(value(i));
+                else
+                    text += option(value(i));
+                FillFrom(text, start, 8);
+            }
             PrintLine(text);
         });
         return;
@@ -252,26 +266,33 @@ void PrintPortValueSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
         ForEachPrintedPort(plan, rows, [&](const QString& number) {
             const QVariant v = value(1);
             const QString shown = mmc == 437                ? TrimBlanks(StoredText(v))
-                                  : IsUnsetCode(v) ? GetTextById(texts.items, kDefault435)
-                                                   : GetTextById(texts.items, int(*NumberFromValue(v)));
+                                  : IsUnsetCode(v) ? items.Of(kDefault435)
+                                                   : items.Of(int(*NumberFromValue(v)));
             AddPrintEntry(line, FillTo(TrunkLead(number) + shown, 14), 5);
         });
         break;
-    case 436:
+    case 436: {
+        // The labels, the same for every trunk.
+        QStringList labels;
+        for (int i = 1; i <= 7; ++i)
+            labels << FillTo(GetTextById(texts.captions, i + 1), 13) + QStringLiteral(": ");
+        const QString indent(7, QLatin1Char(' '));
         ForEachPrintedPort(plan, rows, [&](const QString& number) {
             QString text = TrunkLead(number);
             for (int i = 1; i <= 7; ++i) {
-                text += FillTo(FillTo(GetTextById(texts.captions, i + 1), 13) + QStringLiteral(": ")
-                                   + OptionText(texts.items, value(i)),
-                               20);
+                const qsizetype start = text.size();
+                text += labels.at(i - 1);
+                text += option(value(i));
+                FillFrom(text, start, 20);
                 if (i == 3 || i == 6) {
                     PrintLine(text);
-                    text = QString(7, QLatin1Char(' '));
+                    text = indent;
                 }
             }
             PrintLine(text);
         });
         return;
+    }
     default:
         return;
     }

@@ -36,7 +36,7 @@ void PrintPairTypeSection(PrintTexts& texts, Recordset& plan);
 // pairs and the device-30 ports.
 void LoadPairSettingSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex);
 bool SavePairSettingSheet(FlexGrid& grid, std::int16_t mmc);
-void PrintPairSettingSection(PrintTexts& texts, Recordset& plan, std::int16_t mmc);
+void PrintPairSettingSection(PrintTexts& texts, Recordset& plan, Recordset& rows, std::int16_t mmc);
 
 // Entries426.cpp: 426 and 4261, one entry (the group index) of every pair.
 void LoadEntrySheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex);

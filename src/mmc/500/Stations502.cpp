@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
@@ -96,6 +97,7 @@ void PrintStationTimers(PrintTexts& texts, Recordset& plan, Recordset& rows, int
             known = captionOf.insert(c, ColumnCaption(texts.captions, c));
         return *known;
     };
+    QHash<int, QString> leadOf;
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString number =
@@ -129,7 +131,12 @@ void PrintStationTimers(PrintTexts& texts, Recordset& plan, Recordset& rows, int
             if ((k == 9 && gCountryId == 1 && IsSmallKind()) || (k == 11 && IsSmallKind()))
                 continue;
             const int setting = IsSmallKind() && (k == 12 || k == 13) ? k - 1 : k;
-            line += FillTo(caption(k + 1), 21) + QStringLiteral(": ") + FillTo(value(setting), 10);
+            // The lead of each setting ("caption filled to 21: "), the same for every station.
+            auto lead = leadOf.constFind(k);
+            if (lead == leadOf.cend())
+                lead = leadOf.insert(k, FillTo(caption(k + 1), 21) + QStringLiteral(": "));
+            line += *lead;
+            AppendFilled(line, value(setting), 10);
             if (pair % 2 == 0) {
                 PrintLine(line);
                 line = Blanks(7);

@@ -12,6 +12,7 @@
 #include "core/mduLogic.h"
 #include "mmc/850/Mmc850.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/SystemKinds.h"
 
@@ -68,7 +69,7 @@ QString TwoDigits(qint64 n)
 struct Frame : PrintTexts {
     explicit Frame(PrintTexts texts) : PrintTexts(std::move(texts)) {}
 
-    Recordset plan;
+    Recordset* plan = nullptr;  // table 724, as the print file keeps it
 
     QString Caption(int textId) { return GetTextById(captions, textId); }
     QString Item(qint64 code) { return GetTextById(items, int(code)); }
@@ -77,10 +78,10 @@ struct Frame : PrintTexts {
     // the number is Null or blank.
     QString Tenant1Number(qint64 port)
     {
-        plan.FindFirstKey(FirstColumnNumber, port);
-        if (plan.NoMatch() || plan.FieldCount() < 3)
+        plan->FindFirstKey(FirstColumnNumber, port);
+        if (plan->NoMatch() || plan->FieldCount() < 3)
             return {};
-        return TrimBlanks(plan.Text(2));
+        return TrimBlanks(plan->Text(2));
     }
 };
 
@@ -399,7 +400,7 @@ void PrintFileMmc850(Recordset& rows, std::int16_t& mmc)
 {
     try {
         Frame f(OpenPrintTexts(mmc));
-        f.plan = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(724));
+        f.plan = &KeptPrintPlan();
         rows.MoveLast();
         rows.MoveFirst();
         gPrintI = 1;
