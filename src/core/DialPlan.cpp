@@ -3,6 +3,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/Database.h"
+#include "platform/Utf8Text.h"
 
 #include <sqlite3.h>
 
@@ -197,29 +198,10 @@ const DialPlanBuild& CurrentDialPlanDefaults()
     return kept.defaults;
 }
 
-// True when the UTF-8 text is plain ASCII equal to the string.
-bool SameAscii(const QString& string, const char* text, int bytes)
-{
-    if (string.size() != bytes)
-        return false;
-    const QChar* chars = string.constData();
-    for (int i = 0; i < bytes; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80 || chars[i].unicode() != c)
-            return false;
-    }
-    return true;
-}
-
-// A stored text as a recordset reads it: ASCII widened, anything else decoded as UTF-8.
+// A stored text as a recordset reads it.
 QString TextOfBytes(const char* text, int bytes)
 {
-    if (!text || bytes <= 0)
-        return QString(QLatin1String(""));
-    for (int i = 0; i < bytes; ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0x80)
-            return QString::fromUtf8(text, bytes);
-    return QString::fromLatin1(text, bytes);
+    return !text || bytes <= 0 ? QString(QLatin1String("")) : detail::TextFromUtf8(text, bytes);
 }
 
 // The whole number of a column of a plan row as NumberIn reads one stored as an integer.
@@ -247,7 +229,7 @@ QString PlanNumberIn(sqlite3_stmt* row, int index, const QString& known)
             ++first;
         while (last > first && text[last - 1] == ' ')
             --last;
-        if (SameAscii(known, text + first, last - first))
+        if (detail::SameAsciiText(known, text + first, last - first))
             return known;
     }
     return TrimBlanks(TextOfBytes(text, bytes));
