@@ -3,6 +3,9 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/Database.h"
+#include "platform/Utf8Text.h"
+
+#include <sqlite3.h>
 
 #include <limits>
 #include <optional>
@@ -96,7 +99,12 @@ int DialPlanReservedOffset(int systemKind)
     }
 }
 
-DialPlanBuild BuildDialPlan()
+namespace {
+
+// The port groups of the open data and the ports of the copy with their group defaults,
+// before the customer's rows are laid over them; no ports when the kind has no groups or
+// they can't be read.
+DialPlanBuild BuildDialPlanDefaults()
 {
     DialPlanBuild build;
     const int family = DialPlanFamily(gSystemKind);
@@ -157,6 +165,140 @@ DialPlanBuild BuildDialPlan()
             port.in_group = true;
         }
     }
+    return build;
+}
+
+// What the group defaults were built from: the reference database as it was and the open
+// data the applicable groups and names follow.
+struct DefaultsSource {
+    DataMark reference;
+    int systemKind = 0;
+    int countryId = 0;
+    int dbVersion = 0;
+    bool operator==(const DefaultsSource&) const = default;
+};
+
+// The group defaults, built again only when what they were built from changed.
+const DialPlanBuild& CurrentDialPlanDefaults()
+{
+    struct Kept {
+        bool built = false;
+        DefaultsSource source;
+        DialPlanBuild defaults;
+    };
+    static Kept kept;
+    // The mark is taken before the build: a change made while it reads makes the next
+    // build read again.
+    const DefaultsSource source{gSheetInfoDb.CurrentDataMark(), gSystemKind, gCountryId, gDbVersion};
+    if (!kept.built || kept.source != source) {
+        kept.defaults = BuildDialPlanDefaults();
+        kept.source = source;
+        kept.built = true;
+    }
+    return kept.defaults;
+}
+
+// A stored text as a recordset reads it.
+QString TextOfBytes(const char* text, int bytes)
+{
+    return !text || bytes <= 0 ? QString(QLatin1String("")) : detail::TextFromUtf8(text, bytes);
+}
+
+// The whole number of a column of a plan row as NumberIn reads one stored as an integer.
+std::optional<qint64> WholeNumberIn(sqlite3_stmt* row, int index)
+{
+    const qint64 whole = sqlite3_column_int64(row, index);
+    if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return whole;
+}
+
+// A dial number of a plan row as the copy holds it: trimmed, "" for Null. A stored text that
+// reads as `known` once trimmed (the port's number in the copy built before) is taken as that
+// string rather than made again.
+QString PlanNumberIn(sqlite3_stmt* row, int index, const QString& known)
+{
+    if (sqlite3_column_type(row, index) == SQLITE_NULL)
+        return QString();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, index));
+    const int bytes = sqlite3_column_bytes(row, index);
+    if (!known.isEmpty() && text) {
+        int first = 0;
+        int last = bytes;
+        while (first < last && text[first] == ' ')
+            ++first;
+        while (last > first && text[last - 1] == ' ')
+            --last;
+        if (detail::SameAsciiText(known, text + first, last - first))
+            return known;
+    }
+    return TrimBlanks(TextOfBytes(text, bytes));
+}
+
+// Lays the customer's rows of table 724 over the copy, reading the values straight from the
+// connection: whole numbers for the port and the device, texts for the numbers. False, and
+// the copy as it was, when a value of another type is met: the caller then reads the rows
+// the general way.
+bool LayPlanRowsOver(QVector<DialPlanPort>& ports, const QVector<DialPlanPort>& before)
+{
+    sqlite3* db = gCustomerDb.Handle();
+    if (!db)
+        return false;
+    sqlite3_stmt* row = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT port_no, device, tenant1_no, tenant2_no FROM \"724\" ORDER BY port_no", -1,
+                           &row, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(row);
+        return false;
+    }
+    QVector<DialPlanPort> laid = ports;
+    const int upper = int(laid.size()) - 1;
+    const QString none;
+    bool plain = true;
+    int rc = SQLITE_ROW;
+    while (plain && (rc = sqlite3_step(row)) == SQLITE_ROW) {
+        const int portType = sqlite3_column_type(row, 0);
+        const int deviceType = sqlite3_column_type(row, 1);
+        const int t1Type = sqlite3_column_type(row, 2);
+        const int t2Type = sqlite3_column_type(row, 3);
+        if ((portType != SQLITE_INTEGER && portType != SQLITE_NULL)
+            || (deviceType != SQLITE_INTEGER && deviceType != SQLITE_NULL)
+            || (t1Type != SQLITE_TEXT && t1Type != SQLITE_NULL) || (t2Type != SQLITE_TEXT && t2Type != SQLITE_NULL)) {
+            plain = false;
+            break;
+        }
+        const std::optional<qint64> portNo = portType == SQLITE_INTEGER ? WholeNumberIn(row, 0) : std::nullopt;
+        if (!portNo || *portNo < 0)
+            continue;
+        if (*portNo > upper)
+            break;  // a port beyond the highest: the rest are too
+        DialPlanPort& port = laid[int(*portNo)];
+        const DialPlanPort* known = *portNo < before.size() ? &before.at(int(*portNo)) : nullptr;
+        const std::optional<qint64> device = deviceType == SQLITE_INTEGER ? WholeNumberIn(row, 1) : std::nullopt;
+        port.device = device && *device >= 0 && *device <= 255 ? std::uint8_t(*device) : kPlanNoDevice;
+        port.tenant1_no = PlanNumberIn(row, 2, known ? known->tenant1_no : none);
+        port.tenant2_no = PlanNumberIn(row, 3, known ? known->tenant2_no : none);
+        port.in_group = true;
+    }
+    sqlite3_finalize(row);
+    if (!plain || (rc != SQLITE_ROW && rc != SQLITE_DONE))
+        return false;
+    ports = laid;
+    return true;
+}
+
+}  // namespace
+
+DialPlanBuild BuildDialPlan()
+{
+    const DialPlanBuild& defaults = CurrentDialPlanDefaults();
+    DialPlanBuild build{defaults.groups, defaults.ports};
+    if (build.ports.isEmpty())
+        return build;
+    // The numbers of the copy built last: most of them are the same as the table's.
+    if (LayPlanRowsOver(build.ports, LastBuild().build.ports))
+        return build;
+    const int upper = int(build.ports.size()) - 1;
 
     // The customer's plan replaces the defaults of the ports it has rows for.
     // Read only, and only the columns used: no rowids, no editing state.

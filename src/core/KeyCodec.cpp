@@ -3,6 +3,10 @@
 #include "core/GroupBases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "core/PlanRows.h"
+#include "platform/ValueNumbers.h"
+
+#include <QHash>
 
 #include <cmath>
 #include <limits>
@@ -349,8 +353,12 @@ bool KeyArgumentStoredAsTyped(std::uint8_t featureCode, const QString& text)
 void BuildStationKeySets(std::int16_t tenantIndex, const QStringList& stations)
 {
     gStationKeySets.clear();
-    const QString numberColumn =
-        tenantIndex == 1 ? QStringLiteral("tenant2_no") : QStringLiteral("tenant1_no");
+    const int tenant = tenantIndex == 1 ? 1 : 0;
+    // The first row (in table order) of 724 holding each trimmed number of the tenant,
+    // from the copy in memory; read when the first station needs it.
+    std::optional<QHash<QString, const PlanRow*>> rowOfNumber;
+    // The key count of each device, as its first applicable device_define row gives it.
+    QHash<int, std::uint8_t> keyCounts;
     for (const QString& station : stations) {
         gStationKeySets.append(KeySetEntry{});
         KeySetEntry& entry = gStationKeySets.last();
@@ -360,15 +368,29 @@ void BuildStationKeySets(std::int16_t tenantIndex, const QStringList& stations)
         const QString number = TrimBlanks(station);
         if (number.isEmpty() || !gCustomerDb.IsOpen())
             continue;
-        gSql = QStringLiteral("SELECT * FROM %1 WHERE TRIM(%2) = ?")
-                   .arg(Database::QuoteIdentifier(QStringLiteral("724")), numberColumn);
-        Recordset port = gCustomerDb.OpenQuery(gSql, {number});
-        if (!port.IsOpen() || port.Eof() || port.IsNull(0) || !FitsInt16(port.Int(0)))
+        if (!rowOfNumber) {
+            rowOfNumber.emplace();
+            for (const PlanRow& row : StationPlanRows()) {
+                const QVariant& stored = row.numbers[tenant];
+                if (!stored.isValid())
+                    continue;
+                const QString trimmed = TrimBlanks(PlanRowText(stored));
+                if (!rowOfNumber->contains(trimmed))
+                    rowOfNumber->insert(trimmed, &row);
+            }
+        }
+        const PlanRow* port = rowOfNumber->value(number, nullptr);
+        if (!port || !port->port.isValid() || !FitsInt16(IntOfValue(port->port)))
             continue;
-        entry.id = static_cast<std::int16_t>(port.Int(0));
-        const qint64 device = port.IsNull(1) ? 255 : port.Int(1, 255);
+        entry.id = static_cast<std::int16_t>(IntOfValue(port->port));
+        const qint64 device = port->device.isValid() ? IntOfValue(port->device, 255) : 255;
         entry.device = device >= 0 && device <= 255 ? static_cast<std::uint8_t>(device) : 255;
 
+        const auto known = keyCounts.constFind(entry.device);
+        if (known != keyCounts.cend()) {
+            entry.key_count = *known;
+            continue;
+        }
         gSql = QStringLiteral("SELECT * FROM device_define WHERE device_id = ?");
         Recordset types = gSheetInfoDb.OpenQuery(gSql, {int(entry.device)});
         for (; types.IsOpen() && !types.Eof(); types.MoveNext()) {
@@ -378,6 +400,7 @@ void BuildStationKeySets(std::int16_t tenantIndex, const QStringList& stations)
             entry.key_count = keys >= 0 && keys <= 255 ? static_cast<std::uint8_t>(keys) : kUnknownKeyCount;
             break;
         }
+        keyCounts.insert(entry.device, entry.key_count);
     }
 }
 

@@ -450,6 +450,30 @@ std::uint16_t HeldToRaw(std::int16_t held)
 
 namespace {
 
+int gStationNumberScopes = 0;
+bool gStationNumbersAskedInScope = false;
+DataMark gStationNumbersScopeMark;  // the file's mark as asked at the scope's first lookup
+quint64 gStationNumberScopeSerial = 0;  // counts the outermost scopes begun
+
+// Where a copy of table "724" was last found current within a scope: the scope and the
+// connection's own changes then. While the connection has changed no row and rolled nothing
+// back since, in the same scope, the copy is current without asking again.
+struct PlanCheck {
+    quint64 scope = 0;
+    DataMark own;
+};
+
+bool StillAsChecked(const PlanCheck& check)
+{
+    return gStationNumberScopes > 0 && check.scope == gStationNumberScopeSerial
+           && gCustomerDb.OwnDataMark() == check.own;
+}
+
+PlanCheck CheckedNow()
+{
+    return gStationNumberScopes > 0 ? PlanCheck{gStationNumberScopeSerial, gCustomerDb.OwnDataMark()} : PlanCheck{};
+}
+
 // Table "724" of gCustomerDb in memory for the station numbers of the ports: read whole
 // again at a lookup when it may have changed since it was read (another file or
 // connection, a write to the table or a rollback through the connection, a commit of
@@ -460,6 +484,7 @@ struct StationNumberIndex {
     bool built = false;
     DataMark mark;
     quint64 planWrites = 0;  // rows of "724" written through the connection
+    PlanCheck checked;
     // The numbers of the first row of each port (in table order), trimmed.
     QHash<qint64, std::pair<QString, QString>> numbers;
     // The port of the first row (in table order) holding each trimmed number, by tenant.
@@ -471,10 +496,6 @@ StationNumberIndex& StationNumbers()
     static StationNumberIndex index;
     return index;
 }
-
-int gStationNumberScopes = 0;
-bool gStationNumbersAskedInScope = false;
-DataMark gStationNumbersScopeMark;  // the file's mark as asked at the scope's first lookup
 
 // The mark of the open customer database, without the count of its own rows written (the
 // writes of "724" are told by TableWrites): asked of the file once within a scope.
@@ -508,9 +529,12 @@ QString TrimmedRowText(const QueryRow& row, int index)
 const StationNumberIndex& CurrentStationNumbers()
 {
     StationNumberIndex& index = StationNumbers();
+    if (index.built && StillAsChecked(index.checked))
+        return index;
     // The connection's writes to other tables leave the index as it is.
     const DataMark mark = PlanFileMark();
     const quint64 planWrites = gCustomerDb.TableWrites(kPlanTable);
+    index.checked = CheckedNow();
     if (index.built && mark == index.mark && planWrites == index.planWrites)
         return index;
 
@@ -545,6 +569,7 @@ const QVector<PlanRow>& StationPlanRows()
         bool built = false;
         DataMark mark;
         quint64 planWrites = 0;
+        PlanCheck checked;
         QVector<PlanRow> rows;
     };
     static Copy copy;
@@ -552,8 +577,11 @@ const QVector<PlanRow>& StationPlanRows()
         copy = Copy();
         return copy.rows;
     }
+    if (copy.built && StillAsChecked(copy.checked))
+        return copy.rows;
     const DataMark mark = PlanFileMark();
     const quint64 planWrites = gCustomerDb.TableWrites(kPlanTable);
+    copy.checked = CheckedNow();
     if (copy.built && mark == copy.mark && planWrites == copy.planWrites)
         return copy.rows;
     copy.rows.clear();
@@ -605,8 +633,10 @@ QVector<const PlanRow*> StationPlanRowsOfDevice(const QVector<PlanRow>& rows, in
 
 StationNumberScope::StationNumberScope()
 {
-    if (gStationNumberScopes++ == 0)
+    if (gStationNumberScopes++ == 0) {
         gStationNumbersAskedInScope = false;
+        ++gStationNumberScopeSerial;
+    }
 }
 
 StationNumberScope::~StationNumberScope()

@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/Utf8Text.h"
 #include "platform/ValueNumbers.h"
 
 #include <QFile>

@@ -88,6 +88,56 @@ TEST_F(DialPlanTest, CopyIsRebuiltOnEverySetUpAndEmptiedWithoutGroups)
     EXPECT_EQ(other->grdForm->Rows(), other->grdForm->FixedRows());
 }
 
+TEST_F(DialPlanTest, CopyBuiltAgainFollowsEveryChangeOfTheNumbersAndTheGroups)
+{
+    AddPlanRow(0, 1, QStringLiteral("201"), QStringLiteral("301"));
+    AddPlanRow(1, 1, QStringLiteral("202"), QStringLiteral("302"));
+    AddPlanRow(2, 1, QStringLiteral("203"), QVariant());
+    AddPlanRow(3, 1, QStringLiteral("204"), QVariant());
+    AddPlanRow(4, 1, QStringLiteral("\u0662\u0660\u0665"), QVariant());
+    AddPlanRow(5, 1, QStringLiteral("206"), QVariant());
+    (void)TakeDialPlanCopy();
+    ASSERT_EQ(gDialPlanPorts.size(), kUpperPort + 1);
+    ASSERT_EQ(gDialPlanPorts.at(1).tenant2_no, QStringLiteral("302"));
+
+    // Each number changed in the file after the copy was built, and what the next copy holds.
+    struct Case {
+        int port;
+        const char* column;
+        QVariant stored;
+        QString copied;
+    };
+    const Case cases[] = {
+        {0, "tenant1_no", QStringLiteral(" 201 "), QStringLiteral("201")},  // the same once trimmed
+        {0, "tenant2_no", QStringLiteral("3010"), QStringLiteral("3010")},  // longer
+        {1, "tenant1_no", QStringLiteral("20"), QStringLiteral("20")},      // shorter
+        {1, "tenant2_no", QVariant(), QString()},                            // Null
+        {2, "tenant1_no", QStringLiteral("   "), QString()},                 // blank
+        {3, "tenant1_no", QStringLiteral("\u0662\u0660\u0664"), QStringLiteral("\u0662\u0660\u0664")},  // not ASCII
+        {4, "tenant1_no", QStringLiteral("205"), QStringLiteral("205")},     // was not ASCII
+        {5, "tenant1_no", QStringLiteral("2O6"), QStringLiteral("2O6")},     // one character
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET %1 = ? WHERE port_no = ?")
+                                            .arg(QString::fromLatin1(c.column)),
+                                        {c.stored, c.port}));
+    // A port group of another type in the reference file: its ports take the new default.
+    Exec(QStringLiteral("UPDATE port_info SET type = 103 WHERE syskind = 7 AND cabinet = 202"));
+
+    (void)TakeDialPlanCopy();
+    ASSERT_EQ(gDialPlanPorts.size(), kUpperPort + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "port " << c.port << " " << c.column);
+        const DialPlanPort& port = gDialPlanPorts.at(c.port);
+        EXPECT_EQ(qstrcmp(c.column, "tenant1_no") == 0 ? port.tenant1_no : port.tenant2_no, c.copied);
+    }
+    EXPECT_EQ(gDialPlanPorts.at(0).tenant2_no, QStringLiteral("3010"));
+    EXPECT_EQ(gDialPlanPorts.at(2).tenant2_no, QString());
+    EXPECT_EQ(gDialPlanPorts.at(14).device, 103);
+    EXPECT_EQ(gDialPlanPorts.at(15).device, 103);
+    EXPECT_EQ(gDialPlanPorts.at(16).device, 105);
+}
+
 TEST_F(DialPlanTest, CardGroupShowsSlotPositionAndDeviceName)
 {
     AddPlanRow(0, 1, QStringLiteral("201"), QStringLiteral("301"));

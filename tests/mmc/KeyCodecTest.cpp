@@ -158,6 +158,40 @@ TEST_F(KeyCodecTest, StationKeySetsTakePortDeviceAndKeyCount)
     EXPECT_TRUE(gStationKeySets.isEmpty());
 }
 
+TEST_F(KeyCodecTest, StationKeySetsFollowEditsOf724MadeBeforeAndTakeTheFirstRowOfANumber)
+{
+    AddDevice(201, 24);
+    AddDevice(202, 12);
+    AddPort(20, 201, QStringLiteral("220"));
+    AddPort(21, 202, QStringLiteral(" 221 "));
+    AddPort(22, 201, QStringLiteral("221"));  // the number again, later in the table
+    const QStringList stations{QStringLiteral("220"), QStringLiteral("221"), QStringLiteral("230")};
+    BuildStationKeySets(0, stations);
+    ASSERT_EQ(gStationKeySets.size(), 3);
+    EXPECT_EQ(gStationKeySets[0].id, 20);
+    EXPECT_EQ(gStationKeySets[1].id, 21);
+    EXPECT_EQ(gStationKeySets[1].key_count, 12);
+    EXPECT_EQ(gStationKeySets[2].id, -1);
+
+    // Numbers and devices changed in the file since: the next build follows them.
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET tenant1_no = '230' WHERE port_no = 20")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET device = 201 WHERE port_no = 21")));
+    BuildStationKeySets(0, stations);
+    ASSERT_EQ(gStationKeySets.size(), 3);
+    EXPECT_EQ(gStationKeySets[0].id, -1);
+    EXPECT_EQ(gStationKeySets[1].id, 21);
+    EXPECT_EQ(gStationKeySets[1].device, 201);
+    EXPECT_EQ(gStationKeySets[1].key_count, 24);
+    EXPECT_EQ(gStationKeySets[2].id, 20);
+    EXPECT_EQ(gStationKeySets[2].key_count, 24);
+
+    // The first row of the number goes away: the later one names the port.
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"724\" WHERE port_no = 21")));
+    BuildStationKeySets(0, {QStringLiteral(" 221")});
+    ASSERT_EQ(gStationKeySets.size(), 1);
+    EXPECT_EQ(gStationKeySets[0].id, 22);
+}
+
 TEST_F(KeyCodecTest, KeySetTypesAreRebuiltOnEachFill)
 {
     frmChild sheet;

@@ -277,6 +277,23 @@ TEST_F(Mmc300StationsTest, ListsShowEitherTenantsNumberAndARowForEveryStoredList
                            "3,0,-32768,-32768,-32768"}));
 }
 
+TEST_F(Mmc300StationsTest, ListsFollowNumbersOf724ChangedSinceTheLastLoad)
+{
+    Exec(QStringLiteral("DELETE FROM \"303\""));
+    Exec(QStringLiteral("INSERT INTO \"303\" VALUES (0, 3, NULL, NULL, NULL)"));
+    FlexGrid* grid = Open(303);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Cells(*grid, 1, 0, 1), (QStringList{"201", "304"}));
+
+    Exec(QStringLiteral("UPDATE \"724\" SET tenant2_no = '314' WHERE port_no = 3"));
+    Load(303, 0);
+    EXPECT_EQ(Cells(*grid, 1, 0, 1), (QStringList{"201", "314"}));
+    // The new number is the port's when saved; the old one names none.
+    grid->SetTextMatrix(1, 2, QStringLiteral("304"));
+    ASSERT_TRUE(Save(303));
+    EXPECT_EQ(TableRows(QStringLiteral("303")), QStringList{"0,3,-32768,-32768,-32768"});
+}
+
 TEST_F(Mmc300StationsTest, ListsResolveTenantOneNumbersFirstAndRefuseAListWithoutItsFirstStation)
 {
     // 302 is the tenant-2 number of port 1 and here also the tenant-1 number of port 2.

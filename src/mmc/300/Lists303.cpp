@@ -12,6 +12,7 @@
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "core/PlanRows.h"
 #include "platform/FlexGrid.h"
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
@@ -32,27 +33,29 @@ constexpr int kNoValueText = 10000;
 constexpr int kTextListWithoutFirst = 23000;
 constexpr int kTextSaveTitle = 2011;
 
-// Table 724 read once: the number each port shows, and the port of each number (tenant-1
-// numbers first, then tenant-2 numbers; the first port in table order).
+// Table 724 as its copy in memory holds it: the number each port shows, and the port of
+// each number (tenant-1 numbers first, then tenant-2 numbers; the first port in table
+// order). The ports of the numbers only when asked for.
 struct Plan303 {
     QHash<qint64, QString> numberOfPort;
     QHash<QString, qint64> portOfTenant1;
     QHash<QString, qint64> portOfTenant2;
 };
 
-Plan303 ReadPlan()
+Plan303 ReadPlan(bool withPorts)
 {
     Plan303 plan;
-    gSql = QStringLiteral("SELECT * FROM \"724\" ORDER BY rowid");
-    Recordset rows = gCustomerDb.OpenQuery(gSql);
-    for (; rows.IsOpen() && !rows.Eof(); rows.MoveNext()) {
-        const std::optional<qint64> port = NumberAt(rows, 0);
+    const auto text = [](const QVariant& stored) { return stored.isValid() ? TrimBlanks(PlanRowText(stored)) : QString(); };
+    for (const PlanRow& row : StationPlanRows()) {
+        const std::optional<qint64> port = NumberFromValue(row.port);
         if (!port)
             continue;
-        const QString one = rows.IsNull(2) ? QString() : TrimBlanks(rows.Text(2));
-        const QString two = rows.IsNull(3) ? QString() : TrimBlanks(rows.Text(3));
+        const QString one = text(row.numbers[0]);
+        const QString two = text(row.numbers[1]);
         if (!plan.numberOfPort.contains(*port))
             plan.numberOfPort.insert(*port, one.isEmpty() ? two : one);
+        if (!withPorts)
+            continue;
         if (!one.isEmpty() && !plan.portOfTenant1.contains(one))
             plan.portOfTenant1.insert(one, *port);
         if (!two.isEmpty() && !plan.portOfTenant2.contains(two))
@@ -77,11 +80,13 @@ void LoadStationLists303(FlexGrid& grid, std::int16_t tenantIndex)
     Recordset lists = ListStationsAndReadTable(303, tenantIndex);
     if (!lists.IsOpen() || lists.Eof())
         return;
-    const Plan303 plan = ReadPlan();
+    const Plan303 plan = ReadPlan(false);
+    // A row for every stored list, the grid grown once.
+    const int rows = grid.FixedRows() + lists.RecordCount();
+    if (rows > grid.Rows())
+        grid.SetRows(rows);
     int r = grid.FixedRows();
     for (lists.MoveFirst(); !lists.Eof(); lists.MoveNext(), ++r) {
-        if (r >= grid.Rows())
-            grid.SetRows(r + 1);
         for (int j = 0; j < kPositions && j < grid.Cols(); ++j) {
             const QVariant port = j < lists.FieldCount() ? lists.Value(j) : QVariant();
             grid.SetTextMatrix(r, j, IsUnsetPort(port) ? QString() : plan.numberOfPort.value(*NumberFromValue(port)));
@@ -105,7 +110,7 @@ bool SaveStationLists303(FlexGrid& grid)
             }
         }
     }
-    const Plan303 plan = ReadPlan();
+    const Plan303 plan = ReadPlan(true);
     if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"303\"")))
         return false;
     Recordset lists = gCustomerDb.OpenTable(QStringLiteral("303"));

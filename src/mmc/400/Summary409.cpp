@@ -66,12 +66,7 @@ QHash<qint64, QString> DeviceNames()
 
 void LoadTrunkSummarySheet(FlexGrid& grid)
 {
-    gSql = QStringLiteral("SELECT * FROM \"409\"");
-    Recordset table = gCustomerDb.OpenQuery(gSql);
     const QHash<qint64, QString> devices = DeviceNames();
-    const int count = table.IsOpen() ? table.RecordCount() : 0;
-    grid.SetRows(grid.FixedRows() + std::max(0, count));
-    gLoadRow = grid.FixedRows();
     // The item texts, looked up once an opening for each column offset and code.
     QHash<QPair<int, qint64>, QString> codeTexts;
     const auto codeText = [&codeTexts](const QVariant& stored, int offset) {
@@ -82,24 +77,43 @@ void LoadTrunkSummarySheet(FlexGrid& grid)
             known = codeTexts.insert(key, CodeText(gLoadItemRs, stored, offset));
         return *known;
     };
+    // The places 1-256, made once an opening.
+    QVector<QString> placeTexts(256);
+    const auto placeText = [&placeTexts](const QVariant& stored) {
+        if (IsUnsetCode(stored))
+            return QString();
+        const qint64 place = *NumberFromValue(stored) + 1;
+        if (place < 0 || place >= placeTexts.size())
+            return QString::number(place);
+        QString& text = placeTexts[int(place)];
+        if (text.isNull())
+            text = QString::number(place);
+        return text;
+    };
     // Trunk groups 0-49: bit 7 - (g mod 8) of byte g div 8.
     const QString clear = GetTextById(gLoadItemRs, 0);
     const QString member = GetTextById(gLoadItemRs, 1);
-    for (table.MoveFirst(); count > 0 && !table.Eof(); table.MoveNext()) {
-        const QString trunk = PortNumber(table.Value(0));
-        if (trunk.isEmpty())
-            continue;
-        const int row = gLoadRow;
-        const auto set = [&grid, row](int col, const QString& text) {
-            if (col < grid.Cols())
-                grid.SetTextMatrix(row, col, text);
-        };
+    const int cols = grid.Cols();
+    // The cells of the trunks with a station number, in table order; the table read once.
+    QVector<QVector<QString>> cells;
+    int count = 0;
+    gSql = QStringLiteral("SELECT * FROM \"409\"");
+    const bool read = gCustomerDb.ReadRows(gSql, {}, [&](const QueryRow& table) {
+        ++count;
         const auto value = [&table](int col) { return col < table.FieldCount() ? table.Value(col) : QVariant(); };
+        const QString trunk = PortNumber(value(0));
+        if (trunk.isEmpty())
+            return;
+        QVector<QString>& row = cells.emplace_back(cols);
+        const auto set = [&row, cols](int col, const QString& text) {
+            if (col < cols)
+                row[col] = text;
+        };
         set(0, trunk);
         const std::optional<qint64> device = NumberFromValue(value(1));
         set(1, device ? devices.value(*device) : QString());
         for (int c = 2; c <= 5; ++c)
-            set(c, PlaceText(value(c)));
+            set(c, placeText(value(c)));
         set(6, codeText(value(6), 10));
         set(7, codeText(value(7), 20));
         for (int c = 8; c <= 13; ++c)
@@ -123,6 +137,18 @@ void LoadTrunkSummarySheet(FlexGrid& grid)
             set(kLastGroupsColumn + 2, codeText(value(38), 0));
             set(kLastGroupsColumn + 3, codeText(value(39), 0));
         }
+    });
+    if (!read) {
+        cells.clear();
+        count = 0;
+    }
+    grid.SetRows(grid.FixedRows() + count);
+    gLoadRow = grid.FixedRows();
+    // The columns a trunk sets; the others stay as the grid has them.
+    const int lastSet = std::min(cols - 1, gDbVersion > 303 ? kLastGroupsColumn + 3 : kFirstGroupColumn + 49);
+    for (const QVector<QString>& row : cells) {
+        for (int c = 0; c <= lastSet; ++c)
+            grid.SetTextMatrix(gLoadRow, c, row.at(c));
         ++gLoadRow;
     }
     grid.SetRows(gLoadRow);

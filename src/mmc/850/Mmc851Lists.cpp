@@ -10,6 +10,7 @@
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "core/PlanRows.h"
 #include "platform/FlexGrid.h"
 
 #include <QHash>
@@ -27,17 +28,15 @@ struct StationNumbers {
     QString tenant2;
 };
 
-// The numbers of every port of table 724, first row of a port first.
+// The numbers of every port of table 724 (its copy in memory), first row of a port first.
 QHash<int, StationNumbers> ReadStationNumbers()
 {
     QHash<int, StationNumbers> numbers;
-    gSql = QStringLiteral("SELECT * FROM \"724\"");
-    Recordset plan = gCustomerDb.OpenQuery(gSql);
-    for (; plan.IsOpen() && !plan.Eof(); plan.MoveNext()) {
-        const std::optional<qint64> port = NumberAt(plan, 0);
+    for (const PlanRow& row : StationPlanRows()) {
+        const std::optional<qint64> port = NumberFromValue(row.port);
         if (!port || numbers.contains(int(*port)))
             continue;
-        numbers.insert(int(*port), {TrimBlanks(plan.Text(2)), TrimBlanks(plan.Text(3))});
+        numbers.insert(int(*port), {TrimBlanks(PlanRowText(row.numbers[0])), TrimBlanks(PlanRowText(row.numbers[1]))});
     }
     return numbers;
 }
@@ -55,16 +54,25 @@ QString StationOfEntry(const QHash<int, StationNumbers>& numbers, std::optional<
     return found->tenant1.isEmpty() ? found->tenant2 : found->tenant1;
 }
 
-QString StampCell(const Recordset& rs, int position)
+// The cell of a stamp value of a row of table 856 (as a query gives it); the texts of the
+// numbers 0-255 are made once a sheet.
+QString StampCell(const QueryRow& row, int position, QVector<QString>& byteTexts)
 {
-    if (position >= rs.FieldCount() || rs.IsNull(position))
+    if (position >= row.FieldCount() || row.IsNull(position))
         return GetLangText(kUnsetValueText);
-    const std::optional<qint64> value = NumberAt(rs, position);
+    const std::optional<qint64> value = NumberFromValue(row.Value(position));
     if (value == 255)
         return GetLangText(kUnsetValueText);
     if (value == kNoValueCode)
         return GetLangText(kNoValueText);
-    return value ? QString::number(*value) : TrimBlanks(rs.Text(position));
+    if (!value)
+        return TrimBlanks(row.Text(position));
+    if (*value < 0 || *value >= byteTexts.size())
+        return QString::number(*value);
+    QString& text = byteTexts[int(*value)];
+    if (text.isNull())
+        text = QString::number(*value);
+    return text;
 }
 
 }  // namespace
@@ -94,20 +102,37 @@ void LoadEntryList(FlexGrid& grid)
 
 void LoadStationEntries(FlexGrid& grid)
 {
-    gSql = QStringLiteral("SELECT * FROM \"856\" ORDER BY entry_no");
-    Recordset rs = gCustomerDb.OpenQuery(gSql);
     const QHash<int, StationNumbers> numbers = ReadStationNumbers();
+    QVector<QString> byteTexts(255);
+    // The cells of every record with an entry number, in entry order.
+    const int firstStamp = grid.FixedCols() + 1;
+    const int cols = grid.Cols();
+    QVector<QVector<QString>> cells;
+    int records = 0;
+    gSql = QStringLiteral("SELECT * FROM \"856\" ORDER BY entry_no");
+    const bool read = gCustomerDb.ReadRows(gSql, {}, [&](const QueryRow& rs) {
+        ++records;
+        const std::optional<qint64> entry = rs.FieldCount() > 1 ? NumberFromValue(rs.Value(1)) : std::nullopt;
+        if (!entry || *entry == 255)
+            return;
+        QVector<QString>& row = cells.emplace_back(std::max(cols, 2));
+        row[0] = QString::number(*entry + 1);
+        row[1] = StationOfEntry(numbers, NumberFromValue(rs.Value(0)));
+        for (int c = firstStamp; c < cols; ++c)
+            row[c] = StampCell(rs, c, byteTexts);
+    });
+    if (!read) {
+        cells.clear();
+        records = 0;
+    }
     int row = grid.FixedRows();
-    if (rs.IsOpen() && !rs.IsEmpty()) {
-        grid.SetRows(grid.FixedRows() + rs.RecordCount());
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            const std::optional<int> entry = StoredByte(rs, 1);
-            if (!entry)
-                continue;
-            grid.SetTextMatrix(row, 0, QString::number(*entry + 1));
-            grid.SetTextMatrix(row, 1, StationOfEntry(numbers, NumberAt(rs, 0)));
-            for (int c = grid.FixedCols() + 1; c < grid.Cols(); ++c)
-                grid.SetTextMatrix(row, c, StampCell(rs, c));
+    if (records > 0) {
+        grid.SetRows(grid.FixedRows() + records);
+        for (const QVector<QString>& texts : cells) {
+            grid.SetTextMatrix(row, 0, texts.at(0));
+            grid.SetTextMatrix(row, 1, texts.at(1));
+            for (int c = firstStamp; c < cols; ++c)
+                grid.SetTextMatrix(row, c, texts.at(c));
             ++row;
         }
     }
