@@ -27,11 +27,20 @@ namespace tlm {
 // connection: when its Database is closed or destroyed the handle becomes null and every
 // later write of the recordset fails with a clear error instead of touching a freed handle.
 // The rows a read of an immutable connection gave (see Database::OpenQuery).
+// The key indexes built on the rows of a kept read (Recordset::FindFirstKey), shared by every
+// recordset handed the same rows: a key function reads the same thing of the same row every
+// time, and a kept read's recordsets are read only, so an index built once holds for all.
+struct KeptIndexes {
+    std::map<Recordset::RowKey, QHash<qint64, QVector<int>>> byKey;
+};
+
 struct KeptRead {
     QStringList fields;
     QVector<QVariant> values;  // a row of `width` values at a time
     qsizetype width = 0;
     int count = 0;
+    QString table;  // the table a recordset of one table's rows names (OpenQuery)
+    std::shared_ptr<KeptIndexes> indexes;
 };
 
 struct DatabaseLink {
@@ -51,6 +60,9 @@ struct DatabaseLink {
     // the same rows for as long as it is read so (the installed reference databases, read
     // at every sheet opening). Not used once `written` is set.
     QHash<QString, KeptRead> keptReads;
+    // The same, by the text and values OpenQuery was given, before the text is looked at:
+    // a query asked again is handed its rows without being parsed, named or compiled.
+    QHash<QString, KeptRead> keptQueries;
 };
 
 namespace {
@@ -726,6 +738,9 @@ struct Recordset::Impl {
 
     // The indexes of the keyed finds: by key function, the rows of each key value.
     std::map<RowKey, QHash<qint64, QVector<int>>> keyIndexes;
+    // The indexes shared with the other recordsets of the same kept read (see KeptIndexes);
+    // null for any other read.
+    std::shared_ptr<KeptIndexes> sharedIndexes;
 
     Mode mode = Mode::None;
     QVector<QVariant> buffer;
@@ -740,6 +755,28 @@ struct Recordset::Impl {
     {
         lastError = what;
         return false;
+    }
+
+    // Takes the rows of a kept read, as the read itself gave them.
+    void TakeKept(const KeptRead& kept, const std::shared_ptr<DatabaseLink>& from)
+    {
+        fields = kept.fields;
+        rows.values = kept.values;
+        rows.width = kept.width;
+        rows.count = kept.count;
+        table = kept.table;
+        sharedIndexes = kept.indexes;
+        link = from;
+        open = true;
+        cur = 0;
+    }
+
+    // What a kept read keeps of these rows (read only, so their indexes can be shared).
+    KeptRead Kept()
+    {
+        if (!sharedIndexes)
+            sharedIndexes = std::make_shared<KeptIndexes>();
+        return KeptRead{fields, rows.values, rows.width, rows.count, table, sharedIndexes};
     }
 
     sqlite3* Db() const { return link ? link->db : nullptr; }
@@ -1323,13 +1360,8 @@ Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowi
         key = KeptReadKey(QString::fromUtf8(text ? text : ""), params);
         const auto kept = m_link->keptReads.constFind(key);
         if (kept != m_link->keptReads.cend()) {
-            d.fields = kept->fields;
-            d.rows.values = kept->values;
-            d.rows.width = kept->width;
-            d.rows.count = kept->count;
-            d.link = m_link;
-            d.open = true;
-            d.cur = 0;
+            d.TakeKept(*kept, m_link);
+            d.table.clear();
             return rs;
         }
     }
@@ -1387,7 +1419,9 @@ Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowi
     if (keep) {
         if (m_link->keptReads.size() >= kMostKeptReads)
             m_link->keptReads.clear();
-        m_link->keptReads.insert(key, KeptRead{d.fields, d.rows.values, d.rows.width, d.rows.count});
+        KeptRead kept = d.Kept();
+        kept.table.clear();
+        m_link->keptReads.insert(key, std::move(kept));
     }
     return rs;
 }
@@ -1436,38 +1470,60 @@ Recordset Database::OpenQuery(const QString& sql, const SqlParams& params)
         return rs;
     }
 
-    // "SELECT * FROM <table> [WHERE ...] [ORDER BY ...]" reads one table's rows as they are
-    // stored and can be edited.
-    static const QRegularExpression head(
-        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = head.match(sql);
-    if (match.hasMatch()) {
-        int pos = int(match.capturedEnd());
-        const QString name = ReadIdentifier(sql, pos);
-        const bool separated = pos >= sql.size() || sql.at(pos).isSpace()
-                               || sql.at(pos) == QLatin1Char(';')
-                               || sql.at(pos) == QLatin1Char('-')
-                               || sql.at(pos) == QLatin1Char('/');
-        if (!name.isEmpty() && separated) {
-            const QueryTail tail = InspectTail(sql.mid(pos));
-            detail::SchemaLookups* lookups = tail.simple ? CurrentLookups() : nullptr;
-            const QString stored = tail.simple ? StoredTableName(name, lookups) : QString();
-            if (!stored.isEmpty())
-                return Select(stored, sql.mid(match.capturedEnd(), pos - match.capturedEnd()),
-                              tail.body, tail.hasOrderBy, params, lookups);
+    // An immutable file gives the same rows for the same query and values for as long as
+    // it is read so (see Database::Read): a query asked before is handed the rows it gave.
+    const bool keep = m_immutable && m_link && !m_link->written;
+    QString keptKey;
+    if (keep) {
+        keptKey = KeptReadKey(sql, params);
+        const auto kept = m_link->keptQueries.constFind(keptKey);
+        if (kept != m_link->keptQueries.cend()) {
+            Recordset rs;
+            rs.d->TakeKept(*kept, m_link);
+            return rs;
         }
     }
+    const auto read = [&]() -> Recordset {
+        // "SELECT * FROM <table> [WHERE ...] [ORDER BY ...]" reads one table's rows as they are
+        // stored and can be edited.
+        static const QRegularExpression head(
+            QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = head.match(sql);
+        if (match.hasMatch()) {
+            int pos = int(match.capturedEnd());
+            const QString name = ReadIdentifier(sql, pos);
+            const bool separated = pos >= sql.size() || sql.at(pos).isSpace()
+                                   || sql.at(pos) == QLatin1Char(';')
+                                   || sql.at(pos) == QLatin1Char('-')
+                                   || sql.at(pos) == QLatin1Char('/');
+            if (!name.isEmpty() && separated) {
+                const QueryTail tail = InspectTail(sql.mid(pos));
+                detail::SchemaLookups* lookups = tail.simple ? CurrentLookups() : nullptr;
+                const QString stored = tail.simple ? StoredTableName(name, lookups) : QString();
+                if (!stored.isEmpty())
+                    return Select(stored, sql.mid(match.capturedEnd(), pos - match.capturedEnd()),
+                                  tail.body, tail.hasOrderBy, params, lookups);
+            }
+        }
 
-    Statement stmt;
-    QString error;
-    if (!stmt.Prepare(m_db, sql, &error, m_statements.get())) {
-        SetError(error);
-        Recordset rs;
-        rs.d->lastError = error;
-        return rs;
+        Statement stmt;
+        QString error;
+        if (!stmt.Prepare(m_db, sql, &error, m_statements.get())) {
+            SetError(error);
+            Recordset rs;
+            rs.d->lastError = error;
+            return rs;
+        }
+        return Read(stmt, params, false);
+    };
+    Recordset rs = read();
+    if (keep && rs.d->open && !rs.d->editable) {
+        if (m_link->keptQueries.size() >= kMostKeptReads)
+            m_link->keptQueries.clear();
+        m_link->keptQueries.insert(keptKey, rs.d->Kept());
     }
-    return Read(stmt, params, false);
+    return rs;
 }
 
 bool Database::ReadRows(const QString& sql, const SqlParams& params,
@@ -1943,6 +1999,12 @@ const QVector<int>& Recordset::RowsWithKey(RowKey key, qint64 value)
 {
     static const QVector<int> none;
     auto found = d->keyIndexes.find(key);
+    if (found == d->keyIndexes.end() && d->sharedIndexes && !d->editable) {
+        // Built before on the same rows of a kept read.
+        const auto shared = d->sharedIndexes->byKey.find(key);
+        if (shared != d->sharedIndexes->byKey.end())
+            found = d->keyIndexes.emplace(key, shared->second).first;
+    }
     if (found == d->keyIndexes.end()) {
         QHash<qint64, QVector<int>> index;
         PositionGuard guard(d->cur, d->onDeleted);
@@ -1953,6 +2015,8 @@ const QVector<int>& Recordset::RowsWithKey(RowKey key, qint64 value)
                 index[*k].append(i);
         }
         found = d->keyIndexes.emplace(key, std::move(index)).first;
+        if (d->sharedIndexes && !d->editable)
+            d->sharedIndexes->byKey.emplace(key, found->second);
     }
     const auto rows = found->second.constFind(value);
     return rows == found->second.cend() ? none : rows.value();

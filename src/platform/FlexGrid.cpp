@@ -55,6 +55,29 @@ bool ReadNumber(const QString& text, double& value)
     return ok;
 }
 
+// a.compare(b, Qt::CaseInsensitive), by its sign. Texts of ASCII characters (what sheets
+// mostly sort) are compared here; from the first other character on, Qt's case folding
+// decides over the whole texts.
+int CompareNoCase(const QString& a, const QString& b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    for (qsizetype i = 0; i < common; ++i) {
+        char16_t ca = pa[i].unicode();
+        char16_t cb = pb[i].unicode();
+        if (ca >= 0x80 || cb >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive);
+        if (ca >= u'A' && ca <= u'Z')
+            ca += u'a' - u'A';
+        if (cb >= u'A' && cb <= u'Z')
+            cb += u'a' - u'A';
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 int CompareNumbers(double a, double b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
@@ -72,7 +95,7 @@ int CompareTexts(const QString& a, const QString& b, int order, const std::optio
         if (numberA && numberB)
             result = CompareNumbers(*numberA, *numberB);
         else
-            result = a.compare(b, Qt::CaseInsensitive);
+            result = CompareNoCase(a, b);
         break;
     case FlexGrid::SortNumericAscending:
     case FlexGrid::SortNumericDescending:
@@ -80,7 +103,7 @@ int CompareTexts(const QString& a, const QString& b, int order, const std::optio
         break;
     case FlexGrid::SortStringNoCaseAscending:
     case FlexGrid::SortStringNoCaseDescending:
-        result = a.compare(b, Qt::CaseInsensitive);
+        result = CompareNoCase(a, b);
         break;
     case FlexGrid::SortStringAscending:
     case FlexGrid::SortStringDescending:

@@ -147,6 +147,10 @@ FlexGridModel::FlexGridModel(FlexGrid* grid, QObject* parent) : QAbstractTableMo
 
 void FlexGridModel::RefreshAll()
 {
+    // Nothing is shown again while the grid's redraw is off; turning it back on refreshes
+    // everything.
+    if (m_grid && !m_grid->Redraw())
+        return;
     const int rows = rowCount();
     const int cols = columnCount();
     if (rows > 0 && cols > 0)
@@ -602,7 +606,13 @@ void FlexGridView::Init(FlexGrid* grid)
     if (!grid)
         return;
     grid->SetRowVisibleQuery([this](int row) { return RowFullyShown(row); });
-    connect(grid, &FlexGrid::LayoutChanged, this, &FlexGridView::ScheduleLayout);
+    connect(grid, &FlexGrid::LayoutChanged, this, [this] {
+        if (m_currentStale && m_grid && m_grid->Redraw()) {
+            m_currentStale = false;
+            SyncCurrentFromGrid();
+        }
+        ScheduleLayout();
+    });
     connect(grid, &FlexGrid::RowsChanged, this, [this] {
         m_spansStale = true;
         ScheduleLayout();
@@ -615,7 +625,12 @@ void FlexGridView::Init(FlexGrid* grid)
         if (m_grid && m_grid->MergeCells() != FlexGrid::MergeNever)
             ScheduleLayout();
     });
-    connect(grid, &FlexGrid::SelectionChanged, this, &FlexGridView::SyncCurrentFromGrid);
+    connect(grid, &FlexGrid::SelectionChanged, this, [this] {
+        if (m_grid && !m_grid->Redraw())
+            m_currentStale = true;
+        else
+            SyncCurrentFromGrid();
+    });
     connect(grid, &FlexGrid::EditStarted, this, &FlexGridView::OpenEditor);
     connect(grid, &FlexGrid::EditEnded, this, &FlexGridView::CloseEditorWidget);
     connect(grid, &FlexGrid::EditTextSet, this, [this](const QString&) {
@@ -743,6 +758,7 @@ void FlexGridView::SyncCurrentFromGrid()
 {
     if (!m_grid || !selectionModel())
         return;
+    m_currentStale = false;
     m_syncing = true;
     const int row = m_grid->Row();
     const int col = m_grid->Col();

@@ -168,6 +168,9 @@ private:
     bool m_spansStale = true;
     bool m_layoutPending = false;
     bool m_syncing = false;
+    // The grid's current cell moved while its redraw was off: the view follows when it is
+    // turned back on.
+    bool m_currentStale = false;
     bool m_pressed = false;
     bool m_wheelScrolls = true;
     int m_topHeight = 0;  // pixels of the shown fixed rows

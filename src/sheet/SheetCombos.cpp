@@ -9,6 +9,7 @@
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
 #include "platform/FlexGrid.h"
+#include "sheet/ReferenceStamp.h"
 #include "sheet/SheetCombosDetail.h"
 #include "sheet/StationRows.h"
 #include "sheet/frmChild.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace tlm {
@@ -30,15 +32,8 @@ namespace combos {
 
 bool RowApplies(const Recordset& rs)
 {
-    const int country = rs.FieldIndex(QStringLiteral("country"));
-    const int system = rs.FieldIndex(QStringLiteral("System"));
-    const int version = rs.FieldIndex(QStringLiteral("Version"));
-    if (country < 0 || system < 0 || version < 0)
-        return false;
-    if (rs.IsNull(country) || rs.IsNull(system) || rs.IsNull(version))
-        return false;
-    return IsRowApplicable(TrimBlanks(rs.Text(country)), TrimBlanks(rs.Text(system)),
-                           TrimBlanks(rs.Text(version)));
+    // A row without one of the three columns, or with one of them Null, applies nowhere.
+    return CurrentRowApplies(rs);
 }
 
 bool FindApplicableMmcRow(Recordset& rs, int mmc)
@@ -95,6 +90,22 @@ void AddEntries(QComboBox* box, const QStringList& entries)
         box->setCurrentIndex(-1);
 }
 
+void SetEntries(QComboBox* box, const QStringList& entries)
+{
+    bool same = box->count() == entries.size();
+    for (int i = 0; same && i < entries.size(); ++i)
+        same = box->itemText(i) == entries.at(i);
+    if (!same) {
+        ClearSelector(box);
+        AddEntries(box, entries);
+        return;
+    }
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(-1);
+    if (box->isEditable())
+        box->setEditText(QString());
+}
+
 void ShowFirstEntry(QComboBox* box)
 {
     const QSignalBlocker block(box);
@@ -129,7 +140,7 @@ void AddSortedEntry(QComboBox* list, const QString& entry)
 namespace {
 
 // Kind 0: the numbers of the range (MMC 606 may take 0-95, MMC 802 hundreds).
-void AddNumberRange(frmChild& sheet, int mmc, const QString& listRange)
+QStringList NumberRange(int mmc, const QString& listRange)
 {
     int first = RangePart(listRange, 1, 3);
     int last = RangePart(listRange, 4, 3);
@@ -145,7 +156,7 @@ void AddNumberRange(frmChild& sheet, int mmc, const QString& listRange)
     QStringList entries;
     for (int v = first; v <= last; ++v)
         entries << QString::number(mmc == 802 ? v * 100 : v);
-    AddEntries(sheet.cboGroup, entries);
+    return entries;
 }
 
 // The stations table `table` ("611" or "612") marks as assigned (its column 1 is 1), by
@@ -237,21 +248,53 @@ void AddStationNumbers(frmChild& sheet, int mmc, int tenantIndex)
         AddEntry(sheet.cboGroup, GetLangText(8612));
 }
 
+// The id and name of each applicable item_info row of an MMC, in table order.
+struct ItemRowTexts {
+    int recordCount = 0;  // rows read, applicable or not
+    QVector<std::pair<QString, QString>> rows;
+};
+
+// The item rows of the MMCs set up before, from their rows of the reference database (read
+// again whenever the stamp no longer holds).
+const ItemRowTexts& ApplicableItemRows(int mmc, Recordset& itemInfo)
+{
+    static ReferenceStamp stamp;
+    static std::map<int, ItemRowTexts> known;
+    if (!stamp.Holds())
+        known.clear();
+    const auto found = known.find(mmc);
+    if (found != known.end()) {
+        // Left as the walk below leaves it.
+        if (itemInfo.IsOpen()) {
+            itemInfo.MoveLast();
+            if (!itemInfo.Eof())
+                itemInfo.MoveNext();
+        }
+        return found->second;
+    }
+    ItemRowTexts texts;
+    if (itemInfo.IsOpen()) {
+        texts.recordCount = itemInfo.RecordCount();
+        for (itemInfo.MoveFirst(); !itemInfo.Eof(); itemInfo.MoveNext()) {
+            if (RowApplies(itemInfo))
+                texts.rows.append({itemInfo.Text(QStringLiteral("id")), itemInfo.Text(QStringLiteral("name"))});
+        }
+    }
+    return known[mmc] = std::move(texts);
+}
+
 // Kind 2: one grid row per applicable item_info row (id, name), names left-aligned.
-void FillItemRows(frmChild& sheet, Recordset& itemInfo)
+void FillItemRows(frmChild& sheet, int mmc, Recordset& itemInfo)
 {
     FlexGrid* grid = sheet.grdForm;
     grid->Clear(FlexGrid::ClearScrollable);
+    const ItemRowTexts& items = ApplicableItemRows(mmc, itemInfo);
     int row = grid->FixedRows();
-    grid->SetRows(grid->FixedRows() + (itemInfo.IsOpen() ? itemInfo.RecordCount() : 0));
-    if (itemInfo.IsOpen()) {
-        for (itemInfo.MoveFirst(); !itemInfo.Eof(); itemInfo.MoveNext()) {
-            if (!RowApplies(itemInfo))
-                continue;
-            grid->SetTextMatrix(row, 0, itemInfo.Text(QStringLiteral("id")));
-            grid->SetTextMatrix(row, 1, itemInfo.Text(QStringLiteral("name")));
-            ++row;
-        }
+    grid->SetRows(grid->FixedRows() + items.recordCount);
+    for (const auto& [id, name] : items.rows) {
+        grid->SetTextMatrix(row, 0, id);
+        grid->SetTextMatrix(row, 1, name);
+        ++row;
     }
     grid->SetRows(row);
     if (grid->Rows() - 1 >= 1 && grid->Cols() > 1) {
@@ -287,7 +330,6 @@ void FillSheetCombos(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     if (!sheet)
         return;
 
-    ClearSelector(sheet->cboGroup);
     ClearSelector(sheet->cboSort);
 
     SetupRows rows;
@@ -308,16 +350,21 @@ void FillSheetCombos(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     }
     exception.Close();
 
+    // The group selector starts empty, or with the numbers of the range as its list.
+    if (rows.exceptionFound && rows.listKind == 0)
+        SetEntries(sheet->cboGroup, NumberRange(mmc, rows.listRange));
+    else
+        ClearSelector(sheet->cboGroup);
+
     if (rows.exceptionFound) {
         switch (rows.listKind) {
         case 0:
-            AddNumberRange(*sheet, mmc, rows.listRange);
             break;
         case 1:
             AddStationNumbers(*sheet, mmc, tenantIndex);
             break;
         case 2:
-            FillItemRows(*sheet, rows.itemInfo);
+            FillItemRows(*sheet, mmc, rows.itemInfo);
             break;
         case 3:
             AddItemTexts(*sheet, mmc, rows.listRange);

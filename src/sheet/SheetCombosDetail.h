@@ -44,6 +44,11 @@ void AddEntry(QComboBox* box, const QString& entry);
 // Appends entries at once (one change of the list, not one per entry), as AddEntry would
 // one after the other.
 void AddEntries(QComboBox* box, const QStringList& entries);
+// Leaves the selector holding these entries with none shown, as ClearSelector then
+// AddEntries would; a selector that holds these entries already keeps them (the same list
+// is set again at every opening of a sheet, and filling a long one costs more than reading
+// it).
+void SetEntries(QComboBox* box, const QStringList& entries);
 // Shows the first entry (empty text when the list is empty) without raising handlers.
 void ShowFirstEntry(QComboBox* box);
 

@@ -6,17 +6,20 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCombos.h"
+#include "sheet/ReferenceStamp.h"
 #include "sheet/SheetDispatch.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace tlm {
@@ -119,10 +122,44 @@ DrawRow ReadDrawRow(const Recordset& rs)
     return row;
 }
 
-// Header texts of one MMC: T(i), the joined form T(i, j) and the layout's own P(i).
+// What a header text id of an MMC's mmc_text rows resolves to: a language text number, or
+// (32767) the row's own text.
+struct HeaderText {
+    std::int16_t langId = 0;
+    QString own;
+};
+
+// The layout of one MMC as the reference database gives it under the current country,
+// system kind and version.
+struct MmcLayout {
+    bool drawRead = false;
+    std::optional<DrawRow> draw;  // nothing: no applicable layout row
+    QHash<int, HeaderText> texts;  // by text id, those resolved so far
+};
+
+// The layouts of the MMCs laid out before. Every sheet opening lays its grid out again from
+// the same reference rows; they are read once while the stamp holds, and any change drops
+// them all. Language texts are looked up at each use.
+class LayoutMemo {
+public:
+    static MmcLayout& Of(int mmc)
+    {
+        static LayoutMemo memo;
+        if (!memo.m_stamp.Holds())
+            memo.m_layouts.clear();
+        return memo.m_layouts[mmc];
+    }
+
+private:
+    ReferenceStamp m_stamp;
+    std::map<int, MmcLayout> m_layouts;  // nodes stay where they are while others are added
+};
+
+// Header texts of one MMC: T(i), the joined form T(i, j) and the layout's own P(i), as
+// GetMmcText gives them from the MMC's mmc_text rows (read when a text is first needed).
 class HeaderTexts {
 public:
-    explicit HeaderTexts(Recordset& rows) : m_rows(rows) {}
+    HeaderTexts(int mmc, MmcLayout& layout) : m_mmc(mmc), m_known(layout.texts) {}
     QString T(int index) { return Fetch(index, false, 0); }
     QString T(int first, int second) { return Fetch(first, true, second); }
     QString P(int index) { return T(index) + QStringLiteral("\r\n") + T(index + 1); }
@@ -132,30 +169,59 @@ private:
     {
         if (!InRange(first) || (join && !InRange(second)))
             return {};
-        return GetMmcText(m_rows, static_cast<std::int16_t>(first), join,
-                          static_cast<std::int16_t>(second));
+        const QString text = TextOf(first);
+        if (!join)
+            return text;
+        return text + QLatin1Char('\n') + QLatin1Char('\r') + TextOf(second);
+    }
+    QString TextOf(int textId)
+    {
+        auto known = m_known.constFind(textId);
+        if (known == m_known.cend()) {
+            if (!m_rows.IsOpen()) {
+                gSql = QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?");
+                m_rows = gSheetInfoDb.OpenQuery(gSql, {m_mmc});
+            }
+            HeaderText text;
+            text.langId = GetValueById(m_rows, textId);
+            if (text.langId == kOwnText)
+                text.own = GetTextById(m_rows, textId);
+            known = m_known.insert(textId, text);
+        }
+        return known->langId == kOwnText ? known->own : GetLangText(known->langId);
     }
     static bool InRange(int index) { return index >= -32768 && index <= 32767; }
-    Recordset& m_rows;
+    static constexpr std::int16_t kOwnText = 32767;
+
+    int m_mmc;
+    QHash<int, HeaderText>& m_known;
+    Recordset m_rows;
 };
 
-// Opens the MMC's layout row and header rows; false (with the missing-layout message)
-// when the MMC has no applicable layout row.
-bool OpenLayout(int mmc, Recordset& drawRs, Recordset& textRs)
+// The MMC's layout row; nothing (with the missing-layout message) when the MMC has no
+// applicable layout row.
+std::optional<DrawRow> ApplicableDrawRow(int mmc, MmcLayout& layout)
 {
-    // Only the rows that can match: the MMC's own whole-number rows and every row whose
-    // number is stored in another form (those are compared below as before); table order.
-    gSql = QStringLiteral("SELECT * FROM sheet_draw WHERE mmc_no = ? "
-                          "OR typeof(mmc_no) NOT IN ('integer', 'null') ORDER BY rowid");
-    drawRs = gSheetInfoDb.OpenQuery(gSql, {mmc});
-    if (!FindApplicableRow(drawRs, mmc)) {
-        drawRs.Close();
-        LangMessageBox(QMessageBox::Information, 2340, 2341);
-        return false;
+    if (!layout.drawRead) {
+        // Only the rows that can match: the MMC's own whole-number rows and every row whose
+        // number is stored in another form (those are compared below as before); table order.
+        gSql = QStringLiteral("SELECT * FROM sheet_draw WHERE mmc_no = ? "
+                              "OR typeof(mmc_no) NOT IN ('integer', 'null') ORDER BY rowid");
+        Recordset drawRs = gSheetInfoDb.OpenQuery(gSql, {mmc});
+        layout.draw = FindApplicableRow(drawRs, mmc) ? std::optional<DrawRow>(ReadDrawRow(drawRs)) : std::nullopt;
+        layout.drawRead = true;
     }
-    gSql = QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?");
-    textRs = gSheetInfoDb.OpenQuery(gSql, {mmc});
-    return true;
+    return layout.draw;
+}
+
+// The MMC's layout row, as ApplicableDrawRow, with the missing-layout message when it has
+// none.
+std::optional<DrawRow> OpenLayout(int mmc, MmcLayout& layout)
+{
+    std::optional<DrawRow> row = ApplicableDrawRow(mmc, layout);
+    if (!row)
+        LangMessageBox(QMessageBox::Information, 2340, 2341);
+    return row;
 }
 
 // The grid's size, in the order fixed columns, fixed rows, columns, rows.
@@ -372,13 +438,12 @@ void SetUpSelectors(frmChild& sheet, const DrawRow& row, HeaderTexts& texts, int
 // Lays the grid out from the open layout row and header rows: size, merging, header
 // texts, widths and heights. With ownHeaders the MMC's own header layout applies, else
 // the general rule.
-void LayOutGrid(FlexGrid& grid, const DrawRow& row, Recordset& textRs, int mmc, bool ownHeaders)
+void LayOutGrid(FlexGrid& grid, const DrawRow& row, HeaderTexts& texts, int mmc, bool ownHeaders)
 {
     const bool redraw = grid.Redraw();
     grid.SetRedraw(false);
     SizeGrid(grid, row);
     MergeGrid(grid, row);
-    HeaderTexts texts(textRs);
     if (ownHeaders)
         WriteHeaders(grid, texts, mmc);
     else
@@ -411,12 +476,10 @@ QString GroupTable()
 
 std::optional<int> LayoutColumns(int mmc)
 {
-    gSql = QStringLiteral("SELECT * FROM sheet_draw WHERE mmc_no = ? "
-                          "OR typeof(mmc_no) NOT IN ('integer', 'null') ORDER BY rowid");
-    Recordset drawRs = gSheetInfoDb.OpenQuery(gSql, {mmc});
-    if (!FindApplicableRow(drawRs, mmc))
+    const std::optional<DrawRow> row = ApplicableDrawRow(mmc, LayoutMemo::Of(mmc));
+    if (!row)
         return std::nullopt;
-    return ReadDrawRow(drawRs).cols;
+    return row->cols;
 }
 
 void DrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
@@ -430,21 +493,25 @@ void DrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
         sheet->txtTemp->setText(QString::number(mmc));
     }
 
-    Recordset drawRs;
-    Recordset textRs;
-    if (!OpenLayout(mmc, drawRs, textRs))
+    MmcLayout& layout = LayoutMemo::Of(mmc);
+    const std::optional<DrawRow> row = OpenLayout(mmc, layout);
+    if (!row)
         return;
-    const DrawRow row = ReadDrawRow(drawRs);
     {
-        HeaderTexts texts(textRs);
-        SetUpSelectors(*sheet, row, texts, mmc);
+        // The grid's view is told of the layout and the set-up together, once.
+        const QPointer<FlexGrid> grid = sheet->grdForm;
+        const bool redraw = grid->Redraw();
+        grid->SetRedraw(false);
+        {
+            HeaderTexts texts(mmc, layout);
+            SetUpSelectors(*sheet, *row, texts, mmc);
+            LayOutGrid(*grid, *row, texts, mmc, true);
+        }
+        if (HasSheetCombos(mmc))
+            FillCombosWithoutRedraw(*sheet, mmc, tenantIndex, groupIndex);
+        if (grid)
+            grid->SetRedraw(redraw);
     }
-    LayOutGrid(*sheet->grdForm, row, textRs, mmc, true);
-    drawRs.Close();
-    textRs.Close();
-
-    if (HasSheetCombos(mmc))
-        FillCombosWithoutRedraw(*sheet, mmc, tenantIndex, groupIndex);
     if (mmc != 803)
         LoadSheetData(mmc, tenantIndex, groupIndex);
 }
@@ -455,17 +522,24 @@ void RedrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_
     frmChild* sheet = ActiveSheet();
     if (!sheet || !sheet->grdForm)
         return;
-    Recordset drawRs;
-    Recordset textRs;
-    if (!OpenLayout(mmc, drawRs, textRs))
+    MmcLayout& layout = LayoutMemo::Of(mmc);
+    const std::optional<DrawRow> row = OpenLayout(mmc, layout);
+    if (!row)
         return;
-    const DrawRow row = ReadDrawRow(drawRs);
-    LayOutGrid(*sheet->grdForm, row, textRs, mmc, false);
-    drawRs.Close();
-    textRs.Close();
-
-    if (mmc != 1081 && mmc != 1082)
-        FillCombosWithoutRedraw(*sheet, mmc, tenantIndex, groupIndex);
+    {
+        // The grid's view is told of the layout and the set-up together, once.
+        const QPointer<FlexGrid> grid = sheet->grdForm;
+        const bool redraw = grid->Redraw();
+        grid->SetRedraw(false);
+        {
+            HeaderTexts texts(mmc, layout);
+            LayOutGrid(*grid, *row, texts, mmc, false);
+        }
+        if (mmc != 1081 && mmc != 1082)
+            FillCombosWithoutRedraw(*sheet, mmc, tenantIndex, groupIndex);
+        if (grid)
+            grid->SetRedraw(redraw);
+    }
     LoadSheetData(mmc, tenantIndex, groupIndex);
 }
 

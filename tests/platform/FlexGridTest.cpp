@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QStringList>
 
+#include <algorithm>
 #include <ostream>
 
 using namespace tlm;
@@ -328,6 +329,47 @@ TEST(FlexGridSort, GenericReadsSignsLeadingZerosAndLongNumbers)
                            QStringLiteral("2.5"), QStringLiteral("+3"), QStringLiteral(" 007"),
                            QStringLiteral("123456789012345"), QStringLiteral("1234567890123455"),
                            QStringLiteral("1234567890123456")}));
+}
+
+TEST(FlexGridSort, OrdersWithoutCaseAsQtFoldsTexts)
+{
+    // Texts that are no numbers, in the order Qt's case-insensitive comparison gives (case
+    // folded, by code unit, a text before the longer one it begins): ASCII letters against
+    // the marks between 'Z' and 'a', prefixes, and characters past ASCII, some of which fold
+    // to an ASCII letter (the Kelvin sign to "k") or fold at all (an accented capital).
+    const QStringList keys = {QStringLiteral("title"),
+                              QStringLiteral("b"),
+                              QStringLiteral("_b"),
+                              QStringLiteral("Zeta"),
+                              QStringLiteral("zet"),
+                              QStringLiteral("ZET"),
+                              QString::fromUtf8("\xE2\x84\xAA" "ey"),  // Kelvin sign, "ey"
+                              QStringLiteral("KEY"),
+                              QStringLiteral("kex"),
+                              QString::fromUtf8("\xC3\x89t\xC3\xA9"),  // "Été"
+                              QString::fromUtf8("\xC3\xA9t\xC3\xA9s"),  // "étés"
+                              QStringLiteral("Et"),
+                              QStringLiteral("[x]"),
+                              QStringLiteral("a b"),
+                              QStringLiteral("A"),
+                              QStringLiteral("")};
+    for (const int order : {int(FlexGrid::SortGenericAscending), int(FlexGrid::SortStringNoCaseAscending),
+                            int(FlexGrid::SortStringNoCaseDescending)}) {
+        SCOPED_TRACE(order);
+        FlexGrid grid;
+        Fill(grid, int(keys.size()), 2, 1, 1);
+        for (int r = 0; r < keys.size(); ++r)
+            grid.SetTextMatrix(r, 1, keys[r]);
+        grid.Select(1, 1);
+        grid.Sort(order);
+        QStringList expected = keys.mid(1);
+        const bool descending = order == FlexGrid::SortStringNoCaseDescending;
+        std::stable_sort(expected.begin(), expected.end(), [descending](const QString& a, const QString& b) {
+            const int cmp = a.compare(b, Qt::CaseInsensitive);
+            return descending ? cmp > 0 : cmp < 0;
+        });
+        EXPECT_EQ(Column(grid, 1).mid(1), expected);
+    }
 }
 
 TEST(FlexGridSort, SeveralKeyColumnsAndPartialRange)

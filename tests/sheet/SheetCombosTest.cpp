@@ -6,8 +6,11 @@
 
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "sheet/SheetCombosDetail.h"
 
 #include <gtest/gtest.h>
+
+#include <QComboBox>
 
 namespace tlm::test {
 namespace {
@@ -50,6 +53,53 @@ TEST_F(SheetCombosTest, NumberListsOfKindZero)
         Fill(c.mmc);
         EXPECT_EQ(GroupEntries(), c.expected);
         EXPECT_EQ(m_sheet->cboGroup->currentText(), c.expected.value(0));
+    }
+}
+
+TEST(SelectorEntriesTest, SetEntriesLeavesTheSelectorAsClearingThenAddingWould)
+{
+    struct Case {
+        const char* name;
+        QStringList before;
+        bool editable;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"the same list", {"1", "2", "3"}, false, {"1", "2", "3"}},
+        {"the same list, editable", {"1", "2"}, true, {"1", "2"}},
+        {"one more", {"1", "2"}, false, {"1", "2", "3"}},
+        {"one less", {"1", "2", "3"}, true, {"1", "2"}},
+        {"another text", {"1", "2"}, false, {"1", "x"}},
+        {"emptied", {"1"}, true, {}},
+        {"from empty", {}, false, {"7"}},
+        {"empty to empty", {}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QComboBox box;
+        QComboBox twin;  // cleared, then given the entries
+        int raised = 0;
+        QObject::connect(&box, &QComboBox::currentIndexChanged, [&raised] { ++raised; });
+        QObject::connect(&box, &QComboBox::currentTextChanged, [&raised] { ++raised; });
+        for (QComboBox* b : {&box, &twin}) {
+            b->setEditable(c.editable);
+            b->addItems(c.before);
+            b->setCurrentIndex(int(c.before.size()) - 1);
+            if (c.editable)
+                b->setEditText(QStringLiteral("typed"));
+        }
+        raised = 0;
+        combos::SetEntries(&box, c.after);
+        combos::ClearSelector(&twin);
+        combos::AddEntries(&twin, c.after);
+        QStringList entries;
+        for (int i = 0; i < box.count(); ++i)
+            entries << box.itemText(i);
+        EXPECT_EQ(entries, c.after);
+        EXPECT_EQ(box.currentIndex(), twin.currentIndex());
+        EXPECT_EQ(box.currentIndex(), -1);
+        EXPECT_EQ(box.currentText(), twin.currentText());
+        EXPECT_EQ(raised, 0);
     }
 }
 
@@ -263,6 +313,42 @@ TEST_F(SheetCombosTest, ItemRowsOfKindTwoFillTheGrid)
         EXPECT_EQ(grid->CellAlignmentAt(r, 1), int(FlexGrid::AlignLeftCenter));
     }
     EXPECT_TRUE(GroupEntries().isEmpty());
+}
+
+TEST_F(SheetCombosTest, ItemRowsOfKindTwoFollowEditedRowsAndTheSystemKind)
+{
+    for (const char* table : {"item_info", "excep_info"})
+        ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM %1 WHERE mmc_no = 210").arg(QLatin1String(table))));
+    AddException(210, 2, QString());
+    AddItemInfo(210, 5, QStringLiteral("Five"));
+    AddRefNamed(QStringLiteral("item_info"),
+                {QStringLiteral("mmc_no"), QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("country"),
+                 QStringLiteral("System"), QStringLiteral("Version")},
+                {210, 8, QStringLiteral("Kind 35 only"), AllCountries(),
+                 QString(34, QLatin1Char('0')) + QStringLiteral("1") + QString(5, QLatin1Char('0')), AllVersions()});
+    FlexGrid* grid = m_sheet->grdForm;
+    grid->SetCols(2);
+    grid->SetFixedRows(1);
+    const auto names = [grid] {
+        QStringList shown;
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+            shown << grid->TextMatrix(r, 0) + QLatin1Char(' ') + grid->TextMatrix(r, 1);
+        return shown;
+    };
+    const int kind = gSystemKind;
+    gSystemKind = 34;
+    Fill(210);
+    EXPECT_EQ(names(), QStringList({"5 Five"}));
+    Fill(210);  // set up again, nothing changed
+    EXPECT_EQ(names(), QStringList({"5 Five"}));
+    gSystemKind = 35;
+    Fill(210);
+    EXPECT_EQ(names(), QStringList({"5 Five", "8 Kind 35 only"}));
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("UPDATE item_info SET name = 'Renamed' WHERE mmc_no = 210 AND id = 5")));
+    AddItemInfo(210, 1, QStringLiteral("Added"));
+    Fill(210);
+    EXPECT_EQ(names(), QStringList({"5 Renamed", "8 Kind 35 only", "1 Added"}));
+    gSystemKind = std::uint8_t(kind);
 }
 
 TEST_F(SheetCombosTest, ItemTextsOfKindThreeSkipIdsWithoutText)

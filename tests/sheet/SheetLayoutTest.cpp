@@ -281,6 +281,100 @@ TEST_F(SheetLayoutTest, GeneralRuleGivesColumnTitlesThenRowTitles)
     EXPECT_EQ(grid.TextMatrix(2, 0), QString());
 }
 
+TEST_F(SheetLayoutTest, LaidOutAgainTheLayoutFollowsCountryKindVersionLanguageAndEditedRows)
+{
+    // Each opening after the first lays the grid out from what the earlier ones read: every
+    // change of what picks the rows, and every edit of the rows, must be followed.
+    RecordLoads(kSheetA);
+    const auto mask = [](int length, std::initializer_list<int> ones) {
+        QString text(length, QLatin1Char('0'));
+        for (int one : ones)
+            text[one] = QLatin1Char('1');
+        return text;
+    };
+    const QString bothKinds = mask(40, {33, 34});  // kinds 34 and 35
+    AddDrawRow(kSheetA, {{"fixed_cols", 1}, {"fixed_rows", 1}, {"cols", 3}, {"rows", 1}, {"col_width", 900},
+                         {"System", mask(40, {33})}});
+    AddDrawRow(kSheetA, {{"fixed_cols", 1}, {"fixed_rows", 1}, {"cols", 4}, {"rows", 1}, {"col_width", 900},
+                         {"System", mask(40, {34})}});
+    const auto addText = [this](int id, const QString& text, const QVariant& langId, const QString& country,
+                                const QString& system, const QString& version) {
+        ASSERT_TRUE(m_ref.Execute(
+            QStringLiteral("INSERT INTO mmc_text (mmc_no, text_id, caption_text, caption_lang_id, "
+                           "country, \"System\", \"Version\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {kSheetA, id, text, langId, country, system, version}))
+            << qPrintable(m_ref.LastError());
+    };
+    addText(0, QStringLiteral("Country 0"), {}, mask(47, {0}), bothKinds, kAllVersions);
+    addText(0, QStringLiteral("Country 1"), {}, mask(47, {1}), bothKinds, kAllVersions);
+    addText(1, QStringLiteral("Kind 34"), {}, kAllCountries, mask(40, {33}), kAllVersions);
+    addText(1, QStringLiteral("Kind 35"), {}, kAllCountries, mask(40, {34}), kAllVersions);
+    addText(2, QStringLiteral("Version 3"), {}, kAllCountries, bothKinds, QStringLiteral("0030000399"));
+    addText(2, QStringLiteral("Version 2"), {}, kAllCountries, bothKinds, QStringLiteral("0020000299"));
+    addText(3, QStringLiteral("own"), 2341, kAllCountries, bothKinds, kAllVersions);
+
+    struct Step {
+        const char* what;
+        int country, kind, version, language;
+        QStringList headers;  // row 0
+        int cols;
+    };
+    const QString layout = Lang(2341);
+    ASSERT_FALSE(layout.isEmpty());
+    const Step steps[] = {
+        {"first", 0, 34, 305, 0, {"Country 0", "Kind 34", "Version 3"}, 3},
+        {"again, nothing changed", 0, 34, 305, 0, {"Country 0", "Kind 34", "Version 3"}, 3},
+        {"country", 1, 34, 305, 0, {"Country 1", "Kind 34", "Version 3"}, 3},
+        {"system kind", 1, 35, 305, 0, {"Country 1", "Kind 35", "Version 3", layout}, 4},
+        {"version", 1, 35, 250, 0, {"Country 1", "Kind 35", "Version 2", layout}, 4},
+        // A language column the language table doesn't have: the text number shows nothing.
+        {"language", 1, 35, 250, gLangRs.FieldCount(), {"Country 1", "Kind 35", "Version 2", ""}, 4},
+        {"language back", 1, 35, 250, 0, {"Country 1", "Kind 35", "Version 2", layout}, 4},
+    };
+    const int language = gUseLang;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        gCountryId = step.country;
+        gSystemKind = step.kind;
+        gDbVersion = step.version;
+        gUseLang = step.language;
+        for (const bool redraw : {false, true}) {
+            std::int16_t mmc = kSheetA, tenant = 0, group = 0;
+            if (redraw)
+                RedrawSheetLayout(mmc, tenant, group);
+            else
+                DrawSheetLayout(mmc, tenant, group);
+            ASSERT_EQ(Grid().Cols(), step.cols);
+            QStringList headers;
+            for (int c = 0; c < Grid().Cols(); ++c)
+                headers << Grid().TextMatrix(0, c);
+            EXPECT_EQ(headers, step.headers) << (redraw ? "redrawn" : "drawn");
+        }
+    }
+    gUseLang = language;
+
+    // Rows edited, added and deleted in the reference database, then the sheet laid out again.
+    ASSERT_TRUE(m_ref.Execute(
+        QStringLiteral("UPDATE mmc_text SET caption_text = 'Kind 35 edited' WHERE mmc_no = ? AND text_id = 1 "
+                       "AND caption_text = 'Kind 35'"),
+        {kSheetA}));
+    ASSERT_TRUE(m_ref.Execute(QStringLiteral("DELETE FROM mmc_text WHERE mmc_no = ? AND text_id = 0"), {kSheetA}));
+    addText(0, QStringLiteral("Added"), {}, kAllCountries, bothKinds, kAllVersions);
+    ASSERT_TRUE(m_ref.Execute(QStringLiteral("UPDATE sheet_draw SET cols = 2 WHERE mmc_no = ?"), {kSheetA}));
+    Draw(kSheetA);
+    ASSERT_EQ(Grid().Cols(), 2);
+    EXPECT_EQ(Grid().TextMatrix(0, 0), QStringLiteral("Added"));
+    EXPECT_EQ(Grid().TextMatrix(0, 1), QStringLiteral("Kind 35 edited"));
+    EXPECT_EQ(LayoutColumns(kSheetA), 2);
+    // No layout row for the kind any more: the message, as at a first opening.
+    ASSERT_TRUE(m_ref.Execute(QStringLiteral("DELETE FROM sheet_draw WHERE mmc_no = ?"), {kSheetA}));
+    const qsizetype boxes = Boxes().size();
+    Draw(kSheetA);
+    ASSERT_EQ(Boxes().size(), boxes + 1);
+    EXPECT_EQ(Boxes().back().text, Lang(2340));
+    EXPECT_EQ(LayoutColumns(kSheetA), std::nullopt);
+}
+
 TEST_F(SheetLayoutTest, GetMmcTextJoinsTwoTextsWithLineFeedThenCarriageReturn)
 {
     AddText(kSheetA, 0, QStringLiteral("Station"));

@@ -193,9 +193,10 @@ void LoadDisplaySheet432(FlexGrid& grid)
     if (!rows.IsOpen() || rows.Eof())
         return;
     grid.SetRows(grid.FixedRows());
-    for (; !rows.Eof(); rows.MoveNext()) {
-        const int r = grid.Rows();
-        grid.SetRows(r + 1);
+    // One row per stored row, the grid sized once (each resize tells its view).
+    const int first = grid.Rows();
+    grid.SetRows(first + rows.RecordCount());
+    for (int r = first; !rows.Eof(); rows.MoveNext(), ++r) {
         for (int k = 0; k <= 4 && k < grid.Cols() && k < rows.FieldCount(); ++k)
             grid.SetTextMatrix(r, k, TrimBlanks(StoredText(rows.Value(k))).isEmpty() ? QString() : rows.Text(k));
         if (grid.Cols() > 5 && rows.FieldCount() > 5) {
