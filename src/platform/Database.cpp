@@ -54,6 +54,10 @@ struct DatabaseLink {
     quint64 rollbacks = 0;
     // Rows written through the connection, by table (names in lower case).
     QHash<QString, quint64> tableWrites;
+    // The counter of the table written last, as SQLite names it: the rows of one statement
+    // come one after another from one table, so most rows find their counter here.
+    std::string lastWrittenTable;
+    quint64* lastWrittenCount = nullptr;
     // The table or view a DROP being compiled drops (for the authorizer).
     std::string dropping;
     // The reads of an immutable connection by statement and bound values: its file gives
@@ -88,7 +92,12 @@ void CountRollback(void* link)
 
 void CountTableWrite(void* link, int, const char*, const char* table, sqlite3_int64)
 {
-    ++static_cast<DatabaseLink*>(link)->tableWrites[QString::fromUtf8(table).toLower()];
+    auto* written = static_cast<DatabaseLink*>(link);
+    if (!written->lastWrittenCount || written->lastWrittenTable != table) {
+        written->lastWrittenTable = table;
+        written->lastWrittenCount = &written->tableWrites[QString::fromUtf8(table).toLower()];
+    }
+    ++*written->lastWrittenCount;
 }
 
 // A DELETE of every row of a table deletes them one by one, so that the update hook counts
