@@ -200,7 +200,7 @@ public:
                 SqlParams key;
                 for (int i = 0; i < keys; ++i)
                     key << stored.Value(1 + i);
-                const std::optional<QString> hash = StoredKey(key);
+                const std::optional<QByteArray> hash = StoredKey(key);
                 if (!hash || m_rows.contains(*hash))
                     return;
                 Row row{stored.Integer(0), {}};
@@ -250,32 +250,44 @@ public:
     }
 
 private:
-    static QString Part(KeyKind kind, const QVariant& value)
+    // A key part as bytes: 'n' and the number's eight bytes, or 's', the length and the
+    // UTF-16 units of the text.
+    static void AppendNumber(QByteArray* hash, qint64 number)
     {
-        if (kind == KeyKind::Integer)
-            return QStringLiteral("n") + QString::number(value.toLongLong());
-        const QString text = value.toString();
-        return QStringLiteral("s") + QString::number(text.size()) + QLatin1Char(':') + text;
+        hash->append('n');
+        hash->append(reinterpret_cast<const char*>(&number), sizeof number);
     }
 
-    QString BoundKey(const SqlParams& key) const
+    static void AppendText(QByteArray* hash, const QString& text)
     {
-        QString hash;
-        for (qsizetype i = 0; i < key.size() && i < m_kinds.size(); ++i)
-            hash += Part(m_kinds[i], key[i]);
+        const qint64 size = text.size();
+        hash->append('s');
+        hash->append(reinterpret_cast<const char*>(&size), sizeof size);
+        hash->append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+    }
+
+    QByteArray BoundKey(const SqlParams& key) const
+    {
+        QByteArray hash;
+        for (qsizetype i = 0; i < key.size() && i < m_kinds.size(); ++i) {
+            if (m_kinds[i] == KeyKind::Integer)
+                AppendNumber(&hash, key[i].toLongLong());
+            else
+                AppendText(&hash, key[i].toString());
+        }
         return hash;
     }
 
     // The key of a stored row; nothing when no bound value of the key's kinds equals it
     // (Null, a fraction, a text in a number column, a blob).
-    std::optional<QString> StoredKey(const SqlParams& stored) const
+    std::optional<QByteArray> StoredKey(const SqlParams& stored) const
     {
-        QString hash;
+        QByteArray hash;
         for (qsizetype i = 0; i < stored.size(); ++i) {
             const QVariant& value = stored[i];
             if (m_kinds[i] == KeyKind::Integer) {
                 if (value.typeId() == QMetaType::LongLong) {
-                    hash += Part(KeyKind::Integer, value);
+                    AppendNumber(&hash, value.toLongLong());
                     continue;
                 }
                 if (value.typeId() != QMetaType::Double)
@@ -283,11 +295,11 @@ private:
                 const double real = value.toDouble();
                 if (real != std::trunc(real) || std::fabs(real) > 9007199254740992.0)
                     return std::nullopt;
-                hash += Part(KeyKind::Integer, qint64(real));
+                AppendNumber(&hash, qint64(real));
             } else {
                 if (value.typeId() != QMetaType::QString)
                     return std::nullopt;
-                hash += Part(KeyKind::Text, value);
+                AppendText(&hash, value.toString());
             }
         }
         return hash;
@@ -296,7 +308,7 @@ private:
     QVector<KeyKind> m_kinds;
     QString m_find;
     bool m_inMemory = false;
-    QHash<QString, Row> m_rows;
+    QHash<QByteArray, Row> m_rows;
 };
 
 // The run's writes, each statement compiled once and run again for every row.
@@ -307,15 +319,22 @@ public:
     CompiledWrites& operator=(const CompiledWrites&) = delete;
     ~CompiledWrites()
     {
-        for (sqlite3_stmt* stmt : std::as_const(m_statements))
-            sqlite3_finalize(stmt);
+        for (const QHash<QStringList, sqlite3_stmt*>& statements : m_statements) {
+            for (sqlite3_stmt* stmt : statements)
+                sqlite3_finalize(stmt);
+        }
     }
 
-    // Runs the statement known by `name`, compiling the text `sql` gives the first time.
-    bool Run(const QString& name, const std::function<QString()>& sql, const SqlParams& values)
+    // What a statement does; with its column list it names the statement.
+    enum Kind { Insert, Update, Other, Kinds };
+
+    // Runs the statement known by `kind` and `columns`, compiling the text `sql` gives the
+    // first time.
+    bool Run(Kind kind, const QStringList& columns, const std::function<QString()>& sql, const SqlParams& values)
     {
         sqlite3* db = gCustomerDb.Handle();
-        sqlite3_stmt* stmt = m_statements.value(name);
+        QHash<QStringList, sqlite3_stmt*>& statements = m_statements[kind];
+        sqlite3_stmt* stmt = statements.value(columns);
         if (!stmt) {
             const QByteArray text = sql().toUtf8();
             if (!db || sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK
@@ -323,14 +342,13 @@ public:
                 sqlite3_finalize(stmt);
                 return false;
             }
-            m_statements.insert(name, stmt);
+            statements.insert(columns, stmt);
         }
         bool ok = sqlite3_bind_parameter_count(stmt) == values.size();
         for (qsizetype i = 0; ok && i < values.size(); ++i)
             ok = BindStatementValue(stmt, int(i) + 1, values[i]) == SQLITE_OK;
         ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
+        sqlite3_reset(stmt);   // every value is bound again on the next run
         return ok;
     }
 
@@ -338,7 +356,7 @@ public:
     static qint64 InsertedRowid() { return sqlite3_last_insert_rowid(gCustomerDb.Handle()); }
 
 private:
-    QHash<QString, sqlite3_stmt*> m_statements;
+    QHash<QStringList, sqlite3_stmt*> m_statements[Kinds];
 };
 
 // The writer's state for one run.
@@ -424,22 +442,28 @@ private:
             m_planRead = true;
             const QString column =
                 m_run.tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no");
-            m_plan = gCustomerDb.OpenQuery(
-                QStringLiteral("SELECT port_no, device, %1 FROM \"724\" ORDER BY rowid").arg(column));
-            for (int row = 0; m_plan.IsOpen() && row < m_plan.RecordCount(); ++row) {
-                m_plan.SetAbsolutePosition(row);
-                const QVariant stored = m_plan.Value(2);
-                if (stored.typeId() == QMetaType::QString && !m_planRows.contains(stored.toString()))
-                    m_planRows.insert(stored.toString(), row);
-            }
+            // The first row of each number; a row whose port is Null still hides the rows
+            // after it.
+            const bool read = gCustomerDb.ReadRows(
+                QStringLiteral("SELECT port_no, device, %1 FROM \"724\" ORDER BY rowid").arg(column), {},
+                [this](const QueryRow& stored) {
+                    const QVariant text = stored.Value(2);
+                    if (text.typeId() != QMetaType::QString || m_planRows.contains(text.toString()))
+                        return;
+                    const QVariant port = stored.Value(0);
+                    m_planRows.insert(text.toString(),
+                                      port.isValid() ? std::optional<StationPort>(StationPort{
+                                                           static_cast<int>(IntOfValue(port, 0)),
+                                                           static_cast<int>(IntOfValue(stored.Value(1), -1))})
+                                                     : std::nullopt);
+                });
+            if (!read)
+                m_planRows.clear();
         }
         const auto found = m_planRows.constFind(number);
         if (found == m_planRows.cend())
             return std::nullopt;
-        m_plan.SetAbsolutePosition(found.value());
-        if (m_plan.IsNull(0))
-            return std::nullopt;
-        return StationPort{static_cast<int>(m_plan.Int(0)), static_cast<int>(m_plan.Int(1, -1))};
+        return found.value();
     }
 
     // The device types of the first LineType row of a number, read once per run.
@@ -521,7 +545,7 @@ private:
 
     bool Insert(std::int16_t mmc, const QStringList& columns, const SqlParams& values)
     {
-        return m_writes.Run(QStringLiteral("insert ") + columns.join(QLatin1Char('\x1f')), [&] {
+        return m_writes.Run(CompiledWrites::Insert, columns, [&] {
             QStringList names, marks;
             for (const QString& column : columns) {
                 names << Database::QuoteIdentifier(column);
@@ -535,7 +559,7 @@ private:
     bool Update(std::int16_t mmc, qint64 rowid, const QStringList& columns, SqlParams values)
     {
         values << rowid;
-        return m_writes.Run(QStringLiteral("update ") + columns.join(QLatin1Char('\x1f')), [&] {
+        return m_writes.Run(CompiledWrites::Update, columns, [&] {
             QStringList sets;
             for (const QString& column : columns)
                 sets << Database::QuoteIdentifier(column) + QStringLiteral(" = ?");
@@ -998,7 +1022,7 @@ private:
                                    .arg(Quoted(mmc), Database::QuoteIdentifier(entryColumn));
         rs.MoveFirst();
         for (int i = 0; i <= last && !rs.Eof(); ++i, rs.MoveNext()) {
-            if (!m_writes.Run(QStringLiteral("renumber"), [&update] { return update; }, {i, rs.Int(0)}))
+            if (!m_writes.Run(CompiledWrites::Other, {}, [&update] { return update; }, {i, rs.Int(0)}))
                 return false;
         }
         return true;
@@ -1012,8 +1036,7 @@ private:
     bool m_allocationsRead = false;
     bool m_allocationsKnown = false;
     // Table 724's port, device and the run's tenant's number, by row; the row of each number.
-    Recordset m_plan;
-    QHash<QString, int> m_planRows;
+    QHash<QString, std::optional<StationPort>> m_planRows;
     bool m_planRead = false;
 };
 
