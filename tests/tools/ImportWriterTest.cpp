@@ -121,6 +121,20 @@ TEST_F(ImportWriterTest, StationNumbersAreLookedUpInTheChosenTenant)
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\"")), QStringList{QStringLiteral("10|Second")});
 }
 
+TEST_F(ImportWriterTest, ANumberHeldTwiceTakesItsFirstRowInTableOrder)
+{
+    // 205 at port 13 before port 14; 206 first on a row without a port, which hides its
+    // later row.
+    SetPlan({{13, 1, "205", nullptr}, {14, 1, "205", nullptr}});
+    Exec(QStringLiteral("INSERT INTO \"724\" (port_no, device, tenant1_no) VALUES (NULL, 1, '206')"));
+    SetPlan({{15, 1, "206", nullptr}});
+    ASSERT_TRUE(Run(104, {{QStringLiteral("205"), QStringLiteral("First")},
+                          {QStringLiteral("206"), QStringLiteral("Hidden")}},
+                    {0, 1}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\"")), QStringList{QStringLiteral("13|First")});
+    EXPECT_EQ(Skipped(), QStringList{QStringLiteral("2:206:%1").arg(int(ImportSkip::NoStation))});
+}
+
 TEST_F(ImportWriterTest, StoredStationTextsAreReplacedAsTheAnswersSay)
 {
     const struct {
