@@ -395,5 +395,28 @@ TEST_F(Mmc700SheetsTest, ClassOfServiceShowsDefaultsForMissingRowsAndWritesOneOr
     EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("Type A"));
 }
 
+TEST_F(Mmc700SheetsTest, ClassOfServiceOpensWithLeftNamesAndFollowsTheUsersRowChanges)
+{
+    FlexGrid* grid = Open(701);
+    ASSERT_TRUE(grid);
+    ASSERT_GT(grid->Rows(), 2);
+    // The loader's own move to the name column leaves the sheet on its first cell, read-only.
+    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_EQ(grid->Col(), 0);
+    EXPECT_EQ(grid->Editable(), FlexGrid::EditNone);
+    for (int r = 1; r < grid->Rows(); ++r) {
+        EXPECT_EQ(grid->CellAlignmentAt(r, 1), FlexGrid::AlignLeftCenter) << r;
+        EXPECT_NE(grid->CellAlignmentAt(r, 2), FlexGrid::AlignLeftCenter) << r;
+    }
+    EXPECT_NE(grid->CellAlignmentAt(0, 1), FlexGrid::AlignLeftCenter);
+
+    // A user's move still runs the row-change handler: the value cell opens, its text is kept.
+    grid->UserMoveTo(2, 2);
+    EXPECT_EQ(grid->Editable(), FlexGrid::EditKeyboardMouse);
+    EXPECT_EQ(gOldCellValue, grid->TextMatrix(2, 2).trimmed());
+    grid->UserMoveTo(2, 0);
+    EXPECT_EQ(grid->Editable(), FlexGrid::EditNone);
+}
+
 }  // namespace
 }  // namespace tlm::test

@@ -14,6 +14,8 @@
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
 
+#include <QSignalBlocker>
+
 namespace tlm {
 
 namespace {
@@ -123,7 +125,15 @@ void LoadClassOfServiceSheet(FlexGrid& grid, int classIndex, int page)
     grid.SetRows(row);
     features.Close();
     if (grid.Rows() > 1) {
-        grid.Select(1, 1, grid.Rows() - 1, 1);
+        // The names are left-aligned through a selection of their column. The move is the
+        // loader's own, not the user's: the row-change handler is not raised for it (the sheet
+        // moves to its first cell once loaded, which raises it), the view still follows it.
+        grid.CommitEdit();
+        {
+            const QSignalBlocker quiet(&grid);
+            grid.Select(1, 1, grid.Rows() - 1, 1);
+        }
+        emit grid.SelectionChanged();
         grid.SetFillStyle(FlexGrid::FillRepeat);
         grid.SetCellAlignment(FlexGrid::AlignLeftCenter);
         grid.SetFillStyle(FlexGrid::FillSingle);
