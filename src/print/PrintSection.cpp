@@ -90,10 +90,12 @@ struct KeptPlan {
     quint64 writes = 0;
 };
 
+}  // namespace
+
 // The section's table 724, at its first row with no find made. A file changed since the
 // kept rows were read (through any connection), or a kept recordset a section took away,
 // reads it again.
-Recordset& SectionPlan()
+Recordset& KeptPrintPlan()
 {
     static KeptPlan kept;
     const QString sql = QStringLiteral("SELECT * FROM ") + PrintTable(724);
@@ -114,18 +116,11 @@ Recordset& SectionPlan()
     return kept.rows;
 }
 
-}  // namespace
-
-Recordset& KeptPrintPlan()
-{
-    return SectionPlan();
-}
-
 void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body)
 {
     try {
         PrintTexts texts = OpenPrintTexts(mmc);
-        Recordset& plan = SectionPlan();
+        Recordset& plan = KeptPrintPlan();
         rows.MoveLast();
         rows.MoveFirst();
         gPrintI = 1;
