@@ -7,7 +7,10 @@
 
 #include "platform/LegacyText.h"
 
+#include <QRegularExpression>
+
 #include <deque>
+#include <functional>
 
 namespace tlm::test {
 namespace {
@@ -559,6 +562,57 @@ TEST_F(ImportWriterTest, NumericCellTexts)
                  {"0x10", false}, {"1e", false}};
     for (const auto& c : cases)
         EXPECT_EQ(IsNumericText(QString::fromLatin1(c.text)), c.numeric) << c.text;
+}
+
+// The check of a numeric cell accepts exactly the texts this expression accepts (blanks and
+// digits of ASCII only): a table of the forms that matter, then every text of up to four
+// characters from a small alphabet of signs, points, exponents, blanks and other digits.
+TEST_F(ImportWriterTest, NumericCellTextsAreThoseOfTheNumberExpression)
+{
+    const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    const QStringList cases = {
+        QString(), QStringLiteral(""), QStringLiteral(" "), QStringLiteral("\t\n\v\f\r"), QStringLiteral("0"),
+        QStringLiteral("007"), QStringLiteral("+1"), QStringLiteral("-0"), QStringLiteral("+-1"), QStringLiteral("--1"),
+        QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("."), QStringLiteral("+."), QStringLiteral("1."),
+        QStringLiteral(".5"), QStringLiteral("-.5"), QStringLiteral("1.5"), QStringLiteral("1..5"),
+        QStringLiteral("1.5.2"), QStringLiteral("1e5"), QStringLiteral("1E+5"), QStringLiteral("1e-05"),
+        QStringLiteral(".5e3"), QStringLiteral("1.e3"), QStringLiteral("e3"), QStringLiteral(".e3"),
+        QStringLiteral("1e"), QStringLiteral("1e+"), QStringLiteral("1e5.0"), QStringLiteral("1e5e5"),
+        QStringLiteral("1ee5"), QStringLiteral(" \t12 \r\n"), QStringLiteral("12\n"), QStringLiteral("\n12"),
+        QStringLiteral("1 2"), QStringLiteral("- 1"), QStringLiteral("1 e5"), QStringLiteral("12*34"),
+        QStringLiteral("1,5"), QStringLiteral("0x10"), QStringLiteral("inf"), QStringLiteral("nan"),
+        QStringLiteral("1d"), QStringLiteral("1f"), QString(QChar(0)) + QStringLiteral("1"),
+        QStringLiteral("1") + QChar(0), QStringLiteral("12345678901234567890123"),
+        // Digits and blanks beyond ASCII: Arabic-Indic and full-width digits, superscript
+        // two, no-break space, next line, em space, ideographic space, full-width plus.
+        QString(QChar(0x0661)), QStringLiteral("1") + QChar(0x0662), QString(QChar(0xFF11)), QString(QChar(0x00B2)),
+        QString(QChar(0x00A0)) + QStringLiteral("1"), QStringLiteral("1") + QChar(0x00A0),
+        QString(QChar(0x0085)) + QStringLiteral("1"), QStringLiteral("1") + QChar(0x2003),
+        QString(QChar(0x3000)) + QStringLiteral("1"), QString(QChar(0xFF0B)) + QStringLiteral("1"),
+        // A lone surrogate half.
+        QStringLiteral("1") + QChar(0xD800), QString(QChar(0xDC00)) + QStringLiteral("1"),
+    };
+    for (const QString& text : cases)
+        EXPECT_EQ(IsNumericText(text), number.match(text).hasMatch()) << qPrintable(text.toUtf8().toHex());
+
+    const QString alphabet = QStringLiteral(" \t\n+-.eE05x") + QChar(0x00A0) + QChar(0x0661) + QChar(0x2003);
+    int numeric = 0;
+    QString text;
+    const std::function<void(int)> every = [&](int length) {
+        const bool expected = number.match(text).hasMatch();
+        numeric += expected ? 1 : 0;
+        if (IsNumericText(text) != expected)
+            ADD_FAILURE() << qPrintable(text.toUtf8().toHex());
+        if (length == 4)
+            return;
+        for (const QChar c : alphabet) {
+            text.append(c);
+            every(length + 1);
+            text.chop(1);
+        }
+    };
+    every(0);
+    EXPECT_GT(numeric, 500);   // the alphabet does reach the numeric forms
 }
 
 // Each target counts the rows it wrote and names the ones it skipped with the reason.

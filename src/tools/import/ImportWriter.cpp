@@ -1044,9 +1044,40 @@ private:
 
 bool IsNumericText(const QString& text)
 {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
-    return number.match(text).hasMatch();
+    // Blanks, a sign, digits with an optional point (at least one digit), an optional
+    // exponent, blanks. Only ASCII counts: a blank is a space, tab, line feed, vertical tab,
+    // form feed or carriage return, a digit 0-9.
+    const auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = c + text.size();
+    const auto digits = [&] {
+        const char16_t* const from = c;
+        while (c < end && digit(*c))
+            ++c;
+        return c > from;
+    };
+    while (c < end && blank(*c))
+        ++c;
+    if (c < end && (*c == u'+' || *c == u'-'))
+        ++c;
+    bool mantissa = digits();
+    if (c < end && *c == u'.') {
+        ++c;
+        mantissa = digits() || mantissa;
+    }
+    if (!mantissa)
+        return false;
+    if (c < end && (*c == u'e' || *c == u'E')) {
+        ++c;
+        if (c < end && (*c == u'+' || *c == u'-'))
+            ++c;
+        if (!digits())
+            return false;
+    }
+    while (c < end && blank(*c))
+        ++c;
+    return c == end;
 }
 
 int ImportEntryLimit(std::int16_t mmc, int systemKind)
