@@ -272,6 +272,32 @@ TEST_F(ImportWriterTest, SystemSpeedDialNumbersWithinTheSystemsAllocation)
     }
 }
 
+// A speed-dial number is any numeric text of a whole value: signs, blanks, leading zeros,
+// a point or an exponent; a fraction or a value beyond 32 bits is no number.
+TEST_F(ImportWriterTest, SystemSpeedDialNumbersInEveryNumericForm)
+{
+    const QStringList keys = {QStringLiteral("+600"),       QStringLiteral("\t601\r"),    QStringLiteral("6.02e2"),
+                              QStringLiteral("603."),       QStringLiteral("0604"),       QStringLiteral("+000000605"),
+                              QStringLiteral("0000000606"), QStringLiteral("60700e-2"),   QStringLiteral("608.5"),
+                              QStringLiteral("-0"),         QStringLiteral("-500"),       QStringLiteral("2147483648"),
+                              QStringLiteral("999999999"),  QStringLiteral("6 09")};
+    QVector<QStringList> rows;
+    for (const QString& key : keys)
+        rows << QStringList{key, QString(), QString(), QStringLiteral("1")};
+    ASSERT_TRUE(Run(705, rows, {0, -1, -1, 3}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT spd_no FROM \"705\" ORDER BY spd_no")),
+              (QStringList{QStringLiteral("600"), QStringLiteral("601"), QStringLiteral("602"), QStringLiteral("603"),
+                           QStringLiteral("604"), QStringLiteral("605"), QStringLiteral("606"),
+                           QStringLiteral("607")}));
+    const int noNumber = int(ImportSkip::NoNumber);
+    const int range = int(ImportSkip::OutOfRange);
+    EXPECT_EQ(Skipped(), (QStringList{QStringLiteral("9:608.5:%1").arg(noNumber), QStringLiteral("10:-0:%1").arg(range),
+                                      QStringLiteral("11:-500:%1").arg(range),
+                                      QStringLiteral("12:2147483648:%1").arg(noNumber),
+                                      QStringLiteral("13:999999999:%1").arg(range),
+                                      QStringLiteral("14:6 09:%1").arg(noNumber)}));
+}
+
 TEST_F(ImportWriterTest, TheSystemsAllocationRowDependsOnTheKind)
 {
     // Kinds 30-37 keep the system's row under port 9999, the others under 999.

@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -86,6 +87,24 @@ std::optional<qint64> WholeNumber(const QString& text)
 {
     if (!IsNumericText(text))
         return std::nullopt;
+    // Mostly a sign and at most nine digits between blanks: read here, as the conversion
+    // of the text to a double reads it (exactly, far below 2^53).
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* end = c + text.size();
+    const auto blank = [](char16_t b) { return b == u' ' || (b >= u'\t' && b <= u'\r'); };
+    while (c < end && blank(*c))
+        ++c;
+    while (end > c && blank(end[-1]))
+        --end;
+    const bool negative = c < end && *c == u'-';
+    if (c < end && (*c == u'-' || *c == u'+'))
+        ++c;
+    if (end - c <= 9 && std::all_of(c, end, [](char16_t d) { return d >= u'0' && d <= u'9'; })) {
+        qint64 whole = 0;
+        for (; c < end; ++c)
+            whole = whole * 10 + (*c - u'0');
+        return negative ? -whole : whole;
+    }
     const double value = TrimBlanks(text).toDouble();
     if (value != std::trunc(value) || std::fabs(value) > 2147483647.0)
         return std::nullopt;
@@ -177,7 +196,7 @@ public:
         const QString all = QStringLiteral("SELECT %1%2 FROM %3 ORDER BY rowid")
                                 .arg(names.join(QLatin1Char(',')), valueList, table);
 
-        m_inMemory = true;
+        m_inMemory = KeyHolds(kinds);
         for (qsizetype i = 0; m_inMemory && i < keyColumns.size() + valueColumns.size(); ++i) {
             const bool isKey = i < keyColumns.size();
             QString type, collation;
@@ -200,7 +219,7 @@ public:
                 SqlParams key;
                 for (int i = 0; i < keys; ++i)
                     key << stored.Value(1 + i);
-                const std::optional<QByteArray> hash = StoredKey(key);
+                const std::optional<Key> hash = StoredKey(key);
                 if (!hash || m_rows.contains(*hash))
                     return;
                 Row row{stored.Integer(0), {}};
@@ -250,44 +269,51 @@ public:
     }
 
 private:
-    // A key part as bytes: 'n' and the number's eight bytes, or 's', the length and the
-    // UTF-16 units of the text.
-    static void AppendNumber(QByteArray* hash, qint64 number)
+    // A key's whole numbers and its text, each in the order of the key's parts of its kind.
+    struct Key {
+        qint64 numbers[2] = {0, 0};
+        QString text;
+
+        bool operator==(const Key& other) const
+        {
+            return numbers[0] == other.numbers[0] && numbers[1] == other.numbers[1] && text == other.text;
+        }
+        friend size_t qHash(const Key& key, size_t seed) { return qHashMulti(seed, key.numbers[0], key.numbers[1], key.text); }
+    };
+
+    // Whether a Key holds the parts of `kinds`.
+    static bool KeyHolds(const QVector<KeyKind>& kinds)
     {
-        hash->append('n');
-        hash->append(reinterpret_cast<const char*>(&number), sizeof number);
+        return kinds.count(KeyKind::Integer) <= 2 && kinds.count(KeyKind::Text) <= 1;
     }
 
-    static void AppendText(QByteArray* hash, const QString& text)
+    Key BoundKey(const SqlParams& key) const
     {
-        const qint64 size = text.size();
-        hash->append('s');
-        hash->append(reinterpret_cast<const char*>(&size), sizeof size);
-        hash->append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
-    }
-
-    QByteArray BoundKey(const SqlParams& key) const
-    {
-        QByteArray hash;
+        Key hash;
+        int numbers = 0;
         for (qsizetype i = 0; i < key.size() && i < m_kinds.size(); ++i) {
-            if (m_kinds[i] == KeyKind::Integer)
-                AppendNumber(&hash, key[i].toLongLong());
+            const QVariant& value = key[i];
+            if (m_kinds[i] != KeyKind::Integer)
+                hash.text = value.toString();
+            else if (value.typeId() == QMetaType::Int)
+                hash.numbers[numbers++] = *static_cast<const int*>(value.constData());
             else
-                AppendText(&hash, key[i].toString());
+                hash.numbers[numbers++] = value.toLongLong();
         }
         return hash;
     }
 
     // The key of a stored row; nothing when no bound value of the key's kinds equals it
     // (Null, a fraction, a text in a number column, a blob).
-    std::optional<QByteArray> StoredKey(const SqlParams& stored) const
+    std::optional<Key> StoredKey(const SqlParams& stored) const
     {
-        QByteArray hash;
+        Key hash;
+        int numbers = 0;
         for (qsizetype i = 0; i < stored.size(); ++i) {
             const QVariant& value = stored[i];
             if (m_kinds[i] == KeyKind::Integer) {
                 if (value.typeId() == QMetaType::LongLong) {
-                    AppendNumber(&hash, value.toLongLong());
+                    hash.numbers[numbers++] = value.toLongLong();
                     continue;
                 }
                 if (value.typeId() != QMetaType::Double)
@@ -295,11 +321,11 @@ private:
                 const double real = value.toDouble();
                 if (real != std::trunc(real) || std::fabs(real) > 9007199254740992.0)
                     return std::nullopt;
-                AppendNumber(&hash, qint64(real));
+                hash.numbers[numbers++] = qint64(real);
             } else {
                 if (value.typeId() != QMetaType::QString)
                     return std::nullopt;
-                AppendText(&hash, value.toString());
+                hash.text = value.toString();
             }
         }
         return hash;
@@ -308,7 +334,7 @@ private:
     QVector<KeyKind> m_kinds;
     QString m_find;
     bool m_inMemory = false;
-    QHash<QByteArray, Row> m_rows;
+    QHash<Key, Row> m_rows;
 };
 
 // The run's writes, each statement compiled once and run again for every row.
@@ -329,24 +355,20 @@ public:
     enum Kind { Insert, Update, Other, Kinds };
 
     // Runs the statement known by `kind` and `columns`, compiling the text `sql` gives the
-    // first time.
-    bool Run(Kind kind, const QStringList& columns, const std::function<QString()>& sql, const SqlParams& values)
+    // first time, with `values` bound in order and then `rowid` when given.
+    bool Run(Kind kind, const QStringList& columns, const std::function<QString()>& sql, const SqlParams& values,
+             std::optional<qint64> rowid = std::nullopt)
     {
-        sqlite3* db = gCustomerDb.Handle();
-        QHash<QStringList, sqlite3_stmt*>& statements = m_statements[kind];
-        sqlite3_stmt* stmt = statements.value(columns);
-        if (!stmt) {
-            const QByteArray text = sql().toUtf8();
-            if (!db || sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK
-                || !stmt) {
-                sqlite3_finalize(stmt);
-                return false;
-            }
-            statements.insert(columns, stmt);
-        }
-        bool ok = sqlite3_bind_parameter_count(stmt) == values.size();
+        sqlite3_stmt* stmt = Statement(kind, columns, sql);
+        if (!stmt)
+            return false;
+        const int count = int(values.size()) + (rowid ? 1 : 0);
+        bool ok = sqlite3_bind_parameter_count(stmt) == count;
+        if (m_texts.size() < values.size())
+            m_texts.resize(values.size());
         for (qsizetype i = 0; ok && i < values.size(); ++i)
-            ok = BindStatementValue(stmt, int(i) + 1, values[i]) == SQLITE_OK;
+            ok = Bind(stmt, int(i), values[i]) == SQLITE_OK;
+        ok = ok && (!rowid || sqlite3_bind_int64(stmt, count, *rowid) == SQLITE_OK);
         ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
         sqlite3_reset(stmt);   // every value is bound again on the next run
         return ok;
@@ -356,7 +378,71 @@ public:
     static qint64 InsertedRowid() { return sqlite3_last_insert_rowid(gCustomerDb.Handle()); }
 
 private:
+    // The compiled statement of `kind` and `columns`; the one used last of a kind is
+    // checked first (a run mostly writes the same columns row after row).
+    sqlite3_stmt* Statement(Kind kind, const QStringList& columns, const std::function<QString()>& sql)
+    {
+        Last& last = m_last[kind];
+        if (last.stmt && last.columns == columns)
+            return last.stmt;
+        QHash<QStringList, sqlite3_stmt*>& statements = m_statements[kind];
+        sqlite3_stmt* stmt = statements.value(columns);
+        if (!stmt) {
+            sqlite3* db = gCustomerDb.Handle();
+            const QByteArray text = sql().toUtf8();
+            if (!db || sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK
+                || !stmt) {
+                sqlite3_finalize(stmt);
+                return nullptr;
+            }
+            statements.insert(columns, stmt);
+        }
+        last = {columns, stmt};
+        return stmt;
+    }
+
+    // Binds value `i` as BindStatementValue binds it. Whole numbers directly, and a text
+    // of ASCII characters narrowed into a buffer of its own kept for the next row (its
+    // UTF-8 bytes are its characters); anything else through BindStatementValue.
+    int Bind(sqlite3_stmt* stmt, int i, const QVariant& value)
+    {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+            return sqlite3_bind_int64(stmt, i + 1, *static_cast<const int*>(value.constData()));
+        case QMetaType::LongLong:
+            return sqlite3_bind_int64(stmt, i + 1, *static_cast<const qint64*>(value.constData()));
+        case QMetaType::QString: {
+            const QString& text = *static_cast<const QString*>(value.constData());
+            const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+            const qsizetype size = text.size();
+            if (size == 0)
+                break;
+            QByteArray& bytes = m_texts[i];
+            bytes.resize(size);
+            char* to = bytes.data();
+            for (qsizetype c = 0; c < size; ++c) {
+                if (from[c] >= 0x80)
+                    return BindStatementValue(stmt, i + 1, value);
+                to[c] = char(from[c]);
+            }
+            // The bytes stay as they are until the statement has run: each run binds
+            // every value again before its step.
+            return sqlite3_bind_text64(stmt, i + 1, to, sqlite3_uint64(size), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        default:
+            break;
+        }
+        return BindStatementValue(stmt, i + 1, value);
+    }
+
+    struct Last {
+        QStringList columns;
+        sqlite3_stmt* stmt = nullptr;
+    };
     QHash<QStringList, sqlite3_stmt*> m_statements[Kinds];
+    Last m_last[Kinds];
+    // Per bound value: the UTF-8 bytes of its last ASCII text.
+    QVector<QByteArray> m_texts;
 };
 
 // The writer's state for one run.
@@ -448,14 +534,16 @@ private:
                 QStringLiteral("SELECT port_no, device, %1 FROM \"724\" ORDER BY rowid").arg(column), {},
                 [this](const QueryRow& stored) {
                     const QVariant text = stored.Value(2);
-                    if (text.typeId() != QMetaType::QString || m_planRows.contains(text.toString()))
+                    if (text.typeId() != QMetaType::QString)
                         return;
+                    const qsizetype known = m_planRows.size();
+                    std::optional<StationPort>& station = m_planRows[*static_cast<const QString*>(text.constData())];
+                    if (m_planRows.size() == known)
+                        return;   // a row before held the number
                     const QVariant port = stored.Value(0);
-                    m_planRows.insert(text.toString(),
-                                      port.isValid() ? std::optional<StationPort>(StationPort{
-                                                           static_cast<int>(IntOfValue(port, 0)),
-                                                           static_cast<int>(IntOfValue(stored.Value(1), -1))})
-                                                     : std::nullopt);
+                    if (port.isValid())
+                        station = StationPort{static_cast<int>(IntOfValue(port, 0)),
+                                              static_cast<int>(IntOfValue(stored.Value(1), -1))};
                 });
             if (!read)
                 m_planRows.clear();
@@ -556,15 +644,14 @@ private:
         }, values);
     }
 
-    bool Update(std::int16_t mmc, qint64 rowid, const QStringList& columns, SqlParams values)
+    bool Update(std::int16_t mmc, qint64 rowid, const QStringList& columns, const SqlParams& values)
     {
-        values << rowid;
         return m_writes.Run(CompiledWrites::Update, columns, [&] {
             QStringList sets;
             for (const QString& column : columns)
                 sets << Database::QuoteIdentifier(column) + QStringLiteral(" = ?");
             return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(Quoted(mmc), sets.join(QLatin1Char(',')));
-        }, values);
+        }, values, rowid);
     }
 
     // ---- 104, 404, 405: one text per port ----------------------------------------------
@@ -577,6 +664,8 @@ private:
         KeyedRows stored;
         if (!stored.Load(mmc, {columns[0]}, {KeyKind::Integer}, {columns[1]}, true))
             return false;
+        const QStringList inserted = {columns[0], columns[1]};
+        const QStringList updated = {columns[1]};
         for (int row = FirstRow(); row < EndRow(); ++row) {
             if (!Continue(row))
                 return false;
@@ -592,7 +681,7 @@ private:
             if (!stored.Find({*port}, &found))
                 return false;
             if (!found) {
-                if (!Insert(mmc, {columns[0], columns[1]}, {*port, text}))
+                if (!Insert(mmc, inserted, {*port, text}))
                     return false;
                 stored.Inserted({*port}, CompiledWrites::InsertedRowid(), {text});
                 Written();
@@ -608,7 +697,7 @@ private:
                 Skip(row, ImportSkip::Kept);
                 continue;
             }
-            if (!Update(mmc, found->rowid, {columns[1]}, {text}))
+            if (!Update(mmc, found->rowid, updated, {text}))
                 return false;
             stored.Updated({*port}, 0, text);
             Written();
@@ -629,6 +718,11 @@ private:
         if (!stored.Load(mmc, {columns[0], columns[2]}, {KeyKind::Integer, KeyKind::Integer}, {columns[3], columns[5]},
                          true))
             return false;
+        // The columns written: name and digits, the destination when there is one, and the
+        // port, the allocation's last number and the speed-dial number of a new entry.
+        const QStringList updated[2] = {{columns[3], columns[5]}, {columns[3], columns[5], columns[4]}};
+        const QStringList inserted[2] = {updated[0] + QStringList{columns[0], columns[1], columns[2]},
+                                         updated[1] + QStringList{columns[0], columns[1], columns[2]}};
         for (int row = FirstRow(); row < EndRow(); ++row) {
             if (!Continue(row))
                 return false;
@@ -658,16 +752,14 @@ private:
             if (Given(3) && !Cell(row, 3).isEmpty())
                 destination = SpeedDialDestination(Cell(row, 3));
 
-            QStringList written = {columns[3], columns[5]};
-            SqlParams values = {name, digits};
-            if (destination) {
-                written << columns[4];
+            SqlParams values;
+            values.reserve(6);
+            values << name << digits;
+            if (destination)
                 values << *destination;
-            }
             if (!found) {
-                written << columns[0] << columns[1] << columns[2];
                 values << *port << last + 1 << number;
-                if (!Insert(mmc, written, values))
+                if (!Insert(mmc, inserted[destination ? 1 : 0], values))
                     return false;
                 stored.Inserted(key, CompiledWrites::InsertedRowid(), {name, digits});
                 Written();
@@ -689,7 +781,7 @@ private:
                     continue;
                 }
             }
-            if (!Update(mmc, found->rowid, written, values))
+            if (!Update(mmc, found->rowid, updated[destination ? 1 : 0], values))
                 return false;
             stored.Updated(key, 0, name);
             stored.Updated(key, 1, digits);
@@ -733,6 +825,11 @@ private:
         KeyedRows stored;
         if (!stored.Load(mmc, {columns[1]}, {KeyKind::Integer}, {columns[3], columns[4]}, true))
             return false;
+        // The columns written: digits and name, the destination when there is one, and the
+        // entry count and the number of a new entry.
+        const QStringList updated[2] = {{columns[3], columns[4]}, {columns[3], columns[4], columns[2]}};
+        const QStringList inserted[2] = {updated[0] + QStringList{columns[0], columns[1]},
+                                         updated[1] + QStringList{columns[0], columns[1]}};
         for (int row = FirstRow(); row < EndRow(); ++row) {
             if (!Continue(row))
                 return false;
@@ -756,16 +853,14 @@ private:
             std::optional<KeyedRows::Row> found;
             if (!stored.Find(numberKey, &found))
                 return false;
-            QStringList written = {columns[3], columns[4]};
-            SqlParams values = {digits, name};
-            if (destination) {
-                written << columns[2];
+            SqlParams values;
+            values.reserve(5);
+            values << digits << name;
+            if (destination)
                 values << *destination;
-            }
             if (!found) {
-                written << columns[0] << columns[1];
                 values << limit + 1 << *number;
-                if (!Insert(mmc, written, values))
+                if (!Insert(mmc, inserted[destination ? 1 : 0], values))
                     return false;
                 stored.Inserted(numberKey, CompiledWrites::InsertedRowid(), {digits, name});
                 Written();
@@ -785,7 +880,7 @@ private:
                     continue;
                 }
             }
-            if (!Update(mmc, found->rowid, written, values))
+            if (!Update(mmc, found->rowid, updated[destination ? 1 : 0], values))
                 return false;
             stored.Updated(numberKey, 0, digits);
             stored.Updated(numberKey, 1, name);
