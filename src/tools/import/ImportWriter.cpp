@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace tlm {
@@ -73,12 +74,22 @@ int SystemAllocationPort(int kind)
     return KindIn(kind, 30, 37) ? 9999 : 999;
 }
 
+// CutToByteLength: a text to the byte width of its column, on a character boundary. A text
+// of ASCII characters (a byte each) is cut here.
+QString CutToWidth(const QString& text, int width)
+{
+    if (text.isEmpty() || width <= 0
+        || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return CutToByteLength(text, width);
+    return text.size() <= width ? text : text.left(width);
+}
+
 // Cuts a text to the byte width of its column, on a character boundary; "" is Null.
 QVariant TextOrNull(const QString& text, int width)
 {
     if (text.isEmpty())
         return QVariant();
-    return CutToByteLength(text, width);
+    return CutToWidth(text, width);
 }
 
 // A whole number of a numeric cell text; nothing for a fraction, no number, or a value
@@ -115,6 +126,16 @@ struct StationPort {
     int port = 0;
     int device = 0;
 };
+
+// IntOfValue of a stored value, a whole number read as it is.
+qint64 WholeOf(const QueryRow& stored, int column, qint64 fallback)
+{
+    if (!stored.IsInteger(column))
+        return IntOfValue(stored.Value(column), fallback);
+    const qint64 whole = stored.Integer(column);
+    return whole >= std::numeric_limits<qint32>::min() && whole <= std::numeric_limits<qint32>::max() ? whole
+                                                                                                      : fallback;
+}
 
 // A stored value's text, as a recordset gives it.
 QString TextOf(const QVariant& value)
@@ -258,14 +279,14 @@ public:
             m_rows.insert(BoundKey(key), Row{rowid, values});
     }
 
-    // The writer stored `value` in value column `column` of the key's first row.
-    void Updated(const SqlParams& key, int column, const QVariant& value)
+    // The writer stored `values` in the value columns of the key's first row.
+    void Updated(const SqlParams& key, const SqlParams& values)
     {
         if (!m_inMemory)
             return;
         const auto row = m_rows.find(BoundKey(key));
-        if (row != m_rows.end() && column < row->values.size())
-            row->values[column] = value;
+        if (row != m_rows.end())
+            row->values = values;
     }
 
 private:
@@ -540,10 +561,9 @@ private:
                     std::optional<StationPort>& station = m_planRows[*static_cast<const QString*>(text.constData())];
                     if (m_planRows.size() == known)
                         return;   // a row before held the number
-                    const QVariant port = stored.Value(0);
-                    if (port.isValid())
-                        station = StationPort{static_cast<int>(IntOfValue(port, 0)),
-                                              static_cast<int>(IntOfValue(stored.Value(1), -1))};
+                    if (!stored.IsNull(0))
+                        station = StationPort{static_cast<int>(WholeOf(stored, 0, 0)),
+                                              static_cast<int>(WholeOf(stored, 1, -1))};
                 });
             if (!read)
                 m_planRows.clear();
@@ -699,7 +719,7 @@ private:
             }
             if (!Update(mmc, found->rowid, updated, {text}))
                 return false;
-            stored.Updated({*port}, 0, text);
+            stored.Updated({*port}, {text});
             Written();
         }
         return true;
@@ -783,8 +803,7 @@ private:
             }
             if (!Update(mmc, found->rowid, updated[destination ? 1 : 0], values))
                 return false;
-            stored.Updated(key, 0, name);
-            stored.Updated(key, 1, digits);
+            stored.Updated(key, {name, digits});
             Written();
         }
         return true;
@@ -882,8 +901,7 @@ private:
             }
             if (!Update(mmc, found->rowid, updated[destination ? 1 : 0], values))
                 return false;
-            stored.Updated(numberKey, 0, digits);
-            stored.Updated(numberKey, 1, name);
+            stored.Updated(numberKey, {digits, name});
             Written();
         }
         return true;
@@ -990,7 +1008,7 @@ private:
                 return false;
             }
             const int width = KindIn(gSystemKind, 5, 8) || KindIn(gSystemKind, 34, 37) ? 10 : 4;
-            *key = CutToByteLength(k, width);
+            *key = CutToWidth(k, width);
             int value3 = 0;
             if (Given(1)) {
                 const double v = ReadLeadingNumber(Cell(row, 1));
@@ -1004,14 +1022,14 @@ private:
         case 708:
             if (k.isEmpty() || !IsNumericText(k))
                 return false;
-            *key = CutToByteLength(k, 12);
+            *key = CutToWidth(k, 12);
             *written = {columns[2]};
             *values = {*key};
             return true;
         case 728:
             if (k.isEmpty() || !IsNumericText(k))
                 return false;
-            *key = CutToByteLength(k, 14);
+            *key = CutToWidth(k, 14);
             *written = {columns[1], columns[2]};
             *values = {*key, Given(1) ? TextOrNull(Cell(row, 1), 16) : QVariant()};
             return true;
@@ -1029,7 +1047,7 @@ private:
         const QString k = Cell(row, 0);
         if (!digits.match(k).hasMatch())
             return false;
-        *key = CutToByteLength(k, 16);
+        *key = CutToWidth(k, 16);
         *written = {columns[3]};
         *values = {*key};
         // Ring destinations 1-6: field rows 2-7, columns 5-10 and their kinds 11-16.
