@@ -138,6 +138,32 @@ TEST_F(ImportWriterTest, ANumberHeldTwiceTakesItsFirstRowInTableOrder)
     EXPECT_EQ(Skipped(), QStringList{QStringLiteral("2:206:%1").arg(int(ImportSkip::NoStation))});
 }
 
+// Ports and devices are read as whole numbers whatever their stored type: a Null device
+// is no device, a port beyond 32 bits is 0, a real is rounded; a number stored as a blob
+// is no number.
+TEST_F(ImportWriterTest, PlanRowsAreReadWhateverTheTypesOfTheirValues)
+{
+    Exec(QStringLiteral("INSERT INTO \"724\" (port_no, device, tenant1_no) VALUES (20, NULL, '221'), "
+                        "(4294967296, 1, '222'), (21, 1, X'323233')"));
+    const QVector<QStringList> rows = {{QStringLiteral("221"), QStringLiteral("A")},
+                                       {QStringLiteral("222"), QStringLiteral("B")},
+                                       {QStringLiteral("223"), QStringLiteral("C")},
+                                       {QStringLiteral("224"), QStringLiteral("D")}};
+    const QStringList skipped = {QStringLiteral("1:221:%1").arg(int(ImportSkip::WrongDevice)),
+                                 QStringLiteral("3:223:%1").arg(int(ImportSkip::NoStation))};
+    ASSERT_TRUE(Run(104, rows, {0, 1}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\" ORDER BY port_no")), QStringList{QStringLiteral("0|B")});
+    EXPECT_EQ(Skipped(), skipped + QStringList{QStringLiteral("4:224:%1").arg(int(ImportSkip::NoStation))});
+
+    // A port and a device stored as reals (the whole plan is then read value by value).
+    Exec(QStringLiteral("DELETE FROM \"104\""));
+    Exec(QStringLiteral("INSERT INTO \"724\" (port_no, device, tenant1_no) VALUES (17.5, 0.6, '224')"));
+    ASSERT_TRUE(Run(104, rows, {0, 1}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\" ORDER BY port_no")),
+              (QStringList{QStringLiteral("0|B"), QStringLiteral("18|D")}));
+    EXPECT_EQ(Skipped(), skipped);
+}
+
 TEST_F(ImportWriterTest, StoredStationTextsAreReplacedAsTheAnswersSay)
 {
     const struct {

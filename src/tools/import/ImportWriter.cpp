@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
+#include "platform/Utf8Text.h"
 #include "platform/ValueNumbers.h"
 
 #include <QHash>
@@ -547,31 +548,84 @@ private:
             return std::nullopt;
         if (!m_planRead) {
             m_planRead = true;
-            const QString column =
-                m_run.tenantIndex == 0 ? QStringLiteral("tenant1_no") : QStringLiteral("tenant2_no");
-            // The first row of each number; a row whose port is Null still hides the rows
-            // after it.
-            const bool read = gCustomerDb.ReadRows(
-                QStringLiteral("SELECT port_no, device, %1 FROM \"724\" ORDER BY rowid").arg(column), {},
-                [this](const QueryRow& stored) {
-                    const QVariant text = stored.Value(2);
-                    if (text.typeId() != QMetaType::QString)
-                        return;
-                    const qsizetype known = m_planRows.size();
-                    std::optional<StationPort>& station = m_planRows[*static_cast<const QString*>(text.constData())];
-                    if (m_planRows.size() == known)
-                        return;   // a row before held the number
-                    if (!stored.IsNull(0))
-                        station = StationPort{static_cast<int>(WholeOf(stored, 0, 0)),
-                                              static_cast<int>(WholeOf(stored, 1, -1))};
-                });
-            if (!read)
+            const QString sql = QStringLiteral("SELECT port_no, device, %1 FROM \"724\" ORDER BY rowid")
+                                    .arg(m_run.tenantIndex == 0 ? QStringLiteral("tenant1_no")
+                                                                : QStringLiteral("tenant2_no"));
+            const std::optional<bool> read = ReadPlanDirectly(sql);
+            if (!read) {
+                // A port or device stored otherwise than as a whole number: as the
+                // database layer reads it.
                 m_planRows.clear();
+                if (!gCustomerDb.ReadRows(sql, {}, [this](const QueryRow& stored) {
+                        const QVariant text = stored.Value(2);
+                        if (text.typeId() != QMetaType::QString)
+                            return;
+                        std::optional<StationPort>* station = NewPlanNumber(*static_cast<const QString*>(text.constData()));
+                        if (station && !stored.IsNull(0))
+                            *station = StationPort{static_cast<int>(WholeOf(stored, 0, 0)),
+                                                   static_cast<int>(WholeOf(stored, 1, -1))};
+                    }))
+                    m_planRows.clear();
+            } else if (!*read) {
+                m_planRows.clear();
+            }
         }
         const auto found = m_planRows.constFind(number);
         if (found == m_planRows.cend())
             return std::nullopt;
         return found.value();
+    }
+
+    // The slot of a number not met before in the numbering plan; nullptr when a row before
+    // held it (the first row of each number counts, even one whose port is Null).
+    std::optional<StationPort>* NewPlanNumber(const QString& number)
+    {
+        const qsizetype known = m_planRows.size();
+        std::optional<StationPort>& station = m_planRows[number];
+        return m_planRows.size() == known ? nullptr : &station;
+    }
+
+    // Reads the numbering plan (port, device, number) straight from its statement while
+    // every port and device is a whole number or Null, as nearly always; nothing when one is
+    // stored otherwise, false when the read failed.
+    std::optional<bool> ReadPlanDirectly(const QString& sql)
+    {
+        sqlite3* db = gCustomerDb.Handle();
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (!db || sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        const auto whole = [stmt](int column, qint64 fallback) {
+            const qint64 value = sqlite3_column_int64(stmt, column);
+            return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max() ? value
+                                                                                                              : fallback;
+        };
+        std::optional<bool> read = true;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const int portType = sqlite3_column_type(stmt, 0);
+            const int deviceType = sqlite3_column_type(stmt, 1);
+            if ((portType != SQLITE_INTEGER && portType != SQLITE_NULL)
+                || (deviceType != SQLITE_INTEGER && deviceType != SQLITE_NULL)) {
+                read.reset();
+                break;
+            }
+            if (sqlite3_column_type(stmt, 2) != SQLITE_TEXT)
+                continue;
+            const auto* number = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            const int bytes = sqlite3_column_bytes(stmt, 2);
+            std::optional<StationPort>* station =
+                NewPlanNumber(!number || bytes == 0 ? QString(QLatin1String("")) : detail::TextFromUtf8(number, bytes));
+            if (station && portType == SQLITE_INTEGER)
+                *station = StationPort{static_cast<int>(whole(0, 0)),
+                                       static_cast<int>(deviceType == SQLITE_INTEGER ? whole(1, -1) : -1)};
+        }
+        if (read && rc != SQLITE_DONE)
+            read = false;
+        sqlite3_finalize(stmt);
+        return read;
     }
 
     // The device types of the first LineType row of a number, read once per run.
