@@ -751,13 +751,14 @@ private:
                 continue;
             }
             const QVariant text = TextOrNull(Cell(row, 1), 11);
+            const SqlParams key = {*port};
             std::optional<KeyedRows::Row> found;
-            if (!stored.Find({*port}, &found))
+            if (!stored.Find(key, &found))
                 return false;
             if (!found) {
                 if (!Insert(mmc, inserted, {*port, text}))
                     return false;
-                stored.Inserted({*port}, CompiledWrites::InsertedRowid(), {text});
+                stored.Inserted(key, CompiledWrites::InsertedRowid(), {text});
                 Written();
                 continue;
             }
@@ -773,7 +774,7 @@ private:
             }
             if (!Update(mmc, found->rowid, updated, {text}))
                 return false;
-            stored.Updated({*port}, {text});
+            stored.Updated(key, {text});
             Written();
         }
         return true;
