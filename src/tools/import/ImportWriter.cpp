@@ -824,8 +824,8 @@ private:
             if (!stored.Find(key, &found))
                 return false;
             std::optional<int> destination = kNoPort;
-            if (Given(3) && !Cell(row, 3).isEmpty())
-                destination = SpeedDialDestination(Cell(row, 3));
+            if (const QString cell = Cell(row, 3); !cell.isEmpty())
+                destination = SpeedDialDestination(cell);
 
             SqlParams values;
             values.reserve(6);
@@ -920,8 +920,8 @@ private:
             const QVariant name = Given(1) ? TextOrNull(Cell(row, 1), 11) : QVariant();
             const QVariant digits = TextOrNull(Cell(row, 3), 24);
             std::optional<int> destination = kNoPort;
-            if (Given(2) && !Cell(row, 2).isEmpty())
-                destination = SpeedDialDestination(Cell(row, 2));
+            if (const QString cell = Cell(row, 2); !cell.isEmpty())
+                destination = SpeedDialDestination(cell);
 
             const SqlParams numberKey = {*number};
             std::optional<KeyedRows::Row> found;
