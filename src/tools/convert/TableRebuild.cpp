@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace tlm {
@@ -39,14 +40,6 @@ bool ReadColumns(Database& db, const QString& from, QStringList* names, QStringL
     return true;
 }
 
-// The column names of a table of the file.
-QStringList FileColumns(Database& db, const QString& table)
-{
-    QStringList names;
-    ReadColumns(db, QStringLiteral("main.") + Quoted(table), &names, nullptr);
-    return names;
-}
-
 // A name with its ASCII letters in lower case, as SQLite's NOCASE compares names.
 QString AsciiLower(const QString& name)
 {
@@ -63,33 +56,41 @@ QString SqliteError(Database& db)
     return db.Handle() ? QString::fromUtf8(sqlite3_errmsg(db.Handle())) : QString();
 }
 
+}  // namespace
+
 // Rows of values as SQLite holds them (type and bytes as stored), read by one statement
 // and written again by another.
-class RowValues {
+class RebuildRowValues {
 public:
-    RowValues() = default;
-    RowValues(const RowValues&) = delete;
-    RowValues& operator=(const RowValues&) = delete;
-    ~RowValues()
-    {
-        for (sqlite3_value* value : m_values)
-            sqlite3_value_free(value);
-    }
+    RebuildRowValues() = default;
+    RebuildRowValues(const RebuildRowValues&) = delete;
+    RebuildRowValues& operator=(const RebuildRowValues&) = delete;
+    ~RebuildRowValues() { Clear(); }
 
-    bool Read(Database& db, const QString& select)
+    // Runs the query: the names of all its columns, the number of its rows, and the values
+    // of the columns in from..to that the query has, of every row (none when the range is
+    // empty).
+    bool Read(Database& db, const QString& select, int from = 0, int to = std::numeric_limits<int>::max())
     {
+        Clear();
         sqlite3_stmt* stmt = nullptr;
         const QByteArray sql = select.toUtf8();
         if (sqlite3_prepare_v2(db.Handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
             sqlite3_finalize(stmt);
             return false;
         }
-        m_columns = sqlite3_column_count(stmt);
+        const int count = sqlite3_column_count(stmt);
+        for (int i = 0; i < count; ++i)
+            m_names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        to = std::min(to, count - 1);
+        m_first = from;
+        m_columns = from >= 0 && from <= to ? to - from + 1 : 0;
         int rc;
         bool copied = true;
         while (copied && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            ++m_rows;
             for (int i = 0; copied && i < m_columns; ++i) {
-                sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(stmt, i));
+                sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(stmt, from + i));
                 copied = value != nullptr;
                 if (copied)
                     m_values.push_back(value);
@@ -99,7 +100,15 @@ public:
         return copied && rc == SQLITE_DONE;
     }
 
-    // Runs the insert once a row, its parameters bound to the row's values in order.
+    const QStringList& Names() const { return m_names; }
+    qint64 Rows() const { return m_rows; }
+    // The value of the query's column `column` (one of those kept) in row `row`.
+    sqlite3_value* Value(qint64 row, int column) const
+    {
+        return m_values[std::size_t(row) * std::size_t(m_columns) + std::size_t(column - m_first)];
+    }
+
+    // Runs the insert once a row, its parameters bound to the row's kept values in order.
     bool Insert(Database& db, const QString& insert) const
     {
         sqlite3_stmt* stmt = nullptr;
@@ -120,9 +129,25 @@ public:
     }
 
 private:
+    void Clear()
+    {
+        for (sqlite3_value* value : m_values)
+            sqlite3_value_free(value);
+        m_values.clear();
+        m_names.clear();
+        m_rows = 0;
+        m_columns = 0;
+        m_first = 0;
+    }
+
+    QStringList m_names;
+    qint64 m_rows = 0;
+    int m_first = 0;
     int m_columns = 0;
     std::vector<sqlite3_value*> m_values;
 };
+
+namespace {
 
 qint64 RowCount(Database& db, const QString& table)
 {
@@ -142,38 +167,43 @@ QString ColumnList(const QStringList& names, int first, int last)
 // The columns outside first..lastCopied of the rebuilt table take the non-Null values of the
 // template table's rows: the one row of a one-row template (a record) in every row, else
 // row by row in table order.
-bool FillFromTemplateRows(Database& file, Database& templateDb, const QString& table, const QStringList& columns,
-                          int first, int lastCopied)
+bool FillFromTemplateRows(Database& file, const RebuildRowValues& templateRows, const QString& table,
+                          const QStringList& columns, int first, int lastCopied)
 {
-    QVector<SqlParams> templateRows;
-    const bool read = templateDb.ReadRows(QStringLiteral("SELECT * FROM ") + Quoted(table) + QStringLiteral(" ORDER BY rowid"),
-                                          {}, [&templateRows](const QueryRow& row) {
-                                              SqlParams values;
-                                              for (int i = 0; i < row.FieldCount(); ++i)
-                                                  values << row.Value(i);
-                                              templateRows << values;
-                                          });
-    if (!read)
-        return false;
-    for (qsizetype r = 0; r < templateRows.size(); ++r) {
-        QStringList sets;
-        SqlParams values;
-        for (int c = 0; c < columns.size() && c < templateRows.at(r).size(); ++c) {
-            const QVariant value = templateRows.at(r).at(c);
-            if ((c >= first && c <= lastCopied) || !value.isValid() || value.isNull())
+    const qint64 rows = templateRows.Rows();
+    const int count = std::min(int(columns.size()), int(templateRows.Names().size()));
+    for (qint64 r = 0; r < rows; ++r) {
+        QString sets;
+        std::vector<sqlite3_value*> values;
+        for (int c = 0; c < count; ++c) {
+            sqlite3_value* value = templateRows.Value(r, c);
+            if ((c >= first && c <= lastCopied) || sqlite3_value_type(value) == SQLITE_NULL)
                 continue;
-            sets << Quoted(columns.at(c)) + QStringLiteral(" = ?");
-            values << value;
+            if (!values.empty())
+                sets += QLatin1Char(',');
+            sets += Quoted(columns.at(c)) + QStringLiteral(" = ?");
+            values.push_back(value);
         }
-        if (sets.isEmpty())
+        if (values.empty())
             continue;
-        QString update = QStringLiteral("UPDATE ") + Quoted(table) + QStringLiteral(" SET ") + sets.join(QLatin1Char(','));
-        if (templateRows.size() > 1) {
+        QString update = QStringLiteral("UPDATE ") + Quoted(table) + QStringLiteral(" SET ") + sets;
+        if (rows > 1)
             update += QStringLiteral(" WHERE rowid = (SELECT rowid FROM ") + Quoted(table) +
                       QStringLiteral(" ORDER BY rowid LIMIT 1 OFFSET ?)");
-            values << qlonglong(r);
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = update.toUtf8();
+        if (sqlite3_prepare_v2(file.Handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+            sqlite3_finalize(stmt);
+            return false;
         }
-        if (!file.Execute(update, values))
+        bool ok = true;
+        for (std::size_t i = 0; ok && i < values.size(); ++i)
+            ok = sqlite3_bind_value(stmt, int(i) + 1, values[i]) == SQLITE_OK;
+        if (ok && rows > 1)
+            ok = sqlite3_bind_int64(stmt, int(values.size()) + 1, r) == SQLITE_OK;
+        ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+        if (!ok)
             return false;
     }
     return true;
@@ -220,15 +250,23 @@ QStringList RebuildSchema::TemplateIndexes(const QString& table)
     return m_indexes.value(table);
 }
 
+const RebuildRowValues* RebuildSchema::TemplateRows(const QString& table)
+{
+    auto known = m_templateRows.find(table);
+    if (known == m_templateRows.end()) {
+        // The names, the rows and their values come from one statement.
+        auto rows = std::make_shared<RebuildRowValues>();
+        if (!rows->Read(m_template, QStringLiteral("SELECT * FROM main.") + Quoted(table) + QStringLiteral(" ORDER BY rowid")))
+            rows.reset();
+        known = m_templateRows.insert(table, rows);
+    }
+    return known.value().get();
+}
+
 QStringList RebuildSchema::TemplateColumns(const QString& table)
 {
-    const auto known = m_columns.constFind(table);
-    if (known != m_columns.cend())
-        return known.value();
-    QStringList names;
-    ReadColumns(m_template, QStringLiteral("main.") + Quoted(table), &names, nullptr);
-    m_columns.insert(table, names);
-    return names;
+    const RebuildRowValues* rows = TemplateRows(table);
+    return rows ? rows->Names() : QStringList();
 }
 
 qint64 RebuildSchema::FileSchemaVersion()
@@ -291,7 +329,6 @@ RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, lon
 RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int first, int last)
 {
     Database& file = schema.File();
-    Database& templateDb = schema.Template();
     const QString name = QString::number(table);
     const QString oldName = name + QStringLiteral("_old");
     RebuildResult result;
@@ -327,25 +364,22 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
 
     // The old rows wait in memory while the table is made again: a rename in the file would
     // make SQLite parse the whole schema again, twice, for every table rebuilt.
-    const QStringList newColumns = schema.TemplateColumns(name);
+    const RebuildRowValues* templateRows = schema.TemplateRows(name);
+    const QStringList newColumns = templateRows ? templateRows->Names() : QStringList();
     if (newColumns.isEmpty())
         return fail(QStringLiteral("no columns"));
     qint64 oldRows = 0;
-    QStringList oldColumns;
     int lastCopied = -1;
-    RowValues oldValues;
+    RebuildRowValues oldValues;
     if (existed) {
-        oldRows = RowCount(file, name);
-        // A table this conversion made has the template's columns.
-        oldColumns = schema.MadeFromTemplate(name) ? schema.TemplateColumns(name) : FileColumns(file, name);
-        if (oldRows < 0 || oldColumns.isEmpty())
-            return fail({});
-        // The positions both layouts have.
-        lastCopied = std::min({last, int(oldColumns.size()) - 1, int(newColumns.size()) - 1});
-        if (first >= 0 && first <= lastCopied
-            && !oldValues.Read(file, QStringLiteral("SELECT ") + ColumnList(oldColumns, first, lastCopied)
-                                         + QStringLiteral(" FROM main.") + Quoted(name) + QStringLiteral(" ORDER BY rowid")))
+        // One statement gives the old layout's column names, its rows in table order and
+        // the values of the positions both layouts have (up to last).
+        const int lastWanted = std::min(last, int(newColumns.size()) - 1);
+        if (!oldValues.Read(file, QStringLiteral("SELECT * FROM main.") + Quoted(name) + QStringLiteral(" ORDER BY rowid"),
+                            first, lastWanted))
             return fail(SqliteError(file));
+        oldRows = oldValues.Rows();
+        lastCopied = std::min(lastWanted, int(oldValues.Names().size()) - 1);
         if (!file.Execute(QStringLiteral("DROP TABLE main.") + Quoted(name)))
             return fail({});
     }
@@ -370,30 +404,13 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
             return fail({});
         if (RowCount(file, name) != oldRows)
             return fail(QStringLiteral("row count"));
-        if (!FillFromTemplateRows(file, templateDb, name, newColumns, first, lastCopied))
-            return fail({});
-    } else {
+        if (!FillFromTemplateRows(file, *templateRows, name, newColumns, first, lastCopied))
+            return fail(SqliteError(file));
+    } else if (templateRows->Rows() > 0) {
         // A new table starts with the template's rows.
-        QStringList marks;
-        for (int i = 0; i < newColumns.size(); ++i)
-            marks << QStringLiteral("?");
-        const QString insert = QStringLiteral("INSERT INTO ") + Quoted(name) + QStringLiteral(" VALUES (") +
-                               marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        QVector<SqlParams> rows;
-        const bool read = templateDb.ReadRows(
-            QStringLiteral("SELECT * FROM ") + Quoted(name) + QStringLiteral(" ORDER BY rowid"), {},
-            [&rows](const QueryRow& row) {
-                SqlParams values;
-                for (int i = 0; i < row.FieldCount(); ++i)
-                    values << row.Value(i);
-                rows << values;
-            });
-        if (!read)
-            return fail(templateDb.LastError());
-        for (const SqlParams& values : rows) {
-            if (values.size() != newColumns.size() || !file.Execute(insert, values))
-                return fail({});
-        }
+        if (!templateRows->Insert(file, QStringLiteral("INSERT INTO ") + Quoted(name) + QStringLiteral(" VALUES (")
+                                            + QStringLiteral("?,").repeated(newColumns.size() - 1) + QStringLiteral("?)")))
+            return fail(SqliteError(file));
     }
     for (const QString& index : schema.TemplateIndexes(name)) {
         if (!file.Execute(index))
