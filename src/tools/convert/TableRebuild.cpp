@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -15,21 +16,42 @@ QString Quoted(const QString& name)
     return Database::QuoteIdentifier(name);
 }
 
+// The statement compiled on the connection, without keeping it; null when it fails.
+sqlite3_stmt* Prepare(Database& db, const QString& text)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = text.toUtf8();
+    if (sqlite3_prepare_v2(db.Handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+// Runs a query, handing each row to `row`; false when it fails.
+bool Query(Database& db, const QString& text, const std::function<void(sqlite3_stmt*)>& row)
+{
+    sqlite3_stmt* stmt = Prepare(db, text);
+    if (!stmt)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        row(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
 // The columns of a table (`from`: its quoted name, with the schema when given) in column
 // order, with their declared types ("" for none), as the statement that selects them all
 // names them; false when there is no such table. A name without a schema finds a temporary
 // table before a table of the file, as SQLite looks names up.
 bool ReadColumns(Database& db, const QString& from, QStringList* names, QStringList* types)
 {
-    sqlite3* handle = db.Handle();
-    if (!handle)
+    if (!db.Handle())
         return false;
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = (QStringLiteral("SELECT * FROM ") + from).toUtf8();
-    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
-        sqlite3_finalize(stmt);
+    sqlite3_stmt* stmt = Prepare(db, QStringLiteral("SELECT * FROM ") + from);
+    if (!stmt)
         return false;
-    }
     for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
         if (names)
             *names << QString::fromUtf8(sqlite3_column_name(stmt, i));
@@ -67,24 +89,46 @@ public:
     RebuildRowValues& operator=(const RebuildRowValues&) = delete;
     ~RebuildRowValues() { Clear(); }
 
-    // Runs the query: the names of all its columns, the number of its rows, and the values
-    // of the columns in from..to that the query has, of every row (none when the range is
-    // empty).
-    bool Read(Database& db, const QString& select, int from = 0, int to = std::numeric_limits<int>::max())
+    // Reads a table of the database (`table`: its quoted name): the names of its columns
+    // (`names`, when the caller knows them already), the number of its rows, and, in table
+    // order, the values of its columns from..to (those the table has) of every row; none
+    // when the range is empty or the table has no rows. False when there is no such table
+    // or a statement fails.
+    bool Read(Database& db, const QString& table, int from = 0, int to = std::numeric_limits<int>::max(),
+              const QStringList* names = nullptr)
     {
         Clear();
-        sqlite3_stmt* stmt = nullptr;
-        const QByteArray sql = select.toUtf8();
-        if (sqlite3_prepare_v2(db.Handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+        if (names) {
+            m_names = *names;
+        } else {
+            // The pragma names the columns as the statement selecting them all would,
+            // without that statement's compiling.
+            const bool read = Query(db, QStringLiteral("PRAGMA main.table_info(") + table + QLatin1Char(')'),
+                                    [this](sqlite3_stmt* row) {
+                                        m_names << QString::fromUtf8(
+                                            reinterpret_cast<const char*>(sqlite3_column_text(row, 1)));
+                                    });
+            if (!read || m_names.isEmpty())
+                return false;
+        }
+        to = std::min(to, int(m_names.size()) - 1);
+        m_first = from;
+        m_columns = from >= 0 && from <= to ? to - from + 1 : 0;
+        qint64 count = -1;
+        if (!Query(db, QStringLiteral("SELECT count(*) FROM main.") + table,
+                   [&count](sqlite3_stmt* row) { count = sqlite3_column_int64(row, 0); })
+            || count < 0)
+            return false;
+        if (count == 0)
+            return true;
+
+        sqlite3_stmt* stmt = Prepare(db, QStringLiteral("SELECT * FROM main.") + table + QStringLiteral(" ORDER BY rowid"));
+        if (!stmt)
+            return false;
+        if (sqlite3_column_count(stmt) != int(m_names.size())) {
             sqlite3_finalize(stmt);
             return false;
         }
-        const int count = sqlite3_column_count(stmt);
-        for (int i = 0; i < count; ++i)
-            m_names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-        to = std::min(to, count - 1);
-        m_first = from;
-        m_columns = from >= 0 && from <= to ? to - from + 1 : 0;
         int rc;
         bool copied = true;
         while (copied && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -111,12 +155,9 @@ public:
     // Runs the insert once a row, its parameters bound to the row's kept values in order.
     bool Insert(Database& db, const QString& insert) const
     {
-        sqlite3_stmt* stmt = nullptr;
-        const QByteArray sql = insert.toUtf8();
-        if (sqlite3_prepare_v2(db.Handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
-            sqlite3_finalize(stmt);
+        sqlite3_stmt* stmt = Prepare(db, insert);
+        if (!stmt)
             return false;
-        }
         bool ok = sqlite3_bind_parameter_count(stmt) == m_columns;
         for (std::size_t at = 0; ok && at < m_values.size(); at += std::size_t(m_columns)) {
             for (int i = 0; ok && i < m_columns; ++i)
@@ -190,12 +231,9 @@ bool FillFromTemplateRows(Database& file, const RebuildRowValues& templateRows, 
         if (rows > 1)
             update += QStringLiteral(" WHERE rowid = (SELECT rowid FROM ") + Quoted(table) +
                       QStringLiteral(" ORDER BY rowid LIMIT 1 OFFSET ?)");
-        sqlite3_stmt* stmt = nullptr;
-        const QByteArray sql = update.toUtf8();
-        if (sqlite3_prepare_v2(file.Handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
-            sqlite3_finalize(stmt);
+        sqlite3_stmt* stmt = Prepare(file, update);
+        if (!stmt)
             return false;
-        }
         bool ok = true;
         for (std::size_t i = 0; ok && i < values.size(); ++i)
             ok = sqlite3_bind_value(stmt, int(i) + 1, values[i]) == SQLITE_OK;
@@ -254,9 +292,8 @@ const RebuildRowValues* RebuildSchema::TemplateRows(const QString& table)
 {
     auto known = m_templateRows.find(table);
     if (known == m_templateRows.end()) {
-        // The names, the rows and their values come from one statement.
         auto rows = std::make_shared<RebuildRowValues>();
-        if (!rows->Read(m_template, QStringLiteral("SELECT * FROM main.") + Quoted(table) + QStringLiteral(" ORDER BY rowid")))
+        if (!rows->Read(m_template, Quoted(table)))
             rows.reset();
         known = m_templateRows.insert(table, rows);
     }
@@ -372,11 +409,11 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
     int lastCopied = -1;
     RebuildRowValues oldValues;
     if (existed) {
-        // One statement gives the old layout's column names, its rows in table order and
-        // the values of the positions both layouts have (up to last).
+        // The old layout's column names, its rows in table order and the values of the
+        // positions both layouts have (up to last).
         const int lastWanted = std::min(last, int(newColumns.size()) - 1);
-        if (!oldValues.Read(file, QStringLiteral("SELECT * FROM main.") + Quoted(name) + QStringLiteral(" ORDER BY rowid"),
-                            first, lastWanted))
+        // A table this conversion made has the template's columns.
+        if (!oldValues.Read(file, Quoted(name), first, lastWanted, schema.MadeFromTemplate(name) ? &newColumns : nullptr))
             return fail(SqliteError(file));
         oldRows = oldValues.Rows();
         lastCopied = std::min(lastWanted, int(oldValues.Names().size()) - 1);
@@ -389,7 +426,9 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
 
     if (existed) {
         bool copied = true;
-        if (first >= 0 && first <= lastCopied) {
+        if (oldRows == 0) {
+            // Nothing to copy into the new, empty table.
+        } else if (first >= 0 && first <= lastCopied) {
             copied = oldValues.Insert(file, QStringLiteral("INSERT INTO ") + Quoted(name) + QStringLiteral(" (")
                                                 + ColumnList(newColumns, first, lastCopied) + QStringLiteral(") VALUES (")
                                                 + QStringLiteral("?,").repeated(lastCopied - first)
