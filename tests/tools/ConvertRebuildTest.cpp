@@ -176,6 +176,24 @@ TEST_F(ConvertRebuildTest, RebuildsSharingTheSchemaSeeTablesMadeOrDroppedBetween
     EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{1, "t", 2}}));
 }
 
+// A table the rebuilds made from the template is known to have the template's columns
+// (the final check and the steps rely on it) only until the schema changes otherwise.
+TEST_F(ConvertRebuildTest, ATableIsKnownAsTheTemplatesUntilTheSchemaChangesOtherwise)
+{
+    Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT)"), {{5}});
+    RebuildSchema schema(m_file, m_template);
+    EXPECT_FALSE(schema.MadeFromTemplate(QStringLiteral("50")));
+    ASSERT_TRUE(RebuildTableFromTemplate(schema, 50, 0, 0).Ok());
+    EXPECT_TRUE(schema.MadeFromTemplate(QStringLiteral("50")));
+    EXPECT_EQ(schema.TemplateColumns(QStringLiteral("50")), m_file.ColumnNames(QStringLiteral("50")));
+
+    // Rows written leave it so; a column added does not.
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("UPDATE \"50\" SET b = 'kept'")));
+    EXPECT_TRUE(schema.MadeFromTemplate(QStringLiteral("50")));
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("ALTER TABLE \"50\" ADD COLUMN d")));
+    EXPECT_FALSE(schema.MadeFromTemplate(QStringLiteral("50")));
+}
+
 // Inside a transaction of the caller's, a failed rebuild undoes itself alone and a good one
 // stays the caller's to commit or undo.
 TEST_F(ConvertRebuildTest, InsideTheCallersTransactionARebuildIsASavepoint)
