@@ -105,6 +105,29 @@ TEST_F(ConvertRebuildTest, AddedColumnsFollowTheTemplatesRowsInOrder)
     EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "t", 2}, {6, "x", 3}, {7, "x", 7}}));
 }
 
+// What a rebuild takes from the template (the rows of a table it creates, the added columns
+// of one it rebuilds) is stored with the template's type and bytes, in columns that force
+// no type.
+TEST_F(ConvertRebuildTest, TemplateValuesKeepTheTypeTheyAreStoredWith)
+{
+    ASSERT_TRUE(m_template.Execute(QStringLiteral("CREATE TABLE \"60\" (k, i, r, t, b)")));
+    ASSERT_TRUE(m_template.Execute(QStringLiteral("INSERT INTO \"60\" VALUES (0, 7, 2.5, '07', x'00ff')")));
+    const QString stored = QStringLiteral(
+        "SELECT typeof(i) || ' ' || typeof(r) || ' ' || typeof(t) || ' ' || typeof(b) || ' ' || hex(t) || ' ' || hex(b) "
+        "FROM \"60\"");
+    const QString expected = QStringLiteral("integer real text blob 3037 00FF");
+
+    EXPECT_EQ(RebuildTableFromTemplate(m_file, m_template, 60, 0, 4).outcome, RebuildOutcome::Created);
+    EXPECT_EQ(m_file.Scalar(stored).toString(), expected);
+
+    ASSERT_TRUE(m_file.DropTable(QStringLiteral("60")));
+    Make(QStringLiteral("CREATE TABLE \"60\" (k)"));
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("INSERT INTO \"60\" VALUES (5)")));
+    EXPECT_EQ(RebuildTableFromTemplate(m_file, m_template, 60, 0, 0).outcome, RebuildOutcome::Rebuilt);
+    EXPECT_EQ(m_file.Scalar(stored).toString(), expected);
+    EXPECT_EQ(m_file.Scalar(QStringLiteral("SELECT k FROM \"60\"")).toInt(), 5);
+}
+
 TEST_F(ConvertRebuildTest, AMissingTableIsCreatedWithTheTemplatesRows)
 {
     // Only the exact number counts: 500 is another table and stays as it was.
@@ -151,6 +174,24 @@ TEST_F(ConvertRebuildTest, RebuildsSharingTheSchemaSeeTablesMadeOrDroppedBetween
     ASSERT_TRUE(m_file.DropTable(QStringLiteral("50")));
     EXPECT_EQ(RebuildTableFromTemplate(schema, 50, 0, 2).outcome, RebuildOutcome::Created);
     EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{1, "t", 2}}));
+}
+
+// A table the rebuilds made from the template is known to have the template's columns
+// (the final check and the steps rely on it) only until the schema changes otherwise.
+TEST_F(ConvertRebuildTest, ATableIsKnownAsTheTemplatesUntilTheSchemaChangesOtherwise)
+{
+    Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT)"), {{5}});
+    RebuildSchema schema(m_file, m_template);
+    EXPECT_FALSE(schema.MadeFromTemplate(QStringLiteral("50")));
+    ASSERT_TRUE(RebuildTableFromTemplate(schema, 50, 0, 0).Ok());
+    EXPECT_TRUE(schema.MadeFromTemplate(QStringLiteral("50")));
+    EXPECT_EQ(schema.TemplateColumns(QStringLiteral("50")), m_file.ColumnNames(QStringLiteral("50")));
+
+    // Rows written leave it so; a column added does not.
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("UPDATE \"50\" SET b = 'kept'")));
+    EXPECT_TRUE(schema.MadeFromTemplate(QStringLiteral("50")));
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("ALTER TABLE \"50\" ADD COLUMN d")));
+    EXPECT_FALSE(schema.MadeFromTemplate(QStringLiteral("50")));
 }
 
 // Inside a transaction of the caller's, a failed rebuild undoes itself alone and a good one

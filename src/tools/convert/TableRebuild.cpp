@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <vector>
 
 namespace tlm {
@@ -14,21 +16,42 @@ QString Quoted(const QString& name)
     return Database::QuoteIdentifier(name);
 }
 
+// The statement compiled on the connection, without keeping it; null when it fails.
+sqlite3_stmt* Prepare(Database& db, const QString& text)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = text.toUtf8();
+    if (sqlite3_prepare_v2(db.Handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+// Runs a query, handing each row to `row`; false when it fails.
+bool Query(Database& db, const QString& text, const std::function<void(sqlite3_stmt*)>& row)
+{
+    sqlite3_stmt* stmt = Prepare(db, text);
+    if (!stmt)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        row(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
 // The columns of a table (`from`: its quoted name, with the schema when given) in column
 // order, with their declared types ("" for none), as the statement that selects them all
 // names them; false when there is no such table. A name without a schema finds a temporary
 // table before a table of the file, as SQLite looks names up.
 bool ReadColumns(Database& db, const QString& from, QStringList* names, QStringList* types)
 {
-    sqlite3* handle = db.Handle();
-    if (!handle)
+    if (!db.Handle())
         return false;
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = (QStringLiteral("SELECT * FROM ") + from).toUtf8();
-    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
-        sqlite3_finalize(stmt);
+    sqlite3_stmt* stmt = Prepare(db, QStringLiteral("SELECT * FROM ") + from);
+    if (!stmt)
         return false;
-    }
     for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
         if (names)
             *names << QString::fromUtf8(sqlite3_column_name(stmt, i));
@@ -37,14 +60,6 @@ bool ReadColumns(Database& db, const QString& from, QStringList* names, QStringL
     }
     sqlite3_finalize(stmt);
     return true;
-}
-
-// The column names of a table of the file.
-QStringList FileColumns(Database& db, const QString& table)
-{
-    QStringList names;
-    ReadColumns(db, QStringLiteral("main.") + Quoted(table), &names, nullptr);
-    return names;
 }
 
 // A name with its ASCII letters in lower case, as SQLite's NOCASE compares names.
@@ -63,33 +78,63 @@ QString SqliteError(Database& db)
     return db.Handle() ? QString::fromUtf8(sqlite3_errmsg(db.Handle())) : QString();
 }
 
+}  // namespace
+
 // Rows of values as SQLite holds them (type and bytes as stored), read by one statement
 // and written again by another.
-class RowValues {
+class RebuildRowValues {
 public:
-    RowValues() = default;
-    RowValues(const RowValues&) = delete;
-    RowValues& operator=(const RowValues&) = delete;
-    ~RowValues()
-    {
-        for (sqlite3_value* value : m_values)
-            sqlite3_value_free(value);
-    }
+    RebuildRowValues() = default;
+    RebuildRowValues(const RebuildRowValues&) = delete;
+    RebuildRowValues& operator=(const RebuildRowValues&) = delete;
+    ~RebuildRowValues() { Clear(); }
 
-    bool Read(Database& db, const QString& select)
+    // Reads a table of the database (`table`: its quoted name): the names of its columns
+    // (`names`, when the caller knows them already), the number of its rows, and, in table
+    // order, the values of its columns from..to (those the table has) of every row; none
+    // when the range is empty or the table has no rows. False when there is no such table
+    // or a statement fails.
+    bool Read(Database& db, const QString& table, int from = 0, int to = std::numeric_limits<int>::max(),
+              const QStringList* names = nullptr)
     {
-        sqlite3_stmt* stmt = nullptr;
-        const QByteArray sql = select.toUtf8();
-        if (sqlite3_prepare_v2(db.Handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+        Clear();
+        if (names) {
+            m_names = *names;
+        } else {
+            // The pragma names the columns as the statement selecting them all would,
+            // without that statement's compiling.
+            const bool read = Query(db, QStringLiteral("PRAGMA main.table_info(") + table + QLatin1Char(')'),
+                                    [this](sqlite3_stmt* row) {
+                                        m_names << QString::fromUtf8(
+                                            reinterpret_cast<const char*>(sqlite3_column_text(row, 1)));
+                                    });
+            if (!read || m_names.isEmpty())
+                return false;
+        }
+        to = std::min(to, int(m_names.size()) - 1);
+        m_first = from;
+        m_columns = from >= 0 && from <= to ? to - from + 1 : 0;
+        qint64 count = -1;
+        if (!Query(db, QStringLiteral("SELECT count(*) FROM main.") + table,
+                   [&count](sqlite3_stmt* row) { count = sqlite3_column_int64(row, 0); })
+            || count < 0)
+            return false;
+        if (count == 0)
+            return true;
+
+        sqlite3_stmt* stmt = Prepare(db, QStringLiteral("SELECT * FROM main.") + table + QStringLiteral(" ORDER BY rowid"));
+        if (!stmt)
+            return false;
+        if (sqlite3_column_count(stmt) != int(m_names.size())) {
             sqlite3_finalize(stmt);
             return false;
         }
-        m_columns = sqlite3_column_count(stmt);
         int rc;
         bool copied = true;
         while (copied && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            ++m_rows;
             for (int i = 0; copied && i < m_columns; ++i) {
-                sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(stmt, i));
+                sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(stmt, from + i));
                 copied = value != nullptr;
                 if (copied)
                     m_values.push_back(value);
@@ -99,15 +144,20 @@ public:
         return copied && rc == SQLITE_DONE;
     }
 
-    // Runs the insert once a row, its parameters bound to the row's values in order.
+    const QStringList& Names() const { return m_names; }
+    qint64 Rows() const { return m_rows; }
+    // The value of the query's column `column` (one of those kept) in row `row`.
+    sqlite3_value* Value(qint64 row, int column) const
+    {
+        return m_values[std::size_t(row) * std::size_t(m_columns) + std::size_t(column - m_first)];
+    }
+
+    // Runs the insert once a row, its parameters bound to the row's kept values in order.
     bool Insert(Database& db, const QString& insert) const
     {
-        sqlite3_stmt* stmt = nullptr;
-        const QByteArray sql = insert.toUtf8();
-        if (sqlite3_prepare_v2(db.Handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
-            sqlite3_finalize(stmt);
+        sqlite3_stmt* stmt = Prepare(db, insert);
+        if (!stmt)
             return false;
-        }
         bool ok = sqlite3_bind_parameter_count(stmt) == m_columns;
         for (std::size_t at = 0; ok && at < m_values.size(); at += std::size_t(m_columns)) {
             for (int i = 0; ok && i < m_columns; ++i)
@@ -120,9 +170,25 @@ public:
     }
 
 private:
+    void Clear()
+    {
+        for (sqlite3_value* value : m_values)
+            sqlite3_value_free(value);
+        m_values.clear();
+        m_names.clear();
+        m_rows = 0;
+        m_columns = 0;
+        m_first = 0;
+    }
+
+    QStringList m_names;
+    qint64 m_rows = 0;
+    int m_first = 0;
     int m_columns = 0;
     std::vector<sqlite3_value*> m_values;
 };
+
+namespace {
 
 qint64 RowCount(Database& db, const QString& table)
 {
@@ -142,38 +208,40 @@ QString ColumnList(const QStringList& names, int first, int last)
 // The columns outside first..lastCopied of the rebuilt table take the non-Null values of the
 // template table's rows: the one row of a one-row template (a record) in every row, else
 // row by row in table order.
-bool FillFromTemplateRows(Database& file, Database& templateDb, const QString& table, const QStringList& columns,
-                          int first, int lastCopied)
+bool FillFromTemplateRows(Database& file, const RebuildRowValues& templateRows, const QString& table,
+                          const QStringList& columns, int first, int lastCopied)
 {
-    QVector<SqlParams> templateRows;
-    const bool read = templateDb.ReadRows(QStringLiteral("SELECT * FROM ") + Quoted(table) + QStringLiteral(" ORDER BY rowid"),
-                                          {}, [&templateRows](const QueryRow& row) {
-                                              SqlParams values;
-                                              for (int i = 0; i < row.FieldCount(); ++i)
-                                                  values << row.Value(i);
-                                              templateRows << values;
-                                          });
-    if (!read)
-        return false;
-    for (qsizetype r = 0; r < templateRows.size(); ++r) {
-        QStringList sets;
-        SqlParams values;
-        for (int c = 0; c < columns.size() && c < templateRows.at(r).size(); ++c) {
-            const QVariant value = templateRows.at(r).at(c);
-            if ((c >= first && c <= lastCopied) || !value.isValid() || value.isNull())
+    const qint64 rows = templateRows.Rows();
+    const int count = std::min(int(columns.size()), int(templateRows.Names().size()));
+    for (qint64 r = 0; r < rows; ++r) {
+        QString sets;
+        std::vector<sqlite3_value*> values;
+        for (int c = 0; c < count; ++c) {
+            sqlite3_value* value = templateRows.Value(r, c);
+            if ((c >= first && c <= lastCopied) || sqlite3_value_type(value) == SQLITE_NULL)
                 continue;
-            sets << Quoted(columns.at(c)) + QStringLiteral(" = ?");
-            values << value;
+            if (!values.empty())
+                sets += QLatin1Char(',');
+            sets += Quoted(columns.at(c)) + QStringLiteral(" = ?");
+            values.push_back(value);
         }
-        if (sets.isEmpty())
+        if (values.empty())
             continue;
-        QString update = QStringLiteral("UPDATE ") + Quoted(table) + QStringLiteral(" SET ") + sets.join(QLatin1Char(','));
-        if (templateRows.size() > 1) {
+        QString update = QStringLiteral("UPDATE ") + Quoted(table) + QStringLiteral(" SET ") + sets;
+        if (rows > 1)
             update += QStringLiteral(" WHERE rowid = (SELECT rowid FROM ") + Quoted(table) +
                       QStringLiteral(" ORDER BY rowid LIMIT 1 OFFSET ?)");
-            values << qlonglong(r);
-        }
-        if (!file.Execute(update, values))
+        sqlite3_stmt* stmt = Prepare(file, update);
+        if (!stmt)
+            return false;
+        bool ok = true;
+        for (std::size_t i = 0; ok && i < values.size(); ++i)
+            ok = sqlite3_bind_value(stmt, int(i) + 1, values[i]) == SQLITE_OK;
+        if (ok && rows > 1)
+            ok = sqlite3_bind_int64(stmt, int(values.size()) + 1, r) == SQLITE_OK;
+        ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+        if (!ok)
             return false;
     }
     return true;
@@ -220,15 +288,22 @@ QStringList RebuildSchema::TemplateIndexes(const QString& table)
     return m_indexes.value(table);
 }
 
+const RebuildRowValues* RebuildSchema::TemplateRows(const QString& table)
+{
+    auto known = m_templateRows.find(table);
+    if (known == m_templateRows.end()) {
+        auto rows = std::make_shared<RebuildRowValues>();
+        if (!rows->Read(m_template, Quoted(table)))
+            rows.reset();
+        known = m_templateRows.insert(table, rows);
+    }
+    return known.value().get();
+}
+
 QStringList RebuildSchema::TemplateColumns(const QString& table)
 {
-    const auto known = m_columns.constFind(table);
-    if (known != m_columns.cend())
-        return known.value();
-    QStringList names;
-    ReadColumns(m_template, QStringLiteral("main.") + Quoted(table), &names, nullptr);
-    m_columns.insert(table, names);
-    return names;
+    const RebuildRowValues* rows = TemplateRows(table);
+    return rows ? rows->Names() : QStringList();
 }
 
 qint64 RebuildSchema::FileSchemaVersion()
@@ -291,7 +366,6 @@ RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, lon
 RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int first, int last)
 {
     Database& file = schema.File();
-    Database& templateDb = schema.Template();
     const QString name = QString::number(table);
     const QString oldName = name + QStringLiteral("_old");
     RebuildResult result;
@@ -327,25 +401,22 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
 
     // The old rows wait in memory while the table is made again: a rename in the file would
     // make SQLite parse the whole schema again, twice, for every table rebuilt.
-    const QStringList newColumns = schema.TemplateColumns(name);
+    const RebuildRowValues* templateRows = schema.TemplateRows(name);
+    const QStringList newColumns = templateRows ? templateRows->Names() : QStringList();
     if (newColumns.isEmpty())
         return fail(QStringLiteral("no columns"));
     qint64 oldRows = 0;
-    QStringList oldColumns;
     int lastCopied = -1;
-    RowValues oldValues;
+    RebuildRowValues oldValues;
     if (existed) {
-        oldRows = RowCount(file, name);
+        // The old layout's column names, its rows in table order and the values of the
+        // positions both layouts have (up to last).
+        const int lastWanted = std::min(last, int(newColumns.size()) - 1);
         // A table this conversion made has the template's columns.
-        oldColumns = schema.MadeFromTemplate(name) ? schema.TemplateColumns(name) : FileColumns(file, name);
-        if (oldRows < 0 || oldColumns.isEmpty())
-            return fail({});
-        // The positions both layouts have.
-        lastCopied = std::min({last, int(oldColumns.size()) - 1, int(newColumns.size()) - 1});
-        if (first >= 0 && first <= lastCopied
-            && !oldValues.Read(file, QStringLiteral("SELECT ") + ColumnList(oldColumns, first, lastCopied)
-                                         + QStringLiteral(" FROM main.") + Quoted(name) + QStringLiteral(" ORDER BY rowid")))
+        if (!oldValues.Read(file, Quoted(name), first, lastWanted, schema.MadeFromTemplate(name) ? &newColumns : nullptr))
             return fail(SqliteError(file));
+        oldRows = oldValues.Rows();
+        lastCopied = std::min(lastWanted, int(oldValues.Names().size()) - 1);
         if (!file.Execute(QStringLiteral("DROP TABLE main.") + Quoted(name)))
             return fail({});
     }
@@ -355,7 +426,9 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
 
     if (existed) {
         bool copied = true;
-        if (first >= 0 && first <= lastCopied) {
+        if (oldRows == 0) {
+            // Nothing to copy into the new, empty table.
+        } else if (first >= 0 && first <= lastCopied) {
             copied = oldValues.Insert(file, QStringLiteral("INSERT INTO ") + Quoted(name) + QStringLiteral(" (")
                                                 + ColumnList(newColumns, first, lastCopied) + QStringLiteral(") VALUES (")
                                                 + QStringLiteral("?,").repeated(lastCopied - first)
@@ -370,30 +443,13 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
             return fail({});
         if (RowCount(file, name) != oldRows)
             return fail(QStringLiteral("row count"));
-        if (!FillFromTemplateRows(file, templateDb, name, newColumns, first, lastCopied))
-            return fail({});
-    } else {
+        if (!FillFromTemplateRows(file, *templateRows, name, newColumns, first, lastCopied))
+            return fail(SqliteError(file));
+    } else if (templateRows->Rows() > 0) {
         // A new table starts with the template's rows.
-        QStringList marks;
-        for (int i = 0; i < newColumns.size(); ++i)
-            marks << QStringLiteral("?");
-        const QString insert = QStringLiteral("INSERT INTO ") + Quoted(name) + QStringLiteral(" VALUES (") +
-                               marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        QVector<SqlParams> rows;
-        const bool read = templateDb.ReadRows(
-            QStringLiteral("SELECT * FROM ") + Quoted(name) + QStringLiteral(" ORDER BY rowid"), {},
-            [&rows](const QueryRow& row) {
-                SqlParams values;
-                for (int i = 0; i < row.FieldCount(); ++i)
-                    values << row.Value(i);
-                rows << values;
-            });
-        if (!read)
-            return fail(templateDb.LastError());
-        for (const SqlParams& values : rows) {
-            if (values.size() != newColumns.size() || !file.Execute(insert, values))
-                return fail({});
-        }
+        if (!templateRows->Insert(file, QStringLiteral("INSERT INTO ") + Quoted(name) + QStringLiteral(" VALUES (")
+                                            + QStringLiteral("?,").repeated(newColumns.size() - 1) + QStringLiteral("?)")))
+            return fail(SqliteError(file));
     }
     for (const QString& index : schema.TemplateIndexes(name)) {
         if (!file.Execute(index))

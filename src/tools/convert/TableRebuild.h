@@ -36,7 +36,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace tlm {
+
+class RebuildRowValues;
 
 enum class RebuildOutcome {
     Rebuilt,          // the table existed and was rebuilt with its rows
@@ -68,6 +72,9 @@ public:
     QString TemplateCreate(const QString& table);
     QStringList TemplateIndexes(const QString& table);
     QStringList TemplateColumns(const QString& table);
+    // The template table's rows in table order, all columns, as stored, with its column
+    // names; read once. Null when the template has no such table or it can't be read.
+    const RebuildRowValues* TemplateRows(const QString& table);
 
     // Whether the file has a table of exactly that name; of that name in any case.
     bool FileHasTable(const QString& name);
@@ -88,7 +95,7 @@ private:
     bool m_templateRead = false;
     QHash<QString, QString> m_creates;
     QHash<QString, QStringList> m_indexes;
-    QHash<QString, QStringList> m_columns;
+    QHash<QString, std::shared_ptr<RebuildRowValues>> m_templateRows;
     qint64 m_fileVersion = -1;
     QSet<QString> m_fileTables;
     QSet<QString> m_fileTablesLower;

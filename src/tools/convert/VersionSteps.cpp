@@ -17,11 +17,29 @@ StepOutcome Failure(int textId, long table)
     return {false, GetLangText(textId).arg(table)};
 }
 
+RebuildSchema& Schema(ConversionRun& run)
+{
+    if (!run.schema)
+        run.schema = std::make_shared<RebuildSchema>(run.file, run.templateDb);
+    return *run.schema;
+}
+
 }  // namespace
 
 StepOutcome RowsNotChanged(long table)
 {
     return Failure(kTextRowsNotChanged, table);
+}
+
+bool FileHasTable(ConversionRun& run, const QString& table)
+{
+    return Schema(run).FileHasTableAnyCase(table);
+}
+
+QStringList FileColumnNames(ConversionRun& run, const QString& table)
+{
+    RebuildSchema& schema = Schema(run);
+    return schema.MadeFromTemplate(table) ? schema.TemplateColumns(table) : run.file.ColumnNames(table);
 }
 
 bool RunVersionSteps(ConversionRun& run, std::int16_t version, const std::vector<VersionStep>& steps)
@@ -49,9 +67,7 @@ bool RunVersionSteps(ConversionRun& run, std::int16_t version, const std::vector
 std::function<StepOutcome(ConversionRun&)> Rebuild(long table, int last)
 {
     return [table, last](ConversionRun& run) -> StepOutcome {
-        if (!run.schema)
-            run.schema = std::make_shared<RebuildSchema>(run.file, run.templateDb);
-        const RebuildResult result = RebuildTableFromTemplate(*run.schema, table, 0, last);
+        const RebuildResult result = RebuildTableFromTemplate(Schema(run), table, 0, last);
         switch (result.outcome) {
         case RebuildOutcome::Rebuilt:
         case RebuildOutcome::Created:
@@ -72,7 +88,7 @@ std::function<StepOutcome(ConversionRun&)> AddMissingTenantRows(long table, std:
 {
     return [table, added = std::move(added)](ConversionRun& run) -> StepOutcome {
         const QString name = QString::number(table);
-        const QStringList columns = run.file.ColumnNames(name);
+        const QStringList columns = FileColumnNames(run, name);
         if (columns.size() < 4)
             return RowsNotChanged(table);
         const QString quoted = Database::QuoteIdentifier(name);

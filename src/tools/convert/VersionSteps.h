@@ -69,6 +69,12 @@ std::function<StepOutcome(ConversionRun&)> AddMissingTenantRows(long table, std:
 // The reason a change of rows of a table failed.
 StepOutcome RowsNotChanged(long table);
 
+// Whether the working copy has a table of that name (in any case), and the column names of
+// one of its tables (empty when there is none), as the rebuilds know the copy's schema: a
+// table they made from the template, unchanged since, has the template's columns.
+bool FileHasTable(ConversionRun& run, const QString& table);
+QStringList FileColumnNames(ConversionRun& run, const QString& table);
+
 // ---- The step procedures ---------------------------------------------------------------------
 
 bool ApplyVersionSteps201(ConversionRun& run, std::int16_t version);   // 201-209

@@ -11,7 +11,7 @@ const QString kOnlyKorea = QStringLiteral("==> This field is only KOREA");
 // 2.04: the texts of MMC 719 above number 9 are gone.
 StepOutcome DeleteTextsAbove9(ConversionRun& run)
 {
-    if (!run.file.TableExists(QStringLiteral("719")) ||
+    if (!FileHasTable(run, QStringLiteral("719")) ||
         !run.file.Execute(QStringLiteral("DELETE FROM \"719\" WHERE text_no > 9")))
         return RowsNotChanged(719);
     return {};

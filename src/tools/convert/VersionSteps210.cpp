@@ -60,7 +60,7 @@ StepOutcome DeleteNumberingPlanPorts(ConversionRun& run)
 {
     const bool small = run.systemKind >= 30 && run.systemKind <= 33;
     const int low = small ? 384 : 960;
-    if (!run.file.TableExists(QStringLiteral("724")) ||
+    if (!FileHasTable(run, QStringLiteral("724")) ||
         !run.file.Execute(QStringLiteral("DELETE FROM \"724\" WHERE port_no >= ? AND port_no <= ?"), {low, low + 47}))
         return RowsNotChanged(724);
     return {};

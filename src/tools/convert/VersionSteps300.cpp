@@ -25,7 +25,7 @@ bool IsNull(const QVariant& value)
 // A text longer than its run is cut to it.
 StepOutcome CarryVoipRecord(ConversionRun& run)
 {
-    if (!run.file.TableExists(QStringLiteral("8361")))
+    if (!FileHasTable(run, QStringLiteral("8361")))
         return {};
     Recordset source = run.file.OpenQuery(QStringLiteral("SELECT * FROM \"8361\""));
     if (!source.IsOpen())
@@ -33,7 +33,7 @@ StepOutcome CarryVoipRecord(ConversionRun& run)
     if (source.IsEmpty())
         return {};
     source.MoveFirst();
-    const QStringList columns = run.file.ColumnNames(QStringLiteral("8362"));
+    const QStringList columns = FileColumnNames(run, QStringLiteral("8362"));
     if (columns.size() < 110)
         return RowsNotChanged(8362);
 
@@ -128,11 +128,11 @@ private:
 StepOutcome ReworkHandsetPorts(ConversionRun& run)
 {
     for (const long table : {840L, 844L, 724L, 9991L}) {
-        if (!run.file.TableExists(QString::number(table)))
+        if (!FileHasTable(run, QString::number(table)))
             return RowsNotChanged(table);
     }
-    const QStringList handsets = run.file.ColumnNames(QStringLiteral("844"));
-    const QStringList wireless = run.file.ColumnNames(QStringLiteral("840"));
+    const QStringList handsets = FileColumnNames(run, QStringLiteral("844"));
+    const QStringList wireless = FileColumnNames(run, QStringLiteral("840"));
     if (handsets.size() < 2)
         return RowsNotChanged(844);
     if (wireless.size() < 12)

@@ -180,9 +180,17 @@ QString CheckConvertedCopy(Database& copy, Database& templateDb, RebuildSchema* 
     QStringList tables(rebuilt.begin(), rebuilt.end());
     tables.sort();
     // A table whose statement is the template's, to the letter, has the template's columns:
-    // only the others are compared column by column.
-    const QHash<QString, QString> statements = schema ? TableStatements(copy) : QHash<QString, QString>();
+    // only the others are compared column by column. A table the rebuilds made with that
+    // statement, unchanged since, is known without reading the statements.
+    QHash<QString, QString> statements;
+    bool statementsRead = false;
     for (const QString& table : tables) {
+        if (schema && schema->MadeFromTemplate(table))
+            continue;
+        if (schema && !statementsRead) {
+            statements = TableStatements(copy);
+            statementsRead = true;
+        }
         const QString made = statements.value(table);
         if (!made.isEmpty() && made == schema->TemplateCreate(table))
             continue;
