@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/DatabaseEmptying.h"
 #include "platform/Utf8Text.h"
 #include "platform/ValueNumbers.h"
 
@@ -2356,6 +2357,46 @@ bool Recordset::Delete()
 bool Recordset::EditPending() const
 {
     return d->mode != Impl::Mode::None;
+}
+
+// ---- Emptying a table at once -------------------------------------------------------------
+
+bool DeleteAllRowsAtOnce(Database& db, const QString& table, int* rows)
+{
+    if (rows)
+        *rows = 0;
+    sqlite3* handle = db.Handle();
+    if (!handle || db.IsReadOnly())
+        return false;
+    // The connection's link is the argument of its update hook.
+    auto* link = static_cast<DatabaseLink*>(sqlite3_update_hook(handle, &CountTableWrite, nullptr));
+    sqlite3_update_hook(handle, &CountTableWrite, link);
+    if (!link)
+        return false;
+    // Compiled without the authorizer, which would make the delete go row by row; never
+    // kept for reuse, so no other statement runs without it.
+    Statement stmt;
+    QString error;
+    sqlite3_set_authorizer(handle, nullptr, nullptr);
+    const bool prepared =
+        stmt.Prepare(handle, QStringLiteral("DELETE FROM %1").arg(Database::QuoteIdentifier(table)), &error);
+    sqlite3_set_authorizer(handle, &DeleteRowByRow, link);
+    if (!prepared)
+        return false;
+    const quint64 counted = db.TableWrites(table);
+    if (stmt.Step() != SQLITE_DONE)
+        return false;
+    const int deleted = sqlite3_changes(handle);
+    // The whole table's truncation passes the update hook by: its rows are counted here
+    // (unless SQLite went row by row after all, and the hook counted them).
+    if (deleted > 0 && db.TableWrites(table) == counted) {
+        link->tableWrites[table.toLower()] += quint64(deleted);
+        link->lastWrittenCount = nullptr;  // the hash may have moved its counters
+        link->lastWrittenTable.clear();
+    }
+    if (rows)
+        *rows = deleted;
+    return true;
 }
 
 }  // namespace tlm
