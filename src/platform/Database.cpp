@@ -61,6 +61,9 @@ struct DatabaseLink {
     quint64* lastWrittenCount = nullptr;
     // The table or view a DROP being compiled drops (for the authorizer).
     std::string dropping;
+    // While set, a DELETE of every row being compiled may truncate the table
+    // (DeleteAllRowsAtOnce, which counts the rows itself).
+    bool truncating = false;
     // The reads of an immutable connection by statement and bound values: its file gives
     // the same rows for as long as it is read so (the installed reference databases, read
     // at every sheet opening). Not used once `written` is set.
@@ -123,7 +126,7 @@ int DeleteRowByRow(void* link, int action, const char* name, const char*, const 
             dropping.clear();
             return SQLITE_OK;
         }
-        return SQLITE_IGNORE;
+        return static_cast<DatabaseLink*>(link)->truncating ? SQLITE_OK : SQLITE_IGNORE;
     default:
         return SQLITE_OK;
     }
@@ -2373,14 +2376,15 @@ bool DeleteAllRowsAtOnce(Database& db, const QString& table, int* rows)
     sqlite3_update_hook(handle, &CountTableWrite, link);
     if (!link)
         return false;
-    // Compiled without the authorizer, which would make the delete go row by row; never
-    // kept for reuse, so no other statement runs without it.
+    // Compiled with the authorizer letting the truncation be (it would make the delete go
+    // row by row); never kept for reuse. The authorizer itself stays: setting one makes
+    // SQLite compile every statement of the connection again.
     Statement stmt;
     QString error;
-    sqlite3_set_authorizer(handle, nullptr, nullptr);
+    link->truncating = true;
     const bool prepared =
         stmt.Prepare(handle, QStringLiteral("DELETE FROM %1").arg(Database::QuoteIdentifier(table)), &error);
-    sqlite3_set_authorizer(handle, &DeleteRowByRow, link);
+    link->truncating = false;
     if (!prepared)
         return false;
     const quint64 counted = db.TableWrites(table);
