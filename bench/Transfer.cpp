@@ -47,6 +47,7 @@
 #include <cstdio>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -56,6 +57,15 @@ using namespace tlm::bench;
 
 namespace {
 
+
+// The processor time (user and system) the calling thread has taken, in milliseconds.
+double ThreadCpuMs()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
 
 bool Fail(const char* what, const QString& detail = {})
 {
@@ -239,11 +249,13 @@ bool MeasureBulkDownload(const QString& systemFile, const QString& target, int r
         dataReplies += bytes > 0;
     }
 
-    std::vector<double> tool, floor;
+    std::vector<double> tool, floor, toolCpu;
     for (int run = 0; run < runs; ++run) {
+        const double cpuBefore = ThreadCpuMs();
         const double t = BulkDownload(target);
         if (t < 0)
             return false;
+        toolCpu.push_back(ThreadCpuMs() - cpuBefore);
         tool.push_back(t);
         QElapsedTimer timer;
         timer.start();
@@ -276,6 +288,10 @@ bool MeasureBulkDownload(const QString& systemFile, const QString& target, int r
                 ratios.empty() ? 0.0 : *lowest, Median(ratios), ratios.empty() ? 0.0 : *highest,
                 static_cast<long long>(std::count_if(ratios.begin(), ratios.end(), [](double r) { return r > 1.2; })),
                 ratios.size());
+    // The processor time the tool's thread took in a run (to the end of the run, the
+    // summary's hook included): what the machine's load adds to a run is waiting, not this.
+    std::printf("  processor time of the tool's thread a run: lowest %.1f ms, median %.1f ms, highest %.1f ms\n\n",
+                Quantile(toolCpu, 0.0), Median(toolCpu), Quantile(toolCpu, 1.0));
     return true;
 }
 

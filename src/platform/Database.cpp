@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/DatabaseEmptying.h"
 #include "platform/Utf8Text.h"
 #include "platform/ValueNumbers.h"
 
@@ -60,6 +61,9 @@ struct DatabaseLink {
     quint64* lastWrittenCount = nullptr;
     // The table or view a DROP being compiled drops (for the authorizer).
     std::string dropping;
+    // While set, a DELETE of every row being compiled may truncate the table
+    // (DeleteAllRowsAtOnce, which counts the rows itself).
+    bool truncating = false;
     // The reads of an immutable connection by statement and bound values: its file gives
     // the same rows for as long as it is read so (the installed reference databases, read
     // at every sheet opening). Not used once `written` is set.
@@ -122,7 +126,7 @@ int DeleteRowByRow(void* link, int action, const char* name, const char*, const 
             dropping.clear();
             return SQLITE_OK;
         }
-        return SQLITE_IGNORE;
+        return static_cast<DatabaseLink*>(link)->truncating ? SQLITE_OK : SQLITE_IGNORE;
     default:
         return SQLITE_OK;
     }
@@ -2356,6 +2360,47 @@ bool Recordset::Delete()
 bool Recordset::EditPending() const
 {
     return d->mode != Impl::Mode::None;
+}
+
+// ---- Emptying a table at once -------------------------------------------------------------
+
+bool DeleteAllRowsAtOnce(Database& db, const QString& table, int* rows)
+{
+    if (rows)
+        *rows = 0;
+    sqlite3* handle = db.Handle();
+    if (!handle || db.IsReadOnly())
+        return false;
+    // The connection's link is the argument of its update hook.
+    auto* link = static_cast<DatabaseLink*>(sqlite3_update_hook(handle, &CountTableWrite, nullptr));
+    sqlite3_update_hook(handle, &CountTableWrite, link);
+    if (!link)
+        return false;
+    // Compiled with the authorizer letting the truncation be (it would make the delete go
+    // row by row); never kept for reuse. The authorizer itself stays: setting one makes
+    // SQLite compile every statement of the connection again.
+    Statement stmt;
+    QString error;
+    link->truncating = true;
+    const bool prepared =
+        stmt.Prepare(handle, QStringLiteral("DELETE FROM %1").arg(Database::QuoteIdentifier(table)), &error);
+    link->truncating = false;
+    if (!prepared)
+        return false;
+    const quint64 counted = db.TableWrites(table);
+    if (stmt.Step() != SQLITE_DONE)
+        return false;
+    const int deleted = sqlite3_changes(handle);
+    // The whole table's truncation passes the update hook by: its rows are counted here
+    // (unless SQLite went row by row after all, and the hook counted them).
+    if (deleted > 0 && db.TableWrites(table) == counted) {
+        link->tableWrites[table.toLower()] += quint64(deleted);
+        link->lastWrittenCount = nullptr;  // the hash may have moved its counters
+        link->lastWrittenTable.clear();
+    }
+    if (rows)
+        *rows = deleted;
+    return true;
 }
 
 }  // namespace tlm

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -156,12 +157,21 @@ public:
         gCustomerDb.Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         gCustomerDb.Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
         gCustomerDb.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        // While the link waits for the system, what the copy holds so far starts on its way
+        // to the disk (without waiting for it): Commit's sync then finds most of it there.
+        m_writeAhead.setInterval(kWriteAheadMs);
+        QObject::connect(&m_writeAhead, &QTimer::timeout, [this] {
+            if (m_file)
+                ::sync_file_range(int(m_file->handle()), 0, 0, SYNC_FILE_RANGE_WRITE);
+        });
+        m_writeAhead.start();
         return true;
     }
     // The copy replaces the file, keeping the file's permissions and, where the process
     // may, its group; false (the copy removed, the file as it was) when it can't.
     bool Commit()
     {
+        m_writeAhead.stop();
         gCustomerDb.Close();
         if (!KeepFileModeOf(m_target, m_copy) || ::fsync(int(m_file->handle())) != 0) {
             Discard();
@@ -181,6 +191,7 @@ public:
     }
     void Discard()
     {
+        m_writeAhead.stop();
         if (gCustomerDb.IsOpen() && QFileInfo(gCustomerDb.Path()).absoluteFilePath() == m_copy)
             gCustomerDb.Close();
         if (!m_copy.isEmpty())
@@ -233,8 +244,11 @@ private:
         return copied;
     }
 
+    static constexpr int kWriteAheadMs = 20;
+
     QString m_target;
     QString m_copy;
+    QTimer m_writeAhead;
     // The copy's own descriptor, which holds its lock until the copy is gone or in place.
     std::unique_ptr<QTemporaryFile> m_file;
 };

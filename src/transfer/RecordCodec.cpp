@@ -2,6 +2,7 @@
 
 #include "core/mduLogic.h"
 #include "platform/Database.h"
+#include "platform/DatabaseEmptying.h"
 #include "platform/LegacyText.h"
 #include "transfer/FieldCodec.h"
 
@@ -505,7 +506,7 @@ struct TableDecoder::Plan {
     // Table 724: the value slot of the device column and the step of the port (-1: none).
     int deviceSlot = -1;
     int portStep = -1;
-    QString deleteSql;
+    QString table;  // emptied whole before the records go in
     std::unique_ptr<InsertStatements> inserts;
 
     bool Fits(const DictionaryRow& other, int version) const
@@ -575,7 +576,7 @@ CodecOutcome TableDecoder::MakePlan(const DictionaryRow& row, int dbVersion, std
     for (int column : std::as_const(columns))
         quoted.append(Database::QuoteIdentifier(columnNames.at(column)));
     const QString quotedTable = Database::QuoteIdentifier(table);
-    plan->deleteSql = QStringLiteral("DELETE FROM %1").arg(quotedTable);
+    plan->table = table;
     plan->inserts = std::make_unique<InsertStatements>(
         m_db.Handle(),
         columns.isEmpty() ? QStringLiteral("INSERT INTO %1").arg(quotedTable)
@@ -709,9 +710,10 @@ std::unique_ptr<TableDecoding> TableDecoder::Begin(const DictionaryRow& row, con
         s.devices.emplace(m_db, m_sheetInfo);
 
     s.transaction.emplace(m_db);
-    if (!s.transaction->IsOpen() || !m_db.Execute(plan->deleteSql)) {
+    // The table's old rows go at once (counted as written, as a DELETE of each row would).
+    if (!s.transaction->IsOpen() || !DeleteAllRowsAtOnce(m_db, plan->table)) {
         s.outcome.error = Error::DatabaseError;
-        s.outcome.detail = m_db.LastError();
+        s.outcome.detail = s.transaction->IsOpen() ? QString::fromUtf8(sqlite3_errmsg(m_db.Handle())) : m_db.LastError();
         s.End(false, m_db);
         return std::unique_ptr<TableDecoding>(new TableDecoding(std::move(state)));
     }

@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/DatabaseEmptying.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,48 @@ TEST_F(DatabaseTest, TableWritesCountEveryRowWritten)
     ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (9, 'z', 90)")));
     ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"724\"")));
     EXPECT_EQ(db.TableWrites(QStringLiteral("724")), plan + 6);
+}
+
+// A table emptied at once counts its rows as written, as a DELETE of each row does, and
+// moves the data mark; a savepoint rolled back brings the rows back; an ordinary DELETE
+// afterwards is still counted row by row; a missing table is an error.
+TEST_F(DatabaseTest, DeleteAllRowsAtOnceCountsTheRowsAsADeleteOfEachRow)
+{
+    MakeNumbered();
+    ASSERT_TRUE(db.Execute(QStringLiteral("CREATE TABLE other (a)")));
+    ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO other VALUES (1)")));
+    const quint64 written = db.TableWrites(QStringLiteral("724"));
+    const tlm::DataMark before = db.CurrentDataMark();
+    const auto count = [&](const char* table) {
+        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table))).toInt();
+    };
+
+    int rows = -1;
+    ASSERT_TRUE(db.Execute(QStringLiteral("SAVEPOINT emptied")));
+    ASSERT_TRUE(tlm::DeleteAllRowsAtOnce(db, QStringLiteral("724"), &rows));
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(count("724"), 0);
+    EXPECT_EQ(db.TableWrites(QStringLiteral("724")), written + 3);
+    EXPECT_EQ(db.TableWrites(QStringLiteral("other")), 1u);
+    EXPECT_NE(db.CurrentDataMark(), before);
+    ASSERT_TRUE(db.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT emptied")));
+    ASSERT_TRUE(db.Execute(QStringLiteral("RELEASE SAVEPOINT emptied")));
+    EXPECT_EQ(count("724"), 3);
+
+    // The counter of the table written last is found again after a count was added to it.
+    ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO other VALUES (2)")));
+    ASSERT_TRUE(tlm::DeleteAllRowsAtOnce(db, QStringLiteral("OTHER")));
+    ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO other VALUES (3)")));
+    EXPECT_EQ(db.TableWrites(QStringLiteral("other")), 5u);
+    ASSERT_TRUE(tlm::DeleteAllRowsAtOnce(db, QStringLiteral("other"), &rows));
+    ASSERT_TRUE(tlm::DeleteAllRowsAtOnce(db, QStringLiteral("other"), &rows));  // none left
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(db.TableWrites(QStringLiteral("other")), 6u);
+
+    // Deletes compiled afterwards still go row by row through the hook.
+    ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"724\"")));
+    EXPECT_EQ(db.TableWrites(QStringLiteral("724")), written + 6);
+    EXPECT_FALSE(tlm::DeleteAllRowsAtOnce(db, QStringLiteral("missing")));
 }
 
 TEST_F(DatabaseTest, AddEditDeleteAreWrittenThrough)
