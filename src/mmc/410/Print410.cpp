@@ -8,6 +8,7 @@
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"
@@ -58,10 +59,11 @@ void PrintTwoALine(PrintTexts& texts, Recordset& plan, Recordset& rows)
         labels << FillTo(GetTextById(texts.captions, j + 1) + QStringLiteral("_") + GetTextById(texts.captions, j + 7),
                          j % 2 ? 15 : 10)
                       + QStringLiteral(" : ");
-    const QString indent(7, QLatin1Char(' '));
-    QString line;
+    QString line;  // kept from line to line
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
-        line = TrunkLead(number);
+        StartLine(line);
+        AppendStationTag(line, number);
+        line += QLatin1Char(' ');
         for (int j = 1; j <= 4; ++j) {
             const qsizetype start = line.size();
             line += labels.at(j - 1);
@@ -69,7 +71,7 @@ void PrintTwoALine(PrintTexts& texts, Recordset& plan, Recordset& rows)
             FillFrom(line, start, 35);
             if (j % 2 == 0) {
                 PrintLine(line);
-                line = indent;
+                StartLine(line, 7);
             }
         }
     });
