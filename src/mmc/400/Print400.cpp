@@ -107,8 +107,12 @@ void PrintTrunkSection(PrintTexts& texts, Recordset& plan, Recordset& rows, std:
         QStringList tags;
         for (int j = 1; j <= PrintedOptionCount(); ++j)
             tags << QStringLiteral("(") + QString::number(j) + QStringLiteral(")");
+        QString line;  // kept from line to line
         ForEachPrintedPort(plan, rows, [&](const QString& number) {
-            QString line = mmc == 403 ? StationTag(number) : TrunkLead(number);
+            StartLine(line);
+            AppendStationTag(line, number);
+            if (mmc != 403)
+                line += QLatin1Char(' ');
             for (int j = 1; j <= tags.size(); ++j) {
                 const qsizetype start = line.size();
                 line += tags.at(j - 1);
