@@ -121,6 +121,7 @@ public:
     }
     // DecodeKeyArgument of the code and stored argument, decoded once per pair: what it
     // reads (the station numbers, the item texts) does not change while a page is written.
+    // Arguments shown as plain numbers are written without it.
     const QString& ArgumentOf(std::uint8_t code, std::int16_t stored)
     {
         const quint32 key = (quint32(code) << 16) | quint16(stored);
@@ -159,10 +160,15 @@ void PrintKeys(Frame& f, FeatureNames& features, Recordset& keys, const QVector<
         line += QLatin1Char('(');
         AppendFilled(line, features.Of(*codeNumber), 11);
         const std::optional<qint64> arg = NumberFromValue(keys.Value(argColumn));
-        if (!arg || *arg <= -32768 || *arg > 32767)
+        if (!arg || *arg <= -32768 || *arg > 32767) {
             AppendFilled(line, QStringView(), argWidth);
-        else
+        } else if (KeyArgumentShownAsNumber(std::uint8_t(*codeNumber))) {
+            const qsizetype start = line.size();
+            AppendNumber(line, std::int16_t(*arg));
+            FillFrom(line, start, argWidth);
+        } else {
             AppendFilled(line, features.ArgumentOf(std::uint8_t(*codeNumber), std::int16_t(*arg)), argWidth);
+        }
         line += QLatin1String(")     ");
         if (gPrintI % 3 == 0) {
             PrintLine(line);
