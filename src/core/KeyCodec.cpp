@@ -404,4 +404,9 @@ void BuildStationKeySets(std::int16_t tenantIndex, const QStringList& stations)
     }
 }
 
+bool KeyArgumentShownAsNumber(std::uint8_t featureCode)
+{
+    return KindOfFeature(featureCode) == ArgKind::Number;
+}
+
 }  // namespace tlm

@@ -73,4 +73,8 @@ void BuildStationKeySets(std::int16_t tenantIndex, const QStringList& stations);
 // without rows leaves the stations as they are. False when a read or write failed.
 bool ApplyKeySetToStations(std::int16_t groupIndex);
 
+// True when DecodeKeyArgument shows every argument of the feature code as the stored number
+// itself (QString::number), on the system kind in use.
+bool KeyArgumentShownAsNumber(std::uint8_t featureCode);
+
 }  // namespace tlm

@@ -73,6 +73,35 @@ TEST_F(KeyCodecTest, DecodeShowsEachArgumentKind)
     }
 }
 
+// A feature code said to show its argument as the stored number is shown so by the decoder
+// for any argument, ports with numbers and "*" values among them; the codes that look
+// their argument up are not said to.
+TEST_F(KeyCodecTest, CodesShownAsNumbersAreTheDecodersPlainNumbers)
+{
+    for (const int kind : {17, 30, 34}) {
+        gSystemKind = static_cast<std::uint8_t>(kind);
+        int plain = 0;
+        for (int code = 0; code <= 255; ++code) {
+            if (!KeyArgumentShownAsNumber(static_cast<std::uint8_t>(code)))
+                continue;
+            ++plain;
+            for (const int stored : {5, 300, 10, 8, -5, 0x1FFF, 32767})
+                EXPECT_EQ(DecodeKeyArgument(static_cast<std::uint8_t>(code), static_cast<std::int16_t>(stored)),
+                          QString::number(stored))
+                    << "kind " << kind << " code " << code << " stored " << stored;
+        }
+        EXPECT_GT(plain, 200) << "kind " << kind;
+    }
+    const DecodeCase looked[] = {{30, 17, 0, ""}, {30, 27, 0, ""}, {30, 55, 0, ""}, {17, 81, 0, ""},
+                                 {30, 86, 0, ""}, {30, 140, 0, ""}, {30, 141, 0, ""}, {30, 11, 0, ""},
+                                 {30, 16, 0, ""}, {30, 202, 0, ""}, {30, 203, 0, ""}, {30, 73, 0, ""}};
+    for (const DecodeCase& c : looked) {
+        gSystemKind = static_cast<std::uint8_t>(c.kind);
+        EXPECT_FALSE(KeyArgumentShownAsNumber(static_cast<std::uint8_t>(c.code)))
+            << "kind " << c.kind << " code " << c.code;
+    }
+}
+
 struct EncodeCase {
     int kind;
     int code;

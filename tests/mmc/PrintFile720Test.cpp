@@ -165,6 +165,26 @@ TEST_F(KeyPrintTest, KeysetTypesWithTheirOwnArgumentWidth)
                                          "(KS-B) No corresponding data.", "", "", ""}));
 }
 
+// The keys of a keyset are the rows "keyset = k" finds, in key order whatever their table
+// order; an argument is decoded by its feature: the same stored argument shows a station's
+// number under a station feature and itself under a numbered one, on one page.
+TEST_F(KeyPrintTest, KeysetKeysInKeyOrderWithEachArgumentDecodedByItsFeature)
+{
+    ItemInfo(7223, 17, "Call");
+    Insert(gCustomerDb, "724", {5, 1, "201", QVariant()});
+    Insert(gCustomerDb, "723", {1, 2, 5, 2});
+    Insert(gCustomerDb, "723", {0, 1, 5, 17});
+    Insert(gCustomerDb, "723", {1.0, 0, 5, 17});  // a real keyset number finds its keyset
+    Insert(gCustomerDb, "723", {"1", 1, 9, 2});   // a text keyset number does not
+    Insert(gCustomerDb, "723", {0, 0, 5, 2});
+
+    const QString tail = Blanks(5);
+    EXPECT_TEXT(Section(723), (QStringList{"[ MMC 723 ]", "(KS-A) ",
+                                         " 01(Page       5    )" + tail + "02(Call       201  )" + tail, "(KS-B) ",
+                                         " 01(Call       201  )" + tail + "03(Page       5    )" + tail, "", "",
+                                         ""}));
+}
+
 TEST_F(PrintFile720Test, TenantTable725EntriesTwoToALine)
 {
     QStringList cols{"tenant_no"};

@@ -14,7 +14,9 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
+#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/GroupStationPort.h"
 #include "sheet/mduSheet.h"
@@ -124,23 +126,38 @@ void PrintSpeedDials(PrintFrame100& f)
     Recordset entries =
         PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"105\" ORDER BY port_no, spd_no, rowid"));
     const QString caption = GetTextById(f.captions, 3);
+    QString line;  // kept from line to line
     for (const PortRows& port : RowsByPort(entries)) {
         const QString number = TenantOneNumber(f.plan, port.port);
         if (port.positions.isEmpty() || number.isEmpty())
             continue;
-        QString prefix = StationTag(number) + QStringLiteral(" ");
+        bool first = true;  // the first line of a station leads with its number, the rest with blanks
         for (const int position : port.positions) {
             entries.SetAbsolutePosition(position);
             const std::optional<qint64> entry = NumberAt(entries, 2);
             if (!entry || *entry == 255)
                 continue;
-            const QString entryText = *entry < 10 ? QStringLiteral("0") + QString::number(*entry) : QString::number(*entry);
             const QString destination =
                 JoinNumberAndText(TargetNumber(f, entries.Value(4)), TrimmedText(entries.Value(5)));
-            PrintLine(prefix + entryText + QStringLiteral(" : (") + FillTo(TrimmedText(entries.Value(3)), 11)
-                      + QStringLiteral(")    ") + caption + QStringLiteral("(") + FillTo(destination, 29)
-                      + QStringLiteral(")"));
-            prefix = QString(7, QLatin1Char(' '));
+            if (first) {
+                StartLine(line);
+                AppendStationTag(line, number);
+                line += QLatin1Char(' ');
+                first = false;
+            } else {
+                StartLine(line, 7);
+            }
+            if (*entry < 10)
+                line += QLatin1Char('0');
+            AppendNumber(line, *entry);
+            line += QLatin1String(" : (");
+            AppendFilled(line, TrimmedText(entries.Value(3)), 11);
+            line += QLatin1String(")    ");
+            line += caption;
+            line += QLatin1Char('(');
+            AppendFilled(line, destination, 29);
+            line += QLatin1Char(')');
+            PrintLine(line);
         }
     }
 }

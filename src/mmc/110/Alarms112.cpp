@@ -11,8 +11,10 @@
 #include "platform/LegacyText.h"
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
+#include "print/PrintAppend.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"
+#include "print/TableOrder.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
 
@@ -206,29 +208,33 @@ bool SaveAlarms112Sheet(FlexGrid& grid)
     return true;
 }
 
-void PrintAlarms112(PrintFrame110& f)
+void PrintAlarms112(PrintFrame110& f, Recordset& rows)
 {
-    const QString table = PrintTable(112);
-    Recordset ports = PrintOpen(gCustomerDb, QStringLiteral("SELECT port_no FROM ") + table
-                                                 + QStringLiteral(" WHERE port_no IS NOT NULL ORDER BY port_no"));
-    // The whole table, read once; a port's records are the ones "port_no = port" finds.
-    Recordset records = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + table);
+    // The table's rows (read once, in table order) walked as "ORDER BY port_no" gives them;
+    // a port's records are the ones "port_no = port" finds.
+    const int portColumn = rows.FieldIndex(QStringLiteral("port_no"));
+    const QVector<int> order = RowsInOrderOf(rows, {portColumn});
+    if (order.size() != rows.RecordCount())
+        throw PrintStop{};
     AlarmLabels labels(f);
-    const QString indent(7, QLatin1Char(' '));
+    QString line;  // kept from line to line
     std::optional<qint64> previous;
-    for (ports.MoveFirst(); !ports.Eof(); ports.MoveNext()) {
-        const std::optional<qint64> port = NumberAt(ports, 0);
+    for (const int position : order) {
+        rows.SetAbsolutePosition(position);
+        const std::optional<qint64> port = NumberAt(rows, portColumn);
         if (!port || port == previous)
             continue;
         previous = port;
-        if (!records.FindFirstKey(StoredPortKey, *port))
+        if (!rows.FindFirstKey(StoredPortKey, *port))
             continue;
         const QString number = TenantOneNumber(f.plan, *port);
         if (number.isEmpty())
             continue;
-        QString line = StationTag(number) + QStringLiteral(" ");
+        StartLine(line);
+        AppendStationTag(line, number);
+        line += QLatin1Char(' ');
         for (int m = 0; m < kShownEntries; ++m) {
-            Recordset* entry = FindEntry(records, *port, m, StoredPortKey) ? &records : nullptr;
+            Recordset* entry = FindEntry(rows, *port, m, StoredPortKey) ? &rows : nullptr;
             line += labels.entries.at(m);
             AppendTypePart(line, labels, entry);
             line += labels.time;
@@ -236,7 +242,7 @@ void PrintAlarms112(PrintFrame110& f)
             line += QLatin1String("     ");
             AppendNamePart(line, labels, entry);
             PrintLine(line);
-            line = indent;
+            StartLine(line, 7);
         }
     }
 }

@@ -13,7 +13,9 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PreviewPage.h"
+#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/GroupStationPort.h"
 #include "sheet/StationRows.h"
@@ -147,12 +149,15 @@ void PrintConferenceGroups(Recordset& plan)
     const QString groupLabel = GetLangText(kGroupLabelText);
     const QString nameLabel = GetLangText(kNameLabelText);
     const QString memberLabel = GetLangText(kMemberLabelText);
-    const QString indent(7, QLatin1Char(' '));
+    QString line;  // kept from line to line
     for (const PortRows& port : RowsByPort(groups)) {
         const QString station = TenantOneNumber(plan, port.port);
         if (station.isEmpty())
             continue;
-        PrintLine(StationTag(station) + QStringLiteral(" "));
+        StartLine(line);
+        AppendStationTag(line, station);
+        line += QLatin1Char(' ');
+        PrintLine(line);
         for (int m = 0; m < kGroups; ++m) {
             // The port's first row of the group.
             const auto first = std::find_if(port.positions.cbegin(), port.positions.cend(), [&groups, m](int position) {
@@ -164,24 +169,36 @@ void PrintConferenceGroups(Recordset& plan)
                 continue;
             groups.SetAbsolutePosition(*first);
             const QString name = TrimmedText(groups.Value(kNameField));
-            PrintLine(indent + groupLabel + QStringLiteral(" : ") + QString::number(m + 1) + QStringLiteral("   ")
-                      + nameLabel + QStringLiteral(" : ") + (name.isEmpty() ? none : name));
-            QString line = indent;
+            StartLine(line, 7);
+            line += groupLabel;
+            line += QLatin1String(" : ");
+            AppendNumber(line, m + 1);
+            line += QLatin1String("   ");
+            line += nameLabel;
+            line += QLatin1String(" : ");
+            line += name.isEmpty() ? none : name;
+            PrintLine(line);
+            StartLine(line, 7);
             for (int i = 1; i <= kMembers; ++i) {
                 const QVariant memberPort = groups.Value(MemberPortField(i));
                 const QString text = TrimmedText(groups.Value(MemberTextField(i)));
-                QString value;
+                const qsizetype start = line.size();
+                line += memberLabel;
+                AppendNumber(line, i);
+                line += QLatin1String(" : ");
                 if (!IsUnsetPort(memberPort)) {
-                    value = TenantOneNumber(plan, *NumberFromValue(memberPort));
-                    if (!text.isEmpty())
-                        value += QStringLiteral("-") + text;
+                    line += TenantOneNumber(plan, *NumberFromValue(memberPort));
+                    if (!text.isEmpty()) {
+                        line += QLatin1Char('-');
+                        line += text;
+                    }
                 } else {
-                    value = text.isEmpty() ? none : text;
+                    line += text.isEmpty() ? none : text;
                 }
-                line += FillTo(memberLabel + QString::number(i) + QStringLiteral(" : ") + value, kEntryWidth);
+                FillFrom(line, start, kEntryWidth);
                 if (i % 2 == 0) {
                     PrintLine(line);
-                    line = indent;
+                    StartLine(line, 7);
                 }
             }
         }

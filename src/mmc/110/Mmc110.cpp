@@ -99,7 +99,7 @@ void PrintFileMmc110(Recordset& rows, std::int16_t& mmc)
             PrintSetting111(f, rows);
             break;
         case 112:
-            PrintAlarms112(f);
+            PrintAlarms112(f, rows);
             break;
         case 114:
             PrintSettings114(f, rows);

@@ -16,6 +16,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PreviewPage.h"
+#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
 #include "rules/CellRules.h"
@@ -307,6 +308,7 @@ void PrintProgramMessages(Recordset& plan, Recordset& rows, std::int16_t mmc)
     for (int i = 1; i <= kEntries; ++i)
         entryTags << QStringLiteral("(") + QString::number(i) + QStringLiteral(")");
 
+    QString entries;  // kept from line to line
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString station = port ? TenantOneNumber(plan, *port) : QString();
@@ -325,7 +327,8 @@ void PrintProgramMessages(Recordset& plan, Recordset& rows, std::int16_t mmc)
         }
         PrintLine(StationTag(station) + QStringLiteral(" ") + label + QStringLiteral(": ") + part);
 
-        QString entries = entriesLead;
+        StartLine(entries);
+        entries += entriesLead;
         for (int i = 1; i <= kEntries; ++i) {
             const QString entry = StoredText(rows.Value(i + 1));
             entries += entryTags.at(i - 1);

@@ -47,7 +47,7 @@ void PreviewSetting111(PreviewPage& p);
 // 112.
 void LoadAlarms112Sheet(FlexGrid& grid, std::int16_t tenantIndex);
 bool SaveAlarms112Sheet(FlexGrid& grid);
-void PrintAlarms112(PrintFrame110& f);
+void PrintAlarms112(PrintFrame110& f, Recordset& rows);
 void PreviewAlarms112(PreviewPage& p);
 // Entries a station has on the open data's system kind: 3, or 2 on kinds 17-29 and above
 // 37.

@@ -10,7 +10,9 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PreviewPage.h"
+#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/GroupStationPort.h"
 #include "sheet/StationRows.h"
@@ -82,18 +84,21 @@ void PrintTextMessages(Recordset& plan)
     Recordset messages =
         PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"117\" ORDER BY port_no, msg_no, rowid"));
     const QString none = GetLangText(kNoValueText);
-    const QString indent(7, QLatin1Char(' '));
+    QString line;  // kept from line to line
     for (const PortRows& port : RowsByPort(messages)) {
         const QString station = TenantOneNumber(plan, port.port);
         if (station.isEmpty())
             continue;
-        const QString prefix = StationTag(station) + QStringLiteral(" ");
+        StartLine(line);
+        AppendStationTag(line, station);
+        line += QLatin1Char(' ');
         if (port.positions.isEmpty()) {
-            PrintLine(prefix + none);
+            line += none;
+            PrintLine(line);
             continue;
         }
-        PrintLine(prefix);
-        QString line = indent;
+        PrintLine(line);
+        StartLine(line, 7);
         int count = 0;
         for (const int position : port.positions) {
             messages.SetAbsolutePosition(position);
@@ -101,10 +106,14 @@ void PrintTextMessages(Recordset& plan)
             if (!number || *number == 255)
                 continue;
             const QString text = TrimBlanks(StoredText(messages.Value(3)));
-            line += FillTo(TwoDigits(*number + 1) + QStringLiteral(" : ") + (text.isEmpty() ? none : text), kEntryWidth);
+            const qsizetype start = line.size();
+            line += TwoDigits(*number + 1);
+            line += QLatin1String(" : ");
+            line += text.isEmpty() ? none : text;
+            FillFrom(line, start, kEntryWidth);
             if (++count % 3 == 0) {
                 PrintLine(line);
-                line = indent;
+                StartLine(line, 7);
             }
         }
         if (count % 3 != 0)

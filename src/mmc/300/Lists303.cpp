@@ -15,7 +15,9 @@
 #include "core/PlanRows.h"
 #include "platform/FlexGrid.h"
 #include "print/PreviewPage.h"
+#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/StationRows.h"
@@ -147,14 +149,24 @@ bool SaveStationLists303(FlexGrid& grid)
 void PrintStationLists303(PrintTexts& texts, Recordset& plan, Recordset& rows)
 {
     const int count = gSystemKind == 17 || gSystemKind == 18 ? 2 : 4;
+    const QString label = GetTextById(texts.captions, 1);
+    const QString noValue = GetLangText(kNoValueText);
+    QString line;  // kept from line to line
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
-        QString line = StationTag(number) + QStringLiteral(" ") + GetTextById(texts.captions, 1) + QStringLiteral(" : ");
+        StartLine(line);
+        AppendStationTag(line, number);
+        line += QLatin1Char(' ');
+        line += label;
+        line += QLatin1String(" : ");
         for (int j = 1; j <= count; ++j) {
             const QVariant member = j < rows.FieldCount() ? rows.Value(j) : QVariant();
-            QString station = IsUnsetPort(member) ? QString() : TenantOneNumber(plan, *NumberFromValue(member));
-            if (station.isEmpty())
-                station = GetLangText(kNoValueText);
-            line += FillTo(QStringLiteral("(%1) ").arg(j) + station, 12);
+            const QString station = IsUnsetPort(member) ? QString() : TenantOneNumber(plan, *NumberFromValue(member));
+            const qsizetype start = line.size();
+            line += QLatin1Char('(');
+            AppendNumber(line, j);
+            line += QLatin1String(") ");
+            line += station.isEmpty() ? noValue : station;
+            FillFrom(line, start, 12);
         }
         PrintLine(line);
     });

@@ -18,6 +18,7 @@
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
+#include "print/PrintAppend.h"
 #include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 
@@ -189,10 +190,21 @@ void PrintStationSettings300(PrintTexts& texts, Recordset& plan, Recordset& rows
             });
             break;
         case 301: {
-            QString entries = prefix;
-            for (int j = 1; j <= 6; ++j)
-                entries += FillTo(QStringLiteral("(%1) ").arg(j) + ShownNumber(rows.Value(j), true, QStringLiteral("1")), 8);
-            PrintLine(entries);
+            line = prefix;
+            for (int j = 1; j <= 6; ++j) {
+                const qsizetype start = line.size();
+                line += QLatin1Char('(');
+                line += QLatin1Char(char('0' + j));
+                line += QLatin1String(") ");
+                const QVariant stored = rows.Value(j);
+                if (IsUnsetCode(stored))
+                    line += QLatin1Char('1');
+                else
+                    AppendNumber(line, *NumberFromValue(stored) + 1);
+                FillFrom(line, start, 8);
+            }
+            PrintLine(line);
+            line.resize(0);
             break;
         }
         case 302:

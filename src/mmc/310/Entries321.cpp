@@ -8,13 +8,16 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/StationRows.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <utility>
 
 namespace tlm {
@@ -97,15 +100,20 @@ void PrintEntries321(Recordset& plan, Recordset& rows)
     const int last = (gSystemKind >= 5 && gSystemKind <= 8) || (gSystemKind >= 30 && gSystemKind <= 37) ? 3 : 1;
     const QHash<EntryKey, int> entries = EntryRows(rows);
     QList<qint64> ports;
-    for (const EntryKey& key : entries.keys())
-        if (!ports.contains(key.first))
-            ports << key.first;
+    ports.reserve(entries.size());
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        ports << it.key().first;
     std::sort(ports.begin(), ports.end());
+    ports.erase(std::unique(ports.begin(), ports.end()), ports.end());
+    const QString noValue = GetLangText(kNoValueText);
+    QString line;  // kept from line to line
     for (const qint64 port : ports) {
         const QString number = TenantOneNumber(plan, port);
         if (number.isEmpty())
             continue;
-        QString line = StationTag(number) + QStringLiteral(" ");
+        StartLine(line);
+        AppendStationTag(line, number);
+        line += QLatin1Char(' ');
         for (int t = 0; t <= last; ++t) {
             const auto found = entries.constFind({port, t});
             QString text;
@@ -113,12 +121,14 @@ void PrintEntries321(Recordset& plan, Recordset& rows)
                 rows.SetAbsolutePosition(*found);
                 text = TrimBlanks(StoredText(rows.Value(2)));
             }
-            if (text.isEmpty())
-                text = GetLangText(kNoValueText);
-            line += FillTo(QString::number(t + 1) + QStringLiteral(" : ") + text, 35);
+            const qsizetype start = line.size();
+            AppendNumber(line, t + 1);
+            line += QLatin1String(" : ");
+            line += text.isEmpty() ? noValue : text;
+            FillFrom(line, start, 35);
             if (t % 2 == 1) {
                 PrintLine(line);
-                line = QString(7, QLatin1Char(' '));
+                StartLine(line, 7);
             }
         }
     }

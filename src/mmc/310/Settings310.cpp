@@ -14,7 +14,9 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
@@ -121,50 +123,87 @@ bool SavePortSettings310(FlexGrid& grid, int mmc)
 void PrintPortSettings310(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
 {
     QString line;
+    QString entry;  // a station's entry, kept from entry to entry
+    TextsById items(texts.items);
+    TextsById captions(texts.captions);
+    const QString noValue = GetLangText(kNoValueText);
+    // entry += the item text of the code at the position (unset when the code is).
+    const auto appendItem = [&items, &rows, &entry](int position, int unset) {
+        const QVariant code = rows.Value(position);
+        entry += items.Of(IsUnsetCode(code) ? unset : int(*NumberFromValue(code)));
+    };
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
-        const QString prefix = StationTag(number) + QStringLiteral(" ");
-        const auto item = [&texts, &rows](int position, int unset) {
-            const QVariant code = rows.Value(position);
-            return GetTextById(texts.items, IsUnsetCode(code) ? unset : int(*NumberFromValue(code)));
-        };
+        StartLine(entry);
+        AppendStationTag(entry, number);
+        entry += QLatin1Char(' ');
+        const qsizetype start = entry.size();
         switch (mmc) {
-        case 310:
-            AddPrintEntry(line, prefix + FillTo(NumberFromOne(rows.Value(1), QStringLiteral("1")), 4), 7);
+        case 310: {
+            const QVariant stored = rows.Value(1);
+            if (IsUnsetCode(stored))
+                entry += QLatin1Char('1');
+            else
+                AppendNumber(entry, *NumberFromValue(stored) + 1);
+            FillFrom(entry, start, 4);
+            AddPrintEntry(line, entry, 7);
             break;
+        }
         case 312:
             if (gCountryId == 1) {
-                AddPrintEntry(line, prefix + FillTo(GetTextById(texts.captions, 2) + QStringLiteral(" : ") + item(1, 1), 20), 3);
+                entry += captions.Of(2);
+                entry += QLatin1String(" : ");
+                appendItem(1, 1);
+                FillFrom(entry, start, 20);
+                AddPrintEntry(line, entry, 3);
                 break;
             }
+            entry += captions.Of(2);
+            entry += QLatin1String(": ");
+            appendItem(1, 1);
+            FillFrom(entry, start, 15);
             {
-                const QString entry = prefix
-                    + FillTo(GetTextById(texts.captions, 2) + QStringLiteral(": ") + item(1, 1), 15)
-                    + FillTo(GetTextById(texts.captions, 3) + QStringLiteral(": ") + item(2, 1), 15);
-                if (HasThirdChoice()) {
-                    const QVariant third = rows.Value(3);
-                    const int id = IsUnsetCode(third) ? kThirdChoiceOffset : int(*NumberFromValue(third)) + kThirdChoiceOffset;
-                    PrintLine(line + entry + GetTextById(texts.captions, 4) + QStringLiteral(": ") + GetTextById(texts.items, id));
-                    line.clear();
-                } else {
-                    AddPrintEntry(line, entry, 2);
-                }
+                const qsizetype second = entry.size();
+                entry += captions.Of(3);
+                entry += QLatin1String(": ");
+                appendItem(2, 1);
+                FillFrom(entry, second, 15);
+            }
+            if (HasThirdChoice()) {
+                const QVariant third = rows.Value(3);
+                const int id = IsUnsetCode(third) ? kThirdChoiceOffset : int(*NumberFromValue(third)) + kThirdChoiceOffset;
+                line += entry;
+                line += captions.Of(4);
+                line += QLatin1String(": ");
+                line += items.Of(id);
+                PrintLine(line);
+                line.clear();
+            } else {
+                AddPrintEntry(line, entry, 2);
             }
             break;
         case 317:
-            AddPrintEntry(line, prefix + FillTo(item(1, 0), 8), 5);
+            appendItem(1, 0);
+            FillFrom(entry, start, 8);
+            AddPrintEntry(line, entry, 5);
             break;
         case 318:
         case 319:
-            AddPrintEntry(line, prefix + FillTo(item(1, 0), 16), 3);
+            appendItem(1, 0);
+            FillFrom(entry, start, 16);
+            AddPrintEntry(line, entry, 3);
             break;
         case 320: {
             const QVariant stored = rows.Value(1);
-            QString value = GetLangText(kNoValueText);
-            if (!IsUnsetCode(stored)) {
+            if (IsUnsetCode(stored)) {
+                entry += noValue;
+            } else {
                 const qint64 v = *NumberFromValue(stored);
-                value = (v < 9 ? QStringLiteral("0") : QString()) + QString::number(v + 1);
+                if (v < 9)
+                    entry += QLatin1Char('0');
+                AppendNumber(entry, v + 1);
             }
-            AddPrintEntry(line, prefix + FillTo(value, 8), 5);
+            FillFrom(entry, start, 8);
+            AddPrintEntry(line, entry, 5);
             break;
         }
         default:

@@ -7,6 +7,7 @@
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"
@@ -52,9 +53,11 @@ void PrintLabelledOptions(PrintTexts& texts, Recordset& plan, Recordset& rows)
                         + QStringLiteral(" :");
     }
     TextsById items(texts.items);
-    const QString indent(7, QLatin1Char(' '));
+    QString line;  // kept from line to line
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
-        QString line = TrunkLead(number);
+        StartLine(line);
+        AppendStationTag(line, number);
+        line += QLatin1Char(' ');
         for (int j = 1; j < rows.FieldCount(); ++j) {
             if (labels.at(j).isEmpty())
                 continue;
@@ -65,7 +68,7 @@ void PrintLabelledOptions(PrintTexts& texts, Recordset& plan, Recordset& rows)
             FillFrom(line, start, 24);
             if (j % 3 == 0) {
                 PrintLine(line);
-                line = indent;
+                StartLine(line, 7);
             }
         }
         if (!line.isEmpty())
@@ -104,8 +107,12 @@ void PrintTrunkSection(PrintTexts& texts, Recordset& plan, Recordset& rows, std:
         QStringList tags;
         for (int j = 1; j <= PrintedOptionCount(); ++j)
             tags << QStringLiteral("(") + QString::number(j) + QStringLiteral(")");
+        QString line;  // kept from line to line
         ForEachPrintedPort(plan, rows, [&](const QString& number) {
-            QString line = mmc == 403 ? StationTag(number) : TrunkLead(number);
+            StartLine(line);
+            AppendStationTag(line, number);
+            if (mmc != 403)
+                line += QLatin1Char(' ');
             for (int j = 1; j <= tags.size(); ++j) {
                 const qsizetype start = line.size();
                 line += tags.at(j - 1);

@@ -4,6 +4,8 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
+#include "print/PrintAppend.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/mduSheet.h"
@@ -72,8 +74,14 @@ QString OptionText(Recordset& items, const QVariant& stored)
 void PrintFlowingTrunks(Recordset& plan, Recordset& rows, int width, int n, const std::function<QString()>& entry)
 {
     QString line;
-    ForEachPrintedPort(plan, rows,
-                         [&](const QString& number) { AddPrintEntry(line, TrunkLead(number) + FillTo(entry(), width), n); });
+    QString text;  // TrunkLead(number) + FillTo(entry(), width), built in place
+    ForEachPrintedPort(plan, rows, [&](const QString& number) {
+        StartLine(text);
+        AppendStationTag(text, number);
+        text += QLatin1Char(' ');
+        AppendFilled(text, entry(), width);
+        AddPrintEntry(line, text, n);
+    });
     if (!line.isEmpty())
         PrintLine(line);
 }

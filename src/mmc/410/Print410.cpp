@@ -8,6 +8,7 @@
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"
@@ -58,10 +59,11 @@ void PrintTwoALine(PrintTexts& texts, Recordset& plan, Recordset& rows)
         labels << FillTo(GetTextById(texts.captions, j + 1) + QStringLiteral("_") + GetTextById(texts.captions, j + 7),
                          j % 2 ? 15 : 10)
                       + QStringLiteral(" : ");
-    const QString indent(7, QLatin1Char(' '));
-    QString line;
+    QString line;  // kept from line to line
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
-        line = TrunkLead(number);
+        StartLine(line);
+        AppendStationTag(line, number);
+        line += QLatin1Char(' ');
         for (int j = 1; j <= 4; ++j) {
             const qsizetype start = line.size();
             line += labels.at(j - 1);
@@ -69,7 +71,7 @@ void PrintTwoALine(PrintTexts& texts, Recordset& plan, Recordset& rows)
             FillFrom(line, start, 35);
             if (j % 2 == 0) {
                 PrintLine(line);
-                line = indent;
+                StartLine(line, 7);
             }
         }
     });
@@ -86,8 +88,11 @@ void PrintTrunkPortSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
         QStringList tags;
         for (int j = 1; j <= PrintedOptionCount(); ++j)
             tags << QStringLiteral("(") + QString::number(j) + QStringLiteral(") ");
+        QString line;  // kept from line to line
         ForEachPrintedPort(plan, rows, [&](const QString& number) {
-            QString line = TrunkLead(number);
+            StartLine(line);
+            AppendStationTag(line, number);
+            line += QLatin1Char(' ');
             for (int j = 1; j <= tags.size(); ++j) {
                 const qsizetype start = line.size();
                 line += tags.at(j - 1);
@@ -114,26 +119,41 @@ void PrintTrunkPortSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
     case 415:
         PrintFlowingTrunks(plan, rows, 5, 6, option1);
         break;
-    case 416:
+    case 416: {
+        const QString first = GetTextById(texts.captions, 2) + QStringLiteral(" : ");
+        const QString second = GetTextById(texts.captions, 3) + QStringLiteral(" : ");
+        QString line;  // kept from line to line
         ForEachPrintedPort(plan, rows, [&](const QString& number) {
             const QVariant value = At(rows, 2);
-            PrintLine(TrunkLead(number)
-                      + FillTo(GetTextById(texts.captions, 2) + QStringLiteral(" : ") + option1(), 42)
-                      + GetTextById(texts.captions, 3) + QStringLiteral(" : ")
-                      + (IsUnsetCode(value) ? QStringLiteral("0") : QString::number(*NumberFromValue(value))));
+            StartLine(line);
+            AppendStationTag(line, number);
+            line += QLatin1Char(' ');
+            const qsizetype start = line.size();
+            line += first;
+            line += Option(items, At(rows, 1));
+            FillFrom(line, start, 42);
+            line += second;
+            if (IsUnsetCode(value))
+                line += QLatin1Char('0');
+            else
+                AppendNumber(line, *NumberFromValue(value));
+            PrintLine(line);
         });
         break;
+    }
     case 418:
-    case 419:
+    case 419: {
+        const QString first = GetTextById(texts.captions, 2) + QStringLiteral(": ");
+        const QString second = QStringLiteral("  ") + GetTextById(texts.captions, 3) + QStringLiteral(": ");
         PrintFlowingTrunks(plan, rows, 32, 2, [&] {
             // 419 prints its numbers as the sheet shows them.
             const auto shown = [&](int j) {
-                return mmc == 419 ? Number419Text(At(rows, j), j + 1) : OptionText(texts.items, At(rows, j));
+                return mmc == 419 ? Number419Text(At(rows, j), j + 1) : Option(items, At(rows, j));
             };
-            return GetTextById(texts.captions, 2) + QStringLiteral(": ") + shown(1) + QStringLiteral("  ")
-                 + GetTextById(texts.captions, 3) + QStringLiteral(": ") + shown(2);
+            return first + shown(1) + second + shown(2);
         });
         break;
+    }
     default:
         // 417 writes nothing.
         break;

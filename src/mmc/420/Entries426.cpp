@@ -21,6 +21,7 @@
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
+#include "print/TableOrder.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/StationRows.h"
@@ -279,12 +280,16 @@ struct PrintedEntries {
     QVector<qint64> pairs;
 };
 
-PrintedEntries ReadEntries(int mmc)
+// The rows already read, walked as "ORDER BY port_no, entry_no" gives them.
+PrintedEntries ReadEntries(Recordset& rows)
 {
     PrintedEntries read;
-    gSql = QStringLiteral("SELECT * FROM %1 ORDER BY port_no, entry_no").arg(Database::QuoteIdentifier(QString::number(mmc)));
-    Recordset rows = PrintOpen(gCustomerDb, gSql);
-    for (; !rows.Eof(); rows.MoveNext()) {
+    const QVector<int> order =
+        RowsInOrderOf(rows, {rows.FieldIndex(QStringLiteral("port_no")), rows.FieldIndex(QStringLiteral("entry_no"))});
+    if (order.size() != rows.RecordCount())
+        throw PrintStop{};
+    for (const int position : order) {
+        rows.SetAbsolutePosition(position);
         const std::optional<qint64> port = NumberAt(rows, 0);
         const std::optional<qint64> entry = NumberAt(rows, 1);
         if (!port)
@@ -314,9 +319,9 @@ QString DestinationNumber(Recordset& plan, const QVariant& dest, const QVariant&
     return port ? TenantOneNumber(plan, *port) : QString();
 }
 
-void PrintEntries(PrintTexts& texts, Recordset& plan, int mmc)
+void PrintEntries(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
 {
-    const PrintedEntries read = ReadEntries(mmc);
+    const PrintedEntries read = ReadEntries(rows);
     const int lastEntry = gCountryId == 1 ? 1 : 7;
     const QString indent(12, QLatin1Char(' '));
     const auto title = [&texts](int n) { return GetTextById(texts.captions, n); };
@@ -415,9 +420,9 @@ bool SaveEntrySheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, 
     return true;
 }
 
-void PrintEntrySection(PrintTexts& texts, Recordset& plan, std::int16_t mmc)
+void PrintEntrySection(PrintTexts& texts, Recordset& plan, Recordset& rows, std::int16_t mmc)
 {
-    PrintEntries(texts, plan, mmc);
+    PrintEntries(texts, plan, rows, mmc);
 }
 
 }  // namespace tlm

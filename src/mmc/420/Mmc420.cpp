@@ -120,7 +120,7 @@ void PrintFileMmc420(Recordset& rows, std::int16_t& mmc)
         else if (IsCodedSettingSheet(mmc))
             PrintPairSettingSection(texts, plan, rows, mmc);
         else if (mmc == 426 || mmc == 4261)
-            PrintEntrySection(texts, plan, mmc);
+            PrintEntrySection(texts, plan, rows, mmc);
         // 423, 424, 431, 432, 433 and 438-499 write nothing.
     });
 }

@@ -25,6 +25,7 @@
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
+#include "print/PrintAppend.h"
 #include "print/PrintSection.h"
 #include "print/TableOrder.h"
 #include "sheet/SheetCells.h"
@@ -391,27 +392,39 @@ QString ItemOf(TextsById& items, qint64 id)
     return id < INT16_MIN || id > INT16_MAX ? QString() : items.Of(int(id));
 }
 
-QString PrintedValue(const PairSheet& sheet, TextsById& items, const Recordset& second, int c)
+// line += the shown value of column c.
+void AppendPrintedValue(QString& line, const PairSheet& sheet, TextsById& items, const Recordset& second, int c)
 {
     for (int k = 0; k < sheet.codeCount; ++k) {
         const CodeColumn& code = sheet.codes[k];
         if (code.col == c) {
             const QVariant v = At(second, c - sheet.shift);
-            return IsUnsetCode(v) ? items.Of(code.unsetId) : ItemOf(items, *NumberFromValue(v) + code.offset);
+            line += IsUnsetCode(v) ? items.Of(code.unsetId) : ItemOf(items, *NumberFromValue(v) + code.offset);
+            return;
         }
     }
-    if (c == sheet.plusOne)
-        return NumberText(At(second, c - sheet.shift), 1);
+    if (c == sheet.plusOne) {
+        const QVariant v = At(second, c - sheet.shift);
+        if (!IsUnsetCode(v))
+            AppendNumber(line, *NumberFromValue(v) + 1);
+        return;
+    }
     if (c == sheet.low || c == sheet.low + 1) {
         const QVariant v = At(second, sheet.low - sheet.shift);
         const bool low = c == sheet.low;
-        if (IsUnsetCode(v))
-            return items.Of(low ? sheet.lowUnsetId : sheet.highUnsetId);
+        if (IsUnsetCode(v)) {
+            line += items.Of(low ? sheet.lowUnsetId : sheet.highUnsetId);
+            return;
+        }
         const qint64 n = *NumberFromValue(v);
-        return low ? ItemOf(items, (n & 0x0F) + sheet.lowOffset) : ItemOf(items, ((n >> 4) & 0x0F) + sheet.highOffset);
+        line += low ? ItemOf(items, (n & 0x0F) + sheet.lowOffset) : ItemOf(items, ((n >> 4) & 0x0F) + sheet.highOffset);
+        return;
     }
     const QVariant v = At(second, c - sheet.shift);
-    return IsUnsetCode(v) ? UnsetValueText(c - sheet.tenColumn) : QString::number(*NumberFromValue(v));
+    if (IsUnsetCode(v))
+        line += UnsetValueText(c - sheet.tenColumn);
+    else
+        AppendNumber(line, *NumberFromValue(v));
 }
 
 // The title of column c: the texts of its heading, as the sheet shows them.
@@ -510,10 +523,12 @@ void PrintPairSettingSection(PrintTexts& texts, Recordset& plan, Recordset& rows
     for (int c = firstColumn; c <= lastColumn; ++c)
         leads.push_back(indent + FillTo(ColumnTitle(sheet, texts.captions, c), 15) + QStringLiteral(": "));
     TextsById items(texts.items);
+    QString line;  // kept from line to line
     const auto printColumns = [&] {
         for (int c = firstColumn; c <= lastColumn; ++c) {
-            QString line = leads.at(c - firstColumn);
-            line += PrintedValue(sheet, items, rows, c);
+            line.resize(0);
+            line += leads.at(c - firstColumn);
+            AppendPrintedValue(line, sheet, items, rows, c);
             PrintLine(line);
         }
     };
@@ -525,7 +540,10 @@ void PrintPairSettingSection(PrintTexts& texts, Recordset& plan, Recordset& rows
             const QString number = port ? TenantOneNumber(plan, *port) : QString();
             if (number.isEmpty())
                 continue;
-            PrintLine(StationTag(number) + QStringLiteral(" "));
+            StartLine(line);
+            AppendStationTag(line, number);
+            line += QLatin1Char(' ');
+            PrintLine(line);
             printColumns();
         }
         return;

@@ -20,6 +20,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "sheet/SheetCells.h"
@@ -231,6 +232,7 @@ void PrintPortValueSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
         return items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
     };
     QString line;
+    QString text;  // an entry, kept from entry to entry
     switch (mmc) {
     case 421:
     case 422: {
@@ -239,7 +241,9 @@ void PrintPortValueSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
         for (int i = 1; i <= count; ++i)
             tags << QStringLiteral("(%1)").arg(i);
         ForEachPrintedPort(plan, rows, [&](const QString& number) {
-            QString text = TrunkLead(number);
+            StartLine(text);
+            AppendStationTag(text, number);
+            text += QLatin1Char(' ');
             for (int i = 1; i <= count; ++i) {
                 const qsizetype start = text.size();
                 text += tags.at(i - 1);
@@ -256,9 +260,13 @@ void PrintPortValueSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
     case 434:
         ForEachPrintedPort(plan, rows, [&](const QString& number) {
             const QVariant v = value(1);
-            AddPrintEntry(line,
-                          FillTo(TrunkLead(number) + (IsUnsetCode(v) ? QString() : QString::number(*NumberFromValue(v))), 10),
-                          7);
+            StartLine(text);
+            AppendStationTag(text, number);
+            text += QLatin1Char(' ');
+            if (!IsUnsetCode(v))
+                AppendNumber(text, *NumberFromValue(v));
+            FillFrom(text, 0, 10);
+            AddPrintEntry(line, text, 7);
         });
         break;
     case 435:
@@ -268,7 +276,12 @@ void PrintPortValueSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
             const QString shown = mmc == 437                ? TrimBlanks(StoredText(v))
                                   : IsUnsetCode(v) ? items.Of(kDefault435)
                                                    : items.Of(int(*NumberFromValue(v)));
-            AddPrintEntry(line, FillTo(TrunkLead(number) + shown, 14), 5);
+            StartLine(text);
+            AppendStationTag(text, number);
+            text += QLatin1Char(' ');
+            text += shown;
+            FillFrom(text, 0, 14);
+            AddPrintEntry(line, text, 5);
         });
         break;
     case 436: {
@@ -276,9 +289,10 @@ void PrintPortValueSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
         QStringList labels;
         for (int i = 1; i <= 7; ++i)
             labels << FillTo(GetTextById(texts.captions, i + 1), 13) + QStringLiteral(": ");
-        const QString indent(7, QLatin1Char(' '));
         ForEachPrintedPort(plan, rows, [&](const QString& number) {
-            QString text = TrunkLead(number);
+            StartLine(text);
+            AppendStationTag(text, number);
+            text += QLatin1Char(' ');
             for (int i = 1; i <= 7; ++i) {
                 const qsizetype start = text.size();
                 text += labels.at(i - 1);
@@ -286,7 +300,7 @@ void PrintPortValueSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
                 FillFrom(text, start, 20);
                 if (i == 3 || i == 6) {
                     PrintLine(text);
-                    text = indent;
+                    StartLine(text, 7);
                 }
             }
             PrintLine(text);

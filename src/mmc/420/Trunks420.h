@@ -41,7 +41,7 @@ void PrintPairSettingSection(PrintTexts& texts, Recordset& plan, Recordset& rows
 // Entries426.cpp: 426 and 4261, one entry (the group index) of every pair.
 void LoadEntrySheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex);
 bool SaveEntrySheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex);
-void PrintEntrySection(PrintTexts& texts, Recordset& plan, std::int16_t mmc);
+void PrintEntrySection(PrintTexts& texts, Recordset& plan, Recordset& rows, std::int16_t mmc);
 
 // Bits4331.cpp: 4331, the 200 x 200 bit map (no print-file text).
 void LoadBitMapSheet(FlexGrid& grid, std::int16_t groupIndex);

@@ -10,6 +10,7 @@
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
+#include "print/PrintAppend.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
@@ -98,17 +99,17 @@ void PrintStationTimers(PrintTexts& texts, Recordset& plan, Recordset& rows, int
         return *known;
     };
     QHash<int, QString> leadOf;
+    QString line;  // kept from line to line
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString number =
             port && *port >= -32768 && *port <= 32767 ? GetStationNumber(0, std::int16_t(*port)) : QString();
         if (number.isEmpty())
             continue;
-        const auto value = [&rows](int setting) {
-            const QVariant v = rows.Value(setting);
-            return v.isValid() && !v.isNull() ? TrimBlanks(rows.Text(setting)) : QString();
-        };
-        QString line = StationTag(number) + QStringLiteral(" ");
+        // StationTag(number) + " "
+        StartLine(line);
+        AppendStationTag(line, number);
+        line += QLatin1Char(' ');
         if (mmc == 502) {
             // Settings 1 to n - 1, two to a line, each under the caption of its sheet column.
             const int n = IsSmallKind() ? 4 : 6;
@@ -116,11 +117,17 @@ void PrintStationTimers(PrintTexts& texts, Recordset& plan, Recordset& rows, int
                 const int setting = k - 1;
                 const QString head = caption(setting + 1);
                 if (k % 2 == 1) {
-                    line += FillTo(head, 23) + QStringLiteral(": ") + value(setting);
+                    AppendFilled(line, head, 23);
+                    line += QLatin1String(": ");
+                    AppendStoredText(line, rows.Value(setting));
                     PrintLine(line);
-                    line = Blanks(7);
+                    StartLine(line, 7);
                 } else {
-                    line += FillTo(FillTo(head, 28) + QStringLiteral(": ") + value(setting), 37);
+                    const qsizetype start = line.size();
+                    AppendFilled(line, head, 28);
+                    line += QLatin1String(": ");
+                    AppendStoredText(line, rows.Value(setting));
+                    FillFrom(line, start, 37);
                 }
             }
             PrintLine(line);
@@ -136,10 +143,12 @@ void PrintStationTimers(PrintTexts& texts, Recordset& plan, Recordset& rows, int
             if (lead == leadOf.cend())
                 lead = leadOf.insert(k, FillTo(caption(k + 1), 21) + QStringLiteral(": "));
             line += *lead;
-            AppendFilled(line, value(setting), 10);
+            const qsizetype start = line.size();
+            AppendStoredText(line, rows.Value(setting));
+            FillFrom(line, start, 10);
             if (pair % 2 == 0) {
                 PrintLine(line);
-                line = Blanks(7);
+                StartLine(line, 7);
             }
             ++pair;
         }

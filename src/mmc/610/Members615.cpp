@@ -13,7 +13,9 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PreviewPage.h"
+#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SheetLayout.h"
@@ -151,6 +153,9 @@ void PrintGroupMembers(PrintTexts& texts, Recordset& plan)
 {
     // The option is captioned as the sheet's row 1: the caption after those of the columns.
     const int optionCaption = 2 * LayoutColumns(615).value_or(0);
+    const QString memberLabel = GetLangText(kTextMember);
+    const QString none = GetLangText(kTextNone);
+    QString line;  // kept from line to line
     for (int group = 0; group < kPrintedGroups; ++group) {
         Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"615\" WHERE group_no = ?"), {group});
         const QVariant option = FindRecord(rows, group, 0) ? rows.Value(2) : QVariant();
@@ -158,20 +163,35 @@ void PrintGroupMembers(PrintTexts& texts, Recordset& plan)
                   + GetTextById(texts.captions, 2 + 2 * group) + QStringLiteral(" ")
                   + GetTextById(texts.captions, 3 + 2 * group) + QStringLiteral(") ")
                   + GetTextById(texts.captions, optionCaption) + QStringLiteral(" : ") + CodeText(texts.items, option, 0));
-        QString line = GetLangText(kTextMember) + QStringLiteral(" : ");
+        StartLine(line);
+        line += memberLabel;
+        line += QLatin1String(" : ");
         for (int n = 1; n <= kMaxMembers; ++n) {
             // A port without a row in 724 prints as none too; a blank number as blanks.
             const std::optional<qint64> port = StoredPort(StoredMember(rows, group, n));
-            QString number = GetLangText(kTextNone);
+            const qsizetype start = line.size();
+            // The member's place in three digits, "(", the number or none, ")".
+            if (n < 100)
+                line += QLatin1Char('0');
+            if (n < 10)
+                line += QLatin1Char('0');
+            AppendNumber(line, n);
+            line += QLatin1Char('(');
+            bool shown = false;
             if (port) {
                 plan.FindFirstKey(FirstColumnNumber, *port);
-                if (!plan.NoMatch() && !plan.IsNull(2))
-                    number = FillTo(TrimBlanks(plan.Text(2)), 4);
+                if (!plan.NoMatch() && !plan.IsNull(2)) {
+                    AppendFilled(line, TrimBlanks(plan.Text(2)), 4);
+                    shown = true;
+                }
             }
-            line += FillTo(QStringLiteral("%1(").arg(n, 3, 10, QLatin1Char('0')) + number + QStringLiteral(")"), 13);
+            if (!shown)
+                line += none;
+            line += QLatin1Char(')');
+            FillFrom(line, start, 13);
             if (n % 5 == 0) {
                 PrintLine(line);
-                line = QString(9, QLatin1Char(' '));
+                StartLine(line, 9);
             }
         }
         if (!TrimBlanks(line).isEmpty())

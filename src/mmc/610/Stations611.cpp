@@ -12,7 +12,9 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PreviewPage.h"
+#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
@@ -103,16 +105,22 @@ void PrintStationValues(PrintTexts& texts, Recordset& plan, Recordset& rows, int
 {
     const ListForm form = PrintForm(mmc);
     QString line;
+    QString entry;  // kept from entry to entry
+    TextsById items(texts.items);
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
         const QVariant stored = rows.Value(1);
         QString value;
         if (mmc == 611 || mmc == 612)
-            value = CodeText(texts.items, stored, 0);
+            value = items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));  // CodeText
         else if (mmc == 614)
             value = IndexText(stored);  // an unset number prints blank, and counts
         else if (const std::optional<qint64> ref = StoredPort(stored))
             value = PlanNumber(plan, *ref, 0);
-        AddPrintEntry(line, StationTag(number) + QStringLiteral(" ") + FillTo(value, form.width), form.perLine);
+        StartLine(entry);
+        AppendStationTag(entry, number);
+        entry += QLatin1Char(' ');
+        AppendFilled(entry, value, form.width);
+        AddPrintEntry(line, entry, form.perLine);
     });
     if (!TrimBlanks(line).isEmpty())
         PrintLine(line);

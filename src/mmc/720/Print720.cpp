@@ -10,6 +10,7 @@
 #include "core/KeyCodec.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
+#include "print/PrintAppend.h"
 #include "print/PrintSection.h"
 #include "print/TableOrder.h"
 
@@ -118,10 +119,22 @@ public:
         m_names.insert(code, name);
         return name;
     }
+    // DecodeKeyArgument of the code and stored argument, decoded once per pair: what it
+    // reads (the station numbers, the item texts) does not change while a page is written.
+    // Arguments shown as plain numbers are written without it.
+    const QString& ArgumentOf(std::uint8_t code, std::int16_t stored)
+    {
+        const quint32 key = (quint32(code) << 16) | quint16(stored);
+        auto known = m_arguments.constFind(key);
+        if (known == m_arguments.cend())
+            known = m_arguments.insert(key, DecodeKeyArgument(code, stored));
+        return known.value();
+    }
 
 private:
     Recordset& m_features;
     QHash<qint64, QString> m_names;
+    QHash<quint32, QString> m_arguments;
 };
 
 // The keys of one station or keyset (the rows of keys at the positions given, in their
@@ -130,33 +143,41 @@ void PrintKeys(Frame& f, FeatureNames& features, Recordset& keys, const QVector<
                int argColumn, int argWidth)
 {
     gPrintI = 1;
-    f.pending = QStringLiteral(" ");
+    QString& line = f.pending;
+    StartLine(line, 1);
     for (const int row : rows) {
         keys.SetAbsolutePosition(row);
         const QVariant code = keys.Value(codeColumn);
         // A code that is a number is never blank text.
-        if (IsUnsetByte(code) || (code.typeId() == QMetaType::QString && TextOf(code).isEmpty()))
+        const std::optional<qint64> codeNumber = NumberFromValue(code);
+        if (!codeNumber || *codeNumber < 0 || *codeNumber >= 255
+            || (code.typeId() == QMetaType::QString && TextOf(code).isEmpty()))
             continue;
         const qint64 keyNo = keys.Int(1);
         if (keyNo < 9)
-            f.pending += QLatin1Char('0');
-        f.pending += QString::number(keyNo + 1);
-        f.pending += QLatin1Char('(');
-        AppendFilled(f.pending, features.Of(Number(code)), 11);
-        const QVariant arg = keys.Value(argColumn);
-        AppendFilled(f.pending,
-                     IsUnsetWord(arg) ? QString()
-                                      : DecodeKeyArgument(std::uint8_t(Number(code)), std::int16_t(Number(arg))),
-                     argWidth);
-        f.pending += QLatin1String(")     ");
+            line += QLatin1Char('0');
+        AppendNumber(line, keyNo + 1);
+        line += QLatin1Char('(');
+        AppendFilled(line, features.Of(*codeNumber), 11);
+        const std::optional<qint64> arg = NumberFromValue(keys.Value(argColumn));
+        if (!arg || *arg <= -32768 || *arg > 32767) {
+            AppendFilled(line, QStringView(), argWidth);
+        } else if (KeyArgumentShownAsNumber(std::uint8_t(*codeNumber))) {
+            const qsizetype start = line.size();
+            AppendNumber(line, std::int16_t(*arg));
+            FillFrom(line, start, argWidth);
+        } else {
+            AppendFilled(line, features.ArgumentOf(std::uint8_t(*codeNumber), std::int16_t(*arg)), argWidth);
+        }
+        line += QLatin1String(")     ");
         if (gPrintI % 3 == 0) {
-            PrintLine(f.pending);
-            f.pending = QStringLiteral(" ");
+            PrintLine(line);
+            StartLine(line, 1);
         }
         ++gPrintI;
     }
-    if (!f.pending.isEmpty())
-        PrintLine(f.pending);
+    if (!line.isEmpty())
+        PrintLine(line);
 }
 
 std::optional<qint64> PlanPortKey(const Recordset& r)
@@ -202,31 +223,39 @@ void Page722(Frame& f, Recordset& keys)
     }
 }
 
-void Page723(Frame& f)
+void Page723(Frame& f, Recordset& table)
 {
     Recordset featureRows = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 7223"));
     FeatureNames features(featureRows);
     Recordset keysets = PrintOpen(gSheetInfoDb,
                              QStringLiteral("SELECT * FROM item_info WHERE (mmc_no = 7223 and "
                                             "(id >= 320 and id <= 340)) ORDER BY id"));
+    // The table (read in table order) walked as "ORDER BY keyset, key_no, rowid" gives it:
+    // the rows of a keyset (those keyset = k finds) in key order.
+    const QVector<int> order =
+        RowsInOrderOf(table, {table.FieldIndex(QStringLiteral("keyset")), table.FieldIndex(QStringLiteral("key_no"))});
+    if (order.size() != table.RecordCount())
+        throw PrintStop{};
+    const int keysetColumn = table.FieldIndex(QStringLiteral("keyset"));
+    QHash<qint64, QVector<int>> rowsOfKeyset;
+    for (const int row : order) {
+        table.SetAbsolutePosition(row);
+        if (const std::optional<qint64> stored = SqlWholeNumber(table.Value(keysetColumn)))
+            rowsOfKeyset[*stored].append(row);
+    }
     for (keysets.MoveFirst(); !keysets.Eof(); keysets.MoveNext()) {
         if (!CurrentRowApplies(keysets))
             continue;
         const qint64 keyset = keysets.Int(QStringLiteral("id")) - 320;
         const QString heading = QStringLiteral("(") + TextOf(keysets.Value(QStringLiteral("name")))
             + QStringLiteral(") ");
-        Recordset keys = PrintOpen(gCustomerDb,
-                              QStringLiteral("SELECT * FROM ") + PrintTable(723)
-                                  + QStringLiteral(" WHERE keyset = ? ORDER BY key_no"),
-                              {keyset});
-        if (keys.RecordCount() == 0) {
+        const QVector<int> rows = rowsOfKeyset.value(keyset);
+        if (rows.isEmpty()) {
             PrintLine(heading + GetLangText(2247));
             continue;
         }
         PrintLine(heading);
-        QVector<int> rows(keys.RecordCount());
-        std::iota(rows.begin(), rows.end(), 0);
-        PrintKeys(f, features, keys, rows, 3, 2, 5);
+        PrintKeys(f, features, table, rows, 3, 2, 5);
     }
 }
 
@@ -494,18 +523,33 @@ void Page727()
 
 // ---- 728 and 729: CLIP translation and rates --------------------------------------------
 
-void Page728(Frame& f)
+void Page728(Frame& f, Recordset& rows)
 {
-    Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(728)
-                                           + QStringLiteral(" ORDER BY entry_no"));
+    // The rows already read, as "ORDER BY entry_no" gives them.
+    const QVector<int> order = RowsInOrderOf(rows, {rows.FieldIndex(QStringLiteral("entry_no"))});
+    if (order.size() != rows.RecordCount())
+        throw PrintStop{};
     const QString numberLabel = Caption(f, 1);
     const QString nameLabel = Caption(f, 2);
-    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+    QString& line = f.pending;
+    for (const int row : order) {
+        rows.SetAbsolutePosition(row);
         if (IsUnsetWord(rows.Value(0)))
             continue;
-        PrintLine(QStringLiteral("(") + FillTo(QString::number(rows.Int(0)), 4) + QStringLiteral(") ")
-                + FillTo(numberLabel + QStringLiteral(": ") + TextOf(rows.Value(1)), 32)
-                + nameLabel + QStringLiteral(": ") + TextOf(rows.Value(2)));
+        StartLine(line);
+        line += QLatin1Char('(');
+        AppendNumber(line, rows.Int(0));
+        FillFrom(line, 1, 4);
+        line += QLatin1String(") ");
+        const qsizetype start = line.size();
+        line += numberLabel;
+        line += QLatin1String(": ");
+        line += TextOf(rows.Value(1));
+        FillFrom(line, start, 32);
+        line += nameLabel;
+        line += QLatin1String(": ");
+        line += TextOf(rows.Value(2));
+        PrintLine(line);
     }
 }
 
@@ -558,13 +602,13 @@ void PrintFileMmc720(Recordset& rows, std::int16_t& mmc)
         gPrintI = 1;
         switch (mmc) {
         case 722: Page722(f, rows); break;
-        case 723: Page723(f); break;
+        case 723: Page723(f, rows); break;
         case 724: Page724(); break;
         case 725:
         case 726:
         case 7261: PageTenantTable(f, rows, mmc); break;
         case 727: Page727(); break;
-        case 728: Page728(f); break;
+        case 728: Page728(f, rows); break;
         case 729: Page729(f, rows); break;
         default: break;
         }

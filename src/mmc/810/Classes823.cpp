@@ -7,7 +7,9 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
@@ -70,15 +72,20 @@ QVector<QPair<int, QString>> PrintedItems()
     return items;
 }
 
-QString PrintedValue(PrintTexts& texts, int k, const QVariant& v)
+// line += the value of item k, filled to width.
+void AppendPrintedValue(QString& line, TextsById& items, int k, const QVariant& v, int width)
 {
     const bool unset = IsUnsetCode(v);
     const qint64 value = unset ? 0 : *NumberFromValue(v);
-    if (k < kFirstNumberItem)
-        return GetTextById(texts.items, int(value) + kOffset);
-    if (k == kCodedItem)
-        return GetTextById(texts.items, int(value));
-    return QString::number(value);
+    if (k < kFirstNumberItem) {
+        AppendFilled(line, items.Of(int(value) + kOffset), width);
+    } else if (k == kCodedItem) {
+        AppendFilled(line, items.Of(int(value)), width);
+    } else {
+        const qsizetype start = line.size();
+        AppendNumber(line, value);
+        FillFrom(line, start, width);
+    }
 }
 
 }  // namespace
@@ -153,6 +160,8 @@ void PrintClasses823(PrintTexts& texts, Recordset& rows)
     const QHash<qint64, TableRow> byClass =
         RecordsByKey(ReadTableRows(QStringLiteral("SELECT * FROM \"823\" ORDER BY rowid")), 0);
     const QString label = GetTextById(texts.captions, 301);
+    TextsById itemTexts(texts.items);
+    QString line;  // kept from line to line
     for (int j = 1; j <= kClasses; ++j) {
         const QString heading = QStringLiteral("(") + label + QStringLiteral(" : ")
             + (j < 10 ? QStringLiteral("0") : QString()) + QString::number(j) + QStringLiteral(") ");
@@ -162,15 +171,16 @@ void PrintClasses823(PrintTexts& texts, Recordset& rows)
             continue;
         }
         PrintLine(heading);
-        QString line = QStringLiteral(" ");
+        StartLine(line, 1);
         for (int n = 0; n < items.size(); ++n) {
             const int k = items.at(n).first;
             const QVariant v = k >= 0 && k < kItems ? ValueAt(*found, k + 1) : QVariant();
-            line += FillTo(items.at(n).second, n % 2 == 0 ? 34 : 26) + QStringLiteral(": ")
-                + FillTo(PrintedValue(texts, k, v), 6);
+            AppendFilled(line, items.at(n).second, n % 2 == 0 ? 34 : 26);
+            line += QLatin1String(": ");
+            AppendPrintedValue(line, itemTexts, k, v, 6);
             if (n % 2 == 1) {
                 PrintLine(line);
-                line = QStringLiteral(" ");
+                StartLine(line, 1);
             }
         }
         if (!TrimBlanks(line).isEmpty())

@@ -8,6 +8,7 @@
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
+#include "print/PrintAppend.h"
 #include "print/PrintSection.h"
 #include "print/TableOrder.h"
 #include "sheet/StationRows.h"
@@ -48,18 +49,20 @@ void PrintPortRecords(PrintTexts& texts, Recordset& plan, Recordset& rows, const
     QStringList labels;
     for (int id : ids)
         labels << GetTextById(texts.captions, id);
-    const QString indent(7, QLatin1Char(' '));
-    QString line;
+    QString line;  // kept from line to line
     ForEachPrintedPortAt(plan, rows, order, [&](const QString& number) {
-        PrintLine(StationTag(number) + QStringLiteral(" "));
-        line = indent;
+        StartLine(line);
+        AppendStationTag(line, number);
+        line += QLatin1Char(' ');
+        PrintLine(line);
+        StartLine(line, 7);
         for (int k = 0; k < ids.size(); ++k) {
             AppendFilled(line, labels.at(k), labelWidth);
             line += QLatin1String(": ");
             AppendFilled(line, value(rows, ids.at(k)), 20);
             if (k % 2 == 1 || k == ids.size() - 1) {
                 PrintLine(line);
-                line = indent;
+                StartLine(line, 7);
             }
         }
     });

@@ -9,6 +9,8 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
+#include "print/PrintAppend.h"
 #include "print/PrintSection.h"
 
 #include <optional>
@@ -49,33 +51,85 @@ std::optional<qint64> ValueAt(const Recordset& rs, int column)
     return NumberFromValue(rs.Value(column));
 }
 
-void PrintEntry(PrintTexts& f, const Recordset& entry, qint64 index)
+// line += high + " " + low + " " of DumpByteHalves, the hexadecimal digits of a positive
+// number written in place.
+void AppendDumpValue(QString& line, const QVariant& value)
 {
-    const QString blanks6(6, QLatin1Char(' '));
-    QString line = QStringLiteral("(") + AlignRight(QString::number(index + 1), 3) + QStringLiteral(") ");
-    line = FillTo(line + GetTextById(f.captions, kDateCaption), 12) + QStringLiteral(": ");
-    line += FillTo(LogDateText(entry), 15);
-    line += GetTextById(f.captions, kTimeCaption) + QStringLiteral(": ");
-    line += FillTo(LogTimeText(entry), 15);
-    line += GetTextById(f.captions, kNumberCaption) + QStringLiteral(": ");
-    if (const std::optional<qint64> number = LogWord(entry, kLogNumberColumn))
-        line += QString::number(*number + 1);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::optional<qint64> number = NumberFromValue(value);
+    if (!number || *number < 0) {
+        QString high;
+        QString low;
+        DumpByteHalves(value, high, low);
+        line += high;
+        line += QLatin1Char(' ');
+        line += low;
+        line += QLatin1Char(' ');
+        return;
+    }
+    char digits[16];
+    int count = 0;
+    quint64 high = quint64(*number) >> 4;
+    do {
+        digits[count++] = kHex[high & 0xF];
+        high >>= 4;
+    } while (high != 0);
+    line += QLatin1Char('0');
+    while (count > 0)
+        line += QLatin1Char(digits[--count]);
+    line += QLatin1Char(' ');
+    line += QLatin1Char('0');
+    line += QLatin1Char(kHex[*number & 0xF]);
+    line += QLatin1Char(' ');
+}
+
+// The texts of the log section, each looked up once.
+struct LogTexts {
+    explicit LogTexts(PrintTexts& f) : captions(f.captions), items(f.items) {}
+    TextsById captions;
+    TextsById items;
+};
+
+void PrintEntry(LogTexts& texts, const Recordset& entry, qint64 index, QString& line)
+{
+    StartLine(line);
+    line += QLatin1Char('(');
+    QString number;
+    AppendNumber(number, index + 1);
+    AppendRight(line, number, 3);
+    line += QLatin1String(") ");
+    line += texts.captions.Of(kDateCaption);
+    FillFrom(line, 0, 12);
+    line += QLatin1String(": ");
+    AppendFilled(line, LogDateText(entry), 15);
+    line += texts.captions.Of(kTimeCaption);
+    line += QLatin1String(": ");
+    AppendFilled(line, LogTimeText(entry), 15);
+    line += texts.captions.Of(kNumberCaption);
+    line += QLatin1String(": ");
+    if (const std::optional<qint64> logNumber = LogWord(entry, kLogNumberColumn))
+        AppendNumber(line, *logNumber + 1);
     PrintLine(line);
 
-    line = blanks6 + FillTo(GetTextById(f.captions, kCodeCaption), 6) + QStringLiteral(": ");
+    StartLine(line, 6);
+    AppendFilled(line, texts.captions.Of(kCodeCaption), 6);
+    line += QLatin1String(": ");
     if (const std::optional<qint64> code = LogWord(entry, kLogCodeColumn))
-        line += GetTextById(f.items, int(*code + kLogCodeTextBase));
+        line += texts.items.Of(int(*code + kLogCodeTextBase));
     PrintLine(line);
 
+    const int fields = entry.FieldCount();
     for (int r = 0; r < kDumpLines; ++r) {
-        line = r == 0 ? blanks6 + GetTextById(f.captions, kDumpCaption) + QStringLiteral(": ")
-                      : QString(26, QLatin1Char(' '));
+        if (r == 0) {
+            StartLine(line, 6);
+            line += texts.captions.Of(kDumpCaption);
+            line += QLatin1String(": ");
+        } else {
+            StartLine(line, 26);
+        }
         for (int v = 0; v < kValuesPerLine; ++v) {
             const int column = kLogFirstDumpColumn + r * kValuesPerLine + v;
-            QString high;
-            QString low;
-            DumpByteHalves(column < entry.FieldCount() ? entry.Value(column) : QVariant(), high, low);
-            line += high + QStringLiteral(" ") + low + QStringLiteral(" ");
+            AppendDumpValue(line, column < fields ? entry.Value(column) : QVariant());
         }
         PrintLine(line);
     }
@@ -92,11 +146,13 @@ void PrintLogs(PrintTexts& f)
             continue;
         }
         PrintLine(header);
+        LogTexts texts(f);
+        QString line;
         for (log.MoveFirst(); !log.Eof(); log.MoveNext()) {
             const std::optional<qint64> index = ValueAt(log, kLogIndexColumn);
             if (!index || *index == 255)
                 continue;  // an entry without its number is left out
-            PrintEntry(f, log, *index);
+            PrintEntry(texts, log, *index, line);
         }
     }
 }
