@@ -313,6 +313,9 @@ bool Main(const QString& lockPath)
         ShowMessageBox(QMessageBox::Information, text, text, QMessageBox::Ok);
         return false;
     }
+    // The installed databases open and the language texts are read while the start dialog
+    // is made and shown; confirming it takes them.
+    ReadRunTimeDatabasesAhead();
     LoadStartSettings();
     auto* dialog = new frmStart();
     dialog->setAttribute(Qt::WA_DeleteOnClose);
