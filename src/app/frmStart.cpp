@@ -1,6 +1,7 @@
 #include "app/frmStart.h"
 #include "core/DialogSupport.h"
 
+#include "app/FontConfigWarmUp.h"
 #include "app/mdiOmbri.h"
 #include "core/DbInfo.h"
 #include "core/ReferenceDatabases.h"
@@ -313,8 +314,9 @@ bool Main(const QString& lockPath)
         ShowMessageBox(QMessageBox::Information, text, text, QMessageBox::Ok);
         return false;
     }
-    // The installed databases open and the language texts are read while the start dialog
-    // is made and shown; confirming it takes them.
+    // Qt's font database fills, the installed databases open and the language texts are
+    // read while the start dialog is made and shown; confirming it takes them.
+    FillFontDatabaseAhead();
     ReadRunTimeDatabasesAhead();
     LoadStartSettings();
     auto* dialog = new frmStart();
