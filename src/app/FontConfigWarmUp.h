@@ -25,4 +25,11 @@ private:
     std::thread m_thread;
 };
 
+// Qt's font database (the families and styles the platform lists) filled on a thread of its
+// own, while the first window is made; the first text measured then finds it filled. Qt's
+// font database is safe to use from any thread and fills itself once. Needs the
+// QGuiApplication, after the font configuration was read (FontConfigWarmUp::Wait); the
+// thread is waited for when the application ends.
+void FillFontDatabaseAhead();
+
 }  // namespace tlm

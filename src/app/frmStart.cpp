@@ -1,6 +1,7 @@
 #include "app/frmStart.h"
 #include "core/DialogSupport.h"
 
+#include "app/FontConfigWarmUp.h"
 #include "app/mdiOmbri.h"
 #include "core/DbInfo.h"
 #include "core/ReferenceDatabases.h"
@@ -313,6 +314,10 @@ bool Main(const QString& lockPath)
         ShowMessageBox(QMessageBox::Information, text, text, QMessageBox::Ok);
         return false;
     }
+    // Qt's font database fills, the installed databases open and the language texts are
+    // read while the start dialog is made and shown; confirming it takes them.
+    FillFontDatabaseAhead();
+    ReadRunTimeDatabasesAhead();
     LoadStartSettings();
     auto* dialog = new frmStart();
     dialog->setAttribute(Qt::WA_DeleteOnClose);

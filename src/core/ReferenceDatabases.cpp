@@ -2,17 +2,21 @@
 
 #include "core/AppPaths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <array>
+#include <memory>
+#include <thread>
 
 namespace tlm {
 
 namespace {
 
 const QString kSiteBookTable = QStringLiteral("comm_info");
+const QString kLangQuery = QStringLiteral("SELECT * FROM lang_table");
 
 void SetError(QString* error, const QString& text)
 {
@@ -104,6 +108,94 @@ bool InsertSiteRows(Database& db, const QVector<SiteRow>& rows, bool upgrade, QS
             return false;
         }
     }
+    return true;
+}
+
+// A file as it stood: what tells a file replaced or written since from the same one.
+struct FileStamp {
+    QString path;
+    bool exists = false;
+    qint64 size = 0;
+    QDateTime modified;
+    QDateTime changed;
+
+    static FileStamp Of(const QString& path)
+    {
+        const QFileInfo info(path);
+        FileStamp stamp;
+        stamp.path = path;
+        stamp.exists = info.exists();
+        if (stamp.exists) {
+            stamp.size = info.size();
+            stamp.modified = info.lastModified();
+            stamp.changed = info.metadataChangeTime();
+        }
+        return stamp;
+    }
+    bool operator==(const FileStamp&) const = default;
+};
+
+// What ReadRunTimeDatabasesAhead opened, with the files as they stood when it was asked.
+struct OpenedAhead {
+    FileStamp sheetInfoFile;
+    FileStamp langFile;
+    Database sheetInfo;
+    Database lang;
+    Recordset langRs;
+};
+
+// The thread of ReadRunTimeDatabasesAhead and what it opened. Only the thread touches what it
+// opens until Take has waited for it.
+class ReadAhead {
+public:
+    static ReadAhead& Instance()
+    {
+        static ReadAhead readAhead;
+        return readAhead;
+    }
+    ~ReadAhead() { Wait(); }
+
+    void Start()
+    {
+        Wait();
+        m_opened = std::make_unique<OpenedAhead>();
+        // The files are stamped before the thread opens them: a file changed after this,
+        // whichever content the thread read, no longer matches its stamp.
+        m_opened->sheetInfoFile = FileStamp::Of(SheetInfoPath());
+        m_opened->langFile = FileStamp::Of(LangTablePath());
+        m_thread = std::thread([opened = m_opened.get()] {
+            QString ignored;
+            OpenReferenceDatabase(opened->sheetInfo, opened->sheetInfoFile.path, &ignored);
+            if (OpenReferenceDatabase(opened->lang, opened->langFile.path, &ignored))
+                opened->langRs = opened->lang.OpenQuery(kLangQuery);
+        });
+    }
+
+    std::unique_ptr<OpenedAhead> Take()
+    {
+        Wait();
+        return std::move(m_opened);
+    }
+
+private:
+    ReadAhead() = default;
+    void Wait()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::thread m_thread;
+    std::unique_ptr<OpenedAhead> m_opened;
+};
+
+// Moves `opened` into db when it is open and was opened from the file now at path, as it
+// stands now.
+bool TakeOpened(Database& db, Database& opened, const FileStamp& file, const QString& path)
+{
+    if (!opened.IsOpen() || file.path != path || FileStamp::Of(path) != file)
+        return false;
+    db = std::move(opened);
     return true;
 }
 
@@ -293,9 +385,12 @@ bool OpenSiteBook(Database& linkDb, const QString& path, Database& seedDb, QStri
 bool OpenRunTimeDatabases(QString* error)
 {
     CloseRunTimeDatabases();
-    if (!OpenReferenceDatabase(gSheetInfoDb, SheetInfoPath(), error))
+    const std::unique_ptr<OpenedAhead> ahead = ReadAhead::Instance().Take();
+    if (!(ahead && TakeOpened(gSheetInfoDb, ahead->sheetInfo, ahead->sheetInfoFile, SheetInfoPath()))
+        && !OpenReferenceDatabase(gSheetInfoDb, SheetInfoPath(), error))
         return false;
-    if (!OpenReferenceDatabase(gLangDb, LangTablePath(), error)) {
+    const bool langAhead = ahead && TakeOpened(gLangDb, ahead->lang, ahead->langFile, LangTablePath());
+    if (!langAhead && !OpenReferenceDatabase(gLangDb, LangTablePath(), error)) {
         CloseRunTimeDatabases();
         return false;
     }
@@ -303,7 +398,10 @@ bool OpenRunTimeDatabases(QString* error)
         CloseRunTimeDatabases();
         return false;
     }
-    gLangRs = gLangDb.OpenQuery(QStringLiteral("SELECT * FROM lang_table"));
+    if (langAhead && ahead->langRs.IsOpen())
+        gLangRs = std::move(ahead->langRs);
+    else
+        gLangRs = gLangDb.OpenQuery(kLangQuery);
     if (!gLangRs.IsOpen()) {
         const QString reason = gLangRs.LastError().isEmpty() ? gLangDb.LastError()
                                                              : gLangRs.LastError();
@@ -314,6 +412,11 @@ bool OpenRunTimeDatabases(QString* error)
         return false;
     }
     return true;
+}
+
+void ReadRunTimeDatabasesAhead()
+{
+    ReadAhead::Instance().Start();
 }
 
 void CloseRunTimeDatabases()

@@ -45,8 +45,16 @@ bool UpgradeSiteBook(Database& linkDb, QString* error, bool* upgraded = nullptr)
 bool CreateSiteBook(Database& linkDb, const QString& path, Database& seedDb, QString* error);
 
 // Opens gSheetInfoDb, gLangDb, gLinkInfoDb (paths from AppPaths) and gLangRs, in that
-// order. On failure everything opened so far is closed again.
+// order. On failure everything opened so far is closed again. What ReadRunTimeDatabasesAhead
+// opened is taken over where its file is still the one at the same path, unchanged (size and
+// time of the last change); anything else is opened here.
 bool OpenRunTimeDatabases(QString* error);
+// Opens the two installed databases and reads the language recordset, as OpenRunTimeDatabases
+// does, on a thread of its own, so that the start dialog is up meanwhile. The next
+// OpenRunTimeDatabases waits for it and takes what it opened; a failure there is only
+// dropped (OpenRunTimeDatabases opens that database again and tells why it fails). A second
+// call drops what the first read and reads again.
+void ReadRunTimeDatabasesAhead();
 // Closes gLangRs and the three databases.
 void CloseRunTimeDatabases();
 

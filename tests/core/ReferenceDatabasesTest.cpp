@@ -3,13 +3,17 @@
 #include "core/AppPaths.h"
 #include "core/ReferenceDatabases.h"
 #include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace tlm {
 namespace {
@@ -289,6 +293,115 @@ TEST_F(ReferenceDatabasesTest, MissingReferenceDatabaseStopsBeforeTheSiteBook)
         EXPECT_FALSE(gLinkInfoDb.IsOpen());
         EXPECT_FALSE(QFileInfo::exists(install.filePath("DB_K70P/LinkInfo.mdb")));
     }
+}
+
+// Every value of lang_table, row by row, as a recordset holds it.
+QVector<QVariant> LanguageTableValues(Recordset& rs)
+{
+    QVector<QVariant> values;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            values.append(rs.Value(i));
+    }
+    return values;
+}
+
+// The databases and the language texts read ahead are taken where their files are still the
+// ones read; a file replaced, removed or put in place after the read ahead was asked opens as
+// it is now, with the outcome and the message of a start without the read ahead.
+TEST_F(ReferenceDatabasesTest, ReadAheadIsTakenOnlyWhileItsFilesStayAsTheyWere)
+{
+    const QString install = MakeInstallation();
+    SetInstallDirOverride(install);
+    const QString data = InstalledDataDir();
+    const QString lang = QDir(data).filePath("LangTable.mdb");
+    const QString sheetInfo = QDir(data).filePath("SheetInfo.mdb");
+    const QString built = QDir(TLM_DATA_DIR).filePath("LangTable.mdb");
+    int firstText = 0;
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(built, true));
+        firstText = db.Scalar("SELECT min(lang_id) FROM lang_table").toInt();
+    }
+    const QString changedText = QStringLiteral("Changed after the read ahead");
+    // The built language table with the first text changed, put at the path of the
+    // installation's (the old file removed first), changed later than the one there.
+    const auto replaceLanguageTable = [&] {
+        const QString copy = Path("changed.mdb");
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(built, copy));
+        {
+            Database db;
+            ASSERT_TRUE(db.Open(copy));
+            ASSERT_TRUE(db.Execute("UPDATE lang_table SET english = ? WHERE lang_id = ?",
+                                   {changedText, firstText}));
+        }
+        QFile file(copy);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QFileInfo(lang).lastModified().addSecs(3600),
+                                     QFileDevice::FileModificationTime));
+        file.close();
+        QFile::remove(lang);
+        ASSERT_TRUE(QFile::rename(copy, lang));
+    };
+    const auto restore = [&](const QString& path) {
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(QDir(TLM_DATA_DIR).filePath(QFileInfo(path).fileName()), path));
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // before the read ahead is asked
+        std::function<void()> after;   // after it was asked, before the databases open
+        const char* failsNaming;       // nullptr: they open
+        QString firstText;             // English text of the first number
+    };
+    const QString builtFirst = [&] {
+        Database db;
+        EXPECT_TRUE(db.Open(built, true));
+        return db.Scalar("SELECT trim(english) FROM lang_table WHERE lang_id = ?", {firstText}).toString();
+    }();
+    const Case cases[] = {
+        {"nothing changed", [] {}, [] {}, nullptr, builtFirst},
+        {"language table replaced", [] {}, replaceLanguageTable, nullptr, changedText},
+        {"language table removed", [] {}, [&] { QFile::remove(lang); }, "LangTable.mdb", {}},
+        {"reference database removed", [] {}, [&] { QFile::remove(sheetInfo); }, "SheetInfo.mdb", {}},
+        {"language table put in place", [&] { QFile::remove(lang); }, [&] { restore(lang); }, nullptr,
+         builtFirst},
+    };
+    const int savedLanguage = gUseLang;
+    gUseLang = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CloseRunTimeDatabases();
+        restore(lang);
+        restore(sheetInfo);
+        c.before();
+        ReadRunTimeDatabasesAhead();
+        c.after();
+
+        QString error;
+        const bool opened = OpenRunTimeDatabases(&error);
+        if (c.failsNaming) {
+            EXPECT_FALSE(opened);
+            EXPECT_TRUE(error.contains(c.failsNaming)) << qPrintable(error);
+            EXPECT_FALSE(gSheetInfoDb.IsOpen());
+            EXPECT_FALSE(gLangDb.IsOpen());
+            EXPECT_FALSE(gLangRs.IsOpen());
+            continue;
+        }
+        ASSERT_TRUE(opened) << qPrintable(error);
+        EXPECT_TRUE(gSheetInfoDb.IsReadOnly());
+        EXPECT_TRUE(gSheetInfoDb.TableExists("comm_info"));
+        EXPECT_EQ(GetLangText(firstText), c.firstText);
+        // The whole table as a read of the file as it is now gives it.
+        Database now;
+        ASSERT_TRUE(now.Open(lang, true));
+        Recordset expected = now.OpenQuery("SELECT * FROM lang_table");
+        EXPECT_TRUE(LanguageTableValues(gLangRs) == LanguageTableValues(expected))
+            << "the language texts are not the file's";
+    }
+    gUseLang = savedLanguage;
 }
 
 TEST_F(ReferenceDatabasesTest, WrittenFilesGoToTheInstallationWhenItIsWritable)
