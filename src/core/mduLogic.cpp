@@ -235,17 +235,21 @@ bool CurrentRowApplies(const Recordset& rs)
 {
     const QVariant values[3] = {rs.Value(QStringLiteral("country")), rs.Value(QStringLiteral("System")),
                                 rs.Value(QStringLiteral("Version"))};
-    for (const QVariant& value : values) {
-        if (!value.isValid() || value.isNull())
-            return false;
-    }
     const auto applies = [&values] {
         return IsRowApplicable(TrimBlanks(values[0].toString()), TrimBlanks(values[1].toString()),
                                TrimBlanks(values[2].toString()));
     };
+    // A value holding a text is valid, and null only when made without one (what isNull
+    // reads of it, without the call).
     const QString* texts[3] = {TextIn(values[0]), TextIn(values[1]), TextIn(values[2])};
-    if (!texts[0] || !texts[1] || !texts[2])
+    if (!texts[0] || !texts[1] || !texts[2] || values[0].data_ptr().is_null || values[1].data_ptr().is_null
+        || values[2].data_ptr().is_null) {
+        for (const QVariant& value : values) {
+            if (!value.isValid() || value.isNull())
+                return false;
+        }
         return applies();
+    }
 
     static std::array<KnownMasks, kKnownMaskSlots> known;
     const quint64 stamp = (quint64(1) << 40) | (quint64(gCountryId) << 24) | (quint64(gSystemKind) << 16)

@@ -851,25 +851,31 @@ void FlexGrid::Sort(int order)
     if (r2 - r1 < 1)
         return;
 
-    // Each key column with the numbers its cells read as, read once for the whole sort.
+    // Each key column with its cell texts and the numbers they read as, taken once for the
+    // whole sort (by row - r1).
     struct SortKey {
         int column = 0;
         int order = 0;
-        std::vector<std::optional<double>> numbers;  // by row - r1
+        std::vector<const QString*> texts;
+        std::vector<std::optional<double>> numbers;  // empty: the order reads no numbers
     };
+    const QVector<QVector<Cell>>& table = m_cells;
     std::vector<SortKey> keys;
     for (int c = c1; c <= c2; ++c) {
         const int o = order == SortUseColSort ? m_colInfo[c].sort : order;
         if (o == SortNone || o == 9 || o == SortUseColSort)
             continue;
-        SortKey key{c, o, {}};
+        SortKey key{c, o, {}, {}};
+        key.texts.reserve(r2 - r1 + 1);
+        for (int r = r1; r <= r2; ++r)
+            key.texts.push_back(&table[r][c].text);
         if (o == SortGenericAscending || o == SortGenericDescending || o == SortNumericAscending
             || o == SortNumericDescending) {
             key.numbers.reserve(r2 - r1 + 1);
             for (int r = r1; r <= r2; ++r) {
                 double value = 0;
-                key.numbers.push_back(ReadNumber(m_cells[r][c].text, value) ? std::optional<double>(value)
-                                                                            : std::nullopt);
+                key.numbers.push_back(ReadNumber(table[r][c].text, value) ? std::optional<double>(value)
+                                                                          : std::nullopt);
             }
         }
         keys.push_back(std::move(key));
@@ -878,14 +884,17 @@ void FlexGrid::Sort(int order)
         return;
 
     std::vector<int> items;
+    items.reserve(r2 - r1 + 1);
     for (int r = r1; r <= r2; ++r)
         items.push_back(r);
+    const std::optional<double> noNumber;
     StableSortIndexes(items, [&](int a, int b) {
+        const int i = a - r1;
+        const int j = b - r1;
         for (const SortKey& key : keys) {
             const bool numbers = !key.numbers.empty();
-            const int cmp = CompareTexts(m_cells[a][key.column].text, m_cells[b][key.column].text, key.order,
-                                         numbers ? key.numbers[a - r1] : std::nullopt,
-                                         numbers ? key.numbers[b - r1] : std::nullopt);
+            const int cmp = CompareTexts(*key.texts[i], *key.texts[j], key.order,
+                                         numbers ? key.numbers[i] : noNumber, numbers ? key.numbers[j] : noNumber);
             if (cmp != 0)
                 return cmp < 0;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/FlexGrid.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace tlm {
 
@@ -50,6 +52,20 @@ void SetupTableLook(QTableView* view)
     view->setWordWrap(true);
 }
 
+// A table view lays itself out at once on every change of its column count, while a change
+// of its row count waits for its delayed item layout. The columns wait as the rows do: the
+// delayed layout runs before the view itself reads its geometry (visual rects, hit tests,
+// scrolling to an index, paints), and FlexGridView runs it before reading any.
+template <class View>
+void DeferColumnCountLayout(View* view, void (QTableView::*countChanged)(int, int), std::function<void()> schedule)
+{
+    QHeaderView* header = view->horizontalHeader();
+    if (!QObject::disconnect(header, &QHeaderView::sectionCountChanged, view, countChanged)
+        && !QObject::disconnect(header, SIGNAL(sectionCountChanged(int, int)), view, SLOT(columnCountChanged(int, int))))
+        return;  // not connected as expected: the view keeps its own way
+    QObject::connect(header, &QHeaderView::sectionCountChanged, view, [schedule = std::move(schedule)] { schedule(); });
+}
+
 }  // namespace
 
 // One frozen area (fixed rows, fixed columns or their corner) laid over the main view.
@@ -64,7 +80,11 @@ public:
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        DeferColumnCountLayout(this, &FlexGridPane::columnCountChanged, [this] { scheduleDelayedItemsLayout(); });
     }
+
+    // Runs the delayed item layout now when one is due.
+    void LayOutItemsNow() { executeDelayedItemsLayout(); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -583,6 +603,10 @@ void FlexGridView::Init(FlexGrid* grid)
     setFocusPolicy(Qt::StrongFocus);
     m_model = new FlexGridModel(grid, this);
     setModel(m_model);
+    DeferColumnCountLayout(this, &FlexGridView::columnCountChanged, [this] {
+        m_columnsPending = true;
+        scheduleDelayedItemsLayout();
+    });
     m_delegate = new FlexGridDelegate(this);
     setItemDelegate(m_delegate);
 
@@ -607,11 +631,11 @@ void FlexGridView::Init(FlexGrid* grid)
         return;
     grid->SetRowVisibleQuery([this](int row) { return RowFullyShown(row); });
     connect(grid, &FlexGrid::LayoutChanged, this, [this] {
+        ScheduleLayout();
         if (m_currentStale && m_grid && m_grid->Redraw()) {
             m_currentStale = false;
             SyncCurrentFromGrid();
         }
-        ScheduleLayout();
     });
     connect(grid, &FlexGrid::RowsChanged, this, [this] {
         m_spansStale = true;
@@ -667,11 +691,24 @@ void FlexGridView::ScheduleLayout()
     });
 }
 
+void FlexGridView::LayOutColumnsNow()
+{
+    if (!m_columnsPending)
+        return;
+    m_columnsPending = false;
+    executeDelayedItemsLayout();
+    for (FlexGridPane* pane : {m_top, m_left, m_corner}) {
+        if (pane)
+            pane->LayOutItemsNow();
+    }
+}
+
 void FlexGridView::ApplyLayout()
 {
     m_layoutPending = false;
     if (!m_grid || !m_grid->Redraw())
         return;
+    LayOutColumnsNow();
     const FlexGrid& g = *m_grid;
     const int rows = g.Rows();
     const int cols = g.Cols();
@@ -785,6 +822,7 @@ void FlexGridView::UpdateTopRowFromView()
 
 bool FlexGridView::RowFullyShown(int row) const
 {
+    const_cast<FlexGridView*>(this)->LayOutColumnsNow();
     if (!m_grid || row < 0 || row >= m_grid->Rows() || isRowHidden(row))
         return false;
     if (row < m_grid->FixedRows())
@@ -797,6 +835,7 @@ void FlexGridView::EnsureCellVisible(int row, int col, bool rowToTop)
 {
     if (!m_grid)
         return;
+    LayOutColumnsNow();
     QScrollBar* vertical = verticalScrollBar();
     QScrollBar* horizontal = horizontalScrollBar();
     if (row >= m_grid->FixedRows() && row < m_grid->Rows() && !isRowHidden(row)) {
@@ -1082,8 +1121,23 @@ void FlexGridView::showEvent(QShowEvent* event)
     ApplyLayout();
 }
 
+void FlexGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // While the grid's layout waits to be applied, every cell is repainted when it is (see
+    // ApplyLayout): the two cells need no repaint of their own, which would make the view lay
+    // its items out first. No editor is open (none to commit), and the view neither scrolls nor
+    // opens an editor on a current change (no auto scroll, no edit triggers).
+    if (m_layoutPending && !m_editor && !QAccessible::isActive() && !hasAutoScroll()
+        && editTriggers() == NoEditTriggers) {
+        setAttribute(Qt::WA_InputMethodEnabled, current.isValid() && (current.flags() & Qt::ItemIsEditable));
+        return;
+    }
+    QTableView::currentChanged(current, previous);
+}
+
 void FlexGridView::updateGeometries()
 {
+    m_columnsPending = false;
     QTableView::updateGeometries();
     PositionOverlays();
     SyncOverlayScroll();

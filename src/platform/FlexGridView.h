@@ -135,6 +135,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
@@ -143,6 +144,9 @@ private:
 
     void Init(FlexGrid* grid);
     void ScheduleLayout();
+    // Runs the delayed layout of the view and its panes when their column count changed
+    // since their last layout.
+    void LayOutColumnsNow();
     void PositionOverlays();
     void SyncOverlayScroll();
     void SyncCurrentFromGrid();
@@ -171,6 +175,8 @@ private:
     // The grid's current cell moved while its redraw was off: the view follows when it is
     // turned back on.
     bool m_currentStale = false;
+    // The column count changed since the view's last layout (which waits, as for the rows).
+    bool m_columnsPending = false;
     bool m_pressed = false;
     bool m_wheelScrolls = true;
     int m_topHeight = 0;  // pixels of the shown fixed rows

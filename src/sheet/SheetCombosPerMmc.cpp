@@ -90,7 +90,8 @@ void PrepareClassOfService(frmChild& sheet)
     AddEntries(sheet.cboGroup, {"Features", "STN Group", "TRK Group", "PORUX", "Toll Type"});
 
     const QString table = QStringLiteral("701");
-    gSql = QStringLiteral("SELECT * FROM %1").arg(Database::QuoteIdentifier(table));
+    // Whether the table has a row: its first row is enough.
+    gSql = QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(Database::QuoteIdentifier(table));
     Recordset existing = gCustomerDb.OpenQuery(gSql);
     if (!existing.IsOpen() || !existing.IsEmpty())
         return;
@@ -135,23 +136,25 @@ void FillAccessList(frmChild& sheet)
     const QString denied = GetTextById(items, 0);
     const QString granted = GetTextById(items, 1);
     gSql = QStringLiteral("SELECT * FROM %1 ORDER BY mmc_no").arg(Database::QuoteIdentifier(QStringLiteral("802")));
-    Recordset list = gCustomerDb.OpenQuery(gSql);
 
     // The rows are gathered first and the grid sized once: each change of the row count
-    // tells the view, which costs more than filling the row.
+    // tells the view, which costs more than filling the row. Only the first three columns
+    // are read of each row; a read that fails part way lists nothing.
     struct Entry {
         QString mmcNo;
         bool first = false;
         bool second = false;
     };
     std::vector<Entry> entries;
-    for (; list.IsOpen() && !list.Eof(); list.MoveNext()) {
-        const QString mmcNo = TrimBlanks(list.Text(0));
-        if (list.IsNull(0) || mmcNo.isEmpty())
-            continue;
-        entries.push_back({mmcNo, !list.IsNull(1) && list.Int(1, 0) == 1,
-                           !list.IsNull(2) && list.Int(2, 0) == 1});
-    }
+    const bool read = gCustomerDb.ReadRows(gSql, {}, [&entries](const QueryRow& row) {
+        const QString mmcNo = TrimBlanks(row.Text(0));
+        if (row.IsNull(0) || mmcNo.isEmpty())
+            return;
+        entries.push_back({mmcNo, !row.IsNull(1) && IntOfValue(row.Value(1), 0) == 1,
+                           !row.IsNull(2) && IntOfValue(row.Value(2), 0) == 1});
+    });
+    if (!read)
+        entries.clear();
 
     FlexGrid* grid = sheet.grdForm;
     const int firstRow = grid->FixedRows();

@@ -117,6 +117,35 @@ TEST_F(Mmc500SheetsTest, ToneWithoutRecordShowsItsDefaultAndEmptiedTimesTakeItBa
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"506\"")), grid->Rows() - grid->FixedRows());
 }
 
+TEST_F(Mmc500SheetsTest, ToneDefaultsFollowEditedItemRowsAndTheSystemKind)
+{
+    // Two rows of tone 50: the first applies to one other system kind only, the second to all.
+    const int kind = gSystemKind;
+    const int otherKind = kind == 30 ? 31 : 30;
+    QString onlyOther(kAll.size(), QLatin1Char('0'));
+    onlyOther[otherKind - 1] = QLatin1Char('1');
+    ExecReference(QStringLiteral("INSERT INTO item_info VALUES (506, 50, 'TEST TONE', ?, ?, '2010005020000', "
+                                 "'0000099999')"),
+                  {kAll, onlyOther});
+    ExecReference(QStringLiteral("INSERT INTO item_info VALUES (506, 50, 'TEST TONE', ?, ?, '2020004010000', "
+                                 "'0000099999')"),
+                  {kAll, kAll});
+    Exec(QStringLiteral("DELETE FROM \"506\""));
+    const auto shown = [this] {
+        FlexGrid* grid = Open(506);
+        return grid ? Cells(*grid, RowOf(*grid, 50), 3, 6) : QStringList();
+    };
+    EXPECT_EQ(shown(), (QStringList{"20", "4", "10", "0"}));
+    EXPECT_EQ(shown(), (QStringList{"20", "4", "10", "0"}));  // opened again, nothing changed
+    ExecReference(QStringLiteral("UPDATE item_info SET country_default = '2030003020000' WHERE mmc_no = 506 AND id = 50 "
+                                 "AND country_default = '2020004010000'"));
+    EXPECT_EQ(shown(), (QStringList{"30", "3", "20", "0"}));
+    gSystemKind = std::uint8_t(otherKind);
+    EXPECT_EQ(shown(), (QStringList{"10", "5", "20", "0"}));
+    gSystemKind = std::uint8_t(kind);
+    EXPECT_EQ(shown(), (QStringList{"30", "3", "20", "0"}));
+}
+
 TEST_F(Mmc500SheetsTest, CadencesLoadTheirDefaultsAndAStoredRowWins)
 {
     Exec(QStringLiteral("DELETE FROM \"510\""));

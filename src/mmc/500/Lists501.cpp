@@ -14,6 +14,7 @@
 #include "sheet/SheetCells.h"
 #include "sheet/SheetDispatch.h"
 #include "sheet/StationRows.h"
+#include "sheet/ReferenceStamp.h"
 #include "sheet/mduSheet.h"
 
 #include <QHash>
@@ -45,9 +46,18 @@ Recordset OpenItemInfo(int mmc)
 }
 
 // The default (column 5) of each id among the applicable item_info rows of the MMC: the
-// first applicable row of an id, or with lastWins the last.
+// first applicable row of an id, or with lastWins the last. Worked out once while the
+// reference rows and the country, system kind and version stay as they were.
 QHash<int, QString> ItemDefaults(int mmc, bool lastWins)
 {
+    static ReferenceStamp stamp;
+    static QHash<qint64, QHash<int, QString>> known;  // by mmc and lastWins
+    if (!stamp.Holds())
+        known.clear();
+    const qint64 key = (qint64(mmc) << 1) | (lastWins ? 1 : 0);
+    const auto found = known.constFind(key);
+    if (found != known.cend())
+        return *found;
     QHash<int, QString> defaults;
     Recordset rs = OpenItemInfo(mmc);
     for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
@@ -57,6 +67,7 @@ QHash<int, QString> ItemDefaults(int mmc, bool lastWins)
         if (lastWins || !defaults.contains(int(*id)))
             defaults.insert(int(*id), TrimBlanks(rs.Text(5)));
     }
+    known.insert(key, defaults);
     return defaults;
 }
 

@@ -14,7 +14,11 @@
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
 
+#include <QHash>
 #include <QSignalBlocker>
+#include <QVector>
+
+#include <utility>
 
 namespace tlm {
 
@@ -113,17 +117,21 @@ void LoadClassOfServiceSheet(FlexGrid& grid, int classIndex, int page)
     gSql = QStringLiteral("SELECT * FROM item_info WHERE ") + PageCondition(page);
     Recordset features = gSheetInfoDb.OpenQuery(gSql);
     grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
-    int row = grid.FixedRows();
-    grid.SetRows(grid.FixedRows() + (features.IsOpen() ? features.RecordCount() : 0));
+    // The features that apply, gathered first so the grid is sized once (each change of its
+    // row count tells the view).
+    QVector<std::pair<QString, QString>> shown;
     for (; features.IsOpen() && !features.Eof(); features.MoveNext()) {
-        if (!CurrentRowApplies(features))
-            continue;
-        grid.SetTextMatrix(row, 0, features.Text(1));
-        grid.SetTextMatrix(row, 1, features.Text(2));
+        if (CurrentRowApplies(features))
+            shown.append({features.Text(1), features.Text(2)});
+    }
+    features.Close();
+    int row = grid.FixedRows();
+    grid.SetRows(row + int(shown.size()));
+    for (const auto& [id, name] : std::as_const(shown)) {
+        grid.SetTextMatrix(row, 0, id);
+        grid.SetTextMatrix(row, 1, name);
         ++row;
     }
-    grid.SetRows(row);
-    features.Close();
     if (grid.Rows() > 1) {
         // The names are left-aligned through a selection of their column. The move is the
         // loader's own, not the user's: the row-change handler is not raised for it (the sheet
@@ -141,11 +149,19 @@ void LoadClassOfServiceSheet(FlexGrid& grid, int classIndex, int page)
     if (grid.Cols() <= 2)
         return;
 
+    // The text of each setting id, looked up once.
+    QHash<int, QString> settingTexts;
+    const auto settingText = [&settingTexts](int id) {
+        auto known = settingTexts.constFind(id);
+        if (known == settingTexts.cend())
+            known = settingTexts.insert(id, GetTextById(gLoadItemRs, id));
+        return *known;
+    };
     if (classIndex >= k.classes) {
         // All classes: the defaults, whatever is stored.
         for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
             const bool toll = CellNumber(grid.TextMatrix(r, 0)) == k.tollFeature;
-            grid.SetTextMatrix(r, 2, GetTextById(gLoadItemRs, toll ? kTollOffset : 1));
+            grid.SetTextMatrix(r, 2, settingText(toll ? kTollOffset : 1));
         }
         return;
     }
@@ -161,7 +177,7 @@ void LoadClassOfServiceSheet(FlexGrid& grid, int classIndex, int page)
                                     : int(*NumberFromValue(value)) + kTollOffset;
         else
             id = IsUnsetCode(value) ? 1 : int(*NumberFromValue(value));
-        grid.SetTextMatrix(r, 2, GetTextById(gLoadItemRs, id));
+        grid.SetTextMatrix(r, 2, settingText(id));
     }
 }
 

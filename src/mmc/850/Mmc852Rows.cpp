@@ -30,7 +30,22 @@ constexpr int kAlarmIdPosition = 3;
 
 QString AlarmKey(const QString& alarmId)
 {
-    return TrimBlanks(alarmId).toCaseFolded();
+    QString key = TrimBlanks(alarmId);
+    // Case folding turns ASCII capitals into small letters and changes no other ASCII
+    // character: a text of ASCII alone is folded without the table.
+    bool capitals = false;
+    for (const QChar c : std::as_const(key)) {
+        if (c.unicode() >= 0x80)
+            return key.toCaseFolded();
+        capitals = capitals || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    }
+    if (capitals) {
+        for (QChar& c : key) {
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + ('a' - 'A'));
+        }
+    }
+    return key;
 }
 
 using Row = QVector<QVariant>;
@@ -67,13 +82,20 @@ void LoadAlarmSettings(FlexGrid& grid)
         grid.SetFillStyle(fillStyle);
     }
     gSql = QStringLiteral("SELECT * FROM \"852\"");
-    Recordset rs = gCustomerDb.OpenQuery(gSql);
+    // The first row of each alarm, in table order; only those rows are taken whole. A read
+    // that fails part way shows no stored setting.
     QHash<QString, Row> alarms;
-    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-        const QString key = AlarmKey(rs.Text(kAlarmIdPosition));
-        if (!alarms.contains(key))
-            alarms.insert(key, CurrentRow(rs));
-    }
+    const bool read = gCustomerDb.ReadRows(gSql, {}, [&alarms](const QueryRow& stored) {
+        const QString key = AlarmKey(stored.Text(kAlarmIdPosition));
+        if (alarms.contains(key))
+            return;
+        Row row(stored.FieldCount());
+        for (int i = 0; i < row.size(); ++i)
+            row[i] = stored.Value(i);
+        alarms.insert(key, row);
+    });
+    if (!read)
+        alarms.clear();
     const QString none = GetTextById(gLoadItemRs, 0);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 1, none);
