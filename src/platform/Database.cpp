@@ -1390,29 +1390,44 @@ Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowi
         d.fields << stmt.ColumnName(i);
     d.rows.width = columns - first;
     // A text equal to the one above it in its column shares that one's string (reference
-    // tables repeat their country and version texts row after row).
+    // tables repeat their country and version texts row after row). Each cell is asked its
+    // type once and built in place at the end of the values.
     QVector<int> above(columns, -1);  // index in d.rows.values of the column's last text
+    sqlite3_stmt* const raw = stmt.Get();
+    QVector<QVariant>& values = d.rows.values;
     for (; rc == SQLITE_ROW; rc = stmt.Step()) {
         for (int i = first; i < columns; ++i) {
-            if (sqlite3_column_type(stmt.Get(), i) == SQLITE_TEXT && above[i] >= 0) {
-                const QVariant& last = d.rows.values.at(above[i]);
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.Get(), i));
-                const int bytes = sqlite3_column_bytes(stmt.Get(), i);
-                if (text && detail::SameAsciiText(*static_cast<const QString*>(last.constData()), text, bytes)) {
-                    QVariant shared = last;  // copied before the vector may grow
-                    above[i] = int(d.rows.values.size());
-                    d.rows.values.append(std::move(shared));
-                    continue;
+            switch (sqlite3_column_type(raw, i)) {
+            case SQLITE_INTEGER:
+                values.emplaceBack(qlonglong(sqlite3_column_int64(raw, i)));
+                break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+                const int bytes = sqlite3_column_bytes(raw, i);
+                if (above[i] >= 0 && text) {
+                    const QVariant& last = values.at(above[i]);
+                    if (detail::SameAsciiText(*static_cast<const QString*>(last.constData()), text, bytes)) {
+                        QVariant shared = last;  // copied before the vector may grow
+                        above[i] = int(values.size());
+                        values.emplaceBack(std::move(shared));
+                        break;
+                    }
                 }
+                above[i] = int(values.size());
+                if (!text || bytes == 0)
+                    values.emplaceBack(QString(QLatin1String("")));
+                else
+                    values.emplaceBack(detail::TextFromUtf8(text, bytes));
+                break;
             }
-            QVariant value = stmt.Column(i);
-            if (value.typeId() == QMetaType::QString)
-                above[i] = int(d.rows.values.size());
-            d.rows.values.append(std::move(value));
+            default:
+                values.emplaceBack(stmt.Column(i));
+                break;
+            }
         }
         ++d.rows.count;
         if (withRowid)
-            d.rowids.append(sqlite3_column_int64(stmt.Get(), 0));
+            d.rowids.append(sqlite3_column_int64(raw, 0));
     }
     if (rc != SQLITE_DONE) {
         error = SqliteMessage(m_db);
