@@ -324,6 +324,17 @@ public:
     }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& other) noexcept
+        : m_db(other.m_db),
+          m_stmt(std::exchange(other.m_stmt, nullptr)),
+          m_cache(std::exchange(other.m_cache, nullptr)),
+          m_sql(std::move(other.m_sql))
+    {
+    }
+
+    // The statement is finalized when it goes, not given back to its cache (which may be
+    // gone by then).
+    void Uncache() { m_cache = nullptr; }
 
     // Prepares exactly one statement; a second statement in the text is refused so that a
     // caller's SQL can never smuggle another one in behind it. With a cache, a statement
@@ -692,6 +703,13 @@ bool CanStore(const QVariant& value)
 // ---------------------------------------------------------------------------------------
 // Recordset internals
 
+// The rows of a read still to be taken (Database::OpenQueryOnUse): its statement, stepped
+// to its first row.
+struct PendingRead {
+    detail::Statement stmt;
+    bool withRowid = false;
+};
+
 struct Recordset::Impl {
     enum class Mode { None, Edit, Add };
 
@@ -760,6 +778,20 @@ struct Recordset::Impl {
     QVector<bool> changed;
 
     QString lastError;
+
+    // The rest of the rows when they are still to be read; null otherwise.
+    std::unique_ptr<PendingRead> pending;
+
+    // Reads the rows still to be read, if any.
+    void Take()
+    {
+        if (pending)
+            TakePending();
+    }
+    void TakePending();
+    // Appends the rows of the statement, the one it stands on (rc, SQLITE_ROW) and every
+    // one after it; the step's last result (SQLITE_DONE when all were read).
+    int ReadRows(detail::Statement& stmt, int rc, bool withRowid);
 
     int Count() const { return int(rows.size()); }
     bool HasCurrent() const { return !onDeleted && cur >= 0 && cur < Count(); }
@@ -1302,7 +1334,8 @@ QStringList Database::TableColumns(const QString& table, detail::SchemaLookups* 
 }
 
 Recordset Database::Select(const QString& table, const QString& from, const QString& tail,
-                           bool hasOrderBy, const SqlParams& params, detail::SchemaLookups* lookups)
+                           bool hasOrderBy, const SqlParams& params, detail::SchemaLookups* lookups,
+                           bool onUse)
 {
     // Editable: the rowid is selected in front of the table's own columns. A view or a
     // table without rowid cannot be read that way and is read only.
@@ -1315,7 +1348,7 @@ Recordset Database::Select(const QString& table, const QString& from, const QStr
             Statement probe;
             QString error;
             if (probe.Prepare(m_db, sql, &error, m_statements.get())) {
-                Recordset rs = Read(probe, params, true);
+                Recordset rs = Read(probe, params, true, onUse);
                 if (rs.d->open) {
                     rs.d->table = table;
                     rs.d->rowidAlias = alias;
@@ -1333,7 +1366,7 @@ Recordset Database::Select(const QString& table, const QString& from, const QStr
         rs.d->lastError = error;
         return rs;
     }
-    Recordset rs = Read(stmt, params, false);
+    Recordset rs = Read(stmt, params, false, onUse);
     if (rs.d->open)
         rs.d->table = table;
     return rs;
@@ -1360,13 +1393,75 @@ QString KeptReadKey(const QString& sql, const SqlParams& params)
 
 }  // namespace
 
-Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowid)
+// Reads row after row as Database::Read reads them.
+int Recordset::Impl::ReadRows(detail::Statement& stmt, int rc, bool withRowid)
+{
+    const int columns = stmt.ColumnCount();
+    const int first = withRowid ? 1 : 0;
+    // A text equal to the one above it in its column shares that one's string (reference
+    // tables repeat their country and version texts row after row). Each cell is asked its
+    // type once and built in place at the end of the values.
+    QVector<int> above(columns, -1);  // index in rows.values of the column's last text
+    sqlite3_stmt* const raw = stmt.Get();
+    QVector<QVariant>& values = rows.values;
+    for (; rc == SQLITE_ROW; rc = stmt.Step()) {
+        for (int i = first; i < columns; ++i) {
+            switch (sqlite3_column_type(raw, i)) {
+            case SQLITE_INTEGER:
+                values.emplaceBack(qlonglong(sqlite3_column_int64(raw, i)));
+                break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+                const int bytes = sqlite3_column_bytes(raw, i);
+                if (above[i] >= 0 && text) {
+                    const QVariant& last = values.at(above[i]);
+                    if (detail::SameAsciiText(*static_cast<const QString*>(last.constData()), text, bytes)) {
+                        QVariant shared = last;  // copied before the vector may grow
+                        above[i] = int(values.size());
+                        values.emplaceBack(std::move(shared));
+                        break;
+                    }
+                }
+                above[i] = int(values.size());
+                if (!text || bytes == 0)
+                    values.emplaceBack(QString(QLatin1String("")));
+                else
+                    values.emplaceBack(detail::TextFromUtf8(text, bytes));
+                break;
+            }
+            default:
+                values.emplaceBack(stmt.Column(i));
+                break;
+            }
+        }
+        ++rows.count;
+        if (withRowid)
+            rowids.append(sqlite3_column_int64(raw, 0));
+    }
+    return rc;
+}
+
+void Recordset::Impl::TakePending()
+{
+    const std::unique_ptr<PendingRead> read = std::move(pending);
+    const int rc = Db() ? ReadRows(read->stmt, SQLITE_ROW, read->withRowid) : SQLITE_MISUSE;
+    if (rc == SQLITE_DONE)
+        return;
+    lastError = Db() ? SqliteMessage(Db()) : QStringLiteral("the database of the recordset is closed");
+    open = false;
+    editable = false;
+    rows.values.clear();
+    rows.count = 0;
+    rowids.clear();
+}
+
+Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowid, bool onUse)
 {
     Recordset rs;
     Recordset::Impl& d = *rs.d;
     // An immutable file gives the same rows for the same statement and values for as long
     // as it is read so: such a read is kept, and handed out again without running it.
-    const bool keep = !withRowid && m_immutable && m_link && !m_link->written;
+    const bool keep = !withRowid && !onUse && m_immutable && m_link && !m_link->written;
     QString key;
     if (keep) {
         const char* text = sqlite3_sql(stmt.Get());
@@ -1393,31 +1488,17 @@ Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowi
     for (int i = first; i < columns; ++i)
         d.fields << stmt.ColumnName(i);
     d.rows.width = columns - first;
-    // A text equal to the one above it in its column shares that one's string (reference
-    // tables repeat their country and version texts row after row).
-    QVector<int> above(columns, -1);  // index in d.rows.values of the column's last text
-    for (; rc == SQLITE_ROW; rc = stmt.Step()) {
-        for (int i = first; i < columns; ++i) {
-            if (sqlite3_column_type(stmt.Get(), i) == SQLITE_TEXT && above[i] >= 0) {
-                const QVariant& last = d.rows.values.at(above[i]);
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.Get(), i));
-                const int bytes = sqlite3_column_bytes(stmt.Get(), i);
-                if (text && detail::SameAsciiText(*static_cast<const QString*>(last.constData()), text, bytes)) {
-                    QVariant shared = last;  // copied before the vector may grow
-                    above[i] = int(d.rows.values.size());
-                    d.rows.values.append(std::move(shared));
-                    continue;
-                }
-            }
-            QVariant value = stmt.Column(i);
-            if (value.typeId() == QMetaType::QString)
-                above[i] = int(d.rows.values.size());
-            d.rows.values.append(std::move(value));
-        }
-        ++d.rows.count;
-        if (withRowid)
-            d.rowids.append(sqlite3_column_int64(stmt.Get(), 0));
+    if (onUse && rc == SQLITE_ROW) {
+        // The rows are taken on first use: the statement stays on its first row till then.
+        d.link = m_link;
+        d.pending = std::make_unique<PendingRead>(PendingRead{std::move(stmt), withRowid});
+        d.pending->stmt.Uncache();
+        d.open = true;
+        d.editable = withRowid && !m_readOnly;
+        d.cur = 0;
+        return rs;
     }
+    rc = d.ReadRows(stmt, rc, withRowid);
     if (rc != SQLITE_DONE) {
         error = SqliteMessage(m_db);
         SetError(error);
@@ -1474,6 +1555,16 @@ Recordset Database::OpenTable(const QString& table, const QString& where, const 
 
 Recordset Database::OpenQuery(const QString& sql, const SqlParams& params)
 {
+    return Query(sql, params, false);
+}
+
+Recordset Database::OpenQueryOnUse(const QString& sql, const SqlParams& params)
+{
+    return Query(sql, params, true);
+}
+
+Recordset Database::Query(const QString& sql, const SqlParams& params, bool onUse)
+{
     ReadFileOrdinarilyIfWritten();
     m_lastError.clear();
     if (!m_db) {
@@ -1485,7 +1576,7 @@ Recordset Database::OpenQuery(const QString& sql, const SqlParams& params)
 
     // An immutable file gives the same rows for the same query and values for as long as
     // it is read so (see Database::Read): a query asked before is handed the rows it gave.
-    const bool keep = m_immutable && m_link && !m_link->written;
+    const bool keep = !onUse && m_immutable && m_link && !m_link->written;
     QString keptKey;
     if (keep) {
         keptKey = KeptReadKey(sql, params);
@@ -1516,7 +1607,7 @@ Recordset Database::OpenQuery(const QString& sql, const SqlParams& params)
                 const QString stored = tail.simple ? StoredTableName(name, lookups) : QString();
                 if (!stored.isEmpty())
                     return Select(stored, sql.mid(match.capturedEnd(), pos - match.capturedEnd()),
-                                  tail.body, tail.hasOrderBy, params, lookups);
+                                  tail.body, tail.hasOrderBy, params, lookups, onUse);
             }
         }
 
@@ -1528,7 +1619,7 @@ Recordset Database::OpenQuery(const QString& sql, const SqlParams& params)
             rs.d->lastError = error;
             return rs;
         }
-        return Read(stmt, params, false);
+        return Read(stmt, params, false, onUse);
     };
     Recordset rs = read();
     if (keep && rs.d->open && !rs.d->editable) {
@@ -1849,6 +1940,11 @@ bool Recordset::IsOpen() const
     return d->open;
 }
 
+bool Recordset::HasRows() const
+{
+    return d->pending || d->Count() > 0;
+}
+
 void Recordset::Close()
 {
     QString error = d->lastError;
@@ -1863,21 +1959,25 @@ QString Recordset::LastError() const
 
 bool Recordset::IsEditable() const
 {
+    d->Take();
     return d->open && d->editable;
 }
 
 QString Recordset::TableName() const
 {
+    d->Take();
     return d->table;
 }
 
 int Recordset::RecordCount() const
 {
+    d->Take();
     return d->Count();
 }
 
 bool Recordset::Eof() const
 {
+    d->Take();
     if (d->onDeleted)
         return false;
     return d->Count() == 0 || d->cur >= d->Count();
@@ -1885,6 +1985,7 @@ bool Recordset::Eof() const
 
 bool Recordset::Bof() const
 {
+    d->Take();
     if (d->onDeleted)
         return false;
     return d->Count() == 0 || d->cur < 0;
@@ -1899,6 +2000,7 @@ void Recordset::MoveFirst()
 
 void Recordset::MoveLast()
 {
+    d->Take();
     d->LeaveEdit();
     d->onDeleted = false;
     d->cur = d->Count() == 0 ? 0 : d->Count() - 1;
@@ -1906,6 +2008,7 @@ void Recordset::MoveLast()
 
 void Recordset::MoveNext()
 {
+    d->Take();
     d->LeaveEdit();
     if (d->onDeleted) {
         // The row after the deleted one has moved up into its place.
@@ -1918,6 +2021,7 @@ void Recordset::MoveNext()
 
 void Recordset::MovePrevious()
 {
+    d->Take();
     d->LeaveEdit();
     d->onDeleted = false;
     if (d->cur >= 0)
@@ -1928,11 +2032,13 @@ void Recordset::MovePrevious()
 
 int Recordset::AbsolutePosition() const
 {
+    d->Take();
     return d->HasCurrent() ? d->cur : -1;
 }
 
 void Recordset::SetAbsolutePosition(int row)
 {
+    d->Take();
     d->LeaveEdit();
     if (row < 0 || row >= d->Count()) {
         d->lastError = QStringLiteral("row %1 is out of range").arg(row);
@@ -1978,6 +2084,7 @@ bool Recordset::Search(const Predicate& match, int start, int step)
 
 bool Recordset::FindFirst(const Predicate& match)
 {
+    d->Take();
     d->LeaveEdit();
     d->noMatch = true;
     return match && Search(match, 0, +1);
@@ -1985,6 +2092,7 @@ bool Recordset::FindFirst(const Predicate& match)
 
 bool Recordset::FindNext(const Predicate& match)
 {
+    d->Take();
     d->LeaveEdit();
     d->noMatch = true;
     if (!match)
@@ -1996,6 +2104,7 @@ bool Recordset::FindNext(const Predicate& match)
 
 bool Recordset::FindLast(const Predicate& match)
 {
+    d->Take();
     d->LeaveEdit();
     d->noMatch = true;
     return match && Search(match, d->Count() - 1, -1);
@@ -2003,6 +2112,7 @@ bool Recordset::FindLast(const Predicate& match)
 
 bool Recordset::FindPrevious(const Predicate& match)
 {
+    d->Take();
     d->LeaveEdit();
     d->noMatch = true;
     return match && Search(match, std::min(d->cur - 1, d->Count() - 1), -1);
@@ -2052,6 +2162,7 @@ bool Recordset::MoveToFirstFrom(const QVector<int>& rows, int start, const Predi
 
 bool Recordset::FindFirstKey(RowKey key, qint64 value, const Predicate& also)
 {
+    d->Take();
     d->LeaveEdit();
     d->noMatch = true;
     return key && MoveToFirstFrom(RowsWithKey(key, value), 0, also);
@@ -2059,6 +2170,7 @@ bool Recordset::FindFirstKey(RowKey key, qint64 value, const Predicate& also)
 
 bool Recordset::FindNextKey(RowKey key, qint64 value, const Predicate& also)
 {
+    d->Take();
     d->LeaveEdit();
     d->noMatch = true;
     if (!key)
@@ -2070,21 +2182,25 @@ bool Recordset::FindNextKey(RowKey key, qint64 value, const Predicate& also)
 
 bool Recordset::NoMatch() const
 {
+    d->Take();
     return d->noMatch;
 }
 
 int Recordset::FieldCount() const
 {
+    d->Take();
     return int(d->fields.size());
 }
 
 QString Recordset::FieldName(int index) const
 {
+    d->Take();
     return index >= 0 && index < d->fields.size() ? d->fields.at(index) : QString();
 }
 
 int Recordset::FieldIndex(const QString& name) const
 {
+    d->Take();
     const bool literal = !name.data_ptr().isMutable();
     if (literal) {
         for (const Impl::LiteralName& known : std::as_const(d->literalLookup)) {
@@ -2113,6 +2229,7 @@ int Recordset::FieldIndex(const QString& name) const
 
 QVariant Recordset::Value(int index) const
 {
+    d->Take();
     if (index < 0 || index >= d->fields.size())
         return {};
     if (d->mode != Impl::Mode::None)
@@ -2124,21 +2241,25 @@ QVariant Recordset::Value(int index) const
 
 QVariant Recordset::Value(const QString& name) const
 {
+    d->Take();
     return Value(FieldIndex(name));
 }
 
 bool Recordset::IsNull(int index) const
 {
+    d->Take();
     return !Value(index).isValid();
 }
 
 bool Recordset::IsNull(const QString& name) const
 {
+    d->Take();
     return IsNull(FieldIndex(name));
 }
 
 QString Recordset::Text(int index) const
 {
+    d->Take();
     const QVariant value = Value(index);
     if (!value.isValid())
         return QString();
@@ -2149,11 +2270,13 @@ QString Recordset::Text(int index) const
 
 QString Recordset::Text(const QString& name) const
 {
+    d->Take();
     return Text(FieldIndex(name));
 }
 
 qint64 Recordset::Int(int index, qint64 fallback) const
 {
+    d->Take();
     return IntOfValue(Value(index), fallback);
 }
 
@@ -2198,11 +2321,13 @@ qint64 IntOfValue(const QVariant& value, qint64 fallback)
 
 qint64 Recordset::Int(const QString& name, qint64 fallback) const
 {
+    d->Take();
     return Int(FieldIndex(name), fallback);
 }
 
 bool Recordset::AddNew()
 {
+    d->Take();
     d->lastError.clear();
     if (!d->CheckWritable())
         return false;
@@ -2214,6 +2339,7 @@ bool Recordset::AddNew()
 
 bool Recordset::Edit()
 {
+    d->Take();
     d->lastError.clear();
     if (!d->CheckWritable())
         return false;
@@ -2227,6 +2353,7 @@ bool Recordset::Edit()
 
 bool Recordset::SetValue(int index, const QVariant& value)
 {
+    d->Take();
     d->lastError.clear();
     if (!d->CheckWritable())
         return false;
@@ -2244,6 +2371,7 @@ bool Recordset::SetValue(int index, const QVariant& value)
 
 bool Recordset::SetValue(const QString& name, const QVariant& value)
 {
+    d->Take();
     const int index = FieldIndex(name);
     if (index < 0) {
         d->lastError = QStringLiteral("field %1 does not exist").arg(name);
@@ -2254,6 +2382,7 @@ bool Recordset::SetValue(const QString& name, const QVariant& value)
 
 bool Recordset::Update()
 {
+    d->Take();
     d->lastError.clear();
     if (!d->CheckWritable())
         return false;
@@ -2331,11 +2460,13 @@ bool Recordset::Update()
 
 void Recordset::CancelUpdate()
 {
+    d->Take();
     d->LeaveEdit();
 }
 
 bool Recordset::Delete()
 {
+    d->Take();
     d->lastError.clear();
     if (!d->CheckWritable())
         return false;
@@ -2359,6 +2490,7 @@ bool Recordset::Delete()
 
 bool Recordset::EditPending() const
 {
+    d->Take();
     return d->mode != Impl::Mode::None;
 }
 

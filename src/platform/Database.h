@@ -130,6 +130,11 @@ public:
     // [WHERE ...] [ORDER BY ...]" (the recordset then knows its table and rowids; without
     // ORDER BY the rows come in table order); read only otherwise.
     Recordset OpenQuery(const QString& sql, const SqlParams& params = {});
+    // OpenQuery whose rows are taken when they are first used: the query is run up to its
+    // first row at once (IsOpen, HasRows, LastError and Close answer without reading on),
+    // the rest of its rows are read by the first other call. For a reader that may need
+    // none of the rows; nothing may change what the query reads until they are taken.
+    Recordset OpenQueryOnUse(const QString& sql, const SqlParams& params = {});
 
     // Runs a query and hands its rows one at a time, in query order, to `row`, without
     // keeping them: for reads of many rows that are copied elsewhere at once. The row is
@@ -192,8 +197,11 @@ private:
     QString StoredTableName(const QString& table, detail::SchemaLookups* lookups);
     QStringList TableColumns(const QString& table, detail::SchemaLookups* lookups);
     Recordset Select(const QString& table, const QString& from, const QString& tail,
-                     bool hasOrderBy, const SqlParams& params, detail::SchemaLookups* lookups);
-    Recordset Read(detail::Statement& stmt, const SqlParams& params, bool withRowid);
+                     bool hasOrderBy, const SqlParams& params, detail::SchemaLookups* lookups,
+                     bool onUse = false);
+    // onUse: the rows after the first are read on first use (OpenQueryOnUse).
+    Recordset Read(detail::Statement& stmt, const SqlParams& params, bool withRowid, bool onUse = false);
+    Recordset Query(const QString& sql, const SqlParams& params, bool onUse);
     bool ColumnDefinition(const ColumnDef& column, QString* definition);
 
     sqlite3* m_db = nullptr;
@@ -248,6 +256,8 @@ public:
     // Navigation.
     int RecordCount() const;
     bool IsEmpty() const { return RecordCount() == 0; }
+    // True when the recordset has a row; rows still to be read (OpenQueryOnUse) stay so.
+    bool HasRows() const;
     // Every move and find drops a pending AddNew/Edit. Moves past the ends stop at Eof/Bof.
     bool Eof() const;        // past the last row (or no rows)
     bool Bof() const;        // before the first row (or no rows)

@@ -134,9 +134,11 @@ inline bool PrintFileData(std::int16_t& mmc, QString& title, bool* unreadable = 
     const StationNumberScope stationNumbers;
     bool ok = PrintFileWrite(QStringLiteral("[ ") + title + QStringLiteral(" ]") + kPrintLineEnd);
     gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(QString::number(mmc));
-    Recordset rows = gCustomerDb.OpenQuery(gSql);
+    // The rows are read when the writer first uses them: a section that prints its title
+    // alone reads no more than the first row.
+    Recordset rows = gCustomerDb.OpenQueryOnUse(gSql);
     const bool readable = rows.IsOpen();
-    if (!readable || rows.RecordCount() == 0) {
+    if (!readable || !rows.HasRows()) {
         ok = PrintFileWrite(GetLangText(2247)) && ok;
     } else if (PrintFileWriter writer = PrintFileWriterOf(mmc)) {
         const bool failedBefore = gPrintFileFailed;

@@ -121,7 +121,8 @@ void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body)
     try {
         PrintTexts texts = OpenPrintTexts(mmc);
         Recordset& plan = KeptPrintPlan();
-        rows.MoveLast();
+        // At the first record (what moving to the last and back to the first leaves), with
+        // rows still to be read left so.
         rows.MoveFirst();
         gPrintI = 1;
         body(texts, plan);

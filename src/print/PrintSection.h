@@ -35,8 +35,7 @@ struct PrintTexts {
 PrintTexts OpenPrintTexts(int mmc);
 
 // The frame of a range's print-file writer: opens the MMC's texts and table 724 (plan),
-// moves rows to its last and back to its first record so that its count is whole, sets
-// the entry counter gPrintI to 1 and runs the body. A failing step ends the section there;
+// moves rows to its first record, sets the entry counter gPrintI to 1 and runs the body. A failing step ends the section there;
 // the lines written stay.
 using PrintSectionBody = std::function<void(PrintTexts& texts, Recordset& plan)>;
 void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body);

@@ -7,6 +7,7 @@
 #include "core/CustomerFiles.h"
 #include "core/TreeItems.h"
 #include "core/mduDefine.h"
+#include "core/ReferenceDatabases.h"
 #include "mmc/100/Mmc100.h"
 #include "mmc/420/Mmc420.h"
 #include "mmc/720/Print720.h"
@@ -16,6 +17,7 @@
 #include "mmc/850/Print850.h"
 #include "mmc/900/Mmc900.h"
 #include "print/PrintFile.h"
+#include "print/PrintSection.h"
 #include "print/frmPrintFile.h"
 
 #include <QBuffer>
@@ -90,6 +92,66 @@ TEST_F(PrintFileTest, MissingTableWritesTheEmptySectionAndSaysSo)
     EXPECT_TRUE(PrintFileData(mmc, title, &unreadable));
     EXPECT_TRUE(unreadable);
     EXPECT_EQ(m_buffer.data(), "[ 729 CLIP ]\r\n" + ToLegacyBytes(Lang(2247)) + "\r\n\r\n");
+}
+
+// A section whose writer prints nothing of its rows is its title and two line ends when the
+// table has rows (its rows are never read), the "no data" text when it has none.
+TEST_F(PrintFileTest, TitleAloneSectionsWithAndWithoutRows)
+{
+    const QByteArray none = ToLegacyBytes(Lang(2247));
+    for (const int number : {3041, 314}) {
+        SCOPED_TRACE(number);
+        const QString table = Database::QuoteIdentifier(QString::number(number));
+        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM ") + table));
+        for (const bool withRows : {false, true}) {
+            if (withRows) {
+                ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)))
+                    << gCustomerDb.LastError().toStdString();
+            }
+            m_buffer.buffer().clear();
+            m_buffer.seek(0);
+            std::int16_t mmc = std::int16_t(number);
+            QString title = QStringLiteral("T");
+            bool unreadable = true;
+            ASSERT_TRUE(PrintFileData(mmc, title, &unreadable));
+            EXPECT_FALSE(unreadable);
+            EXPECT_EQ(m_buffer.data(), "[ T ]\r\n" + (withRows ? QByteArray() : none) + "\r\n\r\n") << withRows;
+        }
+    }
+}
+
+// The texts of a section come from the kept reads of the installed reference file; they
+// follow the language's item table, and a change written to the file by another connection.
+TEST_F(PrintFileTest, SectionTextsFollowTheLanguageAndTheReferenceFile)
+{
+    const auto firstText = [] {
+        PrintTexts texts = OpenPrintTexts(300);
+        return texts.items.IsEmpty() ? QString() : texts.items.Text(QStringLiteral("text"));
+    };
+    ASSERT_TRUE(gSheetInfoDb.IsImmutable());
+    const QString english = firstText();
+    ASSERT_FALSE(english.isEmpty());
+    EXPECT_EQ(firstText(), english);  // kept
+
+    {
+        Database writer;
+        ASSERT_TRUE(writer.Open(SheetInfoPath())) << writer.LastError().toStdString();
+        ASSERT_TRUE(writer.Execute(QStringLiteral("UPDATE item_danish SET text = 'Fra' WHERE mmc_no = 300 AND "
+                                                  "rowid = (SELECT min(rowid) FROM item_danish WHERE mmc_no = 300)")));
+    }
+    const QString englishTable = gItemTable;
+    gItemTable = ItemTablesForLanguage(5).item;
+    EXPECT_EQ(firstText(), QStringLiteral("Fra"));
+    gItemTable = englishTable;
+    EXPECT_EQ(firstText(), english);
+
+    {
+        Database writer;
+        ASSERT_TRUE(writer.Open(SheetInfoPath()));
+        ASSERT_TRUE(writer.Execute(QStringLiteral("UPDATE item_english SET text = 'Changed' WHERE mmc_no = 300 AND "
+                                                  "rowid = (SELECT min(rowid) FROM item_english WHERE mmc_no = 300)")));
+    }
+    EXPECT_EQ(firstText(), QStringLiteral("Changed"));
 }
 
 // The first row that holds the MMC wins; rows of ranges not built yet have no writer.
