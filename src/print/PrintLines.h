@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
@@ -20,6 +21,16 @@ void AppendRight(QString& line, QStringView text, int width);
 // Fills what was appended to line from start on as FillTo fills a text to width: the
 // pieces of a field appended one by one, then filled.
 void FillFrom(QString& line, qsizetype start, int width);
+// Empties the line, keeping its buffer, and starts it with blanks (a line kept from line to
+// line: its buffer reused).
+void StartLine(QString& line, int blanks = 0);
+// line += StationTag(number): "(" + AlignRight(number, 4) + ")".
+void AppendStationTag(QString& line, const QString& number);
+// line += QString::number(value).
+void AppendNumber(QString& line, qint64 value);
+// line += TrimBlanks of the stored value as Recordset::Text reads it (UTF-8 bytes as text);
+// nothing for Null or no value.
+void AppendStoredText(QString& line, const QVariant& value);
 
 // The texts of a text recordset (an MMC's items or captions) by id, as GetTextById gives
 // them, each looked up once while this lives. A section's texts and which of their rows

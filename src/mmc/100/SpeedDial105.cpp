@@ -14,7 +14,6 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
-#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"

@@ -11,7 +11,6 @@
 #include "platform/LegacyText.h"
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
-#include "print/PrintAppend.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "print/TableOrder.h"

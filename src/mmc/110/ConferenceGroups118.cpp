@@ -13,7 +13,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PreviewPage.h"
-#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"

@@ -16,7 +16,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "print/PreviewPage.h"
-#include "print/PrintAppend.h"
+#include "print/PrintLines.h"
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
 #include "rules/CellRules.h"

@@ -15,7 +15,6 @@
 #include "core/PlanRows.h"
 #include "platform/FlexGrid.h"
 #include "print/PreviewPage.h"
-#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"

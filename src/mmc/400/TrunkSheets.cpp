@@ -5,7 +5,6 @@
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
-#include "print/PrintAppend.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/mduSheet.h"

@@ -8,7 +8,6 @@
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
-#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"

@@ -25,7 +25,6 @@
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
-#include "print/PrintAppend.h"
 #include "print/PrintSection.h"
 #include "print/TableOrder.h"
 #include "sheet/SheetCells.h"

@@ -20,7 +20,6 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
-#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "sheet/SheetCells.h"

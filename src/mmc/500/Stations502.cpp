@@ -10,7 +10,6 @@
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
-#include "print/PrintAppend.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"

@@ -12,7 +12,6 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PreviewPage.h"
-#include "print/PrintAppend.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"

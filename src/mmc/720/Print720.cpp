@@ -10,7 +10,6 @@
 #include "core/KeyCodec.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
-#include "print/PrintAppend.h"
 #include "print/PrintSection.h"
 #include "print/TableOrder.h"
 

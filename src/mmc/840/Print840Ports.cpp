@@ -8,7 +8,6 @@
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
-#include "print/PrintAppend.h"
 #include "print/PrintSection.h"
 #include "print/TableOrder.h"
 #include "sheet/StationRows.h"
