@@ -1,5 +1,4 @@
 #include "platform/Database.h"
-#include "platform/DatabaseEmptying.h"
 #include "platform/Utf8Text.h"
 #include "platform/ValueNumbers.h"
 
@@ -2496,17 +2495,13 @@ bool Recordset::EditPending() const
 
 // ---- Emptying a table at once -------------------------------------------------------------
 
-bool DeleteAllRowsAtOnce(Database& db, const QString& table, int* rows)
+bool Database::DeleteAllRowsAtOnce(const QString& table, int* rows)
 {
     if (rows)
         *rows = 0;
-    sqlite3* handle = db.Handle();
-    if (!handle || db.IsReadOnly())
-        return false;
-    // The connection's link is the argument of its update hook.
-    auto* link = static_cast<DatabaseLink*>(sqlite3_update_hook(handle, &CountTableWrite, nullptr));
-    sqlite3_update_hook(handle, &CountTableWrite, link);
-    if (!link)
+    sqlite3* handle = Handle();
+    DatabaseLink* link = m_link.get();
+    if (!handle || !link || IsReadOnly())
         return false;
     // Compiled with the authorizer letting the truncation be (it would make the delete go
     // row by row); never kept for reuse. The authorizer itself stays: setting one makes
@@ -2515,17 +2510,17 @@ bool DeleteAllRowsAtOnce(Database& db, const QString& table, int* rows)
     QString error;
     link->truncating = true;
     const bool prepared =
-        stmt.Prepare(handle, QStringLiteral("DELETE FROM %1").arg(Database::QuoteIdentifier(table)), &error);
+        stmt.Prepare(handle, QStringLiteral("DELETE FROM %1").arg(QuoteIdentifier(table)), &error);
     link->truncating = false;
     if (!prepared)
         return false;
-    const quint64 counted = db.TableWrites(table);
+    const quint64 counted = TableWrites(table);
     if (stmt.Step() != SQLITE_DONE)
         return false;
     const int deleted = sqlite3_changes(handle);
     // The whole table's truncation passes the update hook by: its rows are counted here
     // (unless SQLite went row by row after all, and the hook counted them).
-    if (deleted > 0 && db.TableWrites(table) == counted) {
+    if (deleted > 0 && TableWrites(table) == counted) {
         link->tableWrites[table.toLower()] += quint64(deleted);
         link->lastWrittenCount = nullptr;  // the hash may have moved its counters
         link->lastWrittenTable.clear();

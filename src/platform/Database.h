@@ -151,6 +151,12 @@ public:
     // Rows of the table written through this connection since it was opened (inserted,
     // updated or deleted; rolled-back writes count too). Reads nothing.
     quint64 TableWrites(const QString& table) const;
+    // Deletes every row of a table at once: SQLite frees the table's pages whole instead of
+    // visiting each row, as a plain DELETE of every row does here. The rows are counted as
+    // written (TableWrites, the data mark) as that DELETE counts them; *rows (when given)
+    // receives their number. False when the table can't be emptied (SQLite's reason from
+    // sqlite3_errmsg of Handle(); the table as it was).
+    bool DeleteAllRowsAtOnce(const QString& table, int* rows = nullptr);
     // The part of the mark this connection knows without reading the file: the connection,
     // its own writes and rollbacks (otherCommits and schema are 0).
     DataMark OwnDataMark() const;

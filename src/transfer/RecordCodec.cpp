@@ -2,7 +2,6 @@
 
 #include "core/mduLogic.h"
 #include "platform/Database.h"
-#include "platform/DatabaseEmptying.h"
 #include "platform/LegacyText.h"
 #include "transfer/FieldCodec.h"
 
@@ -711,7 +710,7 @@ std::unique_ptr<TableDecoding> TableDecoder::Begin(const DictionaryRow& row, con
 
     s.transaction.emplace(m_db);
     // The table's old rows go at once (counted as written, as a DELETE of each row would).
-    if (!s.transaction->IsOpen() || !DeleteAllRowsAtOnce(m_db, plan->table)) {
+    if (!s.transaction->IsOpen() || !m_db.DeleteAllRowsAtOnce(plan->table)) {
         s.outcome.error = Error::DatabaseError;
         s.outcome.detail = s.transaction->IsOpen() ? QString::fromUtf8(sqlite3_errmsg(m_db.Handle())) : m_db.LastError();
         s.End(false, m_db);

@@ -1,5 +1,4 @@
 #include "platform/Database.h"
-#include "platform/DatabaseEmptying.h"
 
 #include <gtest/gtest.h>
 
@@ -263,7 +262,7 @@ TEST_F(DatabaseTest, DeleteAllRowsAtOnceCountsTheRowsAsADeleteOfEachRow)
 
     int rows = -1;
     ASSERT_TRUE(db.Execute(QStringLiteral("SAVEPOINT emptied")));
-    ASSERT_TRUE(tlm::DeleteAllRowsAtOnce(db, QStringLiteral("724"), &rows));
+    ASSERT_TRUE(db.DeleteAllRowsAtOnce(QStringLiteral("724"), &rows));
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(count("724"), 0);
     EXPECT_EQ(db.TableWrites(QStringLiteral("724")), written + 3);
@@ -275,18 +274,18 @@ TEST_F(DatabaseTest, DeleteAllRowsAtOnceCountsTheRowsAsADeleteOfEachRow)
 
     // The counter of the table written last is found again after a count was added to it.
     ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO other VALUES (2)")));
-    ASSERT_TRUE(tlm::DeleteAllRowsAtOnce(db, QStringLiteral("OTHER")));
+    ASSERT_TRUE(db.DeleteAllRowsAtOnce(QStringLiteral("OTHER")));
     ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO other VALUES (3)")));
     EXPECT_EQ(db.TableWrites(QStringLiteral("other")), 5u);
-    ASSERT_TRUE(tlm::DeleteAllRowsAtOnce(db, QStringLiteral("other"), &rows));
-    ASSERT_TRUE(tlm::DeleteAllRowsAtOnce(db, QStringLiteral("other"), &rows));  // none left
+    ASSERT_TRUE(db.DeleteAllRowsAtOnce(QStringLiteral("other"), &rows));
+    ASSERT_TRUE(db.DeleteAllRowsAtOnce(QStringLiteral("other"), &rows));  // none left
     EXPECT_EQ(rows, 0);
     EXPECT_EQ(db.TableWrites(QStringLiteral("other")), 6u);
 
     // Deletes compiled afterwards still go row by row through the hook.
     ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"724\"")));
     EXPECT_EQ(db.TableWrites(QStringLiteral("724")), written + 6);
-    EXPECT_FALSE(tlm::DeleteAllRowsAtOnce(db, QStringLiteral("missing")));
+    EXPECT_FALSE(db.DeleteAllRowsAtOnce(QStringLiteral("missing")));
 }
 
 TEST_F(DatabaseTest, AddEditDeleteAreWrittenThrough)
