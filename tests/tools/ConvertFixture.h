@@ -78,7 +78,7 @@ protected:
         return others;
     }
 
-    // Runs one version's steps on the file at path, as the conversion does on its copy,
+    // Runs one version's steps on the file at path, as the conversion does on the file,
     // for the system kind given; the log goes into a file of the test's own.
     bool RunSteps(const QString& path, int version, int systemKind = 30)
     {

@@ -1,5 +1,6 @@
-// The conversion as its callers see it: the working copy that replaces the file only when
-// everything went through, the file untouched otherwise, and the callers' roads.
+// The conversion as its callers see it: the changes (or the working copy that replaces the
+// file) kept only when everything went through, the file untouched otherwise, and the
+// callers' roads.
 
 #include "ConvertFixture.h"
 #include "app/frmNewPW.h"
@@ -109,6 +110,61 @@ TEST_F(ConvertVersionTest, AFailureInAVersionNamesItsStepAndChangesNothing)
     EXPECT_TRUE(text.endsWith(QStringLiteral("  18 : Create a new field [Use Insert Digit] on MMC300\r\n       ==> ") +
                               Lang(2701).arg(300) + QStringLiteral("\r\n\r\n") + Lang(2703) + QStringLiteral("\r\n")));
     EXPECT_FALSE(text.contains(QStringLiteral("V3.05 ]")));
+}
+
+// The connection open on the file makes the changes: when a version fails part way, that
+// connection is left in no transaction, seeing the schema and the header it saw before.
+TEST_F(ConvertVersionTest, AFailureLeavesTheOpenConnectionOnTheFileAsItWas)
+{
+    const QString path = MakeFile();
+    ASSERT_TRUE(Convert(path, 200, 303));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("CREATE TABLE \"300_old\" (a)")));
+    const auto schema = [] {
+        QStringList entries;
+        gCustomerDb.ReadRows(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"), {},
+                             [&entries](const QueryRow& row) {
+                                 entries << row.Text(0) + QLatin1Char(' ') + row.Text(1) + QLatin1Char(' ') + row.Text(2);
+                             });
+        return entries;
+    };
+    const QStringList before = schema();
+    const QStringList layout120 = TableLayout(gCustomerDb, QStringLiteral("120"));
+
+    // 3.04 rebuilds 120 and creates 324 before it fails on 300.
+    EXPECT_FALSE(ConvertDatabaseVersion(303, 305));
+    ASSERT_TRUE(gCustomerDb.IsOpen());
+    EXPECT_FALSE(gCustomerDb.InTransaction());
+    EXPECT_TRUE(schema() == before) << "the schema differs from the one before the conversion";
+    EXPECT_EQ(TableLayout(gCustomerDb, QStringLiteral("120")), layout120);
+    EXPECT_EQ(StoredVersion(), 303);
+    EXPECT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE db_info SET minor = minor")));
+}
+
+// A connection that may only read has a working copy converted, which takes the file's place
+// only when the whole conversion went through.
+TEST_F(ConvertVersionTest, AFileOpenedReadOnlyIsConvertedOnAWorkingCopy)
+{
+    for (const bool leftover : {false, true}) {
+        SCOPED_TRACE(leftover);
+        gCustomerDb.Close();
+        const QString path = MakeFile();
+        if (leftover) {
+            Database file;
+            ASSERT_TRUE(file.Open(path));
+            ASSERT_TRUE(file.Execute(QStringLiteral("CREATE TABLE \"841_old\" (a)")));
+        }
+        const QByteArray before = Digest(path);
+        ASSERT_TRUE(gCustomerDb.Open(path, true));
+        EXPECT_EQ(ConvertDatabaseVersion(200, 305), !leftover);
+
+        ASSERT_TRUE(gCustomerDb.IsOpen());
+        EXPECT_TRUE(gCustomerDb.IsReadOnly());
+        EXPECT_EQ(StoredVersion(), leftover ? 200 : 305);
+        gCustomerDb.Close();
+        if (leftover)
+            EXPECT_EQ(Digest(path), before);
+        EXPECT_EQ(OtherFiles({QStringLiteral("site.tlm")}), QStringList());
+    }
 }
 
 TEST_F(ConvertVersionTest, EveryListedVersionCanBeReachedFromTheOldestLayout)

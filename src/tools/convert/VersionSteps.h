@@ -1,6 +1,6 @@
 #pragma once
-// The changes of each data version, applied by the conversion to its working copy of the
-// customer file, and written into the version's section of conversion.log.
+// The changes of each data version, applied by the conversion to the customer file (or its
+// working copy), and written into the version's section of conversion.log.
 //
 // Every version code from 201 to 309 that a conversion passes gets its heading in the log;
 // the codes 201, 202, 204, 206, 208, 209, 210, 214, 220, 300, 301, 303, 304 and 305 carry
@@ -25,7 +25,7 @@ namespace tlm {
 
 // What the steps of one conversion work with.
 struct ConversionRun {
-    Database& file;          // the working copy of the customer file
+    Database& file;          // the customer file (or its working copy), in a transaction
     Database& templateDb;    // the current template, only read
     ConversionLog& log;
     int systemKind = 0;
@@ -54,7 +54,7 @@ bool RunVersionSteps(ConversionRun& run, std::int16_t version, const std::vector
 
 // ---- Changes the versions share -------------------------------------------------------------
 
-// RebuildTableFromTemplate(table, 0, last) on the working copy.
+// RebuildTableFromTemplate(table, 0, last) on the file.
 std::function<StepOutcome(ConversionRun&)> Rebuild(long table, int last);
 
 // For each tenant 0 and 1 that already has rows in table 210 (or 501): every number of
@@ -69,8 +69,8 @@ std::function<StepOutcome(ConversionRun&)> AddMissingTenantRows(long table, std:
 // The reason a change of rows of a table failed.
 StepOutcome RowsNotChanged(long table);
 
-// Whether the working copy has a table of that name (in any case), and the column names of
-// one of its tables (empty when there is none), as the rebuilds know the copy's schema: a
+// Whether the file has a table of that name (in any case), and the column names of one of
+// its tables (empty when there is none), as the rebuilds know the file's schema: a
 // table they made from the template, unchanged since, has the template's columns.
 bool FileHasTable(ConversionRun& run, const QString& table);
 QStringList FileColumnNames(ConversionRun& run, const QString& table);

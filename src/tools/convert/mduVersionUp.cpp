@@ -41,8 +41,8 @@ QString CanonicalPath(const QString& path)
     return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
 }
 
-// The working copy of the customer file: hidden beside it, private while it is converted,
-// removed on every road but Replace.
+// The working copy of a customer file that its connection may only read: hidden beside it,
+// private while it is converted, removed on every road but Replace.
 class WorkingCopy {
 public:
     explicit WorkingCopy(const QString& target) : m_target(QFileInfo(target).absoluteFilePath()) {}
@@ -165,7 +165,7 @@ QHash<QString, QString> TableStatements(Database& db)
     return statements;
 }
 
-// What is wrong with the converted copy, "" when nothing is.
+// What is wrong with the converted file, "" when nothing is.
 QString CheckConvertedCopy(Database& copy, Database& templateDb, RebuildSchema* schema, const QSet<QString>& rebuilt,
                            const QSet<QString>& leftoversBefore)
 {
@@ -242,32 +242,44 @@ bool Convert(std::int16_t from, std::int16_t to)
     Database templateDb;
     if (!templateDb.Open(TemplatePath(true), true))
         return failed(GetLangText(kTextNoTemplate));
+    // The file's own connection changes it, in one transaction: a failure rolls every change
+    // back, and the schema the connection has read stays in step with the changes it makes
+    // (no second connection parses the whole schema again, before or after). A connection that
+    // may not write converts a working copy that takes the file's place.
+    const bool inPlace = !gCustomerDb.IsReadOnly();
     WorkingCopy copy(path);
-    if (!copy.Start(gCustomerDb))
+    if (!inPlace && !copy.Start(gCustomerDb))
         return failed(GetLangText(kTextNoCopy));
 
-    Database& file = copy.Db();
+    Database& file = inPlace ? gCustomerDb : copy.Db();
+    const auto undone = [&file, &failed](const QString& reason) {
+        if (file.InTransaction())
+            file.Rollback();
+        return failed(reason);
+    };
     const QSet<QString> leftoversBefore = LeftoverTables(file);
     ConversionRun run{file, templateDb, log, gSystemKind, {}};
-    // One transaction for all the changes: their pages are written to the copy once.
     if (!file.BeginTransaction())
-        return failed(GetLangText(kTextNoCopy));
+        return failed(GetLangText(kTextCheckFailed).arg(file.LastError()));
     for (int v = from + 1; v <= to; ++v) {
         if (!ApplyVersion(run, v))
-            return failed({});
+            return undone({});
     }
 
     if (!file.Execute(QStringLiteral("UPDATE db_info SET major = ?, minor = ?, \"date\" = ?"),
                       {int(to / 100), int(to % 100), targetLabel.toString().trimmed()}) ||
         file.RowsAffected() < 1)
-        return failed(GetLangText(kTextCheckFailed).arg(QStringLiteral("[db_info]")));
-    if (!file.Commit())
-        return failed(GetLangText(kTextCheckFailed).arg(file.LastError()));
+        return undone(GetLangText(kTextCheckFailed).arg(QStringLiteral("[db_info]")));
+    // Checked before the changes are committed: a file that fails its check stays as it was.
     const QString problem = CheckConvertedCopy(file, templateDb, run.schema.get(), run.rebuilt, leftoversBefore);
     if (!problem.isEmpty())
-        return failed(GetLangText(kTextCheckFailed).arg(problem));
+        return undone(GetLangText(kTextCheckFailed).arg(problem));
+    if (!file.Commit()) {
+        const QString error = file.LastError();
+        return undone(GetLangText(kTextCheckFailed).arg(error));
+    }
     templateDb.Close();
-    if (!copy.Replace())
+    if (!inPlace && !copy.Replace())
         return failed(GetLangText(kTextNotReplaced));
     return true;
 }

@@ -4,15 +4,17 @@
 // (gCustomerDb) from one data version code to a higher one, version by version, and writes
 // conversion.log.
 //
-// The file itself is never changed on the way. The conversion runs on a copy beside it
-// (".NAME.XXXXXX.tmp", a name the clean-up of leftovers knows), through a connection of its
-// own; the copy's db_info gets the target version and its label; the copy is checked
-// (SQLite's integrity check, no table "n_old" left that wasn't there before, every table
-// rebuilt or created with the template's columns in their order) and only then takes the
-// place of the file, with the file's permissions, as a download does. gCustomerDb is then
-// open on the converted file. On any failure the copy is removed, the file and
-// gCustomerDb are as they were, the log names the step that failed and says that the file
-// was not changed, and the result is false: the caller keeps the old version and says so.
+// The file is changed in one transaction of gCustomerDb's own connection: the steps, then
+// db_info's target version and its label, then the check (SQLite's integrity check, no table
+// "n_old" left that wasn't there before, every table rebuilt or created with the template's
+// columns in their order); only a file that passed is committed. A gCustomerDb opened
+// read-only converts a copy beside the file instead (".NAME.XXXXXX.tmp", a name the clean-up
+// of leftovers knows), through a connection of its own, checked the same way, which then
+// takes the place of the file with the file's permissions, as a download does, and
+// gCustomerDb is open on the converted file. On any failure every change is rolled back (or
+// the copy removed), the file and gCustomerDb are as they were, the log names the step that
+// failed and says that the file was not changed, and the result is false: the caller keeps
+// the old version and says so.
 // No conversion runs without its log: a log that can't be written fails the conversion.
 //
 // From a code not lower than the target, only the log's header is written and nothing is
