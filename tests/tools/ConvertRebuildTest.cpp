@@ -153,6 +153,52 @@ TEST_F(ConvertRebuildTest, RebuildingAgainKeepsWhatTheFirstRebuildMade)
     EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "kept", 2}}));
 }
 
+// A rebuild that another rebuild of the same table follows leaves the table where it is
+// only when it would make it again as it is: made by an earlier rebuild, no row written and
+// no column changed since, a range at least as long. Otherwise it is made anew, and so moves
+// after the tables made since.
+TEST_F(ConvertRebuildTest, ARebuildWithAnotherAheadKeepsTheTableOnlyWhenItWouldMakeItAgainAsItIs)
+{
+    ASSERT_TRUE(m_template.Execute(QStringLiteral("CREATE TABLE \"60\" (a)")));
+    struct Case {
+        const char* what;
+        int firstLast;
+        QString between;
+        int laterLast;
+        Rows rows;
+        QStringList order;
+    };
+    const QStringList kept{QStringLiteral("50"), QStringLiteral("60")};
+    const QStringList moved{QStringLiteral("60"), QStringLiteral("50")};
+    const QVector<Case> cases{
+        {"unchanged, longer range", 1, {}, 2, {{5, "old", 2}}, kept},
+        {"unchanged, same range", 2, {}, 2, {{5, "old", 1}}, kept},
+        {"unchanged, shorter range", 2, {}, 1, {{5, "old", 2}}, moved},
+        {"a row written", 1, QStringLiteral("UPDATE \"50\" SET c = 9"), 1, {{5, "old", 2}}, moved},
+        {"a column added", 1, QStringLiteral("ALTER TABLE \"50\" ADD COLUMN d"), 2, {{5, "old", 2}}, moved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_file.Execute(QStringLiteral("DROP TABLE IF EXISTS \"50\"")));
+        ASSERT_TRUE(m_file.Execute(QStringLiteral("DROP TABLE IF EXISTS \"60\"")));
+        Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8), c TINYINT)"), {{5, "old", 1}});
+        RebuildSchema schema(m_file, m_template);
+        ASSERT_TRUE(RebuildTableFromTemplate(schema, 50, 0, c.firstLast).Ok());
+        ASSERT_EQ(RebuildTableFromTemplate(schema, 60, 0, 0).outcome, RebuildOutcome::Created);
+        if (!c.between.isEmpty()) {
+            ASSERT_TRUE(m_file.Execute(c.between));
+        }
+
+        EXPECT_EQ(RebuildTableFromTemplate(schema, 50, 0, c.laterLast, true).outcome, RebuildOutcome::Rebuilt);
+        EXPECT_EQ(Read(QStringLiteral("50")), c.rows);
+        QStringList order;
+        m_file.ReadRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"), {},
+                        [&order](const QueryRow& row) { order << row.Text(0); });
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(m_file.ColumnNames(QStringLiteral("50")), m_template.ColumnNames(QStringLiteral("50")));
+    }
+}
+
 // The rebuilds of one conversion share what they read of the schemas; a table made or
 // dropped in between by other statements is seen by the next rebuild.
 TEST_F(ConvertRebuildTest, RebuildsSharingTheSchemaSeeTablesMadeOrDroppedBetweenThem)

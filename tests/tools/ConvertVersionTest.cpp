@@ -161,8 +161,9 @@ TEST_F(ConvertVersionTest, AFileOpenedReadOnlyIsConvertedOnAWorkingCopy)
         EXPECT_TRUE(gCustomerDb.IsReadOnly());
         EXPECT_EQ(StoredVersion(), leftover ? 200 : 305);
         gCustomerDb.Close();
-        if (leftover)
+        if (leftover) {
             EXPECT_EQ(Digest(path), before);
+        }
         EXPECT_EQ(OtherFiles({QStringLiteral("site.tlm")}), QStringList());
     }
 }

@@ -356,6 +356,22 @@ bool RebuildSchema::MadeFromTemplate(const QString& name)
     return m_made.contains(name);
 }
 
+void RebuildSchema::TableRebuilt(const QString& name, int first, int lastCopied)
+{
+    m_rebuilt.insert(name, {first, lastCopied, m_file.TableWrites(name)});
+}
+
+bool RebuildSchema::RebuildWouldKeep(const QString& name, int first, int lastCopied)
+{
+    // The earlier rebuild gave every column after its range the template's value or the
+    // column's default; one over the same first position and at least as far copies its
+    // columns and gives the others the same again.
+    const auto rebuilt = m_rebuilt.constFind(name);
+    return rebuilt != m_rebuilt.cend() && MadeFromTemplate(name) && rebuilt->first == first
+           && rebuilt->lastCopied >= first && lastCopied >= rebuilt->lastCopied
+           && m_file.TableWrites(name) == rebuilt->writes;
+}
+
 RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, long table, int first,
                                        int last)
 {
@@ -363,7 +379,7 @@ RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, lon
     return RebuildTableFromTemplate(schema, table, first, last);
 }
 
-RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int first, int last)
+RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int first, int last, bool laterRebuild)
 {
     Database& file = schema.File();
     const QString name = QString::number(table);
@@ -381,6 +397,14 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
     }
     // Only a table of exactly that name is the one to rebuild.
     const bool existed = schema.FileHasTable(name);
+    if (laterRebuild && existed) {
+        const RebuildRowValues* templateRows = schema.TemplateRows(name);
+        const int columns = templateRows ? int(templateRows->Names().size()) : 0;
+        if (columns > 0 && schema.RebuildWouldKeep(name, first, std::min(last, columns - 1))) {
+            result.outcome = RebuildOutcome::Rebuilt;
+            return result;
+        }
+    }
 
     // Inside a transaction of the caller's (a whole conversion) the rebuild is a savepoint
     // of it.
@@ -458,6 +482,8 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
     if (!(nested ? file.Execute(QStringLiteral("RELEASE SAVEPOINT table_rebuild")) : file.Commit()))
         return fail({});
     schema.TableMade(name);
+    if (existed)
+        schema.TableRebuilt(name, first, lastCopied);
     result.outcome = existed ? RebuildOutcome::Rebuilt : RebuildOutcome::Created;
     return result;
 }

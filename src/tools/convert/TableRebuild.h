@@ -84,6 +84,12 @@ public:
     void TableMade(const QString& name);
     // Whether the file's table of that name is one TableMade told of, unchanged since.
     bool MadeFromTemplate(const QString& name);
+    // A table the caller rebuilt from its old rows, copying positions first..lastCopied
+    // (TableMade is told as well); whether the table is that table still, no row written
+    // since, so that a rebuild of it from first over at least lastCopied would make it again
+    // as it is.
+    void TableRebuilt(const QString& name, int first, int lastCopied);
+    bool RebuildWouldKeep(const QString& name, int first, int lastCopied);
 
 private:
     void ReadTemplate();
@@ -100,12 +106,24 @@ private:
     QSet<QString> m_fileTables;
     QSet<QString> m_fileTablesLower;
     QSet<QString> m_made;
+    struct Rebuilt {
+        int first = 0;
+        int lastCopied = -1;
+        quint64 writes = 0;
+    };
+    QHash<QString, Rebuilt> m_rebuilt;
 };
 
 // file: the customer database to change; templateDb: the current template, only read.
 RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, long table, int first,
                                        int last);
-RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int first, int last);
+// laterRebuild: the caller rebuilds the table again before anything else reads it. A table an
+// earlier rebuild made, unchanged since, that this one would make again as it is, is then left
+// where it is (the checks for the template's table and a leftover "n_old" are made as ever,
+// and the outcome is Rebuilt): only where a table is made last decides its place among the
+// file's tables, and that place is the later rebuild's.
+RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int first, int last,
+                                       bool laterRebuild = false);
 
 // The columns of a table as "name type" in column order; empty when there is no such
 // table.

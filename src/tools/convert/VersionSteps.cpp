@@ -64,10 +64,18 @@ bool RunVersionSteps(ConversionRun& run, std::int16_t version, const std::vector
     return run.log.WriteEntries(entries);
 }
 
-std::function<StepOutcome(ConversionRun&)> Rebuild(long table, int last)
-{
-    return [table, last](ConversionRun& run) -> StepOutcome {
-        const RebuildResult result = RebuildTableFromTemplate(Schema(run), table, 0, last);
+namespace {
+
+// A rebuild step, known as one by the count of the rebuilds ahead.
+struct RebuildStep {
+    long table = 0;
+    int last = 0;
+
+    StepOutcome operator()(ConversionRun& run) const
+    {
+        const auto ahead = run.rebuildsAhead.find(table);
+        const bool laterRebuild = ahead != run.rebuildsAhead.end() && --ahead.value() > 0;
+        const RebuildResult result = RebuildTableFromTemplate(Schema(run), table, 0, last, laterRebuild);
         switch (result.outcome) {
         case RebuildOutcome::Rebuilt:
         case RebuildOutcome::Created:
@@ -81,7 +89,32 @@ std::function<StepOutcome(ConversionRun&)> Rebuild(long table, int last)
             break;
         }
         return Failure(kTextNotRebuilt, table);
-    };
+    }
+};
+
+}  // namespace
+
+std::function<StepOutcome(ConversionRun&)> Rebuild(long table, int last)
+{
+    return RebuildStep{table, last};
+}
+
+void CountRebuildsAhead(ConversionRun& run, int from, int to)
+{
+    for (int v = from + 1; v <= to; ++v) {
+        const auto version = static_cast<std::int16_t>(v);
+        std::vector<VersionStep> steps;
+        if (v >= 201 && v <= 209)
+            steps = VersionSteps201(version);
+        else if (v >= 210 && v <= 299)
+            steps = VersionSteps210(version);
+        else if (v >= 300 && v <= 309)
+            steps = VersionSteps300(version);
+        for (const VersionStep& step : steps) {
+            if (const auto* rebuild = step.change.target<RebuildStep>())
+                ++run.rebuildsAhead[rebuild->table];
+        }
+    }
 }
 
 std::function<StepOutcome(ConversionRun&)> AddMissingTenantRows(long table, std::vector<AddedRow> added)

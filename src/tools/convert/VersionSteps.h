@@ -13,6 +13,7 @@
 #include "tools/convert/ConversionLog.h"
 #include "tools/convert/TableRebuild.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -31,6 +32,9 @@ struct ConversionRun {
     int systemKind = 0;
     QSet<QString> rebuilt;   // tables rebuilt or created so far
     std::shared_ptr<RebuildSchema> schema = nullptr;   // what the rebuilds read of both schemas, once
+    // For each table, the rebuilds of it that the steps still to run will make (counted before
+    // the steps run, see CountRebuildsAhead); none counted: each rebuild stands alone.
+    QHash<long, int> rebuildsAhead = {};
 };
 
 // The outcome of one change: ok, or the reason it failed (a language text, filled in).
@@ -54,7 +58,8 @@ bool RunVersionSteps(ConversionRun& run, std::int16_t version, const std::vector
 
 // ---- Changes the versions share -------------------------------------------------------------
 
-// RebuildTableFromTemplate(table, 0, last) on the file.
+// RebuildTableFromTemplate(table, 0, last) on the file; laterRebuild when a rebuild of the
+// same table is still ahead (ConversionRun::rebuildsAhead).
 std::function<StepOutcome(ConversionRun&)> Rebuild(long table, int last);
 
 // For each tenant 0 and 1 that already has rows in table 210 (or 501): every number of
@@ -80,5 +85,15 @@ QStringList FileColumnNames(ConversionRun& run, const QString& table);
 bool ApplyVersionSteps201(ConversionRun& run, std::int16_t version);   // 201-209
 bool ApplyVersionSteps210(ConversionRun& run, std::int16_t version);   // 210-299
 bool ApplyVersionSteps300(ConversionRun& run, std::int16_t version);   // 300-309
+
+// The steps each procedure runs for a version (none for a code without steps or outside
+// 201-309).
+std::vector<VersionStep> VersionSteps201(std::int16_t version);
+std::vector<VersionStep> VersionSteps210(std::int16_t version);
+std::vector<VersionStep> VersionSteps300(std::int16_t version);
+
+// Counts into run.rebuildsAhead the rebuilds of each table that the versions from + 1 to `to`
+// will make.
+void CountRebuildsAhead(ConversionRun& run, int from, int to);
 
 }  // namespace tlm

@@ -19,7 +19,7 @@ StepOutcome DeleteTextsAbove9(ConversionRun& run)
 
 }  // namespace
 
-bool ApplyVersionSteps201(ConversionRun& run, std::int16_t version)
+std::vector<VersionStep> VersionSteps201(std::int16_t version)
 {
     std::vector<VersionStep> steps;
     switch (version) {
@@ -70,7 +70,12 @@ bool ApplyVersionSteps201(ConversionRun& run, std::int16_t version)
     default:
         break;  // 203, 205, 207: the heading only
     }
-    return RunVersionSteps(run, version, steps);
+    return steps;
+}
+
+bool ApplyVersionSteps201(ConversionRun& run, std::int16_t version)
+{
+    return RunVersionSteps(run, version, VersionSteps201(version));
 }
 
 }  // namespace tlm

@@ -68,7 +68,7 @@ StepOutcome DeleteNumberingPlanPorts(ConversionRun& run)
 
 }  // namespace
 
-bool ApplyVersionSteps210(ConversionRun& run, std::int16_t version)
+std::vector<VersionStep> VersionSteps210(std::int16_t version)
 {
     std::vector<VersionStep> steps;
     switch (version) {
@@ -113,7 +113,12 @@ bool ApplyVersionSteps210(ConversionRun& run, std::int16_t version)
     default:
         break;  // the heading only
     }
-    return RunVersionSteps(run, version, steps);
+    return steps;
+}
+
+bool ApplyVersionSteps210(ConversionRun& run, std::int16_t version)
+{
+    return RunVersionSteps(run, version, VersionSteps210(version));
 }
 
 }  // namespace tlm

@@ -168,7 +168,7 @@ StepOutcome ReworkHandsetPorts(ConversionRun& run)
 
 }  // namespace
 
-bool ApplyVersionSteps300(ConversionRun& run, std::int16_t version)
+std::vector<VersionStep> VersionSteps300(std::int16_t version)
 {
     std::vector<VersionStep> steps;
     switch (version) {
@@ -227,7 +227,12 @@ bool ApplyVersionSteps300(ConversionRun& run, std::int16_t version)
     default:
         break;  // the heading only
     }
-    return RunVersionSteps(run, version, steps);
+    return steps;
+}
+
+bool ApplyVersionSteps300(ConversionRun& run, std::int16_t version)
+{
+    return RunVersionSteps(run, version, VersionSteps300(version));
 }
 
 }  // namespace tlm

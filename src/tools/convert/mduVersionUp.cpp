@@ -259,6 +259,7 @@ bool Convert(std::int16_t from, std::int16_t to)
     };
     const QSet<QString> leftoversBefore = LeftoverTables(file);
     ConversionRun run{file, templateDb, log, gSystemKind, {}};
+    CountRebuildsAhead(run, from, to);
     if (!file.BeginTransaction())
         return failed(GetLangText(kTextCheckFailed).arg(file.LastError()));
     for (int v = from + 1; v <= to; ++v) {
