@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace tlm;
@@ -48,6 +49,15 @@ bool BackupCopy(const QString& file, const QString& copy)
     sqlite3_close(to);
     sqlite3_close(from);
     return ok;
+}
+
+// The processor time the calling thread has taken, in microseconds: on a loaded machine the
+// wall time of both sides is mostly the wait for the disk.
+double ThreadProcessorUs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
 }  // namespace
@@ -80,27 +90,34 @@ int main(int argc, char** argv)
     const QString copy = env.UserFile(QStringLiteral("copy.tlm"));
 
     std::vector<double> convert, backup;
+    std::vector<double> convertCpu, backupCpu;
     for (int run = 0; run <= runs; ++run) {
         gCustomerDb.Close();
         QFile::remove(file);
         if (!QFile::copy(source, file) || !gCustomerDb.Open(file))
             return Fail("cannot copy the file"), 1;
         QElapsedTimer timer;
+        const double cpuBefore = ThreadProcessorUs();
         timer.start();
         const bool converted = ConvertDatabaseVersion(200, 305);
         const double us = Microseconds(timer);
+        const double cpuUs = ThreadProcessorUs() - cpuBefore;
         if (!converted)
             return Fail("the conversion failed", boxes.join(QStringLiteral(" / "))), 1;
         gCustomerDb.Close();
 
         QFile::remove(copy);
+        const double copyCpuBefore = ThreadProcessorUs();
         timer.restart();
         if (!BackupCopy(source, copy))
             return Fail("the backup copy failed"), 1;
         const double copyUs = Microseconds(timer);
+        const double copyCpuUs = ThreadProcessorUs() - copyCpuBefore;
         if (run > 0) {  // the first run warms up
             convert.push_back(us);
             backup.push_back(copyUs);
+            convertCpu.push_back(cpuUs);
+            backupCpu.push_back(copyCpuUs);
         }
     }
     const Spread c = SpreadOf(convert);
@@ -112,6 +129,11 @@ int main(int argc, char** argv)
     std::printf("  %-28s %12.0f %12.0f %12.0f\n", "backup copy (.backup)", b.min, b.median, b.max);
     std::printf("  ratio of the medians: %.2f (goal 3: %s)\n", c.median / std::max(1.0, b.median),
                 c.median <= 3 * b.median ? "met" : "NOT met");
+    const Spread cc = SpreadOf(convertCpu);
+    const Spread bc = SpreadOf(backupCpu);
+    std::printf("  processor time of the thread, min/median/max us: conversion %.0f / %.0f / %.0f, "
+                "backup copy %.0f / %.0f / %.0f (ratio of the medians %.2f)\n",
+                cc.min, cc.median, cc.max, bc.min, bc.median, bc.max, cc.median / std::max(1.0, bc.median));
     CloseRunTimeDatabases();
     return 0;
 }
