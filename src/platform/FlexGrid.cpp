@@ -91,15 +91,19 @@ struct FoldedText {
 FoldedText FoldInto(std::string& pool, const QString& text)
 {
     const qsizetype from = qsizetype(pool.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
+    const qsizetype size = text.size();
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    pool.resize(size_t(from + size));
+    char* out = pool.data() + from;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = chars[i];
         if (u >= 0x80) {
             pool.resize(size_t(from));
             return {};
         }
-        pool.push_back(char(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u));
+        out[i] = char(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
     }
-    return {from, text.size()};
+    return {from, size};
 }
 
 // CompareNoCase of two texts, through their folded forms when both have one (the same
