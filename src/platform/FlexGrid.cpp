@@ -925,8 +925,13 @@ void FlexGrid::Sort(int order)
                                                                           : std::nullopt);
             }
         }
-        if (o == SortGenericAscending || o == SortGenericDescending || o == SortStringNoCaseAscending
-            || o == SortStringNoCaseDescending) {
+        // A generic key whose cells all read as numbers compares no texts: nothing to fold.
+        const bool textsCompared =
+            o == SortStringNoCaseAscending || o == SortStringNoCaseDescending
+            || ((o == SortGenericAscending || o == SortGenericDescending)
+                && std::any_of(key.numbers.cbegin(), key.numbers.cend(),
+                               [](const std::optional<double>& n) { return !n; }));
+        if (textsCompared) {
             key.folded.reserve(r2 - r1 + 1);
             for (int r = r1; r <= r2; ++r)
                 key.folded.push_back(FoldInto(pool, table[r][c].text));
