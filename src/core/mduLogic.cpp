@@ -233,19 +233,21 @@ bool SameString(const QVariant& kept, const QString& text)
 
 bool CurrentRowApplies(const Recordset& rs)
 {
-    const QVariant values[3] = {rs.Value(QStringLiteral("country")), rs.Value(QStringLiteral("System")),
-                                rs.Value(QStringLiteral("Version"))};
+    // The values as the recordset holds them (no copies): read before the recordset moves.
+    const QVariant* const values[3] = {&rs.ValueRef(rs.FieldIndex(QStringLiteral("country"))),
+                                       &rs.ValueRef(rs.FieldIndex(QStringLiteral("System"))),
+                                       &rs.ValueRef(rs.FieldIndex(QStringLiteral("Version")))};
     const auto applies = [&values] {
-        return IsRowApplicable(TrimBlanks(values[0].toString()), TrimBlanks(values[1].toString()),
-                               TrimBlanks(values[2].toString()));
+        return IsRowApplicable(TrimBlanks(values[0]->toString()), TrimBlanks(values[1]->toString()),
+                               TrimBlanks(values[2]->toString()));
     };
     // A value holding a text is valid, and null only when made without one (what isNull
     // reads of it, without the call).
-    const QString* texts[3] = {TextIn(values[0]), TextIn(values[1]), TextIn(values[2])};
-    if (!texts[0] || !texts[1] || !texts[2] || values[0].data_ptr().is_null || values[1].data_ptr().is_null
-        || values[2].data_ptr().is_null) {
-        for (const QVariant& value : values) {
-            if (!value.isValid() || value.isNull())
+    const QString* texts[3] = {TextIn(*values[0]), TextIn(*values[1]), TextIn(*values[2])};
+    if (!texts[0] || !texts[1] || !texts[2] || values[0]->data_ptr().is_null || values[1]->data_ptr().is_null
+        || values[2]->data_ptr().is_null) {
+        for (const QVariant* value : values) {
+            if (!value->isValid() || value->isNull())
                 return false;
         }
         return applies();
@@ -265,7 +267,7 @@ bool CurrentRowApplies(const Recordset& rs)
     slot.applies = applies();
     slot.stamp = stamp;
     for (int i = 0; i < 3; ++i)
-        slot.texts[i] = values[i];
+        slot.texts[i] = *values[i];
     return slot.applies;
 }
 

@@ -1356,7 +1356,14 @@ Recordset Database::Select(const QString& table, const QString& from, const QStr
             }
         }
     }
-    QString sql = QStringLiteral("SELECT * FROM %1%2").arg(from, tail);
+    Recordset rs = PrepareAndRead(QStringLiteral("SELECT * FROM %1%2").arg(from, tail), params, onUse);
+    if (rs.d->open)
+        rs.d->table = table;
+    return rs;
+}
+
+Recordset Database::PrepareAndRead(const QString& sql, const SqlParams& params, bool onUse)
+{
     Statement stmt;
     QString error;
     if (!stmt.Prepare(m_db, sql, &error, m_statements.get())) {
@@ -1365,10 +1372,7 @@ Recordset Database::Select(const QString& table, const QString& from, const QStr
         rs.d->lastError = error;
         return rs;
     }
-    Recordset rs = Read(stmt, params, false, onUse);
-    if (rs.d->open)
-        rs.d->table = table;
-    return rs;
+    return Read(stmt, params, false, onUse);
 }
 
 namespace {
@@ -1610,15 +1614,7 @@ Recordset Database::Query(const QString& sql, const SqlParams& params, bool onUs
             }
         }
 
-        Statement stmt;
-        QString error;
-        if (!stmt.Prepare(m_db, sql, &error, m_statements.get())) {
-            SetError(error);
-            Recordset rs;
-            rs.d->lastError = error;
-            return rs;
-        }
-        return Read(stmt, params, false, onUse);
+        return PrepareAndRead(sql, params, onUse);
     };
     Recordset rs = read();
     if (keep && rs.d->open && !rs.d->editable) {
@@ -2228,13 +2224,19 @@ int Recordset::FieldIndex(const QString& name) const
 
 QVariant Recordset::Value(int index) const
 {
+    return ValueRef(index);
+}
+
+const QVariant& Recordset::ValueRef(int index) const
+{
+    static const QVariant null;
     d->Take();
     if (index < 0 || index >= d->fields.size())
-        return {};
+        return null;
     if (d->mode != Impl::Mode::None)
-        return d->buffer.value(index);
+        return index < d->buffer.size() ? d->buffer.at(index) : null;
     if (!d->HasCurrent())
-        return {};
+        return null;
     return d->rows.at(d->cur, index);
 }
 

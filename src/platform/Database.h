@@ -205,6 +205,9 @@ private:
     Recordset Select(const QString& table, const QString& from, const QString& tail,
                      bool hasOrderBy, const SqlParams& params, detail::SchemaLookups* lookups,
                      bool onUse = false);
+    // Compiles sql (through the kept statements) and reads its rows without rowids; a
+    // closed recordset holding the reason (also in LastError()) when it doesn't compile.
+    Recordset PrepareAndRead(const QString& sql, const SqlParams& params, bool onUse);
     // onUse: the rows after the first are read on first use (OpenQueryOnUse).
     Recordset Read(detail::Statement& stmt, const SqlParams& params, bool withRowid, bool onUse = false);
     Recordset Query(const QString& sql, const SqlParams& params, bool onUse);
@@ -300,6 +303,10 @@ public:
     int FieldIndex(const QString& name) const;   // case-insensitive; -1 when missing
     QVariant Value(int index) const;             // invalid QVariant = Null
     QVariant Value(const QString& name) const;
+    // Value without a copy: the value held for the field (an invalid QVariant for Null or
+    // a field that doesn't exist). Valid until the recordset next moves, changes a row or
+    // is closed.
+    const QVariant& ValueRef(int index) const;
     bool IsNull(int index) const;
     bool IsNull(const QString& name) const;
     // Convenience readers: Null and non-numbers give the fallback; text is not trimmed.

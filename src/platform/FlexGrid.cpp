@@ -1,7 +1,9 @@
 #include "platform/FlexGrid.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tlm {
@@ -78,6 +80,47 @@ int CompareNoCase(const QString& a, const QString& b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// A text folded for CompareNoCase once for a whole sort: its ASCII characters with capitals
+// made small, in a pool of the sort; a text with any other character is not folded (size
+// -1) and is compared by CompareNoCase itself.
+struct FoldedText {
+    qsizetype from = 0;
+    qsizetype size = -1;
+};
+
+FoldedText FoldInto(std::string& pool, const QString& text)
+{
+    const qsizetype from = qsizetype(pool.size());
+    const qsizetype size = text.size();
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    pool.resize(size_t(from + size));
+    char* out = pool.data() + from;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = chars[i];
+        if (u >= 0x80) {
+            pool.resize(size_t(from));
+            return {};
+        }
+        out[i] = char(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
+    }
+    return {from, size};
+}
+
+// CompareNoCase of two texts, through their folded forms when both have one (the same
+// answer: for ASCII texts it compares the small-letter forms character by character, then
+// the lengths).
+int CompareNoCaseFolded(const QString& a, const QString& b, const std::string* pool, const FoldedText* fa,
+                        const FoldedText* fb)
+{
+    if (!pool || fa->size < 0 || fb->size < 0)
+        return CompareNoCase(a, b);
+    const qsizetype common = std::min(fa->size, fb->size);
+    const int cmp = common > 0 ? std::memcmp(pool->data() + fa->from, pool->data() + fb->from, size_t(common)) : 0;
+    if (cmp != 0)
+        return cmp < 0 ? -1 : 1;
+    return fa->size == fb->size ? 0 : (fa->size < fb->size ? -1 : 1);
+}
+
 int CompareNumbers(double a, double b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
@@ -85,8 +128,10 @@ int CompareNumbers(double a, double b)
 
 // Two cells of a sort key in the given order; numberA and numberB are what the texts read as
 // numbers (nothing when they are no number).
+// The folded forms (pool, foldedA, foldedB) are given when the sort took them, else null.
 int CompareTexts(const QString& a, const QString& b, int order, const std::optional<double>& numberA,
-                 const std::optional<double>& numberB)
+                 const std::optional<double>& numberB, const std::string* pool = nullptr,
+                 const FoldedText* foldedA = nullptr, const FoldedText* foldedB = nullptr)
 {
     int result = 0;
     switch (order) {
@@ -95,7 +140,7 @@ int CompareTexts(const QString& a, const QString& b, int order, const std::optio
         if (numberA && numberB)
             result = CompareNumbers(*numberA, *numberB);
         else
-            result = CompareNoCase(a, b);
+            result = CompareNoCaseFolded(a, b, pool, foldedA, foldedB);
         break;
     case FlexGrid::SortNumericAscending:
     case FlexGrid::SortNumericDescending:
@@ -103,7 +148,7 @@ int CompareTexts(const QString& a, const QString& b, int order, const std::optio
         break;
     case FlexGrid::SortStringNoCaseAscending:
     case FlexGrid::SortStringNoCaseDescending:
-        result = CompareNoCase(a, b);
+        result = CompareNoCaseFolded(a, b, pool, foldedA, foldedB);
         break;
     case FlexGrid::SortStringAscending:
     case FlexGrid::SortStringDescending:
@@ -858,14 +903,16 @@ void FlexGrid::Sort(int order)
         int order = 0;
         std::vector<const QString*> texts;
         std::vector<std::optional<double>> numbers;  // empty: the order reads no numbers
+        std::vector<FoldedText> folded;              // empty: the order compares no folded texts
     };
+    std::string pool;  // the folded texts of every key
     const QVector<QVector<Cell>>& table = m_cells;
     std::vector<SortKey> keys;
     for (int c = c1; c <= c2; ++c) {
         const int o = order == SortUseColSort ? m_colInfo[c].sort : order;
         if (o == SortNone || o == 9 || o == SortUseColSort)
             continue;
-        SortKey key{c, o, {}, {}};
+        SortKey key{c, o, {}, {}, {}};
         key.texts.reserve(r2 - r1 + 1);
         for (int r = r1; r <= r2; ++r)
             key.texts.push_back(&table[r][c].text);
@@ -877,6 +924,17 @@ void FlexGrid::Sort(int order)
                 key.numbers.push_back(ReadNumber(table[r][c].text, value) ? std::optional<double>(value)
                                                                           : std::nullopt);
             }
+        }
+        // A generic key whose cells all read as numbers compares no texts: nothing to fold.
+        const bool textsCompared =
+            o == SortStringNoCaseAscending || o == SortStringNoCaseDescending
+            || ((o == SortGenericAscending || o == SortGenericDescending)
+                && std::any_of(key.numbers.cbegin(), key.numbers.cend(),
+                               [](const std::optional<double>& n) { return !n; }));
+        if (textsCompared) {
+            key.folded.reserve(r2 - r1 + 1);
+            for (int r = r1; r <= r2; ++r)
+                key.folded.push_back(FoldInto(pool, table[r][c].text));
         }
         keys.push_back(std::move(key));
     }
@@ -893,8 +951,11 @@ void FlexGrid::Sort(int order)
         const int j = b - r1;
         for (const SortKey& key : keys) {
             const bool numbers = !key.numbers.empty();
+            const bool folded = !key.folded.empty();
             const int cmp = CompareTexts(*key.texts[i], *key.texts[j], key.order,
-                                         numbers ? key.numbers[i] : noNumber, numbers ? key.numbers[j] : noNumber);
+                                         numbers ? key.numbers[i] : noNumber, numbers ? key.numbers[j] : noNumber,
+                                         folded ? &pool : nullptr, folded ? &key.folded[i] : nullptr,
+                                         folded ? &key.folded[j] : nullptr);
             if (cmp != 0)
                 return cmp < 0;
         }

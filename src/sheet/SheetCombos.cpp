@@ -14,6 +14,7 @@
 #include "sheet/StationRows.h"
 #include "sheet/frmChild.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace tlm {
 
@@ -90,16 +92,88 @@ void AddEntries(QComboBox* box, const QStringList& entries)
         box->setCurrentIndex(-1);
 }
 
+namespace {
+
+// The entries SetEntries last left a selector holding, for as long as its list stays as it
+// was left: any change of the list's model (rows added, removed or moved, a text or other
+// data changed, a reset, another model) forgets them.
+class KnownEntries : public QObject {
+public:
+    explicit KnownEntries(QComboBox* box) : QObject(box) {}
+
+    // The selector's own, made on first use.
+    static KnownEntries& Of(QComboBox* box)
+    {
+        for (QObject* child : box->children()) {
+            if (auto* known = dynamic_cast<KnownEntries*>(child))
+                return *known;
+        }
+        return *new KnownEntries(box);
+    }
+
+    bool Holds(const QComboBox* box, const QStringList& entries) const
+    {
+        return m_known && m_model && box->model() == m_model && box->count() == entries.size()
+               && m_entries == entries;
+    }
+
+    void Remember(QComboBox* box, const QStringList& entries)
+    {
+        QAbstractItemModel* model = box->model();
+        if (model != m_model) {
+            for (const QMetaObject::Connection& c : std::as_const(m_watch))
+                disconnect(c);
+            m_watch.clear();
+            m_model = model;
+            if (!model)
+                return;
+            const auto forget = [this] { Forget(); };
+            m_watch = {connect(model, &QAbstractItemModel::rowsInserted, this, forget),
+                       connect(model, &QAbstractItemModel::rowsRemoved, this, forget),
+                       connect(model, &QAbstractItemModel::rowsMoved, this, forget),
+                       connect(model, &QAbstractItemModel::dataChanged, this, forget),
+                       connect(model, &QAbstractItemModel::layoutChanged, this, forget),
+                       connect(model, &QAbstractItemModel::modelReset, this, forget),
+                       connect(model, &QObject::destroyed, this, [this] {
+                           Forget();
+                           m_model = nullptr;
+                       })};
+        }
+        m_entries = entries;
+        m_known = true;
+    }
+
+private:
+    void Forget()
+    {
+        m_known = false;
+        m_entries.clear();
+    }
+
+    QAbstractItemModel* m_model = nullptr;
+    QList<QMetaObject::Connection> m_watch;
+    QStringList m_entries;
+    bool m_known = false;
+};
+
+}  // namespace
+
 void SetEntries(QComboBox* box, const QStringList& entries)
 {
-    bool same = box->count() == entries.size();
-    for (int i = 0; same && i < entries.size(); ++i)
-        same = box->itemText(i) == entries.at(i);
+    KnownEntries& known = KnownEntries::Of(box);
+    bool same = known.Holds(box, entries);
+    if (!same) {
+        same = box->count() == entries.size();
+        for (int i = 0; same && i < entries.size(); ++i)
+            same = box->itemText(i) == entries.at(i);
+    }
     if (!same) {
         ClearSelector(box);
         AddEntries(box, entries);
+        known.Remember(box, entries);
         return;
     }
+    known.Remember(box, entries);
     const QSignalBlocker block(box);
     box->setCurrentIndex(-1);
     if (box->isEditable())
@@ -153,9 +227,19 @@ QStringList NumberRange(int mmc, const QString& listRange)
             last = 95;
         }
     }
+    // The lists are the same at every opening: each is made once and handed out shared.
+    static std::map<std::tuple<bool, int, int>, QStringList> made;
+    const bool hundreds = mmc == 802;
+    const auto key = std::make_tuple(hundreds, first, last);
+    const auto found = made.find(key);
+    if (found != made.end())
+        return found->second;
     QStringList entries;
     for (int v = first; v <= last; ++v)
-        entries << QString::number(mmc == 802 ? v * 100 : v);
+        entries << QString::number(hundreds ? v * 100 : v);
+    if (made.size() >= 64)
+        made.clear();
+    made.emplace(key, entries);
     return entries;
 }
 

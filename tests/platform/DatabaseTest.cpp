@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include <QFile>
@@ -417,6 +418,48 @@ TEST_F(DatabaseTest, NullIsKeptApartFromZeroAndEmptyText)
     ASSERT_TRUE(rs.Update());
     EXPECT_TRUE(rs.IsNull(0));
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM t WHERE n IS NULL")).toLongLong(), 2);
+}
+
+// The value held for a field, without a copy, in every position a recordset can stand on:
+// a row, a pending edit or new row, the ends, a deleted row, and fields that don't exist.
+TEST_F(DatabaseTest, ValueRefReadsTheHeldValueWhereverTheRecordsetStands)
+{
+    MakeNumbered();
+    Recordset rs = db.OpenTable(QStringLiteral("724"));
+    ASSERT_EQ(rs.RecordCount(), 3);
+    const auto name = [&rs] { return rs.ValueRef(1); };
+    struct Case {
+        const char* label;
+        std::function<void()> move;
+        QVariant expected;  // of the name field; invalid = Null
+    };
+    const Case cases[] = {
+        {"first row", [&] { rs.MoveFirst(); }, QStringLiteral("a")},
+        {"last row", [&] { rs.MoveLast(); }, QStringLiteral("c")},
+        {"pending edit", [&] { rs.MoveFirst(); rs.Edit(); rs.SetValue(1, QStringLiteral("x")); },
+         QStringLiteral("x")},
+        {"edit cancelled", [&] { rs.CancelUpdate(); }, QStringLiteral("a")},
+        {"new row", [&] { rs.AddNew(); }, QVariant()},
+        {"new row given a name", [&] { rs.SetValue(1, QStringLiteral("d")); }, QStringLiteral("d")},
+        {"past the end", [&] { rs.CancelUpdate(); rs.MoveLast(); rs.MoveNext(); }, QVariant()},
+        {"before the start", [&] { rs.MoveFirst(); rs.MovePrevious(); }, QVariant()},
+        {"deleted row", [&] { rs.MoveFirst(); rs.Delete(); }, QVariant()},
+        {"row after the deleted one", [&] { rs.MoveNext(); }, QStringLiteral("b")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.move();
+        EXPECT_EQ(name().isValid(), c.expected.isValid());
+        EXPECT_EQ(name(), c.expected);
+        EXPECT_EQ(rs.Value(1), c.expected);
+        EXPECT_FALSE(rs.ValueRef(-1).isValid());
+        EXPECT_FALSE(rs.ValueRef(rs.FieldCount()).isValid());
+    }
+    // A reference taken on a row reads that row's value, the number column as a number.
+    rs.MoveFirst();
+    const QVariant& num = rs.ValueRef(2);
+    EXPECT_EQ(num.typeId(), QMetaType::LongLong);
+    EXPECT_EQ(num.toLongLong(), 20);
 }
 
 TEST_F(DatabaseTest, ValuesAreBoundAndReadBackByType)

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QStandardItemModel>
+
+#include <functional>
 
 namespace tlm::test {
 namespace {
@@ -100,6 +103,52 @@ TEST(SelectorEntriesTest, SetEntriesLeavesTheSelectorAsClearingThenAddingWould)
         EXPECT_EQ(box.currentIndex(), -1);
         EXPECT_EQ(box.currentText(), twin.currentText());
         EXPECT_EQ(raised, 0);
+    }
+}
+
+// A selector given the same list again is checked against what it holds now, whatever was
+// done to its list in between.
+TEST(SelectorEntriesTest, SetEntriesAgainRestoresAListChangedInBetween)
+{
+    const QStringList list{"1", "2", "3"};
+    struct Case {
+        const char* name;
+        std::function<void(QComboBox&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](QComboBox&) {}},
+        {"a text changed", [](QComboBox& b) { b.setItemText(1, QStringLiteral("x")); }},
+        {"an entry added", [](QComboBox& b) { b.addItem(QStringLiteral("4")); }},
+        {"an entry removed", [](QComboBox& b) { b.removeItem(0); }},
+        {"an entry inserted", [](QComboBox& b) { b.insertItem(0, QStringLiteral("0")); }},
+        {"the same count of other texts",
+         [](QComboBox& b) {
+             b.clear();
+             b.addItems({"7", "8", "9"});
+         }},
+        {"another model",
+         [](QComboBox& b) {
+             auto* model = new QStandardItemModel(&b);
+             for (const char* text : {"a", "b", "c"})
+                 model->appendRow(new QStandardItem(QString::fromLatin1(text)));
+             b.setModel(model);
+         }},
+        {"the list sorted", [](QComboBox& b) { b.model()->sort(0, Qt::DescendingOrder); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QComboBox box;
+        combos::SetEntries(&box, list);
+        c.change(box);
+        combos::SetEntries(&box, list);
+        QStringList entries;
+        for (int i = 0; i < box.count(); ++i)
+            entries << box.itemText(i);
+        EXPECT_EQ(entries, list);
+        EXPECT_EQ(box.currentIndex(), -1);
+        // And once more, the list as it was left.
+        combos::SetEntries(&box, QStringList{"1", "2"});
+        EXPECT_EQ(box.count(), 2);
     }
 }
 

@@ -15,6 +15,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <optional>
+
 namespace tlm {
 
 namespace {
@@ -79,24 +82,43 @@ QString StampCell(const QueryRow& row, int position, QVector<QString>& byteTexts
 
 void LoadEntryList(FlexGrid& grid)
 {
+    // The records are read row by row, each one's cells kept (its entry number, nothing for
+    // a record without one, and its texts); the grid is filled when every row was read.
+    struct Record {
+        std::optional<int> entry;
+        QVector<QString> texts;  // columns 1.. of the grid
+    };
+    const int cols = grid.Cols();
+    QVector<Record> records;
     gSql = QStringLiteral("SELECT * FROM \"851\" ORDER BY entry_no");
-    Recordset rs = gCustomerDb.OpenQuery(gSql);
-    if (!rs.IsOpen() || rs.IsEmpty())
+    const bool read = gCustomerDb.ReadRows(gSql, {}, [&](const QueryRow& rs) {
+        Record& record = records.emplaceBack();
+        const std::optional<qint64> entry = rs.FieldCount() > 0 ? NumberFromValue(rs.Value(0)) : std::nullopt;
+        if (!entry || *entry == 255)
+            return;
+        record.entry = int(*entry);
+        record.texts.resize(std::max(cols - 1, 0));
+        for (int c = 1; c < cols; ++c) {
+            // A text of blanks only shows as an empty cell.
+            QString text = c < rs.FieldCount() ? rs.Text(c) : QString();
+            const bool blank = std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch == QLatin1Char(' '); });
+            record.texts[c - 1] = blank ? QString() : std::move(text);
+        }
+    });
+    if (!read || records.isEmpty())
         return;
-    grid.SetRows(rs.RecordCount() + 1);
+    grid.SetRows(int(records.size()) + 1);
     int row = 1;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++row) {
-        const std::optional<int> entry = StoredByte(rs, 0);
-        if (!entry) {
+    for (const Record& record : std::as_const(records)) {
+        if (!record.entry) {
             grid.SetRowHeightMin(0);
             grid.SetRowHeight(row, 0);
-            continue;
+        } else {
+            grid.SetTextMatrix(row, 0, QString::number(*record.entry + 1));
+            for (int c = 1; c < cols; ++c)
+                grid.SetTextMatrix(row, c, record.texts.at(c - 1));
         }
-        grid.SetTextMatrix(row, 0, QString::number(*entry + 1));
-        for (int c = 1; c < grid.Cols(); ++c) {
-            const QString text = c < rs.FieldCount() ? TrimBlanks(rs.Text(c)) : QString();
-            grid.SetTextMatrix(row, c, text.isEmpty() ? QString() : rs.Text(c));
-        }
+        ++row;
     }
 }
 
