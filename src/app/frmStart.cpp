@@ -134,8 +134,9 @@ frmStart::frmStart(const QString& commandLine, QWidget* parent)
     Label1[1]->setStyleSheet(QStringLiteral("color: #1d3557;"));
     Label1[1]->setGeometry(24, 118, 290, 42);
 
-    // The newest data version the program makes files in, and the date of this release.
-    Label1[0] = new QLabel(FormatVersion(LatestDataVersion()) + QStringLiteral("  2004.10.30"), picture);
+    // The newest data version the program makes files in, and the date of this release: its
+    // text is set last (below), by when the read ahead has it.
+    Label1[0] = new QLabel(picture);
     Label1[0]->setObjectName(QStringLiteral("Label1_0"));
     QFont versionFont = font();
     versionFont.setPointSize(14);
@@ -206,6 +207,8 @@ frmStart::frmStart(const QString& commandLine, QWidget* parent)
         GetRegString(RegRoot::LocalMachine, kLauncherKey, kLauncherCountryValue);
     if (country == QStringLiteral("USA"))
         Label1[1]->setText(QStringLiteral("ZorvK70 R2"));
+
+    Label1[0]->setText(FormatVersion(LatestDataVersion()) + QStringLiteral("  2004.10.30"));
 }
 
 frmStart::~frmStart() = default;

@@ -1,6 +1,8 @@
 #include "core/ReferenceDatabases.h"
 
 #include "core/AppPaths.h"
+#include "core/DbInfo.h"
+#include "core/LangTextIndex.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -163,12 +166,35 @@ public:
         // whichever content the thread read, no longer matches its stamp.
         m_opened->sheetInfoFile = FileStamp::Of(SheetInfoPath());
         m_opened->langFile = FileStamp::Of(LangTablePath());
-        m_thread = std::thread([opened = m_opened.get()] {
+        // The start dialog names the newest data version: it is handed over as soon as it
+        // is read, while the thread goes on with the language table.
+        std::promise<std::optional<QVariant>> version;
+        m_version = VersionAhead{m_opened->sheetInfoFile, version.get_future()};
+        m_thread = std::thread([opened = m_opened.get(), version = std::move(version)]() mutable {
             QString ignored;
-            OpenReferenceDatabase(opened->sheetInfo, opened->sheetInfoFile.path, &ignored);
-            if (OpenReferenceDatabase(opened->lang, opened->langFile.path, &ignored))
+            std::optional<QVariant> latest;
+            if (OpenReferenceDatabase(opened->sheetInfo, opened->sheetInfoFile.path, &ignored))
+                latest = ReadLatestDataVersion(opened->sheetInfo);
+            version.set_value(std::move(latest));
+            if (OpenReferenceDatabase(opened->lang, opened->langFile.path, &ignored)) {
                 opened->langRs = opened->lang.OpenQuery(kLangQuery);
+                IndexLangTexts(opened->langRs);
+            }
         });
+    }
+
+    std::optional<QVariant> TakeLatestDataVersion()
+    {
+        if (!m_version)
+            return std::nullopt;
+        VersionAhead version = std::move(*m_version);
+        m_version.reset();
+        std::optional<QVariant> latest = version.value.get();
+        const bool sameFile = version.file.path == SheetInfoPath()
+                              && FileStamp::Of(version.file.path) == version.file;
+        if (!latest || !sameFile)
+            return std::nullopt;
+        return latest;
     }
 
     std::unique_ptr<OpenedAhead> Take()
@@ -185,8 +211,14 @@ private:
             m_thread.join();
     }
 
+    struct VersionAhead {
+        FileStamp file;
+        std::future<std::optional<QVariant>> value;
+    };
+
     std::thread m_thread;
     std::unique_ptr<OpenedAhead> m_opened;
+    std::optional<VersionAhead> m_version;
 };
 
 // Moves `opened` into db when it is open and was opened from the file now at path, as it
@@ -417,6 +449,11 @@ bool OpenRunTimeDatabases(QString* error)
 void ReadRunTimeDatabasesAhead()
 {
     ReadAhead::Instance().Start();
+}
+
+std::optional<QVariant> TakeLatestDataVersionReadAhead()
+{
+    return ReadAhead::Instance().TakeLatestDataVersion();
 }
 
 void CloseRunTimeDatabases()

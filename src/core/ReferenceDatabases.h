@@ -11,7 +11,10 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <QVariant>
 #include <QVector>
+
+#include <optional>
 
 namespace tlm {
 
@@ -55,6 +58,11 @@ bool OpenRunTimeDatabases(QString* error);
 // dropped (OpenRunTimeDatabases opens that database again and tells why it fails). A second
 // call drops what the first read and reads again.
 void ReadRunTimeDatabasesAhead();
+// The newest data version of the reference database (ReadLatestDataVersion) as the thread of
+// ReadRunTimeDatabasesAhead read it as soon as the file was open; waits for that read only.
+// Nothing when no read ahead was asked since the last take, when the thread could not open
+// the file, or when the file at SheetInfoPath() is no longer the one it read. Taken once.
+std::optional<QVariant> TakeLatestDataVersionReadAhead();
 // Closes gLangRs and the three databases.
 void CloseRunTimeDatabases();
 
