@@ -1,12 +1,17 @@
 #include "app/ToolbarPictures.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIconEngine>
+#include <QImage>
+#include <QImageReader>
 #include <QList>
 #include <QPainter>
 
+#include <thread>
 #include <vector>
 
 namespace tlm {
@@ -46,6 +51,68 @@ QString BuiltInFile(const char* name, int size)
     return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
         .arg(QLatin1String(name))
         .arg(size);
+}
+
+// The largest file ReadPicturesAhead decodes: the toolbar's pictures are 24 pixels, drawn
+// from the 24- or 32-pixel file, the tree pane's from the 16-pixel one.
+constexpr int kLargestReadAhead = 32;
+
+// The picture files decoded by ReadPicturesAhead's thread. Only the thread touches the
+// images until Wait has joined it; from then on, the main thread alone.
+class PicturesAhead {
+public:
+    static PicturesAhead& Instance()
+    {
+        static PicturesAhead ahead;
+        return ahead;
+    }
+    ~PicturesAhead() { Wait(); }
+
+    void Start()
+    {
+        if (m_started)
+            return;
+        m_started = true;
+        QStringList files;
+        for (const PictureFiles& known : KnownPictures()) {
+            for (const int size : known.sizes) {
+                if (size <= kLargestReadAhead)
+                    files << BuiltInFile(known.name, size);
+            }
+        }
+        m_thread = std::thread([this, files] {
+            for (const QString& file : files) {
+                QImage image;
+                if (QImageReader(file).read(&image))
+                    m_images.insert(file, image);
+            }
+        });
+    }
+
+    // The image decoded ahead from file, or a null image.
+    QImage Image(const QString& file)
+    {
+        Wait();
+        return m_images.value(file);
+    }
+
+    void Wait()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    PicturesAhead() = default;
+
+    bool m_started = false;
+    std::thread m_thread;
+    QHash<QString, QImage> m_images;
+};
+
+void WaitForPicturesAhead()
+{
+    PicturesAhead::Instance().Wait();
 }
 
 class StandardPictureEngine : public QIconEngine {
@@ -124,7 +191,12 @@ private:
         }
         File& file = m_files[Best(size)];
         if (!file.read) {
-            m_icon.addFile(file.path, QSize(file.size, file.size));
+            // The image read ahead is the one the file gives: the same picture as addFile's.
+            const QImage ahead = PicturesAhead::Instance().Image(file.path);
+            if (ahead.size() == QSize(file.size, file.size))
+                m_icon.addPixmap(QPixmap::fromImage(ahead));
+            else
+                m_icon.addFile(file.path, QSize(file.size, file.size));
             file.read = true;
         }
         return m_icon;
@@ -155,6 +227,17 @@ private:
 QIcon StandardPicture(QStyle::StandardPixmap picture)
 {
     return QIcon(new StandardPictureEngine(picture));
+}
+
+void ReadPicturesAhead()
+{
+    // The thread ends before the application does.
+    static const bool waitedForAtTheEnd = [] {
+        qAddPostRoutine(&WaitForPicturesAhead);
+        return true;
+    }();
+    (void)waitedForAtTheEnd;
+    PicturesAhead::Instance().Start();
 }
 
 }  // namespace tlm

@@ -19,4 +19,10 @@ namespace tlm {
 
 QIcon StandardPicture(QStyle::StandardPixmap picture);
 
+// Decodes the built-in files of these pictures up to the toolbar's sizes on a thread of its
+// own (Qt's image readers are loaded there too), so that the main window's first paint finds
+// them read; a picture drawn before the thread is done waits for it. The files are part of
+// Qt's library and never change. A second call does nothing.
+void ReadPicturesAhead();
+
 }  // namespace tlm

@@ -2,6 +2,7 @@
 #include "core/DialogSupport.h"
 
 #include "app/FontConfigWarmUp.h"
+#include "app/ToolbarPictures.h"
 #include "app/mdiOmbri.h"
 #include "core/DbInfo.h"
 #include "core/ReferenceDatabases.h"
@@ -318,9 +319,11 @@ bool Main(const QString& lockPath)
         return false;
     }
     // Qt's font database fills, the installed databases open and the language texts are
-    // read while the start dialog is made and shown; confirming it takes them.
+    // read while the start dialog is made and shown; confirming it takes them. The main
+    // window's pictures are decoded meanwhile too.
     FillFontDatabaseAhead();
     ReadRunTimeDatabasesAhead();
+    ReadPicturesAhead();
     LoadStartSettings();
     auto* dialog = new frmStart();
     dialog->setAttribute(Qt::WA_DeleteOnClose);
