@@ -88,6 +88,13 @@ protected:
     }
 };
 
+// Writes text to the start settings' value name unless stored (as read) is that text already.
+void WriteBackSetting(const QString& name, const QString& stored, const QString& text)
+{
+    if (stored != text)
+        SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), name, text);
+}
+
 }  // namespace
 
 ModeSwitch ParseModeSwitch(const QString& commandLine)
@@ -286,13 +293,15 @@ bool frmStart::ConfirmStart()
     gItemTable = tables.item;
     gDefaultTable = tables.defaults;
 
-    // 8-9. Settings written back.
-    SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), QStringLiteral("USE_LANG"),
-                  QString::number(gUseLang));
+    // 8-9. Settings written back. A value that already stands as it would be written is
+    // left: writing a settings file makes it durable, which costs the start milliseconds.
+    WriteBackSetting(QStringLiteral("USE_LANG"), useLang, QString::number(gUseLang));
     const int selected = cboUser->currentIndex();
     gUserMode = static_cast<std::uint8_t>(selected < 0 ? 0 : selected);
-    SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), QStringLiteral("USER_MODE"),
-                  QString::number(gUserMode));
+    WriteBackSetting(QStringLiteral("USER_MODE"),
+                     GetRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef),
+                                  QStringLiteral("USER_MODE")),
+                     QString::number(gUserMode));
 
     // 10. Hand over to the main window (shown first, so that the program never runs
     // without a window).
