@@ -147,8 +147,9 @@ struct OpenedAhead {
     Recordset langRs;
 };
 
-// The thread of ReadRunTimeDatabasesAhead and what it opened. Only the thread touches what it
-// opens until Take has waited for it.
+// The threads of ReadRunTimeDatabasesAhead and what they opened: one opens the reference
+// database, the other the language database and its recordset, side by side. Only a thread
+// touches what it opens until Take has waited for both.
 class ReadAhead {
 public:
     static ReadAhead& Instance()
@@ -162,20 +163,23 @@ public:
     {
         Wait();
         m_opened = std::make_unique<OpenedAhead>();
-        // The files are stamped before the thread opens them: a file changed after this,
-        // whichever content the thread read, no longer matches its stamp.
+        // The files are stamped before the threads open them: a file changed after this,
+        // whichever content a thread read, no longer matches its stamp.
         m_opened->sheetInfoFile = FileStamp::Of(SheetInfoPath());
         m_opened->langFile = FileStamp::Of(LangTablePath());
         // The start dialog names the newest data version: it is handed over as soon as it
-        // is read, while the thread goes on with the language table.
+        // is read.
         std::promise<std::optional<QVariant>> version;
         m_version = VersionAhead{m_opened->sheetInfoFile, version.get_future()};
-        m_thread = std::thread([opened = m_opened.get(), version = std::move(version)]() mutable {
+        m_reference = std::thread([opened = m_opened.get(), version = std::move(version)]() mutable {
             QString ignored;
             std::optional<QVariant> latest;
             if (OpenReferenceDatabase(opened->sheetInfo, opened->sheetInfoFile.path, &ignored))
                 latest = ReadLatestDataVersion(opened->sheetInfo);
             version.set_value(std::move(latest));
+        });
+        m_language = std::thread([opened = m_opened.get()] {
+            QString ignored;
             if (OpenReferenceDatabase(opened->lang, opened->langFile.path, &ignored)) {
                 opened->langRs = opened->lang.OpenQuery(kLangQuery);
                 IndexLangTexts(opened->langRs);
@@ -207,8 +211,10 @@ private:
     ReadAhead() = default;
     void Wait()
     {
-        if (m_thread.joinable())
-            m_thread.join();
+        for (std::thread* thread : {&m_reference, &m_language}) {
+            if (thread->joinable())
+                thread->join();
+        }
     }
 
     struct VersionAhead {
@@ -216,7 +222,8 @@ private:
         std::future<std::optional<QVariant>> value;
     };
 
-    std::thread m_thread;
+    std::thread m_reference;
+    std::thread m_language;
     std::unique_ptr<OpenedAhead> m_opened;
     std::optional<VersionAhead> m_version;
 };
