@@ -11,7 +11,9 @@
 #include <QList>
 #include <QPainter>
 
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tlm {
@@ -57,8 +59,9 @@ QString BuiltInFile(const char* name, int size)
 // from the 24- or 32-pixel file, the tree pane's from the 16-pixel one.
 constexpr int kLargestReadAhead = 32;
 
-// The picture files decoded by ReadPicturesAhead's thread. Only the thread touches the
-// images until Wait has joined it; from then on, the main thread alone.
+// The picture files looked for, and up to the toolbar's sizes decoded, by ReadPicturesAhead's
+// thread. Only the thread touches what it found until Wait has joined it; from then on, the
+// main thread alone.
 class PicturesAhead {
 public:
     static PicturesAhead& Instance()
@@ -73,20 +76,27 @@ public:
         if (m_started)
             return;
         m_started = true;
-        QStringList files;
+        std::vector<std::pair<QString, int>> files;
         for (const PictureFiles& known : KnownPictures()) {
-            for (const int size : known.sizes) {
-                if (size <= kLargestReadAhead)
-                    files << BuiltInFile(known.name, size);
-            }
+            for (const int size : known.sizes)
+                files.emplace_back(BuiltInFile(known.name, size), size);
         }
-        m_thread = std::thread([this, files] {
-            for (const QString& file : files) {
+        m_thread = std::thread([this, files = std::move(files)] {
+            for (const auto& [file, size] : files) {
+                m_present.insert(file, QFile::exists(file));
                 QImage image;
-                if (QImageReader(file).read(&image))
+                if (size <= kLargestReadAhead && QImageReader(file).read(&image))
                     m_images.insert(file, image);
             }
         });
+    }
+
+    // Whether the file is there, as the thread found it; nothing when it was not asked.
+    std::optional<bool> Present(const QString& file)
+    {
+        Wait();
+        const auto found = m_present.constFind(file);
+        return found == m_present.cend() ? std::nullopt : std::optional<bool>(*found);
     }
 
     // The image decoded ahead from file, or a null image.
@@ -107,6 +117,7 @@ private:
 
     bool m_started = false;
     std::thread m_thread;
+    QHash<QString, bool> m_present;
     QHash<QString, QImage> m_images;
 };
 
@@ -128,7 +139,8 @@ public:
         }
         // Without every file in place, the style's own icon stands in.
         for (const File& file : m_files) {
-            if (!QFile::exists(file.path)) {
+            const std::optional<bool> present = PicturesAhead::Instance().Present(file.path);
+            if (!(present ? *present : QFile::exists(file.path))) {
                 m_files.clear();
                 break;
             }
