@@ -1,12 +1,19 @@
 #include "app/ToolbarPictures.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIconEngine>
+#include <QImage>
+#include <QImageReader>
 #include <QList>
 #include <QPainter>
 
+#include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace tlm {
@@ -48,6 +55,77 @@ QString BuiltInFile(const char* name, int size)
         .arg(size);
 }
 
+// The largest file ReadPicturesAhead decodes: the toolbar's pictures are 24 pixels, drawn
+// from the 24- or 32-pixel file, the tree pane's from the 16-pixel one.
+constexpr int kLargestReadAhead = 32;
+
+// The picture files looked for, and up to the toolbar's sizes decoded, by ReadPicturesAhead's
+// thread. Only the thread touches what it found until Wait has joined it; from then on, the
+// main thread alone.
+class PicturesAhead {
+public:
+    static PicturesAhead& Instance()
+    {
+        static PicturesAhead ahead;
+        return ahead;
+    }
+    ~PicturesAhead() { Wait(); }
+
+    void Start()
+    {
+        if (m_started)
+            return;
+        m_started = true;
+        std::vector<std::pair<QString, int>> files;
+        for (const PictureFiles& known : KnownPictures()) {
+            for (const int size : known.sizes)
+                files.emplace_back(BuiltInFile(known.name, size), size);
+        }
+        m_thread = std::thread([this, files = std::move(files)] {
+            for (const auto& [file, size] : files) {
+                m_present.insert(file, QFile::exists(file));
+                QImage image;
+                if (size <= kLargestReadAhead && QImageReader(file).read(&image))
+                    m_images.insert(file, image);
+            }
+        });
+    }
+
+    // Whether the file is there, as the thread found it; nothing when it was not asked.
+    std::optional<bool> Present(const QString& file)
+    {
+        Wait();
+        const auto found = m_present.constFind(file);
+        return found == m_present.cend() ? std::nullopt : std::optional<bool>(*found);
+    }
+
+    // The image decoded ahead from file, or a null image.
+    QImage Image(const QString& file)
+    {
+        Wait();
+        return m_images.value(file);
+    }
+
+    void Wait()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    PicturesAhead() = default;
+
+    bool m_started = false;
+    std::thread m_thread;
+    QHash<QString, bool> m_present;
+    QHash<QString, QImage> m_images;
+};
+
+void WaitForPicturesAhead()
+{
+    PicturesAhead::Instance().Wait();
+}
+
 class StandardPictureEngine : public QIconEngine {
 public:
     explicit StandardPictureEngine(QStyle::StandardPixmap picture) : m_picture(picture)
@@ -61,7 +139,8 @@ public:
         }
         // Without every file in place, the style's own icon stands in.
         for (const File& file : m_files) {
-            if (!QFile::exists(file.path)) {
+            const std::optional<bool> present = PicturesAhead::Instance().Present(file.path);
+            if (!(present ? *present : QFile::exists(file.path))) {
                 m_files.clear();
                 break;
             }
@@ -124,7 +203,12 @@ private:
         }
         File& file = m_files[Best(size)];
         if (!file.read) {
-            m_icon.addFile(file.path, QSize(file.size, file.size));
+            // The image read ahead is the one the file gives: the same picture as addFile's.
+            const QImage ahead = PicturesAhead::Instance().Image(file.path);
+            if (ahead.size() == QSize(file.size, file.size))
+                m_icon.addPixmap(QPixmap::fromImage(ahead));
+            else
+                m_icon.addFile(file.path, QSize(file.size, file.size));
             file.read = true;
         }
         return m_icon;
@@ -155,6 +239,17 @@ private:
 QIcon StandardPicture(QStyle::StandardPixmap picture)
 {
     return QIcon(new StandardPictureEngine(picture));
+}
+
+void ReadPicturesAhead()
+{
+    // The thread ends before the application does.
+    static const bool waitedForAtTheEnd = [] {
+        qAddPostRoutine(&WaitForPicturesAhead);
+        return true;
+    }();
+    (void)waitedForAtTheEnd;
+    PicturesAhead::Instance().Start();
 }
 
 }  // namespace tlm

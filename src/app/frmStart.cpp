@@ -2,6 +2,7 @@
 #include "core/DialogSupport.h"
 
 #include "app/FontConfigWarmUp.h"
+#include "app/ToolbarPictures.h"
 #include "app/mdiOmbri.h"
 #include "core/DbInfo.h"
 #include "core/ReferenceDatabases.h"
@@ -87,6 +88,13 @@ protected:
     }
 };
 
+// Writes text to the start settings' value name unless stored (as read) is that text already.
+void WriteBackSetting(const QString& name, const QString& stored, const QString& text)
+{
+    if (stored != text)
+        SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), name, text);
+}
+
 }  // namespace
 
 ModeSwitch ParseModeSwitch(const QString& commandLine)
@@ -134,8 +142,9 @@ frmStart::frmStart(const QString& commandLine, QWidget* parent)
     Label1[1]->setStyleSheet(QStringLiteral("color: #1d3557;"));
     Label1[1]->setGeometry(24, 118, 290, 42);
 
-    // The newest data version the program makes files in, and the date of this release.
-    Label1[0] = new QLabel(FormatVersion(LatestDataVersion()) + QStringLiteral("  2004.10.30"), picture);
+    // The newest data version the program makes files in, and the date of this release: its
+    // text is set last (below), by when the read ahead has it.
+    Label1[0] = new QLabel(picture);
     Label1[0]->setObjectName(QStringLiteral("Label1_0"));
     QFont versionFont = font();
     versionFont.setPointSize(14);
@@ -206,6 +215,8 @@ frmStart::frmStart(const QString& commandLine, QWidget* parent)
         GetRegString(RegRoot::LocalMachine, kLauncherKey, kLauncherCountryValue);
     if (country == QStringLiteral("USA"))
         Label1[1]->setText(QStringLiteral("ZorvK70 R2"));
+
+    Label1[0]->setText(FormatVersion(LatestDataVersion()) + QStringLiteral("  2004.10.30"));
 }
 
 frmStart::~frmStart() = default;
@@ -282,13 +293,15 @@ bool frmStart::ConfirmStart()
     gItemTable = tables.item;
     gDefaultTable = tables.defaults;
 
-    // 8-9. Settings written back.
-    SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), QStringLiteral("USE_LANG"),
-                  QString::number(gUseLang));
+    // 8-9. Settings written back. A value that already stands as it would be written is
+    // left: writing a settings file makes it durable, which costs the start milliseconds.
+    WriteBackSetting(QStringLiteral("USE_LANG"), useLang, QString::number(gUseLang));
     const int selected = cboUser->currentIndex();
     gUserMode = static_cast<std::uint8_t>(selected < 0 ? 0 : selected);
-    SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), QStringLiteral("USER_MODE"),
-                  QString::number(gUserMode));
+    WriteBackSetting(QStringLiteral("USER_MODE"),
+                     GetRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef),
+                                  QStringLiteral("USER_MODE")),
+                     QString::number(gUserMode));
 
     // 10. Hand over to the main window (shown first, so that the program never runs
     // without a window).
@@ -315,9 +328,11 @@ bool Main(const QString& lockPath)
         return false;
     }
     // Qt's font database fills, the installed databases open and the language texts are
-    // read while the start dialog is made and shown; confirming it takes them.
+    // read while the start dialog is made and shown; confirming it takes them. The main
+    // window's pictures are decoded meanwhile too.
     FillFontDatabaseAhead();
     ReadRunTimeDatabasesAhead();
+    ReadPicturesAhead();
     LoadStartSettings();
     auto* dialog = new frmStart();
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,7 @@
 #include "core/DbInfo.h"
 
 #include "core/AppPaths.h"
+#include "core/ReferenceDatabases.h"
 #include "core/mduDefine.h"
 
 #include <QByteArray>
@@ -113,17 +114,23 @@ bool VerifyPasscode(const QString& stored, const QString& entered)
     return ConstantTimeEquals(Derive(typed, record->salt, record->iterations), record->key);
 }
 
+QVariant ReadLatestDataVersion(Database& reference)
+{
+    return reference.Scalar(QStringLiteral("SELECT MAX(current) FROM version_info"));
+}
+
 std::int16_t LatestDataVersion()
 {
     constexpr std::int16_t kCurrentTemplateVersion = 305;
-    const QString query = QStringLiteral("SELECT MAX(current) FROM version_info");
     QVariant latest;
     if (gSheetInfoDb.IsOpen()) {
-        latest = gSheetInfoDb.Scalar(query);
+        latest = ReadLatestDataVersion(gSheetInfoDb);
+    } else if (std::optional<QVariant> ahead = TakeLatestDataVersionReadAhead()) {
+        latest = *ahead;
     } else {
         Database reference;
         if (reference.Open(SheetInfoPath(), true))
-            latest = reference.Scalar(query);
+            latest = ReadLatestDataVersion(reference);
     }
     bool ok = false;
     const int version = latest.toInt(&ok);

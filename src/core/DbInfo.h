@@ -12,6 +12,8 @@
 
 namespace tlm {
 
+class Database;
+
 // The stored form of a passcode: a salted, slow hash. A passcode that is blank after
 // trimming is stored as "" (an empty entry is then accepted).
 QString HashPasscode(const QString& passcode);
@@ -38,6 +40,9 @@ inline constexpr int kMaxPasscodeIterations = 600'000;
 // template (305) when the table can't be read. Reads the reference database that is open,
 // or the installed one while none is open yet (the start dialog).
 std::int16_t LatestDataVersion();
+// The value LatestDataVersion reads: the highest current of version_info in reference, as
+// stored (invalid when the table can't be read).
+QVariant ReadLatestDataVersion(Database& reference);
 
 // Writes major, minor and date (the version_label of the version_info row of gDbVersion)
 // into the first row of db_info of gCustomerDb. False when it could not be written.

@@ -1,6 +1,8 @@
 #include "core/ReferenceDatabases.h"
 
 #include "core/AppPaths.h"
+#include "core/DbInfo.h"
+#include "core/LangTextIndex.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -144,8 +147,9 @@ struct OpenedAhead {
     Recordset langRs;
 };
 
-// The thread of ReadRunTimeDatabasesAhead and what it opened. Only the thread touches what it
-// opens until Take has waited for it.
+// The threads of ReadRunTimeDatabasesAhead and what they opened: one opens the reference
+// database, the other the language database and its recordset, side by side. Only a thread
+// touches what it opens until Take has waited for both.
 class ReadAhead {
 public:
     static ReadAhead& Instance()
@@ -159,16 +163,42 @@ public:
     {
         Wait();
         m_opened = std::make_unique<OpenedAhead>();
-        // The files are stamped before the thread opens them: a file changed after this,
-        // whichever content the thread read, no longer matches its stamp.
+        // The files are stamped before the threads open them: a file changed after this,
+        // whichever content a thread read, no longer matches its stamp.
         m_opened->sheetInfoFile = FileStamp::Of(SheetInfoPath());
         m_opened->langFile = FileStamp::Of(LangTablePath());
-        m_thread = std::thread([opened = m_opened.get()] {
+        // The start dialog names the newest data version: it is handed over as soon as it
+        // is read.
+        std::promise<std::optional<QVariant>> version;
+        m_version = VersionAhead{m_opened->sheetInfoFile, version.get_future()};
+        m_reference = std::thread([opened = m_opened.get(), version = std::move(version)]() mutable {
             QString ignored;
-            OpenReferenceDatabase(opened->sheetInfo, opened->sheetInfoFile.path, &ignored);
-            if (OpenReferenceDatabase(opened->lang, opened->langFile.path, &ignored))
-                opened->langRs = opened->lang.OpenQuery(kLangQuery);
+            std::optional<QVariant> latest;
+            if (OpenReferenceDatabase(opened->sheetInfo, opened->sheetInfoFile.path, &ignored))
+                latest = ReadLatestDataVersion(opened->sheetInfo);
+            version.set_value(std::move(latest));
         });
+        m_language = std::thread([opened = m_opened.get()] {
+            QString ignored;
+            if (OpenReferenceDatabase(opened->lang, opened->langFile.path, &ignored)) {
+                opened->langRs = opened->lang.OpenQuery(kLangQuery);
+                IndexLangTexts(opened->langRs);
+            }
+        });
+    }
+
+    std::optional<QVariant> TakeLatestDataVersion()
+    {
+        if (!m_version)
+            return std::nullopt;
+        VersionAhead version = std::move(*m_version);
+        m_version.reset();
+        std::optional<QVariant> latest = version.value.get();
+        const bool sameFile = version.file.path == SheetInfoPath()
+                              && FileStamp::Of(version.file.path) == version.file;
+        if (!latest || !sameFile)
+            return std::nullopt;
+        return latest;
     }
 
     std::unique_ptr<OpenedAhead> Take()
@@ -181,12 +211,21 @@ private:
     ReadAhead() = default;
     void Wait()
     {
-        if (m_thread.joinable())
-            m_thread.join();
+        for (std::thread* thread : {&m_reference, &m_language}) {
+            if (thread->joinable())
+                thread->join();
+        }
     }
 
-    std::thread m_thread;
+    struct VersionAhead {
+        FileStamp file;
+        std::future<std::optional<QVariant>> value;
+    };
+
+    std::thread m_reference;
+    std::thread m_language;
     std::unique_ptr<OpenedAhead> m_opened;
+    std::optional<VersionAhead> m_version;
 };
 
 // Moves `opened` into db when it is open and was opened from the file now at path, as it
@@ -417,6 +456,11 @@ bool OpenRunTimeDatabases(QString* error)
 void ReadRunTimeDatabasesAhead()
 {
     ReadAhead::Instance().Start();
+}
+
+std::optional<QVariant> TakeLatestDataVersionReadAhead()
+{
+    return ReadAhead::Instance().TakeLatestDataVersion();
 }
 
 void CloseRunTimeDatabases()

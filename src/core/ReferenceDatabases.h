@@ -11,7 +11,10 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <QVariant>
 #include <QVector>
+
+#include <optional>
 
 namespace tlm {
 
@@ -50,11 +53,16 @@ bool CreateSiteBook(Database& linkDb, const QString& path, Database& seedDb, QSt
 // time of the last change); anything else is opened here.
 bool OpenRunTimeDatabases(QString* error);
 // Opens the two installed databases and reads the language recordset, as OpenRunTimeDatabases
-// does, on a thread of its own, so that the start dialog is up meanwhile. The next
-// OpenRunTimeDatabases waits for it and takes what it opened; a failure there is only
-// dropped (OpenRunTimeDatabases opens that database again and tells why it fails). A second
-// call drops what the first read and reads again.
+// does, on threads of their own (one a database), so that the start dialog is up meanwhile.
+// The next OpenRunTimeDatabases waits for them and takes what they opened; a failure there is
+// only dropped (OpenRunTimeDatabases opens that database again and tells why it fails). A
+// second call drops what the first read and reads again.
 void ReadRunTimeDatabasesAhead();
+// The newest data version of the reference database (ReadLatestDataVersion) as the thread of
+// ReadRunTimeDatabasesAhead read it as soon as the file was open; waits for that read only.
+// Nothing when no read ahead was asked since the last take, when the thread could not open
+// the file, or when the file at SheetInfoPath() is no longer the one it read. Taken once.
+std::optional<QVariant> TakeLatestDataVersionReadAhead();
 // Closes gLangRs and the three databases.
 void CloseRunTimeDatabases();
 

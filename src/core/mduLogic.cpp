@@ -1,5 +1,6 @@
 #include "core/mduLogic.h"
 
+#include "core/LangTextIndex.h"
 #include "core/PlanRows.h"
 
 #include <QAbstractButton>
@@ -407,6 +408,13 @@ QString GetLangText(int textNumber)
     if (column < 1 || column >= rs.FieldCount())
         return {};
     return TrimmedField(rs, column);
+}
+
+void IndexLangTexts(Recordset& texts)
+{
+    // The first search by a key builds the key's index.
+    if (texts.IsOpen())
+        (void)texts.FindFirstKey(LangIdKey, 0);
 }
 
 void SetLangTag(QObject* control, int textNumber)

@@ -24,7 +24,10 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace tlm {
 namespace {
@@ -238,6 +241,51 @@ TEST_F(FrmStartTest, OkKeepsTheStoredLanguage)
         EXPECT_EQ(gDefaultTable, c.defaults) << c.stored;
         EXPECT_EQ(Read("USE_LANG"), c.stored);
         EXPECT_EQ(Read("USER_MODE"), "0");
+        delete mdiOmbri::Instance();
+    }
+}
+
+// OK stores the language and the mode as numbers; a settings file that holds them so already
+// is not written again (the same file, the same bytes), one that holds another text is.
+TEST_F(FrmStartTest, OkWritesBackTheLanguageAndModeOnlyWhereTheirTextsDiffer)
+{
+    InstallReferenceDatabases();
+    struct Case {
+        const char* useLang;
+        const char* userMode;
+        const char* storedLang;
+        const char* storedMode;
+        bool written;
+    };
+    const Case cases[] = {
+        {"0", "0", "0", "0", false},
+        {"7", "1", "7", "1", false},
+        {" 3", "0", "3", "0", true},
+        {"4.0", "1", "4", "1", true},
+        {"0", "01", "0", "1", true},
+        {"2", "5", "2", "0", true},
+    };
+    const QString file = SettingsFile(kSettingsOrganisation, kSettingsApplication).FilePath();
+    // A write replaces the file: another file (inode) from then on.
+    const auto identity = [&file] {
+        struct stat info {};
+        QFile f(file);
+        if (::stat(QFile::encodeName(file).constData(), &info) != 0 || !f.open(QIODevice::ReadOnly))
+            return std::make_pair(qulonglong(0), QByteArray());
+        return std::make_pair(qulonglong(info.st_ino), f.readAll());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "USE_LANG '" << c.useLang << "', USER_MODE '" << c.userMode << "'");
+        Write("USE_LANG", c.useLang);
+        Write("USER_MODE", c.userMode);
+        const auto before = identity();
+        ASSERT_FALSE(before.second.isEmpty());
+        frmStart dialog(QStringLiteral(""));
+        Click(dialog, 0);
+        EXPECT_EQ(Read("USE_LANG"), c.storedLang);
+        EXPECT_EQ(Read("USER_MODE"), c.storedMode);
+        EXPECT_EQ(identity() != before, c.written);
         delete mdiOmbri::Instance();
     }
 }

@@ -1,5 +1,5 @@
-// The main window's pictures, read when first drawn: at every size and in every mode they
-// draw the pixels of the style's own icon of the same standard picture.
+// The main window's pictures, read when first drawn or decoded ahead: at every size and in
+// every mode they draw the pixels of the style's own icon of the same standard picture.
 #include "app/ToolbarPictures.h"
 
 #include <gtest/gtest.h>
@@ -35,19 +35,36 @@ TEST(ToolbarPictures, DrawTheStylesPixelsAtEverySizeAndMode)
     // Below, between and above the files' sizes; 24 is the toolbar's.
     const int sizes[] = {8, 16, 20, 24, 32, 48, 128, 200};
     const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected};
-    for (const QStyle::StandardPixmap picture : pictures) {
-        const QIcon style = QApplication::style()->standardIcon(picture);
-        // Each size asked of a new picture too, so that no earlier size's file decides.
-        const QIcon shared = StandardPicture(picture);
-        EXPECT_EQ(shared.availableSizes(), style.availableSizes()) << picture;
-        for (const int size : sizes) {
-            const QIcon fresh = StandardPicture(picture);
-            for (const QIcon::Mode mode : modes) {
-                SCOPED_TRACE(testing::Message() << "picture " << picture << ", size " << size << ", mode " << mode);
-                EXPECT_EQ(fresh.actualSize(QSize(size, size), mode), style.actualSize(QSize(size, size), mode));
-                EXPECT_EQ(fresh.pixmap(size, mode).toImage(), style.pixmap(size, mode).toImage());
-                EXPECT_EQ(shared.pixmap(size, mode).toImage(), style.pixmap(size, mode).toImage());
-                EXPECT_EQ(Painted(fresh, size, mode), Painted(style, size, mode));
+    // Read when first drawn, then (once the process has asked for it) decoded ahead on a
+    // thread: the same pixels either way.
+    struct Pass {
+        const char* what;
+        void (*before)();
+    };
+    const Pass passes[] = {
+        {"read when first drawn", [] {}},
+        {"decoded ahead", [] { ReadPicturesAhead(); }},
+    };
+    for (const Pass& pass : passes) {
+        SCOPED_TRACE(pass.what);
+        pass.before();
+        for (const QStyle::StandardPixmap picture : pictures) {
+            const QIcon style = QApplication::style()->standardIcon(picture);
+            // Each size asked of a new picture too, so that no earlier size's file decides.
+            const QIcon shared = StandardPicture(picture);
+            EXPECT_EQ(shared.availableSizes(), style.availableSizes()) << picture;
+            for (const int size : sizes) {
+                const QIcon fresh = StandardPicture(picture);
+                for (const QIcon::Mode mode : modes) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "picture " << picture << ", size " << size << ", mode " << mode);
+                    EXPECT_EQ(fresh.actualSize(QSize(size, size), mode),
+                              style.actualSize(QSize(size, size), mode));
+                    const QImage expected = style.pixmap(size, mode).toImage();
+                    EXPECT_EQ(fresh.pixmap(size, mode).toImage(), expected);
+                    EXPECT_EQ(shared.pixmap(size, mode).toImage(), expected);
+                    EXPECT_EQ(Painted(fresh, size, mode), Painted(style, size, mode));
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
 // Reference databases, the site book (create, seed, bring up to date), the run-time
 // database set and the installation paths.
 #include "core/AppPaths.h"
+#include "core/DbInfo.h"
 #include "core/ReferenceDatabases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -306,9 +307,10 @@ QVector<QVariant> LanguageTableValues(Recordset& rs)
     return values;
 }
 
-// The databases and the language texts read ahead are taken where their files are still the
-// ones read; a file replaced, removed or put in place after the read ahead was asked opens as
-// it is now, with the outcome and the message of a start without the read ahead.
+// The databases, the newest data version and the language texts read ahead are taken where
+// their files are still the ones read; a file replaced, removed or put in place after the read
+// ahead was asked opens as it is now, with the outcome and the message of a start without the
+// read ahead.
 TEST_F(ReferenceDatabasesTest, ReadAheadIsTakenOnlyWhileItsFilesStayAsTheyWere)
 {
     const QString install = MakeInstallation();
@@ -324,25 +326,40 @@ TEST_F(ReferenceDatabasesTest, ReadAheadIsTakenOnlyWhileItsFilesStayAsTheyWere)
         firstText = db.Scalar("SELECT min(lang_id) FROM lang_table").toInt();
     }
     const QString changedText = QStringLiteral("Changed after the read ahead");
-    // The built language table with the first text changed, put at the path of the
+    // The built database of path with one statement run on it, put at the path of the
     // installation's (the old file removed first), changed later than the one there.
-    const auto replaceLanguageTable = [&] {
+    const auto replaceFile = [&](const QString& path, const QString& sql, const SqlParams& params) {
         const QString copy = Path("changed.mdb");
         QFile::remove(copy);
-        ASSERT_TRUE(QFile::copy(built, copy));
+        ASSERT_TRUE(QFile::copy(QDir(TLM_DATA_DIR).filePath(QFileInfo(path).fileName()), copy));
         {
             Database db;
             ASSERT_TRUE(db.Open(copy));
-            ASSERT_TRUE(db.Execute("UPDATE lang_table SET english = ? WHERE lang_id = ?",
-                                   {changedText, firstText}));
+            ASSERT_TRUE(db.Execute(sql, params));
         }
         QFile file(copy);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QFileInfo(lang).lastModified().addSecs(3600),
+        ASSERT_TRUE(file.setFileTime(QFileInfo(path).lastModified().addSecs(3600),
                                      QFileDevice::FileModificationTime));
         file.close();
-        QFile::remove(lang);
-        ASSERT_TRUE(QFile::rename(copy, lang));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::rename(copy, path));
+    };
+    const auto replaceLanguageTable = [&] {
+        replaceFile(lang, "UPDATE lang_table SET english = ? WHERE lang_id = ?",
+                    {changedText, firstText});
+    };
+    // A newer data version listed: the start dialog's version label must name it.
+    const auto replaceReferenceDatabase = [&] {
+        replaceFile(sheetInfo, "INSERT INTO version_info (current, version_label) VALUES (?, ?)",
+                    {9876, "V98.76"});
+    };
+    // What the start dialog names: the newest version of the reference database as it is
+    // now, the current template's when it can't be read.
+    const auto latestVersionNow = [&] {
+        Database db;
+        const QVariant latest = db.Open(sheetInfo, true) ? ReadLatestDataVersion(db) : QVariant();
+        return latest.isValid() ? latest.toInt() : 305;
     };
     const auto restore = [&](const QString& path) {
         QFile::remove(path);
@@ -366,6 +383,7 @@ TEST_F(ReferenceDatabasesTest, ReadAheadIsTakenOnlyWhileItsFilesStayAsTheyWere)
         {"language table replaced", [] {}, replaceLanguageTable, nullptr, changedText},
         {"language table removed", [] {}, [&] { QFile::remove(lang); }, "LangTable.mdb", {}},
         {"reference database removed", [] {}, [&] { QFile::remove(sheetInfo); }, "SheetInfo.mdb", {}},
+        {"reference database replaced", [] {}, replaceReferenceDatabase, nullptr, builtFirst},
         {"language table put in place", [&] { QFile::remove(lang); }, [&] { restore(lang); }, nullptr,
          builtFirst},
     };
@@ -380,6 +398,8 @@ TEST_F(ReferenceDatabasesTest, ReadAheadIsTakenOnlyWhileItsFilesStayAsTheyWere)
         ReadRunTimeDatabasesAhead();
         c.after();
 
+        // The start dialog names the version before the databases open.
+        EXPECT_EQ(LatestDataVersion(), latestVersionNow());
         QString error;
         const bool opened = OpenRunTimeDatabases(&error);
         if (c.failsNaming) {
@@ -393,6 +413,7 @@ TEST_F(ReferenceDatabasesTest, ReadAheadIsTakenOnlyWhileItsFilesStayAsTheyWere)
         ASSERT_TRUE(opened) << qPrintable(error);
         EXPECT_TRUE(gSheetInfoDb.IsReadOnly());
         EXPECT_TRUE(gSheetInfoDb.TableExists("comm_info"));
+        EXPECT_EQ(LatestDataVersion(), latestVersionNow());
         EXPECT_EQ(GetLangText(firstText), c.firstText);
         // The whole table as a read of the file as it is now gives it.
         Database now;
