@@ -386,6 +386,19 @@ TEST_F(Mmc200TenantTest, DestinationsShowTheTenantsNumbersAndKeepPortsTheyCannot
     EXPECT_EQ(Rows(QStringLiteral("209")), (QStringList{"0,-32768,1", "1,3,1", "2,1,3", "4,-32768,0"}));
 }
 
+TEST_F(Mmc200TenantTest, DestinationNumbersFollowAChangeOf724MadeEarlier)
+{
+    Exec(QStringLiteral("INSERT INTO \"209\" VALUES (1, 0, 1), (2, 0, 255)"));
+    FlexGrid* grid = Open(209);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Column(*grid, 2), (QStringList{"", "201", "201", ""}));
+    Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = '200' WHERE port_no = 0"));
+    Load(209, 0);
+    EXPECT_EQ(Column(*grid, 1), (QStringList{"200", "202", "203", "204"}));
+    EXPECT_EQ(Column(*grid, 2), (QStringList{"", "200", "200", ""}));
+    EXPECT_EQ(Column(*grid, 3), (QStringList{"", "On", GetLangText(295), ""}));
+}
+
 TEST_F(Mmc200TenantTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
 {
     Exec(QStringLiteral("INSERT INTO \"204\" VALUES (0, 1)"));

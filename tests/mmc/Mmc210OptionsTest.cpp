@@ -126,6 +126,29 @@ TEST_F(Mmc210OptionsTest, ItemsShowTheirStoredCodeOrTheCountrysDefault)
     EXPECT_EQ(Options(*grid, {1, 2, 3}), (QStringList{"On", "On", "Auto"}));
 }
 
+TEST_F(Mmc210OptionsTest, DefaultsFollowEditedItemRowsAndTheCountry)
+{
+    gCountryId = 0;
+    AddItemInfo(1, QStringLiteral("Alpha"), QStringLiteral("21"));
+    FlexGrid* grid = Open(210);
+    ASSERT_TRUE(grid);
+    const auto shown = [grid] {
+        Load(210, 0);
+        return Options(*grid, {1}).constFirst();
+    };
+    EXPECT_EQ(shown(), QStringLiteral("Auto"));
+    EXPECT_EQ(shown(), QStringLiteral("Auto"));  // loaded again, nothing changed
+    ExecReference(QStringLiteral("UPDATE item_info SET country_default = '01' WHERE mmc_no = 210 AND id = 1"));
+    EXPECT_EQ(shown(), QStringLiteral("Off"));
+    gCountryId = 1;
+    EXPECT_EQ(shown(), QStringLiteral("On"));
+    gCountryId = 0;
+    EXPECT_EQ(shown(), QStringLiteral("Off"));
+    // A stored code still wins over the default kept.
+    Exec(QStringLiteral("INSERT INTO \"210\" VALUES (0, 1, 2, 9)"));
+    EXPECT_EQ(shown(), QStringLiteral("Auto"));
+}
+
 TEST_F(Mmc210OptionsTest, SavingReplacesTheCodesOfTheListedItemsOnly)
 {
     gCountryId = 0;

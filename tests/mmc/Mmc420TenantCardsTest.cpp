@@ -204,6 +204,14 @@ TEST_F(Mmc420TenantCardsTest, Display432ShowsEveryRecordGreyAndSavesNothing)
     EXPECT_EQ(Rows(432), (QStringList{"2,0,<null>,4,5,255", "1,1,1,1,1,2"}));
 }
 
+TEST_F(Mmc420TenantCardsTest, Display432ShowsBlankFieldsEmptyAndOthersAsStored)
+{
+    Exec(QStringLiteral("INSERT INTO \"432\" VALUES (1, ' A ', '   ', X'3820', 2.5, NULL)"));
+    Reopen(432);
+    ASSERT_TRUE(m_grid);
+    EXPECT_EQ(Cells(*m_grid, 0, 5), (QStringList{"1, A ,,8 ,2.5," + Item(432, 1)}));
+}
+
 TEST_F(Mmc420TenantCardsTest, PreviewOfTheSheetsPrintsTheRecordOnOneLineAndACardALine)
 {
     Card(0, 4, 18);

@@ -15,8 +15,11 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "print/PrintLines.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
+
+#include <optional>
 
 namespace tlm {
 
@@ -66,7 +69,17 @@ bool ReplaceStationRecords(FlexGrid& grid, std::int16_t mmc, std::int16_t tenant
 void LoadStationListSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 {
     const QHash<qint64, QString> numbers = mmc == 209 ? StoredStationNumbers(tenantIndex) : QHash<qint64, QString>();
-    LoadStationRows(grid, mmc, tenantIndex, [&grid, mmc, tenantIndex, &numbers](int r, Recordset* record) {
+    // 209's option texts, each looked up once a load.
+    std::optional<QString> unsetText;
+    TextsById codeTexts(gLoadItemRs);
+    const auto optionText = [&unsetText, &codeTexts](const QVariant& stored) {
+        if (!IsUnsetCode(stored))
+            return codeTexts.Of(int(*NumberFromValue(stored)));
+        if (!unsetText)
+            unsetText = GetLangText(kUnsetOptionText);
+        return *unsetText;
+    };
+    LoadStationRows(grid, mmc, tenantIndex, [&grid, mmc, tenantIndex, &numbers, &optionText](int r, Recordset* record) {
         switch (mmc) {
         case 204:
         case 207:
@@ -83,9 +96,7 @@ void LoadStationListSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantI
                 break;
             }
             grid.SetTextMatrix(r, 2, StationNumberAsStored(record->Value(1), numbers));
-            grid.SetTextMatrix(r, 3, IsUnsetCode(record->Value(2))
-                                         ? GetLangText(kUnsetOptionText)
-                                         : GetTextById(gLoadItemRs, int(*NumberFromValue(record->Value(2)))));
+            grid.SetTextMatrix(r, 3, optionText(record->Value(2)));
             break;
         default:
             break;

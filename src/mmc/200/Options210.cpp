@@ -16,12 +16,17 @@
 #include "platform/FlexGrid.h"
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
+#include "sheet/ReferenceStamp.h"
 #include "sheet/StationRows.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <optional>
 
 namespace tlm {
 
@@ -48,17 +53,34 @@ std::optional<qint64> ItemOfRow(const Recordset& rs)
     return NumberAt(rs, 1);
 }
 
-// The digit at the country's position of the item's first applicable item_info row; 0
-// when no row applies or the character is no digit.
-int ItemDefaultCode(Recordset& itemInfo, qint64 id)
+// The default code of each item: the digit at the country's position of the item's first
+// applicable item_info row of MMC 210 (0 when the character there is no digit; an item
+// without such a row is left out and has code 0 too). Worked out once while the reference
+// rows and the country, system kind and version stay as they were; null when item_info
+// cannot be read.
+const QHash<qint64, int>* ItemDefaultCodes()
 {
-    const auto applies = [](const Recordset& r) { return CurrentRowApplies(r); };
-    if (itemInfo.IsOpen() && itemInfo.FindFirstKey(ItemOfRow, id, applies)) {
+    static ReferenceStamp stamp;
+    static std::optional<QHash<qint64, int>> known;
+    if (!stamp.Holds())
+        known.reset();
+    if (known)
+        return &*known;
+    gSql = QStringLiteral("SELECT * FROM item_info WHERE mmc_no = ?");
+    Recordset itemInfo = gSheetInfoDb.OpenQuery(gSql, {210});
+    if (!itemInfo.IsOpen())
+        return nullptr;
+    QHash<qint64, int> codes;
+    for (; !itemInfo.Eof(); itemInfo.MoveNext()) {
+        const std::optional<qint64> id = ItemOfRow(itemInfo);
+        if (!id || codes.contains(*id) || !CurrentRowApplies(itemInfo))
+            continue;
         const QString defaults = itemInfo.IsNull(5) ? QString() : itemInfo.Text(5);
         const QChar digit = gCountryId < defaults.size() ? defaults.at(gCountryId) : QChar();
-        return digit.isDigit() ? digit.digitValue() : 0;
+        codes.insert(*id, digit.isDigit() ? digit.digitValue() : 0);
     }
-    return 0;
+    known = std::move(codes);
+    return &*known;
 }
 
 bool FindItemRow(Recordset& rows, qint64 item)
@@ -68,20 +90,19 @@ bool FindItemRow(Recordset& rows, qint64 item)
 
 bool LoadItemOptions(FlexGrid& grid, std::int16_t tenantIndex)
 {
-    gSql = QStringLiteral("SELECT * FROM item_info WHERE mmc_no = ?");
-    Recordset itemInfo = gSheetInfoDb.OpenQuery(gSql, {210});
+    const QHash<qint64, int>* defaults = ItemDefaultCodes();
     gSql = QStringLiteral("SELECT * FROM ") + CustomerTable(210) + QStringLiteral(" WHERE tenant_no = ?");
     Recordset rows = gCustomerDb.OpenQuery(gSql, {tenantIndex});
-    if (!itemInfo.IsOpen() || !rows.IsOpen() || grid.Cols() <= kItemCodeColumn)
+    if (!defaults || !rows.IsOpen() || grid.Cols() <= kItemCodeColumn)
         return false;
+    TextsById codeTexts(gLoadItemRs);
     for (int r = 1; r < grid.Rows(); ++r) {
         const std::optional<qint64> item = NumberFromValue(grid.TextMatrix(r, 0));
         if (!item)
             continue;
-        const int fallback = ItemDefaultCode(itemInfo, *item);
         const QVariant stored = FindItemRow(rows, *item) ? rows.Value(kItemCodeColumn) : QVariant();
-        const int code = IsUnsetCode(stored) ? fallback : int(*NumberFromValue(stored));
-        grid.SetTextMatrix(r, kItemCodeColumn, GetTextById(gLoadItemRs, code));
+        const int code = IsUnsetCode(stored) ? defaults->value(*item, 0) : int(*NumberFromValue(stored));
+        grid.SetTextMatrix(r, kItemCodeColumn, codeTexts.Of(code));
         grid.SetRowHeight(r, kItemRowHeight);
     }
     return true;

@@ -8,6 +8,7 @@
 
 #include "mmc/200/Tenant201.h"
 
+#include "core/PlanRows.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
@@ -78,12 +79,16 @@ QString StationNumberAsStored(const QVariant& port, int tenantIndex)
 
 QHash<qint64, QString> StoredStationNumbers(int tenantIndex)
 {
+    // From the copy of 724 kept in memory (its rows in table order, as a read of the table
+    // gives them): tenant 1's numbers for index 0, tenant 2's for any other.
+    const QVector<PlanRow>& plan = StationPlanRows();
+    const int tenant = tenantIndex == 0 ? 0 : 1;
     QHash<qint64, QString> numbers;
-    Recordset plan = OpenTenantNumbers(tenantIndex);
-    for (; plan.IsOpen() && !plan.Eof(); plan.MoveNext()) {
-        const std::optional<qint64> port = SqlWholeNumber(plan.Value(0));
+    numbers.reserve(plan.size());
+    for (const PlanRow& row : plan) {
+        const std::optional<qint64> port = SqlWholeNumber(row.port);
         if (port && !numbers.contains(*port))
-            numbers.insert(*port, StoredText(plan.Value(1)));
+            numbers.insert(*port, StoredText(row.numbers[tenant]));
     }
     return numbers;
 }

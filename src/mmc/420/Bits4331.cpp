@@ -18,6 +18,7 @@
 #include "sheet/mduSheet.h"
 
 #include <QComboBox>
+#include <QVector>
 
 #include <array>
 
@@ -37,6 +38,16 @@ bool IsAllEntries(std::int16_t groupIndex)
     if (!sheet || !sheet->cboGroup || groupIndex < 0 || groupIndex >= sheet->cboGroup->count())
         return false;
     return TrimBlanks(sheet->cboGroup->itemText(groupIndex)) == TrimBlanks(GetLangText(kAllEntries));
+}
+
+// The label of grid row r (its entry number, r + 300): the same texts at every load, so
+// they are made once.
+const QString& EntryLabel(int r)
+{
+    static QVector<QString> labels;
+    while (labels.size() <= r)
+        labels.append(QString::number(labels.size() + kFirstPort));
+    return labels.at(r);
 }
 
 }  // namespace
@@ -60,7 +71,7 @@ void LoadBitMapSheet(FlexGrid& grid, std::int16_t groupIndex)
     const QString on = GetTextById(gLoadItemRs, 1);
     const QString off = GetTextById(gLoadItemRs, 0);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        grid.SetTextMatrix(r, 0, QString::number(r + kFirstPort));
+        grid.SetTextMatrix(r, 0, EntryLabel(r));
         const int b = r - grid.FixedRows();
         if (grid.Cols() > 1)
             grid.SetTextMatrix(r, 1, b < kEntries && !bits[b] ? off : on);

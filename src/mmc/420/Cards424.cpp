@@ -10,6 +10,7 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
@@ -196,12 +197,16 @@ void LoadDisplaySheet432(FlexGrid& grid)
     // One row per stored row, the grid sized once (each resize tells its view).
     const int first = grid.Rows();
     grid.SetRows(first + rows.RecordCount());
+    TextsById codeTexts(gLoadItemRs);
     for (int r = first; !rows.Eof(); rows.MoveNext(), ++r) {
-        for (int k = 0; k <= 4 && k < grid.Cols() && k < rows.FieldCount(); ++k)
-            grid.SetTextMatrix(r, k, TrimBlanks(StoredText(rows.Value(k))).isEmpty() ? QString() : rows.Text(k));
+        // A field's text as stored; a blank one shows nothing.
+        for (int k = 0; k <= 4 && k < grid.Cols() && k < rows.FieldCount(); ++k) {
+            const QString text = rows.Text(k);
+            grid.SetTextMatrix(r, k, TrimBlanks(text).isEmpty() ? QString() : text);
+        }
         if (grid.Cols() > 5 && rows.FieldCount() > 5) {
             const QVariant code = rows.Value(5);
-            grid.SetTextMatrix(r, 5, GetTextById(gLoadItemRs, IsUnsetCode(code) ? 1 : int(*NumberFromValue(code))));
+            grid.SetTextMatrix(r, 5, codeTexts.Of(IsUnsetCode(code) ? 1 : int(*NumberFromValue(code))));
         }
     }
     if (grid.Rows() > grid.FixedRows() && grid.Cols() > grid.FixedCols()) {

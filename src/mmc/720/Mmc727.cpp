@@ -11,6 +11,7 @@
 #include "rules/CellRules.h"
 #include "sheet/mduSheet.h"
 
+#include <limits>
 #include <optional>
 
 namespace tlm {
@@ -36,8 +37,15 @@ std::optional<int> ByteValue(const Recordset& rs, int column)
         return std::nullopt;
     bool ok = false;
     const QVariant value = rs.Value(column);
-    const int number = value.typeId() == QMetaType::QString ? TrimBlanks(value.toString()).toInt(&ok)
-                                                             : value.toInt(&ok);
+    int number = 0;
+    if (value.typeId() == QMetaType::LongLong && value.toLongLong() >= std::numeric_limits<int>::min()
+        && value.toLongLong() <= std::numeric_limits<int>::max()) {
+        // A whole number as the table stores it: what toInt gives, without its conversion.
+        number = int(value.toLongLong());
+        ok = true;
+    } else {
+        number = value.typeId() == QMetaType::QString ? TrimBlanks(value.toString()).toInt(&ok) : value.toInt(&ok);
+    }
     if (!ok || number == 255)
         return std::nullopt;
     return number;
@@ -93,20 +101,24 @@ QString PositionLabel(int i, int kind, bool& plainMinor, QString& cardCell)
     return i == 0 ? QStringLiteral("1 - 12") : QStringLiteral("1 - ") + Dec(i);
 }
 
+// The card id of a card_define row (what Int reads of it, -1 for no number); nothing when
+// it is Null or the rows have no such column.
+std::optional<qint64> CardIdOfRow(const Recordset& rs)
+{
+    const int idColumn = rs.FieldIndex(QStringLiteral("card_id"));
+    if (idColumn < 0 || rs.IsNull(idColumn))
+        return std::nullopt;
+    return rs.Int(idColumn, -1);
+}
+
 // Name of the first card_define row with that card id that applies to the open data.
 std::optional<QString> LookUpCardName(Recordset& cards, int cardId)
 {
     if (!cards.IsOpen())
         return std::nullopt;
-    const int idColumn = cards.FieldIndex(QStringLiteral("card_id"));
-    const auto sameId = [idColumn, cardId](const Recordset& rs) {
-        return !rs.IsNull(idColumn) && rs.Int(idColumn, -1) == cardId;
-    };
-    for (bool found = cards.FindFirst(sameId); found; found = cards.FindNext(sameId)) {
-        if (CurrentRowApplies(cards))
-            return cards.Text(QStringLiteral("card_name"));
-    }
-    return std::nullopt;
+    if (!cards.FindFirstKey(CardIdOfRow, cardId, [](const Recordset& rs) { return CurrentRowApplies(rs); }))
+        return std::nullopt;
+    return cards.Text(QStringLiteral("card_name"));
 }
 
 bool IsPlainMinorCard(int kind, int card)
