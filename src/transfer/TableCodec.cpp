@@ -1,6 +1,7 @@
 #include "transfer/TableCodec.h"
 
 #include "core/mduDefine.h"
+#include "link/Link.h"
 #include "platform/Database.h"
 #include "sheet/frmChild.h"
 #include "transfer/RecordCodec.h"
@@ -140,8 +141,10 @@ struct DownloadDecoding::Private {
         }
     }
 
-    // One step at a turn of the event loop, and another turn while a reply is left: the
-    // link's waits take the system's next blocks, and acknowledge them, between the steps.
+    // Steps at a turn of the event loop, and another turn while a reply is left: the
+    // link's waits take the system's next blocks, and acknowledge them, between the turns.
+    // A turn ends early when the system's bytes are waiting, so that their acknowledgement
+    // does not wait for the rest of the turn.
     void Turn()
     {
         StartWaiting();
@@ -150,7 +153,7 @@ struct DownloadDecoding::Private {
         for (int stored = 0; current && stored < kRecordsPerTurn; stored += kRecordsPerStep) {
             current->Step(kRecordsPerStep);
             EndIfDone();
-            if (clock.nsecsElapsed() >= kTurnNs)
+            if (clock.nsecsElapsed() >= kTurnNs || LinkInputWaiting())
                 break;
         }
         if (current || waiting)
