@@ -37,6 +37,8 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return m_server.hasPendingConnections() && m_transport.State() == TcpTransport::StateConnected; }));
         m_peer.reset(m_server.nextPendingConnection());
         ASSERT_NE(m_peer, nullptr);
+        // A small window on the peer's side, so that the system's buffers fill early.
+        m_peer->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 64 * 1024);
     }
 
     QTcpServer m_server;
@@ -46,14 +48,18 @@ protected:
 
 // Sends go straight to the system while nothing waits before them, and through the socket's
 // own queue once the system takes no more: the peer gets every byte in the order sent.
-TEST_F(TcpTransportTest, BytesSentWhileThePeerReadsNothingArriveWholeAndInOrder)
+TEST_F(TcpTransportTest, BytesQueuedBehindAFullSystemBufferArriveWholeAndInOrder)
 {
     // Far more than the system's buffers hold, so that later sends find earlier bytes
-    // still queued.
-    constexpr int kSends = 400;
+    // still queued; the peer takes some now and then, so that the system has room again
+    // while bytes are still queued.
+    constexpr int kSends = 200;
     constexpr int kBytes = 64 * 1024;
     QByteArray expected;
+    QByteArray received;
     for (int i = 0; i < kSends; ++i) {
+        if (i % 10 == 9 && m_peer->waitForReadyRead(100))
+            received += m_peer->read(4 * kBytes);
         QByteArray bytes(kBytes, '\0');
         for (int at = 0; at < kBytes; at += 4) {
             const quint32 word = quint32(i) * kBytes + quint32(at);
@@ -66,7 +72,6 @@ TEST_F(TcpTransportTest, BytesSentWhileThePeerReadsNothingArriveWholeAndInOrder)
         expected += bytes;
     }
 
-    QByteArray received;
     ASSERT_TRUE(RunUntil([&] {
         received += m_peer->readAll();
         return received.size() >= expected.size();
