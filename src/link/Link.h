@@ -118,6 +118,10 @@ void StopLanTick();
 // or failed connect ends the wait with gLinkState = LINK_STATE_FAILED.
 void WaitLanReply();
 void WaitLanConnect();
+// Whether the system's bytes wait on the LAN link to be taken (their arrival not handled
+// yet); asks without waiting. Work done at the turns of the event loop while the link
+// waits ends its turn early then, so that the link takes and acknowledges them first.
+bool LinkInputWaiting();
 
 // The busy guard: true while an exchange (request, upload, link on/off) runs; the
 // keep-alive and the lock-out start nothing then.

@@ -146,6 +146,8 @@ void WaitLanReply()
     }
 }
 
+bool LinkInputWaiting() { return LinkPort::Instance().Tcp().InputWaiting(); }
+
 void WaitLanConnect()
 {
     while (!gWaitDone) {

@@ -2,6 +2,10 @@
 
 #include <QTcpSocket>
 
+#include <cerrno>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
 namespace tlm {
 
 TcpTransport::TcpTransport(QObject* parent) : QObject(parent), m_socket(new QTcpSocket(this))
@@ -73,10 +77,25 @@ bool TcpTransport::Send(const QByteArray& bytes)
     const int state = State();
     if (state != StateConnected && state != StateOpen)
         return false;
-    if (m_socket->write(bytes) != bytes.size())
+    // Connected with nothing queued before them: handed straight to the system, so that
+    // whatever the caller does next happens while the bytes travel (the socket's own
+    // queue would first wake the event loop to watch for room, then flush). What the
+    // system does not take at once, and any error, goes the socket's own way below.
+    qint64 sent = 0;
+    if (state == StateConnected && m_socket->bytesToWrite() == 0 && m_socket->socketDescriptor() >= 0) {
+        ssize_t n = -1;
+        do {
+            n = ::send(int(m_socket->socketDescriptor()), bytes.constData(), std::size_t(bytes.size()),
+                       MSG_DONTWAIT | MSG_NOSIGNAL);
+        } while (n < 0 && errno == EINTR);
+        if (n == bytes.size())
+            return true;
+        sent = n > 0 ? n : 0;
+    }
+    const qint64 rest = bytes.size() - sent;
+    if (m_socket->write(bytes.constData() + sent, rest) != rest)
         return false;
-    // Handed to the system now rather than at the next turn of the event loop, so that
-    // whatever the caller does next happens while the bytes travel.
+    // Handed to the system now rather than at the next turn of the event loop.
     if (state == StateConnected)
         m_socket->flush();
     return true;
@@ -84,5 +103,14 @@ bool TcpTransport::Send(const QByteArray& bytes)
 
 QByteArray TcpTransport::ReadAll() { return m_socket->readAll(); }
 qint64 TcpTransport::BytesAvailable() const { return m_socket->bytesAvailable(); }
+
+bool TcpTransport::InputWaiting() const
+{
+    if (m_socket->bytesAvailable() > 0)
+        return true;
+    const qintptr descriptor = m_socket->socketDescriptor();
+    int waiting = 0;
+    return descriptor >= 0 && ::ioctl(int(descriptor), FIONREAD, &waiting) == 0 && waiting > 0;
+}
 
 }  // namespace tlm

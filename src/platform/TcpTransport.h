@@ -35,6 +35,9 @@ public:
     // Every byte received and not yet read.
     QByteArray ReadAll();
     qint64 BytesAvailable() const;
+    // Whether bytes wait to be read: read already (BytesAvailable) or still with the
+    // system, whose DataArrival is yet to come. Asks the system without waiting.
+    bool InputWaiting() const;
 
 signals:
     void Connected();

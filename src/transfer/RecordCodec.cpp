@@ -214,9 +214,12 @@ private:
 // from the image (texts as UTF-8, numbers as integers, as Database binds them).
 class RecordInsert {
 public:
-    // `records` records to store in all.
-    RecordInsert(InsertStatements& statements, int records)
-        : m_db(statements.Handle()), m_columns(statements.Columns()), m_batch(statements.Batch()), m_left(records)
+    // `records` records to store in all. everySlotBound: the caller binds every value slot
+    // of every record, so that no value is left from the record before: the values are
+    // not set to Null first.
+    RecordInsert(InsertStatements& statements, int records, bool everySlotBound = false)
+        : m_db(statements.Handle()), m_columns(statements.Columns()), m_batch(statements.Batch()), m_left(records),
+          m_clearEachBatch(!everySlotBound)
     {
         // Compiling a batch statement costs about as much as running one record alone
         // once per value; a table of fewer records than that goes one by one, unless the
@@ -245,13 +248,14 @@ public:
     bool IsReady() const { return m_ready; }
     QString Error() const { return m_error; }
 
-    // Starts the next record, every value Null.
+    // Starts the next record, every value Null (unless every slot is bound anyway).
     void NextRecord()
     {
         if (m_inBatch == 0) {
             m_rows = m_left >= m_batch && m_many ? m_batch : 1;
             m_stmt = m_rows > 1 ? m_many : m_one;
-            sqlite3_clear_bindings(m_stmt);
+            if (m_clearEachBatch)
+                sqlite3_clear_bindings(m_stmt);
         }
         m_offset = m_inBatch * m_columns + 1;
     }
@@ -261,6 +265,12 @@ public:
     void SetText(int slot, const char* utf8, int bytes)
     {
         Check(sqlite3_bind_text(m_stmt, m_offset + slot, bytes > 0 ? utf8 : "", bytes, SQLITE_TRANSIENT));
+    }
+    // A text of UTF-8 bytes that stay where they are, unchanged, until the record's batch
+    // is stored (the image being decoded): bound without a copy.
+    void SetStableText(int slot, const char* utf8, int bytes)
+    {
+        Check(sqlite3_bind_text(m_stmt, m_offset + slot, bytes > 0 ? utf8 : "", bytes, SQLITE_STATIC));
     }
     void SetText(int slot, const QString& text)
     {
@@ -311,6 +321,7 @@ private:
     int m_offset = 1;   // parameter number of the first value of the record being filled
     bool m_ready = false;
     bool m_bindFailed = false;
+    bool m_clearEachBatch = true;
     QString m_error;
 };
 
@@ -410,12 +421,11 @@ void BindDecodedField(RecordInsert& insert, const ImageReader& reader, int base,
         if (!reader.Byte(base + step.offset, &byte))
             return;
         if (byte == ' ' || byte == 0xFF) {
-            insert.SetText(step.slot, "", 0);
+            insert.SetStableText(step.slot, "", 0);
             return;
         }
         if (IsPlainTextByte(byte)) {
-            const char c = char(byte);
-            insert.SetText(step.slot, &c, 1);
+            insert.SetStableText(step.slot, reader.Span(base + step.offset, 1), 1);
             return;
         }
         break;
@@ -437,15 +447,21 @@ void BindDecodedField(RecordInsert& insert, const ImageReader& reader, int base,
             if (step.kind == K::GenericText)
                 insert.SetNull(step.slot);
             else
-                insert.SetText(step.slot, "", 0);
+                insert.SetStableText(step.slot, "", 0);
             return;
         }
         char text[256];
         bool plain = last - first <= int(sizeof text);
+        bool asInImage = true;  // no 0xFF within: the image's own bytes are the text
         for (int i = first; i < last && plain; ++i) {
             const auto c = std::uint8_t(data[i]);
             plain = IsPlainTextByte(c) || c == 0xFF;
+            asInImage = asInImage && c != 0xFF;
             text[i - first] = c == 0xFF ? ' ' : char(c);
+        }
+        if (plain && asInImage) {
+            insert.SetStableText(step.slot, data + first, last - first);
+            return;
         }
         if (plain) {
             insert.SetText(step.slot, text, last - first);
@@ -725,7 +741,9 @@ std::unique_ptr<TableDecoding> TableDecoder::Begin(const DictionaryRow& row, con
         s.recordCount = 0;
     else if (layout.stride > 0)
         s.recordCount = std::min(s.recordCount, (size - layout.extent) / layout.stride + 1);
-    s.insert.emplace(*plan->inserts, s.recordCount);
+    // Every field of a counted record lies within the image, so each step binds its slot;
+    // only the device slot of 724 without a port to follow is left to Null.
+    s.insert.emplace(*plan->inserts, s.recordCount, plan->deviceSlot < 0 || s.devices.has_value());
     if (!s.insert->IsReady()) {
         s.outcome.error = Error::DatabaseError;
         s.outcome.detail = s.insert->Error();

@@ -1,6 +1,7 @@
 #include "transfer/TableCodec.h"
 
 #include "core/mduDefine.h"
+#include "link/Link.h"
 #include "platform/Database.h"
 #include "sheet/frmChild.h"
 #include "transfer/RecordCodec.h"
@@ -140,18 +141,27 @@ struct DownloadDecoding::Private {
         }
     }
 
-    // One step at a turn of the event loop, and another turn while a reply is left: the
-    // link's waits take the system's next blocks, and acknowledge them, between the steps.
+    // Steps at a turn of the event loop, and another turn while a reply is left: the
+    // link's waits take the system's next blocks, and acknowledge them, between the turns.
+    // A turn ends early when the system's bytes are waiting (asked after a step at most
+    // every kAskNs), so that their acknowledgement does not wait for the rest of the turn.
     void Turn()
     {
         StartWaiting();
         QElapsedTimer clock;
         clock.start();
+        qint64 askAt = kAskNs;
         for (int stored = 0; current && stored < kRecordsPerTurn; stored += kRecordsPerStep) {
             current->Step(kRecordsPerStep);
             EndIfDone();
-            if (clock.nsecsElapsed() >= kTurnNs)
+            const qint64 elapsed = clock.nsecsElapsed();
+            if (elapsed >= kTurnNs)
                 break;
+            if (elapsed >= askAt) {
+                if (LinkInputWaiting())
+                    break;
+                askAt = elapsed + kAskNs;
+            }
         }
         if (current || waiting)
             turn.start();
@@ -162,6 +172,7 @@ struct DownloadDecoding::Private {
     static constexpr int kRecordsPerTurn = 256;
     static constexpr int kRecordsPerStep = 32;
     static constexpr qint64 kTurnNs = 250'000;
+    static constexpr qint64 kAskNs = 50'000;
 
     Database& db;
     TableDecoder tables;
