@@ -7,6 +7,8 @@
 #include "sheet/SheetLayout.h"
 #include "sheet/mduSheet.h"
 
+#include <algorithm>
+
 namespace tlm {
 
 bool IsUnsetCode(const QVariant& value)
@@ -166,6 +168,88 @@ bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex,
     const bool opened = table.IsOpen();
     table.Close();
     return opened;
+}
+
+bool ReadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationValueReader& fill,
+                     const StationRowBlank& empty, std::int16_t lineTypeId)
+{
+    {
+        std::int16_t listed = lineTypeId != 0 ? lineTypeId : mmc;
+        std::int16_t tenant = tenantIndex;
+        FillRowsByLineType(listed, tenant);
+    }
+    // The grid rows of each port, in grid order: the first by port, each next one chained.
+    const int first = grid.FixedRows();
+    const int count = std::max(0, grid.Rows() - first);
+    QHash<qint64, int> rowOfPort;
+    rowOfPort.reserve(count);
+    std::vector<int> nextRow(std::size_t(count), -1);
+    for (int r = grid.Rows() - 1; r >= first; --r) {
+        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
+        if (!port)
+            continue;
+        const auto head = rowOfPort.find(*port);
+        if (head == rowOfPort.end()) {
+            rowOfPort.insert(*port, r);
+            continue;
+        }
+        nextRow[std::size_t(r - first)] = *head;
+        *head = r;
+    }
+    std::vector<bool> filled(std::size_t(count), false);
+    gSql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::QuoteIdentifier(QString::number(mmc)));
+    const bool read = gCustomerDb.ReadRows(gSql, {}, [&](const QueryRow& record) {
+        const std::optional<qint64> port = NumberFromValue(record.Value(0));
+        if (!port)
+            return;
+        const auto found = rowOfPort.constFind(*port);
+        if (found == rowOfPort.cend())
+            return;
+        // Only the first row of a port in table order is shown.
+        for (int r = *found; r >= first; r = nextRow[std::size_t(r - first)]) {
+            filled[std::size_t(r - first)] = true;
+            fill(r, record);
+        }
+        rowOfPort.erase(found);
+    });
+    for (int r = first; r < first + count; ++r)
+        if (!read || !filled[std::size_t(r - first)])
+            empty(r);
+    return read;
+}
+
+QString TargetTexts::Of(const QVariant& stored)
+{
+    if (stored.typeId() == QMetaType::LongLong) {
+        const qlonglong port = *static_cast<const qlonglong*>(stored.constData());
+        if (port >= 0 && port <= 32767)
+            return OfPort(int(port));
+    }
+    return TargetText(stored, m_tenantIndex);
+}
+
+QString TargetTexts::Of(const QueryRow& record, int index)
+{
+    if (record.IsInteger(index)) {
+        const qint64 port = record.Integer(index);
+        if (port >= 0 && port <= 32767)
+            return OfPort(int(port));
+    }
+    return TargetText(record.Value(index), m_tenantIndex);
+}
+
+const QString& TargetTexts::OfPort(int port)
+{
+    const auto at = std::size_t(port);
+    if (at >= m_texts.size()) {
+        m_texts.resize(at + 1);
+        m_known.resize(at + 1, false);
+    }
+    if (!m_known[at]) {
+        m_texts[at] = GetStationNumber(std::uint8_t(m_tenantIndex == 0 ? 0 : 1), std::int16_t(port));
+        m_known[at] = true;
+    }
+    return m_texts[at];
 }
 
 bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRowWriter& set)

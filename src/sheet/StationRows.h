@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tlm {
 
@@ -90,6 +91,32 @@ bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex,
 // types (or of lineTypeId) in the tenant are listed (FillRowsByLineType); not open when it
 // can't be read.
 Recordset ListStationsAndReadTable(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t lineTypeId = 0);
+
+// The per-station frame of the loaders that take their values as the table is read: the
+// grid's station rows are listed as LoadStationRows lists them, then the MMC's table is read
+// once in table order and fill is given each grid row of a port with the first table row of
+// that port, while it is read (the row is valid only during the call); empty is given each
+// grid row without one. False when the table could not be read: every row is then given to
+// empty, after any fill (so empty must set every cell fill sets).
+using StationValueReader = std::function<void(int row, const QueryRow& record)>;
+using StationRowBlank = std::function<void(int row)>;
+bool ReadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationValueReader& fill,
+                     const StationRowBlank& empty, std::int16_t lineTypeId = 0);
+
+// TargetText of the stored ports of one tenant, each port looked up once: for a loader that
+// shows many target cells. Made for one load (724 does not change while a sheet loads).
+class TargetTexts {
+public:
+    explicit TargetTexts(int tenantIndex) : m_tenantIndex(tenantIndex) {}
+    QString Of(const QVariant& stored);
+    QString Of(const QueryRow& record, int index);
+
+private:
+    const QString& OfPort(int port);
+    int m_tenantIndex;
+    std::vector<QString> m_texts;  // by port
+    std::vector<bool> m_known;
+};
 
 // The per-station frame of the savers: for each station row (its port in column 0) the
 // record of the port, edited or added; stored holds positions 0..last as the record had

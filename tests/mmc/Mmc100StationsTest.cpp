@@ -265,6 +265,43 @@ TEST_F(Mmc100StationsTest, TargetsShowAsNumbersOfTheSheetsTenantAndKeepWhatItCan
     EXPECT_EQ(Row("102", 0), "0,1,4,-32768,-32768,-32768,-32768,abcdefghijklmnopqr,-32768,,-32768,,-32768,,0");
 }
 
+TEST_F(Mmc100StationsTest, EachLoadShowsTheFirstRowOfAPortWithTheNumbersOf724AsTheyStandThen)
+{
+    // Two rows of port 0: the first in table order is shown; port 1's row has port 3 as its
+    // target 1 too.
+    Exec(QStringLiteral("INSERT INTO \"102\" VALUES (0, 3, 4, -32768, -32768, -32768, -32768, "
+                        "'first', -32768, NULL, -32768, NULL, -32768, NULL, 1)"));
+    Exec(QStringLiteral("INSERT INTO \"102\" VALUES (0, 4, 4, -32768, -32768, -32768, -32768, "
+                        "'second', -32768, NULL, -32768, NULL, -32768, NULL, 2)"));
+    Exec(QStringLiteral("INSERT INTO \"102\" VALUES (1, 3, -32768, -32768, -32768, -32768, -32768, "
+                        "NULL, -32768, NULL, -32768, NULL, -32768, NULL, 0)"));
+    FlexGrid* grid = Open(102);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->TextMatrix(2, 0), "0");
+    EXPECT_EQ(Column(*grid, 2), (QStringList{"Busy", "Off", "Off", "Off", "Off"}));
+    EXPECT_EQ(Column(*grid, 3), (QStringList{"204", "204", "", "", ""}));
+    EXPECT_EQ(Column(*grid, 4), (QStringList{"205", "", "", "", ""}));
+    EXPECT_EQ(grid->TextMatrix(2, 9), "first");
+
+    // Numbers changed in 724 after the first load show on the next one, for every row of the
+    // port; a row of 102 edited since shows too.
+    Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = '290' WHERE port_no = 3"));
+    Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = ' 295 ' WHERE port_no = 4"));
+    Exec(QStringLiteral("UPDATE \"102\" SET choice_code = 2 WHERE port_no = 1"));
+    Load(102, 0);
+    EXPECT_EQ(Column(*grid, 2), (QStringList{"Busy", "No answer", "Off", "Off", "Off"}));
+    EXPECT_EQ(Column(*grid, 3), (QStringList{"290", "290", "", "", ""}));
+    EXPECT_EQ(Column(*grid, 4), (QStringList{"295", "", "", "", ""}));
+
+    // A table that can't be read shows every station as one without a record.
+    Exec(QStringLiteral("ALTER TABLE \"102\" RENAME TO \"102 gone\""));
+    Load(102, 0);
+    EXPECT_EQ(Column(*grid, 2), (QStringList{"Off", "Off", "Off", "Off", "Off"}));
+    EXPECT_EQ(Column(*grid, 3), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(grid->TextMatrix(2, 9), "");
+    Exec(QStringLiteral("ALTER TABLE \"102 gone\" RENAME TO \"102\""));
+}
+
 TEST_F(Mmc100StationsTest, TargetColumnsFollowTheSystemKindAndTheCountry)
 {
     struct Case {

@@ -53,19 +53,19 @@ int PortPosition(int target)
 
 void LoadTargetSheet(FlexGrid& grid, std::int16_t tenantIndex)
 {
-    LoadStationRows(grid, 102, tenantIndex, [&grid, tenantIndex](int r, Recordset* record) {
-        if (!record) {
+    TargetTexts targets(tenantIndex);
+    ReadStationRows(
+        grid, 102, tenantIndex,
+        [&grid, &targets](int r, const QueryRow& record) {
+            grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, record.Value(kChoicePosition), 0));
+            for (int p = 1; p <= 13 && p + 2 < grid.Cols(); ++p)
+                grid.SetTextMatrix(r, p + 2, IsTextPosition(p) ? StoredText(record.Value(p)) : targets.Of(record, p));
+        },
+        [&grid](int r) {
             grid.SetTextMatrix(r, 2, GetTextById(gLoadItemRs, 0));
             for (int c = 3; c < grid.Cols(); ++c)
                 grid.SetTextMatrix(r, c, QString());
-            return;
-        }
-        grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, record->Value(kChoicePosition), 0));
-        for (int p = 1; p <= 13 && p + 2 < grid.Cols(); ++p) {
-            const QVariant value = record->Value(p);
-            grid.SetTextMatrix(r, p + 2, IsTextPosition(p) ? StoredText(value) : TargetText(value, tenantIndex));
-        }
-    });
+        });
 
     if (!ShowsTargets7To9(gSystemKind))
         for (int c = 10; c <= 15 && c < grid.Cols(); ++c)

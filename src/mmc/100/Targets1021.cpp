@@ -54,20 +54,20 @@ QString TextOfPosition(int mmc, const QVariant& value)
 
 void LoadPartnerSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 {
-    LoadStationRows(grid, mmc, tenantIndex, [&grid, mmc, tenantIndex](int r, Recordset* record) {
-        if (!record) {
+    TargetTexts targets(tenantIndex);
+    ReadStationRows(
+        grid, mmc, tenantIndex,
+        [&grid, &targets, mmc](int r, const QueryRow& record) {
+            grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, record.Value(ChoicePosition(mmc)), 0));
+            for (int p = 1; p <= LastPosition(mmc) && p + 2 < grid.Cols(); ++p)
+                grid.SetTextMatrix(r, p + 2, IsTextPosition(mmc, p) ? TextOfPosition(mmc, record.Value(p))
+                                                                    : targets.Of(record, p));
+        },
+        [&grid](int r) {
             grid.SetTextMatrix(r, 2, GetTextById(gLoadItemRs, 0));
             for (int c = 3; c < grid.Cols(); ++c)
                 grid.SetTextMatrix(r, c, QString());
-            return;
-        }
-        grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, record->Value(ChoicePosition(mmc)), 0));
-        for (int p = 1; p <= LastPosition(mmc) && p + 2 < grid.Cols(); ++p) {
-            const QVariant value = record->Value(p);
-            grid.SetTextMatrix(r, p + 2, IsTextPosition(mmc, p) ? TextOfPosition(mmc, value)
-                                                                : TargetText(value, tenantIndex));
-        }
-    });
+        });
     if (mmc == 1022 && gCountryId != 1 && grid.Cols() > kCountryOnlyColumn)
         grid.SetColWidth(kCountryOnlyColumn, 0);
 }

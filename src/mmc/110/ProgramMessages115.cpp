@@ -134,42 +134,6 @@ EntryCells EntryToCells(const QVariant& stored)
 
 // ---- Sheet ----------------------------------------------------------------------------------
 
-namespace {
-
-// What the sheet shows of a station's row of table 115 or 1151.
-struct MessageRow {
-    std::optional<qint64> number;  // pgm_msg
-    QVariant entries[kEntries];    // time_date_1..5 as stored
-    QString ownText;               // 1151: the own text of its number, trimmed
-};
-
-// The first row (in table order) of each port of the table, by its port as NumberAt reads
-// it; read once, only the values the sheet shows. None when the table can't be read.
-QHash<qint64, MessageRow> ReadMessageRows(std::int16_t mmc)
-{
-    QHash<qint64, MessageRow> rows;
-    gSql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::QuoteIdentifier(QString::number(mmc)));
-    const bool read = gCustomerDb.ReadRows(gSql, {}, [&rows, mmc](const QueryRow& row) {
-        const std::optional<qint64> port = NumberFromValue(row.Value(0));
-        if (!port || rows.contains(*port))
-            return;
-        MessageRow& read = rows[*port];
-        read.number = NumberFromValue(row.Value(1));
-        for (int i = 0; i < kEntries; ++i)
-            read.entries[i] = row.Value(2 + i);
-        if (mmc != 1151 || !read.number)
-            return;
-        const int field = OwnTextField(*read.number);
-        if (field >= 0 && field < row.FieldCount() && !row.IsNull(field))
-            read.ownText = TrimBlanks(row.Text(field));
-    });
-    if (!read)
-        rows.clear();
-    return rows;
-}
-
-}  // namespace
-
 void LoadProgramMessageSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 {
     gSql = QStringLiteral("SELECT * FROM \"715\"");
@@ -184,13 +148,6 @@ void LoadProgramMessageSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tena
     std::optional<QHash<qint64, QString>> defaults;  // read on the first number that needs one
     // The entries a system kind leaves off 115 stay empty.
     const int lastColumn = mmc == 115 ? FirstHiddenEntryColumn(grid.Cols()) : grid.Cols();
-    // The station rows of the sheet's line types, each filled from the row of its port.
-    const QHash<qint64, MessageRow> rows = ReadMessageRows(mmc);
-    {
-        std::int16_t listed = mmc;
-        std::int16_t tenant = tenantIndex;
-        FillRowsByLineType(listed, tenant);
-    }
     // Stored entries repeat from station to station: their cells are made once.
     QHash<QString, EntryCells> entryCells;
     const auto cellsOf = [&entryCells](const QVariant& stored) {
@@ -202,15 +159,9 @@ void LoadProgramMessageSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tena
             found = entryCells.insert(text, EntryToCells(stored));
         return *found;
     };
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        const auto record = port ? rows.constFind(*port) : rows.cend();
-        if (record == rows.cend()) {
-            for (int c = kNumberColumn; c < grid.Cols(); ++c)
-                grid.SetTextMatrix(r, c, QString());
-            continue;
-        }
-        const std::optional<qint64>& m = record->number;
+    // The station rows of the sheet's line types, each filled from the first row of its port.
+    const auto fill = [&](int r, const QueryRow& record) {
+        const std::optional<qint64> m = NumberFromValue(record.Value(1));
         QString number;
         QString text;
         if (IsUnsetMessage(m)) {
@@ -220,11 +171,13 @@ void LoadProgramMessageSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tena
         } else {
             number = QString::number(*m);
             const std::pair<qint64, qint64> key{tenantIndex, *m - 1};
-            if (mmc == 1151 && OwnTextField(*m) >= 0)
-                text = record->ownText;
-            else if (messages.contains(key))
+            const int field = mmc == 1151 ? OwnTextField(*m) : -1;
+            if (field >= 0) {
+                if (field < record.FieldCount() && !record.IsNull(field))
+                    text = TrimBlanks(record.Text(field));
+            } else if (messages.contains(key)) {
                 text = StoredText(messages.value(key));
-            else {
+            } else {
                 if (!defaults)
                     defaults = DefaultMessageTexts();
                 text = defaults->value(*m);
@@ -233,12 +186,16 @@ void LoadProgramMessageSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tena
         set(r, kNumberColumn, number);
         set(r, kTextColumn, text);
         for (int i = 1; i <= kEntries && MarkColumn(i) < lastColumn; ++i) {
-            const EntryCells cells = cellsOf(record->entries[i - 1]);
+            const EntryCells cells = cellsOf(record.Value(1 + i));
             set(r, MarkColumn(i), cells.mark);
             set(r, MarkColumn(i) + 1, cells.first);
             set(r, MarkColumn(i) + 2, cells.second);
         }
-    }
+    };
+    ReadStationRows(grid, mmc, tenantIndex, fill, [&grid](int r) {
+        for (int c = kNumberColumn; c < grid.Cols(); ++c)
+            grid.SetTextMatrix(r, c, QString());
+    });
 
     if (mmc != 115)
         return;

@@ -90,10 +90,9 @@ void ApplyColumnGates300(FlexGrid& grid)
 void LoadStationSettings300(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
 {
     const std::int16_t m = std::int16_t(mmc);
-    LoadStationRows(grid, m, tenantIndex, [&grid, mmc, tenantIndex](int r, Recordset* record) {
-        const auto stored = [record](int position) {
-            return record && position < record->FieldCount() ? record->Value(position) : QVariant();
-        };
+    TargetTexts targets(tenantIndex);
+    // The cells of a station row from its stored values (invalid for a row without a record).
+    const auto show = [&grid, mmc, &targets](int r, const auto& stored) {
         switch (mmc) {
         case 300:
             for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
@@ -114,13 +113,17 @@ void LoadStationSettings300(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
             grid.SetTextMatrix(r, kValueColumn, CodeText(gLoadItemRs, stored(1), 0));
             break;
         case 306:
-            grid.SetTextMatrix(r, kValueColumn, TargetText(stored(1), tenantIndex));
+            grid.SetTextMatrix(r, kValueColumn, targets.Of(stored(1)));
             grid.SetTextMatrix(r, kDigitsColumn, StoredText(stored(2)));
             break;
         default:
             break;
         }
-    });
+    };
+    ReadStationRows(
+        grid, m, tenantIndex,
+        [&show](int r, const QueryRow& record) { show(r, [&record](int position) { return record.Value(position); }); },
+        [&show](int r) { show(r, [](int) { return QVariant(); }); });
     if (mmc == 300)
         ApplyColumnGates300(grid);
     // Kinds 17-29 label the first two numbers in the header row of the values.

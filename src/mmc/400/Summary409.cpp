@@ -14,6 +14,7 @@
 #include <QPair>
 
 #include <limits>
+#include <vector>
 
 namespace tlm {
 
@@ -25,26 +26,46 @@ constexpr int kCidColumn = 16;
 constexpr int kFirstGroupColumn = 30;
 constexpr int kLastGroupsColumn = 78;
 
-// The station number of a stored port (tenant 1, else tenant 2); "" for an unset port.
-QString PortNumber(const QVariant& stored)
+// The number a stored value holds (NumberFromValue), read without a QVariant for a whole
+// number.
+std::optional<qint64> NumberOf(const QueryRow& row, int col)
 {
-    if (IsUnsetPort(stored))
+    if (col >= row.FieldCount())
+        return std::nullopt;
+    if (row.IsInteger(col)) {
+        const qint64 number = row.Integer(col);
+        if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+            return std::nullopt;
+        return number;
+    }
+    return NumberFromValue(row.Value(col));
+}
+
+// What IsUnsetCode and IsUnsetPort say of a stored value, from its number.
+bool IsUnsetCodeNumber(const std::optional<qint64>& number)
+{
+    return !number || *number == 255;
+}
+
+bool IsUnsetPortNumber(const std::optional<qint64>& number)
+{
+    return !number || *number == -32768;
+}
+
+// The station number of a stored port (tenant 1, else tenant 2); "" for an unset port.
+QString PortNumber(const std::optional<qint64>& stored)
+{
+    if (IsUnsetPortNumber(stored))
         return {};
-    const qint64 port = *NumberFromValue(stored);
+    const qint64 port = *stored;
     return port < -32768 || port > 32767 ? QString() : GetStationNumber(2, std::int16_t(port));
 }
 
-// A place counted from 0, shown from 1; "" when unset.
-QString PlaceText(const QVariant& stored)
+QString MusicOnHoldText(const std::optional<qint64>& stored)
 {
-    return IsUnsetCode(stored) ? QString() : QString::number(*NumberFromValue(stored) + 1);
-}
-
-QString MusicOnHoldText(const QVariant& stored)
-{
-    if (IsUnsetPort(stored))
+    if (IsUnsetPortNumber(stored))
         return GetLangText(kNoneText);
-    if (*NumberFromValue(stored) == 2000)
+    if (*stored == 2000)
         return GetLangText(kSpecialText);
     return PortNumber(stored);
 }
@@ -67,22 +88,36 @@ QHash<qint64, QString> DeviceNames()
 void LoadTrunkSummarySheet(FlexGrid& grid)
 {
     const QHash<qint64, QString> devices = DeviceNames();
-    // The item texts, looked up once an opening for each column offset and code.
+    // The item texts, looked up once an opening for each column offset and code: codes 0-254
+    // (and unset, which shows code 0's text) of the offsets 0-40 in a table, others by key.
+    constexpr int kCodesAnOffset = 256;
+    constexpr int kLastOffset = 40;
+    std::vector<QString> offsetCodeTexts(std::size_t(kLastOffset + 1) * kCodesAnOffset);
+    std::vector<bool> offsetCodeKnown(offsetCodeTexts.size(), false);
     QHash<QPair<int, qint64>, QString> codeTexts;
-    const auto codeText = [&codeTexts](const QVariant& stored, int offset) {
-        const QPair<int, qint64> key{offset, IsUnsetCode(stored) ? std::numeric_limits<qint64>::min()
-                                                                  : *NumberFromValue(stored)};
-        auto known = codeTexts.constFind(key);
-        if (known == codeTexts.cend())
-            known = codeTexts.insert(key, CodeText(gLoadItemRs, stored, offset));
+    const auto codeText = [&](const std::optional<qint64>& stored, int offset) -> const QString& {
+        const qint64 code = IsUnsetCodeNumber(stored) ? 0 : *stored;
+        const auto text = [&] { return GetTextById(gLoadItemRs, int(code) + offset); };
+        if (offset >= 0 && offset <= kLastOffset && code >= 0 && code < kCodesAnOffset) {
+            const auto at = std::size_t(offset) * kCodesAnOffset + std::size_t(code);
+            if (!offsetCodeKnown[at]) {
+                offsetCodeTexts[at] = text();
+                offsetCodeKnown[at] = true;
+            }
+            return offsetCodeTexts[at];
+        }
+        const QPair<int, qint64> key{offset, code};
+        auto known = codeTexts.find(key);
+        if (known == codeTexts.end())
+            known = codeTexts.insert(key, text());
         return *known;
     };
     // The places 1-256, made once an opening.
     QVector<QString> placeTexts(256);
-    const auto placeText = [&placeTexts](const QVariant& stored) {
-        if (IsUnsetCode(stored))
+    const auto placeText = [&placeTexts](const std::optional<qint64>& stored) {
+        if (IsUnsetCodeNumber(stored))
             return QString();
-        const qint64 place = *NumberFromValue(stored) + 1;
+        const qint64 place = *stored + 1;
         if (place < 0 || place >= placeTexts.size())
             return QString::number(place);
         QString& text = placeTexts[int(place)];
@@ -101,7 +136,8 @@ void LoadTrunkSummarySheet(FlexGrid& grid)
     const bool read = gCustomerDb.ReadRows(gSql, {}, [&](const QueryRow& table) {
         ++count;
         const auto value = [&table](int col) { return col < table.FieldCount() ? table.Value(col) : QVariant(); };
-        const QString trunk = PortNumber(value(0));
+        const auto number = [&table](int col) { return NumberOf(table, col); };
+        const QString trunk = PortNumber(number(0));
         if (trunk.isEmpty())
             return;
         QVector<QString>& row = cells.emplace_back(cols);
@@ -110,32 +146,32 @@ void LoadTrunkSummarySheet(FlexGrid& grid)
                 row[col] = text;
         };
         set(0, trunk);
-        const std::optional<qint64> device = NumberFromValue(value(1));
+        const std::optional<qint64> device = number(1);
         set(1, device ? devices.value(*device) : QString());
         for (int c = 2; c <= 5; ++c)
-            set(c, placeText(value(c)));
-        set(6, codeText(value(6), 10));
-        set(7, codeText(value(7), 20));
+            set(c, placeText(number(c)));
+        set(6, codeText(number(6), 10));
+        set(7, codeText(number(7), 20));
         for (int c = 8; c <= 13; ++c)
-            set(c, codeText(value(c), 30));
+            set(c, codeText(number(c), 30));
         set(14, TrimBlanks(StoredText(value(14))));
         set(15, TrimBlanks(StoredText(value(15))));
-        set(kCidColumn, codeText(value(16), 40));
+        set(kCidColumn, codeText(number(16), 40));
         for (int c = 17; c <= 22; ++c)
-            set(c, PortNumber(value(c)));
-        set(23, MusicOnHoldText(value(23)));
+            set(c, PortNumber(number(c)));
+        set(23, MusicOnHoldText(number(23)));
         for (int c = 24; c <= 29; ++c)
-            set(c, codeText(value(c), 0));
+            set(c, codeText(number(c), 0));
         std::optional<qint64> byte;
         for (int g = 0; g < 50; ++g) {
             if (g % 8 == 0)
-                byte = NumberFromValue(value(kFirstGroupColumn + g / 8));
+                byte = number(kFirstGroupColumn + g / 8);
             const bool inGroup = byte && (*byte >> (7 - g % 8)) & 1;
             set(kFirstGroupColumn + g, inGroup ? member : clear);
         }
         if (gDbVersion > 303) {
-            set(kLastGroupsColumn + 2, codeText(value(38), 0));
-            set(kLastGroupsColumn + 3, codeText(value(39), 0));
+            set(kLastGroupsColumn + 2, codeText(number(38), 0));
+            set(kLastGroupsColumn + 3, codeText(number(39), 0));
         }
     });
     if (!read) {
