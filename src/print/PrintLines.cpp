@@ -7,11 +7,40 @@
 
 namespace tlm {
 
+namespace {
+
+// Makes line `by` characters longer and gives where they go (to be written by the caller).
+QChar* Grow(QString& line, qsizetype by)
+{
+    const qsizetype at = line.size();
+    line.resize(at + by);
+    return line.data() + at;
+}
+
+// True when the text lies in the line's own characters (a view of the line itself): growing
+// the line could move them, so such a text is copied first.
+bool WithinLine(const QString& line, QStringView text)
+{
+    const QChar* begin = line.constData();
+    return !text.isEmpty() && text.data() >= begin && text.data() < begin + line.size();
+}
+
+QChar* Blanks(QChar* out, qsizetype count)
+{
+    return std::fill_n(out, count, QLatin1Char(' '));
+}
+
+}  // namespace
+
 void AppendFilled(QString& line, QStringView text, int width)
 {
+    if (WithinLine(line, text)) {
+        AppendFilled(line, text.toString(), width);
+        return;
+    }
     const qsizetype blanks = std::max<qsizetype>(text.size() > width ? 1 : 0, width - text.size());
-    line.append(text);
-    line.resize(line.size() + blanks, QLatin1Char(' '));
+    QChar* out = Grow(line, text.size() + blanks);
+    Blanks(std::copy(text.begin(), text.end(), out), blanks);
 }
 
 void FillFrom(QString& line, qsizetype start, int width)
@@ -23,9 +52,13 @@ void FillFrom(QString& line, qsizetype start, int width)
 
 void AppendRight(QString& line, QStringView text, int width)
 {
+    if (WithinLine(line, text)) {
+        AppendRight(line, text.toString(), width);
+        return;
+    }
     const qsizetype blanks = std::max<qsizetype>(0, width - text.size());
-    line.resize(line.size() + blanks, QLatin1Char(' '));
-    line.append(text);
+    QChar* out = Grow(line, blanks + text.size());
+    std::copy(text.begin(), text.end(), Blanks(out, blanks));
 }
 
 const QString& TextsById::Of(int id)
@@ -48,6 +81,27 @@ void ForEachPrintedPortAt(Recordset& plan, Recordset& rows, const QVector<int>& 
     }
 }
 
+QVector<PortRows> RowsByPortAt(Recordset& rows, const QVector<int>& positions)
+{
+    QVector<PortRows> ports;
+    for (const int position : positions) {
+        rows.SetAbsolutePosition(position);
+        AddPortRow(ports, rows, position);
+    }
+    return ports;
+}
+
+void AddPortRow(QVector<PortRows>& ports, const Recordset& rows, int position)
+{
+    const std::optional<qint64> port = NumberAt(rows, 0);
+    if (!port)
+        return;
+    if (ports.isEmpty() || ports.back().port != *port)
+        ports.push_back({*port, {}});
+    if (SqlWholeNumber(rows.Value(0)) == port)
+        ports.back().positions.push_back(position);
+}
+
 void StartLine(QString& line, int blanks)
 {
     line.resize(0);
@@ -56,9 +110,16 @@ void StartLine(QString& line, int blanks)
 
 void AppendStationTag(QString& line, const QString& number)
 {
-    line += QLatin1Char('(');
-    AppendRight(line, number, 4);
-    line += QLatin1Char(')');
+    if (&line == &number) {
+        const QString copy = number;
+        AppendStationTag(line, copy);
+        return;
+    }
+    const qsizetype blanks = std::max<qsizetype>(0, 4 - number.size());
+    QChar* out = Grow(line, blanks + number.size() + 2);
+    *out++ = QLatin1Char('(');
+    out = std::copy(number.cbegin(), number.cend(), Blanks(out, blanks));
+    *out = QLatin1Char(')');
 }
 
 void AppendNumber(QString& line, qint64 value)

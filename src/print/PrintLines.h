@@ -3,6 +3,7 @@
 // a section looks up again and again, kept for the section.
 
 #include "platform/Database.h"
+#include "print/PrintSection.h"
 
 #include <QHash>
 #include <QString>
@@ -54,5 +55,12 @@ Recordset& KeptPrintPlan();
 // gives the order of an ORDER BY on rows read once).
 void ForEachPrintedPortAt(Recordset& plan, Recordset& rows, const QVector<int>& positions,
                           const std::function<void(const QString& number)>& print);
+
+// RowsByPort (print/PrintSection.h) of the rows at the positions given, in that order (a
+// table read once, grouped in the order of an ORDER BY that RowsInOrderOf gives).
+QVector<PortRows> RowsByPortAt(Recordset& rows, const QVector<int>& positions);
+// Adds the row at the position (the current row of rows) to ports as RowsByPort groups the
+// rows it walks.
+void AddPortRow(QVector<PortRows>& ports, const Recordset& rows, int position);
 
 }  // namespace tlm

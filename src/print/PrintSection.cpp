@@ -5,7 +5,10 @@
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <vector>
 
 namespace tlm {
 
@@ -16,6 +19,18 @@ void PrintText(const QString& text)
 }
 
 namespace {
+
+// Writes the characters narrowed to bytes into to; false when one of them is not ASCII (what
+// was written then is not to be used). The two ranges never overlap.
+bool NarrowAscii(const char16_t* __restrict from, qsizetype size, char* __restrict to)
+{
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        seen |= from[i];
+        to[i] = static_cast<char>(from[i]);
+    }
+    return seen < 0x80;
+}
 
 // PrintFileWriteLine(text) with its bytes gathered in a buffer kept from one line to the next
 // (one thread writes the print file): an ASCII text, the most of them, is narrowed in place
@@ -28,16 +43,11 @@ bool WriteLine(const QString& text)
         return false;
     }
     const qsizetype size = text.size();
-    const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
-    static QByteArray bytes;
-    bytes.resize(size + 2);
+    static std::vector<char> bytes;
+    if (bytes.size() < std::size_t(size) + 2)
+        bytes.resize(std::size_t(size) + 2);
     char* to = bytes.data();
-    char16_t seen = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        seen |= from[i];
-        to[i] = static_cast<char>(from[i]);
-    }
-    if (seen >= 0x80)
+    if (!NarrowAscii(reinterpret_cast<const char16_t*>(text.constData()), size, to))
         return PrintFileWriteLine(text);
     to[size] = kPrintLineEnd[0];
     to[size + 1] = kPrintLineEnd[1];
@@ -88,7 +98,41 @@ struct KeptPlan {
     Recordset rows;
     DataMark mark;
     quint64 writes = 0;
+    // The tenant-1 number of each port as TenantOneNumber finds it in rows (the first row
+    // of the port, in the rows' order), and that row; taken while the connection has
+    // written nothing since (ownMark): a write through rows themselves would change them.
+    struct Number {
+        int row = 0;
+        QString text;
+    };
+    QHash<qint64, Number> numbers;
+    DataMark ownMark;
 };
+
+KeptPlan& Kept()
+{
+    static KeptPlan kept;
+    return kept;
+}
+
+// The numbers of the rows just read, the rows left at their first row with no find made.
+void IndexTenantOneNumbers(KeptPlan& kept)
+{
+    kept.numbers.clear();
+    Recordset& rows = kept.rows;
+    const int count = rows.RecordCount();
+    if (count == 0)
+        return;
+    rows.MoveFirst();
+    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
+        const std::optional<qint64> port = FirstColumnNumber(rows);
+        if (!port || kept.numbers.contains(*port))
+            continue;
+        kept.numbers.insert(*port, {i, rows.IsNull(2) ? QString() : TrimBlanks(rows.Text(2))});
+    }
+    rows.FindFirst([](const Recordset&) { return true; });
+    kept.ownMark = gCustomerDb.OwnDataMark();
+}
 
 }  // namespace
 
@@ -97,7 +141,7 @@ struct KeptPlan {
 // reads it again.
 Recordset& KeptPrintPlan()
 {
-    static KeptPlan kept;
+    KeptPlan& kept = Kept();
     const QString sql = QStringLiteral("SELECT * FROM ") + PrintTable(724);
     const QString table = QString::number(724);
     const DataMark mark = gCustomerDb.CurrentDataMark();
@@ -110,9 +154,11 @@ Recordset& KeptPrintPlan()
         return kept.rows;
     }
     kept.rows.Close();
+    kept.numbers.clear();
     kept.rows = PrintOpen(gCustomerDb, sql);
     kept.mark = mark;
     kept.writes = writes;
+    IndexTenantOneNumbers(kept);
     return kept.rows;
 }
 
@@ -135,6 +181,16 @@ void RunPrintSection(Recordset& rows, int mmc, const PrintSectionBody& body)
 
 QString TenantOneNumber(Recordset& plan, qint64 port)
 {
+    KeptPlan& kept = Kept();
+    if (&plan == &kept.rows && !kept.numbers.isEmpty() && gCustomerDb.OwnDataMark() == kept.ownMark) {
+        // The kept plan, as it was read: the port's number known, its row moved to as the
+        // find below moves it; a port without a row leaves the plan where it is.
+        const auto known = kept.numbers.constFind(port);
+        if (known == kept.numbers.cend())
+            return {};
+        plan.SetAbsolutePosition(known->row);
+        return known->text;
+    }
     plan.FindFirstKey(FirstColumnNumber, port);
     if (plan.NoMatch())
         return {};
@@ -146,7 +202,8 @@ void AddPrintEntry(QString& line, const QString& entry, int n)
     line += entry;
     if (gPrintI % n == 0) {
         PrintLine(line);
-        line.clear();
+        // Emptied with its buffer kept for the next line.
+        line.resize(0);
     }
     ++gPrintI;
 }
@@ -154,13 +211,8 @@ void AddPrintEntry(QString& line, const QString& entry, int n)
 QString StationTag(const QString& number)
 {
     // "(" + AlignRight(number, 4) + ")", built in one piece (it leads most station lines).
-    const qsizetype blanks = std::max<qsizetype>(0, 4 - number.size());
     QString tag;
-    tag.reserve(blanks + number.size() + 2);
-    tag.append(QLatin1Char('('));
-    tag.resize(1 + blanks, QLatin1Char(' '));
-    tag.append(number);
-    tag.append(QLatin1Char(')'));
+    AppendStationTag(tag, number);
     return tag;
 }
 
@@ -186,15 +238,8 @@ QVector<PortRows> RowsByPort(Recordset& rows)
     QVector<PortRows> ports;
     const int count = rows.RecordCount();
     rows.MoveFirst();
-    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext()) {
-        const std::optional<qint64> port = NumberAt(rows, 0);
-        if (!port)
-            continue;
-        if (ports.isEmpty() || ports.back().port != *port)
-            ports.push_back({*port, {}});
-        if (SqlWholeNumber(rows.Value(0)) == port)
-            ports.back().positions.push_back(i);
-    }
+    for (int i = 0; i < count && !rows.Eof(); ++i, rows.MoveNext())
+        AddPortRow(ports, rows, i);
     return ports;
 }
 
@@ -213,16 +258,17 @@ QStringList LabelPairHeads(Recordset& captions, int fieldCount)
 
 void PrintLabelPairs(const QStringList& heads, Recordset& rows, const std::function<QString(int k)>& value)
 {
-    const QString indent(7, QLatin1Char(' '));
+    // One line kept from pair to pair, its buffer reused.
     QString line;
-    for (int k = 1; k < rows.FieldCount(); ++k) {
+    const int fields = rows.FieldCount();
+    for (int k = 1; k < fields; ++k) {
         if (k >= heads.size() || heads.at(k).isEmpty())
             continue;
         if (k % 2 == 1) {
             // A pair whose partner has no label is written on its own.
             if (!line.isEmpty())
                 PrintLine(line);
-            line = indent;
+            StartLine(line, 7);
             line += heads.at(k);
             line += value(k);
             continue;
@@ -231,7 +277,7 @@ void PrintLabelPairs(const QStringList& heads, Recordset& rows, const std::funct
         line += heads.at(k);
         line += value(k);
         PrintLine(line);
-        line.clear();
+        line.resize(0);
     }
     if (!line.isEmpty())
         PrintLine(line);

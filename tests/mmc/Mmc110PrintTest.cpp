@@ -128,6 +128,34 @@ TEST_F(Mmc110PrintTest, AWideStationNumberIsWrittenWholeAndTheSectionGoesOn)
     EXPECT_TEXT(SectionBody(111), (QStringList{"(12345)    1( 201)    2"}));
 }
 
+// The station numbers of a print file follow table 724 from one file to the next: a number
+// changed through the program's connection or through another one is printed as it now
+// stands. A port's first row (in table order) gives its number, trimmed; a port without a
+// row between two with one changes none of them.
+TEST_F(Mmc110PrintTest, StationNumbersFollowTheirTableFromOnePrintToTheNext)
+{
+    Insert(gCustomerDb, "111", {0, 1});
+    Insert(gCustomerDb, "111", {9, 2});
+    Insert(gCustomerDb, "111", {3, 3});
+    Plan(3, "999");  // a second row of port 3: not its number
+    const QStringList before{"( 201)    2( 203)    4"};
+    EXPECT_TEXT(SectionBody(111), before);
+    EXPECT_TEXT(SectionBody(111), before);
+
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET tenant1_no = ' 301 ' WHERE port_no = 0")));
+    EXPECT_TEXT(SectionBody(111), (QStringList{"( 301)    2( 203)    4"}));
+
+    Database other;
+    ASSERT_TRUE(other.Open(gCustomerDb.Path()));
+    ASSERT_TRUE(other.Execute(QStringLiteral("UPDATE \"724\" SET tenant1_no = '303' WHERE rowid = "
+                                             "(SELECT MIN(rowid) FROM \"724\" WHERE port_no = 3)")));
+    other.Close();
+    EXPECT_TEXT(SectionBody(111), (QStringList{"( 301)    2( 303)    4"}));
+
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET tenant1_no = NULL WHERE port_no = 0")));
+    EXPECT_TEXT(SectionBody(111), (QStringList{"( 303)    4"}));
+}
+
 class Mmc110AlarmPrintTest : public Mmc110PrintTest {
 protected:
     void SetUp() override

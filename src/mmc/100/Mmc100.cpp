@@ -103,7 +103,7 @@ void PrintFileMmc100(Recordset& rows, std::int16_t& mmc)
             PrintPartners(f, rows, mmc);
             break;
         case 105:
-            PrintSpeedDials(f);
+            PrintSpeedDials(f, rows);
             break;
         case 109:
         case 1031:

@@ -50,7 +50,7 @@ void PreviewTargets(PreviewPage& p);
 void PrintPartners(PrintFrame100& f, Recordset& rows, int mmc);
 void PreviewPartners(PreviewPage& p, int mmc);
 // 105: every station's list (print file), the shown station's list (preview).
-void PrintSpeedDials(PrintFrame100& f);
+void PrintSpeedDials(PrintFrame100& f, Recordset& entries);
 void PreviewSpeedDials(PreviewPage& p);
 // 109, 1031: one line a station.
 void PrintSettings(PrintFrame100& f, Recordset& rows, int mmc);

@@ -17,6 +17,7 @@
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"
+#include "print/TableOrder.h"
 #include "sheet/GroupStationPort.h"
 #include "sheet/mduSheet.h"
 
@@ -120,13 +121,16 @@ bool SaveSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantInd
     return true;
 }
 
-void PrintSpeedDials(PrintFrame100& f)
+void PrintSpeedDials(PrintFrame100& f, Recordset& entries)
 {
-    Recordset entries =
-        PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"105\" ORDER BY port_no, spd_no, rowid"));
+    // The table's rows (read in table order) as "ORDER BY port_no, spd_no, rowid" gives them.
+    const QVector<int> order = RowsInOrderOf(
+        entries, {entries.FieldIndex(QStringLiteral("port_no")), entries.FieldIndex(QStringLiteral("spd_no"))});
+    if (order.size() != entries.RecordCount())
+        throw PrintStop{};
     const QString caption = GetTextById(f.captions, 3);
     QString line;  // kept from line to line
-    for (const PortRows& port : RowsByPort(entries)) {
+    for (const PortRows& port : RowsByPortAt(entries, order)) {
         const QString number = TenantOneNumber(f.plan, port.port);
         if (port.positions.isEmpty() || number.isEmpty())
             continue;

@@ -16,6 +16,7 @@
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"
+#include "print/TableOrder.h"
 #include "sheet/GroupStationPort.h"
 #include "sheet/StationRows.h"
 
@@ -141,15 +142,18 @@ bool SaveConferenceSheet(FlexGrid& grid, const QComboBox* group, std::int16_t te
     return true;
 }
 
-void PrintConferenceGroups(Recordset& plan)
+void PrintConferenceGroups(Recordset& plan, Recordset& groups)
 {
-    Recordset groups = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"118\" ORDER BY port_no, rowid"));
+    // The table's rows (read in table order) as "ORDER BY port_no, rowid" gives them.
+    const QVector<int> order = RowsInOrderOf(groups, {groups.FieldIndex(QStringLiteral("port_no"))});
+    if (order.size() != groups.RecordCount())
+        throw PrintStop{};
     const QString none = GetLangText(kNoValueText);
     const QString groupLabel = GetLangText(kGroupLabelText);
     const QString nameLabel = GetLangText(kNameLabelText);
     const QString memberLabel = GetLangText(kMemberLabelText);
     QString line;  // kept from line to line
-    for (const PortRows& port : RowsByPort(groups)) {
+    for (const PortRows& port : RowsByPortAt(groups, order)) {
         const QString station = TenantOneNumber(plan, port.port);
         if (station.isEmpty())
             continue;

@@ -49,10 +49,10 @@ void PrintMessageSection(PrintTexts&, Recordset& plan, Recordset& rows, std::int
         PrintProgramMessages(plan, rows, mmc);
         break;
     case 117:
-        PrintTextMessages(plan);
+        PrintTextMessages(plan, rows);
         break;
     case 118:
-        PrintConferenceGroups(plan);
+        PrintConferenceGroups(plan, rows);
         break;
     default:
         break;

@@ -60,13 +60,13 @@ EntryCells EntryToCells(const QVariant& stored);
 // 117: one row per message slot of the station chosen in group.
 void LoadTextMessageSheet(FlexGrid& grid, const QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex);
 bool SaveTextMessageSheet(FlexGrid& grid, const QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex);
-void PrintTextMessages(Recordset& plan);
+void PrintTextMessages(Recordset& plan, Recordset& messages);
 void PreviewTextMessages(PreviewPage& page);
 
 // 118: one row per conference group of the station chosen in group.
 void LoadConferenceSheet(FlexGrid& grid, const QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex);
 bool SaveConferenceSheet(FlexGrid& grid, const QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex);
-void PrintConferenceGroups(Recordset& plan);
+void PrintConferenceGroups(Recordset& plan, Recordset& groups);
 void PreviewConferenceGroups(PreviewPage& page);
 
 }  // namespace tlm

@@ -21,6 +21,7 @@
 #include "platform/LegacyText.h"
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "print/ReportFrame.h"
 #include "sheet/StationRows.h"
@@ -109,18 +110,34 @@ void PrintPorts125(PrintTexts& texts, Recordset& plan, Recordset& rows)
     QString captions[4];
     for (int n = 2; n <= 5; ++n)
         captions[n - 2] = GetTextById(texts.captions, n);
+    // CodeText(texts.items, ...) with each item text looked up once.
+    TextsById items(texts.items);
+    const auto code = [&items](const QVariant& stored, int offset) -> const QString& {
+        return items.Of((IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored))) + offset);
+    };
+    QString line;  // kept from line to line
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString number = port ? TenantOneNumber(plan, *port) : QString();
         if (number.isEmpty())
             continue;
-        PrintLine(StationLabel(number) + captions[0] + QStringLiteral(" : ")
-                  + FillTo(CodeText(texts.items, rows.Value(1), 0), kPrintCodeWidth) + captions[1]
-                  + QStringLiteral(" : ") + CodeText(texts.items, rows.Value(2), kSecondCodeOffset));
-        QString line = Indent();
-        for (int position = 3; position <= 4; ++position)
-            line += FillTo(captions[position - 1] + QStringLiteral(" : ") + TrimBlanks(StoredText(rows.Value(position))),
-                           kPrintTextWidth);
+        StartLine(line);
+        AppendStationLabel(line, number);
+        line += captions[0];
+        line += QLatin1String(" : ");
+        AppendFilled(line, code(rows.Value(1), 0), kPrintCodeWidth);
+        line += captions[1];
+        line += QLatin1String(" : ");
+        line += code(rows.Value(2), kSecondCodeOffset);
+        PrintLine(line);
+        StartLine(line, 7);
+        for (int position = 3; position <= 4; ++position) {
+            const qsizetype start = line.size();
+            line += captions[position - 1];
+            line += QLatin1String(" : ");
+            line += TrimBlanks(StoredText(rows.Value(position)));
+            FillFrom(line, start, kPrintTextWidth);
+        }
         PrintLine(line);
     }
 }

@@ -265,6 +265,7 @@ void PrintProgramMessages(Recordset& plan, Recordset& rows, std::int16_t mmc)
     for (int i = 1; i <= kEntries; ++i)
         entryTags << QStringLiteral("(") + QString::number(i) + QStringLiteral(")");
 
+    QString line;     // kept from line to line
     QString entries;  // kept from line to line
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
@@ -272,17 +273,26 @@ void PrintProgramMessages(Recordset& plan, Recordset& rows, std::int16_t mmc)
         if (station.isEmpty())
             continue;
         const std::optional<qint64> m = NumberAt(rows, 1);
-        QString part = none;
+        StartLine(line);
+        AppendStationTag(line, station);
+        line += QLatin1Char(' ');
+        line += label;
+        line += QLatin1String(": ");
         if (!IsUnsetMessage(m) && *m != 0) {
             QString text;
             if (mmc == 1151 && OwnTextField(*m) >= 0)
                 text = OwnText(rows, *m);
             else
                 text = TrimBlanks(messages.value({0, *m - 1}));
-            part = TwoDigits(*m) + QStringLiteral("  ") + textLabel + QStringLiteral(" : ")
-                   + (text.isEmpty() ? none : text);
+            line += TwoDigits(*m);
+            line += QLatin1String("  ");
+            line += textLabel;
+            line += QLatin1String(" : ");
+            line += text.isEmpty() ? none : text;
+        } else {
+            line += none;
         }
-        PrintLine(StationTag(station) + QStringLiteral(" ") + label + QStringLiteral(": ") + part);
+        PrintLine(line);
 
         StartLine(entries);
         entries += entriesLead;

@@ -13,6 +13,7 @@
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"
+#include "print/TableOrder.h"
 #include "sheet/GroupStationPort.h"
 #include "sheet/StationRows.h"
 
@@ -78,13 +79,16 @@ bool SaveTextMessageSheet(FlexGrid& grid, const QComboBox* group, std::int16_t t
     return true;
 }
 
-void PrintTextMessages(Recordset& plan)
+void PrintTextMessages(Recordset& plan, Recordset& messages)
 {
-    Recordset messages =
-        PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"117\" ORDER BY port_no, msg_no, rowid"));
+    // The table's rows (read in table order) as "ORDER BY port_no, msg_no, rowid" gives them.
+    const QVector<int> order = RowsInOrderOf(
+        messages, {messages.FieldIndex(QStringLiteral("port_no")), messages.FieldIndex(QStringLiteral("msg_no"))});
+    if (order.size() != messages.RecordCount())
+        throw PrintStop{};
     const QString none = GetLangText(kNoValueText);
     QString line;  // kept from line to line
-    for (const PortRows& port : RowsByPort(messages)) {
+    for (const PortRows& port : RowsByPortAt(messages, order)) {
         const QString station = TenantOneNumber(plan, port.port);
         if (station.isEmpty())
             continue;

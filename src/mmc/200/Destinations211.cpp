@@ -138,13 +138,16 @@ void PrintDestinationRows(PrintTexts& texts, Recordset& plan, Recordset& rows, i
     QStringList tags;
     for (int m = 1; m <= kDestinations; ++m)
         tags << QStringLiteral("(%1)").arg(m);
+    QString line;  // kept from line to line
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString number = port ? TenantOneNumber(plan, *port) : QString();
         if (number.isEmpty())
             continue;
+        StartLine(line);
+        AppendStationTag(line, number);
+        line += QLatin1Char(' ');
         if (mmc == 211) {
-            QString line = StationTag(number) + QStringLiteral(" ");
             for (int m = 1; m <= kDestinations; ++m) {
                 const QString destination = DestinationNumber(plan, rows.Value(m));
                 line += tags.at(m - 1);
@@ -158,9 +161,13 @@ void PrintDestinationRows(PrintTexts& texts, Recordset& plan, Recordset& rows, i
             continue;
         }
         const QString name = TrimBlanks(StoredText(rows.Value(kNameColumn)));
-        PrintLine(StationTag(number) + QStringLiteral(" ") + nameLabel + QStringLiteral(" : ")
-                  + (name.isEmpty() ? none : name));
-        QString line = QString(7, QLatin1Char(' ')) + destinationLabel + QStringLiteral("  : ");
+        line += nameLabel;
+        line += QLatin1String(" : ");
+        line += name.isEmpty() ? none : name;
+        PrintLine(line);
+        StartLine(line, 7);
+        line += destinationLabel;
+        line += QLatin1String("  : ");
         for (int m = 1; m <= kDestinations; ++m) {
             const QVariant stored = rows.Value(m);
             line += tags.at(m - 1);

@@ -14,6 +14,7 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
@@ -101,14 +102,28 @@ bool SaveTargets316(FlexGrid& grid, std::int16_t tenantIndex)
 
 void PrintTargets316(PrintTexts& texts, Recordset& plan, Recordset& rows)
 {
+    // The captions and the text of an unset target, the same for every station; each item
+    // text looked up once.
+    const QString targetCaption = GetTextById(texts.captions, 2);
+    const QString choiceCaption = GetTextById(texts.captions, 3);
+    const QString none = GetLangText(kNoValueText);
+    TextsById items(texts.items);
+    QString line;  // kept from line to line
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
         const QVariant target = rows.Value(1);
         const QVariant choice = rows.Value(2);
-        const QString value = IsUnsetPort(target) ? GetLangText(kNoValueText) : TenantOneNumber(plan, *NumberFromValue(target));
-        PrintLine(StationTag(number) + QStringLiteral(" ")
-                  + FillTo(GetTextById(texts.captions, 2) + QStringLiteral(" : ") + value, 25)
-                  + GetTextById(texts.captions, 3) + QStringLiteral(" : ")
-                  + GetTextById(texts.items, IsUnsetCode(choice) ? kUnsetChoice : int(*NumberFromValue(choice))));
+        StartLine(line);
+        AppendStationTag(line, number);
+        line += QLatin1Char(' ');
+        const qsizetype start = line.size();
+        line += targetCaption;
+        line += QLatin1String(" : ");
+        line += IsUnsetPort(target) ? none : TenantOneNumber(plan, *NumberFromValue(target));
+        FillFrom(line, start, 25);
+        line += choiceCaption;
+        line += QLatin1String(" : ");
+        line += items.Of(IsUnsetCode(choice) ? kUnsetChoice : int(*NumberFromValue(choice)));
+        PrintLine(line);
     });
 }
 

@@ -23,29 +23,30 @@ QVariant At(Recordset& rows, int col)
     return col < rows.FieldCount() ? rows.Value(col) : QVariant();
 }
 
-// 411: the line kind (item 4 when unset) and its sub-value (item value + 10 after kind
-// 0, + 20 after any other).
-QString LineKindLine(PrintTexts& texts, Recordset& rows)
-{
-    const QVariant line = At(rows, 1);
-    const QString kind = IsUnsetCode(line) ? GetTextById(texts.items, kNoLineKind) : OptionText(texts.items, line);
-    const QVariant sub = At(rows, 2);
-    QString value;
-    if (IsUnsetCode(sub)) {
-        if (gCountryId == 1)
-            value = GetTextById(texts.items, kNoLineKind);
-    } else {
-        const bool kindZero = !IsUnsetCode(line) && *NumberFromValue(line) == 0;
-        value = GetTextById(texts.items, int(*NumberFromValue(sub)) + (kindZero ? 10 : 20));
-    }
-    return FillTo(GetTextById(texts.captions, 2) + QStringLiteral(" : ") + kind, 30) + GetTextById(texts.captions, 3)
-         + QStringLiteral(" : ") + value;
-}
-
 // OptionText(texts.items, stored) with each item text looked up once.
 const QString& Option(TextsById& items, const QVariant& stored)
 {
     return items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
+}
+
+// 411: the line kind (item 4 when unset) and its sub-value (item value + 10 after kind
+// 0, + 20 after any other), appended to line after their heads (caption and " : ").
+void AppendLineKind(QString& line, TextsById& items, const QString& kindHead, const QString& valueHead, Recordset& rows)
+{
+    const QVariant kind = At(rows, 1);
+    const qsizetype start = line.size();
+    line += kindHead;
+    line += IsUnsetCode(kind) ? items.Of(kNoLineKind) : Option(items, kind);
+    FillFrom(line, start, 30);
+    line += valueHead;
+    const QVariant sub = At(rows, 2);
+    if (IsUnsetCode(sub)) {
+        if (gCountryId == 1)
+            line += items.Of(kNoLineKind);
+    } else {
+        const bool kindZero = !IsUnsetCode(kind) && *NumberFromValue(kind) == 0;
+        line += items.Of(int(*NumberFromValue(sub)) + (kindZero ? 10 : 20));
+    }
 }
 
 // 413: two labelled entries a line, the second line under the number.
@@ -102,10 +103,20 @@ void PrintTrunkPortSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
         });
         break;
     }
-    case 411:
-        ForEachPrintedPort(plan, rows,
-                             [&](const QString& number) { PrintLine(TrunkLead(number) + LineKindLine(texts, rows)); });
+    case 411: {
+        // The heads, the same for every trunk.
+        const QString kindHead = GetTextById(texts.captions, 2) + QStringLiteral(" : ");
+        const QString valueHead = GetTextById(texts.captions, 3) + QStringLiteral(" : ");
+        QString line;  // kept from line to line
+        ForEachPrintedPort(plan, rows, [&](const QString& number) {
+            StartLine(line);
+            AppendStationTag(line, number);
+            line += QLatin1Char(' ');
+            AppendLineKind(line, items, kindHead, valueHead, rows);
+            PrintLine(line);
+        });
         break;
+    }
     case 412:
         PrintFlowingTrunks(plan, rows, 11, 4, option1);
         break;

@@ -15,6 +15,7 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
+#include "print/PrintLines.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/StationRows.h"
@@ -180,16 +181,26 @@ void PrintStationOptions741(PrintTexts& texts)
 
 void PrintStationDestinations743(PrintTexts& texts, Recordset& plan, Recordset& rows)
 {
+    // The captions of the three values, the same for every station.
+    const QString captions[] = {GetTextById(texts.captions, 2), GetTextById(texts.captions, 3),
+                                GetTextById(texts.captions, 4)};
+    QString line;  // kept from line to line
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
-        QString line = StationTag(number) + QStringLiteral(" ");
+        StartLine(line);
+        AppendStationTag(line, number);
+        line += QLatin1Char(' ');
         for (int k = 2; k <= 3; ++k) {
             const QVariant destination = rows.Value(k - 1);
-            QString piece = GetTextById(texts.captions, k) + QStringLiteral(": ");
+            const qsizetype start = line.size();
+            line += captions[k - 2];
+            line += QLatin1String(": ");
             if (!IsUnsetPort(destination))
-                piece += TenantOneNumber(plan, *NumberFromValue(destination));
-            line += FillTo(piece, 20);
+                line += TenantOneNumber(plan, *NumberFromValue(destination));
+            FillFrom(line, start, 20);
         }
-        line += GetTextById(texts.captions, 4) + QStringLiteral(": ") + ItemOfCode(texts.items, rows.Value(3), 0);
+        line += captions[2];
+        line += QLatin1String(": ");
+        line += ItemOfCode(texts.items, rows.Value(3), 0);
         PrintLine(line);
     });
 }

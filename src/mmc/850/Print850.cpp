@@ -14,6 +14,7 @@
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"
+#include "print/TableOrder.h"
 #include "sheet/SystemKinds.h"
 
 #include <QString>
@@ -245,24 +246,32 @@ void Page852(Frame& f)
     }
 }
 
-void Page853(Frame& f)
+void Page853(Frame& f, Recordset& ports)
 {
+    // The table's rows (read in table order) as "ORDER BY port_no" gives them; each type's
+    // rows are those "type = <type>" finds, in that order.
+    const QVector<int> order = RowsInOrderOf(ports, {ports.FieldIndex(QStringLiteral("port_no"))});
+    const int typeColumn = ports.FieldIndex(QStringLiteral("type"));
+    if (order.size() != ports.RecordCount() || typeColumn < 0)
+        throw PrintStop{};
     for (int type = 0; type <= 8; ++type) {
         const QString heading = QStringLiteral("(") + f.Caption(301) + QStringLiteral(" : ")
             + f.Item(type) + QStringLiteral(") ");
-        Recordset ports = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(853)
-                                                + QStringLiteral(" WHERE type = ? ORDER BY port_no"),
-                               {type});
-        if (ports.RecordCount() == 0) {
+        QVector<int> rowsOfType;
+        for (const int position : order) {
+            ports.SetAbsolutePosition(position);
+            if (SqlWholeNumber(ports.Value(typeColumn)) == type)
+                rowsOfType.push_back(position);
+        }
+        if (rowsOfType.isEmpty()) {
             PrintLine(heading + GetLangText(2247));
             continue;
         }
         PrintLine(heading);
         gPrintI = 1;
         QString line;
-        ports.MoveLast();
-        ports.MoveFirst();
-        for (; !ports.Eof(); ports.MoveNext()) {
+        for (const int position : rowsOfType) {
+            ports.SetAbsolutePosition(position);
             const std::optional<qint64> port = Stored(ports, 0, -32768);
             if (!port)
                 continue;
@@ -323,14 +332,17 @@ QString DateTimeGroup(const Recordset& rs, const QString& caption, int first)
     return text + QString(5, QLatin1Char(' '));
 }
 
-void Page856(Frame& f)
+void Page856(Frame& f, Recordset& entries)
 {
     const std::optional<int> lastPort = LastPortOfSystemKind(gSystemKind);
-    Recordset entries = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(856)
-                                              + QStringLiteral(" ORDER BY entry_no"));
-    entries.MoveLast();
-    entries.MoveFirst();
-    for (; !entries.Eof(); entries.MoveNext()) {
+    const QString startCaption = f.Caption(2);
+    const QString endCaption = f.Caption(6);
+    // The table's rows (read in table order) as "ORDER BY entry_no" gives them.
+    const QVector<int> order = RowsInOrderOf(entries, {entries.FieldIndex(QStringLiteral("entry_no"))});
+    if (order.size() != entries.RecordCount())
+        throw PrintStop{};
+    for (const int position : order) {
+        entries.SetAbsolutePosition(position);
         const std::optional<qint64> port = Stored(entries, 0, -32768);
         if (!port)
             continue;
@@ -345,8 +357,8 @@ void Page856(Frame& f)
         }
         PrintLine(QStringLiteral("(") + AlignRight(entry ? QString::number(*entry + 1) : QString(), 2)
                 + QStringLiteral(": ") + who + QStringLiteral(" )"));
-        PrintLine(QString(5, QLatin1Char(' ')) + DateTimeGroup(entries, f.Caption(2), 2)
-                + DateTimeGroup(entries, f.Caption(6), 6));
+        PrintLine(QString(5, QLatin1Char(' ')) + DateTimeGroup(entries, startCaption, 2)
+                + DateTimeGroup(entries, endCaption, 6));
     }
 }
 
@@ -408,9 +420,9 @@ void PrintFileMmc850(Recordset& rows, std::int16_t& mmc)
         case 850: Page850(f, rows); break;
         case 851: Page851(f); break;
         case 852: Page852(f); break;
-        case 853: Page853(f); break;
+        case 853: Page853(f, rows); break;
         case 854: Page854(f, rows); break;
-        case 856: Page856(f); break;
+        case 856: Page856(f, rows); break;
         case 859: Page859(f, rows); break;
         case 860: Page860(f, rows); break;
         default: break;
