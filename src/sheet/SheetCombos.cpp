@@ -434,11 +434,19 @@ void FillSheetCombos(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     }
     exception.Close();
 
-    // The group selector starts empty, or with the numbers of the range as its list.
-    if (rows.exceptionFound && rows.listKind == 0)
+    // The group selector starts empty, or with the numbers of the range as its list, or with
+    // the MMC's fixed list when no exception row lists entries of its own (set at once, so
+    // that a selector that holds it already keeps it).
+    const bool exceptionLists = rows.exceptionFound && rows.listKind >= 0 && rows.listKind <= 3;
+    const QStringList fixed = exceptionLists ? QStringList() : FixedGroupList(mmc);
+    if (rows.exceptionFound && rows.listKind == 0) {
         SetEntries(sheet->cboGroup, NumberRange(mmc, rows.listRange));
-    else
+    } else if (!fixed.isEmpty()) {
+        SetEntries(sheet->cboGroup, fixed);
+        rows.groupListed = true;
+    } else {
         ClearSelector(sheet->cboGroup);
+    }
 
     if (rows.exceptionFound) {
         switch (rows.listKind) {

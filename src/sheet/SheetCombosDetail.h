@@ -24,6 +24,7 @@ struct SetupRows {
     QString listRange;            // list_range of that row, untrimmed
     Recordset itemInfo;           // SELECT * FROM item_info WHERE mmc_no = MMC
     Recordset mmcText;            // SELECT * FROM mmc_text WHERE mmc_no = MMC
+    bool groupListed = false;     // the group selector already holds FixedGroupList(MMC)
 };
 
 // True when the reference row the recordset stands on applies to the open data (its
@@ -51,6 +52,10 @@ void AddEntries(QComboBox* box, const QStringList& entries);
 void SetEntries(QComboBox* box, const QStringList& entries);
 // Shows the first entry (empty text when the list is empty) without raising handlers.
 void ShowFirstEntry(QComboBox* box);
+
+// The fixed group list of the MMCs whose group selector lists numbers and "All" (3041, 3141,
+// 4331, 823), empty for every other MMC.
+QStringList FixedGroupList(std::int16_t mmc);
 
 // The per-MMC half. False when the MMC's case ends the set-up by itself (the common end
 // then does not run).

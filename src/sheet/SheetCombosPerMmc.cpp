@@ -289,6 +289,38 @@ bool FillOccupiedSlotList(frmChild& sheet, std::int16_t cabinet)
 
 namespace combos {
 
+QStringList FixedGroupList(std::int16_t mmc)
+{
+    int first = 0;
+    int last = -1;
+    switch (mmc) {
+    case 3041:
+        first = 1;
+        last = gDbVersion >= 133 ? 300 : 400;
+        break;
+    case 3141:
+        first = 1;
+        last = 300;
+        break;
+    case 4331:
+        first = 301;
+        last = 500;
+        break;
+    case 823:
+        first = 1;
+        last = 30;
+        break;
+    default:
+        return {};
+    }
+    QStringList entries;
+    entries.reserve(last - first + 2);
+    for (int v = first; v <= last; ++v)
+        entries << QString::number(v);
+    entries << GetLangText(8612);
+    return entries;
+}
+
 bool FillSheetCombosForMmc(frmChild& sheet, std::int16_t mmc, std::int16_t tenantIndex,
                            std::int16_t& groupIndex, SetupRows& rows)
 {
@@ -298,20 +330,11 @@ bool FillSheetCombosForMmc(frmChild& sheet, std::int16_t mmc, std::int16_t tenan
         AddEntries(group, {"Station", "STN Group"});
         break;
     case 3041:
-        AddNumbers(group, 1, gDbVersion >= 133 ? 300 : 400);
-        AddEntry(group, GetLangText(8612));
-        break;
     case 3141:
-        AddNumbers(group, 1, 300);
-        AddEntry(group, GetLangText(8612));
-        break;
     case 4331:
-        AddNumbers(group, 301, 500);
-        AddEntry(group, GetLangText(8612));
-        break;
     case 823:
-        AddNumbers(group, 1, 30);
-        AddEntry(group, GetLangText(8612));
+        if (!rows.groupListed)
+            combos::AddEntries(group, FixedGroupList(mmc));
         break;
     case 614:
         AddEntry(group, GetLangText(9000));

@@ -438,6 +438,9 @@ TEST_F(SheetCombosTest, FixedEntriesByMmcKindAndVersion)
         {3041, 1, 132, 0, withAll(Numbers(1, 400))},
         {3041, 1, 133, 0, withAll(Numbers(1, 300))},
         {4331, 1, 305, 0, withAll(Numbers(301, 500))},
+        {3141, 1, 305, 0, withAll(Numbers(1, 300))},
+        {3141, 1, 305, 0, withAll(Numbers(1, 300))},  // the list already held, set again
+        {3041, 1, 132, 0, withAll(Numbers(1, 400))},
         {8351, 1, 202, 0, {}},
         {8351, 1, 203, 0, {"XEQ 3", "XEQ 2", "XEQ 1"}},
         {709, 16, 305, 0, {"PBX Access", "Special", "Emergency"}},
