@@ -1,6 +1,7 @@
 #include "core/DialPlan.h"
 
 #include "core/mduDefine.h"
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/Utf8Text.h"
@@ -17,18 +18,6 @@ namespace {
 QString TrimmedText(const Recordset& rs, const QString& column)
 {
     return rs.IsNull(column) ? QString() : TrimBlanks(rs.Text(column));
-}
-
-// The number of a column as NumberAt reads it from a recordset (within 32 bits).
-std::optional<qint64> NumberIn(const QueryRow& row, int index)
-{
-    if (row.IsInteger(index)) {
-        const qint64 whole = row.Integer(index);
-        if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
-            return std::nullopt;
-        return whole;
-    }
-    return NumberFromValue(row.Value(index));
 }
 
 // What a built copy was made from: the two databases as they were, and the open data the
@@ -204,7 +193,7 @@ QString TextOfBytes(const char* text, int bytes)
     return !text || bytes <= 0 ? QString(QLatin1String("")) : detail::TextFromUtf8(text, bytes);
 }
 
-// The whole number of a column of a plan row as NumberIn reads one stored as an integer.
+// The whole number of a column of a plan row as StoredNumber reads one stored as an integer.
 std::optional<qint64> WholeNumberIn(sqlite3_stmt* row, int index)
 {
     const qint64 whole = sqlite3_column_int64(row, index);
@@ -308,7 +297,7 @@ DialPlanBuild BuildDialPlan()
     gCustomerDb.ReadRows(gSql, {}, [&](const QueryRow& plan) {
         if (past)
             return;
-        const std::optional<qint64> portNo = NumberIn(plan, 0);
+        const std::optional<qint64> portNo = StoredNumber(plan, 0);
         if (!portNo || *portNo < 0)
             return;
         if (*portNo > upper) {
@@ -316,7 +305,7 @@ DialPlanBuild BuildDialPlan()
             return;
         }
         DialPlanPort& port = build.ports[int(*portNo)];
-        const std::optional<qint64> device = NumberIn(plan, 1);
+        const std::optional<qint64> device = StoredNumber(plan, 1);
         port.device = device && *device >= 0 && *device <= 255 ? std::uint8_t(*device) : kPlanNoDevice;
         port.tenant1_no = plan.IsNull(2) ? QString() : TrimBlanks(plan.Text(2));
         port.tenant2_no = plan.IsNull(3) ? QString() : TrimBlanks(plan.Text(3));

@@ -5,6 +5,7 @@
 #include "mmc/400/Trunks400.h"
 
 #include "core/mduDefine.h"
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/StationRows.h"
@@ -25,21 +26,6 @@ constexpr int kSpecialText = 10001;
 constexpr int kCidColumn = 16;
 constexpr int kFirstGroupColumn = 30;
 constexpr int kLastGroupsColumn = 78;
-
-// The number a stored value holds (NumberFromValue), read without a QVariant for a whole
-// number.
-std::optional<qint64> NumberOf(const QueryRow& row, int col)
-{
-    if (col >= row.FieldCount())
-        return std::nullopt;
-    if (row.IsInteger(col)) {
-        const qint64 number = row.Integer(col);
-        if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
-            return std::nullopt;
-        return number;
-    }
-    return NumberFromValue(row.Value(col));
-}
 
 // What IsUnsetCode and IsUnsetPort say of a stored value, from its number.
 bool IsUnsetCodeNumber(const std::optional<qint64>& number)
@@ -136,7 +122,7 @@ void LoadTrunkSummarySheet(FlexGrid& grid)
     const bool read = gCustomerDb.ReadRows(gSql, {}, [&](const QueryRow& table) {
         ++count;
         const auto value = [&table](int col) { return col < table.FieldCount() ? table.Value(col) : QVariant(); };
-        const auto number = [&table](int col) { return NumberOf(table, col); };
+        const auto number = [&table](int col) { return StoredNumber(table, col); };
         const QString trunk = PortNumber(number(0));
         if (trunk.isEmpty())
             return;
