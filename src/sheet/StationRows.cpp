@@ -147,13 +147,29 @@ bool EditStationRecord(Recordset& table, qint64 port)
     return table.AddNew() && table.SetValue(0, port);
 }
 
+namespace {
+
+// The MMC's table in table order.
+QString StationTableSql(std::int16_t mmc)
+{
+    return QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::QuoteIdentifier(QString::number(mmc)));
+}
+
+// The grid's station rows of the tenant, listed by the line type's own MMC when it has one.
+void ListStationRows(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t lineTypeId)
+{
+    std::int16_t listed = lineTypeId != 0 ? lineTypeId : mmc;
+    std::int16_t tenant = tenantIndex;
+    FillRowsByLineType(listed, tenant);
+}
+
+}  // namespace
+
 Recordset ListStationsAndReadTable(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t lineTypeId)
 {
-    gSql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::QuoteIdentifier(QString::number(mmc)));
+    gSql = StationTableSql(mmc);
     Recordset table = gCustomerDb.OpenQuery(gSql);
-    std::int16_t m = lineTypeId != 0 ? lineTypeId : mmc;
-    std::int16_t t = tenantIndex;
-    FillRowsByLineType(m, t);
+    ListStationRows(mmc, tenantIndex, lineTypeId);
     return table;
 }
 
@@ -173,11 +189,7 @@ bool LoadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex,
 bool ReadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, const StationValueReader& fill,
                      const StationRowBlank& empty, std::int16_t lineTypeId)
 {
-    {
-        std::int16_t listed = lineTypeId != 0 ? lineTypeId : mmc;
-        std::int16_t tenant = tenantIndex;
-        FillRowsByLineType(listed, tenant);
-    }
+    ListStationRows(mmc, tenantIndex, lineTypeId);
     // The grid rows of each port, in grid order: the first by port, each next one chained.
     const int first = grid.FixedRows();
     const int count = std::max(0, grid.Rows() - first);
@@ -197,7 +209,7 @@ bool ReadStationRows(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex,
         *head = r;
     }
     std::vector<bool> filled(std::size_t(count), false);
-    gSql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::QuoteIdentifier(QString::number(mmc)));
+    gSql = StationTableSql(mmc);
     const bool read = gCustomerDb.ReadRows(gSql, {}, [&](const QueryRow& record) {
         const std::optional<qint64> port = NumberFromValue(record.Value(0));
         if (!port)
