@@ -1409,13 +1409,17 @@ int Recordset::Impl::ReadRows(detail::Statement& stmt, int rc, bool withRowid)
     QVector<QVariant>& values = rows.values;
     for (; rc == SQLITE_ROW; rc = stmt.Step()) {
         for (int i = first; i < columns; ++i) {
-            switch (sqlite3_column_type(raw, i)) {
+            // The cell's value taken once and read through it: the connection is used by one
+            // thread at a time (opened without SQLite's mutex), so the value needs no
+            // protection of its own, and each read of it is not a call on the statement.
+            sqlite3_value* const cell = sqlite3_column_value(raw, i);
+            switch (sqlite3_value_type(cell)) {
             case SQLITE_INTEGER:
-                values.emplaceBack(qlonglong(sqlite3_column_int64(raw, i)));
+                values.emplaceBack(qlonglong(sqlite3_value_int64(cell)));
                 break;
             case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
-                const int bytes = sqlite3_column_bytes(raw, i);
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+                const int bytes = sqlite3_value_bytes(cell);
                 if (above[i] >= 0 && text) {
                     const QVariant& last = values.at(above[i]);
                     if (detail::SameAsciiText(*static_cast<const QString*>(last.constData()), text, bytes)) {
@@ -1432,6 +1436,9 @@ int Recordset::Impl::ReadRows(detail::Statement& stmt, int rc, bool withRowid)
                     values.emplaceBack(detail::TextFromUtf8(text, bytes));
                 break;
             }
+            case SQLITE_NULL:
+                values.emplaceBack();
+                break;
             default:
                 values.emplaceBack(stmt.Column(i));
                 break;
