@@ -274,7 +274,7 @@ bool CurrentRowApplies(const Recordset& rs)
 
 std::optional<qint64> NumberAt(const Recordset& rs, int index)
 {
-    return NumberFromValue(rs.Value(index));
+    return NumberFromValue(rs.ValueRef(index));
 }
 
 std::optional<qint64> FirstColumnNumber(const Recordset& rs)
@@ -284,10 +284,16 @@ std::optional<qint64> FirstColumnNumber(const Recordset& rs)
 
 std::optional<qint64> NumberFromValue(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
     constexpr qint64 kLow = std::numeric_limits<qint32>::min();
     constexpr qint64 kHigh = std::numeric_limits<qint32>::max();
+    // A whole number as a table read gives it, known without the calls below.
+    const QVariant::Private& held = value.data_ptr();
+    if (held.type() == QMetaType::fromType<qlonglong>() && !held.is_null) {
+        const qint64 number = *static_cast<const qlonglong*>(value.constData());
+        return number >= kLow && number <= kHigh ? std::optional<qint64>(number) : std::nullopt;
+    }
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
     const auto whole = [](double real) -> std::optional<qint64> {
         // A decimal number counts with its whole part; compared as a real, so a value
         // beyond any integer is never converted.

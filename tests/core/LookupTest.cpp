@@ -112,6 +112,36 @@ TEST(ApplicabilityTest, RuleTable)
     }
 }
 
+// The whole number of a stored value in every form a value can take, the forms a table read
+// gives and those a caller makes: Null (of no type and of a number type), whole numbers at
+// and beyond the 32-bit bounds, texts, reals and bytes.
+TEST(StoredNumberTest, NumberFromValueReadsEveryForm)
+{
+    struct Case {
+        QVariant value;
+        std::optional<qint64> number;
+        const char* what;
+    };
+    const Case cases[] = {
+        {QVariant(), std::nullopt, "Null"},
+        {QVariant(QMetaType::fromType<qlonglong>()), std::nullopt, "Null of a whole-number type"},
+        {QVariant(qlonglong(42)), 42, "whole number"},
+        {QVariant(qlonglong(0)), 0, "zero"},
+        {QVariant(qlonglong(-2147483648LL)), -2147483648LL, "lowest 32-bit number"},
+        {QVariant(qlonglong(2147483647LL)), 2147483647LL, "highest 32-bit number"},
+        {QVariant(qlonglong(2147483648LL)), std::nullopt, "beyond 32 bits"},
+        {QVariant(qlonglong(-2147483649LL)), std::nullopt, "below 32 bits"},
+        {QVariant(7), 7, "int"},
+        {QVariant(QStringLiteral(" 12 ")), 12, "text with blanks"},
+        {QVariant(QStringLiteral("")), std::nullopt, "empty text"},
+        {QVariant(QStringLiteral("2.5")), 2, "text of a real"},
+        {QVariant(3.75), 3, "real"},
+        {QVariant(QByteArray("5")), std::nullopt, "bytes"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NumberFromValue(c.value), c.number) << c.what;
+}
+
 // ---- Recordset lookups over a small reference file ----------------------------------------
 
 class LookupTest : public ::testing::Test {
