@@ -109,9 +109,56 @@ qint64 PortOfStation(const QString& number)
     return rs.Int(0);
 }
 
+// The names of the item_info 7223 rows by id, as KeyItemName gives them, read by one query;
+// they hold while the reference file reads as it did then (its data mark) under the same
+// country, system kind and version.
+struct KeyItemNames {
+    bool read = false;
+    DataMark reference;
+    int country = -1;
+    int kind = -1;
+    int version = -1;
+    QHash<qint64, QString> names;  // the first applicable row of each id
+};
+
+// The kept names, read again when what they were read from may have changed; null when the
+// rows can't be read.
+const QHash<qint64, QString>* CurrentKeyItemNames()
+{
+    static KeyItemNames kept;
+    const DataMark mark = gSheetInfoDb.CurrentDataMark();
+    if (kept.read && kept.reference == mark && kept.country == gCountryId && kept.kind == gSystemKind
+        && kept.version == gDbVersion)
+        return &kept.names;
+    kept.read = false;
+    kept.names.clear();
+    gSql = QStringLiteral("SELECT * FROM item_info WHERE mmc_no = ?");
+    Recordset rs = gSheetInfoDb.OpenQuery(gSql, {kKeyItemMmc});
+    if (!rs.IsOpen())
+        return nullptr;
+    const int idColumn = rs.FieldIndex(QStringLiteral("id"));
+    // Rows of one id come in the order the query by id gives them (the mmc_no index, then
+    // table order): the first that applies names it.
+    for (; !rs.Eof(); rs.MoveNext()) {
+        // What "id = ?" with a whole number finds.
+        const std::optional<qint64> id = SqlWholeNumber(rs.ValueRef(idColumn));
+        if (!id || kept.names.contains(*id) || !CurrentRowApplies(rs))
+            continue;
+        kept.names.insert(*id, rs.IsNull(2) ? QString() : TrimBlanks(rs.Text(2)));
+    }
+    kept.read = true;
+    kept.reference = mark;
+    kept.country = gCountryId;
+    kept.kind = gSystemKind;
+    kept.version = gDbVersion;
+    return &kept.names;
+}
+
 // Trimmed name of the first applicable item_info 7223 row of the id; "" when none.
 QString KeyItemName(qint64 id)
 {
+    if (const QHash<qint64, QString>* names = CurrentKeyItemNames())
+        return names->value(id);
     gSql = QStringLiteral("SELECT * FROM item_info WHERE mmc_no = ? AND id = ?");
     Recordset rs = gSheetInfoDb.OpenQuery(gSql, {kKeyItemMmc, id});
     for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {

@@ -102,6 +102,56 @@ TEST_F(KeyCodecTest, CodesShownAsNumbersAreTheDecodersPlainNumbers)
     }
 }
 
+// A named argument follows the item rows of the reference file as they are when it is
+// decoded (rows added and renamed through the program's connection and another one), and
+// the country and version in use; the first row of an id that applies names it.
+TEST_F(KeyCodecTest, NamedArgumentsFollowTheItemRowsAndTheDataInUse)
+{
+    const QString allCountries(47, QLatin1Char('1'));
+    const QString allKinds(40, QLatin1Char('1'));
+    const auto addItem = [&](int id, const QVariant& name, const QString& countries, const QString& versions) {
+        Insert(gSheetInfoDb, QStringLiteral("item_info"),
+               {kKeyItemMmc, id, name, countries, allKinds, QVariant(), versions});
+    };
+    EXPECT_EQ(DecodeKeyArgument(11, 0), QStringLiteral("Call Waiting"));
+    EXPECT_EQ(DecodeKeyArgument(11, 90), QString());
+
+    addItem(490, QStringLiteral(" Night Line "), allCountries, QStringLiteral("0000099999"));
+    addItem(490, QStringLiteral("Second Row"), allCountries, QStringLiteral("0000099999"));
+    addItem(400, QStringLiteral("Later Row"), allCountries, QStringLiteral("0000099999"));
+    QString onlyCountry0 = QString(47, QLatin1Char('0'));
+    onlyCountry0[0] = QLatin1Char('1');
+    addItem(491, QStringLiteral("Country Zero"), onlyCountry0, QStringLiteral("0000099999"));
+    addItem(492, QStringLiteral("Up To 305"), allCountries, QStringLiteral("0000000305"));
+    addItem(493, QVariant(), allCountries, QStringLiteral("0000099999"));
+    EXPECT_EQ(DecodeKeyArgument(11, 90), QStringLiteral("Night Line"));
+    EXPECT_EQ(DecodeKeyArgument(11, 0), QStringLiteral("Call Waiting"));
+    EXPECT_EQ(DecodeKeyArgument(11, 91), QStringLiteral("Country Zero"));
+    EXPECT_EQ(DecodeKeyArgument(11, 92), QStringLiteral("Up To 305"));
+    EXPECT_EQ(DecodeKeyArgument(11, 93), QString());
+    EXPECT_EQ(DecodeKeyArgument(16, 70), QStringLiteral("Night Line"));  // 420 + 70
+
+    gCountryId = 1;
+    EXPECT_EQ(DecodeKeyArgument(11, 91), QString());
+    gCountryId = 0;
+    gDbVersion = 306;
+    EXPECT_EQ(DecodeKeyArgument(11, 92), QString());
+    gDbVersion = 305;
+    EXPECT_EQ(DecodeKeyArgument(11, 91), QStringLiteral("Country Zero"));
+    EXPECT_EQ(DecodeKeyArgument(11, 92), QStringLiteral("Up To 305"));
+
+    {
+        Database other;
+        ASSERT_TRUE(other.Open(gSheetInfoDb.Path()));
+        ASSERT_TRUE(other.Execute(QStringLiteral("UPDATE item_info SET name = ? WHERE mmc_no = ? AND id = ?"),
+                                  {QStringLiteral("Renamed"), kKeyItemMmc, 491}));
+    }
+    EXPECT_EQ(DecodeKeyArgument(11, 91), QStringLiteral("Renamed"));
+    ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM item_info WHERE mmc_no = ? AND id = ? AND name = ?"),
+                                     {kKeyItemMmc, 490, QStringLiteral(" Night Line ")}));
+    EXPECT_EQ(DecodeKeyArgument(11, 90), QStringLiteral("Second Row"));
+}
+
 struct EncodeCase {
     int kind;
     int code;
