@@ -199,6 +199,49 @@ TEST_F(ConvertRebuildTest, ARebuildWithAnotherAheadKeepsTheTableOnlyWhenItWouldM
     }
 }
 
+// A table that had no rows is made again the same by a rebuild over any range, so one ahead
+// of another rebuild leaves it where it is until a row is written or a column changed.
+TEST_F(ConvertRebuildTest, ATableRebuiltWithoutRowsIsKeptOverAnyRangeUntilItChanges)
+{
+    ASSERT_TRUE(m_template.Execute(QStringLiteral("CREATE TABLE \"60\" (a)")));
+    struct Case {
+        const char* what;
+        QString between;
+        Rows rows;
+        QStringList order;
+    };
+    const QStringList kept{QStringLiteral("50"), QStringLiteral("60")};
+    const QStringList moved{QStringLiteral("60"), QStringLiteral("50")};
+    const QVector<Case> cases{
+        {"unchanged", {}, {}, kept},
+        {"a row written", QStringLiteral("INSERT INTO \"50\" (a, b) VALUES (5, 'new')"), {{5, "new", 2}}, moved},
+        {"a column added", QStringLiteral("ALTER TABLE \"50\" ADD COLUMN d"), {}, moved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_file.Execute(QStringLiteral("DROP TABLE IF EXISTS \"50\"")));
+        ASSERT_TRUE(m_file.Execute(QStringLiteral("DROP TABLE IF EXISTS \"60\"")));
+        Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8), c TINYINT)"));
+        RebuildSchema schema(m_file, m_template);
+        ASSERT_TRUE(RebuildTableFromTemplate(schema, 50, 0, 2).Ok());
+        ASSERT_EQ(RebuildTableFromTemplate(schema, 60, 0, 0).outcome, RebuildOutcome::Created);
+        if (!c.between.isEmpty()) {
+            ASSERT_TRUE(m_file.Execute(c.between));
+        }
+
+        // A shorter range than the first rebuild's.
+        EXPECT_EQ(RebuildTableFromTemplate(schema, 50, 0, 1, true).outcome, RebuildOutcome::Rebuilt);
+        EXPECT_EQ(Read(QStringLiteral("50")), c.rows);
+        QStringList order;
+        m_file.ReadRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"), {},
+                        [&order](const QueryRow& row) { order << row.Text(0); });
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(m_file.ColumnNames(QStringLiteral("50")), m_template.ColumnNames(QStringLiteral("50")));
+        // A template table without rows names its columns all the same.
+        EXPECT_EQ(schema.TemplateColumns(QStringLiteral("60")), QStringList{QStringLiteral("a")});
+    }
+}
+
 // The rebuilds of one conversion share what they read of the schemas; a table made or
 // dropped in between by other statements is seen by the next rebuild.
 TEST_F(ConvertRebuildTest, RebuildsSharingTheSchemaSeeTablesMadeOrDroppedBetweenThem)
