@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -300,20 +301,33 @@ void RebuildSchema::ReadTemplate()
     if (m_templateRead)
         return;
     m_templateRead = true;
-    m_template.ReadRows(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"), {},
-                        [this](const QueryRow& row) {
-                            const QString type = row.Text(0);
-                            if (type == QLatin1String("table") && !m_creates.contains(row.Text(1)))
-                                m_creates.insert(row.Text(1), row.Text(3));
-                            else if (type == QLatin1String("index") && !row.IsNull(3))
-                                m_indexes[row.Text(2)] << row.Text(3);
-                        });
+    // A table's statement is kept as stored and turned into text only when it is asked for:
+    // a conversion asks for a few of the template's tables.
+    const auto text = [](sqlite3_stmt* row, int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
+                                 sqlite3_column_bytes(row, column));
+    };
+    Query(m_template, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"),
+          [this, &text](sqlite3_stmt* row) {
+              const char* type = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+              if (!type)
+                  return;
+              if (std::strcmp(type, "table") == 0) {
+                  const QString name = text(row, 1);
+                  if (!m_creates.contains(name)) {
+                      m_creates.insert(name, QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(row, 3)),
+                                                        sqlite3_column_bytes(row, 3)));
+                  }
+              } else if (std::strcmp(type, "index") == 0 && sqlite3_column_type(row, 3) != SQLITE_NULL) {
+                  m_indexes[text(row, 2)] << text(row, 3);
+              }
+          });
 }
 
 QString RebuildSchema::TemplateCreate(const QString& table)
 {
     ReadTemplate();
-    return m_creates.value(table);
+    return QString::fromUtf8(m_creates.value(table));
 }
 
 QStringList RebuildSchema::TemplateIndexes(const QString& table)

@@ -31,6 +31,7 @@
 
 #include "platform/Database.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -100,7 +101,7 @@ private:
     Database& m_file;
     Database& m_template;
     bool m_templateRead = false;
-    QHash<QString, QString> m_creates;
+    QHash<QString, QByteArray> m_creates;  // as stored (UTF-8)
     QHash<QString, QStringList> m_indexes;
     QHash<QString, std::shared_ptr<RebuildRowValues>> m_templateRows;
     qint64 m_fileVersion = -1;
