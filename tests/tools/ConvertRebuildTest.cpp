@@ -155,8 +155,8 @@ TEST_F(ConvertRebuildTest, RebuildingAgainKeepsWhatTheFirstRebuildMade)
 
 // A rebuild that another rebuild of the same table follows leaves the table where it is
 // only when it would make it again as it is: made by an earlier rebuild, no row written and
-// no column changed since, a range at least as long. Otherwise it is made anew, and so moves
-// after the tables made since.
+// no column changed since, a range at least as long (any range for a table that had no rows).
+// Otherwise it is made anew, and so moves after the tables made since.
 TEST_F(ConvertRebuildTest, ARebuildWithAnotherAheadKeepsTheTableOnlyWhenItWouldMakeItAgainAsItIs)
 {
     ASSERT_TRUE(m_template.Execute(QStringLiteral("CREATE TABLE \"60\" (a)")));
@@ -167,6 +167,7 @@ TEST_F(ConvertRebuildTest, ARebuildWithAnotherAheadKeepsTheTableOnlyWhenItWouldM
         int laterLast;
         Rows rows;
         QStringList order;
+        Rows start = {{5, "old", 1}};
     };
     const QStringList kept{QStringLiteral("50"), QStringLiteral("60")};
     const QStringList moved{QStringLiteral("60"), QStringLiteral("50")};
@@ -176,12 +177,16 @@ TEST_F(ConvertRebuildTest, ARebuildWithAnotherAheadKeepsTheTableOnlyWhenItWouldM
         {"unchanged, shorter range", 2, {}, 1, {{5, "old", 2}}, moved},
         {"a row written", 1, QStringLiteral("UPDATE \"50\" SET c = 9"), 1, {{5, "old", 2}}, moved},
         {"a column added", 1, QStringLiteral("ALTER TABLE \"50\" ADD COLUMN d"), 2, {{5, "old", 2}}, moved},
+        {"no rows, shorter range", 2, {}, 1, {}, kept, {}},
+        {"no rows, a row written", 2, QStringLiteral("INSERT INTO \"50\" (a, b) VALUES (5, 'new')"), 1, {{5, "new", 2}},
+         moved, {}},
+        {"no rows, a column added", 2, QStringLiteral("ALTER TABLE \"50\" ADD COLUMN d"), 1, {}, moved, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(m_file.Execute(QStringLiteral("DROP TABLE IF EXISTS \"50\"")));
         ASSERT_TRUE(m_file.Execute(QStringLiteral("DROP TABLE IF EXISTS \"60\"")));
-        Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8), c TINYINT)"), {{5, "old", 1}});
+        Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8), c TINYINT)"), c.start);
         RebuildSchema schema(m_file, m_template);
         ASSERT_TRUE(RebuildTableFromTemplate(schema, 50, 0, c.firstLast).Ok());
         ASSERT_EQ(RebuildTableFromTemplate(schema, 60, 0, 0).outcome, RebuildOutcome::Created);
@@ -196,6 +201,8 @@ TEST_F(ConvertRebuildTest, ARebuildWithAnotherAheadKeepsTheTableOnlyWhenItWouldM
                         [&order](const QueryRow& row) { order << row.Text(0); });
         EXPECT_EQ(order, c.order);
         EXPECT_EQ(m_file.ColumnNames(QStringLiteral("50")), m_template.ColumnNames(QStringLiteral("50")));
+        // A template table without rows names its columns all the same.
+        EXPECT_EQ(schema.TemplateColumns(QStringLiteral("60")), QStringList{QStringLiteral("a")});
     }
 }
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -62,6 +63,17 @@ bool ReadColumns(Database& db, const QString& from, QStringList* names, QStringL
     return true;
 }
 
+// The number of rows of a table of the file (`table`: its quoted name); -1 when it can't be
+// counted.
+qint64 CountRows(Database& db, const QString& table)
+{
+    qint64 count = -1;
+    if (!Query(db, QStringLiteral("SELECT count(*) FROM main.") + table,
+               [&count](sqlite3_stmt* row) { count = sqlite3_column_int64(row, 0); }))
+        return -1;
+    return count;
+}
+
 // A name with its ASCII letters in lower case, as SQLite's NOCASE compares names.
 QString AsciiLower(const QString& name)
 {
@@ -89,46 +101,42 @@ public:
     RebuildRowValues& operator=(const RebuildRowValues&) = delete;
     ~RebuildRowValues() { Clear(); }
 
-    // Reads a table of the database (`table`: its quoted name): the names of its columns
-    // (`names`, when the caller knows them already), the number of its rows, and, in table
-    // order, the values of its columns from..to (those the table has) of every row; none
-    // when the range is empty or the table has no rows. False when there is no such table
-    // or a statement fails.
+    // Reads a table of the database (`table`: its quoted name): the number of its rows and,
+    // when it has rows, the names of its columns (`names`, when the caller knows them
+    // already) and, in table order, the values of its columns from..to (those the table has)
+    // of every row; none when the range is empty. A table without rows has its names only
+    // when the caller gave them (see ReadNames). False when there is no such table or a
+    // statement fails.
     bool Read(Database& db, const QString& table, int from = 0, int to = std::numeric_limits<int>::max(),
               const QStringList* names = nullptr)
     {
         Clear();
+        const qint64 count = CountRows(db, table);
+        if (count < 0)
+            return false;
         if (names) {
             m_names = *names;
-        } else {
-            // The pragma names the columns as the statement selecting them all would,
-            // without that statement's compiling.
-            const bool read = Query(db, QStringLiteral("PRAGMA main.table_info(") + table + QLatin1Char(')'),
-                                    [this](sqlite3_stmt* row) {
-                                        m_names << QString::fromUtf8(
-                                            reinterpret_cast<const char*>(sqlite3_column_text(row, 1)));
-                                    });
-            if (!read || m_names.isEmpty())
-                return false;
+            m_namesKnown = true;
         }
-        to = std::min(to, int(m_names.size()) - 1);
-        m_first = from;
-        m_columns = from >= 0 && from <= to ? to - from + 1 : 0;
-        qint64 count = -1;
-        if (!Query(db, QStringLiteral("SELECT count(*) FROM main.") + table,
-                   [&count](sqlite3_stmt* row) { count = sqlite3_column_int64(row, 0); })
-            || count < 0)
-            return false;
-        if (count == 0)
+        if (count == 0) {
+            Range(from, to);
             return true;
+        }
 
+        // The statement that reads the rows names the columns.
         sqlite3_stmt* stmt = Prepare(db, QStringLiteral("SELECT * FROM main.") + table + QStringLiteral(" ORDER BY rowid"));
         if (!stmt)
             return false;
-        if (sqlite3_column_count(stmt) != int(m_names.size())) {
+        if (!names) {
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                m_names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+            m_namesKnown = true;
+        }
+        if (m_names.isEmpty() || sqlite3_column_count(stmt) != int(m_names.size())) {
             sqlite3_finalize(stmt);
             return false;
         }
+        Range(from, to);
         int rc;
         bool copied = true;
         while (copied && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -142,6 +150,24 @@ public:
         }
         sqlite3_finalize(stmt);
         return copied && rc == SQLITE_DONE;
+    }
+
+    // The names of the columns, read now when Read did not learn them (the table had no
+    // rows); false when they can't be read.
+    bool ReadNames(Database& db, const QString& table)
+    {
+        if (m_namesKnown)
+            return true;
+        QStringList names;
+        const bool read = Query(db, QStringLiteral("PRAGMA main.table_info(") + table + QLatin1Char(')'),
+                                [&names](sqlite3_stmt* row) {
+                                    names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)));
+                                });
+        if (!read || names.isEmpty())
+            return false;
+        m_names = std::move(names);
+        m_namesKnown = true;
+        return true;
     }
 
     const QStringList& Names() const { return m_names; }
@@ -170,18 +196,27 @@ public:
     }
 
 private:
+    void Range(int from, int to)
+    {
+        to = std::min(to, int(m_names.size()) - 1);
+        m_first = from;
+        m_columns = from >= 0 && from <= to ? to - from + 1 : 0;
+    }
+
     void Clear()
     {
         for (sqlite3_value* value : m_values)
             sqlite3_value_free(value);
         m_values.clear();
         m_names.clear();
+        m_namesKnown = false;
         m_rows = 0;
         m_columns = 0;
         m_first = 0;
     }
 
     QStringList m_names;
+    bool m_namesKnown = false;
     qint64 m_rows = 0;
     int m_first = 0;
     int m_columns = 0;
@@ -266,20 +301,33 @@ void RebuildSchema::ReadTemplate()
     if (m_templateRead)
         return;
     m_templateRead = true;
-    m_template.ReadRows(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"), {},
-                        [this](const QueryRow& row) {
-                            const QString type = row.Text(0);
-                            if (type == QLatin1String("table") && !m_creates.contains(row.Text(1)))
-                                m_creates.insert(row.Text(1), row.Text(3));
-                            else if (type == QLatin1String("index") && !row.IsNull(3))
-                                m_indexes[row.Text(2)] << row.Text(3);
-                        });
+    // A table's statement is kept as stored and turned into text only when it is asked for:
+    // a conversion asks for a few of the template's tables.
+    const auto text = [](sqlite3_stmt* row, int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
+                                 sqlite3_column_bytes(row, column));
+    };
+    Query(m_template, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"),
+          [this, &text](sqlite3_stmt* row) {
+              const char* type = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+              if (!type)
+                  return;
+              if (std::strcmp(type, "table") == 0) {
+                  const QString name = text(row, 1);
+                  if (!m_creates.contains(name)) {
+                      m_creates.insert(name, QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(row, 3)),
+                                                        sqlite3_column_bytes(row, 3)));
+                  }
+              } else if (std::strcmp(type, "index") == 0 && sqlite3_column_type(row, 3) != SQLITE_NULL) {
+                  m_indexes[text(row, 2)] << text(row, 3);
+              }
+          });
 }
 
 QString RebuildSchema::TemplateCreate(const QString& table)
 {
     ReadTemplate();
-    return m_creates.value(table);
+    return QString::fromUtf8(m_creates.value(table));
 }
 
 QStringList RebuildSchema::TemplateIndexes(const QString& table)
@@ -302,8 +350,9 @@ const RebuildRowValues* RebuildSchema::TemplateRows(const QString& table)
 
 QStringList RebuildSchema::TemplateColumns(const QString& table)
 {
-    const RebuildRowValues* rows = TemplateRows(table);
-    return rows ? rows->Names() : QStringList();
+    TemplateRows(table);
+    const auto rows = m_templateRows.value(table);
+    return rows && rows->ReadNames(m_template, Quoted(table)) ? rows->Names() : QStringList();
 }
 
 qint64 RebuildSchema::FileSchemaVersion()
@@ -356,20 +405,26 @@ bool RebuildSchema::MadeFromTemplate(const QString& name)
     return m_made.contains(name);
 }
 
-void RebuildSchema::TableRebuilt(const QString& name, int first, int lastCopied)
+void RebuildSchema::TableRebuilt(const QString& name, int first, int lastCopied, bool empty)
 {
-    m_rebuilt.insert(name, {first, lastCopied, m_file.TableWrites(name)});
+    m_rebuilt.insert(name, {first, lastCopied, m_file.TableWrites(name), empty});
 }
 
-bool RebuildSchema::RebuildWouldKeep(const QString& name, int first, int lastCopied)
+bool RebuildSchema::RebuildWouldKeep(const QString& name, int first, int last)
 {
+    const auto rebuilt = m_rebuilt.constFind(name);
+    if (rebuilt == m_rebuilt.cend() || !MadeFromTemplate(name) || m_file.TableWrites(name) != rebuilt->writes)
+        return false;
+    // A table made without rows and not written since is made again the same, whatever the
+    // range.
+    if (rebuilt->empty)
+        return true;
     // The earlier rebuild gave every column after its range the template's value or the
     // column's default; one over the same first position and at least as far copies its
     // columns and gives the others the same again.
-    const auto rebuilt = m_rebuilt.constFind(name);
-    return rebuilt != m_rebuilt.cend() && MadeFromTemplate(name) && rebuilt->first == first
-           && rebuilt->lastCopied >= first && lastCopied >= rebuilt->lastCopied
-           && m_file.TableWrites(name) == rebuilt->writes;
+    const int columns = int(TemplateColumns(name).size());
+    const int lastCopied = std::min(last, columns - 1);
+    return columns > 0 && rebuilt->first == first && rebuilt->lastCopied >= first && lastCopied >= rebuilt->lastCopied;
 }
 
 RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, long table, int first,
@@ -397,13 +452,9 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
     }
     // Only a table of exactly that name is the one to rebuild.
     const bool existed = schema.FileHasTable(name);
-    if (laterRebuild && existed) {
-        const RebuildRowValues* templateRows = schema.TemplateRows(name);
-        const int columns = templateRows ? int(templateRows->Names().size()) : 0;
-        if (columns > 0 && schema.RebuildWouldKeep(name, first, std::min(last, columns - 1))) {
-            result.outcome = RebuildOutcome::Rebuilt;
-            return result;
-        }
+    if (laterRebuild && existed && schema.RebuildWouldKeep(name, first, last)) {
+        result.outcome = RebuildOutcome::Rebuilt;
+        return result;
     }
 
     // Inside a transaction of the caller's (a whole conversion) the rebuild is a savepoint
@@ -424,23 +475,33 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
         return fail({});
 
     // The old rows wait in memory while the table is made again: a rename in the file would
-    // make SQLite parse the whole schema again, twice, for every table rebuilt.
+    // make SQLite parse the whole schema again, twice, for every table rebuilt. Column names
+    // are read only where rows are copied.
     const RebuildRowValues* templateRows = schema.TemplateRows(name);
-    const QStringList newColumns = templateRows ? templateRows->Names() : QStringList();
-    if (newColumns.isEmpty())
+    if (!templateRows)
         return fail(QStringLiteral("no columns"));
     qint64 oldRows = 0;
     int lastCopied = -1;
+    QStringList newColumns;
     RebuildRowValues oldValues;
     if (existed) {
-        // The old layout's column names, its rows in table order and the values of the
-        // positions both layouts have (up to last).
-        const int lastWanted = std::min(last, int(newColumns.size()) - 1);
-        // A table this conversion made has the template's columns.
-        if (!oldValues.Read(file, Quoted(name), first, lastWanted, schema.MadeFromTemplate(name) ? &newColumns : nullptr))
+        oldRows = CountRows(file, Quoted(name));
+        if (oldRows < 0)
             return fail(SqliteError(file));
-        oldRows = oldValues.Rows();
-        lastCopied = std::min(lastWanted, int(oldValues.Names().size()) - 1);
+        if (oldRows > 0) {
+            // The old layout's column names, its rows in table order and the values of the
+            // positions both layouts have (up to last).
+            newColumns = schema.TemplateColumns(name);
+            if (newColumns.isEmpty())
+                return fail(QStringLiteral("no columns"));
+            const int lastWanted = std::min(last, int(newColumns.size()) - 1);
+            // A table this conversion made has the template's columns.
+            if (!oldValues.Read(file, Quoted(name), first, lastWanted,
+                                schema.MadeFromTemplate(name) ? &newColumns : nullptr))
+                return fail(SqliteError(file));
+            oldRows = oldValues.Rows();
+            lastCopied = std::min(lastWanted, int(oldValues.Names().size()) - 1);
+        }
         if (!file.Execute(QStringLiteral("DROP TABLE main.") + Quoted(name)))
             return fail({});
     }
@@ -448,11 +509,10 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
     if (!file.Execute(create))
         return fail({});
 
-    if (existed) {
+    if (existed && oldRows > 0) {
+        // A table made without rows has none to copy, count or fill.
         bool copied = true;
-        if (oldRows == 0) {
-            // Nothing to copy into the new, empty table.
-        } else if (first >= 0 && first <= lastCopied) {
+        if (first >= 0 && first <= lastCopied) {
             copied = oldValues.Insert(file, QStringLiteral("INSERT INTO ") + Quoted(name) + QStringLiteral(" (")
                                                 + ColumnList(newColumns, first, lastCopied) + QStringLiteral(") VALUES (")
                                                 + QStringLiteral("?,").repeated(lastCopied - first)
@@ -469,10 +529,11 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
             return fail(QStringLiteral("row count"));
         if (!FillFromTemplateRows(file, *templateRows, name, newColumns, first, lastCopied))
             return fail(SqliteError(file));
-    } else if (templateRows->Rows() > 0) {
+    } else if (!existed && templateRows->Rows() > 0) {
         // A new table starts with the template's rows.
         if (!templateRows->Insert(file, QStringLiteral("INSERT INTO ") + Quoted(name) + QStringLiteral(" VALUES (")
-                                            + QStringLiteral("?,").repeated(newColumns.size() - 1) + QStringLiteral("?)")))
+                                            + QStringLiteral("?,").repeated(templateRows->Names().size() - 1)
+                                            + QStringLiteral("?)")))
             return fail(SqliteError(file));
     }
     for (const QString& index : schema.TemplateIndexes(name)) {
@@ -483,7 +544,7 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
         return fail({});
     schema.TableMade(name);
     if (existed)
-        schema.TableRebuilt(name, first, lastCopied);
+        schema.TableRebuilt(name, first, lastCopied, oldRows == 0);
     result.outcome = existed ? RebuildOutcome::Rebuilt : RebuildOutcome::Created;
     return result;
 }

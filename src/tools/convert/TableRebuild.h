@@ -31,6 +31,7 @@
 
 #include "platform/Database.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -73,7 +74,8 @@ public:
     QStringList TemplateIndexes(const QString& table);
     QStringList TemplateColumns(const QString& table);
     // The template table's rows in table order, all columns, as stored, with its column
-    // names; read once. Null when the template has no such table or it can't be read.
+    // names when it has rows (TemplateColumns reads them otherwise); read once. Null when the
+    // template has no such table or it can't be read.
     const RebuildRowValues* TemplateRows(const QString& table);
 
     // Whether the file has a table of exactly that name; of that name in any case.
@@ -84,12 +86,12 @@ public:
     void TableMade(const QString& name);
     // Whether the file's table of that name is one TableMade told of, unchanged since.
     bool MadeFromTemplate(const QString& name);
-    // A table the caller rebuilt from its old rows, copying positions first..lastCopied
-    // (TableMade is told as well); whether the table is that table still, no row written
-    // since, so that a rebuild of it from first over at least lastCopied would make it again
-    // as it is.
-    void TableRebuilt(const QString& name, int first, int lastCopied);
-    bool RebuildWouldKeep(const QString& name, int first, int lastCopied);
+    // A table the caller rebuilt from its old rows, copying positions first..lastCopied, or
+    // from none (`empty`; TableMade is told as well); whether the table is that table still,
+    // no row written since, so that a rebuild of it over first..last would make it again as
+    // it is (any range for a table made empty; else from first over at least lastCopied).
+    void TableRebuilt(const QString& name, int first, int lastCopied, bool empty = false);
+    bool RebuildWouldKeep(const QString& name, int first, int last);
 
 private:
     void ReadTemplate();
@@ -99,7 +101,7 @@ private:
     Database& m_file;
     Database& m_template;
     bool m_templateRead = false;
-    QHash<QString, QString> m_creates;
+    QHash<QString, QByteArray> m_creates;  // as stored (UTF-8)
     QHash<QString, QStringList> m_indexes;
     QHash<QString, std::shared_ptr<RebuildRowValues>> m_templateRows;
     qint64 m_fileVersion = -1;
@@ -110,6 +112,7 @@ private:
         int first = 0;
         int lastCopied = -1;
         quint64 writes = 0;
+        bool empty = false;
     };
     QHash<QString, Rebuilt> m_rebuilt;
 };
