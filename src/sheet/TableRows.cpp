@@ -3,10 +3,15 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "sheet/StationRows.h"
 
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 namespace tlm {
 
@@ -131,6 +136,67 @@ bool ReplaceRows(const QString& table, const QString& where, const SqlParams& pa
             return false;
     }
     return true;
+}
+
+QVector<TableRow> ReadRowsInPlaceOrder(const QString& table)
+{
+    const QString name = Database::QuoteIdentifier(table);
+    const auto sqliteOrdered = [&name] {
+        return ReadTableRows(QStringLiteral("SELECT * FROM ") + name + QStringLiteral(" ORDER BY cabinet_no,slot_no,rowid"));
+    };
+    // The places are read where the table keeps them, its first two columns.
+    const QStringList columns = gCustomerDb.ColumnNames(table);
+    if (columns.size() < 2 || columns.at(0).compare(QLatin1String("cabinet_no"), Qt::CaseInsensitive) != 0
+        || columns.at(1).compare(QLatin1String("slot_no"), Qt::CaseInsensitive) != 0)
+        return sqliteOrdered();
+    QVector<TableRow> rows = ReadTableRows(QStringLiteral("SELECT * FROM ") + name + QStringLiteral(" ORDER BY rowid"));
+    // SQLite orders Null before every number; a row's key holds, per column, 0 for Null and
+    // 1 for a number, then the number.
+    using PlaceKey = std::array<qint64, 4>;
+    std::vector<PlaceKey> keys;
+    keys.reserve(std::size_t(rows.size()));
+    for (const TableRow& row : rows) {
+        PlaceKey key{};
+        for (int k = 0; k < 2; ++k) {
+            const QVariant& value = row.at(k);
+            if (value.typeId() == QMetaType::LongLong) {
+                key[2 * k] = 1;
+                key[2 * k + 1] = *static_cast<const qlonglong*>(value.constData());
+            } else if (value.isValid()) {
+                return sqliteOrdered();
+            }
+        }
+        keys.push_back(key);
+    }
+    if (std::is_sorted(keys.begin(), keys.end()))
+        return rows;
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a] < keys[b]; });
+    QVector<TableRow> sorted;
+    sorted.reserve(rows.size());
+    for (int i : order)
+        sorted.append(std::move(rows[i]));
+    return sorted;
+}
+
+QString PlaceText(const QVariant& stored)
+{
+    // The places a table holds are 0-254: their texts are made once.
+    static const QVector<QString> kTexts = [] {
+        QVector<QString> texts;
+        for (int place = 0; place < 255; ++place)
+            texts.append(QString::number(place + 1));
+        return texts;
+    }();
+    if (stored.typeId() == QMetaType::LongLong) {
+        const qlonglong place = *static_cast<const qlonglong*>(stored.constData());
+        if (place >= 0 && place < 255)
+            return kTexts.at(int(place));
+    }
+    if (IsUnsetCode(stored))
+        return {};
+    return QString::number(*NumberFromValue(stored) + 1);
 }
 
 }  // namespace tlm

@@ -61,4 +61,13 @@ bool InsertRecord(const QString& table, const TableRow& values);
 bool ReplaceRows(const QString& table, const QString& where, const SqlParams& params, const QVector<TableRow>& rows,
                  RowColumns columns = RowColumns::ByPosition);
 
+// The rows of a table of card places (columns cabinet_no and slot_no) in the order of
+// "ORDER BY cabinet_no, slot_no, rowid": read in table order and put in place order here when
+// the table has those two columns first and every place is Null or a whole number; else
+// (a text, a real or a blob place, other columns first) SQLite orders them by that query.
+QVector<TableRow> ReadRowsInPlaceOrder(const QString& table);
+// A place stored from 0 as the sheets show it, counted from 1: empty for Null, 255 or a
+// value that is no number.
+QString PlaceText(const QVariant& stored);
+
 }  // namespace tlm

@@ -80,5 +80,76 @@ TEST_F(TableRowsTest, ReplacedRowsGoByPositionOrUnderTheFirstColumnNames)
     EXPECT_EQ(Stored(), QStringList({"2/5/all", "2/6/more"}));
 }
 
+TEST_F(TableRowsTest, RowsInPlaceOrderComeAsSqliteOrdersThem)
+{
+    // Each case is a table and its rows; the rows read in place order must be those of the
+    // ordered query, value for value and type for type.
+    struct Case {
+        const char* name;
+        const char* create;
+        const char* insert;
+    };
+    const Case cases[] = {
+        {"whole numbers out of order, places repeated, Nulls, beyond a byte and negative",
+         "CREATE TABLE \"752\" (cabinet_no TINYINT, slot_no TINYINT, note TEXT)",
+         "INSERT INTO \"752\" VALUES (2, 1, 'a'), (0, 5, 'b'), (2, 1, 'c'), (NULL, 3, 'd'), (0, NULL, 'e'),"
+         " (255, 255, 'f'), (-1, 4, 'g'), (0, 5, 'h'), (4294967296, 0, 'i'), (NULL, NULL, 'j'), (1, 0, 'k')"},
+        {"already in order", "CREATE TABLE \"752\" (cabinet_no TINYINT, slot_no TINYINT)",
+         "INSERT INTO \"752\" VALUES (0, 0), (0, 1), (1, 0), (1, 0)"},
+        {"a text place among numbers", "CREATE TABLE \"752\" (cabinet_no TINYINT, slot_no TINYINT)",
+         "INSERT INTO \"752\" VALUES (3, 1), ('x', 0), (1, 2), ('07', 1), (NULL, 1)"},
+        {"a decimal place", "CREATE TABLE \"752\" (cabinet_no TINYINT, slot_no TINYINT)",
+         "INSERT INTO \"752\" VALUES (2, 1), (1.5, 0), (1, 9), (2.0, 0)"},
+        {"a blob place", "CREATE TABLE \"752\" (cabinet_no TINYINT, slot_no TINYINT)",
+         "INSERT INTO \"752\" VALUES (2, 1), (x'00', 0), (1, 9)"},
+        {"the place columns not first", "CREATE TABLE \"752\" (note TEXT, slot_no TINYINT, cabinet_no TINYINT)",
+         "INSERT INTO \"752\" VALUES ('a', 1, 2), ('b', 0, 2), ('c', 7, 0), ('d', 0, 2)"},
+        {"no rows", "CREATE TABLE \"752\" (cabinet_no TINYINT, slot_no TINYINT)", nullptr},
+    };
+    const auto shown = [](const QVector<TableRow>& rows) {
+        QStringList texts;
+        for (const TableRow& row : rows) {
+            QStringList values;
+            for (const QVariant& v : row)
+                values << (v.isValid() ? QStringLiteral("%1:%2").arg(v.typeName(), v.toString()) : QStringLiteral("-"));
+            texts << values.join(QLatin1Char('/'));
+        }
+        return texts;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("DROP TABLE IF EXISTS \"752\"");
+        Exec(c.create);
+        if (c.insert)
+            Exec(c.insert);
+        const QStringList expected =
+            shown(ReadTableRows(QStringLiteral("SELECT * FROM \"752\" ORDER BY cabinet_no, slot_no, rowid")));
+        EXPECT_EQ(shown(ReadRowsInPlaceOrder(QStringLiteral("752"))), expected);
+        EXPECT_EQ(expected.size(), c.insert ? QString::fromUtf8(c.insert).count(QLatin1Char('(')) : 0);
+    }
+    EXPECT_TRUE(ReadRowsInPlaceOrder(QStringLiteral("753")).isEmpty());  // no such table
+}
+
+TEST_F(TableRowsTest, PlaceTextsCountFromOne)
+{
+    const std::pair<QVariant, QString> cases[] = {
+        {QVariant(), ""},
+        {QVariant(qlonglong(0)), "1"},
+        {QVariant(qlonglong(254)), "255"},
+        {QVariant(qlonglong(255)), ""},
+        {QVariant(qlonglong(-1)), "0"},
+        {QVariant(qlonglong(300)), "301"},
+        {QVariant(qlonglong(4294967296)), ""},
+        {QVariant(7), "8"},
+        {QVariant(QStringLiteral(" 7 ")), "8"},
+        {QVariant(QStringLiteral("255")), ""},
+        {QVariant(QStringLiteral("x")), ""},
+        {QVariant(2.0), "3"},
+        {QVariant(QByteArray("\x01")), ""},
+    };
+    for (const auto& [stored, text] : cases)
+        EXPECT_EQ(PlaceText(stored), text) << stored.toString().toStdString();
+}
+
 }  // namespace
 }  // namespace tlm

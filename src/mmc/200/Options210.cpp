@@ -18,6 +18,7 @@
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"
+#include "sheet/DigitsNumber.h"
 #include "sheet/ReferenceStamp.h"
 #include "sheet/StationRows.h"
 #include "sheet/frmChild.h"
@@ -83,6 +84,16 @@ const QHash<qint64, int>* ItemDefaultCodes()
     return &*known;
 }
 
+// The item a grid row lists in column 0: a text of plain digits (what the sheet frame writes
+// there) read at once, any other text as NumberFromValue reads it.
+std::optional<qint64> ItemOfGridRow(const FlexGrid& grid, int r)
+{
+    const QString text = grid.TextMatrix(r, 0);
+    if (const std::optional<int> item = DigitsNumber(text))
+        return *item;
+    return NumberFromValue(text);
+}
+
 bool FindItemRow(Recordset& rows, qint64 item)
 {
     return rows.IsOpen() && rows.FindFirstKey(ItemOfRow, item);
@@ -97,7 +108,7 @@ bool LoadItemOptions(FlexGrid& grid, std::int16_t tenantIndex)
         return false;
     TextsById codeTexts(gLoadItemRs);
     for (int r = 1; r < grid.Rows(); ++r) {
-        const std::optional<qint64> item = NumberFromValue(grid.TextMatrix(r, 0));
+        const std::optional<qint64> item = ItemOfGridRow(grid, r);
         if (!item)
             continue;
         const QVariant stored = FindItemRow(rows, *item) ? rows.Value(kItemCodeColumn) : QVariant();

@@ -11,6 +11,7 @@
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
+#include "sheet/DigitsNumber.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SheetDispatch.h"
 #include "sheet/StationRows.h"
@@ -29,10 +30,14 @@ constexpr int kLockOutTimer = 51;
 constexpr int kTextFirst = 8616;
 constexpr int kTextSecond = 8617;
 
-// The id a key cell holds: its number when that is whole, else nothing.
+// The id a key cell holds: its number when that is whole, else nothing. A text of plain
+// digits (what the sheet frame writes there) is read at once.
 std::optional<int> KeyOfCell(const FlexGrid& grid, int row)
 {
-    const double n = CellNumber(CellText(grid, row, 0));
+    const QString text = CellText(grid, row, 0);
+    if (const std::optional<int> key = DigitsNumber(text))
+        return key;
+    const double n = CellNumber(text);
     if (n != double(int(n)))
         return {};
     return int(n);
@@ -124,10 +129,13 @@ void LoadTimerSheet(FlexGrid& grid, int tenantIndex)
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<int> timer = KeyOfCell(grid, r);
         QString text;
-        if (timer && stored.contains(*timer) && !ShownValue(stored.value(*timer).at(2)).isEmpty())
-            text = ShownValue(stored.value(*timer).at(2));
-        else if (timer)
-            text = defaults.value(*timer);
+        if (timer) {
+            const auto row = stored.constFind(*timer);
+            if (row != stored.cend())
+                text = ShownValue(row->at(2));
+            if (text.isEmpty())
+                text = defaults.value(*timer);
+        }
         if (grid.Cols() > 2)
             grid.SetTextMatrix(r, 2, text);
         grid.SetRowHeight(r, 350);

@@ -28,8 +28,7 @@ constexpr int kMarkCol = 3;
 
 void LoadCardPositionSheet(FlexGrid& grid)
 {
-    const QVector<TableRow> positions =
-        ReadTableRows(QStringLiteral("SELECT * FROM \"731\" ORDER BY cabinet_no, slot_no, rowid"));
+    const QVector<TableRow> positions = ReadRowsInPlaceOrder(QStringLiteral("731"));
     grid.Clear(FlexGrid::ClearScrollable);
     grid.SetRows(grid.FixedRows() + int(positions.size()));
     const QString keep = GetTextById(gLoadItemRs, kKeepMark);
@@ -37,8 +36,8 @@ void LoadCardPositionSheet(FlexGrid& grid)
     for (const TableRow& position : positions) {
         if (IsUnsetCode(ValueAt(position, 0)) || IsUnsetCode(ValueAt(position, 1)))
             continue;
-        grid.SetTextMatrix(next, 0, OneHigherText(ValueAt(position, 0)));
-        grid.SetTextMatrix(next, 1, OneHigherText(ValueAt(position, 1)));
+        grid.SetTextMatrix(next, 0, PlaceText(ValueAt(position, 0)));
+        grid.SetTextMatrix(next, 1, PlaceText(ValueAt(position, 1)));
         grid.SetTextMatrix(next, 2, QStringLiteral("AA"));
         grid.SetTextMatrix(next, kMarkCol, keep);
         ++next;

@@ -60,9 +60,7 @@ QString PortNumber(qint64 port, int tenantIndex)
 
 QString OneHigherText(const QVariant& stored)
 {
-    if (IsUnsetCode(stored))
-        return {};
-    return QString::number(*NumberFromValue(stored) + 1);
+    return PlaceText(stored);
 }
 
 QString ByteText(const QVariant& stored)

@@ -199,14 +199,13 @@ bool Save751(FlexGrid& grid)
 
 void LoadSlotList(FlexGrid& grid, int mmc)
 {
-    const QVector<TableRow> rows =
-        ReadTableRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY cabinet_no,slot_no,rowid").arg(mmc));
+    const QVector<TableRow> rows = ReadRowsInPlaceOrder(QString::number(mmc));
     grid.SetRows(grid.FixedRows() + int(rows.size()));
     const QString keep = GetTextById(gLoadItemRs, kKeepMark);
     for (int i = 0; i < rows.size(); ++i) {
         const int r = grid.FixedRows() + i;
-        grid.SetTextMatrix(r, 0, PositionText(ValueAt(rows.at(i), 0)));
-        grid.SetTextMatrix(r, 1, PositionText(ValueAt(rows.at(i), 1)));
+        grid.SetTextMatrix(r, 0, PlaceText(ValueAt(rows.at(i), 0)));
+        grid.SetTextMatrix(r, 1, PlaceText(ValueAt(rows.at(i), 1)));
         grid.SetTextMatrix(r, 2, keep);
     }
 }

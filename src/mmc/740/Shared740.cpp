@@ -49,9 +49,7 @@ std::optional<QVariant> PositionToStore(FlexGrid& grid, int row, int col)
 
 QString PositionText(const QVariant& stored)
 {
-    if (IsUnsetCode(stored))
-        return {};
-    return QString::number(*NumberFromValue(stored) + 1);
+    return PlaceText(stored);
 }
 
 QString PortNumberText(const QVariant& port, int tenantIndex)
