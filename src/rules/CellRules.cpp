@@ -8,9 +8,11 @@
 #include "core/mduRegistry.h"
 #include "platform/FlexGrid.h"
 #include "sheet/GridEvents.h"
+#include "sheet/ReferenceStamp.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -266,19 +268,62 @@ int SheetGroupIndex()
     return sheet ? SelectorIndex(sheet->cboGroup) : 0;
 }
 
-int RulePosition(const Recordset& rule, int row, int col)
+namespace {
+
+// The rule position of a cell (1-255; 0 = none): its column, or its row on rules by row.
+int PositionOfCell(bool byRow, int row, int col)
 {
-    const int position = rule.Int(QStringLiteral("by_row")) == 0 ? col + 1 : row + 1;
+    const int position = byRow ? row + 1 : col + 1;
     return position >= 1 && position <= 255 ? position : 0;
 }
 
-int RuleCharacter(const Recordset& rule, int position)
+// The rule character at a position of the edit flags (0 when none or not a digit).
+int FlagCharacter(const QString& flags, int position)
 {
-    const QString flags = rule.Text(QStringLiteral("edit_flags"));
     if (position < 1 || position > flags.size())
         return 0;
     const QChar c = flags.at(position - 1);
     return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : 0;
+}
+
+// What the first applicable KeyPressEdit row of a sheet says of its cells' editability.
+struct EditRule {
+    bool found = false;
+    bool byRow = false;
+    QString flags;
+};
+
+// The sheet's editability rule, read once and kept for the cell moves that follow while
+// the reference rows read the same and the country, system kind and version stay.
+const EditRule& SheetEditRule(std::int16_t mmc)
+{
+    static ReferenceStamp stamp;
+    static QHash<int, EditRule> known;
+    if (!stamp.Holds())
+        known.clear();
+    const auto kept = known.constFind(mmc);
+    if (kept != known.constEnd())
+        return *kept;
+    EditRule rule;
+    Recordset rules = OpenRuleRows(kKeyPressEdit, mmc);
+    if (FindRuleRow(rules, 0, 0, false, nullptr)) {
+        rule.found = true;
+        rule.byRow = rules.Int(QStringLiteral("by_row")) != 0;
+        rule.flags = rules.Text(QStringLiteral("edit_flags"));
+    }
+    return *known.insert(mmc, rule);
+}
+
+}  // namespace
+
+int RulePosition(const Recordset& rule, int row, int col)
+{
+    return PositionOfCell(rule.Int(QStringLiteral("by_row")) != 0, row, col);
+}
+
+int RuleCharacter(const Recordset& rule, int position)
+{
+    return FlagCharacter(rule.Text(QStringLiteral("edit_flags")), position);
 }
 
 Recordset OpenRuleRows(const QString& table, std::int16_t mmc)
@@ -326,12 +371,10 @@ void SetCellEditable(std::int16_t mmc, int row, int col)
     Recordset items = OpenItemRows(mmc);
     // The sheet's first applicable KeyPressEdit row decides: rule character 0 locks the
     // cell. A cell no row applies to is read-only, whatever the cell before it was.
-    Recordset rules = OpenRuleRows(kKeyPressEdit, mmc);
-    int position = 0;
+    const EditRule& rule = SheetEditRule(mmc);
     int editable = FlexGrid::EditNone;
-    if (FindRuleRow(rules, row, col, false, &position) && RuleCharacter(rules, position) > 0)
+    if (rule.found && FlagCharacter(rule.flags, PositionOfCell(rule.byRow, row, col)) > 0)
         editable = FlexGrid::EditKeyboardMouse;
-    rules.Close();
     grid->SetEditable(ApplyEditOverride(mmc, *grid, row, col, editable, items));
 }
 

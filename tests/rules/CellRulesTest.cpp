@@ -40,6 +40,42 @@ TEST_F(CellRulesTest, FirstApplicableKeyPressEditRowDecidesEditability)
     EXPECT_EQ(grid.Editable(), 2);
 }
 
+TEST_F(CellRulesTest, EditabilityFollowsAnEditedRuleRowAndTheSystemKind)
+{
+    // One row for the open system kind, one for another kind; the cells are asked again
+    // after the reference rows change and after the kind changes in the same run.
+    const auto kind = gSystemKind;
+    const auto other = decltype(kind)(kind == 30 ? 34 : 30);
+    QString thisKind = kNoSystem;
+    thisKind[kind - 1] = QLatin1Char('1');
+    QString otherKind = kNoSystem;
+    otherKind[other - 1] = QLatin1Char('1');
+    AddRuleRow(QStringLiteral("KeyPressEdit"), kTestMmc, 0, QStringLiteral("01"), {}, thisKind);
+    AddRuleRow(QStringLiteral("KeyPressEdit"), kTestMmc, 0, QStringLiteral("001"), {}, otherKind);
+    frmChild* sheet = OpenSheet(kTestMmc, 4, 4);
+    FlexGrid& grid = *sheet->grdForm;
+    const auto editableAt = [&](int col) {
+        grid.SetEditable(FlexGrid::EditKeyboardMouse);
+        SetCellEditable(kTestMmc, 1, col);
+        return grid.Editable();
+    };
+    EXPECT_EQ(editableAt(1), 2);
+    EXPECT_EQ(editableAt(2), 0);
+
+    ASSERT_TRUE(m_reference.Execute(
+        QStringLiteral("UPDATE KeyPressEdit SET edit_flags = '00' WHERE mmc_no = ? AND edit_flags = '01'"),
+        {kTestMmc}));
+    EXPECT_EQ(editableAt(1), 0);
+
+    gSystemKind = other;
+    const int otherCol1 = editableAt(1);
+    const int otherCol2 = editableAt(2);
+    gSystemKind = kind;
+    EXPECT_EQ(otherCol1, 0);
+    EXPECT_EQ(otherCol2, 2);
+    EXPECT_EQ(editableAt(2), 0);
+}
+
 TEST_F(CellRulesTest, ReadOnlySheetsAndFixedCellsAreNeverEditable)
 {
     frmChild* sheet = OpenSheet(727, 4, 4);
