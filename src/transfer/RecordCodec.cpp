@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -533,6 +534,79 @@ struct TableDecoder::Plan {
 
 TableDecoder::TableDecoder(Database& db, Database& sheetInfo) : m_db(db), m_sheetInfo(sheetInfo) {}
 
+namespace {
+// Column lists of tables by the statement that made the table. The statement alone gives a
+// table's columns (SQLite rewrites it on every change of them), so a list read once serves
+// every table made by the same text, in any file and through any connection: a download
+// reads the same tables' columns into a fresh copy of the file at every run.
+class ColumnsByCreateText {
+public:
+    static std::optional<QStringList> Find(const QByteArray& createText)
+    {
+        const std::lock_guard<std::mutex> lock(Mutex());
+        const auto found = Lists().constFind(createText);
+        if (found == Lists().constEnd())
+            return std::nullopt;
+        return found.value();
+    }
+    static void Keep(const QByteArray& createText, const QStringList& columns)
+    {
+        const std::lock_guard<std::mutex> lock(Mutex());
+        if (Lists().size() >= kMostKept)
+            Lists().clear();
+        Lists().insert(createText, columns);
+    }
+
+private:
+    // A few versions of every table of a file.
+    static constexpr qsizetype kMostKept = 4096;
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static QHash<QByteArray, QStringList>& Lists()
+    {
+        static QHash<QByteArray, QStringList> lists;
+        return lists;
+    }
+};
+}  // namespace
+
+QStringList TableDecoder::ColumnsOf(const QString& table)
+{
+    // A decoder of one table asks the connection: reading every table's statement pays
+    // from the second table on.
+    if (!m_createTexts && m_columnsAsked++ == 0)
+        return m_db.ColumnNames(table);
+    if (!m_createTexts) {
+        m_createTexts.emplace();
+        sqlite3_stmt* stmt = nullptr;
+        if (m_db.Handle()
+            && sqlite3_prepare_v2(m_db.Handle(), "SELECT name, sql FROM sqlite_schema WHERE type = 'table'", -1, &stmt,
+                                  nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+                if (name && sql)
+                    m_createTexts->insert(QByteArray(name, sqlite3_column_bytes(stmt, 0)),
+                                          QByteArray(sql, sqlite3_column_bytes(stmt, 1)));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    // A name the schema holds in another spelling is looked up by the connection.
+    const auto text = m_createTexts->constFind(table.toUtf8());
+    if (text == m_createTexts->constEnd())
+        return m_db.ColumnNames(table);
+    if (std::optional<QStringList> known = ColumnsByCreateText::Find(text.value()))
+        return *std::move(known);
+    const QStringList columns = m_db.ColumnNames(table);
+    if (!columns.isEmpty())
+        ColumnsByCreateText::Keep(text.value(), columns);
+    return columns;
+}
+
 TableDecoder::~TableDecoder() = default;
 
 CodecOutcome TableDecoder::MakePlan(const DictionaryRow& row, int dbVersion, std::unique_ptr<Plan>* made)
@@ -559,7 +633,7 @@ CodecOutcome TableDecoder::MakePlan(const DictionaryRow& row, int dbVersion, std
     }
 
     const QString table = row.TableName();
-    const QStringList columnNames = m_db.ColumnNames(table);
+    const QStringList columnNames = ColumnsOf(table);
     if (columnNames.isEmpty()) {
         outcome.error = Error::NoTable;
         outcome.detail = QStringLiteral("no table %1").arg(table);

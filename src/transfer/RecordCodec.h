@@ -8,11 +8,13 @@
 #include "transfer/RecordLayouts.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace tlm {
@@ -99,10 +101,16 @@ private:
     friend class TableDecoding;
     struct Plan;
     CodecOutcome MakePlan(const DictionaryRow& row, int dbVersion, std::unique_ptr<Plan>* plan);
+    // The columns of a table in table order (none when it is missing).
+    QStringList ColumnsOf(const QString& table);
 
     Database& m_db;
     Database& m_sheetInfo;
     std::unordered_map<int, std::shared_ptr<Plan>> m_plans;  // by table
+    // The statement that made each table of the database, by table name, read at the second
+    // table's plan: a table's columns follow from it.
+    std::optional<QHash<QByteArray, QByteArray>> m_createTexts;
+    int m_columnsAsked = 0;
 };
 
 // The select that gives the rows of a table in the order they are sent; the one of table

@@ -101,5 +101,58 @@ TEST_F(CodecBatchTest, EveryRecordCountAroundTheBatchesStoresEveryRecordInOrder)
     }
 }
 
+// The columns a decoder of many tables writes are those of each table as it stands in the
+// file decoded into, when the decoder plans it: a table of the same name with its columns
+// in another order (another file), or with a column added since the last decoder, gets
+// each value in its own column.
+TEST_F(CodecBatchTest, EachDecoderWritesTheColumnsOfTheTablesAsTheyStandThen)
+{
+    DictionaryRow first;  // a table planned before, so that the next is not the decoder's first
+    first.msgId = 2;
+    first.mmcNo = 499;
+    first.fieldSizes = {1};
+    first.fieldsCount = 1;
+    first.recordLength = 1;
+    DictionaryRow row;
+    row.msgId = 1;
+    row.mmcNo = 500;
+    row.fieldSizes = {1, 1, 1};
+    row.fieldsCount = 3;
+    row.recordLength = 3;
+    const auto decode = [&](Database& db, const QByteArray& image) {
+        TableDecoder decoder(db, m_noSheetInfo);
+        EXPECT_TRUE(decoder.Decode(first, QByteArray("\x09", 1), 305).Ok());
+        const CodecOutcome outcome = decoder.Decode(row, image, 305);
+        EXPECT_TRUE(outcome.Ok()) << qPrintable(outcome.detail);
+        QStringList rows;
+        EXPECT_TRUE(db.ReadRows(QStringLiteral("SELECT * FROM \"500\" ORDER BY rowid"), {}, [&](const QueryRow& r) {
+            QStringList values;
+            for (int i = 0; i < r.FieldCount(); ++i)
+                values << (r.IsNull(i) ? QStringLiteral("-") : r.Value(i).toString());
+            rows << values.join(QLatin1Char(','));
+        }));
+        return rows.join(QLatin1Char(' '));
+    };
+    const QByteArray image("\x01\x02\x03\x04\x05\x06", 6);
+
+    ASSERT_TRUE(m_db.Execute(QStringLiteral("CREATE TABLE \"499\" (n INTEGER)")));
+    ASSERT_TRUE(m_db.Execute(QStringLiteral("CREATE TABLE \"500\" (a INTEGER, b INTEGER, c INTEGER)")));
+    EXPECT_EQ(decode(m_db, image), QStringLiteral("1,2,3 4,5,6"));
+
+    Database other;
+    ASSERT_TRUE(other.Create(m_dir.filePath(QStringLiteral("other.tlm"))));
+    ASSERT_TRUE(other.Execute(QStringLiteral("CREATE TABLE \"499\" (n INTEGER)")));
+    ASSERT_TRUE(other.Execute(QStringLiteral("CREATE TABLE \"500\" (c INTEGER, a INTEGER, b INTEGER)")));
+    EXPECT_EQ(decode(other, image), QStringLiteral("1,2,3 4,5,6"));
+    EXPECT_EQ(decode(m_db, image), QStringLiteral("1,2,3 4,5,6"));
+
+    // A fourth field, and the column it goes to added to the first file's table.
+    row.fieldSizes.append(1);
+    row.fieldsCount = 4;
+    row.recordLength = 4;
+    ASSERT_TRUE(m_db.Execute(QStringLiteral("ALTER TABLE \"500\" ADD COLUMN d INTEGER")));
+    EXPECT_EQ(decode(m_db, QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8)), QStringLiteral("1,2,3,4 5,6,7,8"));
+}
+
 }  // namespace
 }  // namespace tlm
