@@ -2,6 +2,7 @@
 #include "core/DialogSupport.h"
 
 #include "app/FontConfigWarmUp.h"
+#include "app/SessionBusAhead.h"
 #include "app/ToolbarPictures.h"
 #include "app/mdiOmbri.h"
 #include "core/DbInfo.h"
@@ -321,6 +322,9 @@ void frmStart::CancelStart()
 
 bool Main(const QString& lockPath)
 {
+    // The session bus connects while the instance lock is taken and the settings read: the
+    // first widget of the start dialog would wait for it otherwise.
+    ConnectSessionBusAhead();
     const QString path = lockPath.isEmpty() ? InstanceLockPath() : lockPath;
     if (!AcquireInstanceLock(path)) {
         const QString text = QStringLiteral("Duplication OMBRI...");
