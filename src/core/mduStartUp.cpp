@@ -89,11 +89,6 @@ QString ReadSetting(const QString& section, const QString& name)
     return GetRegString(RegRoot::LocalMachine, SettingsKey(section), name);
 }
 
-void SaveSetting(const QString& section, const QString& name, const QString& text)
-{
-    SaveRegString(RegRoot::LocalMachine, SettingsKey(section), name, text);
-}
-
 // A number read from a setting, limited to the range of the variable that takes it.
 template <typename T>
 T ToRange(double value)
@@ -158,7 +153,14 @@ void LoadStartSettings()
 
 void WriteDefaultSettings(const SettingWriter& write)
 {
-    const SettingWriter& out = write ? write : SettingWriter(SaveSetting);
+    // Without a writer of the caller's, the values are gathered and written to the settings
+    // in one go: each write of the file makes it durable, which fourteen times over cost a
+    // first start a noticeable time.
+    QList<RegValue> gathered;
+    const SettingWriter gather = [&](const QString& section, const QString& name, const QString& text) {
+        gathered.append({SettingsKey(section), name, text});
+    };
+    const SettingWriter& out = write ? write : gather;
     // The system colours of the sheet, stored as the signed decimal of their 32-bit codes:
     // button face &H8000000F, button text &H80000012, window &H80000005, window text
     // &H80000008; the alternate row colour is the window colour.
@@ -176,6 +178,8 @@ void WriteDefaultSettings(const SettingWriter& write)
     out(kSectionOption, QStringLiteral("ALTERCOLOR"), QStringLiteral("-2147483643"));
     out(kSectionOption, QStringLiteral("ALTERNATE"), QStringLiteral("0"));
     out(kSectionCommSetup, QStringLiteral("SELECTMODEM"), kDefaultModem);
+    if (!write)
+        SaveRegStrings(RegRoot::LocalMachine, gathered);
 }
 
 void ReadDisplaySettings()
