@@ -2,6 +2,7 @@
 #include "core/DialogSupport.h"
 
 #include "app/FontConfigWarmUp.h"
+#include "app/SessionBusAhead.h"
 #include "app/ToolbarPictures.h"
 #include "app/mdiOmbri.h"
 #include "core/DbInfo.h"
@@ -88,11 +89,12 @@ protected:
     }
 };
 
-// Writes text to the start settings' value name unless stored (as read) is that text already.
-void WriteBackSetting(const QString& name, const QString& stored, const QString& text)
+// Adds text for the start settings' value name to the values to write, unless stored (as
+// read) is that text already.
+void WriteBackSetting(QList<RegValue>& writes, const QString& name, const QString& stored, const QString& text)
 {
     if (stored != text)
-        SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), name, text);
+        writes.append({SettingsKey(kSectionFormDef), name, text});
 }
 
 }  // namespace
@@ -295,13 +297,16 @@ bool frmStart::ConfirmStart()
 
     // 8-9. Settings written back. A value that already stands as it would be written is
     // left: writing a settings file makes it durable, which costs the start milliseconds.
-    WriteBackSetting(QStringLiteral("USE_LANG"), useLang, QString::number(gUseLang));
+    // Both in one write of the file (a first start writes both).
+    QList<RegValue> writes;
+    WriteBackSetting(writes, QStringLiteral("USE_LANG"), useLang, QString::number(gUseLang));
     const int selected = cboUser->currentIndex();
     gUserMode = static_cast<std::uint8_t>(selected < 0 ? 0 : selected);
-    WriteBackSetting(QStringLiteral("USER_MODE"),
+    WriteBackSetting(writes, QStringLiteral("USER_MODE"),
                      GetRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef),
                                   QStringLiteral("USER_MODE")),
                      QString::number(gUserMode));
+    SaveRegStrings(RegRoot::LocalMachine, writes);
 
     // 10. Hand over to the main window (shown first, so that the program never runs
     // without a window).
@@ -321,6 +326,9 @@ void frmStart::CancelStart()
 
 bool Main(const QString& lockPath)
 {
+    // The session bus connects while the instance lock is taken and the settings read: the
+    // first widget of the start dialog would wait for it otherwise.
+    ConnectSessionBusAhead();
     const QString path = lockPath.isEmpty() ? InstanceLockPath() : lockPath;
     if (!AcquireInstanceLock(path)) {
         const QString text = QStringLiteral("Duplication OMBRI...");

@@ -142,6 +142,29 @@ void SaveRegString(RegRoot root, const QString& subKey, const QString& valueName
     where->file.Write(where->group, valueName, data);
 }
 
+void SaveRegStrings(RegRoot root, const QList<RegValue>& values)
+{
+    // Runs of values in one file, each written at once.
+    std::optional<SettingsFile> file;
+    QList<SettingsFile::Value> run;
+    const auto writeRun = [&] {
+        if (file && !run.isEmpty())
+            file->WriteAll(run);
+        run.clear();
+    };
+    for (const RegValue& value : values) {
+        const std::optional<KeyLocation> where = LocateKey(root, value.subKey);
+        if (!where || !where->writable)
+            continue;
+        if (!file || file->FilePath() != where->file.FilePath()) {
+            writeRun();
+            file = where->file;
+        }
+        run.append({where->group, value.valueName, value.data});
+    }
+    writeRun();
+}
+
 double ReadLeadingNumber(const QString& text)
 {
     const std::string s = ToNumberText(text, true);

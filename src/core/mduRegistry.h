@@ -12,6 +12,7 @@
 // Separators may be doubled or trailing, and key names match whatever their case. A sub
 // key outside these two reads as missing, and a write to it is dropped.
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -30,6 +31,15 @@ QString GetRegString(RegRoot root, const QString& subKey, const QString& valueNa
 // Sets the value to the text, creating the key when it is missing. Failures are silent.
 void SaveRegString(RegRoot root, const QString& subKey, const QString& valueName,
                    const QString& data);
+
+// Several values set as SaveRegString sets them, in order; those that share a settings file
+// are written to it in one go. Failures are silent.
+struct RegValue {
+    QString subKey;
+    QString valueName;
+    QString data;
+};
+void SaveRegStrings(RegRoot root, const QList<RegValue>& values);
 
 // The number a text begins with: blanks (space, tab, line feed) are ignored wherever they
 // stand; an optional sign, digits, an optional point with digits and an optional exponent

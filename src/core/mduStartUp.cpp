@@ -6,31 +6,87 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
+#include <QSysInfo>
 #include <QStandardPaths>
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tlm {
 
 namespace {
 
-std::unique_ptr<QLockFile>& InstanceLock()
+// The instance lock: a file held locked with flock while the program runs. The system drops
+// the lock when the process ends, however it ends, so the lock of a crashed run is free at
+// once and the file never has to reach the disk (a QLockFile makes its file durable: one
+// forced disk write at every start, two after a crash). Qt's lock files hold the same
+// flock while they are taken, so a QLockFile on the same path and this lock refuse each
+// other both ways. The file holds the process id, application and host name, as Qt's do.
+class InstanceLockFile {
+public:
+    static std::unique_ptr<InstanceLockFile> TryLock(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        // Its last holder removes the file as it lets it go: a file opened just before that
+        // is no longer the one the path names once it is locked, so the path is opened again.
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0)
+                return nullptr;
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                return nullptr;
+            }
+            struct stat held {};
+            struct stat named {};
+            if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0
+                && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                const QByteArray contents = QByteArray::number(qint64(::getpid())) + '\n'
+                                            + QCoreApplication::applicationName().toUtf8() + '\n'
+                                            + QSysInfo::machineHostName().toUtf8() + '\n';
+                if (::ftruncate(fd, 0) == 0)
+                    (void)!::write(fd, contents.constData(), size_t(contents.size()));
+                return std::unique_ptr<InstanceLockFile>(new InstanceLockFile(name, fd));
+            }
+            ::close(fd);
+        }
+        return nullptr;
+    }
+
+    ~InstanceLockFile()
+    {
+        // Removed while still locked: whoever opened it meanwhile finds it gone.
+        ::unlink(m_name.constData());
+        ::close(m_fd);
+    }
+
+    InstanceLockFile(const InstanceLockFile&) = delete;
+    InstanceLockFile& operator=(const InstanceLockFile&) = delete;
+
+private:
+    InstanceLockFile(QByteArray name, int fd) : m_name(std::move(name)), m_fd(fd) {}
+
+    QByteArray m_name;
+    int m_fd;
+};
+
+std::unique_ptr<InstanceLockFile>& InstanceLock()
 {
-    static std::unique_ptr<QLockFile> lock;
+    static std::unique_ptr<InstanceLockFile> lock;
     return lock;
 }
 
 QString ReadSetting(const QString& section, const QString& name)
 {
     return GetRegString(RegRoot::LocalMachine, SettingsKey(section), name);
-}
-
-void SaveSetting(const QString& section, const QString& name, const QString& text)
-{
-    SaveRegString(RegRoot::LocalMachine, SettingsKey(section), name, text);
 }
 
 // A number read from a setting, limited to the range of the variable that takes it.
@@ -78,14 +134,8 @@ bool AcquireInstanceLock(const QString& lockPath)
 {
     if (InstanceLock())
         return false;  // this process holds it already
-    auto lock = std::make_unique<QLockFile>(lockPath);
-    // A lock left by a crashed run is recognised by its dead process id; never time out
-    // on a live one.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return false;
-    InstanceLock() = std::move(lock);
-    return true;
+    InstanceLock() = InstanceLockFile::TryLock(lockPath);
+    return InstanceLock() != nullptr;
 }
 
 void ReleaseInstanceLock()
@@ -103,7 +153,14 @@ void LoadStartSettings()
 
 void WriteDefaultSettings(const SettingWriter& write)
 {
-    const SettingWriter& out = write ? write : SettingWriter(SaveSetting);
+    // Without a writer of the caller's, the values are gathered and written to the settings
+    // in one go: each write of the file makes it durable, which fourteen times over cost a
+    // first start a noticeable time.
+    QList<RegValue> gathered;
+    const SettingWriter gather = [&](const QString& section, const QString& name, const QString& text) {
+        gathered.append({SettingsKey(section), name, text});
+    };
+    const SettingWriter& out = write ? write : gather;
     // The system colours of the sheet, stored as the signed decimal of their 32-bit codes:
     // button face &H8000000F, button text &H80000012, window &H80000005, window text
     // &H80000008; the alternate row colour is the window colour.
@@ -121,6 +178,8 @@ void WriteDefaultSettings(const SettingWriter& write)
     out(kSectionOption, QStringLiteral("ALTERCOLOR"), QStringLiteral("-2147483643"));
     out(kSectionOption, QStringLiteral("ALTERNATE"), QStringLiteral("0"));
     out(kSectionCommSetup, QStringLiteral("SELECTMODEM"), kDefaultModem);
+    if (!write)
+        SaveRegStrings(RegRoot::LocalMachine, gathered);
 }
 
 void ReadDisplaySettings()

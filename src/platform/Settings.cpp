@@ -87,8 +87,15 @@ QString SettingsFile::Read(const QString& group, const QString& name) const
 
 bool SettingsFile::Write(const QString& group, const QString& name, const QString& text) const
 {
-    if (!IsUsableName(name))
-        return false;
+    return WriteAll({{group, name, text}});
+}
+
+bool SettingsFile::WriteAll(const QList<Value>& values) const
+{
+    for (const Value& value : values) {
+        if (!IsUsableName(value.name))
+            return false;
+    }
     const QString path = FilePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
@@ -96,19 +103,25 @@ bool SettingsFile::Write(const QString& group, const QString& name, const QStrin
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError || !settings.isWritable())
         return false;
-    for (const QString& part : GroupParts(group)) {
-        const QString stored = FindName(settings.childGroups(), part);
-        settings.beginGroup(stored.isEmpty() ? part : stored);
+    for (const Value& value : values) {
+        const QStringList parts = GroupParts(value.group);
+        for (const QString& part : parts) {
+            const QString stored = FindName(settings.childGroups(), part);
+            settings.beginGroup(stored.isEmpty() ? part : stored);
+        }
+        const QString key = [&] {
+            const QString stored = FindName(settings.childKeys(), value.name);
+            return stored.isEmpty() ? value.name : stored;
+        }();
+        for (const QString& other : settings.childKeys()) {
+            if (other != key && other.compare(value.name, Qt::CaseInsensitive) == 0)
+                settings.remove(other);
+        }
+        settings.setValue(key, value.text);
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            settings.endGroup();
     }
-    const QString key = [&] {
-        const QString stored = FindName(settings.childKeys(), name);
-        return stored.isEmpty() ? name : stored;
-    }();
-    for (const QString& other : settings.childKeys()) {
-        if (other != key && other.compare(name, Qt::CaseInsensitive) == 0)
-            settings.remove(other);
-    }
-    settings.setValue(key, text);
+    // One write of the file for all of them.
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

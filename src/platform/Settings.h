@@ -18,6 +18,7 @@
 //  - Nothing throws. Write reports whether the file was stored; a read of a missing file,
 //    group or value gives "".
 
+#include <QList>
 #include <QString>
 
 namespace tlm {
@@ -37,6 +38,14 @@ public:
     // Sets the value to the text, creating the file and the group when missing. False
     // when the file couldn't be written; the file is then left as it was.
     bool Write(const QString& group, const QString& name, const QString& text) const;
+    // Values set as Write sets them, one after the other, in one write of the file: all are
+    // stored or none (false: the file is left as it was, as when a name isn't usable).
+    struct Value {
+        QString group;
+        QString name;
+        QString text;
+    };
+    bool WriteAll(const QList<Value>& values) const;
 
     // Folder that holds the organisations' folders.
     static QString ConfigRoot();

@@ -11,10 +11,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace tlm {
@@ -244,6 +247,38 @@ TEST_F(StartUpTest, InstanceLockRefusesASecondHolder)
     other.unlock();
     EXPECT_TRUE(AcquireInstanceLock(path));
     ReleaseInstanceLock();
+}
+
+TEST_F(StartUpTest, InstanceLockTakesAFileNoRunHoldsAndKeepsQtLockFilesOut)
+{
+    // What the path holds before the start: nothing, the file of a run that ended without
+    // letting go (a crash: its process id is gone), an empty file.
+    const std::vector<std::pair<const char*, std::optional<QByteArray>>> cases = {
+        {"no file", std::nullopt},
+        {"left by an ended run", QByteArray("2147483646\ntarrowline-manager\nsomehost\n")},
+        {"empty file", QByteArray()},
+    };
+    for (const auto& [what, left] : cases) {
+        SCOPED_TRACE(what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("instance.lock");
+        if (left) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*left);
+        }
+        ASSERT_TRUE(AcquireInstanceLock(path));
+        EXPECT_TRUE(QFile::exists(path));
+        QLockFile other(path);
+        EXPECT_FALSE(other.tryLock(0));
+        EXPECT_FALSE(AcquireInstanceLock(path));
+
+        ReleaseInstanceLock();
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(other.tryLock(0));
+        EXPECT_FALSE(AcquireInstanceLock(path));
+        other.unlock();
+    }
 }
 
 TEST_F(StartUpTest, SecondInstanceTellsTheUserAndTouchesNoSetting)

@@ -195,3 +195,43 @@ TEST(SettingsFileRootTest, DefaultRootIsTheUsersConfigFolder)
     EXPECT_EQ(SettingsFile::ConfigRoot(), xdg.path() + QStringLiteral("/other"));
     SettingsFile::SetConfigRootOverride(QString());
 }
+
+TEST_F(SettingsFileTest, WriteAllStoresWhatWritesOneByOneStore)
+{
+    // Spellings already in the file, nested and top-level groups, one name twice in
+    // another case: the file written in one go holds what the same writes in a row give.
+    const QByteArray before = "[FormDef]\nUse_Lang=4\nuse_lang=9\n[OPTION]\nALTERNATE=1\n";
+    const QList<SettingsFile::Value> values = {
+        {QStringLiteral("FORMDEF"), QStringLiteral("USE_LANG"), QStringLiteral("0")},
+        {QStringLiteral("A/B"), QStringLiteral("INNER"), QStringLiteral("x y")},
+        {QString(), QStringLiteral("Country ID"), QStringLiteral("USA")},
+        {QStringLiteral("option"), QStringLiteral("alternate"), QStringLiteral("0")},
+        {QStringLiteral("A"), QStringLiteral("OUTER"), QStringLiteral("2")},
+        {QStringLiteral("FORMDEF"), QStringLiteral("user_mode"), QStringLiteral("1")},
+        {QStringLiteral("FORMDEF"), QStringLiteral("USER_MODE"), QStringLiteral("0")},
+    };
+    WriteRaw(before);
+    for (const SettingsFile::Value& value : values)
+        ASSERT_TRUE(file.Write(value.group, value.name, value.text));
+    QFile oneByOne(file.FilePath());
+    ASSERT_TRUE(oneByOne.open(QIODevice::ReadOnly));
+    const QByteArray expected = oneByOne.readAll();
+    oneByOne.close();
+
+    WriteRaw(before);
+    ASSERT_TRUE(file.WriteAll(values));
+    QFile atOnce(file.FilePath());
+    ASSERT_TRUE(atOnce.open(QIODevice::ReadOnly));
+    EXPECT_EQ(atOnce.readAll(), expected);
+    EXPECT_EQ(file.Read(QStringLiteral("a/b"), QStringLiteral("inner")), QStringLiteral("x y"));
+    EXPECT_EQ(file.Read(QStringLiteral("A"), QStringLiteral("OUTER")), QStringLiteral("2"));
+    EXPECT_EQ(file.Read(QStringLiteral("FORMDEF"), QStringLiteral("USER_MODE")), QStringLiteral("0"));
+
+    // A name that can't be stored anywhere in the list: nothing is written.
+    WriteRaw(before);
+    EXPECT_FALSE(file.WriteAll({{QStringLiteral("FORMDEF"), QStringLiteral("USE_LANG"), QStringLiteral("7")},
+                                {QStringLiteral("FORMDEF"), QStringLiteral("A/B"), QStringLiteral("x")}}));
+    QFile untouched(file.FilePath());
+    ASSERT_TRUE(untouched.open(QIODevice::ReadOnly));
+    EXPECT_EQ(untouched.readAll(), before);
+}
