@@ -1,5 +1,7 @@
 #include "app/FontConfigWarmUp.h"
 
+#include "app/ThreadsAhead.h"
+
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -9,33 +11,6 @@
 #endif
 
 namespace tlm {
-
-namespace {
-
-// The thread of FillFontDatabaseAhead; waited for when the application ends, at the latest
-// when the program's static objects go.
-struct FontDatabaseThread {
-    std::thread thread;
-    ~FontDatabaseThread() { Wait(); }
-    void Wait()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
-};
-
-FontDatabaseThread& TheFontDatabaseThread()
-{
-    static FontDatabaseThread fontDatabase;
-    return fontDatabase;
-}
-
-void WaitForFontDatabaseThread()
-{
-    TheFontDatabaseThread().Wait();
-}
-
-}  // namespace
 
 FontConfigWarmUp::FontConfigWarmUp()
 {
@@ -59,15 +34,7 @@ void FillFontDatabaseAhead()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
-    FontDatabaseThread& fontDatabase = TheFontDatabaseThread();
-    if (fontDatabase.thread.joinable())
-        return;
-    static const bool waitedForAtTheEnd = [] {
-        qAddPostRoutine(&WaitForFontDatabaseThread);
-        return true;
-    }();
-    (void)waitedForAtTheEnd;
-    fontDatabase.thread = std::thread([] { (void)QFontDatabase::families(); });
+    StartThreadAhead("font database", [] { (void)QFontDatabase::families(); });
 }
 
 }  // namespace tlm
