@@ -180,9 +180,9 @@ QVector<TableRow> ReadRowsInPlaceOrder(const QString& table)
     return sorted;
 }
 
-QString PlaceText(const QVariant& stored)
+QString OneHigherText(const QVariant& stored)
 {
-    // The places a table holds are 0-254: their texts are made once.
+    // The numbers 0-254 are the common ones: their texts are made once.
     static const QVector<QString> kTexts = [] {
         QVector<QString> texts;
         for (int place = 0; place < 255; ++place)

@@ -66,8 +66,8 @@ bool ReplaceRows(const QString& table, const QString& where, const SqlParams& pa
 // the table has those two columns first and every place is Null or a whole number; else
 // (a text, a real or a blob place, other columns first) SQLite orders them by that query.
 QVector<TableRow> ReadRowsInPlaceOrder(const QString& table);
-// A place stored from 0 as the sheets show it, counted from 1: empty for Null, 255 or a
-// value that is no number.
-QString PlaceText(const QVariant& stored);
+// A number stored from 0 (a place, a member, a gain...) as the sheets show it, one higher:
+// empty for Null, 255 or a value that is no number.
+QString OneHigherText(const QVariant& stored);
 
 }  // namespace tlm

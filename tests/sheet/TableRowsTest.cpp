@@ -148,7 +148,7 @@ TEST_F(TableRowsTest, PlaceTextsCountFromOne)
         {QVariant(QByteArray("\x01")), ""},
     };
     for (const auto& [stored, text] : cases)
-        EXPECT_EQ(PlaceText(stored), text) << stored.toString().toStdString();
+        EXPECT_EQ(OneHigherText(stored), text) << stored.toString().toStdString();
 }
 
 }  // namespace

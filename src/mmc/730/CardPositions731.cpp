@@ -36,8 +36,8 @@ void LoadCardPositionSheet(FlexGrid& grid)
     for (const TableRow& position : positions) {
         if (IsUnsetCode(ValueAt(position, 0)) || IsUnsetCode(ValueAt(position, 1)))
             continue;
-        grid.SetTextMatrix(next, 0, PlaceText(ValueAt(position, 0)));
-        grid.SetTextMatrix(next, 1, PlaceText(ValueAt(position, 1)));
+        grid.SetTextMatrix(next, 0, OneHigherText(ValueAt(position, 0)));
+        grid.SetTextMatrix(next, 1, OneHigherText(ValueAt(position, 1)));
         grid.SetTextMatrix(next, 2, QStringLiteral("AA"));
         grid.SetTextMatrix(next, kMarkCol, keep);
         ++next;

@@ -58,11 +58,6 @@ QString PortNumber(qint64 port, int tenantIndex)
 
 }  // namespace
 
-QString OneHigherText(const QVariant& stored)
-{
-    return PlaceText(stored);
-}
-
 QString ByteText(const QVariant& stored)
 {
     if (IsUnsetCode(stored))

@@ -21,11 +21,10 @@ struct PrintTexts;
 
 // ---- Shared by the sheets of the range ---------------------------------------------------
 
-// The sheets read their rows once with ReadTableRows and take values by ValueAt
+// The sheets read their rows once with ReadTableRows, take values by ValueAt and show
+// numbers stored from 0 by OneHigherText
 // (sheet/TableRows.h).
 
-// A stored number as the sheet shows it one higher: "" for Null, 255 or a non-number.
-QString OneHigherText(const QVariant& stored);
 // A stored byte as it stands: "" for Null, 255 or a non-number.
 QString ByteText(const QVariant& stored);
 

@@ -149,8 +149,8 @@ void Load751(FlexGrid& grid)
     for (int i = 0; i < cards.size(); ++i) {
         const int r = grid.FixedRows() + i;
         const TableRow& card = cards.at(i);
-        grid.SetTextMatrix(r, 0, PositionText(ValueAt(card, 0)));
-        grid.SetTextMatrix(r, 1, PositionText(ValueAt(card, 1)));
+        grid.SetTextMatrix(r, 0, OneHigherText(ValueAt(card, 0)));
+        grid.SetTextMatrix(r, 1, OneHigherText(ValueAt(card, 1)));
         const auto found = stored.constFind(CardKey(ValueAt(card, 0), ValueAt(card, 1)));
         for (int c = grid.FixedCols(); c <= last; ++c) {
             const QVariant v = found == stored.cend() ? QVariant() : ValueAt(*found, c);
@@ -204,8 +204,8 @@ void LoadSlotList(FlexGrid& grid, int mmc)
     const QString keep = GetTextById(gLoadItemRs, kKeepMark);
     for (int i = 0; i < rows.size(); ++i) {
         const int r = grid.FixedRows() + i;
-        grid.SetTextMatrix(r, 0, PlaceText(ValueAt(rows.at(i), 0)));
-        grid.SetTextMatrix(r, 1, PlaceText(ValueAt(rows.at(i), 1)));
+        grid.SetTextMatrix(r, 0, OneHigherText(ValueAt(rows.at(i), 0)));
+        grid.SetTextMatrix(r, 1, OneHigherText(ValueAt(rows.at(i), 1)));
         grid.SetTextMatrix(r, 2, keep);
     }
 }
@@ -322,8 +322,8 @@ void Load7531(FlexGrid& grid)
     for (int i = 0; i < rows.size(); ++i) {
         const int r = grid.FixedRows() + i;
         const TableRow& row = rows.at(i);
-        grid.SetTextMatrix(r, 0, PositionText(ValueAt(row, 0)));
-        grid.SetTextMatrix(r, 1, PositionText(ValueAt(row, 1)));
+        grid.SetTextMatrix(r, 0, OneHigherText(ValueAt(row, 0)));
+        grid.SetTextMatrix(r, 1, OneHigherText(ValueAt(row, 1)));
         const qint64 mask = NumberFromValue(ValueAt(row, 2)).value_or(0);
         grid.SetTextMatrix(r, 2, FlagText(mask != 0, kSetFlagText));
         for (int j = 0; j < 8; ++j)

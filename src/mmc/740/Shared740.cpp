@@ -47,11 +47,6 @@ std::optional<QVariant> PositionToStore(FlexGrid& grid, int row, int col)
     return shown->isValid() ? QVariant(shown->toInt() - 1) : QVariant(255);
 }
 
-QString PositionText(const QVariant& stored)
-{
-    return PlaceText(stored);
-}
-
 QString PortNumberText(const QVariant& port, int tenantIndex)
 {
     if (IsUnsetPort(port))

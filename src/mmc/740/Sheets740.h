@@ -27,8 +27,6 @@ std::optional<QVariant> WholeNumberToStore(FlexGrid& grid, int row, int col, int
 // A position (cabinet, slot) shown one higher: blank stores 255, 1-255 stores one lower;
 // any other text is refused and gives nothing.
 std::optional<QVariant> PositionToStore(FlexGrid& grid, int row, int col);
-// A stored position as shown, one higher; "" for Null or 255.
-QString PositionText(const QVariant& stored);
 // The station number of a port in the tenant (0 = tenant 1), trimmed; "" for an unset port.
 QString PortNumberText(const QVariant& port, int tenantIndex);
 // A station cell's port as the per-station sheets store it: a blank cell keeps a stored
