@@ -157,15 +157,8 @@ const QHash<qint64, QString>* CurrentKeyItemNames()
 // Trimmed name of the first applicable item_info 7223 row of the id; "" when none.
 QString KeyItemName(qint64 id)
 {
-    if (const QHash<qint64, QString>* names = CurrentKeyItemNames())
-        return names->value(id);
-    gSql = QStringLiteral("SELECT * FROM item_info WHERE mmc_no = ? AND id = ?");
-    Recordset rs = gSheetInfoDb.OpenQuery(gSql, {kKeyItemMmc, id});
-    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-        if (CurrentRowApplies(rs))
-            return rs.IsNull(2) ? QString() : TrimBlanks(rs.Text(2));
-    }
-    return QString();
+    const QHash<qint64, QString>* names = CurrentKeyItemNames();
+    return names ? names->value(id) : QString();
 }
 
 // id of the first applicable item_info 7223 row named so (case ignored) with an id of at
