@@ -2203,29 +2203,34 @@ QString Recordset::FieldName(int index) const
 int Recordset::FieldIndex(const QString& name) const
 {
     d->Take();
+    // The first field of the name; names that differ in length never match, whatever
+    // their case.
+    const auto search = [this, &name] {
+        for (int i = 0; i < d->fields.size(); ++i) {
+            const QString& field = d->fields.at(i);
+            if (field.size() == name.size() && field.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    };
     const bool literal = !name.data_ptr().isMutable();
     if (literal) {
         for (const Impl::LiteralName& known : std::as_const(d->literalLookup)) {
             if (known.chars == name.constData() && known.size == name.size())
                 return known.index;
         }
-    }
-    const auto known = d->fieldLookup.constFind(name);
-    if (known != d->fieldLookup.constEnd()) {
-        if (literal && d->literalLookup.size() < 8)
-            d->literalLookup.append({name.constData(), name.size(), known.value()});
-        return known.value();
-    }
-    int index = -1;
-    for (int i = 0; i < d->fields.size(); ++i) {
-        if (d->fields.at(i).compare(name, Qt::CaseInsensitive) == 0) {
-            index = i;
-            break;
+        // A literal name is kept by where its characters are while there is room: no hash.
+        if (d->literalLookup.size() < 8) {
+            const int index = search();
+            d->literalLookup.append({name.constData(), name.size(), index});
+            return index;
         }
     }
+    const auto known = d->fieldLookup.constFind(name);
+    if (known != d->fieldLookup.constEnd())
+        return known.value();
+    const int index = search();
     d->fieldLookup.insert(name, index);
-    if (literal && d->literalLookup.size() < 8)
-        d->literalLookup.append({name.constData(), name.size(), index});
     return index;
 }
 
