@@ -373,14 +373,14 @@ void FillItemRows(frmChild& sheet, int mmc, Recordset& itemInfo)
     FlexGrid* grid = sheet.grdForm;
     grid->Clear(FlexGrid::ClearScrollable);
     const ItemRowTexts& items = ApplicableItemRows(mmc, itemInfo);
+    // The grid takes its final row count at once: the rows that apply, each written whole.
     int row = grid->FixedRows();
-    grid->SetRows(grid->FixedRows() + items.recordCount);
+    grid->SetRows(row + int(items.rows.size()));
     for (const auto& [id, name] : items.rows) {
         grid->SetTextMatrix(row, 0, id);
         grid->SetTextMatrix(row, 1, name);
         ++row;
     }
-    grid->SetRows(row);
     if (grid->Rows() - 1 >= 1 && grid->Cols() > 1) {
         const int fillStyle = grid->FillStyle();
         grid->Select(1, 1, grid->Rows() - 1, 1);
