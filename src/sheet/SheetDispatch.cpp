@@ -196,16 +196,24 @@ void LoadSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
     sheet = ActiveSheet();
     if (sheet && sheet->grdForm) {
         ShowSheetGrid(sheet, mmc, groupIndex);
-        if (loader) {
+        if (loader)
             CheckEmptySheet(sheet, mmc);
-            SortSheetRows(sheet->grdForm, mmc);
-        } else {
+        else {
             // No loader for this MMC yet: nothing was read, so the sheet must not be
             // saved or printed over the stored data.
             ShowNoDataNotice();
             SetSaveAndPrint(sheet, false);
         }
-        sheet->grdForm->Select(0, 0);
+        // The sorted rows and the first cell reach the grid's view together, once.
+        const QPointer<FlexGrid> grid = sheet->grdForm;
+        const bool redraw = grid->Redraw();
+        grid->SetRedraw(false);
+        if (loader)
+            SortSheetRows(grid, mmc);
+        if (grid)
+            grid->Select(0, 0);
+        if (grid)
+            grid->SetRedraw(redraw);
     }
 
     gLoadItemRs.Close();
