@@ -186,6 +186,140 @@ void StableSortIndexes(std::vector<int>& items, Less less)
     }
 }
 
+// The rows of the key texts (by row) in the order of a stable sort by the keys, left to
+// right: each key's cells are read as numbers and folded once for the whole sort.
+std::vector<int> SortedRows(const std::vector<int>& orders, const std::vector<std::vector<const QString*>>& texts)
+{
+    struct SortKey {
+        int order = 0;
+        const std::vector<const QString*>* texts = nullptr;
+        std::vector<std::optional<double>> numbers;  // empty: the order reads no numbers
+        std::vector<FoldedText> folded;              // empty: the order compares no folded texts
+    };
+    const std::size_t count = texts.front().size();
+    std::string pool;  // the folded texts of every key
+    std::vector<SortKey> keys;
+    for (std::size_t k = 0; k < orders.size(); ++k) {
+        const int o = orders[k];
+        SortKey key{o, &texts[k], {}, {}};
+        if (o == FlexGrid::SortGenericAscending || o == FlexGrid::SortGenericDescending
+            || o == FlexGrid::SortNumericAscending || o == FlexGrid::SortNumericDescending) {
+            key.numbers.reserve(count);
+            for (const QString* text : texts[k]) {
+                double value = 0;
+                key.numbers.push_back(ReadNumber(*text, value) ? std::optional<double>(value) : std::nullopt);
+            }
+        }
+        // A generic key whose cells all read as numbers compares no texts: nothing to fold.
+        const bool textsCompared =
+            o == FlexGrid::SortStringNoCaseAscending || o == FlexGrid::SortStringNoCaseDescending
+            || ((o == FlexGrid::SortGenericAscending || o == FlexGrid::SortGenericDescending)
+                && std::any_of(key.numbers.cbegin(), key.numbers.cend(),
+                               [](const std::optional<double>& n) { return !n; }));
+        if (textsCompared) {
+            key.folded.reserve(count);
+            for (const QString* text : texts[k])
+                key.folded.push_back(FoldInto(pool, *text));
+        }
+        keys.push_back(std::move(key));
+    }
+
+    std::vector<int> items;
+    items.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        items.push_back(int(i));
+    const std::optional<double> noNumber;
+    StableSortIndexes(items, [&](int i, int j) {
+        for (const SortKey& key : keys) {
+            const bool numbers = !key.numbers.empty();
+            const bool folded = !key.folded.empty();
+            const int cmp = CompareTexts(*(*key.texts)[i], *(*key.texts)[j], key.order,
+                                         numbers ? key.numbers[i] : noNumber, numbers ? key.numbers[j] : noNumber,
+                                         folded ? &pool : nullptr, folded ? &key.folded[i] : nullptr,
+                                         folded ? &key.folded[j] : nullptr);
+            if (cmp != 0)
+                return cmp < 0;
+        }
+        return false;
+    });
+    return items;
+}
+
+// The order a stable sort gave rows of key texts, kept for the sorts that follow: the order
+// depends on nothing but the keys' orders and texts, so rows whose key texts are the same
+// again (a sheet opened anew, its rows written from the same texts) take the order found
+// before without comparing them again. A few sorts are kept, the oldest going first.
+class SortMemo {
+public:
+    struct Key {
+        int order = 0;
+        std::vector<QString> texts;  // by row - r1
+    };
+
+    // The order kept for the keys, or null.
+    const std::vector<int>* Find(const std::vector<int>& orders, const std::vector<std::vector<const QString*>>& texts)
+    {
+        for (const Entry& entry : m_entries) {
+            if (Same(entry, orders, texts))
+                return &entry.items;
+        }
+        return nullptr;
+    }
+
+    const std::vector<int>& Keep(const std::vector<int>& orders, const std::vector<std::vector<const QString*>>& texts,
+                                 std::vector<int> items)
+    {
+        Entry entry;
+        entry.keys.reserve(orders.size());
+        for (std::size_t k = 0; k < orders.size(); ++k) {
+            Key key{orders[k], {}};
+            key.texts.reserve(texts[k].size());
+            for (const QString* text : texts[k])
+                key.texts.push_back(*text);
+            entry.keys.push_back(std::move(key));
+        }
+        entry.items = std::move(items);
+        if (m_entries.size() == kEntries)
+            m_entries.erase(m_entries.begin());
+        m_entries.push_back(std::move(entry));
+        return m_entries.back().items;
+    }
+
+private:
+    struct Entry {
+        std::vector<Key> keys;
+        std::vector<int> items;  // the rows in sorted order, by row - r1
+    };
+    static constexpr std::size_t kEntries = 4;
+
+    static bool SameText(const QString& kept, const QString& text)
+    {
+        return (kept.constData() == text.constData() && kept.size() == text.size()) || kept == text;
+    }
+
+    static bool Same(const Entry& entry, const std::vector<int>& orders,
+                     const std::vector<std::vector<const QString*>>& texts)
+    {
+        if (entry.keys.size() != orders.size())
+            return false;
+        for (std::size_t k = 0; k < orders.size(); ++k) {
+            const Key& key = entry.keys[k];
+            if (key.order != orders[k] || key.texts.size() != texts[k].size())
+                return false;
+        }
+        for (std::size_t k = 0; k < orders.size(); ++k) {
+            const Key& key = entry.keys[k];
+            for (std::size_t i = 0; i < key.texts.size(); ++i) {
+                if (!SameText(key.texts[i], *texts[k][i]))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    std::vector<Entry> m_entries;
+};
+
 }  // namespace
 
 FlexGrid::FlexGrid(QObject* parent) : QObject(parent)
@@ -896,84 +1030,43 @@ void FlexGrid::Sort(int order)
     if (r2 - r1 < 1)
         return;
 
-    // Each key column with its cell texts and the numbers they read as, taken once for the
-    // whole sort (by row - r1).
-    struct SortKey {
-        int column = 0;
-        int order = 0;
-        std::vector<const QString*> texts;
-        std::vector<std::optional<double>> numbers;  // empty: the order reads no numbers
-        std::vector<FoldedText> folded;              // empty: the order compares no folded texts
-    };
-    std::string pool;  // the folded texts of every key
-    const QVector<QVector<Cell>>& table = m_cells;
-    std::vector<SortKey> keys;
+    // Each key column's order and cell texts (by row - r1).
+    std::vector<int> orders;
+    std::vector<std::vector<const QString*>> texts;
     for (int c = c1; c <= c2; ++c) {
         const int o = order == SortUseColSort ? m_colInfo[c].sort : order;
         if (o == SortNone || o == 9 || o == SortUseColSort)
             continue;
-        SortKey key{c, o, {}, {}, {}};
-        key.texts.reserve(r2 - r1 + 1);
+        std::vector<const QString*> column;
+        column.reserve(r2 - r1 + 1);
         for (int r = r1; r <= r2; ++r)
-            key.texts.push_back(&table[r][c].text);
-        if (o == SortGenericAscending || o == SortGenericDescending || o == SortNumericAscending
-            || o == SortNumericDescending) {
-            key.numbers.reserve(r2 - r1 + 1);
-            for (int r = r1; r <= r2; ++r) {
-                double value = 0;
-                key.numbers.push_back(ReadNumber(table[r][c].text, value) ? std::optional<double>(value)
-                                                                          : std::nullopt);
-            }
-        }
-        // A generic key whose cells all read as numbers compares no texts: nothing to fold.
-        const bool textsCompared =
-            o == SortStringNoCaseAscending || o == SortStringNoCaseDescending
-            || ((o == SortGenericAscending || o == SortGenericDescending)
-                && std::any_of(key.numbers.cbegin(), key.numbers.cend(),
-                               [](const std::optional<double>& n) { return !n; }));
-        if (textsCompared) {
-            key.folded.reserve(r2 - r1 + 1);
-            for (int r = r1; r <= r2; ++r)
-                key.folded.push_back(FoldInto(pool, table[r][c].text));
-        }
-        keys.push_back(std::move(key));
+            column.push_back(&m_cells[r][c].text);
+        orders.push_back(o);
+        texts.push_back(std::move(column));
     }
-    if (keys.empty())
+    if (orders.empty())
         return;
 
-    std::vector<int> items;
-    items.reserve(r2 - r1 + 1);
-    for (int r = r1; r <= r2; ++r)
-        items.push_back(r);
-    const std::optional<double> noNumber;
-    StableSortIndexes(items, [&](int a, int b) {
-        const int i = a - r1;
-        const int j = b - r1;
-        for (const SortKey& key : keys) {
-            const bool numbers = !key.numbers.empty();
-            const bool folded = !key.folded.empty();
-            const int cmp = CompareTexts(*key.texts[i], *key.texts[j], key.order,
-                                         numbers ? key.numbers[i] : noNumber, numbers ? key.numbers[j] : noNumber,
-                                         folded ? &pool : nullptr, folded ? &key.folded[i] : nullptr,
-                                         folded ? &key.folded[j] : nullptr);
-            if (cmp != 0)
-                return cmp < 0;
-        }
-        return false;
-    });
+    static thread_local SortMemo memo;
+    const std::vector<int>* known = memo.Find(orders, texts);
+    if (!known)
+        known = &memo.Keep(orders, texts, SortedRows(orders, texts));
+    const std::vector<int>& items = *known;  // by row - r1
 
     bool moved = false;
     for (int i = 0; i < int(items.size()) && !moved; ++i)
-        moved = items[i] != r1 + i;
+        moved = items[i] != i;
     if (moved) {
         QVector<QVector<Cell>> cells;
         QVector<int> heights;
-        for (int r : items) {
-            cells.append(m_cells[r]);
-            heights.append(m_rowInfo[r].height);
+        cells.reserve(qsizetype(items.size()));
+        heights.reserve(qsizetype(items.size()));
+        for (int i : items) {
+            cells.append(std::move(m_cells[r1 + i]));
+            heights.append(m_rowInfo[r1 + i].height);
         }
         for (int i = 0; i < int(items.size()); ++i) {
-            m_cells[r1 + i] = cells[i];
+            m_cells[r1 + i] = std::move(cells[i]);
             m_rowInfo[r1 + i].height = heights[i];
         }
     }

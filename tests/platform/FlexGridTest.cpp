@@ -372,6 +372,59 @@ TEST(FlexGridSort, OrdersWithoutCaseAsQtFoldsTexts)
     }
 }
 
+TEST(FlexGridSort, LaterSortsOfTheSameKeysOnly)
+{
+    // A sort that follows another of the same texts in another grid: the same key texts in
+    // the same order sort alike, their rows moving whole in the grid sorted now; one changed
+    // text, the same texts in another order, another sort order or one row more are sorted
+    // anew.
+    const auto list = [](std::initializer_list<const char*> texts) {
+        QStringList out;
+        for (const char* text : texts)
+            out << QString::fromLatin1(text);
+        return out;
+    };
+    const QStringList first = list({"delta", "Alpha", "charlie", "bravo", "echo"});
+    struct Case {
+        const char* name;
+        QStringList keys;  // rows 1 on
+        int order;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"same texts", first, FlexGrid::SortStringNoCaseAscending,
+         list({"Alpha", "bravo", "charlie", "delta", "echo"})},
+        {"one text changed", list({"delta", "Alpha", "charlie", "bravo", "atlas"}), FlexGrid::SortStringNoCaseAscending,
+         list({"Alpha", "atlas", "bravo", "charlie", "delta"})},
+        {"same texts in another order", list({"echo", "bravo", "charlie", "Alpha", "delta"}),
+         FlexGrid::SortStringNoCaseAscending, list({"Alpha", "bravo", "charlie", "delta", "echo"})},
+        {"another sort order", first, FlexGrid::SortStringNoCaseDescending,
+         list({"echo", "delta", "charlie", "bravo", "Alpha"})},
+        {"one row more", first + list({"aardvark"}), FlexGrid::SortStringNoCaseAscending,
+         list({"aardvark", "Alpha", "bravo", "charlie", "delta", "echo"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlexGrid earlier;
+        Fill(earlier, int(first.size()) + 1, 2, 1, 1);
+        for (int r = 1; r <= first.size(); ++r)
+            earlier.SetTextMatrix(r, 1, first[r - 1]);
+        earlier.Select(1, 1);
+        earlier.Sort(FlexGrid::SortStringNoCaseAscending);
+
+        FlexGrid grid;
+        const int rows = int(c.keys.size()) + 1;
+        Fill(grid, rows, 2, 1, 1);
+        for (int r = 1; r < rows; ++r)
+            grid.SetTextMatrix(r, 1, c.keys[r - 1]);
+        grid.Select(1, 1);
+        grid.Sort(c.order);
+        EXPECT_EQ(Column(grid, 1).mid(1), c.expected);
+        for (int r = 1; r < rows; ++r)
+            EXPECT_EQ(grid.TextMatrix(r, 0), QStringLiteral("%1,0").arg(c.keys.indexOf(grid.TextMatrix(r, 1)) + 1));
+    }
+}
+
 TEST(FlexGridSort, SeveralKeyColumnsAndPartialRange)
 {
     FlexGrid grid;
