@@ -11,12 +11,15 @@
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
+#include "sheet/ReferenceStamp.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
 
 #include <QHash>
 #include <QSignalBlocker>
 #include <QVector>
+
+#include <map>
 
 #include <utility>
 
@@ -109,22 +112,38 @@ QHash<qint64, StoredSetting> StoredSettings(const QString& where = QString(), co
     return settings;
 }
 
-}  // namespace
-
-void LoadClassOfServiceSheet(FlexGrid& grid, int classIndex, int page)
+// The features of a page that apply (id and name, in table order), read from item_info once
+// while the reference rows and the country, system kind and version stay as they were.
+QVector<std::pair<QString, QString>> PageFeatures(int page)
 {
-    const ClassConstants k = Constants();
+    static ReferenceStamp stamp;
+    static std::map<int, QVector<std::pair<QString, QString>>> known;
+    if (!stamp.Holds())
+        known.clear();
     gSql = QStringLiteral("SELECT * FROM item_info WHERE ") + PageCondition(page);
+    const auto found = known.find(page);
+    if (found != known.end())
+        return found->second;
     Recordset features = gSheetInfoDb.OpenQuery(gSql);
-    grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
-    // The features that apply, gathered first so the grid is sized once (each change of its
-    // row count tells the view).
     QVector<std::pair<QString, QString>> shown;
     for (; features.IsOpen() && !features.Eof(); features.MoveNext()) {
         if (CurrentRowApplies(features))
             shown.append({features.Text(1), features.Text(2)});
     }
-    features.Close();
+    if (features.IsOpen())
+        known[page] = shown;
+    return shown;
+}
+
+}  // namespace
+
+void LoadClassOfServiceSheet(FlexGrid& grid, int classIndex, int page)
+{
+    const ClassConstants k = Constants();
+    // The features that apply, gathered first so the grid is sized once (each change of its
+    // row count tells the view).
+    const QVector<std::pair<QString, QString>> shown = PageFeatures(page);
+    grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
     int row = grid.FixedRows();
     grid.SetRows(row + int(shown.size()));
     for (const auto& [id, name] : std::as_const(shown)) {
