@@ -68,6 +68,102 @@ void DeferColumnCountLayout(View* view, void (QTableView::*countChanged)(int, in
 
 }  // namespace
 
+namespace {
+
+// What the frozen areas show: the cells of the view's model, in a shape of their own. While
+// the grid's redraw is off the areas lay nothing out, so their shape waits and follows the
+// grid's once, by the net change, when redraw is on again (a grid shrunk and grown back
+// while it is off costs them nothing); while it is on, the shape follows each change. Every
+// change of a model's shape costs each of its views work of its own, and three areas sit
+// over each view.
+class FlexGridPaneModel : public QAbstractTableModel {
+public:
+    FlexGridPaneModel(FlexGridModel* source, FlexGrid* grid, QObject* parent)
+        : QAbstractTableModel(parent), m_source(source), m_grid(grid)
+    {
+        if (!grid)
+            return;
+        m_rows = grid->Rows();
+        m_cols = grid->Cols();
+        const auto follow = [this] {
+            if (m_grid && m_grid->Redraw())
+                FollowShape();
+        };
+        connect(grid, &FlexGrid::RowsChanged, this, follow);
+        connect(grid, &FlexGrid::ColsChanged, this, follow);
+        connect(grid, &FlexGrid::CellsChanged, this, [this](int r1, int c1, int r2, int c2) {
+            r2 = std::min(r2, m_rows - 1);
+            c2 = std::min(c2, m_cols - 1);
+            if (r1 <= r2 && c1 <= c2)
+                emit dataChanged(index(r1, c1), index(r2, c2));
+        });
+        connect(grid, &FlexGrid::LayoutChanged, this, &FlexGridPaneModel::RefreshAll);
+        connect(grid, &FlexGrid::SelectionChanged, this, &FlexGridPaneModel::RefreshAll);
+        connect(grid, &QObject::destroyed, this, [this] {
+            beginResetModel();
+            m_grid = nullptr;
+            m_rows = m_cols = 0;
+            endResetModel();
+        });
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_cols;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return index.isValid() ? m_source->data(m_source->index(index.row(), index.column()), role) : QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? m_source->flags(m_source->index(index.row(), index.column())) : Qt::NoItemFlags;
+    }
+
+private:
+    void RefreshAll()
+    {
+        if (!m_grid || !m_grid->Redraw())
+            return;
+        FollowShape();
+        if (m_rows > 0 && m_cols > 0)
+            emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+    }
+
+    // The grid's rows and columns, told as one insertion or removal of each.
+    void FollowShape()
+    {
+        const int rows = m_grid ? m_grid->Rows() : 0;
+        const int cols = m_grid ? m_grid->Cols() : 0;
+        if (rows > m_rows) {
+            beginInsertRows(QModelIndex(), m_rows, rows - 1);
+            m_rows = rows;
+            endInsertRows();
+        } else if (rows < m_rows) {
+            beginRemoveRows(QModelIndex(), rows, m_rows - 1);
+            m_rows = rows;
+            endRemoveRows();
+        }
+        if (cols > m_cols) {
+            beginInsertColumns(QModelIndex(), m_cols, cols - 1);
+            m_cols = cols;
+            endInsertColumns();
+        } else if (cols < m_cols) {
+            beginRemoveColumns(QModelIndex(), cols, m_cols - 1);
+            m_cols = cols;
+            endRemoveColumns();
+        }
+    }
+
+    FlexGridModel* m_source;
+    QPointer<FlexGrid> m_grid;
+    int m_rows = 0;
+    int m_cols = 0;
+};
+
+}  // namespace
+
 // One frozen area (fixed rows, fixed columns or their corner) laid over the main view.
 // It shows the same model, never takes the focus, and passes clicks to the grid and
 // wheel turns to the main view.
@@ -613,8 +709,9 @@ void FlexGridView::Init(FlexGrid* grid)
     m_top = new FlexGridPane(this);
     m_left = new FlexGridPane(this);
     m_corner = new FlexGridPane(this);
+    auto* paneModel = new FlexGridPaneModel(m_model, grid, this);
     for (FlexGridPane* pane : {m_top, m_left, m_corner}) {
-        pane->setModel(m_model);
+        pane->setModel(paneModel);
         pane->hide();
         connect(pane->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &FlexGridView::SyncOverlayScroll);
         connect(pane->verticalScrollBar(), &QScrollBar::rangeChanged, this, &FlexGridView::SyncOverlayScroll);
