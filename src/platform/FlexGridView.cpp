@@ -134,25 +134,25 @@ private:
     // The grid's rows and columns, told as one insertion or removal of each.
     void FollowShape()
     {
-        const int rows = m_grid ? m_grid->Rows() : 0;
-        const int cols = m_grid ? m_grid->Cols() : 0;
-        if (rows > m_rows) {
-            beginInsertRows(QModelIndex(), m_rows, rows - 1);
-            m_rows = rows;
-            endInsertRows();
-        } else if (rows < m_rows) {
-            beginRemoveRows(QModelIndex(), rows, m_rows - 1);
-            m_rows = rows;
-            endRemoveRows();
-        }
-        if (cols > m_cols) {
-            beginInsertColumns(QModelIndex(), m_cols, cols - 1);
-            m_cols = cols;
-            endInsertColumns();
-        } else if (cols < m_cols) {
-            beginRemoveColumns(QModelIndex(), cols, m_cols - 1);
-            m_cols = cols;
-            endRemoveColumns();
+        using Self = FlexGridPaneModel;
+        Follow(m_rows, m_grid ? m_grid->Rows() : 0, &Self::beginInsertRows, &Self::endInsertRows,
+               &Self::beginRemoveRows, &Self::endRemoveRows);
+        Follow(m_cols, m_grid ? m_grid->Cols() : 0, &Self::beginInsertColumns, &Self::endInsertColumns,
+               &Self::beginRemoveColumns, &Self::endRemoveColumns);
+    }
+
+    // One count (rows or columns) brought from shown to now.
+    template <typename Begin, typename End>
+    void Follow(int& shown, int now, Begin beginInsert, End endInsert, Begin beginRemove, End endRemove)
+    {
+        if (now > shown) {
+            (this->*beginInsert)(QModelIndex(), shown, now - 1);
+            shown = now;
+            (this->*endInsert)();
+        } else if (now < shown) {
+            (this->*beginRemove)(QModelIndex(), now, shown - 1);
+            shown = now;
+            (this->*endRemove)();
         }
     }
 
