@@ -70,12 +70,11 @@ void DeferColumnCountLayout(View* view, void (QTableView::*countChanged)(int, in
 
 namespace {
 
-// What the frozen areas show: the cells of the view's model, in a shape of their own. While
-// the grid's redraw is off the areas lay nothing out, so their shape waits and follows the
-// grid's once, by the net change, when redraw is on again (a grid shrunk and grown back
-// while it is off costs them nothing); while it is on, the shape follows each change. Every
-// change of a model's shape costs each of its views work of its own, and three areas sit
-// over each view.
+// What the frozen areas show: the cells of the view's model, in a shape of their own that
+// follows the grid's when the view lays itself and the areas out (ApplyLayout), by the net
+// change: a grid shrunk and grown back in between costs the areas nothing. Every change of a
+// model's shape costs each of its views work of its own, and three areas sit over each view;
+// until they are laid out again they show nothing of a new shape anyway.
 class FlexGridPaneModel : public QAbstractTableModel {
 public:
     FlexGridPaneModel(FlexGridModel* source, FlexGrid* grid, QObject* parent)
@@ -85,12 +84,6 @@ public:
             return;
         m_rows = grid->Rows();
         m_cols = grid->Cols();
-        const auto follow = [this] {
-            if (m_grid && m_grid->Redraw())
-                FollowShape();
-        };
-        connect(grid, &FlexGrid::RowsChanged, this, follow);
-        connect(grid, &FlexGrid::ColsChanged, this, follow);
         connect(grid, &FlexGrid::CellsChanged, this, [this](int r1, int c1, int r2, int c2) {
             r2 = std::min(r2, m_rows - 1);
             c2 = std::min(c2, m_cols - 1);
@@ -121,16 +114,6 @@ public:
         return index.isValid() ? m_source->flags(m_source->index(index.row(), index.column())) : Qt::NoItemFlags;
     }
 
-private:
-    void RefreshAll()
-    {
-        if (!m_grid || !m_grid->Redraw())
-            return;
-        FollowShape();
-        if (m_rows > 0 && m_cols > 0)
-            emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
-    }
-
     // The grid's rows and columns, told as one insertion or removal of each.
     void FollowShape()
     {
@@ -139,6 +122,15 @@ private:
                &Self::beginRemoveRows, &Self::endRemoveRows);
         Follow(m_cols, m_grid ? m_grid->Cols() : 0, &Self::beginInsertColumns, &Self::endInsertColumns,
                &Self::beginRemoveColumns, &Self::endRemoveColumns);
+    }
+
+private:
+    void RefreshAll()
+    {
+        if (!m_grid || !m_grid->Redraw())
+            return;
+        if (m_rows > 0 && m_cols > 0)
+            emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
     }
 
     // One count (rows or columns) brought from shown to now.
@@ -805,6 +797,8 @@ void FlexGridView::ApplyLayout()
     m_layoutPending = false;
     if (!m_grid || !m_grid->Redraw())
         return;
+    if (m_top)
+        static_cast<FlexGridPaneModel*>(m_top->model())->FollowShape();
     LayOutColumnsNow();
     const FlexGrid& g = *m_grid;
     const int rows = g.Rows();
