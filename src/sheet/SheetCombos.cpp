@@ -334,7 +334,6 @@ void AddStationNumbers(frmChild& sheet, int mmc, int tenantIndex)
 
 // The id and name of each applicable item_info row of an MMC, in table order.
 struct ItemRowTexts {
-    int recordCount = 0;  // rows read, applicable or not
     QVector<std::pair<QString, QString>> rows;
 };
 
@@ -358,7 +357,6 @@ const ItemRowTexts& ApplicableItemRows(int mmc, Recordset& itemInfo)
     }
     ItemRowTexts texts;
     if (itemInfo.IsOpen()) {
-        texts.recordCount = itemInfo.RecordCount();
         for (itemInfo.MoveFirst(); !itemInfo.Eof(); itemInfo.MoveNext()) {
             if (RowApplies(itemInfo))
                 texts.rows.append({itemInfo.Text(QStringLiteral("id")), itemInfo.Text(QStringLiteral("name"))});
