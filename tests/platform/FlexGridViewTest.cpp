@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <functional>
 #include <ostream>
 
 using namespace tlm;
@@ -353,6 +354,57 @@ TEST_F(FlexGridViewTest, SizesHiddenCellsAndSpans)
     grid->SetTextMatrix(0, 2, QStringLiteral("Other"));
     QApplication::processEvents();
     EXPECT_EQ(view.columnSpan(0, 1), 1);
+}
+
+TEST_F(FlexGridViewTest, FrozenAreasTakeTheGridsShapeOnceLaidOut)
+{
+    // The frozen areas (the view's own table views) show the grid's rows and columns, its
+    // hidden rows and its texts once the view has laid itself out, whatever the grid went
+    // through in between.
+    struct Case {
+        const char* name;
+        std::function<void(FlexGrid&)> change;
+    };
+    const Case cases[] = {
+        {"shrunk and grown back while redraw is off",
+         [](FlexGrid& g) {
+             g.SetRedraw(false);
+             g.SetRows(2);
+             g.SetRows(40);
+             g.SetTextMatrix(35, 0, QStringLiteral("back"));
+             g.SetRowHeight(36, 0);
+             g.SetRedraw(true);
+         }},
+        {"grown with redraw on",
+         [](FlexGrid& g) {
+             g.SetRows(45);
+             g.SetTextMatrix(44, 0, QStringLiteral("last"));
+         }},
+        {"columns dropped and rows cut while redraw is off",
+         [](FlexGrid& g) {
+             g.SetRedraw(false);
+             g.SetCols(3);
+             g.SetRows(6);
+             g.SetRowHeight(5, 0);
+             g.SetRedraw(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(*grid);
+        QApplication::processEvents();
+        const QList<QTableView*> areas = view.findChildren<QTableView*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(areas.size(), 3);
+        for (QTableView* area : areas) {
+            const QAbstractItemModel* shown = area->model();
+            ASSERT_EQ(shown->rowCount(), grid->Rows());
+            ASSERT_EQ(shown->columnCount(), grid->Cols());
+            for (int r = 0; r < grid->Rows(); ++r) {
+                EXPECT_EQ(area->isRowHidden(r), grid->RowHeight(r) == 0) << r;
+                EXPECT_EQ(shown->data(shown->index(r, 0)).toString(), grid->TextMatrix(r, 0)) << r;
+            }
+        }
+    }
 }
 
 TEST_F(FlexGridViewTest, FixedRowsStayWhileScrolling)
