@@ -160,12 +160,15 @@ public:
         // While the link waits for the system, what the copy holds so far starts on its way
         // to the disk (without waiting for it): Commit's sync then finds most of it there.
         m_writeAhead.setInterval(kWriteAheadMs);
-        QObject::connect(&m_writeAhead, &QTimer::timeout, [this] {
-            if (m_file)
-                ::sync_file_range(int(m_file->handle()), 0, 0, SYNC_FILE_RANGE_WRITE);
-        });
+        QObject::connect(&m_writeAhead, &QTimer::timeout, [this] { WriteAhead(); });
         m_writeAhead.start();
         return true;
+    }
+    // What the copy holds so far starts on its way to the disk, without waiting for it.
+    void WriteAhead()
+    {
+        if (m_file)
+            ::sync_file_range(int(m_file->handle()), 0, 0, SYNC_FILE_RANGE_WRITE);
     }
     // The copy replaces the file, keeping the file's permissions and, where the process
     // may, its group; false (the copy removed, the file as it was) when it can't.
@@ -325,6 +328,9 @@ BulkOutcome RunDownload()
             refused << list[b].line;
     }
     const bool stored = decoding->Commit();
+    // The last pages the commit wrote travel while the window goes and the copy is closed.
+    if (stored)
+        copy.WriteAhead();
     QVector<std::uint8_t> failed;
     for (const DownloadDecoding::Failure& failure : decoding->Failures())
         failed << failure.msgId;

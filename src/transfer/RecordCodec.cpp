@@ -196,9 +196,10 @@ public:
     sqlite3* Handle() const { return m_db; }
 
 private:
-    // At most 32 records and 256 values a statement: beyond that, compiling the statement
-    // costs more than its fewer runs save.
-    static constexpr int kRecordsPerBatch = 32;
+    // At most 16 records and 256 values a statement: beyond that, compiling the statement
+    // costs more than its fewer runs save (a download compiles each table's statements
+    // anew, on the fresh connection of its copy of the file).
+    static constexpr int kRecordsPerBatch = 16;
     static constexpr int kValuesPerBatch = 256;
 
     sqlite3* m_db = nullptr;

@@ -196,7 +196,6 @@ frmLoad::frmLoad() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt:
     m_refresh = new QTimer(this);
     m_refresh->setInterval(kRefreshMs);
     connect(m_refresh, &QTimer::timeout, this, &frmLoad::Refresh);
-    m_refresh->start();
     LoadForm();
 }
 
@@ -323,7 +322,15 @@ void frmLoad::cmdCancel_Click()
 void frmLoad::showEvent(QShowEvent* event)
 {
     Refresh();
+    m_refresh->start();
     QWidget::showEvent(event);
+}
+
+void frmLoad::hideEvent(QHideEvent* event)
+{
+    // A hidden window shows nothing: it refreshes again when it is shown.
+    m_refresh->stop();
+    QWidget::hideEvent(event);
 }
 
 void frmLoad::closeEvent(QCloseEvent* event)

@@ -12,7 +12,8 @@
 // The screen follows the run at most 15 times a second: prgMmc and prgAll hold the values
 // their users write (the link moves prgMmc with every block) without being painted
 // themselves; a timer shows them, the current line and the position on bars and labels
-// seen by the user. A run thus never waits for the window to be painted.
+// seen by the user, while the window is shown. A run thus never waits for the window to
+// be painted.
 
 #include "transfer/Verify.h"
 
@@ -76,6 +77,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     frmLoad();

@@ -76,7 +76,8 @@ TEST_F(CodecBatchTest, EveryRecordCountAroundTheBatchesStoresEveryRecordInOrder)
                               QString::fromUtf8("\xC3\xA9t\xC3\xA9")};
     for (const int bytes : {2, 60, 120, 249}) {
         const DictionaryRow row = MakeTable(bytes);
-        for (const int count : {0, 1, 9, 33, 127, 128, 129, 161, 243, 244, 245, 248, 249, 250, 251, 301}) {
+        for (const int count : {0, 1, 9, 15, 16, 17, 33, 63, 64, 65, 127, 128, 129, 161, 243, 244, 245, 248, 249,
+                                250, 251, 301}) {
             SCOPED_TRACE(QStringLiteral("%1 bytes, %2 records").arg(bytes).arg(count).toStdString());
             QByteArray image;
             for (int k = 0; k < count; ++k)
