@@ -258,7 +258,10 @@ bool Convert(std::int16_t from, std::int16_t to)
         return failed(reason);
     };
     const QSet<QString> leftoversBefore = LeftoverTables(file);
+    // Every rebuild of the steps runs in the transaction below.
     ConversionRun run{file, templateDb, log, gSystemKind, {}};
+    run.schema = std::make_shared<RebuildSchema>(file, templateDb);
+    run.schema->SetOneTransaction(true);
     CountRebuildsAhead(run, from, to);
     if (!file.BeginTransaction())
         return failed(GetLangText(kTextCheckFailed).arg(file.LastError()));
