@@ -470,9 +470,22 @@ void RebuildSchema::ReadFileIfChanged()
     m_made.clear();
     m_file.ReadRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {},
                     [this](const QueryRow& row) {
-                        m_fileTables.insert(row.Text(0));
-                        m_fileTablesLower.insert(AsciiLower(row.Text(0)));
+                        const QString name = row.Text(0);
+                        m_fileTablesLower.insert(AsciiLower(name));
+                        m_fileTables.insert(name);
                     });
+}
+
+QStringList RebuildSchema::FileTableNames()
+{
+    ReadFileIfChanged();
+    QStringList names;
+    const QLatin1String own("sqlite_");
+    for (const QString& name : std::as_const(m_fileTables)) {
+        if (!AsciiLower(name.left(own.size())).startsWith(own))
+            names << name;
+    }
+    return names;
 }
 
 bool RebuildSchema::FileHasTable(const QString& name)

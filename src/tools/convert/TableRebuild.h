@@ -78,6 +78,8 @@ public:
     // template has no such table or it can't be read.
     const RebuildRowValues* TemplateRows(const QString& table);
 
+    // The names of the file's tables, SQLite's own ("sqlite_...", in any case) left out.
+    QStringList FileTableNames();
     // Whether the file has a table of exactly that name; of that name in any case.
     bool FileHasTable(const QString& name);
     bool FileHasTableAnyCase(const QString& name);
