@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace tlm {
@@ -203,6 +204,95 @@ TEST_F(ConvertRebuildTest, ARebuildWithAnotherAheadKeepsTheTableOnlyWhenItWouldM
         EXPECT_EQ(m_file.ColumnNames(QStringLiteral("50")), m_template.ColumnNames(QStringLiteral("50")));
         // A template table without rows names its columns all the same.
         EXPECT_EQ(schema.TemplateColumns(QStringLiteral("60")), QStringList{QStringLiteral("a")});
+    }
+}
+
+// The last rebuild of a table that the same transaction made, and would make again as it
+// is, leaves the file as making the table again leaves it: the same entries of the schema in
+// the same order, the same rows. Where that is sure, the table's pages stay and only its
+// entries move (the schema version stays that of the table made); else it is made again.
+TEST_F(ConvertRebuildTest, ALastRebuildInOneTransactionLeavesTheFileAsMakingTheTableAgain)
+{
+    ASSERT_TRUE(m_template.Execute(QStringLiteral("CREATE TABLE \"60\" (a)")));
+    struct Case {
+        const char* what;
+        Rows start;
+        QString before;   // on the file before the transaction
+        QString between;  // after the first rebuild and the table made after it
+        bool moved;
+    };
+    const QVector<Case> cases{
+        {"rows and an index", {{5, "old", 1}, {6, {}, 2}}, {}, {}, true},
+        {"no rows", {}, {}, {}, true},
+        {"rows read in between", {{5, "old", 1}}, {}, QStringLiteral("SELECT count(*) FROM \"50\""), true},
+        {"statistics kept", {{5, "old", 1}}, QStringLiteral("ANALYZE"), {}, false},
+        {"a trigger made in between", {{5, "old", 1}}, {},
+         QStringLiteral("CREATE TRIGGER \"50_t\" AFTER DELETE ON \"50\" BEGIN SELECT 1; END"), false},
+        {"a row written in between", {{5, "old", 1}}, {}, QStringLiteral("UPDATE \"50\" SET b = 'new'"), false},
+    };
+    struct Made {
+        QStringList entries;
+        Rows rows;
+        Rows other;
+        QString integrity;
+        bool versionKept = false;
+    };
+    int files = 0;
+    const auto make = [&](const Case& c, bool oneTransaction) {
+        Made made;
+        Database file;
+        EXPECT_TRUE(file.Create(m_dir.filePath(QStringLiteral("run%1.tlm").arg(++files))));
+        EXPECT_TRUE(file.Execute(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8), c TINYINT)")));
+        for (const QVariantList& row : c.start) {
+            EXPECT_TRUE(file.Execute(QStringLiteral("INSERT INTO \"50\" VALUES (?, ?, ?)"), row.toVector()));
+        }
+        if (!c.before.isEmpty()) {
+            EXPECT_TRUE(file.Execute(c.before));
+        }
+        EXPECT_TRUE(file.BeginTransaction());
+        RebuildSchema schema(file, m_template);
+        schema.SetOneTransaction(oneTransaction);
+        EXPECT_EQ(RebuildTableFromTemplate(schema, 50, 0, 1, true).outcome, RebuildOutcome::Rebuilt);
+        EXPECT_EQ(RebuildTableFromTemplate(schema, 60, 0, 0).outcome, RebuildOutcome::Created);
+        if (!c.between.isEmpty()) {
+            EXPECT_TRUE(file.Execute(c.between)) << qPrintable(file.LastError());
+        }
+        const QVariant version = file.Scalar(QStringLiteral("PRAGMA schema_version"));
+        EXPECT_EQ(RebuildTableFromTemplate(schema, 50, 0, 2).outcome, RebuildOutcome::Rebuilt);
+        made.versionKept = file.Scalar(QStringLiteral("PRAGMA schema_version")) == version;
+        EXPECT_TRUE(file.Commit());
+        file.ReadRows(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"), {},
+                      [&made](const QueryRow& row) {
+                          made.entries << row.Text(0) + QLatin1Char('|') + row.Text(1) + QLatin1Char('|') + row.Text(2)
+                                              + QLatin1Char('|') + row.Text(3);
+                      });
+        for (const auto& read : {std::pair{"50", &made.rows}, std::pair{"60", &made.other}}) {
+            Rows* rows = read.second;
+            file.ReadRows(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(QLatin1String(read.first)), {},
+                          [rows](const QueryRow& r) {
+                              QVariantList row;
+                              for (int i = 0; i < r.FieldCount(); ++i)
+                                  row << r.Value(i);
+                              *rows << row;
+                          });
+        }
+        made.integrity = file.Scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        return made;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Made again = make(c, false);
+        const Made kept = make(c, true);
+        EXPECT_FALSE(again.versionKept);
+        EXPECT_EQ(kept.versionKept, c.moved);
+        EXPECT_EQ(kept.entries, again.entries);
+        EXPECT_EQ(kept.rows, again.rows);
+        EXPECT_EQ(kept.other, again.other);
+        EXPECT_EQ(kept.integrity, QStringLiteral("ok"));
+        EXPECT_EQ(again.integrity, QStringLiteral("ok"));
+        // The table and its index come after the table made since.
+        EXPECT_TRUE(kept.entries.indexOf(QRegularExpression(QStringLiteral("^table\\|50\\|.*")))
+                    > kept.entries.indexOf(QRegularExpression(QStringLiteral("^table\\|60\\|.*"))));
     }
 }
 

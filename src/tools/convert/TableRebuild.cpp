@@ -282,6 +282,104 @@ bool FillFromTemplateRows(Database& file, const RebuildRowValues& templateRows, 
     return true;
 }
 
+enum class EntriesMoved { Moved, NotSo, Failed };
+
+// For a table that a rebuild would make again exactly as it is: its entries in the schema
+// (the table's, then its indexes') are taken out and put in again after all the others, in
+// their order, with their pages, where dropping the table and making it again from the
+// template's statements would put them. NotSo, with nothing changed, unless the entries are
+// the template's table and indexes to the letter and nothing else (no trigger, no automatic
+// index), and the file keeps neither statistics nor AUTOINCREMENT counters that a drop
+// would clear. The file's schema version is left to the caller's transaction, which changed
+// it when it made the table.
+EntriesMoved MoveEntriesLast(RebuildSchema& schema, const QString& name, const QString& create)
+{
+    Database& file = schema.File();
+    if (create.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive))
+        return EntriesMoved::NotSo;
+    for (const char* statistics : {"sqlite_stat1", "sqlite_stat2", "sqlite_stat3", "sqlite_stat4"}) {
+        if (schema.FileHasTableAnyCase(QLatin1String(statistics)))
+            return EntriesMoved::NotSo;
+    }
+    const QStringList indexes = schema.TemplateIndexes(name);
+    const auto text = [](sqlite3_stmt* row, int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
+                                 sqlite3_column_bytes(row, column));
+    };
+
+    // The entries as stored (type, name, tbl_name, rootpage, sql), in schema order.
+    std::vector<sqlite3_int64> rowids;
+    std::vector<sqlite3_value*> entries;
+    const auto release = [&entries] {
+        for (sqlite3_value* value : entries)
+            sqlite3_value_free(value);
+    };
+    sqlite3_stmt* read = Prepare(file, QStringLiteral("SELECT rowid, type, name, tbl_name, rootpage, sql "
+                                                      "FROM main.sqlite_master WHERE tbl_name = ?1 ORDER BY rowid"));
+    if (!read)
+        return EntriesMoved::Failed;
+    const QByteArray nameUtf8 = name.toUtf8();
+    bool same = sqlite3_bind_text(read, 1, nameUtf8.constData(), int(nameUtf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    int rc = SQLITE_DONE;
+    while (same && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+        const qsizetype at = qsizetype(rowids.size());
+        const QString type = text(read, 1);
+        const bool isNull = sqlite3_column_type(read, 5) == SQLITE_NULL;
+        if (at == 0)
+            same = type == QLatin1String("table") && text(read, 2) == name && !isNull && text(read, 5) == create;
+        else
+            same = at <= indexes.size() && type == QLatin1String("index") && !isNull && text(read, 5) == indexes.at(at - 1);
+        rowids.push_back(sqlite3_column_int64(read, 0));
+        for (int column = 1; same && column <= 5; ++column) {
+            sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(read, column));
+            same = value != nullptr;
+            if (value)
+                entries.push_back(value);
+        }
+    }
+    sqlite3_finalize(read);
+    if (same && rc != SQLITE_DONE) {
+        release();
+        return EntriesMoved::Failed;
+    }
+    if (!same || rowids.size() != std::size_t(indexes.size()) + 1) {
+        release();
+        return EntriesMoved::NotSo;
+    }
+
+    // A connection in defensive mode may not write the schema.
+    sqlite3* db = file.Handle();
+    int defensive = 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, -1, &defensive);
+    if (defensive) {
+        release();
+        return EntriesMoved::NotSo;
+    }
+    int writable = 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, -1, &writable);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    sqlite3_stmt* remove = Prepare(file, QStringLiteral("DELETE FROM main.sqlite_master WHERE rowid = ?1"));
+    sqlite3_stmt* insert = Prepare(file, QStringLiteral("INSERT INTO main.sqlite_master "
+                                                        "(type, name, tbl_name, rootpage, sql) VALUES (?1, ?2, ?3, ?4, ?5)"));
+    bool moved = remove && insert;
+    for (std::size_t i = 0; moved && i < rowids.size(); ++i) {
+        moved = sqlite3_bind_int64(remove, 1, rowids[i]) == SQLITE_OK && sqlite3_step(remove) == SQLITE_DONE
+                && sqlite3_changes(db) == 1;
+        sqlite3_reset(remove);
+    }
+    for (std::size_t at = 0; moved && at < entries.size(); at += 5) {
+        for (int column = 0; moved && column < 5; ++column)
+            moved = sqlite3_bind_value(insert, column + 1, entries[at + std::size_t(column)]) == SQLITE_OK;
+        moved = moved && sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(remove);
+    sqlite3_finalize(insert);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, writable, nullptr);
+    release();
+    return moved ? EntriesMoved::Moved : EntriesMoved::Failed;
+}
+
 }  // namespace
 
 QStringList TableLayout(Database& db, const QString& table)
@@ -372,9 +470,22 @@ void RebuildSchema::ReadFileIfChanged()
     m_made.clear();
     m_file.ReadRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {},
                     [this](const QueryRow& row) {
-                        m_fileTables.insert(row.Text(0));
-                        m_fileTablesLower.insert(AsciiLower(row.Text(0)));
+                        const QString name = row.Text(0);
+                        m_fileTablesLower.insert(AsciiLower(name));
+                        m_fileTables.insert(name);
                     });
+}
+
+QStringList RebuildSchema::FileTableNames()
+{
+    ReadFileIfChanged();
+    QStringList names;
+    const QLatin1String own("sqlite_");
+    for (const QString& name : std::as_const(m_fileTables)) {
+        if (!AsciiLower(name.left(own.size())).startsWith(own))
+            names << name;
+    }
+    return names;
 }
 
 bool RebuildSchema::FileHasTable(const QString& name)
@@ -480,6 +591,19 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
     const RebuildRowValues* templateRows = schema.TemplateRows(name);
     if (!templateRows)
         return fail(QStringLiteral("no columns"));
+    // A table this transaction made, that the rebuild would make again as it is, only takes
+    // the place the new table would have among the file's tables.
+    if (existed && nested && schema.OneTransaction() && schema.RebuildWouldKeep(name, first, last)) {
+        const EntriesMoved moved = MoveEntriesLast(schema, name, create);
+        if (moved == EntriesMoved::Failed)
+            return fail(SqliteError(file));
+        if (moved == EntriesMoved::Moved) {
+            if (!file.Execute(QStringLiteral("RELEASE SAVEPOINT table_rebuild")))
+                return fail({});
+            result.outcome = RebuildOutcome::Rebuilt;
+            return result;
+        }
+    }
     qint64 oldRows = 0;
     int lastCopied = -1;
     QStringList newColumns;

@@ -78,6 +78,8 @@ public:
     // template has no such table or it can't be read.
     const RebuildRowValues* TemplateRows(const QString& table);
 
+    // The names of the file's tables, SQLite's own ("sqlite_...", in any case) left out.
+    QStringList FileTableNames();
     // Whether the file has a table of exactly that name; of that name in any case.
     bool FileHasTable(const QString& name);
     bool FileHasTableAnyCase(const QString& name);
@@ -92,6 +94,12 @@ public:
     // it is (any range for a table made empty; else from first over at least lastCopied).
     void TableRebuilt(const QString& name, int first, int lastCopied, bool empty = false);
     bool RebuildWouldKeep(const QString& name, int first, int last);
+
+    // The caller runs every rebuild through this object inside one transaction of the file,
+    // begun before the first (a conversion does): a table a rebuild made is then one this
+    // transaction made, and its schema version changed with it.
+    void SetOneTransaction(bool one) { m_oneTransaction = one; }
+    bool OneTransaction() const { return m_oneTransaction; }
 
 private:
     void ReadTemplate();
@@ -115,6 +123,7 @@ private:
         bool empty = false;
     };
     QHash<QString, Rebuilt> m_rebuilt;
+    bool m_oneTransaction = false;
 };
 
 // file: the customer database to change; templateDb: the current template, only read.
@@ -125,6 +134,10 @@ RebuildResult RebuildTableFromTemplate(Database& file, Database& templateDb, lon
 // where it is (the checks for the template's table and a leftover "n_old" are made as ever,
 // and the outcome is Rebuilt): only where a table is made last decides its place among the
 // file's tables, and that place is the later rebuild's.
+// Without a later rebuild, such a table is not made again when the schema is one
+// transaction's (RebuildSchema::SetOneTransaction) and this rebuild is a savepoint of it: its
+// entries in the schema move after the others, as the new table's would stand, and its pages,
+// rows and statements stay as they are.
 RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int first, int last,
                                        bool laterRebuild = false);
 

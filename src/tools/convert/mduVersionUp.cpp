@@ -146,10 +146,12 @@ private:
     Database m_db;
 };
 
-QSet<QString> LeftoverTables(Database& db)
+// The tables left from an earlier, broken conversion ("n_old"), in lower case, as the
+// conversion's schema knows the file's tables.
+QSet<QString> LeftoverTables(RebuildSchema& schema)
 {
     QSet<QString> names;
-    for (const QString& name : db.TableNames()) {
+    for (const QString& name : schema.FileTableNames()) {
         if (name.endsWith(QLatin1String("_old"), Qt::CaseInsensitive))
             names.insert(name.toLower());
     }
@@ -166,14 +168,14 @@ QHash<QString, QString> TableStatements(Database& db)
 }
 
 // What is wrong with the converted file, "" when nothing is.
-QString CheckConvertedCopy(Database& copy, Database& templateDb, RebuildSchema* schema, const QSet<QString>& rebuilt,
+QString CheckConvertedCopy(Database& copy, Database& templateDb, RebuildSchema& schema, const QSet<QString>& rebuilt,
                            const QSet<QString>& leftoversBefore)
 {
     const QVariant integrity = copy.Scalar(QStringLiteral("PRAGMA integrity_check"));
     if (!integrity.isValid() || integrity.toString() != QLatin1String("ok"))
         return QStringLiteral("integrity_check ") + (integrity.isValid() ? integrity.toString() : copy.LastError());
     QStringList problems;
-    for (const QString& name : LeftoverTables(copy)) {
+    for (const QString& name : LeftoverTables(schema)) {
         if (!leftoversBefore.contains(name))
             problems << QLatin1Char('[') + name + QLatin1Char(']');
     }
@@ -185,14 +187,14 @@ QString CheckConvertedCopy(Database& copy, Database& templateDb, RebuildSchema* 
     QHash<QString, QString> statements;
     bool statementsRead = false;
     for (const QString& table : tables) {
-        if (schema && schema->MadeFromTemplate(table))
+        if (schema.MadeFromTemplate(table))
             continue;
-        if (schema && !statementsRead) {
+        if (!statementsRead) {
             statements = TableStatements(copy);
             statementsRead = true;
         }
         const QString made = statements.value(table);
-        if (!made.isEmpty() && made == schema->TemplateCreate(table))
+        if (!made.isEmpty() && made == schema.TemplateCreate(table))
             continue;
         if (TableLayout(copy, table) != TableLayout(templateDb, table))
             problems << QStringLiteral("[MMC") + table + QLatin1Char(']');
@@ -257,8 +259,11 @@ bool Convert(std::int16_t from, std::int16_t to)
             file.Rollback();
         return failed(reason);
     };
-    const QSet<QString> leftoversBefore = LeftoverTables(file);
+    // One schema for the steps and the check: every rebuild runs in the transaction below.
     ConversionRun run{file, templateDb, log, gSystemKind, {}};
+    run.schema = std::make_shared<RebuildSchema>(file, templateDb);
+    run.schema->SetOneTransaction(true);
+    const QSet<QString> leftoversBefore = LeftoverTables(*run.schema);
     CountRebuildsAhead(run, from, to);
     if (!file.BeginTransaction())
         return failed(GetLangText(kTextCheckFailed).arg(file.LastError()));
@@ -272,7 +277,7 @@ bool Convert(std::int16_t from, std::int16_t to)
         file.RowsAffected() < 1)
         return undone(GetLangText(kTextCheckFailed).arg(QStringLiteral("[db_info]")));
     // Checked before the changes are committed: a file that fails its check stays as it was.
-    const QString problem = CheckConvertedCopy(file, templateDb, run.schema.get(), run.rebuilt, leftoversBefore);
+    const QString problem = CheckConvertedCopy(file, templateDb, *run.schema, run.rebuilt, leftoversBefore);
     if (!problem.isEmpty())
         return undone(GetLangText(kTextCheckFailed).arg(problem));
     if (!file.Commit()) {
