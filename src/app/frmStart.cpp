@@ -223,6 +223,11 @@ frmStart::frmStart(const QString& commandLine, QWidget* parent)
 
 frmStart::~frmStart() = default;
 
+void frmStart::KeepMainWindowBuiltAhead(std::unique_ptr<mdiOmbri> window)
+{
+    m_mainAhead = std::move(window);
+}
+
 void frmStart::CenterOnScreen()
 {
     CentreOnScreen(this);
@@ -310,7 +315,11 @@ bool frmStart::ConfirmStart()
 
     // 10. Hand over to the main window (shown first, so that the program never runs
     // without a window).
-    auto* main = new mdiOmbri();
+    mdiOmbri* main = m_mainAhead.release();
+    if (main)
+        main->Open();
+    else
+        main = new mdiOmbri();
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
     QDialog::done(QDialog::Accepted);
@@ -342,7 +351,11 @@ bool Main(const QString& lockPath)
     ReadRunTimeDatabasesAhead();
     ReadPicturesAhead();
     LoadStartSettings();
+    // The main window's widgets are made while the font database fills, which the start
+    // dialog waits for; confirming the dialog opens them.
+    std::unique_ptr<mdiOmbri> mainAhead = mdiOmbri::BuildAhead();
     auto* dialog = new frmStart();
+    dialog->KeepMainWindowBuiltAhead(std::move(mainAhead));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     return true;
