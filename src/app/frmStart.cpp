@@ -336,18 +336,20 @@ void frmStart::CancelStart()
 bool Main(const QString& lockPath)
 {
     // The session bus connects while the instance lock is taken and the settings read: the
-    // first widget of the start dialog would wait for it otherwise.
+    // first widget of the start dialog would wait for it otherwise. Qt's font database,
+    // which the first text to measure waits for, starts filling before the lock too: taking
+    // the lock writes a file.
     ConnectSessionBusAhead();
+    FillFontDatabaseAhead();
     const QString path = lockPath.isEmpty() ? InstanceLockPath() : lockPath;
     if (!AcquireInstanceLock(path)) {
         const QString text = QStringLiteral("Duplication OMBRI...");
         ShowMessageBox(QMessageBox::Information, text, text, QMessageBox::Ok);
         return false;
     }
-    // Qt's font database fills, the installed databases open and the language texts are
-    // read while the start dialog is made and shown; confirming it takes them. The main
-    // window's pictures are decoded meanwhile too.
-    FillFontDatabaseAhead();
+    // The installed databases open and the language texts are read while the start dialog
+    // is made and shown; confirming it takes them. The main window's pictures are decoded
+    // meanwhile too.
     ReadRunTimeDatabasesAhead();
     ReadPicturesAhead();
     LoadStartSettings();
