@@ -417,6 +417,12 @@ TEST_F(FrmStartTest, TheStartOpensTheWindowItMadeAheadAsOneMadeAtOnce)
     EXPECT_TRUE(opened->isVisible());
     EXPECT_EQ(TheMainFrame(), opened);
     EXPECT_EQ(gUseLang, 1);
+    for (int language = 0; language < 10; ++language) {
+        const QAction* item = opened->MenuItem(MainFrame::MenuArray::mnuLang, language);
+        EXPECT_EQ(item->isChecked(), language == 1) << language;
+    }
+    EXPECT_FALSE(opened->StatusPanel(5).isEmpty()) << "the clock runs";
+    EXPECT_NE(opened->LockOutTimer(), nullptr);
     const QStringList face = Face(*opened);
     {
         mdiOmbri madeAtOnce;
