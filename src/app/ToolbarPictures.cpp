@@ -137,14 +137,6 @@ public:
                 m_files.push_back(File{BuiltInFile(known.name, size), size, false});
             break;
         }
-        // Without every file in place, the style's own icon stands in.
-        for (const File& file : m_files) {
-            const std::optional<bool> present = PicturesAhead::Instance().Present(file.path);
-            if (!(present ? *present : QFile::exists(file.path))) {
-                m_files.clear();
-                break;
-            }
-        }
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
@@ -165,6 +157,7 @@ public:
 
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
+        CheckFiles();
         if (m_files.empty())
             return Loaded(QSize()).availableSizes(mode, state);
         QList<QSize> sizes;
@@ -186,9 +179,27 @@ private:
         bool read;
     };
 
+    // Without every file in place, the style's own icon stands in. Looked at when the
+    // picture is first used, not when it is made: a window made while the pictures' thread
+    // still runs does not wait for it.
+    void CheckFiles()
+    {
+        if (m_checked)
+            return;
+        m_checked = true;
+        for (const File& file : m_files) {
+            const std::optional<bool> present = PicturesAhead::Instance().Present(file.path);
+            if (!(present ? *present : QFile::exists(file.path))) {
+                m_files.clear();
+                break;
+            }
+        }
+    }
+
     // The icon holding at least the file the style's icon draws at size (in device pixels).
     const QIcon& Loaded(const QSize& size)
     {
+        CheckFiles();
         if (m_files.empty()) {
             if (m_icon.isNull()) {
                 // The style's built-in picture, without its search of the icon theme first:
@@ -230,6 +241,7 @@ private:
     }
 
     QStyle::StandardPixmap m_picture;
+    bool m_checked = false;
     std::vector<File> m_files;
     QIcon m_icon;
 };

@@ -21,9 +21,9 @@ QIcon StandardPicture(QStyle::StandardPixmap picture);
 
 // Looks for the built-in files of these pictures and decodes those up to the toolbar's sizes
 // on a thread of its own (Qt's image readers are loaded there too), so that the main window
-// finds them when it makes and first draws its pictures; a picture made or drawn before the
-// thread is done waits for it. The files are part of Qt's library and never change. A second
-// call does nothing.
+// finds them when it first draws its pictures; a picture used (drawn, sized) before the
+// thread is done waits for it, one only made does not. The files are part of Qt's library
+// and never change. A second call does nothing.
 void ReadPicturesAhead();
 
 }  // namespace tlm

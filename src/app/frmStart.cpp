@@ -223,6 +223,11 @@ frmStart::frmStart(const QString& commandLine, QWidget* parent)
 
 frmStart::~frmStart() = default;
 
+void frmStart::KeepMainWindowBuiltAhead(std::unique_ptr<mdiOmbri> window)
+{
+    m_mainAhead = std::move(window);
+}
+
 void frmStart::CenterOnScreen()
 {
     CentreOnScreen(this);
@@ -310,7 +315,11 @@ bool frmStart::ConfirmStart()
 
     // 10. Hand over to the main window (shown first, so that the program never runs
     // without a window).
-    auto* main = new mdiOmbri();
+    mdiOmbri* main = m_mainAhead.release();
+    if (main)
+        main->Open();
+    else
+        main = new mdiOmbri();
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
     QDialog::done(QDialog::Accepted);
@@ -327,22 +336,28 @@ void frmStart::CancelStart()
 bool Main(const QString& lockPath)
 {
     // The session bus connects while the instance lock is taken and the settings read: the
-    // first widget of the start dialog would wait for it otherwise.
+    // first widget of the start dialog would wait for it otherwise. Qt's font database,
+    // which the first text to measure waits for, starts filling before the lock too: taking
+    // the lock writes a file.
     ConnectSessionBusAhead();
+    FillFontDatabaseAhead();
     const QString path = lockPath.isEmpty() ? InstanceLockPath() : lockPath;
     if (!AcquireInstanceLock(path)) {
         const QString text = QStringLiteral("Duplication OMBRI...");
         ShowMessageBox(QMessageBox::Information, text, text, QMessageBox::Ok);
         return false;
     }
-    // Qt's font database fills, the installed databases open and the language texts are
-    // read while the start dialog is made and shown; confirming it takes them. The main
-    // window's pictures are decoded meanwhile too.
-    FillFontDatabaseAhead();
+    // The installed databases open and the language texts are read while the start dialog
+    // is made and shown; confirming it takes them. The main window's pictures are decoded
+    // meanwhile too.
     ReadRunTimeDatabasesAhead();
     ReadPicturesAhead();
     LoadStartSettings();
+    // The main window's widgets are made while the font database fills, which the start
+    // dialog waits for; confirming the dialog opens them.
+    std::unique_ptr<mdiOmbri> mainAhead = mdiOmbri::BuildAhead();
     auto* dialog = new frmStart();
+    dialog->KeepMainWindowBuiltAhead(std::move(mainAhead));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     return true;

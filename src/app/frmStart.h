@@ -9,11 +9,16 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTimer;
+
+namespace tlm {
+class mdiOmbri;
+}
 
 namespace tlm {
 
@@ -42,6 +47,10 @@ public:
     std::array<QPushButton*, 2> cmdButtons{};
     QTimer* tmrWait = nullptr;
 
+    // The main window made ahead (mdiOmbri::BuildAhead), which OK opens instead of making
+    // one; it goes with the dialog when the start is cancelled.
+    void KeepMainWindowBuiltAhead(std::unique_ptr<mdiOmbri> window);
+
     // OK and Cancel, as the buttons (and Enter, Escape, closing the window) run them.
     void accept() override;
     void reject() override;
@@ -57,11 +66,13 @@ private:
     // opened; nothing is written to the settings then.
     bool ConfirmStart();
     void CancelStart();
+
+    std::unique_ptr<mdiOmbri> m_mainAhead;
 };
 
 // Where the program begins: refuses a second instance (message box, result false; no
-// setting is read or written then), loads the settings (LoadStartSettings) and shows
-// frmStart, not modal. The caller runs the event loop when the result is true and ends
+// setting is read or written then), loads the settings (LoadStartSettings), makes the main
+// window's widgets ahead (mdiOmbri::BuildAhead) and shows frmStart, not modal. The caller runs the event loop when the result is true and ends
 // otherwise. lockPath is the instance lock file (InstanceLockPath() by default).
 bool Main(const QString& lockPath = QString());
 

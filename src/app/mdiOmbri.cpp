@@ -234,7 +234,12 @@ void ReopenOffLineFile(const OffLineFile& file, QWidget* owner)
 
 }  // namespace
 
-mdiOmbri::mdiOmbri(QWidget* parent) : QMainWindow(parent)
+mdiOmbri::mdiOmbri(QWidget* parent) : mdiOmbri(parent, Unopened{})
+{
+    Open();
+}
+
+mdiOmbri::mdiOmbri(QWidget* parent, Unopened) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mdiOmbri"));
     setWindowTitle(kCaption);
@@ -242,13 +247,32 @@ mdiOmbri::mdiOmbri(QWidget* parent) : QMainWindow(parent)
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     m_mdiArea->setBackground(QColor(0x00, 0x80, 0x80));
     setCentralWidget(m_mdiArea);
-    TheMainWindow() = this;
-    InstallMainFrame(this);
 
     BuildMenus();
     BuildToolbar();
     BuildTreePane();
     BuildStatusBar();
+}
+
+std::unique_ptr<mdiOmbri> mdiOmbri::BuildAhead()
+{
+    return std::unique_ptr<mdiOmbri>(new mdiOmbri(nullptr, Unopened{}));
+}
+
+void mdiOmbri::Open()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    TheMainWindow() = this;
+    InstallMainFrame(this);
+
+    // The language in use is the checked one.
+    const QVector<QAction*>& languages = m_menuItems[static_cast<size_t>(MenuArray::mnuLang)];
+    for (int i = 0; i < languages.size(); ++i)
+        languages.at(i)->setChecked(i == gUseLang);
+    m_clock->start();
+    UpdateClock();
     BuildTimers();
 
     // Load: centred at the design size, shown maximised.
@@ -375,7 +399,6 @@ void mdiOmbri::BuildMenus()
         for (int i = 0; i < 10; ++i) {
             QAction* item = AddItem(lang, MenuArray::mnuLang, i, QString::fromLatin1(kLanguages[i]), 0);
             item->setCheckable(true);
-            item->setChecked(i == gUseLang);
             if (i >= 2 && i <= 4)
                 item->setEnabled(false);
             connect(item, &QAction::triggered, this, [this, i] { LangMenuClick(i); });
@@ -536,8 +559,6 @@ void mdiOmbri::BuildStatusBar()
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);
     connect(m_clock, &QTimer::timeout, this, &mdiOmbri::UpdateClock);
-    m_clock->start();
-    UpdateClock();
 }
 
 void mdiOmbri::BuildTimers()

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <cstdint>
 
 class QAction;
@@ -42,6 +43,15 @@ public:
 
     explicit mdiOmbri(QWidget* parent = nullptr);
     ~mdiOmbri() override;
+
+    // The window's menus, toolbar, tree pane and status bar made ahead, while nothing needs
+    // them yet: hidden, and not the main window until Open. Nothing of the run's state (the
+    // language, the settings, the databases) is read before Open.
+    static std::unique_ptr<mdiOmbri> BuildAhead();
+    // What the constructor does after making the widgets: the window becomes the main window,
+    // checks the language in use, starts its clock and timers, takes the design size and
+    // state 1 and its captions in the language in use. Once; the constructor has done it.
+    void Open();
 
     // The main window while it exists, else nullptr.
     static mdiOmbri* Instance();
@@ -134,6 +144,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Unopened {};
+    mdiOmbri(QWidget* parent, Unopened);
+
     void BuildMenus();
     void BuildToolbar();
     void BuildTreePane();
@@ -161,6 +174,7 @@ private:
     std::array<QVector<QAction*>, 13> m_menuItems{};
     std::array<QAction*, kToolButtons + 1> m_toolButtons{};
     std::array<QLabel*, kStatusPanels + 1> m_panels{};
+    bool m_opened = false;
     QTimer* m_clock = nullptr;
     QTimer* m_tmrLAN = nullptr;
     QTimer* m_tmrSioLink = nullptr;

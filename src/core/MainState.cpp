@@ -90,10 +90,12 @@ void SetMainState(std::uint8_t state)
 
     const std::int16_t shownVersion = gOnLine ? gSystemVersion : gDbVersion;
 
-    // The item rows of MMC 812 in the language in use: country names by country id.
+    // The item rows of MMC 812 in the language in use: country names by country id. Only
+    // the states with a file name the country; the others need the query to run, not its
+    // rows, so they are read when first used.
     gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(gItemTable) +
            QStringLiteral(" WHERE mmc_no = 812 ");
-    Recordset countries = gSheetInfoDb.OpenQuery(gSql);
+    Recordset countries = gSheetInfoDb.OpenQueryOnUse(gSql);
     if (!countries.IsOpen())
         return;
 

@@ -3,6 +3,7 @@
 #include "app/frmStart.h"
 #include "app/mdiOmbri.h"
 #include "core/AppPaths.h"
+#include "core/MainFrame.h"
 #include "core/ReferenceDatabases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -343,6 +346,109 @@ TEST_F(FrmStartTest, ModeSwitchConfirmsByItselfAfterOneSecond)
     EXPECT_TRUE(QTest::qWaitFor([] { return mdiOmbri::Instance() != nullptr; }, 2000));
     EXPECT_EQ(Read("USER_MODE"), "1");
     EXPECT_FALSE(dialog.tmrWait->isActive());
+}
+
+// What a main window shows: every menu item and toolbar button with its caption, state and
+// shortcut, the status panels 1-4 (5 and 6 are the clock), the caption and window state.
+QStringList Face(const mdiOmbri& window)
+{
+    QStringList face;
+    for (int array = 0; array <= static_cast<int>(MainFrame::MenuArray::Rpt_Menu4); ++array) {
+        for (int index = 0;; ++index) {
+            const QAction* item = window.MenuItem(static_cast<MainFrame::MenuArray>(array), index);
+            if (!item && index >= 16)
+                break;
+            if (item) {
+                face << QStringLiteral("menu %1.%2 %3 enabled %4 visible %5 checked %6 %7")
+                            .arg(array).arg(index).arg(item->text())
+                            .arg(item->isEnabled()).arg(item->isVisible()).arg(item->isChecked())
+                            .arg(item->shortcut().toString());
+            }
+        }
+    }
+    for (int index = 1; index <= mdiOmbri::kToolButtons; ++index) {
+        const QAction* button = window.ToolButton(index);
+        face << QStringLiteral("button %1 %2 %3 enabled %4 visible %5")
+                    .arg(index).arg(button->text(), button->toolTip())
+                    .arg(button->isEnabled()).arg(button->isVisible());
+    }
+    for (int panel = 1; panel <= 4; ++panel)
+        face << QStringLiteral("panel %1 %2").arg(panel).arg(window.StatusPanel(panel));
+    face << window.windowTitle() << QString::number(int(window.windowState()))
+         << QString::number(window.TreePane()->isEnabled());
+    return face;
+}
+
+frmStart* ShownStartDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* start = qobject_cast<frmStart*>(w); start && start->isVisible())
+            return start;
+    }
+    return nullptr;
+}
+
+int MainWindowsMade()
+{
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        count += qobject_cast<mdiOmbri*>(w) ? 1 : 0;
+    return count;
+}
+
+// The start makes the main window's widgets before its dialog is up; OK opens that window.
+TEST_F(FrmStartTest, TheStartOpensTheWindowItMadeAheadAsOneMadeAtOnce)
+{
+    InstallReferenceDatabases();
+    Write("USE_LANG", "1");
+    Write("USER_MODE", "1");
+    QTemporaryDir lockDir;
+    ASSERT_TRUE(Main(lockDir.filePath("instance.lock")));
+    frmStart* start = ShownStartDialog();
+    ASSERT_NE(start, nullptr);
+    // Made, but nobody's main window while the dialog is up.
+    EXPECT_EQ(MainWindowsMade(), 1);
+    EXPECT_EQ(mdiOmbri::Instance(), nullptr);
+    EXPECT_EQ(TheMainFrame(), nullptr);
+
+    Click(*start, 0);
+    mdiOmbri* opened = mdiOmbri::Instance();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_EQ(TheMainFrame(), opened);
+    EXPECT_EQ(gUseLang, 1);
+    for (int language = 0; language < 10; ++language) {
+        const QAction* item = opened->MenuItem(MainFrame::MenuArray::mnuLang, language);
+        EXPECT_EQ(item->isChecked(), language == 1) << language;
+    }
+    EXPECT_FALSE(opened->StatusPanel(5).isEmpty()) << "the clock runs";
+    EXPECT_NE(opened->LockOutTimer(), nullptr);
+    const QStringList face = Face(*opened);
+    {
+        mdiOmbri madeAtOnce;
+        EXPECT_EQ(face, Face(madeAtOnce));
+    }
+    delete opened;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(MainWindowsMade(), 0);
+    ReleaseInstanceLock();
+}
+
+TEST_F(FrmStartTest, ACancelledStartTakesTheWindowMadeAheadWithIt)
+{
+    InstallReferenceDatabases();
+    QTemporaryDir lockDir;
+    ASSERT_TRUE(Main(lockDir.filePath("instance.lock")));
+    frmStart* start = ShownStartDialog();
+    ASSERT_NE(start, nullptr);
+    ASSERT_EQ(MainWindowsMade(), 1);
+    Click(*start, 1);
+    EXPECT_EQ(m_endCode, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(MainWindowsMade(), 0);
+    EXPECT_EQ(mdiOmbri::Instance(), nullptr);
+    EXPECT_EQ(TheMainFrame(), nullptr);
+    ReleaseInstanceLock();
 }
 
 }  // namespace
