@@ -10,6 +10,7 @@
 
 #include "mmc/850/Mmc850.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -82,32 +83,29 @@ void LoadAlarmSettings(FlexGrid& grid)
         grid.SetFillStyle(fillStyle);
     }
     gSql = QStringLiteral("SELECT * FROM \"852\"");
-    // The first row of each alarm, in table order; only those rows are taken whole. A read
-    // that fails part way shows no stored setting.
-    QHash<QString, Row> alarms;
+    // The two stored codes of the first row of each alarm, in table order. A read that
+    // fails part way shows no stored setting.
+    struct Codes {
+        std::optional<qint64> first;
+        std::optional<qint64> second;
+    };
+    QHash<QString, Codes> alarms;
     const bool read = gCustomerDb.ReadRows(gSql, {}, [&alarms](const QueryRow& stored) {
         const QString key = AlarmKey(stored.Text(kAlarmIdPosition));
-        if (alarms.contains(key))
-            return;
-        Row row(stored.FieldCount());
-        for (int i = 0; i < row.size(); ++i)
-            row[i] = stored.Value(i);
-        alarms.insert(key, row);
+        if (!alarms.contains(key))
+            alarms.insert(key, {StoredNumber(stored, 1), StoredNumber(stored, 2)});
     });
     if (!read)
         alarms.clear();
     const QString none = GetTextById(gLoadItemRs, 0);
+    const auto shown = [&none](const std::optional<qint64>& code) {
+        return code && *code != 255 ? GetTextById(gLoadItemRs, int(*code)) : none;
+    };
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        grid.SetTextMatrix(r, 1, none);
-        grid.SetTextMatrix(r, 2, none);
         const auto found = alarms.constFind(AlarmKey(grid.TextMatrix(r, 3)));
-        if (found == alarms.constEnd())
-            continue;
-        for (int c = 1; c <= 2; ++c) {
-            const std::optional<qint64> code = NumberFromValue(found->value(c));
-            if (code && *code != 255)
-                grid.SetTextMatrix(r, c, GetTextById(gLoadItemRs, int(*code)));
-        }
+        const bool stored = found != alarms.constEnd();
+        grid.SetTextMatrix(r, 1, stored ? shown(found->first) : none);
+        grid.SetTextMatrix(r, 2, stored ? shown(found->second) : none);
     }
 }
 
