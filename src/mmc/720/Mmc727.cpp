@@ -35,15 +35,18 @@ enum Column727 {
 // A byte column: its value, or nothing when it is Null, 255 or not a number.
 std::optional<int> ByteValue(const QueryRow& row, int column)
 {
-    if (column >= row.FieldCount() || row.IsNull(column))
+    if (column >= row.FieldCount())
         return std::nullopt;
     bool ok = false;
     int number = 0;
-    if (row.IsInteger(column) && row.Integer(column) >= std::numeric_limits<int>::min()
-        && row.Integer(column) <= std::numeric_limits<int>::max()) {
+    const bool isWhole = row.IsInteger(column);
+    const qint64 whole = isWhole ? row.Integer(column) : 0;
+    if (isWhole && whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max()) {
         // A whole number as the table stores it: what toInt gives, without its conversion.
-        number = int(row.Integer(column));
+        number = int(whole);
         ok = true;
+    } else if (!isWhole && row.IsNull(column)) {
+        return std::nullopt;
     } else {
         const QVariant value = row.Value(column);
         number = value.typeId() == QMetaType::QString ? TrimBlanks(value.toString()).toInt(&ok) : value.toInt(&ok);

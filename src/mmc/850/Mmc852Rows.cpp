@@ -31,22 +31,27 @@ constexpr int kAlarmIdPosition = 3;
 
 QString AlarmKey(const QString& alarmId)
 {
-    QString key = TrimBlanks(alarmId);
+    // The id without the blanks around it, as TrimBlanks gives it.
+    QStringView key(alarmId);
+    while (!key.isEmpty() && key.front() == QLatin1Char(' '))
+        key = key.sliced(1);
+    while (!key.isEmpty() && key.back() == QLatin1Char(' '))
+        key.chop(1);
     // Case folding turns ASCII capitals into small letters and changes no other ASCII
-    // character: a text of ASCII alone is folded without the table.
+    // character: a text of ASCII alone is folded without the table, into one new string.
     bool capitals = false;
-    for (const QChar c : std::as_const(key)) {
+    for (const QChar c : key) {
         if (c.unicode() >= 0x80)
-            return key.toCaseFolded();
+            return key.toString().toCaseFolded();
         capitals = capitals || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
     }
-    if (capitals) {
-        for (QChar& c : key) {
-            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                c = QChar(c.unicode() + ('a' - 'A'));
-        }
-    }
-    return key;
+    if (!capitals)
+        return key.size() == alarmId.size() ? alarmId : key.toString();
+    QString folded(key.size(), Qt::Uninitialized);
+    QChar* out = folded.data();
+    for (const QChar c : key)
+        *out++ = c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + ('a' - 'A')) : c;
+    return folded;
 }
 
 using Row = QVector<QVariant>;
