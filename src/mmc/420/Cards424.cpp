@@ -18,6 +18,7 @@
 
 #include <QColor>
 
+#include <array>
 #include <vector>
 
 namespace tlm {
@@ -50,6 +51,18 @@ int CardFamily()
     if (k == 21)
         return 5;
     return 0;
+}
+
+// The decimal text of a whole number; the texts of byte values are made once and shared.
+QString NumberText(qint64 number)
+{
+    if (number < 0 || number > 255)
+        return QString::number(number);
+    static std::array<QString, 256> known;
+    QString& text = known[std::size_t(number)];
+    if (text.isNull())
+        text = QString::number(number);
+    return text;
 }
 
 CardList CardsOf(int mmc)
@@ -204,7 +217,11 @@ void LoadDisplaySheet432(FlexGrid& grid)
         Shown& entry = shown.emplace_back();
         // A field's text as stored; a blank one shows nothing.
         for (int k = 0; k <= 4 && k < fields; ++k) {
-            QString text = row.IsInteger(k) ? QString::number(row.Integer(k)) : row.Text(k);
+            if (row.IsInteger(k)) {
+                entry.texts[k] = NumberText(row.Integer(k));
+                continue;
+            }
+            QString text = row.Text(k);
             if (!TrimBlanks(text).isEmpty())
                 entry.texts[k] = std::move(text);
         }

@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QVector>
 
+#include <algorithm>
+
 namespace tlm {
 
 namespace {
@@ -29,29 +31,37 @@ constexpr int kAlarmIdBytes = 12;
 constexpr int kAlarmTextBytes = 24;
 constexpr int kAlarmIdPosition = 3;
 
+// The key by which ids are matched without regard to case: the id without the blanks around
+// it (as TrimBlanks gives it), case-folded, its ASCII small letters then written as capitals.
+// Folding turns ASCII capitals into small letters and changes no other ASCII character, so
+// ASCII text is folded without the table, and an id of capitals and digits (as the reference
+// rows name the alarms) is its own key, with no new string.
 QString AlarmKey(const QString& alarmId)
 {
-    // The id without the blanks around it, as TrimBlanks gives it.
     QStringView key(alarmId);
     while (!key.isEmpty() && key.front() == QLatin1Char(' '))
         key = key.sliced(1);
     while (!key.isEmpty() && key.back() == QLatin1Char(' '))
         key.chop(1);
-    // Case folding turns ASCII capitals into small letters and changes no other ASCII
-    // character: a text of ASCII alone is folded without the table, into one new string.
-    bool capitals = false;
+    QString folded;
     for (const QChar c : key) {
-        if (c.unicode() >= 0x80)
-            return key.toString().toCaseFolded();
-        capitals = capitals || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        if (c.unicode() >= 0x80) {
+            folded = key.toString().toCaseFolded();
+            key = folded;
+            break;
+        }
     }
-    if (!capitals)
+    const auto isSmall = [](QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z'); };
+    if (std::none_of(key.begin(), key.end(), isSmall)) {
+        if (!folded.isNull())
+            return folded;
         return key.size() == alarmId.size() ? alarmId : key.toString();
-    QString folded(key.size(), Qt::Uninitialized);
-    QChar* out = folded.data();
+    }
+    QString capitals(key.size(), Qt::Uninitialized);
+    QChar* out = capitals.data();
     for (const QChar c : key)
-        *out++ = c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + ('a' - 'A')) : c;
-    return folded;
+        *out++ = isSmall(c) ? QChar(c.unicode() - ('a' - 'A')) : c;
+    return capitals;
 }
 
 using Row = QVector<QVariant>;
