@@ -18,6 +18,9 @@
 
 #include <QColor>
 
+#include <array>
+#include <vector>
+
 namespace tlm {
 
 namespace {
@@ -48,6 +51,18 @@ int CardFamily()
     if (k == 21)
         return 5;
     return 0;
+}
+
+// The decimal text of a whole number; the texts of byte values are made once and shared.
+QString NumberText(qint64 number)
+{
+    if (number < 0 || number > 255)
+        return QString::number(number);
+    static std::array<QString, 256> known;
+    QString& text = known[std::size_t(number)];
+    if (text.isNull())
+        text = QString::number(number);
+    return text;
 }
 
 CardList CardsOf(int mmc)
@@ -188,26 +203,46 @@ bool SaveCardSheet(FlexGrid& grid, std::int16_t mmc)
 
 void LoadDisplaySheet432(FlexGrid& grid)
 {
+    // The rows are read once into plain texts and item ids, then the grid is sized once
+    // (each resize tells its view) and filled. A read that fails part way shows nothing.
+    struct Shown {
+        QString texts[5];
+        int code = 1;
+    };
+    std::vector<Shown> shown;
+    int fields = 0;
     gSql = QStringLiteral("SELECT * FROM \"432\" ORDER BY rowid");
-    Recordset rows = gCustomerDb.OpenQuery(gSql);
+    const bool read = gCustomerDb.ReadRows(gSql, {}, [&shown, &fields](const QueryRow& row) {
+        fields = row.FieldCount();
+        Shown& entry = shown.emplace_back();
+        // A field's text as stored; a blank one shows nothing.
+        for (int k = 0; k <= 4 && k < fields; ++k) {
+            if (row.IsInteger(k)) {
+                entry.texts[k] = NumberText(row.Integer(k));
+                continue;
+            }
+            QString text = row.Text(k);
+            if (!TrimBlanks(text).isEmpty())
+                entry.texts[k] = std::move(text);
+        }
+        if (fields > 5) {
+            const QVariant code = row.Value(5);
+            entry.code = IsUnsetCode(code) ? 1 : int(*NumberFromValue(code));
+        }
+    });
     grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
-    if (!rows.IsOpen() || rows.Eof())
+    if (!read || shown.empty())
         return;
     grid.SetRows(grid.FixedRows());
-    // One row per stored row, the grid sized once (each resize tells its view).
     const int first = grid.Rows();
-    grid.SetRows(first + rows.RecordCount());
+    grid.SetRows(first + static_cast<int>(shown.size()));
     TextsById codeTexts(gLoadItemRs);
-    for (int r = first; !rows.Eof(); rows.MoveNext(), ++r) {
-        // A field's text as stored; a blank one shows nothing.
-        for (int k = 0; k <= 4 && k < grid.Cols() && k < rows.FieldCount(); ++k) {
-            const QString text = rows.Text(k);
-            grid.SetTextMatrix(r, k, TrimBlanks(text).isEmpty() ? QString() : text);
-        }
-        if (grid.Cols() > 5 && rows.FieldCount() > 5) {
-            const QVariant code = rows.Value(5);
-            grid.SetTextMatrix(r, 5, codeTexts.Of(IsUnsetCode(code) ? 1 : int(*NumberFromValue(code))));
-        }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const int r = first + static_cast<int>(i);
+        for (int k = 0; k <= 4 && k < grid.Cols() && k < fields; ++k)
+            grid.SetTextMatrix(r, k, shown[i].texts[k]);
+        if (grid.Cols() > 5 && fields > 5)
+            grid.SetTextMatrix(r, 5, codeTexts.Of(shown[i].code));
     }
     if (grid.Rows() > grid.FixedRows() && grid.Cols() > grid.FixedCols()) {
         grid.Select(grid.FixedRows(), grid.FixedCols(), grid.Rows() - 1, grid.Cols() - 1);

@@ -11,8 +11,10 @@
 #include "rules/CellRules.h"
 #include "sheet/mduSheet.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace tlm {
 
@@ -31,19 +33,22 @@ enum Column727 {
 };
 
 // A byte column: its value, or nothing when it is Null, 255 or not a number.
-std::optional<int> ByteValue(const Recordset& rs, int column)
+std::optional<int> ByteValue(const QueryRow& row, int column)
 {
-    if (column >= rs.FieldCount() || rs.IsNull(column))
+    if (column >= row.FieldCount())
         return std::nullopt;
     bool ok = false;
-    const QVariant value = rs.Value(column);
     int number = 0;
-    if (value.typeId() == QMetaType::LongLong && value.toLongLong() >= std::numeric_limits<int>::min()
-        && value.toLongLong() <= std::numeric_limits<int>::max()) {
+    const bool isWhole = row.IsInteger(column);
+    const qint64 whole = isWhole ? row.Integer(column) : 0;
+    if (isWhole && whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max()) {
         // A whole number as the table stores it: what toInt gives, without its conversion.
-        number = int(value.toLongLong());
+        number = int(whole);
         ok = true;
+    } else if (!isWhole && row.IsNull(column)) {
+        return std::nullopt;
     } else {
+        const QVariant value = row.Value(column);
         number = value.typeId() == QMetaType::QString ? TrimBlanks(value.toString()).toInt(&ok) : value.toInt(&ok);
     }
     if (!ok || number == 255)
@@ -51,9 +56,30 @@ std::optional<int> ByteValue(const Recordset& rs, int column)
     return number;
 }
 
-QString Dec(int number)
+// Appends the decimal digits of the number (a minus sign first when it is negative).
+void AppendNumber(QString& text, int number)
 {
-    return QString::number(number);
+    char16_t digits[12];
+    int count = 0;
+    unsigned rest = number < 0 ? 0u - unsigned(number) : unsigned(number);
+    do {
+        digits[count++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (number < 0)
+        digits[count++] = u'-';
+    std::reverse(digits, digits + count);
+    text.append(reinterpret_cast<const QChar*>(digits), count);
+}
+
+// The text followed by the number.
+QString WithNumber(QLatin1StringView text, int number)
+{
+    QString result;
+    result.reserve(text.size() + 11);
+    result.append(text);
+    AppendNumber(result, number);
+    return result;
 }
 
 // Position label of column 0; sets plainMinor and the card cell for the two Orlek
@@ -61,16 +87,16 @@ QString Dec(int number)
 QString PositionLabel(int i, int kind, bool& plainMinor, QString& cardCell)
 {
     if (i >= 21)
-        return QStringLiteral("3 - ") + Dec(i - 20);
+        return WithNumber(QLatin1StringView("3 - "), i - 20);
     if (i >= 11)
-        return QStringLiteral("2 - ") + Dec(i - 10);
+        return WithNumber(QLatin1StringView("2 - "), i - 10);
     if (kind >= 9 && kind <= 16) {
         switch (i) {
         case 0: return QStringLiteral("ROM");
         case 1: return QStringLiteral("Option SLI");
         case 2: return QStringLiteral("MISC");
         case 10: return QStringLiteral("LAN");
-        default: return QStringLiteral("Expansion ") + Dec(i - 2);
+        default: return WithNumber(QLatin1StringView("Expansion "), i - 2);
         }
     }
     if (kind == 17 || kind == 18) {
@@ -98,7 +124,7 @@ QString PositionLabel(int i, int kind, bool& plainMinor, QString& cardCell)
         default: return QString();
         }
     }
-    return i == 0 ? QStringLiteral("1 - 12") : QStringLiteral("1 - ") + Dec(i);
+    return i == 0 ? QStringLiteral("1 - 12") : WithNumber(QLatin1StringView("1 - "), i);
 }
 
 // The card id of a card_define row (what Int reads of it, -1 for no number); nothing when
@@ -164,9 +190,24 @@ int CardYear(int twoDigitYear)
 
 QString CardDateText(std::optional<int> year, std::optional<int> month, std::optional<int> day)
 {
-    QString text = year ? Dec(CardYear(*year)) + QStringLiteral(" - ") : QStringLiteral("- ");
-    text += month ? Dec(*month) + QStringLiteral(" - ") : QStringLiteral("?? - ");
-    text += day ? Dec(*day) : QStringLiteral("??");
+    QString text;
+    text.reserve(40);
+    if (year) {
+        AppendNumber(text, CardYear(*year));
+        text.append(QLatin1StringView(" - "));
+    } else {
+        text.append(QLatin1StringView("- "));
+    }
+    if (month) {
+        AppendNumber(text, *month);
+        text.append(QLatin1StringView(" - "));
+    } else {
+        text.append(QLatin1StringView("?? - "));
+    }
+    if (day)
+        AppendNumber(text, *day);
+    else
+        text.append(QLatin1StringView("??"));
     return text;
 }
 
@@ -174,16 +215,28 @@ QString CardVersionText(const QString& mark, std::optional<int> major, std::opti
                         bool plainMinor)
 {
     QString text = TrimBlanks(mark);
-    if (major)
-        text += QLatin1Char(' ') + Dec(*major);
+    if (!major && !minor)
+        return text;
+    text.reserve(text.size() + 26);
+    if (major) {
+        text.append(QLatin1Char(' '));
+        AppendNumber(text, *major);
+    }
     if (minor) {
-        if (!plainMinor && *minor < 10)
-            text += QStringLiteral(".0") + Dec(*minor);
-        else
-            text += QLatin1Char('.') + Dec(*minor);
+        text.append(!plainMinor && *minor < 10 ? QLatin1StringView(".0") : QLatin1StringView("."));
+        AppendNumber(text, *minor);
     }
     return text;
 }
+
+// What one row of table 727 shows, as it was read.
+struct CardRow {
+    int index = 0;
+    std::optional<int> cardType;
+    std::optional<int> year, month, day;
+    std::optional<int> major, minor;
+    QString mark;
+};
 
 }  // namespace
 
@@ -197,33 +250,36 @@ void LoadCardViewSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std
 
     gSql = QStringLiteral("SELECT * FROM card_define WHERE syskind = ?");
     Recordset cards = gSheetInfoDb.OpenQuery(gSql, {CardFamilyOfSystemKind(kind)});
+    // The rows are read once, then the grid is sized once (each resize tells its view) and
+    // filled. A read that fails part way shows no row.
+    std::vector<CardRow> shown;
     gSql = QStringLiteral("SELECT * FROM \"727\" ORDER BY \"index\"");
-    Recordset rs = gCustomerDb.OpenQuery(gSql);
+    const bool read = gCustomerDb.ReadRows(gSql, {}, [&shown](const QueryRow& row) {
+        const std::optional<int> index = ByteValue(row, kIndex);
+        if (!index)
+            return;
+        shown.push_back({*index, ByteValue(row, kCardType), ByteValue(row, kDateYear),
+                         ByteValue(row, kDateMonth), ByteValue(row, kDateDay), ByteValue(row, kVerMajor),
+                         ByteValue(row, kVerMinor), kVerMark < row.FieldCount() ? row.Text(kVerMark) : QString()});
+    });
+    if (!read)
+        shown.clear();
 
     grid.Clear(FlexGrid::ClearScrollable);
     gLoadRow = grid.FixedRows();
-    if (rs.IsOpen() && !rs.IsEmpty()) {
-        grid.SetRows(grid.FixedRows() + rs.RecordCount());
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            const std::optional<int> index = ByteValue(rs, kIndex);
-            if (!index)
-                continue;
-            bool plainMinor = false;
-            QString cardCell;
-            const QString label = PositionLabel(*index, kind, plainMinor, cardCell);
-            WriteCardName(cards, ByteValue(rs, kCardType), kind, plainMinor, cardCell);
-            const QString mark = kVerMark < rs.FieldCount() ? rs.Text(kVerMark) : QString();
-            const int cols = grid.Cols();
-            const QString cells[4] = {
-                label, cardCell,
-                CardDateText(ByteValue(rs, kDateYear), ByteValue(rs, kDateMonth), ByteValue(rs, kDateDay)),
-                CardVersionText(mark, ByteValue(rs, kVerMajor), ByteValue(rs, kVerMinor), plainMinor)};
-            for (int c = 0; c < 4 && c < cols; ++c)
-                grid.SetTextMatrix(gLoadRow, c, cells[c]);
-            ++gLoadRow;
-        }
+    grid.SetRows(grid.FixedRows() + static_cast<int>(shown.size()));
+    const int cols = grid.Cols();
+    for (const CardRow& card : shown) {
+        bool plainMinor = false;
+        QString cardCell;
+        const QString label = PositionLabel(card.index, kind, plainMinor, cardCell);
+        WriteCardName(cards, card.cardType, kind, plainMinor, cardCell);
+        const QString cells[4] = {label, cardCell, CardDateText(card.year, card.month, card.day),
+                                  CardVersionText(card.mark, card.major, card.minor, plainMinor)};
+        for (int c = 0; c < 4 && c < cols; ++c)
+            grid.SetTextMatrix(gLoadRow, c, cells[c]);
+        ++gLoadRow;
     }
-    grid.SetRows(gLoadRow);
 
     for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
         grid.SetColAlignment(c, FlexGrid::AlignLeftCenter);
@@ -234,7 +290,6 @@ void LoadCardViewSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std
         grid.SetFillStyle(FlexGrid::FillSingle);
     }
     grid.Select(0, 0);
-    rs.Close();
     cards.Close();
 }
 

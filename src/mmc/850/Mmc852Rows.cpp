@@ -10,6 +10,7 @@
 
 #include "mmc/850/Mmc850.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -20,6 +21,8 @@
 #include <QSet>
 #include <QVector>
 
+#include <algorithm>
+
 namespace tlm {
 
 namespace {
@@ -28,24 +31,37 @@ constexpr int kAlarmIdBytes = 12;
 constexpr int kAlarmTextBytes = 24;
 constexpr int kAlarmIdPosition = 3;
 
+// The key by which ids are matched without regard to case: the id without the blanks around
+// it (as TrimBlanks gives it), case-folded, its ASCII small letters then written as capitals.
+// Folding turns ASCII capitals into small letters and changes no other ASCII character, so
+// ASCII text is folded without the table, and an id of capitals and digits (as the reference
+// rows name the alarms) is its own key, with no new string.
 QString AlarmKey(const QString& alarmId)
 {
-    QString key = TrimBlanks(alarmId);
-    // Case folding turns ASCII capitals into small letters and changes no other ASCII
-    // character: a text of ASCII alone is folded without the table.
-    bool capitals = false;
-    for (const QChar c : std::as_const(key)) {
-        if (c.unicode() >= 0x80)
-            return key.toCaseFolded();
-        capitals = capitals || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-    }
-    if (capitals) {
-        for (QChar& c : key) {
-            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                c = QChar(c.unicode() + ('a' - 'A'));
+    QStringView key(alarmId);
+    while (!key.isEmpty() && key.front() == QLatin1Char(' '))
+        key = key.sliced(1);
+    while (!key.isEmpty() && key.back() == QLatin1Char(' '))
+        key.chop(1);
+    QString folded;
+    for (const QChar c : key) {
+        if (c.unicode() >= 0x80) {
+            folded = key.toString().toCaseFolded();
+            key = folded;
+            break;
         }
     }
-    return key;
+    const auto isSmall = [](QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z'); };
+    if (std::none_of(key.begin(), key.end(), isSmall)) {
+        if (!folded.isNull())
+            return folded;
+        return key.size() == alarmId.size() ? alarmId : key.toString();
+    }
+    QString capitals(key.size(), Qt::Uninitialized);
+    QChar* out = capitals.data();
+    for (const QChar c : key)
+        *out++ = isSmall(c) ? QChar(c.unicode() - ('a' - 'A')) : c;
+    return capitals;
 }
 
 using Row = QVector<QVariant>;
@@ -82,32 +98,29 @@ void LoadAlarmSettings(FlexGrid& grid)
         grid.SetFillStyle(fillStyle);
     }
     gSql = QStringLiteral("SELECT * FROM \"852\"");
-    // The first row of each alarm, in table order; only those rows are taken whole. A read
-    // that fails part way shows no stored setting.
-    QHash<QString, Row> alarms;
+    // The two stored codes of the first row of each alarm, in table order. A read that
+    // fails part way shows no stored setting.
+    struct Codes {
+        std::optional<qint64> first;
+        std::optional<qint64> second;
+    };
+    QHash<QString, Codes> alarms;
     const bool read = gCustomerDb.ReadRows(gSql, {}, [&alarms](const QueryRow& stored) {
         const QString key = AlarmKey(stored.Text(kAlarmIdPosition));
-        if (alarms.contains(key))
-            return;
-        Row row(stored.FieldCount());
-        for (int i = 0; i < row.size(); ++i)
-            row[i] = stored.Value(i);
-        alarms.insert(key, row);
+        if (!alarms.contains(key))
+            alarms.insert(key, {StoredNumber(stored, 1), StoredNumber(stored, 2)});
     });
     if (!read)
         alarms.clear();
     const QString none = GetTextById(gLoadItemRs, 0);
+    const auto shown = [&none](const std::optional<qint64>& code) {
+        return code && *code != 255 ? GetTextById(gLoadItemRs, int(*code)) : none;
+    };
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        grid.SetTextMatrix(r, 1, none);
-        grid.SetTextMatrix(r, 2, none);
         const auto found = alarms.constFind(AlarmKey(grid.TextMatrix(r, 3)));
-        if (found == alarms.constEnd())
-            continue;
-        for (int c = 1; c <= 2; ++c) {
-            const std::optional<qint64> code = NumberFromValue(found->value(c));
-            if (code && *code != 255)
-                grid.SetTextMatrix(r, c, GetTextById(gLoadItemRs, int(*code)));
-        }
+        const bool stored = found != alarms.constEnd();
+        grid.SetTextMatrix(r, 1, stored ? shown(found->first) : none);
+        grid.SetTextMatrix(r, 2, stored ? shown(found->second) : none);
     }
 }
 
