@@ -1020,6 +1020,11 @@ bool Database::OpenHandle(const QString& path, int flags, bool immutable)
         name = ImmutableUri(path);
         flags |= SQLITE_OPEN_URI;
     }
+    // Once, before SQLite's first use: no statistics of its memory. Nothing here reads them,
+    // and keeping them takes a global lock and counters on every allocation SQLite makes.
+    // (Refused when SQLite is initialised already, which changes nothing else.)
+    static const bool noMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(noMemoryStatistics);
     sqlite3* db = nullptr;
     // A connection is used by one thread only (the GUI thread), so SQLite's own locking of
     // every call on it is not needed.
