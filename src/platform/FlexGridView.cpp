@@ -77,25 +77,22 @@ namespace {
 // until they are laid out again they show nothing of a new shape anyway.
 class FlexGridPaneModel : public QAbstractTableModel {
 public:
-    FlexGridPaneModel(FlexGridModel* source, FlexGrid* grid, QObject* parent)
-        : QAbstractTableModel(parent), m_source(source), m_grid(grid)
+    // The cells' changes come through the view's model, cut to the areas' shape; the model's
+    // reset (its grid gone) is the areas' too.
+    FlexGridPaneModel(FlexGridModel* source, QObject* parent)
+        : QAbstractTableModel(parent), m_source(source), m_rows(source->rowCount()), m_cols(source->columnCount())
     {
-        if (!grid)
-            return;
-        m_rows = grid->Rows();
-        m_cols = grid->Cols();
-        connect(grid, &FlexGrid::CellsChanged, this, [this](int r1, int c1, int r2, int c2) {
-            r2 = std::min(r2, m_rows - 1);
-            c2 = std::min(c2, m_cols - 1);
-            if (r1 <= r2 && c1 <= c2)
-                emit dataChanged(index(r1, c1), index(r2, c2));
-        });
-        connect(grid, &FlexGrid::LayoutChanged, this, &FlexGridPaneModel::RefreshAll);
-        connect(grid, &FlexGrid::SelectionChanged, this, &FlexGridPaneModel::RefreshAll);
-        connect(grid, &QObject::destroyed, this, [this] {
-            beginResetModel();
-            m_grid = nullptr;
-            m_rows = m_cols = 0;
+        connect(source, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                    const int r2 = std::min(to.row(), m_rows - 1);
+                    const int c2 = std::min(to.column(), m_cols - 1);
+                    if (from.row() <= r2 && from.column() <= c2)
+                        emit dataChanged(index(from.row(), from.column()), index(r2, c2), roles);
+                });
+        connect(source, &QAbstractItemModel::modelAboutToBeReset, this, &FlexGridPaneModel::beginResetModel);
+        connect(source, &QAbstractItemModel::modelReset, this, [this] {
+            m_rows = m_source->rowCount();
+            m_cols = m_source->columnCount();
             endResetModel();
         });
     }
@@ -118,21 +115,13 @@ public:
     void FollowShape()
     {
         using Self = FlexGridPaneModel;
-        Follow(m_rows, m_grid ? m_grid->Rows() : 0, &Self::beginInsertRows, &Self::endInsertRows,
-               &Self::beginRemoveRows, &Self::endRemoveRows);
-        Follow(m_cols, m_grid ? m_grid->Cols() : 0, &Self::beginInsertColumns, &Self::endInsertColumns,
+        Follow(m_rows, m_source->rowCount(), &Self::beginInsertRows, &Self::endInsertRows, &Self::beginRemoveRows,
+               &Self::endRemoveRows);
+        Follow(m_cols, m_source->columnCount(), &Self::beginInsertColumns, &Self::endInsertColumns,
                &Self::beginRemoveColumns, &Self::endRemoveColumns);
     }
 
 private:
-    void RefreshAll()
-    {
-        if (!m_grid || !m_grid->Redraw())
-            return;
-        if (m_rows > 0 && m_cols > 0)
-            emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
-    }
-
     // One count (rows or columns) brought from shown to now.
     template <typename Begin, typename End>
     void Follow(int& shown, int now, Begin beginInsert, End endInsert, Begin beginRemove, End endRemove)
@@ -149,7 +138,6 @@ private:
     }
 
     FlexGridModel* m_source;
-    QPointer<FlexGrid> m_grid;
     int m_rows = 0;
     int m_cols = 0;
 };
@@ -701,7 +689,7 @@ void FlexGridView::Init(FlexGrid* grid)
     m_top = new FlexGridPane(this);
     m_left = new FlexGridPane(this);
     m_corner = new FlexGridPane(this);
-    auto* paneModel = new FlexGridPaneModel(m_model, grid, this);
+    auto* paneModel = new FlexGridPaneModel(m_model, this);
     for (FlexGridPane* pane : {m_top, m_left, m_corner}) {
         pane->setModel(paneModel);
         pane->hide();
