@@ -55,6 +55,19 @@ double CellNumber(const QString& text)
 
 std::int32_t CellWholeNumber(const QString& text)
 {
+    // A plain run of up to nine digits (most cells) is its own number: read directly.
+    if (!text.isEmpty() && text.size() <= 9) {
+        std::int32_t number = 0;
+        for (const QChar c : text) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                number = -1;
+                break;
+            }
+            number = number * 10 + (c.unicode() - u'0');
+        }
+        if (number >= 0)
+            return number;
+    }
     const double value = std::nearbyint(CellNumber(text));
     if (value >= double(std::numeric_limits<std::int32_t>::max()))
         return std::numeric_limits<std::int32_t>::max();

@@ -34,21 +34,6 @@ namespace {
 
 constexpr int kPasswordBytes = 4;
 
-// The whole number of a cell: a plain run of up to nine digits (what the access list
-// holds) is read directly, anything else as any cell is read.
-qint64 WholeNumberOfCell(const QString& text)
-{
-    if (text.isEmpty() || text.size() > 9)
-        return CellWholeNumber(text);
-    qint64 number = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return CellWholeNumber(text);
-        number = number * 10 + (c.unicode() - u'0');
-    }
-    return number;
-}
-
 }  // namespace
 
 // ---- 801 ----------------------------------------------------------------------------------
@@ -82,7 +67,7 @@ void LoadAccessListSheet(frmChild& sheet, int tenantIndex, int groupIndex)
     const qint64 first = sheet.cboGroup ? CellWholeNumber(sheet.cboGroup->itemText(groupIndex)) : 0;
     grid.SetRowHeightMin(0);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const qint64 mmc = WholeNumberOfCell(grid.TextMatrix(r, 0));
+        const qint64 mmc = CellWholeNumber(grid.TextMatrix(r, 0));
         grid.SetRowHeight(r, mmc >= first && mmc <= first + 99 ? 350 : 0);
     }
     if (grid.Cols() < 3)
