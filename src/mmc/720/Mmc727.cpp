@@ -11,7 +11,6 @@
 #include "rules/CellRules.h"
 #include "sheet/mduSheet.h"
 
-#include <algorithm>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -56,30 +55,9 @@ std::optional<int> ByteValue(const QueryRow& row, int column)
     return number;
 }
 
-// Appends the decimal digits of the number (a minus sign first when it is negative).
-void AppendNumber(QString& text, int number)
+QString Dec(int number)
 {
-    char16_t digits[12];
-    int count = 0;
-    unsigned rest = number < 0 ? 0u - unsigned(number) : unsigned(number);
-    do {
-        digits[count++] = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (number < 0)
-        digits[count++] = u'-';
-    std::reverse(digits, digits + count);
-    text.append(reinterpret_cast<const QChar*>(digits), count);
-}
-
-// The text followed by the number.
-QString WithNumber(QLatin1StringView text, int number)
-{
-    QString result;
-    result.reserve(text.size() + 11);
-    result.append(text);
-    AppendNumber(result, number);
-    return result;
+    return QString::number(number);
 }
 
 // Position label of column 0; sets plainMinor and the card cell for the two Orlek
@@ -87,16 +65,16 @@ QString WithNumber(QLatin1StringView text, int number)
 QString PositionLabel(int i, int kind, bool& plainMinor, QString& cardCell)
 {
     if (i >= 21)
-        return WithNumber(QLatin1StringView("3 - "), i - 20);
+        return QStringLiteral("3 - ") + Dec(i - 20);
     if (i >= 11)
-        return WithNumber(QLatin1StringView("2 - "), i - 10);
+        return QStringLiteral("2 - ") + Dec(i - 10);
     if (kind >= 9 && kind <= 16) {
         switch (i) {
         case 0: return QStringLiteral("ROM");
         case 1: return QStringLiteral("Option SLI");
         case 2: return QStringLiteral("MISC");
         case 10: return QStringLiteral("LAN");
-        default: return WithNumber(QLatin1StringView("Expansion "), i - 2);
+        default: return QStringLiteral("Expansion ") + Dec(i - 2);
         }
     }
     if (kind == 17 || kind == 18) {
@@ -124,7 +102,7 @@ QString PositionLabel(int i, int kind, bool& plainMinor, QString& cardCell)
         default: return QString();
         }
     }
-    return i == 0 ? QStringLiteral("1 - 12") : WithNumber(QLatin1StringView("1 - "), i);
+    return i == 0 ? QStringLiteral("1 - 12") : QStringLiteral("1 - ") + Dec(i);
 }
 
 // The card id of a card_define row (what Int reads of it, -1 for no number); nothing when
@@ -190,24 +168,9 @@ int CardYear(int twoDigitYear)
 
 QString CardDateText(std::optional<int> year, std::optional<int> month, std::optional<int> day)
 {
-    QString text;
-    text.reserve(40);
-    if (year) {
-        AppendNumber(text, CardYear(*year));
-        text.append(QLatin1StringView(" - "));
-    } else {
-        text.append(QLatin1StringView("- "));
-    }
-    if (month) {
-        AppendNumber(text, *month);
-        text.append(QLatin1StringView(" - "));
-    } else {
-        text.append(QLatin1StringView("?? - "));
-    }
-    if (day)
-        AppendNumber(text, *day);
-    else
-        text.append(QLatin1StringView("??"));
+    QString text = year ? Dec(CardYear(*year)) + QStringLiteral(" - ") : QStringLiteral("- ");
+    text += month ? Dec(*month) + QStringLiteral(" - ") : QStringLiteral("?? - ");
+    text += day ? Dec(*day) : QStringLiteral("??");
     return text;
 }
 
@@ -215,16 +178,13 @@ QString CardVersionText(const QString& mark, std::optional<int> major, std::opti
                         bool plainMinor)
 {
     QString text = TrimBlanks(mark);
-    if (!major && !minor)
-        return text;
-    text.reserve(text.size() + 26);
-    if (major) {
-        text.append(QLatin1Char(' '));
-        AppendNumber(text, *major);
-    }
+    if (major)
+        text += QLatin1Char(' ') + Dec(*major);
     if (minor) {
-        text.append(!plainMinor && *minor < 10 ? QLatin1StringView(".0") : QLatin1StringView("."));
-        AppendNumber(text, *minor);
+        if (!plainMinor && *minor < 10)
+            text += QStringLiteral(".0") + Dec(*minor);
+        else
+            text += QLatin1Char('.') + Dec(*minor);
     }
     return text;
 }
