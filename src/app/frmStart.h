@@ -17,10 +17,8 @@ class QPushButton;
 class QTimer;
 
 namespace tlm {
-class mdiOmbri;
-}
 
-namespace tlm {
+class mdiOmbri;
 
 // The "/mode:" switch of the command line: the one character after it (exact case,
 // anywhere in the command line); a digit other than 0 gives ADMIN, anything else SUPER.
@@ -72,8 +70,9 @@ private:
 
 // Where the program begins: refuses a second instance (message box, result false; no
 // setting is read or written then), loads the settings (LoadStartSettings), makes the main
-// window's widgets ahead (mdiOmbri::BuildAhead) and shows frmStart, not modal. The caller runs the event loop when the result is true and ends
-// otherwise. lockPath is the instance lock file (InstanceLockPath() by default).
+// window's widgets ahead (mdiOmbri::BuildAhead) and shows frmStart, not modal. The caller
+// runs the event loop when the result is true and ends otherwise. lockPath is the instance
+// lock file (InstanceLockPath() by default).
 bool Main(const QString& lockPath = QString());
 
 }  // namespace tlm
