@@ -48,9 +48,21 @@ QHash<qint64, QVector<QVariant>> RowsByKey(Recordset& rs, int keyColumn, int las
 
 QHash<qint64, QVector<QVariant>> QueryRowsByKey(const QString& sql, const SqlParams& params, int keyColumn, int last)
 {
+    // Read row by row as RowsByKey walks a recordset of the query, without holding the rows.
+    QHash<qint64, QVector<QVariant>> rows;
     gSql = sql;
-    Recordset rs = gCustomerDb.OpenQuery(sql, params);
-    return RowsByKey(rs, keyColumn, last);
+    const bool read = gCustomerDb.ReadRows(sql, params, [&rows, keyColumn, last](const QueryRow& row) {
+        const std::optional<qint64> key = NumberFromValue(row.Value(keyColumn));
+        if (!key || rows.contains(*key))
+            return;
+        QVector<QVariant> values(last + 1);
+        for (int p = 0; p <= last && p < row.FieldCount(); ++p)
+            values[p] = row.Value(p);
+        rows.insert(*key, values);
+    });
+    if (!read)
+        rows.clear();
+    return rows;
 }
 
 std::optional<qint64> StoredByte(const QVariant& value)
