@@ -94,24 +94,34 @@ std::optional<qint64> ItemOfGridRow(const FlexGrid& grid, int r)
     return NumberFromValue(text);
 }
 
-bool FindItemRow(Recordset& rows, qint64 item)
+// The stored code of each item among the tenant's rows of table 210, the first row of an item
+// in table order winning; nothing when the table can't be read.
+std::optional<QHash<qint64, QVariant>> StoredItemCodes(std::int16_t tenantIndex)
 {
-    return rows.IsOpen() && rows.FindFirstKey(ItemOfRow, item);
+    gSql = QStringLiteral("SELECT * FROM ") + CustomerTable(210) + QStringLiteral(" WHERE tenant_no = ? ORDER BY rowid");
+    QHash<qint64, QVariant> codes;
+    const bool read = gCustomerDb.ReadRows(gSql, {tenantIndex}, [&codes](const QueryRow& row) {
+        const std::optional<qint64> item = NumberFromValue(row.Value(1));
+        if (item && !codes.contains(*item))
+            codes.insert(*item, row.Value(kItemCodeColumn));
+    });
+    if (!read)
+        return std::nullopt;
+    return codes;
 }
 
 bool LoadItemOptions(FlexGrid& grid, std::int16_t tenantIndex)
 {
     const QHash<qint64, int>* defaults = ItemDefaultCodes();
-    gSql = QStringLiteral("SELECT * FROM ") + CustomerTable(210) + QStringLiteral(" WHERE tenant_no = ?");
-    Recordset rows = gCustomerDb.OpenQuery(gSql, {tenantIndex});
-    if (!defaults || !rows.IsOpen() || grid.Cols() <= kItemCodeColumn)
+    const std::optional<QHash<qint64, QVariant>> codes = StoredItemCodes(tenantIndex);
+    if (!defaults || !codes || grid.Cols() <= kItemCodeColumn)
         return false;
     TextsById codeTexts(gLoadItemRs);
     for (int r = 1; r < grid.Rows(); ++r) {
         const std::optional<qint64> item = ItemOfGridRow(grid, r);
         if (!item)
             continue;
-        const QVariant stored = FindItemRow(rows, *item) ? rows.Value(kItemCodeColumn) : QVariant();
+        const QVariant stored = codes->value(*item);  // Null when the item has no row
         const int code = IsUnsetCode(stored) ? defaults->value(*item, 0) : int(*NumberFromValue(stored));
         grid.SetTextMatrix(r, kItemCodeColumn, codeTexts.Of(code));
         grid.SetRowHeight(r, kItemRowHeight);
