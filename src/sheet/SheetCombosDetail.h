@@ -54,7 +54,7 @@ void SetEntries(QComboBox* box, const QStringList& entries);
 void ShowFirstEntry(QComboBox* box);
 
 // The fixed group list of the MMCs whose group selector lists numbers and "All" (3041, 3141,
-// 4331, 823), empty for every other MMC.
+// 4331, 823) and of 701 (its five pages), empty for every other MMC.
 QStringList FixedGroupList(std::int16_t mmc);
 
 // The per-MMC half. False when the MMC's case ends the set-up by itself (the common end

@@ -84,18 +84,19 @@ void PreparePortBitTable(int mmc, int tenantIndex, const SetupRows& rows)
     }
 }
 
-// MMC 701: the five pages; an empty table 701 gets its default classes of service.
-void PrepareClassOfService(frmChild& sheet)
+// MMC 701: the five pages (unless the group selector holds them already); an empty table
+// 701 gets its default classes of service.
+void PrepareClassOfService(frmChild& sheet, bool pagesListed)
 {
-    AddEntries(sheet.cboGroup, {"Features", "STN Group", "TRK Group", "PORUX", "Toll Type"});
+    if (!pagesListed)
+        combos::AddEntries(sheet.cboGroup, FixedGroupList(701));
 
     const QString table = QStringLiteral("701");
     // Whether the table has a row: its first row is enough.
     gSql = QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(Database::QuoteIdentifier(table));
-    Recordset existing = gCustomerDb.OpenQuery(gSql);
-    if (!existing.IsOpen() || !existing.IsEmpty())
+    bool hasRow = false;
+    if (!gCustomerDb.ReadRows(gSql, {}, [&hasRow](const QueryRow&) { hasRow = true; }) || hasRow)
         return;
-    existing.Close();
 
     const int lastClass = KindIn(17, 18) ? 3 : (KindIn(19, 29) ? 9 : 29);
     const int specialFeature = KindIn(30, 37) ? 248 : 240;
@@ -291,6 +292,9 @@ namespace combos {
 
 QStringList FixedGroupList(std::int16_t mmc)
 {
+    if (mmc == 701)
+        return {QStringLiteral("Features"), QStringLiteral("STN Group"), QStringLiteral("TRK Group"),
+                QStringLiteral("PORUX"), QStringLiteral("Toll Type")};
     int first = 0;
     int last = -1;
     switch (mmc) {
@@ -404,7 +408,7 @@ bool FillSheetCombosForMmc(frmChild& sheet, std::int16_t mmc, std::int16_t tenan
         FillCardSlotSelector(sheet, mmc, tenantIndex, groupIndex);
         break;
     case 701:
-        PrepareClassOfService(sheet);
+        PrepareClassOfService(sheet, rows.groupListed);
         break;
     case 723:
         if (gSheetSetupSteps.keySetTypes)
