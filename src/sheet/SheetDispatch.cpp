@@ -86,9 +86,21 @@ void ShowHint(frmChild* sheet, const QString& text)
 
 // Steps 4 and 5: the no-data notice, Save and Print, and the hint lines of MMC 117, 118
 // and 8351.
+// Whether CheckEmptySheet reports the sheet empty (with the no-data notice).
+bool ReportsEmptySheet(frmChild* sheet, std::int16_t mmc)
+{
+    const FlexGrid* grid = sheet->grdForm;
+    if (mmc == 705 || mmc == 8351)
+        return false;
+    if (mmc == 601 || mmc == 603 || mmc == 836 || mmc == 8361)
+        return grid->Cols() == grid->FixedCols();
+    if (mmc == 117 || mmc == 118)
+        return grid->Rows() == grid->FixedRows() || sheet->cboGroup->count() == 0;
+    return grid->Rows() == grid->FixedRows();
+}
+
 void CheckEmptySheet(frmChild* sheet, std::int16_t mmc)
 {
-    FlexGrid* grid = sheet->grdForm;
     if (mmc == 705)
         return;
     if (mmc == 8351) {
@@ -102,15 +114,7 @@ void CheckEmptySheet(frmChild* sheet, std::int16_t mmc)
         return;
     }
 
-    bool empty = false;
-    if (mmc == 601 || mmc == 603 || mmc == 836 || mmc == 8361)
-        empty = grid->Cols() == grid->FixedCols();
-    else if (mmc == 117 || mmc == 118)
-        empty = grid->Rows() == grid->FixedRows() || sheet->cboGroup->count() == 0;
-    else
-        empty = grid->Rows() == grid->FixedRows();
-
-    if (!empty) {
+    if (!ReportsEmptySheet(sheet, mmc)) {
         SetSaveAndPrint(sheet, true);
         return;
     }
@@ -171,30 +175,44 @@ int SheetSortColumn(std::int16_t mmc)
 
 void LoadSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
+    frmChild* sheet = ActiveSheet();
+    LoadLaidOutSheetData(mmc, tenantIndex, groupIndex, !sheet || !sheet->grdForm || sheet->grdForm->Redraw());
+}
+
+void LoadLaidOutSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex, bool redraw)
+{
     const StationNumberScope stationNumbers;
     OpenMmcRows(gLoadItemRs, gLoadDefaultRs, mmc);
 
     frmChild* sheet = ActiveSheet();
     const SheetLoader loader = FindSheetLoader(mmc);
+    // The loader fills the grid cell by cell; its view is told once, when the rows are
+    // sorted and the first cell is current.
+    const QPointer<FlexGrid> loaded = sheet ? sheet->grdForm : nullptr;
+    if (loaded)
+        loaded->SetRedraw(false);
     if (sheet && loader) {
-        // The loader fills the grid cell by cell; its view is told once, when it is done.
-        const QPointer<FlexGrid> grid = sheet->grdForm;
-        const bool redraw = grid && grid->Redraw();
-        if (grid)
-            grid->SetRedraw(false);
         // A loader that fails part way leaves a half-filled sheet; the steps below still
         // run and report an empty one.
         try {
             loader(mmc, tenantIndex, groupIndex);
         } catch (...) {
         }
-        if (grid)
-            grid->SetRedraw(redraw);
     }
 
     // The loader may have closed or replaced the sheet in front.
     sheet = ActiveSheet();
-    if (sheet && sheet->grdForm) {
+    const QPointer<FlexGrid> grid = sheet ? sheet->grdForm : nullptr;
+    if (loaded && loaded != grid)
+        loaded->SetRedraw(redraw);
+    if (grid) {
+        const bool gridRedraw = grid == loaded ? redraw : grid->Redraw();
+        // A view shown now lays its grid out at once, and the no-data notice stands over the
+        // grid: either waits until the view has been told of the load.
+        const bool notice = !loader || ReportsEmptySheet(sheet, mmc);
+        const bool showing = !grid->Visible() || (sheet->grdFormView && sheet->grdFormView->isHidden());
+        if (notice || showing)
+            grid->SetRedraw(gridRedraw);
         ShowSheetGrid(sheet, mmc, groupIndex);
         if (loader)
             CheckEmptySheet(sheet, mmc);
@@ -204,16 +222,14 @@ void LoadSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
             ShowNoDataNotice();
             SetSaveAndPrint(sheet, false);
         }
-        // The sorted rows and the first cell reach the grid's view together, once.
-        const QPointer<FlexGrid> grid = sheet->grdForm;
-        const bool redraw = grid->Redraw();
-        grid->SetRedraw(false);
-        if (loader)
+        if (grid)
+            grid->SetRedraw(false);
+        if (loader && grid)
             SortSheetRows(grid, mmc);
         if (grid)
             grid->Select(0, 0);
         if (grid)
-            grid->SetRedraw(redraw);
+            grid->SetRedraw(gridRedraw);
     }
 
     gLoadItemRs.Close();

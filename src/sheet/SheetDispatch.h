@@ -12,6 +12,11 @@ namespace tlm {
 // MMC 117, 118 and 8351, sorts the data rows and makes cell (0, 0) current. An MMC without
 // a loader gets the no-data notice with Save and Print disabled.
 void LoadSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex);
+// LoadSheetData of a sheet whose grid was just laid out with its redraw turned off: the
+// redraw stays off through the load, so that the grid's view is told of the layout and the
+// load together, and becomes `redraw` at the end (or before the grid's view is shown or the
+// no-data notice stands over it).
+void LoadLaidOutSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex, bool redraw);
 
 // Writes the active sheet into gCustomerDb through the saver of the MMC's range, in one
 // transaction. True when the tables hold what the sheet shows; false (rolled back, the

@@ -526,21 +526,27 @@ void RedrawSheetLayout(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_
     const std::optional<DrawRow> row = OpenLayout(mmc, layout);
     if (!row)
         return;
+    // The grid's view is told of the layout, the set-up and the load together, once.
+    const QPointer<FlexGrid> grid = sheet->grdForm;
+    const bool redraw = grid->Redraw();
+    grid->SetRedraw(false);
     {
-        // The grid's view is told of the layout and the set-up together, once.
-        const QPointer<FlexGrid> grid = sheet->grdForm;
-        const bool redraw = grid->Redraw();
-        grid->SetRedraw(false);
-        {
-            HeaderTexts texts(mmc, layout);
-            LayOutGrid(*grid, *row, texts, mmc, false);
-        }
-        if (mmc != 1081 && mmc != 1082)
-            FillCombosWithoutRedraw(*sheet, mmc, tenantIndex, groupIndex);
+        HeaderTexts texts(mmc, layout);
+        LayOutGrid(*grid, *row, texts, mmc, false);
+    }
+    if (mmc != 1081 && mmc != 1082)
+        FillCombosWithoutRedraw(*sheet, mmc, tenantIndex, groupIndex);
+    frmChild* front = ActiveSheet();
+    if (grid && front && front->grdForm == grid) {
+        LoadLaidOutSheetData(mmc, tenantIndex, groupIndex, redraw);
+    } else {
+        // The set-up closed or replaced the sheet: the one in front loads as it is.
         if (grid)
             grid->SetRedraw(redraw);
+        LoadSheetData(mmc, tenantIndex, groupIndex);
     }
-    LoadSheetData(mmc, tenantIndex, groupIndex);
+    if (grid)
+        grid->SetRedraw(redraw);
 }
 
 void FillRowsByLineType(std::int16_t& mmc, std::int16_t& tenantIndex)

@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace tlm::test {
@@ -364,6 +365,59 @@ TEST_F(SheetDispatchTest, EveryOtherSheetShowsItsGridHiddenAtSetUp)
     LoadWithIdleLoader(300);
     EXPECT_TRUE(m_sheet->grdForm->Visible());
     EXPECT_FALSE(m_sheet->grdFormView->isHidden());
+}
+
+// A sheet laid out with its grid's redraw off loads with the redraw still off: the view is
+// told of the layout and the load once, at the end, unless it is shown or the no-data notice
+// stands over it first, which come after the view has been told.
+TEST_F(SheetDispatchTest, LaidOutSheetTellsItsViewOnceAndBeforeItIsShownOrNoticed)
+{
+    struct Case {
+        const char* what;
+        int rows;  // one fixed row
+        bool hidden;
+        bool notice;
+        int refreshes;  // views told of the grid's layout during the load
+    };
+    const Case cases[] = {
+        {"rows, shown", 3, false, false, 1},
+        {"no rows: notice", 1, false, true, 2},
+        {"rows, hidden at set-up", 3, true, false, 2},
+    };
+    FlexGrid* grid = m_sheet->grdForm;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShapeGrid(c.rows, 1, 3, 1);
+        grid->SetVisible(!c.hidden);
+        m_sheet->grdFormView->setHidden(c.hidden);
+        int refreshes = 0;
+        std::optional<bool> redrawWhenShown;
+        std::optional<bool> redrawAtNotice;
+        const QMetaObject::Connection told =
+            QObject::connect(grid, &FlexGrid::LayoutChanged, [&refreshes] { ++refreshes; });
+        const QMetaObject::Connection shown = QObject::connect(
+            grid, &FlexGrid::VisibleChanged, [&](bool visible) { if (visible) redrawWhenShown = grid->Redraw(); });
+        const MessageBoxHook answer = gMessageBoxHook;
+        gMessageBoxHook = [&](const MessageBoxRequest& box) {
+            redrawAtNotice = grid->Redraw();
+            return answer(box);
+        };
+
+        grid->SetRedraw(false);  // as the layout leaves it
+        ScopedMmc idle(9874, [](std::int16_t&, std::int16_t&, std::int16_t&) {}, {});
+        std::int16_t mmc = 9874, tenant = 0, group = 0;
+        LoadLaidOutSheetData(mmc, tenant, group, true);
+
+        gMessageBoxHook = answer;
+        QObject::disconnect(told);
+        QObject::disconnect(shown);
+        EXPECT_TRUE(grid->Redraw());
+        EXPECT_EQ(refreshes, c.refreshes);
+        EXPECT_EQ(redrawAtNotice.has_value(), c.notice);
+        EXPECT_TRUE(redrawAtNotice.value_or(true));
+        EXPECT_EQ(redrawWhenShown.has_value(), c.hidden);
+        EXPECT_TRUE(redrawWhenShown.value_or(true));
+    }
 }
 
 TEST_F(SheetDispatchTest, DataRowsAreSortedByTheKeyColumnOfTheMmc)
