@@ -38,8 +38,26 @@ void ShowNoDataNotice()
 // directly after the equals sign.
 QString MmcRowsQuery(const QString& table, std::int16_t mmc)
 {
-    return QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(table) +
-           QStringLiteral(" WHERE mmc_no =") + QString::number(mmc);
+    // The text last made for each of the two tables an opening reads, kept while the table
+    // name and the MMC stay.
+    struct Made {
+        QString table;
+        std::int16_t mmc = 0;
+        QString sql;
+    };
+    static Made made[2];
+    static int next = 0;
+    for (const Made& m : made) {
+        if (!m.sql.isEmpty() && m.mmc == mmc && m.table == table)
+            return m.sql;
+    }
+    Made& m = made[next];
+    next = 1 - next;
+    m.table = table;
+    m.mmc = mmc;
+    m.sql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(table) + QStringLiteral(" WHERE mmc_no =") +
+            QString::number(mmc);
+    return m.sql;
 }
 
 void OpenMmcRows(Recordset& itemRs, Recordset& defaultRs, std::int16_t mmc)
