@@ -1033,6 +1033,7 @@ void FlexGrid::Sort(int order)
     // Each key column's order and cell texts (by row - r1).
     std::vector<int> orders;
     std::vector<std::vector<const QString*>> texts;
+    const QVector<QVector<Cell>>& cellRows = m_cells;  // read only: no copy-on-write checks
     for (int c = c1; c <= c2; ++c) {
         const int o = order == SortUseColSort ? m_colInfo[c].sort : order;
         if (o == SortNone || o == 9 || o == SortUseColSort)
@@ -1040,7 +1041,7 @@ void FlexGrid::Sort(int order)
         std::vector<const QString*> column;
         column.reserve(r2 - r1 + 1);
         for (int r = r1; r <= r2; ++r)
-            column.push_back(&m_cells[r][c].text);
+            column.push_back(&cellRows[r][c].text);
         orders.push_back(o);
         texts.push_back(std::move(column));
     }
@@ -1057,17 +1058,20 @@ void FlexGrid::Sort(int order)
     for (int i = 0; i < int(items.size()) && !moved; ++i)
         moved = items[i] != i;
     if (moved) {
-        QVector<QVector<Cell>> cells;
-        QVector<int> heights;
-        cells.reserve(qsizetype(items.size()));
-        heights.reserve(qsizetype(items.size()));
+        // The rows' storage taken once, not checked for sharing row by row.
+        QVector<Cell>* const rows = m_cells.data() + r1;
+        RowInfo* const info = m_rowInfo.data() + r1;
+        std::vector<QVector<Cell>> cells;
+        std::vector<int> heights;
+        cells.reserve(items.size());
+        heights.reserve(items.size());
         for (int i : items) {
-            cells.append(std::move(m_cells[r1 + i]));
-            heights.append(m_rowInfo[r1 + i].height);
+            cells.push_back(std::move(rows[i]));
+            heights.push_back(info[i].height);
         }
-        for (int i = 0; i < int(items.size()); ++i) {
-            m_cells[r1 + i] = std::move(cells[i]);
-            m_rowInfo[r1 + i].height = heights[i];
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            rows[i] = std::move(cells[i]);
+            info[i].height = heights[i];
         }
     }
     InvalidateMerges();
