@@ -346,18 +346,26 @@ void FlexGrid::SetRows(int rows)
     CommitEdit();
     const int oldRows = m_rows;
     emit RowsAboutToChange(oldRows, rows);
-    for (int r = rows; r < oldRows; ++r) {
-        QVector<Cell>& row = m_cells[r];
-        std::fill(row.begin(), row.end(), Cell());
-        m_spareRows.push_back(std::move(row));
+    // The rows' storage is taken once, not checked for sharing row by row.
+    if (rows < oldRows) {
+        QVector<Cell>* const gone = m_cells.data();
+        for (int r = rows; r < oldRows; ++r) {
+            QVector<Cell>& row = gone[r];
+            for (Cell& cell : row)
+                cell = Cell();
+            m_spareRows.push_back(std::move(row));
+        }
     }
     m_cells.resize(rows);
-    for (int r = oldRows; r < rows; ++r) {
-        if (!m_spareRows.isEmpty() && m_spareRows.constLast().size() == m_cols) {
-            m_cells[r] = std::move(m_spareRows.last());
-            m_spareRows.removeLast();
-        } else {
-            m_cells[r] = QVector<Cell>(m_cols);
+    if (rows > oldRows) {
+        QVector<Cell>* const added = m_cells.data();
+        for (int r = oldRows; r < rows; ++r) {
+            if (!m_spareRows.isEmpty() && m_spareRows.constLast().size() == m_cols) {
+                added[r] = std::move(m_spareRows.last());
+                m_spareRows.removeLast();
+            } else {
+                added[r] = QVector<Cell>(m_cols);
+            }
         }
     }
     m_rowInfo.resize(rows);
