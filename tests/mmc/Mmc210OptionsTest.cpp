@@ -126,6 +126,20 @@ TEST_F(Mmc210OptionsTest, ItemsShowTheirStoredCodeOrTheCountrysDefault)
     EXPECT_EQ(Options(*grid, {1, 2, 3}), (QStringList{"On", "On", "Auto"}));
 }
 
+TEST_F(Mmc210OptionsTest, AnItemsFirstStoredRowGivesItsCodeEvenWhenUnset)
+{
+    gCountryId = 3;
+    AddItemInfo(1, QStringLiteral("Alpha"), QStringLiteral("0012"));
+    AddItemInfo(2, QStringLiteral("Beta"), QStringLiteral("0001"));
+    Exec(QStringLiteral("INSERT INTO \"210\" VALUES (0, 1, 0, 9)"));
+    Exec(QStringLiteral("INSERT INTO \"210\" VALUES (0, 1, 1, 9)"));
+    Exec(QStringLiteral("INSERT INTO \"210\" VALUES (0, 2, 255, 9)"));  // unset: the default, code 1
+    Exec(QStringLiteral("INSERT INTO \"210\" VALUES (0, 2, 0, 9)"));
+    FlexGrid* grid = Open(210);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Options(*grid, {1, 2}), (QStringList{"Off", "On"}));
+}
+
 TEST_F(Mmc210OptionsTest, DefaultsFollowEditedItemRowsAndTheCountry)
 {
     gCountryId = 0;

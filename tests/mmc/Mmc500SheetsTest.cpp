@@ -8,6 +8,7 @@
 #include "core/mduLogic.h"
 
 #include <QComboBox>
+#include <QHash>
 
 namespace tlm::test {
 namespace {
@@ -97,6 +98,49 @@ TEST_F(Mmc500SheetsTest, TimerSaveStoresEverySheetRowAndSetsTheLockOutLimitAfter
     EXPECT_GE(told, 1);
     EXPECT_EQ(gLockOutLimit, 20);
     EXPECT_EQ(Count(QStringLiteral("SELECT timer_value FROM \"501\" WHERE tenant_no = 0 AND timer_no = 51")), 20);
+}
+
+TEST_F(Mmc500SheetsTest, TimerSheetShowsTheTenantsFirstRowOfATimerElseItsDefault)
+{
+    Exec(QStringLiteral("DELETE FROM \"501\""));
+    FlexGrid* grid = Open(501);
+    ASSERT_TRUE(grid);
+    ASSERT_GT(grid->Rows(), grid->FixedRows() + 3);
+    Load(501, 0);
+    // Three timers of the sheet besides 51, and what each shows without a stored row.
+    QList<int> timers;
+    QHash<int, QString> defaults;
+    for (int r = grid->FixedRows(); timers.size() < 3; ++r) {
+        const int timer = TrimBlanks(grid->TextMatrix(r, 0)).toInt();
+        if (timer != 51)
+            timers << timer;
+    }
+    for (int timer : timers)
+        defaults.insert(timer, grid->TextMatrix(RowOf(*grid, timer), 2));
+
+    const int noRow = timers[0], stored = timers[1], storedNull = timers[2];
+    const SqlParams rows[] = {
+        {1, noRow, 40, 255},               // another tenant's
+        {0, 51, 20, 255},
+        {0, 51, 30, 255},                  // a second row of the timer
+        {0, stored, 9, 255},
+        {0, storedNull, QVariant(), 255},  // Null: the default shows
+    };
+    for (const SqlParams& row : rows)
+        Exec(QStringLiteral("INSERT INTO \"501\" VALUES (?, ?, ?, ?)"), row);
+    Load(501, 0);
+
+    const struct {
+        int timer;
+        QString shown;
+    } cases[] = {
+        {51, QStringLiteral("20")},
+        {noRow, defaults.value(noRow)},
+        {stored, QStringLiteral("9")},
+        {storedNull, defaults.value(storedNull)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(grid->TextMatrix(RowOf(*grid, c.timer), 2), c.shown) << "timer " << c.timer;
 }
 
 TEST_F(Mmc500SheetsTest, ToneWithoutRecordShowsItsDefaultAndEmptiedTimesTakeItBack)
