@@ -29,20 +29,31 @@ bool IsSmallKind()
     return gSystemKind == 17 || gSystemKind == 18;
 }
 
+namespace {
+
+// Keeps positions 0..last of the row (a recordset's current row or a row being read) under
+// the number at keyColumn, unless there is none or a row of that number is kept already.
+template <typename Row>
+void KeepFirstOfKey(QHash<qint64, QVector<QVariant>>& rows, const Row& row, int keyColumn, int last)
+{
+    const std::optional<qint64> key = NumberFromValue(row.Value(keyColumn));
+    if (!key || rows.contains(*key))
+        return;
+    QVector<QVariant> values(last + 1);
+    for (int p = 0; p <= last && p < row.FieldCount(); ++p)
+        values[p] = row.Value(p);
+    rows.insert(*key, values);
+}
+
+}  // namespace
+
 QHash<qint64, QVector<QVariant>> RowsByKey(Recordset& rs, int keyColumn, int last)
 {
     QHash<qint64, QVector<QVariant>> rows;
     if (!rs.IsOpen())
         return rows;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const std::optional<qint64> key = NumberAt(rs, keyColumn);
-        if (!key || rows.contains(*key))
-            continue;
-        QVector<QVariant> values(last + 1);
-        for (int p = 0; p <= last && p < rs.FieldCount(); ++p)
-            values[p] = rs.Value(p);
-        rows.insert(*key, values);
-    }
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        KeepFirstOfKey(rows, rs, keyColumn, last);
     return rows;
 }
 
@@ -52,13 +63,7 @@ QHash<qint64, QVector<QVariant>> QueryRowsByKey(const QString& sql, const SqlPar
     QHash<qint64, QVector<QVariant>> rows;
     gSql = sql;
     const bool read = gCustomerDb.ReadRows(sql, params, [&rows, keyColumn, last](const QueryRow& row) {
-        const std::optional<qint64> key = NumberFromValue(row.Value(keyColumn));
-        if (!key || rows.contains(*key))
-            return;
-        QVector<QVariant> values(last + 1);
-        for (int p = 0; p <= last && p < row.FieldCount(); ++p)
-            values[p] = row.Value(p);
-        rows.insert(*key, values);
+        KeepFirstOfKey(rows, row, keyColumn, last);
     });
     if (!read)
         rows.clear();
