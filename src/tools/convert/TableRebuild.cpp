@@ -485,6 +485,7 @@ void RebuildSchema::ReadFileIfChanged()
     m_fileTables.clear();
     m_fileTablesLower.clear();
     m_made.clear();
+    m_fileColumns.clear();
     m_file.ReadRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {},
                     [this](const QueryRow& row) {
                         const QString name = row.Text(0);
@@ -517,12 +518,28 @@ bool RebuildSchema::FileHasTableAnyCase(const QString& name)
     return m_fileTablesLower.contains(AsciiLower(name));
 }
 
+QStringList RebuildSchema::FileColumns(const QString& table)
+{
+    if (MadeFromTemplate(table))
+        return TemplateColumns(table);
+    const auto known = m_fileColumns.constFind(table);
+    if (known != m_fileColumns.cend())
+        return known.value();
+    const QStringList names = m_file.ColumnNames(table);
+    if (!names.isEmpty())
+        m_fileColumns.insert(table, names);
+    return names;
+}
+
 void RebuildSchema::TableMade(const QString& name)
 {
     const bool known = m_fileVersion >= 0;
     m_fileTables.insert(name);
     m_fileTablesLower.insert(AsciiLower(name));
     m_made.insert(name);
+    // SQLite finds a table by its name in any case.
+    const QString lower = AsciiLower(name);
+    m_fileColumns.removeIf([&lower](const auto& entry) { return AsciiLower(entry.key()) == lower; });
     if (known)
         m_fileVersion = FileSchemaVersion();
 }
