@@ -77,6 +77,13 @@ TEST_F(DatabaseDataMarkTest, MarkChangesWithEveryChangeOfTheFile)
              Run(t.db, QStringLiteral("RELEASE SAVEPOINT s"));
          },
          true},
+        {"a rollback to a savepoint, kept compiled",
+         [](auto& t) {
+             ASSERT_TRUE(t.db.ExecuteKept(QStringLiteral("SAVEPOINT s")));
+             ASSERT_TRUE(t.db.ExecuteKept(QStringLiteral("ROLLBACK TO SAVEPOINT s")));
+             ASSERT_TRUE(t.db.ExecuteKept(QStringLiteral("RELEASE SAVEPOINT s")));
+         },
+         true},
         {"an empty table dropped", [](auto& t) { ASSERT_TRUE(t.db.DropTable(QStringLiteral("spare"))); }, true},
         {"a commit of another connection",
          [](auto& t) {

@@ -593,6 +593,31 @@ TEST_F(DatabaseTest, ExecuteBindsParametersAndRunsOneStatement)
     EXPECT_TRUE(db.Execute(QStringLiteral("UPDATE \"724\" SET num = 1; -- done\n")));
 }
 
+// A statement kept compiled runs again and again, sees the schema as it is at each run,
+// and fails as Execute fails.
+TEST_F(DatabaseTest, ExecuteKeptRunsAgainAfterTheSchemaChanged)
+{
+    MakeNumbered();
+    ASSERT_TRUE(db.BeginTransaction());
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(db.ExecuteKept(QStringLiteral("SAVEPOINT kept"))) << qPrintable(db.LastError());
+        ASSERT_TRUE(db.Execute(QStringLiteral("CREATE TABLE \"t%1\" (a)").arg(round)));
+        ASSERT_TRUE(db.ExecuteKept(QStringLiteral("DELETE FROM \"724\" WHERE num >= 20")));
+        EXPECT_EQ(db.RowsAffected(), round == 0 ? 2 : 0);
+        ASSERT_TRUE(db.ExecuteKept(QStringLiteral("RELEASE SAVEPOINT kept")));
+    }
+    ASSERT_TRUE(db.Commit());
+    EXPECT_TRUE(db.TableExists(QStringLiteral("t2")));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM \"724\"")).toLongLong(), 1);
+
+    EXPECT_FALSE(db.ExecuteKept(QStringLiteral("RELEASE SAVEPOINT kept")));
+    EXPECT_FALSE(db.LastError().isEmpty());
+    EXPECT_EQ(db.RowsAffected(), 0);
+    EXPECT_FALSE(db.ExecuteKept(QStringLiteral("SELECT 1; DELETE FROM \"724\"")));
+    EXPECT_TRUE(db.ExecuteKept(QStringLiteral("DELETE FROM \"724\"")));
+    EXPECT_EQ(db.RowsAffected(), 1);
+}
+
 TEST_F(DatabaseTest, HostileValuesAndNamesStayData)
 {
     const QString hostile = QStringLiteral("x'); DROP TABLE t; --");

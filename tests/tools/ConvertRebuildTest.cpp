@@ -337,6 +337,39 @@ TEST_F(ConvertRebuildTest, ATableIsKnownAsTheTemplatesUntilTheSchemaChangesOther
     EXPECT_FALSE(schema.MadeFromTemplate(QStringLiteral("50")));
 }
 
+// The columns of the file's tables as the steps ask for them: kept between the rebuilds of
+// other tables, read again after a rebuild of the table or any other change of the schema.
+TEST_F(ConvertRebuildTest, FileColumnsFollowEveryChangeOfTheTable)
+{
+    const auto names = [](const char* list) { return QString::fromLatin1(list).split(QLatin1Char(' ')); };
+    Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT)"), {{5}});
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("CREATE TABLE \"60\" (x, y)")));
+    ASSERT_TRUE(m_template.Execute(QStringLiteral("CREATE TABLE \"70\" (p, q)")));
+    RebuildSchema schema(m_file, m_template);
+    EXPECT_EQ(schema.FileColumns(QStringLiteral("50")), names("a"));
+    EXPECT_EQ(schema.FileColumns(QStringLiteral("60")), names("x y"));
+    EXPECT_EQ(schema.FileColumns(QStringLiteral("70")), QStringList());
+
+    ASSERT_TRUE(RebuildTableFromTemplate(schema, 50, 0, 0).Ok());
+    EXPECT_EQ(schema.FileColumns(QStringLiteral("50")), names("a b c"));
+    EXPECT_EQ(schema.FileColumns(QStringLiteral("60")), names("x y"));
+    ASSERT_TRUE(RebuildTableFromTemplate(schema, 70, 0, 1).Ok());
+    EXPECT_EQ(schema.FileColumns(QStringLiteral("70")), names("p q"));
+
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("ALTER TABLE \"60\" ADD COLUMN z")));
+    EXPECT_EQ(schema.FileColumns(QStringLiteral("60")), names("x y z"));
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("ALTER TABLE \"50\" ADD COLUMN d")));
+    EXPECT_EQ(schema.FileColumns(QStringLiteral("50")), names("a b c d"));
+
+    // A rebuild that fails (the template's index name is taken) leaves the table, and its
+    // columns, as they were.
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("CREATE TABLE other (a)")));
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("DROP INDEX \"50_a\"")));
+    ASSERT_TRUE(m_file.Execute(QStringLiteral("CREATE INDEX \"50_a\" ON other (a)")));
+    EXPECT_EQ(RebuildTableFromTemplate(schema, 50, 0, 3).outcome, RebuildOutcome::Failed);
+    EXPECT_EQ(schema.FileColumns(QStringLiteral("50")), names("a b c d"));
+}
+
 // Inside a transaction of the caller's, a failed rebuild undoes itself alone and a good one
 // stays the caller's to commit or undo.
 TEST_F(ConvertRebuildTest, InsideTheCallersTransactionARebuildIsASavepoint)

@@ -70,6 +70,42 @@ TEST_F(ConvertStepsTest, OptionRowsAreAddedOnlyForTenantsThatHaveRows)
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"210\"")), rows);
 }
 
+// Which numbers a tenant lacks is told for each tenant apart, as SQL compares the stored
+// values (a row without tenant belongs to none; 55.5 is not item 55).
+TEST_F(ConvertStepsTest, OptionRowsFollowWhatEachTenantHolds)
+{
+    using Rows = QVector<QVariantList>;
+    struct Case {
+        const char* name;
+        Rows before;
+        Rows added;  // after the rows before, in the order they are added
+    };
+    const QVariant null;
+    const Case cases[] = {
+        {"tenant 1 alone", {{1, 1, 9, 9}}, {{1, 54, 0, 255}, {1, 55, 1, 255}, {1, 56, 0, 255}}},
+        {"each tenant holds another number", {{0, 56, 7, 7}, {1, 54, 8, 8}},
+         {{0, 54, 0, 255}, {0, 55, 1, 255}, {1, 55, 1, 255}, {1, 56, 0, 255}}},
+        {"a row without tenant", {{null, 54, 1, 1}}, {}},
+        {"a number that is not one of them", {{0, 55.5, 3, 3}}, {{0, 54, 0, 255}, {0, 55, 1, 255}, {0, 56, 0, 255}}},
+        {"all held", {{0, 54, 1, 1}, {0, 55, 1, 1}, {0, 56, 1, 1}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM \"210\""));
+        for (const QVariantList& row : c.before)
+            Exec(QStringLiteral("INSERT INTO \"210\" VALUES (?, ?, ?, ?)"), row.toVector());
+        ASSERT_TRUE(RunSteps(m_path, 206));
+        Rows rows;
+        m_db.ReadRows(QStringLiteral("SELECT * FROM \"210\" ORDER BY rowid"), {}, [&rows](const QueryRow& r) {
+            QVariantList row;
+            for (int i = 0; i < r.FieldCount(); ++i)
+                row << r.Value(i);
+            rows << row;
+        });
+        EXPECT_EQ(rows, c.before + c.added);
+    }
+}
+
 // A file made from the older template holds its timers for both tenants, so the steps
 // give both the timers later versions add.
 TEST_F(ConvertStepsTest, TimersOfTheOlderTemplateGainTheLaterTimers)

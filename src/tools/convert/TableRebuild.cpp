@@ -85,6 +85,23 @@ QString AsciiLower(const QString& name)
     return lower;
 }
 
+// Whether the name starts with the prefix (ASCII, in lower case) when its ASCII letters are
+// taken in lower case, as AsciiLower gives them.
+bool StartsAsciiLower(const QString& name, const char* prefix)
+{
+    const qsizetype length = qsizetype(std::strlen(prefix));
+    if (name.size() < length)
+        return false;
+    for (qsizetype i = 0; i < length; ++i) {
+        char16_t c = name.at(i).unicode();
+        if (c >= 'A' && c <= 'Z')
+            c = char16_t(c + ('a' - 'A'));
+        if (c != char16_t(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
+}
+
 QString SqliteError(Database& db)
 {
     return db.Handle() ? QString::fromUtf8(sqlite3_errmsg(db.Handle())) : QString();
@@ -468,6 +485,7 @@ void RebuildSchema::ReadFileIfChanged()
     m_fileTables.clear();
     m_fileTablesLower.clear();
     m_made.clear();
+    m_fileColumns.clear();
     m_file.ReadRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {},
                     [this](const QueryRow& row) {
                         const QString name = row.Text(0);
@@ -480,9 +498,9 @@ QStringList RebuildSchema::FileTableNames()
 {
     ReadFileIfChanged();
     QStringList names;
-    const QLatin1String own("sqlite_");
+    names.reserve(m_fileTables.size());
     for (const QString& name : std::as_const(m_fileTables)) {
-        if (!AsciiLower(name.left(own.size())).startsWith(own))
+        if (!StartsAsciiLower(name, "sqlite_"))
             names << name;
     }
     return names;
@@ -500,12 +518,28 @@ bool RebuildSchema::FileHasTableAnyCase(const QString& name)
     return m_fileTablesLower.contains(AsciiLower(name));
 }
 
+QStringList RebuildSchema::FileColumns(const QString& table)
+{
+    if (MadeFromTemplate(table))
+        return TemplateColumns(table);
+    const auto known = m_fileColumns.constFind(table);
+    if (known != m_fileColumns.cend())
+        return known.value();
+    const QStringList names = m_file.ColumnNames(table);
+    if (!names.isEmpty())
+        m_fileColumns.insert(table, names);
+    return names;
+}
+
 void RebuildSchema::TableMade(const QString& name)
 {
     const bool known = m_fileVersion >= 0;
     m_fileTables.insert(name);
     m_fileTablesLower.insert(AsciiLower(name));
     m_made.insert(name);
+    // SQLite finds a table by its name in any case.
+    const QString lower = AsciiLower(name);
+    m_fileColumns.removeIf([&lower](const auto& entry) { return AsciiLower(entry.key()) == lower; });
     if (known)
         m_fileVersion = FileSchemaVersion();
 }
@@ -582,7 +616,8 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
         }
         return result;
     };
-    if (!(nested ? file.Execute(QStringLiteral("SAVEPOINT table_rebuild")) : file.BeginTransaction()))
+    // The savepoint and its release are compiled once for all the rebuilds.
+    if (!(nested ? file.ExecuteKept(QStringLiteral("SAVEPOINT table_rebuild")) : file.BeginTransaction()))
         return fail({});
 
     // The old rows wait in memory while the table is made again: a rename in the file would
@@ -598,7 +633,7 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
         if (moved == EntriesMoved::Failed)
             return fail(SqliteError(file));
         if (moved == EntriesMoved::Moved) {
-            if (!file.Execute(QStringLiteral("RELEASE SAVEPOINT table_rebuild")))
+            if (!file.ExecuteKept(QStringLiteral("RELEASE SAVEPOINT table_rebuild")))
                 return fail({});
             result.outcome = RebuildOutcome::Rebuilt;
             return result;
@@ -664,7 +699,7 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
         if (!file.Execute(index))
             return fail({});
     }
-    if (!(nested ? file.Execute(QStringLiteral("RELEASE SAVEPOINT table_rebuild")) : file.Commit()))
+    if (!(nested ? file.ExecuteKept(QStringLiteral("RELEASE SAVEPOINT table_rebuild")) : file.Commit()))
         return fail({});
     schema.TableMade(name);
     if (existed)

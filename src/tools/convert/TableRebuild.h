@@ -80,6 +80,10 @@ public:
 
     // The names of the file's tables, SQLite's own ("sqlite_...", in any case) left out.
     QStringList FileTableNames();
+    // The column names of a table of the file in table order (empty when it has none): a
+    // table made from the template has the template's; the others are read once, and again
+    // after a change of the schema other than a rebuild of another table.
+    QStringList FileColumns(const QString& table);
     // Whether the file has a table of exactly that name; of that name in any case.
     bool FileHasTable(const QString& name);
     bool FileHasTableAnyCase(const QString& name);
@@ -116,6 +120,7 @@ private:
     QSet<QString> m_fileTables;
     QSet<QString> m_fileTablesLower;
     QSet<QString> m_made;
+    QHash<QString, QStringList> m_fileColumns;  // of tables not made from the template
     struct Rebuilt {
         int first = 0;
         int lastCopied = -1;

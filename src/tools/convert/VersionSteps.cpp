@@ -38,8 +38,7 @@ bool FileHasTable(ConversionRun& run, const QString& table)
 
 QStringList FileColumnNames(ConversionRun& run, const QString& table)
 {
-    RebuildSchema& schema = Schema(run);
-    return schema.MadeFromTemplate(table) ? schema.TemplateColumns(table) : run.file.ColumnNames(table);
+    return Schema(run).FileColumns(table);
 }
 
 bool RunVersionSteps(ConversionRun& run, std::int16_t version, const std::vector<VersionStep>& steps)
@@ -130,21 +129,48 @@ std::function<StepOutcome(ConversionRun&)> AddMissingTenantRows(long table, std:
         const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, 255)")
                                    .arg(quoted, tenant, number, Database::QuoteIdentifier(columns.at(2)),
                                         Database::QuoteIdentifier(columns.at(3)));
+        // One read of the table tells which tenants have rows and which numbers each holds:
+        // every row gives "tenant = t" for both tenants and "number = n" for each number,
+        // as SQLite compares them in a where clause (a match is 1).
+        QString select = QStringLiteral("SELECT %1 = ?, %1 = ?").arg(tenant);
+        SqlParams params{0, 1};
+        for (const AddedRow& row : added) {
+            select += QStringLiteral(", ") + number + QStringLiteral(" = ?");
+            params << row.number;
+        }
+        select += QStringLiteral(" FROM ") + quoted;
+        bool tenantRows[2] = {false, false};
+        std::vector<bool> held(2 * added.size(), false);  // [tenant * count + index]
+        const auto matches = [](const QueryRow& row, int column) {
+            return row.IsInteger(column) && row.Integer(column) == 1;
+        };
+        const bool read = run.file.ReadRows(select, params, [&](const QueryRow& row) {
+            for (int t : {0, 1}) {
+                if (!matches(row, t))
+                    continue;
+                tenantRows[t] = true;
+                for (std::size_t i = 0; i < added.size(); ++i) {
+                    if (matches(row, 2 + int(i)))
+                        held[std::size_t(t) * added.size() + i] = true;
+                }
+            }
+        });
+        if (!read)
+            return RowsNotChanged(table);
         for (int t : {0, 1}) {
-            const QVariant rows = run.file.Scalar(
-                QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(quoted, tenant), {t});
-            if (!rows.isValid())
-                return RowsNotChanged(table);
-            if (rows.toLongLong() == 0)
+            if (!tenantRows[t])
                 continue;
-            for (const AddedRow& row : added) {
-                const QVariant held = run.file.Scalar(
-                    QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ?").arg(quoted, tenant, number),
-                    {t, row.number});
-                if (!held.isValid())
+            for (std::size_t i = 0; i < added.size(); ++i) {
+                const AddedRow& row = added[i];
+                if (held[std::size_t(t) * added.size() + i])
+                    continue;
+                if (!run.file.Execute(insert, {t, row.number, row.value}))
                     return RowsNotChanged(table);
-                if (held.toLongLong() == 0 && !run.file.Execute(insert, {t, row.number, row.value}))
-                    return RowsNotChanged(table);
+                // The tenant holds the number now (should it be asked for again).
+                for (std::size_t j = i; j < added.size(); ++j) {
+                    if (added[j].number == row.number)
+                        held[std::size_t(t) * added.size() + j] = true;
+                }
             }
         }
         return {};

@@ -27,7 +27,8 @@ StepOutcome CarryVoipRecord(ConversionRun& run)
 {
     if (!FileHasTable(run, QStringLiteral("8361")))
         return {};
-    Recordset source = run.file.OpenQuery(QStringLiteral("SELECT * FROM \"8361\""));
+    // Read only, the first row alone: no row of 8361 is changed here.
+    Recordset source = run.file.OpenQuery(QStringLiteral("SELECT * FROM \"8361\" ORDER BY rowid LIMIT 1"));
     if (!source.IsOpen())
         return RowsNotChanged(8361);
     if (source.IsEmpty())

@@ -241,8 +241,10 @@ bool Convert(std::int16_t from, std::int16_t to)
     if (!targetLabel.isValid())
         return failed(GetLangText(kTextNoVersionRow).arg(FormatVersion(to)));
 
+    // The installed template is only read: without file locks or checks for changes on each
+    // statement.
     Database templateDb;
-    if (!templateDb.Open(TemplatePath(true), true))
+    if (!templateDb.OpenImmutable(TemplatePath(true)))
         return failed(GetLangText(kTextNoTemplate));
     // The file's own connection changes it, in one transaction: a failure rolls every change
     // back, and the schema the connection has read stays in step with the changes it makes
