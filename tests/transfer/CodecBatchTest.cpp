@@ -155,5 +155,53 @@ TEST_F(CodecBatchTest, EachDecoderWritesTheColumnsOfTheTablesAsTheyStandThen)
     EXPECT_EQ(decode(m_db, QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8)), QStringLiteral("1,2,3,4 5,6,7,8"));
 }
 
+// A record of fewer fields than the table has columns leaves the other columns to their
+// defaults; a record of every column fills them all. The same table, decoded by rows of
+// both kinds one after the other (each decoder planning it after another table), gets each
+// row's own columns.
+TEST_F(CodecBatchTest, FieldsForSomeOrEveryColumnFillTheirColumnsAndLeaveTheRestToTheirDefaults)
+{
+    ASSERT_TRUE(m_db.Execute(QStringLiteral("CREATE TABLE \"499\" (n INTEGER)")));
+    ASSERT_TRUE(m_db.Execute(QStringLiteral("CREATE TABLE \"500\" (a INTEGER, b INTEGER, c INTEGER DEFAULT 7)")));
+    DictionaryRow first;
+    first.msgId = 2;
+    first.mmcNo = 499;
+    first.fieldSizes = {1};
+    first.fieldsCount = 1;
+    first.recordLength = 1;
+    const QByteArray image("\x01\x02\x03\x04\x05\x06", 6);
+    const struct {
+        int fields;
+        const char* rows;
+    } cases[] = {
+        {2, "1,2,7 3,4,7 5,6,7"},
+        {3, "1,2,3 4,5,6"},
+        {2, "1,2,7 3,4,7 5,6,7"},
+        {1, "1,-,7 2,-,7 3,-,7 4,-,7 5,-,7 6,-,7"},
+        {3, "1,2,3 4,5,6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        DictionaryRow row;
+        row.msgId = 1;
+        row.mmcNo = 500;
+        row.fieldSizes = QVector<int>(c.fields, 1);
+        row.fieldsCount = c.fields;
+        row.recordLength = c.fields;
+        TableDecoder decoder(m_db, m_noSheetInfo);
+        EXPECT_TRUE(decoder.Decode(first, QByteArray("\x09", 1), 305).Ok());
+        const CodecOutcome outcome = decoder.Decode(row, image, 305);
+        ASSERT_TRUE(outcome.Ok()) << qPrintable(outcome.detail);
+        QStringList rows;
+        ASSERT_TRUE(m_db.ReadRows(QStringLiteral("SELECT * FROM \"500\" ORDER BY rowid"), {}, [&](const QueryRow& r) {
+            QStringList values;
+            for (int i = 0; i < r.FieldCount(); ++i)
+                values << (r.IsNull(i) ? QStringLiteral("-") : r.Value(i).toString());
+            rows << values.join(QLatin1Char(','));
+        }));
+        EXPECT_EQ(rows.join(QLatin1Char(' ')), QString::fromLatin1(c.rows));
+    }
+}
+
 }  // namespace
 }  // namespace tlm
