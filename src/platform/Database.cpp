@@ -96,7 +96,8 @@ void CountRollback(void* link)
 void CountTableWrite(void* link, int, const char*, const char* table, sqlite3_int64)
 {
     auto* written = static_cast<DatabaseLink*>(link);
-    if (!written->lastWrittenCount || written->lastWrittenTable != table) {
+    // One pass over the short name (a std::string comparison measures it first).
+    if (!written->lastWrittenCount || std::strcmp(written->lastWrittenTable.c_str(), table) != 0) {
         written->lastWrittenTable = table;
         written->lastWrittenCount = &written->tableWrites[QString::fromUtf8(table).toLower()];
     }

@@ -512,6 +512,16 @@ QString RecordLayoutProblem(const DictionaryRow& row, CodecDirection direction, 
     return {};
 }
 
+namespace {
+// Whether a plan made for row a at version va serves row b at version vb: the same table,
+// fields, sizes and record length at the same version.
+bool SamePlanOf(const DictionaryRow& a, int va, const DictionaryRow& b, int vb)
+{
+    return va == vb && a.mmcNo == b.mmcNo && a.fieldsCount == b.fieldsCount && a.recordLength == b.recordLength
+           && a.fieldSizes == b.fieldSizes;
+}
+}  // namespace
+
 // What the decoding of one table needs before its first record, for one dictionary row
 // and data version.
 struct TableDecoder::Plan {
@@ -526,11 +536,7 @@ struct TableDecoder::Plan {
     QString table;  // emptied whole before the records go in
     std::unique_ptr<InsertStatements> inserts;
 
-    bool Fits(const DictionaryRow& other, int version) const
-    {
-        return version == dbVersion && other.mmcNo == row.mmcNo && other.fieldsCount == row.fieldsCount
-               && other.recordLength == row.recordLength && other.fieldSizes == row.fieldSizes;
-    }
+    bool Fits(const DictionaryRow& other, int version) const { return SamePlanOf(row, dbVersion, other, version); }
 };
 
 TableDecoder::TableDecoder(Database& db, Database& sheetInfo) : m_db(db), m_sheetInfo(sheetInfo) {}
@@ -572,14 +578,69 @@ private:
         return lists;
     }
 };
+
+// What a table's plan holds besides its statements: the layout, the fields and their value
+// slots, and the head of its inserts. It follows from the table's create text, the
+// dictionary row and the data version alone, so a download, which decodes the same tables
+// into a fresh copy of the file at every run, makes it once for the process.
+struct PlanShape {
+    RecordLayout layout;
+    QVector<FieldStep> steps;
+    int deviceSlot = -1;
+    int portStep = -1;
+    QString head;  // "INSERT INTO <table>", with "(<columns>)" unless every column in order
+    int columns = 0;
+};
+
+class PlanShapes {
+public:
+    static std::shared_ptr<const PlanShape> Find(const QByteArray& createText, const DictionaryRow& row, int version)
+    {
+        const std::lock_guard<std::mutex> lock(Mutex());
+        const auto found = Shapes().constFind(createText);
+        if (found == Shapes().constEnd())
+            return nullptr;
+        for (const Kept& kept : found.value()) {
+            if (SamePlanOf(kept.row, kept.version, row, version))
+                return kept.shape;
+        }
+        return nullptr;
+    }
+    static void Keep(const QByteArray& createText, const DictionaryRow& row, int version,
+                     std::shared_ptr<const PlanShape> shape)
+    {
+        const std::lock_guard<std::mutex> lock(Mutex());
+        if (Shapes().size() >= kMostKept)
+            Shapes().clear();
+        Shapes()[createText].append(Kept{row, version, std::move(shape)});
+    }
+
+private:
+    struct Kept {
+        DictionaryRow row;
+        int version = 0;
+        std::shared_ptr<const PlanShape> shape;
+    };
+    static constexpr qsizetype kMostKept = 4096;
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static QHash<QByteArray, QVector<Kept>>& Shapes()
+    {
+        static QHash<QByteArray, QVector<Kept>> shapes;
+        return shapes;
+    }
+};
 }  // namespace
 
-QStringList TableDecoder::ColumnsOf(const QString& table)
+const QByteArray* TableDecoder::CreateText(const QString& table)
 {
     // A decoder of one table asks the connection: reading every table's statement pays
     // from the second table on.
     if (!m_createTexts && m_columnsAsked++ == 0)
-        return m_db.ColumnNames(table);
+        return nullptr;
     if (!m_createTexts) {
         m_createTexts.emplace();
         sqlite3_stmt* stmt = nullptr;
@@ -598,24 +659,30 @@ QStringList TableDecoder::ColumnsOf(const QString& table)
     }
     // A name the schema holds in another spelling is looked up by the connection.
     const auto text = m_createTexts->constFind(table.toUtf8());
-    if (text == m_createTexts->constEnd())
+    return text == m_createTexts->constEnd() ? nullptr : &text.value();
+}
+
+QStringList TableDecoder::ColumnsOf(const QString& table, const QByteArray* createText)
+{
+    if (!createText)
         return m_db.ColumnNames(table);
-    if (std::optional<QStringList> known = ColumnsByCreateText::Find(text.value()))
+    if (std::optional<QStringList> known = ColumnsByCreateText::Find(*createText))
         return *std::move(known);
     const QStringList columns = m_db.ColumnNames(table);
     if (!columns.isEmpty())
-        ColumnsByCreateText::Keep(text.value(), columns);
+        ColumnsByCreateText::Keep(*createText, columns);
     return columns;
 }
 
 TableDecoder::~TableDecoder() = default;
 
-CodecOutcome TableDecoder::MakePlan(const DictionaryRow& row, int dbVersion, std::unique_ptr<Plan>* made)
+namespace {
+// Why no table can be decoded by the row at that version ("" when it can).
+CodecOutcome PlanRowProblem(const DictionaryRow& row, int dbVersion)
 {
     using Error = CodecOutcome::Error;
     CodecOutcome outcome;
-    const bool systemInfo = row.mmcNo == kSystemInfoTable;
-    if (systemInfo) {
+    if (row.mmcNo == kSystemInfoTable) {
         // The reply is one record of as many bytes as it has; its fields as far as they
         // fit within it.
         if (row.recordLength < 1 || row.SizesTotal() > row.recordLength) {
@@ -623,33 +690,28 @@ CodecOutcome TableDecoder::MakePlan(const DictionaryRow& row, int dbVersion, std
             outcome.detail = QStringLiteral("field sizes add up to %1, the reply has %2 bytes")
                                  .arg(row.SizesTotal())
                                  .arg(row.recordLength);
-            return outcome;
         }
-    } else {
-        outcome.detail = RecordLayoutProblem(row, CodecDirection::Decode, dbVersion);
-        if (!outcome.detail.isEmpty()) {
-            outcome.error = Error::BadDictionaryRow;
-            return outcome;
-        }
-    }
-
-    const QString table = row.TableName();
-    const QStringList columnNames = ColumnsOf(table);
-    if (columnNames.isEmpty()) {
-        outcome.error = Error::NoTable;
-        outcome.detail = QStringLiteral("no table %1").arg(table);
         return outcome;
     }
+    outcome.detail = RecordLayoutProblem(row, CodecDirection::Decode, dbVersion);
+    if (!outcome.detail.isEmpty())
+        outcome.error = Error::BadDictionaryRow;
+    return outcome;
+}
+
+// The shape of the plan of a sound row for the table of those columns (in table order).
+std::shared_ptr<const PlanShape> MakePlanShape(const DictionaryRow& row, int dbVersion, const QString& table,
+                                               const QStringList& columnNames)
+{
+    auto shape = std::make_shared<PlanShape>();
+    const bool systemInfo = row.mmcNo == kSystemInfoTable;
     const int columnCount = int(columnNames.size());
-    auto plan = std::make_unique<Plan>();
-    plan->row = row;
-    plan->dbVersion = dbVersion;
-    plan->layout = ResolveRecordLayout(row, CodecDirection::Decode, dbVersion);
+    shape->layout = ResolveRecordLayout(row, CodecDirection::Decode, dbVersion);
 
     // The columns written: those of the layout that the table has, the device of 724, never
     // the system's passcode. Each gets a slot of the insert, in the order first met.
     QVector<int> columns;
-    for (FieldStep step : FieldSteps(plan->layout)) {
+    for (FieldStep step : FieldSteps(shape->layout)) {
         if (step.column >= columnCount || (systemInfo && step.column == kSystemInfoPasscodeColumn))
             continue;
         step.slot = int(columns.indexOf(step.column));
@@ -657,30 +719,67 @@ CodecOutcome TableDecoder::MakePlan(const DictionaryRow& row, int dbVersion, std
             step.slot = int(columns.size());
             columns.append(step.column);
         }
-        plan->steps.append(step);
+        shape->steps.append(step);
     }
     const int deviceColumn = 1;
-    if (plan->layout.fillDevices && columnCount > deviceColumn && !columns.contains(deviceColumn))
+    if (shape->layout.fillDevices && columnCount > deviceColumn && !columns.contains(deviceColumn))
         columns.append(deviceColumn);
-    QStringList quoted;
-    for (int column : std::as_const(columns))
-        quoted.append(Database::QuoteIdentifier(columnNames.at(column)));
-    const QString quotedTable = Database::QuoteIdentifier(table);
-    plan->table = table;
-    plan->inserts = std::make_unique<InsertStatements>(
-        m_db.Handle(),
-        columns.isEmpty() ? QStringLiteral("INSERT INTO %1").arg(quotedTable)
-                          : QStringLiteral("INSERT INTO %1 (%2)").arg(quotedTable, quoted.join(QLatin1Char(','))),
-        int(columns.size()));
+    // Every column of the table in table order goes without the list of names, which
+    // SQLite would otherwise look up one by one among the table's columns.
+    bool everyColumnInOrder = columns.size() == columnCount;
+    for (int i = 0; i < columns.size() && everyColumnInOrder; ++i)
+        everyColumnInOrder = columns.at(i) == i;
+    shape->head = QStringLiteral("INSERT INTO %1").arg(Database::QuoteIdentifier(table));
+    if (!columns.isEmpty() && !everyColumnInOrder) {
+        QStringList quoted;
+        for (int column : std::as_const(columns))
+            quoted.append(Database::QuoteIdentifier(columnNames.at(column)));
+        shape->head += QStringLiteral(" (%1)").arg(quoted.join(QLatin1Char(',')));
+    }
+    shape->columns = int(columns.size());
 
     // Table 724: the device of each record follows its port (the last field of column 0).
-    if (plan->layout.fillDevices) {
-        plan->deviceSlot = int(columns.indexOf(deviceColumn));
-        for (int i = 0; i < plan->steps.size(); ++i) {
-            if (plan->steps.at(i).column == 0)
-                plan->portStep = i;
+    if (shape->layout.fillDevices) {
+        shape->deviceSlot = int(columns.indexOf(deviceColumn));
+        for (int i = 0; i < shape->steps.size(); ++i) {
+            if (shape->steps.at(i).column == 0)
+                shape->portStep = i;
         }
     }
+    return shape;
+}
+}  // namespace
+
+CodecOutcome TableDecoder::MakePlan(const DictionaryRow& row, int dbVersion, std::unique_ptr<Plan>* made)
+{
+    const QString table = row.TableName();
+    const QByteArray* createText = CreateText(table);
+    // A shape is kept only for a sound row.
+    std::shared_ptr<const PlanShape> shape = createText ? PlanShapes::Find(*createText, row, dbVersion) : nullptr;
+    CodecOutcome outcome;
+    if (!shape) {
+        outcome = PlanRowProblem(row, dbVersion);
+        if (!outcome.Ok())
+            return outcome;
+        const QStringList columnNames = ColumnsOf(table, createText);
+        if (columnNames.isEmpty()) {
+            outcome.error = CodecOutcome::Error::NoTable;
+            outcome.detail = QStringLiteral("no table %1").arg(table);
+            return outcome;
+        }
+        shape = MakePlanShape(row, dbVersion, table, columnNames);
+        if (createText)
+            PlanShapes::Keep(*createText, row, dbVersion, shape);
+    }
+    auto plan = std::make_unique<Plan>();
+    plan->row = row;
+    plan->dbVersion = dbVersion;
+    plan->layout = shape->layout;
+    plan->steps = shape->steps;
+    plan->deviceSlot = shape->deviceSlot;
+    plan->portStep = shape->portStep;
+    plan->table = table;
+    plan->inserts = std::make_unique<InsertStatements>(m_db.Handle(), shape->head, shape->columns);
     *made = std::move(plan);
     return outcome;
 }

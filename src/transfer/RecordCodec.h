@@ -101,8 +101,12 @@ private:
     friend class TableDecoding;
     struct Plan;
     CodecOutcome MakePlan(const DictionaryRow& row, int dbVersion, std::unique_ptr<Plan>* plan);
-    // The columns of a table in table order (none when it is missing).
-    QStringList ColumnsOf(const QString& table);
+    // The statement that made a table, from the second table asked about on (nullptr before,
+    // and for a name the schema spells otherwise).
+    const QByteArray* CreateText(const QString& table);
+    // The columns of a table in table order (none when it is missing), by its create text
+    // when known.
+    QStringList ColumnsOf(const QString& table, const QByteArray* createText);
 
     Database& m_db;
     Database& m_sheetInfo;

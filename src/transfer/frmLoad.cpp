@@ -166,6 +166,13 @@ frmLoad::frmLoad() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt:
     prgAll->setGeometry(m_shownAll->geometry());
     prgMmc->hide();
     prgAll->hide();
+    // A bar whose text gives its value takes every change as one to paint, and the hidden
+    // bars paint nothing; without it QProgressBar styles the bar at each change (the link
+    // moves prgMmc every tenth block) to find out whether its chunks moved.
+    for (QProgressBar* bar : {prgMmc, prgAll}) {
+        bar->setFormat(QStringLiteral("%v"));
+        bar->setTextVisible(true);
+    }
 
     lblCount = new QLabel(QStringLiteral("123/123"), this);
     lblCount->setObjectName(QStringLiteral("lblCount"));

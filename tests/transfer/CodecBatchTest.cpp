@@ -64,6 +64,37 @@ protected:
         return record;
     }
 
+    // A row of `fields` one-byte fields of table mmcNo.
+    static DictionaryRow ByteFieldsRow(int msgId, int mmcNo, int fields)
+    {
+        DictionaryRow row;
+        row.msgId = msgId;
+        row.mmcNo = mmcNo;
+        row.fieldSizes = QVector<int>(fields, 1);
+        row.fieldsCount = fields;
+        row.recordLength = fields;
+        return row;
+    }
+
+    // Decodes the image by row into db with a decoder that planned table 499 before, so that
+    // the row's table is not its first; the rows of table 500 then, each as its values
+    // (Null as "-") by commas, one after the other by blanks.
+    QString DecodeAfterAnother(Database& db, const DictionaryRow& row, const QByteArray& image)
+    {
+        TableDecoder decoder(db, m_noSheetInfo);
+        EXPECT_TRUE(decoder.Decode(ByteFieldsRow(2, 499, 1), QByteArray("\x09", 1), 305).Ok());
+        const CodecOutcome outcome = decoder.Decode(row, image, 305);
+        EXPECT_TRUE(outcome.Ok()) << qPrintable(outcome.detail);
+        QStringList rows;
+        EXPECT_TRUE(db.ReadRows(QStringLiteral("SELECT * FROM \"500\" ORDER BY rowid"), {}, [&](const QueryRow& r) {
+            QStringList values;
+            for (int i = 0; i < r.FieldCount(); ++i)
+                values << (r.IsNull(i) ? QStringLiteral("-") : r.Value(i).toString());
+            rows << values.join(QLatin1Char(','));
+        }));
+        return rows.join(QLatin1Char(' '));
+    }
+
     QTemporaryDir m_dir;
     Database m_db;
     Database m_noSheetInfo;
@@ -108,32 +139,8 @@ TEST_F(CodecBatchTest, EveryRecordCountAroundTheBatchesStoresEveryRecordInOrder)
 // each value in its own column.
 TEST_F(CodecBatchTest, EachDecoderWritesTheColumnsOfTheTablesAsTheyStandThen)
 {
-    DictionaryRow first;  // a table planned before, so that the next is not the decoder's first
-    first.msgId = 2;
-    first.mmcNo = 499;
-    first.fieldSizes = {1};
-    first.fieldsCount = 1;
-    first.recordLength = 1;
-    DictionaryRow row;
-    row.msgId = 1;
-    row.mmcNo = 500;
-    row.fieldSizes = {1, 1, 1};
-    row.fieldsCount = 3;
-    row.recordLength = 3;
-    const auto decode = [&](Database& db, const QByteArray& image) {
-        TableDecoder decoder(db, m_noSheetInfo);
-        EXPECT_TRUE(decoder.Decode(first, QByteArray("\x09", 1), 305).Ok());
-        const CodecOutcome outcome = decoder.Decode(row, image, 305);
-        EXPECT_TRUE(outcome.Ok()) << qPrintable(outcome.detail);
-        QStringList rows;
-        EXPECT_TRUE(db.ReadRows(QStringLiteral("SELECT * FROM \"500\" ORDER BY rowid"), {}, [&](const QueryRow& r) {
-            QStringList values;
-            for (int i = 0; i < r.FieldCount(); ++i)
-                values << (r.IsNull(i) ? QStringLiteral("-") : r.Value(i).toString());
-            rows << values.join(QLatin1Char(','));
-        }));
-        return rows.join(QLatin1Char(' '));
-    };
+    DictionaryRow row = ByteFieldsRow(1, 500, 3);
+    const auto decode = [&](Database& db, const QByteArray& image) { return DecodeAfterAnother(db, row, image); };
     const QByteArray image("\x01\x02\x03\x04\x05\x06", 6);
 
     ASSERT_TRUE(m_db.Execute(QStringLiteral("CREATE TABLE \"499\" (n INTEGER)")));
@@ -153,6 +160,31 @@ TEST_F(CodecBatchTest, EachDecoderWritesTheColumnsOfTheTablesAsTheyStandThen)
     row.recordLength = 4;
     ASSERT_TRUE(m_db.Execute(QStringLiteral("ALTER TABLE \"500\" ADD COLUMN d INTEGER")));
     EXPECT_EQ(decode(m_db, QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8)), QStringLiteral("1,2,3,4 5,6,7,8"));
+}
+
+// A record of fewer fields than the table has columns leaves the other columns to their
+// defaults; a record of every column fills them all. The same table, decoded by rows of
+// both kinds one after the other (each decoder planning it after another table), gets each
+// row's own columns.
+TEST_F(CodecBatchTest, FieldsForSomeOrEveryColumnFillTheirColumnsAndLeaveTheRestToTheirDefaults)
+{
+    ASSERT_TRUE(m_db.Execute(QStringLiteral("CREATE TABLE \"499\" (n INTEGER)")));
+    ASSERT_TRUE(m_db.Execute(QStringLiteral("CREATE TABLE \"500\" (a INTEGER, b INTEGER, c INTEGER DEFAULT 7)")));
+    const QByteArray image("\x01\x02\x03\x04\x05\x06", 6);
+    const struct {
+        int fields;
+        const char* rows;
+    } cases[] = {
+        {2, "1,2,7 3,4,7 5,6,7"},
+        {3, "1,2,3 4,5,6"},
+        {2, "1,2,7 3,4,7 5,6,7"},
+        {1, "1,-,7 2,-,7 3,-,7 4,-,7 5,-,7 6,-,7"},
+        {3, "1,2,3 4,5,6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        EXPECT_EQ(DecodeAfterAnother(m_db, ByteFieldsRow(1, 500, c.fields), image), QString::fromLatin1(c.rows));
+    }
 }
 
 }  // namespace
