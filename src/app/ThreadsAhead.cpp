@@ -1,8 +1,11 @@
 #include "app/ThreadsAhead.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 
 #include <cstring>
+#include <latch>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -49,6 +52,25 @@ void StartThreadAhead(const char* name, std::function<void()> work)
     }();
     (void)waitedForAtTheEnd;
     ahead.threads.emplace_back(name, std::thread(std::move(work)));
+}
+
+void StartPoolThreadsAhead()
+{
+    StartThreadAhead("thread pool", [] { StartPoolThreads(*QThreadPool::globalInstance()); });
+}
+
+void StartPoolThreads(QThreadPool& pool)
+{
+    const int count = pool.maxThreadCount();
+    if (count <= 0)
+        return;
+    const auto running = std::make_shared<std::latch>(count);
+    for (int started = 0; started < count; ++started) {
+        if (!pool.tryStart([running] { running->arrive_and_wait(); })) {
+            running->count_down(count - started);
+            break;
+        }
+    }
 }
 
 }  // namespace tlm

@@ -3,6 +3,7 @@
 
 #include "app/FontConfigWarmUp.h"
 #include "app/SessionBusAhead.h"
+#include "app/ThreadsAhead.h"
 #include "app/ToolbarPictures.h"
 #include "app/mdiOmbri.h"
 #include "core/DbInfo.h"
@@ -360,6 +361,9 @@ bool Main(const QString& lockPath)
     dialog->KeepMainWindowBuiltAhead(std::move(mainAhead));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
+    // The threads that the main window's first paint shares its fills out to start while the
+    // dialog waits: by now the work ahead above is mostly done and leaves them the processors.
+    StartPoolThreadsAhead();
     return true;
 }
 

@@ -65,15 +65,22 @@ QString SettingsFile::Read(const QString& group, const QString& name) const
         return {};
 
     QSettings settings(path, QSettings::IniFormat);
-    for (const QString& part : GroupParts(group)) {
-        const QString stored = FindName(settings.childGroups(), part);
-        if (stored.isEmpty())
+    const QStringList parts = GroupParts(group);
+    // Where the file holds the names as spelt here, they are what the search by names below
+    // would find (it prefers the exact spelling at every level), without listing the groups
+    // and keys of the file.
+    QString key = parts.isEmpty() ? name : parts.join(QLatin1Char('/')) + QLatin1Char('/') + name;
+    if (!settings.contains(key)) {
+        for (const QString& part : parts) {
+            const QString stored = FindName(settings.childGroups(), part);
+            if (stored.isEmpty())
+                return {};
+            settings.beginGroup(stored);
+        }
+        key = FindName(settings.childKeys(), name);
+        if (key.isEmpty())
             return {};
-        settings.beginGroup(stored);
     }
-    const QString key = FindName(settings.childKeys(), name);
-    if (key.isEmpty())
-        return {};
 
     const QVariant value = settings.value(key);
     if (value.typeId() != QMetaType::QString)

@@ -100,6 +100,30 @@ TEST_F(SettingsFileTest, NamesMatchWhateverTheirCase)
     EXPECT_EQ(raw.childKeys(), QStringList{QStringLiteral("IP_ADDR")});
 }
 
+TEST_F(SettingsFileTest, TheExactSpellingWinsAtEachLevelThenTheFirstOtherSpelling)
+{
+    WriteRaw("[FORMDEF]\nUSE_LANG=1\nuse_lang=2\n[FormDef]\nUSE_LANG=3\n");
+    const struct {
+        const char* group;
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"FORMDEF", "USE_LANG", "1"},
+        {"FORMDEF", "use_lang", "2"},
+        {"FORMDEF", "Use_Lang", "1"},
+        {"FormDef", "USE_LANG", "3"},
+        {"FormDef", "use_lang", "3"},
+        {"formdef", "USE_LANG", "1"},
+        {"formdef", "use_lang", "2"},
+        {"FormDef", "MISSING", ""},
+        {"OTHER", "USE_LANG", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(file.Read(QString::fromLatin1(c.group), QString::fromLatin1(c.name)), QString::fromLatin1(c.text))
+            << c.group << "/" << c.name;
+    }
+}
+
 TEST_F(SettingsFileTest, WriteCollapsesSpellingsAlreadyInTheFile)
 {
     WriteRaw("[FORMDEF]\nUse_Lang=3\nUSE_LANG=4\n");
