@@ -719,10 +719,12 @@ TEST_F(BulkSimTest, ATableThatCannotBeStoredIsNamedAndTheFileKeptUnlessTheUserKe
 TEST_F(BulkSimTest, AnInterruptedDownloadLeavesTheFileItsModeAndNoCopy)
 {
     Watchdog watchdog(std::chrono::seconds(120));
-    // 200 CLIP entries: a reply of 100 blocks, the only one longer than 16.
+    // 200 CLIP entries: a reply of 100 blocks, the only one longer than 16 once the
+    // system's access list (802, read whole by the log-in) is kept short.
     {
         Database sim;
         ASSERT_TRUE(sim.Open(m_simFile));
+        ASSERT_TRUE(sim.Execute(QStringLiteral("DELETE FROM \"802\" WHERE CAST(mmc_no AS INTEGER) > 110")));
         for (int entry = kClipEntries; entry < 200; ++entry)
             ASSERT_TRUE(sim.Execute(QStringLiteral("INSERT INTO \"728\" VALUES (?, '0300', ?)"),
                                     {entry, QStringLiteral("Site %1").arg(entry)}));
