@@ -56,21 +56,18 @@ void StartThreadAhead(const char* name, std::function<void()> work)
 
 void StartPoolThreadsAhead()
 {
-    StartThreadAhead("thread pool", [] { StartPoolThreads(*QThreadPool::globalInstance()); });
-}
-
-void StartPoolThreads(QThreadPool& pool)
-{
-    const int count = pool.maxThreadCount();
-    if (count <= 0)
-        return;
-    const auto running = std::make_shared<std::latch>(count);
-    for (int started = 0; started < count; ++started) {
-        if (!pool.tryStart([running] { running->arrive_and_wait(); })) {
-            running->count_down(count - started);
-            break;
+    StartThreadAhead("thread pool", [] {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int count = pool->maxThreadCount();
+        const auto running = std::make_shared<std::latch>(count);
+        for (int started = 0; started < count; ++started) {
+            if (!pool->tryStart([running] { running->arrive_and_wait(); })) {
+                // No thread to be had: those started go on without the rest.
+                running->count_down(count - started);
+                break;
+            }
         }
-    }
+    });
 }
 
 }  // namespace tlm

@@ -5,8 +5,6 @@
 
 #include <functional>
 
-class QThreadPool;
-
 namespace tlm {
 
 // Starts work on a thread of its own unless work of that name was started before.
@@ -14,14 +12,9 @@ void StartThreadAhead(const char* name, std::function<void()> work);
 
 // Qt's raster engine shares a large fill out among the threads of the global thread pool (a
 // window's first paint has such fills), and the pool makes its threads when they are first
-// asked for: in the middle of that paint. This starts them on a thread ahead (StartPoolThreads
-// of the global pool).
+// asked for: in the middle of that paint. This starts them on a thread ahead, all of them,
+// each held until every one runs so that none is reused in place of a new one. Idle, they end
+// after the pool's expiry time as ever; fewer are started when the pool is busy.
 void StartPoolThreadsAhead();
-
-// Has the pool start as many threads as it may have, each held until every one runs so that
-// none is reused in place of a new one; returns without waiting for them. Where the pool has
-// no more threads to give (busy, or at its most), those started go on without the rest. Idle,
-// the threads end after the pool's expiry time as ever.
-void StartPoolThreads(QThreadPool& pool);
 
 }  // namespace tlm
