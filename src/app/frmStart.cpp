@@ -350,9 +350,10 @@ bool Main(const QString& lockPath)
     }
     // The installed databases open and the language texts are read while the start dialog
     // is made and shown; confirming it takes them. The main window's pictures are decoded
-    // meanwhile too.
+    // meanwhile too, and the threads that its first paint shares fills out to are started.
     ReadRunTimeDatabasesAhead();
     ReadPicturesAhead();
+    StartPoolThreadsAhead();
     LoadStartSettings();
     // The main window's widgets are made while the font database fills, which the start
     // dialog waits for; confirming the dialog opens them.
@@ -361,9 +362,6 @@ bool Main(const QString& lockPath)
     dialog->KeepMainWindowBuiltAhead(std::move(mainAhead));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
-    // The threads that the main window's first paint shares its fills out to start while the
-    // dialog waits: by now the work ahead above is mostly done and leaves them the processors.
-    StartPoolThreadsAhead();
     return true;
 }
 
