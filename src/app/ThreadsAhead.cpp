@@ -1,11 +1,8 @@
 #include "app/ThreadsAhead.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 
 #include <cstring>
-#include <latch>
-#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -52,22 +49,6 @@ void StartThreadAhead(const char* name, std::function<void()> work)
     }();
     (void)waitedForAtTheEnd;
     ahead.threads.emplace_back(name, std::thread(std::move(work)));
-}
-
-void StartPoolThreadsAhead()
-{
-    StartThreadAhead("thread pool", [] {
-        QThreadPool* pool = QThreadPool::globalInstance();
-        const int count = pool->maxThreadCount();
-        const auto running = std::make_shared<std::latch>(count);
-        for (int started = 0; started < count; ++started) {
-            if (!pool->tryStart([running] { running->arrive_and_wait(); })) {
-                // No thread to be had: those started go on without the rest.
-                running->count_down(count - started);
-                break;
-            }
-        }
-    });
 }
 
 }  // namespace tlm

@@ -3,7 +3,6 @@
 
 #include "app/FontConfigWarmUp.h"
 #include "app/SessionBusAhead.h"
-#include "app/ThreadsAhead.h"
 #include "app/ToolbarPictures.h"
 #include "app/mdiOmbri.h"
 #include "core/DbInfo.h"
@@ -350,10 +349,9 @@ bool Main(const QString& lockPath)
     }
     // The installed databases open and the language texts are read while the start dialog
     // is made and shown; confirming it takes them. The main window's pictures are decoded
-    // meanwhile too, and the threads that its first paint shares fills out to are started.
+    // meanwhile too.
     ReadRunTimeDatabasesAhead();
     ReadPicturesAhead();
-    StartPoolThreadsAhead();
     LoadStartSettings();
     // The main window's widgets are made while the font database fills, which the start
     // dialog waits for; confirming the dialog opens them.
