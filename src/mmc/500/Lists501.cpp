@@ -34,8 +34,6 @@ constexpr int kTextSecond = 8617;
 // digits (what the sheet frame writes there) is read at once.
 std::optional<int> KeyOfCell(const FlexGrid& grid, int row)
 {
-    if (const std::optional<int> key = DigitsNumber(grid.TextMatrix(row, 0)))
-        return key;  // no blanks to trim
     const QString text = CellText(grid, row, 0);
     if (const std::optional<int> key = DigitsNumber(text))
         return key;

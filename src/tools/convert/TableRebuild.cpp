@@ -85,23 +85,6 @@ QString AsciiLower(const QString& name)
     return lower;
 }
 
-// Whether the name starts with the prefix (ASCII, in lower case) when its ASCII letters are
-// taken in lower case, as AsciiLower gives them.
-bool StartsAsciiLower(const QString& name, const char* prefix)
-{
-    const qsizetype length = qsizetype(std::strlen(prefix));
-    if (name.size() < length)
-        return false;
-    for (qsizetype i = 0; i < length; ++i) {
-        char16_t c = name.at(i).unicode();
-        if (c >= 'A' && c <= 'Z')
-            c = char16_t(c + ('a' - 'A'));
-        if (c != char16_t(static_cast<unsigned char>(prefix[i])))
-            return false;
-    }
-    return true;
-}
-
 QString SqliteError(Database& db)
 {
     return db.Handle() ? QString::fromUtf8(sqlite3_errmsg(db.Handle())) : QString();
@@ -499,8 +482,9 @@ QStringList RebuildSchema::FileTableNames()
     ReadFileIfChanged();
     QStringList names;
     names.reserve(m_fileTables.size());
+    const QLatin1String own("sqlite_");
     for (const QString& name : std::as_const(m_fileTables)) {
-        if (!StartsAsciiLower(name, "sqlite_"))
+        if (!AsciiLower(name.left(own.size())).startsWith(own))
             names << name;
     }
     return names;
@@ -534,11 +518,11 @@ QStringList RebuildSchema::FileColumns(const QString& table)
 void RebuildSchema::TableMade(const QString& name)
 {
     const bool known = m_fileVersion >= 0;
+    const QString lower = AsciiLower(name);
     m_fileTables.insert(name);
-    m_fileTablesLower.insert(AsciiLower(name));
+    m_fileTablesLower.insert(lower);
     m_made.insert(name);
     // SQLite finds a table by its name in any case.
-    const QString lower = AsciiLower(name);
     m_fileColumns.removeIf([&lower](const auto& entry) { return AsciiLower(entry.key()) == lower; });
     if (known)
         m_fileVersion = FileSchemaVersion();
