@@ -7,9 +7,31 @@
 // every caller; a later caller waits only for what is left of the first one's connecting.
 // Needs the QGuiApplication; on other platforms (offscreen, minimal) it does nothing. The
 // thread is waited for when the application ends.
+//
+// When no bus can be reached at all (no bus address, no per-user bus socket and no launcher
+// installed), the bus library would still fork this process to run the launcher it cannot
+// find; that fork alone cost the start 10-15 ms, most of it in the copy-on-write faults it
+// leaves behind. The bus address is then set to one that fails at once: the connection fails
+// as it would have, without the fork. Call it before any other thread of the program runs.
+
+#include <QString>
 
 namespace tlm {
 
 void ConnectSessionBusAhead();
+
+// Where the bus library looks for the session bus: the address in the environment, the
+// per-user bus socket in the runtime folder, and whether its launcher is installed.
+struct SessionBusPlaces {
+    QString address;
+    QString runtimeDir;
+    bool launcherInstalled = false;
+};
+
+// These places as this process finds them.
+SessionBusPlaces SessionBusPlacesHere();
+
+// Whether the bus library could reach or start a session bus from these places.
+bool SessionBusReachable(const SessionBusPlaces& places);
 
 }  // namespace tlm
