@@ -832,6 +832,11 @@ bool TableDecoding::Done() const
     return m_state->done;
 }
 
+int TableDecoding::ValuesPerRecord() const
+{
+    return m_state->plan ? std::max(1, int(m_state->plan->steps.size())) : 1;
+}
+
 const CodecOutcome& TableDecoding::Outcome() const
 {
     return m_state->outcome;

@@ -70,6 +70,8 @@ public:
     // last one the table's replacement is committed and the decoding is done.
     void Step(int records);
     bool Done() const;
+    // The values each record stores (1 when the decoding can't start).
+    int ValuesPerRecord() const;
     // How it ended, once Done(): the records decoded, or why the table kept its rows.
     const CodecOutcome& Outcome() const;
 

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tlm {
 
 namespace {
@@ -151,8 +153,12 @@ struct DownloadDecoding::Private {
         QElapsedTimer clock;
         clock.start();
         qint64 askAt = kAskNs;
-        for (int stored = 0; current && stored < kRecordsPerTurn; stored += kRecordsPerStep) {
-            current->Step(kRecordsPerStep);
+        for (int stored = 0; current && stored < kRecordsPerTurn;) {
+            // Wide records take a few at a step, so that the link's bytes are looked for
+            // about as often as with narrow ones.
+            const int step = std::clamp(kValuesPerStep / std::max(1, current->ValuesPerRecord()), 1, kRecordsPerStep);
+            current->Step(step);
+            stored += step;
             EndIfDone();
             const qint64 elapsed = clock.nsecsElapsed();
             if (elapsed >= kTurnNs)
@@ -168,9 +174,11 @@ struct DownloadDecoding::Private {
     }
 
     // A turn stores at most 256 records and stops after about a quarter of a millisecond
-    // (records of wide tables take some microseconds each), 32 records at a time.
+    // (records of wide tables take some microseconds each), 32 records at a time, fewer
+    // where they hold more than 512 values.
     static constexpr int kRecordsPerTurn = 256;
     static constexpr int kRecordsPerStep = 32;
+    static constexpr int kValuesPerStep = 512;
     static constexpr qint64 kTurnNs = 250'000;
     static constexpr qint64 kAskNs = 50'000;
 
