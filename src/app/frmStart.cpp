@@ -97,6 +97,15 @@ void WriteBackSetting(QList<RegValue>& writes, const QString& name, const QStrin
         writes.append({SettingsKey(kSectionFormDef), name, text});
 }
 
+// The label's text in colour: through its palette, which a label draws its text with (a
+// style sheet would do the same through a style of its own, made for the label at a cost).
+void SetTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 }  // namespace
 
 ModeSwitch ParseModeSwitch(const QString& commandLine)
@@ -141,7 +150,7 @@ frmStart::frmStart(const QString& commandLine, QWidget* parent)
     modelFont.setPointSize(24);
     modelFont.setBold(true);
     Label1[1]->setFont(modelFont);
-    Label1[1]->setStyleSheet(QStringLiteral("color: #1d3557;"));
+    SetTextColour(Label1[1], QColor(0x1d, 0x35, 0x57));
     Label1[1]->setGeometry(24, 118, 290, 42);
 
     // The newest data version the program makes files in, and the date of this release: its
@@ -151,7 +160,7 @@ frmStart::frmStart(const QString& commandLine, QWidget* parent)
     QFont versionFont = font();
     versionFont.setPointSize(14);
     Label1[0]->setFont(versionFont);
-    Label1[0]->setStyleSheet(QStringLiteral("color: #34495e;"));
+    SetTextColour(Label1[0], QColor(0x34, 0x49, 0x5e));
     Label1[0]->setGeometry(26, 158, 290, 28);
 
     auto* bar = new QFrame(this);
