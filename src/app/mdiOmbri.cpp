@@ -248,10 +248,13 @@ mdiOmbri::mdiOmbri(QWidget* parent, Unopened) : QMainWindow(parent)
     m_mdiArea->setBackground(QColor(0x00, 0x80, 0x80));
     setCentralWidget(m_mdiArea);
 
+    // The status bar first: its panels measure text without any picture, while the menu bar,
+    // the tool bar and the tree pane's buttons take the style's standard pictures, whose
+    // image readers the start's pictures thread is loading meanwhile.
+    BuildStatusBar();
     BuildMenus();
     BuildToolbar();
     BuildTreePane();
-    BuildStatusBar();
 }
 
 std::unique_ptr<mdiOmbri> mdiOmbri::BuildAhead()
