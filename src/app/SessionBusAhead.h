@@ -10,9 +10,9 @@
 //
 // When no bus can be reached at all (no bus address, no per-user bus socket and no launcher
 // installed), the bus library would still fork this process to run the launcher it cannot
-// find; that fork alone cost the start 10-15 ms, most of it in the copy-on-write faults it
-// leaves behind. The bus address is then set to one that fails at once: the connection fails
-// as it would have, without the fork. Call it before any other thread of the program runs.
+// find; that fork, with the copy-on-write faults it leaves behind, cost the start 10-15 ms.
+// The bus address is then set to one that fails at once: the connection fails as it would
+// have, without the fork. Call it before any other thread of the program runs.
 
 #include <QString>
 
