@@ -22,8 +22,8 @@ bool PlatformUsesSessionBus()
     return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
-}  // namespace
-
+#if defined(TLM_HAVE_QTDBUS)
+// The places the bus library looks in, as this process finds them.
 SessionBusPlaces SessionBusPlacesHere()
 {
     SessionBusPlaces places;
@@ -34,6 +34,9 @@ SessionBusPlaces SessionBusPlacesHere()
                                || !QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty();
     return places;
 }
+#endif
+
+}  // namespace
 
 bool SessionBusReachable(const SessionBusPlaces& places)
 {

@@ -28,9 +28,6 @@ struct SessionBusPlaces {
     bool launcherInstalled = false;
 };
 
-// These places as this process finds them.
-SessionBusPlaces SessionBusPlacesHere();
-
 // Whether the bus library could reach or start a session bus from these places.
 bool SessionBusReachable(const SessionBusPlaces& places);
 
