@@ -8,10 +8,12 @@
 #include "transfer/TransferList.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPalette>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -142,7 +144,13 @@ frmLoad::frmLoad() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt:
     lstLoad = new QListWidget(Picture1);
     lstLoad->setObjectName(QStringLiteral("lstLoad"));
     lstLoad->setGeometry(Twips(30, 30, 4965, 3150));
-    lstLoad->setStyleSheet(QStringLiteral("QListWidget { background: #E0E0E0; }"));
+    // The grey of the list through its palette: a style sheet would have every paint of the
+    // list, its scroll bar and its lines go through the style sheet's style, at twice the cost.
+    QPalette listPalette = lstLoad->palette();
+    listPalette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    lstLoad->setPalette(listPalette);
+    // Every line is one line of the same font: the list is laid out without measuring each.
+    lstLoad->setUniformItemSizes(true);
     lstLoad->raise();
 
     // The values, never painted (a hidden widget's change costs no repaint), and the bars
