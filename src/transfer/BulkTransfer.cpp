@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -180,16 +181,29 @@ public:
             Discard();
             return false;
         }
+        // The file the copy replaces stays open here until the folder is synced: the rename
+        // then only swaps the names, and the replaced file's blocks are freed afterwards,
+        // away from the run, when its last descriptor closes.
+        const int replaced = ::open(QFile::encodeName(m_target).constData(), O_RDONLY | O_CLOEXEC);
         std::error_code error;
         std::filesystem::rename(std::filesystem::path(m_copy.toStdWString()),
                                 std::filesystem::path(m_target.toStdWString()), error);
         if (error) {
+            if (replaced >= 0)
+                ::close(replaced);
             Discard();
             return false;
         }
         m_copy.clear();
         m_file.reset();
         SyncToDisk(QFileInfo(m_target).absolutePath());  // the folder holds the new name
+        if (replaced >= 0) {
+            try {
+                std::thread([replaced] { ::close(replaced); }).detach();
+            } catch (const std::system_error&) {
+                ::close(replaced);
+            }
+        }
         return true;
     }
     void Discard()
