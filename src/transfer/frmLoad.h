@@ -9,7 +9,7 @@
 // mode and verify choice) and shows it without waiting; Unload deletes it and enables the
 // main window again.
 //
-// The screen follows the run at most 15 times a second: prgMmc and prgAll hold the values
+// The screen follows the run at most 8 times a second: prgMmc and prgAll hold the values
 // their users write (the link moves prgMmc with every block) without being painted
 // themselves; a timer shows them, the current line and the position on bars and labels
 // seen by the user, while the window is shown. A run thus never waits for the window to
@@ -44,8 +44,10 @@ public:
 
     ~frmLoad() override;
 
-    // Milliseconds between two refreshes of what the window shows.
-    static constexpr int kRefreshMs = 66;
+    // Milliseconds between two refreshes of what the window shows. A refresh repaints the
+    // list, the bars and the count, a millisecond or more in which the system's replies
+    // wait to be read; eight a second follow a run closely enough.
+    static constexpr int kRefreshMs = 125;
 
     QWidget* Picture1 = nullptr;
     QListWidget* lstLoad = nullptr;
