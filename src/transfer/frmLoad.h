@@ -12,8 +12,8 @@
 // The screen follows the run at most 8 times a second: prgMmc and prgAll hold the values
 // their users write (the link moves prgMmc with every block) without being painted
 // themselves; a timer shows them, the current line and the position on bars and labels
-// seen by the user, while the window is shown. A run thus never waits for the window to
-// be painted.
+// seen by the user, while the window is shown. A run thus waits for the window only while
+// a refresh paints it, not at every block.
 
 #include "transfer/Verify.h"
 
