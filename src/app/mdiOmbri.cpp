@@ -4,6 +4,7 @@
 #include "app/DatabaseFileDialog.h"
 #include "app/MmcTree.h"
 #include "app/ToolbarPictures.h"
+#include "app/ToolbarStyle.h"
 #include "app/frmAbout.h"
 #include "app/frmDetails.h"
 #include "app/frmDisplay.h"
@@ -486,6 +487,10 @@ void mdiOmbri::BuildToolbar()
 {
     m_toolbar = addToolBar(QStringLiteral("tbrMmc"));
     m_toolbar->setObjectName(QStringLiteral("tbrMmc"));
+    // The style's look, its edge lines drawn on this thread (ToolbarStyle.h).
+    auto* style = new ToolbarStyle();
+    style->setParent(m_toolbar);
+    m_toolbar->setStyle(style);
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
