@@ -143,10 +143,10 @@ CodecOutcome EncodeMessageImage(Database& db, std::uint8_t msgId, QByteArray* im
 // decoding it at once:
 //  - the reply waits until the link next waits for the system (the next request is then
 //    on its way), and is then decoded a few hundred records at a turn of the event loop,
-//    so that the link takes and acknowledges the system's next blocks in between; the
-//    next reply's arrival first finishes it. Replies are decoded one after the other in
-//    the order they came, so a table reads the others as they would stand without the
-//    wait;
+//    so that the link takes and acknowledges the system's next blocks in between; a reply
+//    that comes while others still wait queues behind them, so the link never waits for
+//    the decoding. Replies are decoded one after the other in the order they came, so a
+//    table reads the others as they would stand without the wait;
 //  - the whole download is one transaction on the database, each table a savepoint within
 //    it: a table that can't be decoded keeps its rows, and nothing is written to the
 //    file until Commit;
@@ -173,7 +173,7 @@ public:
 
     // The data of a complete reply to message msgId.
     void Take(std::uint8_t msgId, const QByteArray& image);
-    // Decodes the reply still waiting; every reply taken is then decoded.
+    // Decodes the replies still waiting; every reply taken is then decoded.
     void Finish();
     // Finish, then commits the transaction; false (everything rolled back) when the
     // transaction could not be opened or committed.

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QList>
 #include <QTimer>
 
 #include <algorithm>
@@ -99,15 +100,14 @@ DownloadDecoding* sCurrentDownload = nullptr;
 struct DownloadDecoding::Private {
     explicit Private(Database& database) : db(database), tables(database, gSheetInfoDb) {}
 
-    // The reply that waits starts its decoding, when no other is being decoded.
+    // The first reply that waits starts its decoding, when no other is being decoded.
     void StartWaiting()
     {
-        if (current || !waiting)
+        if (current || waiting.isEmpty())
             return;
-        waiting = false;
-        const QByteArray image = std::move(waitingImage);
-        waitingImage = QByteArray();
-        currentId = waitingId;
+        const Reply next = waiting.takeFirst();
+        const QByteArray& image = next.image;
+        currentId = next.msgId;
         currentRow = DictionaryRow();
         DictionaryRow row;
         CodecOutcome outcome;
@@ -137,7 +137,7 @@ struct DownloadDecoding::Private {
                 current->Step(-1);
                 EndIfDone();
             }
-            if (!waiting)
+            if (waiting.isEmpty())
                 return;
             StartWaiting();
         }
@@ -169,7 +169,7 @@ struct DownloadDecoding::Private {
                 askAt = elapsed + kAskNs;
             }
         }
-        if (current || waiting)
+        if (current || !waiting.isEmpty())
             turn.start();
     }
 
@@ -185,9 +185,11 @@ struct DownloadDecoding::Private {
     Database& db;
     TableDecoder tables;
     bool transaction = false;  // the download's transaction is open
-    bool waiting = false;      // a reply waits to be decoded
-    std::uint8_t waitingId = 0;
-    QByteArray waitingImage;
+    struct Reply {
+        std::uint8_t msgId = 0;
+        QByteArray image;
+    };
+    QList<Reply> waiting;      // the replies still to be decoded, in the order they came
     // The reply being decoded, its message and its dictionary row.
     std::unique_ptr<TableDecoding> current;
     std::uint8_t currentId = 0;
@@ -224,10 +226,7 @@ DownloadDecoding* DownloadDecoding::Current()
 
 void DownloadDecoding::Take(std::uint8_t msgId, const QByteArray& image)
 {
-    d->DecodeAll();
-    d->waiting = true;
-    d->waitingId = msgId;
-    d->waitingImage = image;
+    d->waiting.append({msgId, image});
     d->turn.start();
 }
 

@@ -1,6 +1,7 @@
-// A bulk download's decoding: replies go into the file in the order they came, each at the
-// link's next wait or with the next reply at the latest; a table that can't be stored is
-// kept for the run to name without a message; nothing is in the file before the commit.
+// A bulk download's decoding: replies go into the file in the order they came, at the
+// link's waits, a reply that comes meanwhile queued behind them; a table that can't be
+// stored is kept for the run to name without a message; nothing is in the file before the
+// commit.
 
 #include "support/AppFixture.h"
 
@@ -56,7 +57,7 @@ protected:
     DictionaryRow m_plan;
 };
 
-TEST_F(DownloadDecodingTest, RepliesGoInInTheirOrderAtTheNextWaitOrReply)
+TEST_F(DownloadDecodingTest, RepliesGoInInTheirOrderAtTheLinksWaits)
 {
     DownloadDecoding download(gCustomerDb);
     ASSERT_EQ(DownloadDecoding::Current(), &download);
@@ -67,10 +68,11 @@ TEST_F(DownloadDecodingTest, RepliesGoInInTheirOrderAtTheNextWaitOrReply)
     QCoreApplication::processEvents();
     EXPECT_EQ(Count(gCustomerDb, QStringLiteral("9991")), 3);
 
-    // Two replies in a row: the first goes in when the second comes, before it.
+    // Two replies in a row: neither holds the link up, and they go in in their order
+    // (the table ends as the second left it).
     Reply(kDevices, QByteArray(2 * m_devices.recordLength, '\x02'));
     Reply(kDevices, QByteArray(4 * m_devices.recordLength, '\x03'));
-    EXPECT_EQ(Count(gCustomerDb, QStringLiteral("9991")), 2);
+    EXPECT_EQ(Count(gCustomerDb, QStringLiteral("9991")), 3);
     download.Finish();
     EXPECT_EQ(Count(gCustomerDb, QStringLiteral("9991")), 4);
 
@@ -132,7 +134,7 @@ TEST_F(DownloadDecodingTest, ADownloadNotCommittedLeavesTheFileAsItWas)
     EXPECT_EQ(Count(gCustomerDb, QStringLiteral("9991")), 2);
 }
 
-TEST_F(DownloadDecodingTest, ALargeReplyGoesInOverTurnsTheNextReplyFinishesItAndTheRowsAreTheSame)
+TEST_F(DownloadDecodingTest, ALargeReplyGoesInOverTurnsTheNextWaitsBehindItAndTheRowsAreTheSame)
 {
     ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"9991\" VALUES (7, 1, 0, 0, 0)")));
     // Records that differ from one another, more than one turn stores.
@@ -173,10 +175,15 @@ TEST_F(DownloadDecodingTest, ALargeReplyGoesInOverTurnsTheNextReplyFinishesItAnd
         Reply(kDevices, devices);
         QCoreApplication::processEvents();
         EXPECT_LT(Count(gCustomerDb, QStringLiteral("9991")), records);
-        // The next reply finishes the table before it waits itself.
+        // The next reply waits behind the table, which goes on over the link's waits: the
+        // plan's rows come only once every record of the devices is in.
+        const int before = Count(gCustomerDb, QStringLiteral("9991"));
         Reply(kPlan, QByteArray(2 * m_plan.recordLength, '\x01'));
+        EXPECT_EQ(Count(gCustomerDb, QStringLiteral("9991")), before);
+        for (int turn = 0; turn < 10000 && Count(gCustomerDb, QStringLiteral("724")) == 0; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(Count(gCustomerDb, QStringLiteral("724")), 2);
         EXPECT_EQ(Count(gCustomerDb, QStringLiteral("9991")), records);
-        EXPECT_EQ(Count(gCustomerDb, QStringLiteral("724")), 0);
         ASSERT_TRUE(download.Commit());
         EXPECT_TRUE(download.Failures().isEmpty());
     }
