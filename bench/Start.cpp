@@ -8,7 +8,10 @@
 // both and the ratio of the medians.
 //
 // Run it under an X server, as the program runs:
-//   xvfb-run -a -s "-screen 0 1280x900x24" bench_Start [runs]   (default 10)
+//   xvfb-run -a -s "-screen 0 1280x900x24" bench_Start [runs]   (default 30)
+// A start takes 150-200 ms, and the machine's speed moves single starts by a tenth or more
+// either way: the medians of 10 runs put the ratio anywhere within about 0.1 of where more
+// runs settle, 30 runs within a few hundredths.
 // bench_Start --steps INSTALL CONFIG times the steps of the confirmed start inside one
 // process (INSTALL holds DB_K70P with the built databases).
 
@@ -193,7 +196,7 @@ int main(int argc, char** argv)
 
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return Fail("needs an X server: xvfb-run -a -s \"-screen 0 1280x900x24\" bench_Start [runs]"), 2;
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     QTemporaryDir install, config, home;
     QString error;
     if (!install.isValid() || !config.isValid() || !home.isValid()
