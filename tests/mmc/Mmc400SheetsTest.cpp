@@ -263,6 +263,30 @@ TEST_F(Mmc400SheetsTest, SummaryOrdersTrunkNumbersByValue)
     EXPECT_EQ(Cells(*m_grid, 0, 0), (QStringList{"9", "10", "100"}));
 }
 
+TEST_F(Mmc400SheetsTest, SummaryListsMoreTrunksThanTheGridAddsAtATime)
+{
+    // More trunks than the rows the grid adds at a time, one without a number among them.
+    Exec(QStringLiteral("DELETE FROM \"724\""));
+    const int trunks = 600;
+    for (int port = 1; port <= trunks + 1; ++port) {
+        const bool numbered = port != 300;
+        Plan(port, kTrunk, numbered ? QVariant(QString::number(5000 + port)) : QVariant(), QVariant());
+        Exec(QStringLiteral("INSERT INTO \"409\" (trunk_port, group_map_0) VALUES (?, ?)"), {port, port % 2 ? 128 : 0});
+    }
+    m_grid = Open(409);
+    ASSERT_TRUE(m_grid);
+    ASSERT_EQ(m_grid->Rows(), m_grid->FixedRows() + trunks);
+    const QStringList numbers = Cells(*m_grid, 0, 0);
+    EXPECT_EQ(numbers.first(), QStringLiteral("5001"));
+    EXPECT_EQ(numbers.last(), QStringLiteral("5601"));
+    EXPECT_FALSE(numbers.contains(QStringLiteral("5300")));
+    Recordset items = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM item_english WHERE mmc_no = 409"));
+    const QString yes = GetTextById(items, 1), no = GetTextById(items, 0);
+    const int last = m_grid->Rows() - 1;
+    EXPECT_EQ(m_grid->TextMatrix(last, 30), yes);  // port 601
+    EXPECT_EQ(m_grid->TextMatrix(last - 1, 30), no);  // port 600
+}
+
 TEST_F(Mmc400SheetsTest, FlagPairOf410OnKinds17And18)
 {
     gSystemKind = 17;

@@ -114,22 +114,27 @@ void LoadTrunkSummarySheet(FlexGrid& grid)
     // Trunk groups 0-49: bit 7 - (g mod 8) of byte g div 8.
     const QString clear = GetTextById(gLoadItemRs, 0);
     const QString member = GetTextById(gLoadItemRs, 1);
-    const int cols = grid.Cols();
-    // The cells of the trunks with a station number, in table order; the table read once.
-    QVector<QVector<QString>> cells;
-    int count = 0;
+    // The columns a trunk sets (every one up to the last); the others stay as the grid has
+    // them.
+    const int lastSet = std::min(grid.Cols() - 1, gDbVersion > 303 ? kLastGroupsColumn + 3 : kFirstGroupColumn + 49);
+    // The trunks with a station number go into the grid's rows in table order as the table
+    // is read (once), the rows added a few hundred at a time and the spare ones dropped at
+    // the end.
+    constexpr int kRowsAtATime = 256;
+    gLoadRow = grid.FixedRows();
     gSql = QStringLiteral("SELECT * FROM \"409\"");
     const bool read = gCustomerDb.ReadRows(gSql, {}, [&](const QueryRow& table) {
-        ++count;
         const auto value = [&table](int col) { return col < table.FieldCount() ? table.Value(col) : QVariant(); };
         const auto number = [&table](int col) { return StoredNumber(table, col); };
         const QString trunk = PortNumber(number(0));
         if (trunk.isEmpty())
             return;
-        QVector<QString>& row = cells.emplace_back(cols);
-        const auto set = [&row, cols](int col, const QString& text) {
-            if (col < cols)
-                row[col] = text;
+        if (gLoadRow >= grid.Rows())
+            grid.SetRows(gLoadRow + kRowsAtATime);
+        const int row = gLoadRow++;
+        const auto set = [&grid, row, lastSet](int col, const QString& text) {
+            if (col <= lastSet)
+                grid.SetTextMatrix(row, col, text);
         };
         set(0, trunk);
         const std::optional<qint64> device = number(1);
@@ -160,19 +165,8 @@ void LoadTrunkSummarySheet(FlexGrid& grid)
             set(kLastGroupsColumn + 3, codeText(number(39), 0));
         }
     });
-    if (!read) {
-        cells.clear();
-        count = 0;
-    }
-    grid.SetRows(grid.FixedRows() + count);
-    gLoadRow = grid.FixedRows();
-    // The columns a trunk sets; the others stay as the grid has them.
-    const int lastSet = std::min(cols - 1, gDbVersion > 303 ? kLastGroupsColumn + 3 : kFirstGroupColumn + 49);
-    for (const QVector<QString>& row : cells) {
-        for (int c = 0; c <= lastSet; ++c)
-            grid.SetTextMatrix(gLoadRow, c, row.at(c));
-        ++gLoadRow;
-    }
+    if (!read)
+        gLoadRow = grid.FixedRows();
     grid.SetRows(gLoadRow);
     if (gCountryId != 0 && gCountryId != 1)
         grid.SetColWidth(kCidColumn, 0);
