@@ -189,7 +189,7 @@ struct DownloadDecoding::Private {
         std::uint8_t msgId = 0;
         QByteArray image;
     };
-    QList<Reply> waiting;      // the replies still to be decoded, in the order they came
+    QList<Reply> waiting;  // the replies still to be decoded, in the order they came
     // The reply being decoded, its message and its dictionary row.
     std::unique_ptr<TableDecoding> current;
     std::uint8_t currentId = 0;
