@@ -282,6 +282,23 @@ std::optional<qint64> FirstColumnNumber(const Recordset& rs)
     return NumberAt(rs, 0);
 }
 
+std::optional<int> ItemIdOfCode(qint64 code, int offset)
+{
+    // Both within 32 bits, so the sum is within 64.
+    if (code < std::numeric_limits<qint32>::min() || code > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    const qint64 id = code + qint64(offset);
+    if (id < 0 || id > 32767)
+        return std::nullopt;
+    return int(id);
+}
+
+std::optional<int> ItemIdOfCode(const QVariant& stored, int offset)
+{
+    const std::optional<qint64> code = NumberFromValue(stored);
+    return code ? ItemIdOfCode(*code, offset) : std::nullopt;
+}
+
 std::optional<qint64> NumberFromValue(const QVariant& value)
 {
     constexpr qint64 kLow = std::numeric_limits<qint32>::min();

@@ -55,6 +55,13 @@ std::optional<qint64> NumberFromValue(const QVariant& value);
 // Null, a text or a blob.
 std::optional<qint64> SqlWholeNumber(const QVariant& value);
 
+// The item id of a stored code plus the offset of its column's items (the item rows of a
+// column begin at the offset): nothing when the code is Null or no number, or when the sum
+// lies outside 0-32767 (no item id is larger): a stored value near the 32-bit limits never
+// overflows. Every place that adds an item offset to a stored code goes through here.
+std::optional<int> ItemIdOfCode(const QVariant& stored, int offset);
+std::optional<int> ItemIdOfCode(qint64 code, int offset);
+
 // The four lookups walk the recordset given (moving its current row) for the first row
 // that matches and applies. A row whose country, System or Version is Null doesn't apply.
 // An empty or unopened recordset gives the empty value at once.

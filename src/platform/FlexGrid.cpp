@@ -500,6 +500,65 @@ void FlexGrid::Clear(int where, int what)
     NotifyLayout();
 }
 
+// ---- What the cells showed when they were loaded -----------------------------------------
+
+void FlexGrid::MarkLoaded()
+{
+    MarkLoadedRows(0, m_rows - 1);
+}
+
+void FlexGrid::MarkLoadedRows(int row1, int row2)
+{
+    row1 = std::max(row1, m_fixedRows);
+    row2 = std::min(row2, m_rows - 1);
+    for (int r = row1; r <= row2; ++r) {
+        QVector<Cell>& row = m_cells[r];
+        for (int c = m_fixedCols; c < m_cols; ++c) {
+            Cell& cell = row[c];
+            cell.loaded = cell.text;
+            cell.marked = true;
+        }
+    }
+}
+
+bool FlexGrid::IsCellMarked(int row, int col) const
+{
+    return IsDataCell(row, col) && m_cells[row][col].marked;
+}
+
+QString FlexGrid::LoadedText(int row, int col) const
+{
+    return IsCellMarked(row, col) ? m_cells[row][col].loaded : QString();
+}
+
+bool FlexGrid::CellEdited(int row, int col) const
+{
+    if (!IsDataCell(row, col))
+        return false;
+    const Cell& cell = m_cells[row][col];
+    return !cell.marked || cell.text != cell.loaded;
+}
+
+bool FlexGrid::RowEdited(int row) const
+{
+    if (row < m_fixedRows || row >= m_rows)
+        return false;
+    for (int c = m_fixedCols; c < m_cols; ++c) {
+        if (CellEdited(row, c))
+            return true;
+    }
+    return false;
+}
+
+bool FlexGrid::AnyEdited() const
+{
+    for (int r = m_fixedRows; r < m_rows; ++r) {
+        if (RowEdited(r))
+            return true;
+    }
+    return false;
+}
+
 // ---- Sizes -----------------------------------------------------------------------------
 
 int FlexGrid::ColWidth(int col) const

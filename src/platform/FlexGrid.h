@@ -111,6 +111,27 @@ public:
     // Clears text and/or formatting of all cells, the non-fixed cells, or the selection.
     void Clear(int where = ClearEverywhere, int what = ClearEverything);
 
+    // ---- What the cells showed when they were loaded ----------------------------------
+    // The sheets' savers write back a cell the user left alone exactly as it was stored:
+    // they ask here whether its text is still the one it had when the sheet was filled from
+    // its tables (or last saved). MarkLoaded keeps the text of every data cell as its loaded
+    // text; the loaded texts move with their rows (Sort), and a row added afterwards has
+    // none. A cell without a loaded text counts as edited, so a grid never marked is edited
+    // throughout.
+    void MarkLoaded();
+    // Marks the data cells of rows row1..row2 only (a part of the grid filled again).
+    void MarkLoadedRows(int row1, int row2);
+    bool IsCellMarked(int row, int col) const;
+    // The text the cell had when it was marked ("" when it has none).
+    QString LoadedText(int row, int col) const;
+    // Whether a data cell's text differs from its loaded text, or it has none. False for a
+    // fixed cell or one outside the grid.
+    bool CellEdited(int row, int col) const;
+    // Whether any data cell of the row is edited.
+    bool RowEdited(int row) const;
+    // Whether any data cell of the grid is edited.
+    bool AnyEdited() const;
+
     // ---- Sizes in twips ---------------------------------------------------------------
     int ColWidth(int col) const;  // the width shown: own or default, at least ColWidthMin
     void SetColWidth(int col, int twips);  // -1 = default, 0 = hidden
@@ -301,6 +322,8 @@ private:
 
     struct Cell {
         QString text;
+        QString loaded;       // the text when last marked (MarkLoaded)
+        bool marked = false;  // whether loaded holds a text
         int alignment = -1;  // -1: the column's
         QColor back;
         QColor fore;

@@ -146,6 +146,18 @@ void CheckEmptySheet(frmChild* sheet, std::int16_t mmc)
 }
 
 // Step 6: the data rows in ascending order of the MMC's key column.
+// What the sheet's grids show now is what their tables hold: a saver writes a cell the
+// user leaves alone from here on back as it is stored.
+void MarkSheetLoaded(frmChild* sheet)
+{
+    if (!sheet)
+        return;
+    for (FlexGrid* grid : {sheet->grdForm, sheet->grdToll}) {
+        if (grid)
+            grid->MarkLoaded();
+    }
+}
+
 void SortSheetRows(FlexGrid* grid, std::int16_t mmc)
 {
     const int column = SheetSortColumn(mmc);
@@ -248,6 +260,7 @@ void LoadLaidOutSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int
             grid->Select(0, 0);
         if (grid)
             grid->SetRedraw(gridRedraw);
+        MarkSheetLoaded(sheet);
     }
 
     gLoadItemRs.Close();
@@ -284,6 +297,7 @@ bool SaveSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
     if (saved) {
         for (const std::function<void()>& step : steps)
             step();
+        MarkSheetLoaded(ActiveSheet());
     }
 
     gSaveItemRs.Close();

@@ -26,6 +26,8 @@ bool IsUnsetPort(const QVariant& value)
 std::optional<QVariant> CodeToStore(FlexGrid& grid, int row, int col, int offset, int blankId,
                                     const QVariant& stored, int lastId)
 {
+    if (!grid.CellEdited(row, col))
+        return stored;
     const std::optional<int> id = CodedCellId(grid, row, col, offset, lastId < 0 ? offset + 254 : lastId);
     if (!id)
         return std::nullopt;
@@ -33,7 +35,8 @@ std::optional<QVariant> CodeToStore(FlexGrid& grid, int row, int col, int offset
         return QVariant(*id - offset);
     const bool storedSet = !IsUnsetCode(stored);
     const QVariant kept = storedSet ? QVariant(NumberFromValue(stored).value_or(255)) : QVariant(255);
-    if (storedSet && GetTextById(gSaveItemRs, int(*NumberFromValue(stored)) + offset).isEmpty())
+    const std::optional<int> storedId = storedSet ? ItemIdOfCode(stored, offset) : std::nullopt;
+    if (storedSet && (!storedId || GetTextById(gSaveItemRs, *storedId).isEmpty()))
         return kept;
     const int code = blankId - offset;
     if (code < 0 || code > 254)
@@ -43,8 +46,8 @@ std::optional<QVariant> CodeToStore(FlexGrid& grid, int row, int col, int offset
 
 QString CodeText(Recordset& items, const QVariant& stored, int offset)
 {
-    const int code = IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored));
-    return GetTextById(items, code + offset);
+    const std::optional<int> id = ItemIdOfCode(IsUnsetCode(stored) ? QVariant(0) : stored, offset);
+    return id ? GetTextById(items, *id) : QString();
 }
 
 QString StoredText(const QVariant& stored)
@@ -271,7 +274,8 @@ bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRo
         return false;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        if (!port)
+        // A row the user left as loaded keeps its record as it is (or keeps having none).
+        if (!port || !grid.RowEdited(r))
             continue;
         const bool found = FindStationRecord(table, *port);
         QVector<QVariant> stored(last + 1);

@@ -5,6 +5,7 @@
 // sections is in print/PrintSection.h.
 
 #include "platform/Database.h"
+#include "platform/FlexGrid.h"
 
 #include <QHash>
 #include <QString>
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace tlm {
-
-class FlexGrid;
 
 // The item text of a stored code plus offset (items: the MMC's item rows); that of id
 // offset when the code is unset.
@@ -60,7 +59,21 @@ bool IsUnsetCode(const QVariant& value);
 // A station reference as stored: nothing set for Null, -32768 or a non-number.
 bool IsUnsetPort(const QVariant& value);
 
-// The code coded cell (row, col) stores, for a column whose item ids are the codes plus
+// What a saver writes for cell (row, col) whose record holds `stored`: the stored value
+// exactly as it is while the user left the cell as it was loaded (unset, negative, out of
+// range, a code without item text: whatever it is), else what convert() makes of the text.
+// convert gives a QVariant, or a std::optional<QVariant> when it may refuse the cell.
+template <typename Convert>
+auto ValueToStore(const FlexGrid& grid, int row, int col, const QVariant& stored, Convert&& convert)
+    -> decltype(convert())
+{
+    if (!grid.CellEdited(row, col))
+        return decltype(convert())(stored);
+    return convert();
+}
+
+// The code coded cell (row, col) stores (the stored value as it is while the cell is as
+// loaded), for a column whose item ids are the codes plus
 // offset (ids offset to offset + 254, or to lastId when it is given):
 //  - a blank cell whose stored code has no applicable item text (the sheet could not show
 //    it) keeps that code; any other blank cell stores blankId minus offset, unless that
@@ -118,7 +131,8 @@ private:
     std::vector<bool> m_known;
 };
 
-// The per-station frame of the savers: for each station row (its port in column 0) the
+// The per-station frame of the savers: for each station row (its port in column 0) that
+// the user changed (a row left as loaded keeps its record, or its lack of one), the
 // record of the port, edited or added; stored holds positions 0..last as the record had
 // them (Null for a new record); set writes the row's cells into the record. False when the
 // table can't be opened or on the first failed write (that record's edit cancelled).

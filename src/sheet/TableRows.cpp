@@ -109,30 +109,165 @@ bool InsertRecord(const QString& table, const TableRow& values)
     return gCustomerDb.Execute(gSql, values);
 }
 
+namespace {
+
+// A value as the table would hold it, for telling a row the saver writes again from the one
+// stored: numbers by their value (a whole real as the whole number), texts and blobs as
+// they are, Null apart.
+QString StoredForm(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("0");
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Bool:
+        return QStringLiteral("n") + QString::number(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double real = value.toDouble();
+        if (real == double(qint64(real)) && real > -9.0e18 && real < 9.0e18)
+            return QStringLiteral("n") + QString::number(qint64(real));
+        return QStringLiteral("r") + QString::number(real, 'g', 17);
+    }
+    case QMetaType::QByteArray:
+        return QStringLiteral("b") + QString::fromLatin1(value.toByteArray().toHex());
+    default:
+        return QStringLiteral("s") + value.toString();
+    }
+}
+
+QString RowForm(const TableRow& row, int columns)
+{
+    QString form;
+    for (int p = 0; p < columns; ++p) {
+        form += StoredForm(ValueAt(row, p));
+        form += QChar(0x1F);
+    }
+    return form;
+}
+
+}  // namespace
+
 bool ReplaceRows(const QString& table, const QString& where, const SqlParams& params, const QVector<TableRow>& rows,
                  RowColumns columns)
 {
     const QString name = Database::QuoteIdentifier(table);
-    gSql = QStringLiteral("DELETE FROM ") + name + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
-    if (!gCustomerDb.Execute(gSql, params))
-        return false;
-    if (columns == RowColumns::ByPosition) {
-        for (const TableRow& row : rows) {
-            if (!InsertRecord(table, row))
-                return false;
-        }
-        return true;
-    }
     const QStringList names = gCustomerDb.ColumnNames(table);
+    if (names.isEmpty())
+        return false;
     for (const TableRow& row : rows) {
-        if (row.size() > names.size())
+        if (row.size() > names.size() || (columns == RowColumns::ByPosition && row.size() != names.size()))
             return false;
-        QStringList quoted;
-        for (int p = 0; p < row.size(); ++p)
-            quoted << Database::QuoteIdentifier(names.at(p));
-        gSql = QStringLiteral("INSERT INTO ") + name + QStringLiteral(" (") + quoted.join(QLatin1Char(','))
-            + QStringLiteral(") VALUES ") + ValueMarks(row.size());
-        if (!gCustomerDb.Execute(gSql, row))
+    }
+    // The rows the where clause names, in table order, with their rowids.
+    struct Stored {
+        qint64 rowid = 0;
+        TableRow values;
+        bool kept = false;
+    };
+    std::vector<Stored> stored;
+    gSql = QStringLiteral("SELECT rowid, * FROM ") + name + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
+        + QStringLiteral(" ORDER BY rowid");
+    if (!gCustomerDb.ReadRows(gSql, params, [&stored](const QueryRow& r) {
+            Stored s;
+            s.rowid = r.Integer(0);
+            s.values.resize(r.FieldCount() - 1);
+            for (int i = 1; i < r.FieldCount(); ++i)
+                s.values[i - 1] = r.Value(i);
+            stored.push_back(std::move(s));
+        }))
+        return false;
+
+    // A row written again as it is stored keeps its record: nothing is written, and it keeps
+    // its place among the rows of its key.
+    QHash<QString, std::vector<std::size_t>> storedByForm;
+    for (std::size_t i = stored.size(); i-- > 0;)
+        storedByForm[RowForm(stored[i].values, names.size())].push_back(i);
+    std::vector<int> changed;
+    for (int n = 0; n < rows.size(); ++n) {
+        const TableRow& row = rows.at(n);
+        const int width = int(row.size());
+        bool kept = false;
+        if (width == names.size()) {
+            // The first stored row of that form in table order (each list holds them last first).
+            const auto found = storedByForm.find(RowForm(row, width));
+            if (found != storedByForm.end()) {
+                while (!found->empty() && stored[found->back()].kept)
+                    found->pop_back();
+                if (!found->empty()) {
+                    stored[found->back()].kept = true;
+                    found->pop_back();
+                    kept = true;
+                }
+            }
+        } else {
+            // A shorter row (by name) is compared on its own columns.
+            const QString form = RowForm(row, width);
+            for (Stored& s : stored) {
+                if (!s.kept && RowForm(s.values, width) == form) {
+                    s.kept = true;
+                    kept = true;
+                    break;
+                }
+            }
+        }
+        if (!kept)
+            changed.push_back(n);
+    }
+
+    // Each changed row edits a stored row the saver no longer writes, in table order; what
+    // is left of those is deleted, and rows beyond them are added.
+    std::size_t spare = 0;
+    const auto nextSpare = [&stored, &spare]() -> Stored* {
+        while (spare < stored.size() && stored[spare].kept)
+            ++spare;
+        return spare < stored.size() ? &stored[spare++] : nullptr;
+    };
+    for (int n : changed) {
+        const TableRow& row = rows.at(n);
+        Stored* target = nextSpare();
+        if (!target) {
+            if (columns == RowColumns::ByPosition) {
+                if (!InsertRecord(table, row))
+                    return false;
+                continue;
+            }
+            QStringList quoted;
+            for (int p = 0; p < row.size(); ++p)
+                quoted << Database::QuoteIdentifier(names.at(p));
+            gSql = QStringLiteral("INSERT INTO ") + name + QStringLiteral(" (") + quoted.join(QLatin1Char(','))
+                + QStringLiteral(") VALUES ") + ValueMarks(row.size());
+            if (!gCustomerDb.Execute(gSql, row))
+                return false;
+            continue;
+        }
+        QStringList sets;
+        SqlParams values;
+        for (int p = 0; p < row.size(); ++p) {
+            if (StoredForm(row.at(p)) == StoredForm(ValueAt(target->values, p)))
+                continue;
+            sets << Database::QuoteIdentifier(names.at(p)) + QStringLiteral(" = ?");
+            values << row.at(p);
+        }
+        if (sets.isEmpty())
+            continue;
+        values << target->rowid;
+        gSql = QStringLiteral("UPDATE ") + name + QStringLiteral(" SET ") + sets.join(QLatin1Char(','))
+            + QStringLiteral(" WHERE rowid = ?");
+        if (!gCustomerDb.Execute(gSql, values))
+            return false;
+    }
+    while (Stored* gone = nextSpare()) {
+        gSql = QStringLiteral("DELETE FROM ") + name + QStringLiteral(" WHERE rowid = ?");
+        if (!gCustomerDb.Execute(gSql, {gone->rowid}))
             return false;
     }
     return true;

@@ -55,9 +55,13 @@ enum class RowColumns { ByPosition, ByName };
 
 // Adds a row of the values in position order to the table.
 bool InsertRecord(const QString& table, const TableRow& values);
-// Deletes the rows of the table that the where clause names (program-written SQL, its
-// values bound; all of them when where is empty), then adds the rows given. False on the
-// first failed statement.
+// Makes the rows of the table that the where clause names (program-written SQL, its values
+// bound; all of them when where is empty) the rows given, in place: a row given as one of
+// them is stored is left as it is (its record and its place kept), each other row given
+// edits one of the named rows no row given matched (in table order; only its differing
+// columns are written, and a shorter row leaves the columns after it as they are), further
+// rows are added and the named rows left over are deleted. False on the first failed
+// statement, or when a row is longer than the table (or, by position, not as long).
 bool ReplaceRows(const QString& table, const QString& where, const SqlParams& params, const QVector<TableRow>& rows,
                  RowColumns columns = RowColumns::ByPosition);
 

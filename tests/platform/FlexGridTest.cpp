@@ -749,3 +749,55 @@ TEST(FlexGridMisc, PageBreakQueryAndScrollingWithoutView)
     grid.SetTopRow(0);  // never a fixed row
     EXPECT_EQ(grid.TopRow(), 1);
 }
+
+// The loaded texts: what a cell showed when the grid was marked, kept with the row the
+// cell is in, so that a saver can tell the cells the user changed.
+TEST(FlexGridLoaded, MarkedCellsKnowWhetherTheyWereChanged)
+{
+    FlexGrid grid;
+    Fill(grid, 5, 4, 1, 1);
+    // Never marked: every data cell counts as changed, a fixed cell never does.
+    EXPECT_TRUE(grid.CellEdited(1, 1));
+    EXPECT_FALSE(grid.CellEdited(0, 1));
+    EXPECT_FALSE(grid.CellEdited(1, 0));
+    EXPECT_TRUE(grid.AnyEdited());
+
+    grid.MarkLoaded();
+    EXPECT_FALSE(grid.AnyEdited());
+    EXPECT_EQ(grid.LoadedText(2, 3), "2,3");
+
+    // Typed again as it was, it is not changed; another text is, until marked again.
+    grid.SetTextMatrix(2, 3, QStringLiteral("x"));
+    EXPECT_TRUE(grid.CellEdited(2, 3));
+    EXPECT_TRUE(grid.RowEdited(2));
+    EXPECT_FALSE(grid.RowEdited(3));
+    grid.SetTextMatrix(2, 3, QStringLiteral("2,3"));
+    EXPECT_FALSE(grid.CellEdited(2, 3));
+    grid.SetTextMatrix(2, 3, QString());
+    EXPECT_TRUE(grid.CellEdited(2, 3));
+    grid.MarkLoadedRows(2, 2);
+    EXPECT_FALSE(grid.CellEdited(2, 3));
+    EXPECT_EQ(grid.LoadedText(2, 3), QString());
+
+    // A sort moves the loaded texts with their rows; a cleared grid's cells are changed.
+    grid.SetTextMatrix(4, 1, QStringLiteral("0"));
+    grid.MarkLoaded();
+    grid.SetColSort(1, FlexGrid::SortGenericAscending);
+    grid.Select(1, 1, 4, 1);
+    grid.Sort(FlexGrid::SortUseColSort);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "0");
+    EXPECT_FALSE(grid.AnyEdited());
+    grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearText);
+    EXPECT_TRUE(grid.CellEdited(1, 1));
+
+    // Rows added after the marking have no loaded texts; rows taken off and added again
+    // neither.
+    grid.MarkLoaded();
+    grid.SetRows(7);
+    EXPECT_TRUE(grid.RowEdited(6));
+    EXPECT_FALSE(grid.IsCellMarked(6, 1));
+    grid.SetRows(3);
+    grid.SetRows(5);
+    EXPECT_FALSE(grid.IsCellMarked(4, 1));
+    EXPECT_TRUE(grid.IsCellMarked(2, 1));
+}

@@ -64,11 +64,16 @@ TEST_F(TableRowsTest, ReplacedRowsGoByPositionOrUnderTheFirstColumnNames)
     EXPECT_TRUE(ReplaceRows(QStringLiteral("709"), QStringLiteral("tenant_no = ?"), {1}, {{1, 0, "new"}, {1, 1, "two"}}));
     EXPECT_EQ(Stored(), QStringList({"0/0/keep", "1/0/new", "1/1/two"}));
 
-    // By position a row must fill every column; by name the columns it leaves keep their
-    // default, and a row longer than the table fails.
+    // By position a row must fill every column; by name the columns it leaves keep what the
+    // row it stands for holds (a row added takes their defaults), and a row longer than the
+    // table fails.
     EXPECT_FALSE(ReplaceRows(QStringLiteral("709"), QStringLiteral("tenant_no = ?"), {1}, {{1, 0}}));
-    EXPECT_TRUE(ReplaceRows(QStringLiteral("709"), QStringLiteral("tenant_no = ?"), {1}, {{1, 0}}, RowColumns::ByName));
-    EXPECT_EQ(Stored(), QStringList({"0/0/keep", "1/0/none"}));
+    EXPECT_TRUE(ReplaceRows(QStringLiteral("709"), QStringLiteral("tenant_no = ?"), {1}, {{1, 0}, {1, 2}},
+                            RowColumns::ByName));
+    EXPECT_EQ(Stored(), QStringList({"0/0/keep", "1/0/new", "1/2/two"}));
+    EXPECT_TRUE(ReplaceRows(QStringLiteral("709"), QStringLiteral("tenant_no = ?"), {1}, {{1, 0}, {1, 2}, {1, 3}},
+                            RowColumns::ByName));
+    EXPECT_EQ(Stored(), QStringList({"0/0/keep", "1/0/new", "1/2/two", "1/3/none"}));
     EXPECT_FALSE(
         ReplaceRows(QStringLiteral("709"), QStringLiteral("tenant_no = ?"), {1}, {{1, 0, "a", 4}}, RowColumns::ByName));
 
@@ -78,6 +83,55 @@ TEST_F(TableRowsTest, ReplacedRowsGoByPositionOrUnderTheFirstColumnNames)
     EXPECT_TRUE(InsertRecord(QStringLiteral("709"), {2, 6, "more"}));
     EXPECT_FALSE(InsertRecord(QStringLiteral("709"), {2, 7}));
     EXPECT_EQ(Stored(), QStringList({"2/5/all", "2/6/more"}));
+}
+
+// The rows given are written in place: rows given as they are stored keep their records
+// (nothing is written, whatever order the rows come in); a changed row edits a record the
+// rows given no longer match, in table order, so that it keeps its place among the rows of
+// its key; what is left over is deleted or added.
+TEST_F(TableRowsTest, ReplacedRowsAreWrittenInPlace)
+{
+    Exec("INSERT INTO \"709\" VALUES (1, 0, 'a'), (1, 0, 'a'), (1, 1, NULL), (1, 2, ''), (0, 5, 'other')");
+    const auto rowids = [] {
+        QStringList ids;
+        for (const TableRow& row : ReadTableRows(QStringLiteral("SELECT rowid FROM \"709\" ORDER BY rowid")))
+            ids << row.at(0).toString();
+        return ids.join(QLatin1Char(','));
+    };
+    const QString where = QStringLiteral("tenant_no = ?");
+    const QStringList before = Stored();
+    const QString ids = rowids();
+
+    struct Case {
+        const char* what;
+        QVector<TableRow> rows;
+        QStringList stored;
+        bool written;
+    };
+    const QVariant null;
+    const Case cases[] = {
+        {"the rows as stored, in another order", {{1, 2, ""}, {1, 0, "a"}, {1, 1, null}, {1, 0, "a"}}, before, false},
+        {"an integer given as a real", {{1, 0, "a"}, {1, 0, "a"}, {1.0, 1, null}, {1, 2, ""}}, before,
+         false},
+        {"the second of two equal rows changed: it stays behind the first",
+         {{1, 0, "a"}, {1, 0, "b"}, {1, 1, null}, {1, 2, ""}},
+         {"1/0/a", "1/0/b", "1/1/-", "1/2/", "0/5/other"},
+         true},
+        {"a Null made empty, one row fewer, one more", {{1, 0, "a"}, {1, 1, ""}, {1, 7, "new"}},
+         {"1/0/a", "1/1/", "1/7/new", "0/5/other"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const quint64 writes = gCustomerDb.TableWrites(QStringLiteral("709"));
+        ASSERT_TRUE(ReplaceRows(QStringLiteral("709"), where, {1}, c.rows));
+        EXPECT_EQ(Stored(), c.stored);
+        EXPECT_EQ(gCustomerDb.TableWrites(QStringLiteral("709")) != writes, c.written);
+        if (!c.written)
+            EXPECT_EQ(rowids(), ids);
+    }
+    // The rows the where clause does not name are never touched.
+    EXPECT_EQ(Stored().last(), "0/5/other");
 }
 
 TEST_F(TableRowsTest, RowsInPlaceOrderComeAsSqliteOrdersThem)

@@ -1,0 +1,674 @@
+#pragma once
+// The harness over every registered sheet: a customer file made as File New makes it (the
+// dialog's country, model, version and passcode), cards typed into the slots of the card
+// configuration sheet and saved, the ports numbered in 724, and every other table filled,
+// either with plausible values (keys the sheets list, small codes, numbered ports, short
+// texts) or with awkward ones a sheet must keep as they are (unset markers, codes without
+// item text, negative numbers, the limits of each column type, texts at full length, rows
+// of keys no sheet lists, a duplicate key). The rows of every table are kept, to be
+// compared after a save and put back when a save changed them.
+//
+// The sheets are walked as a technician walks them: opened from the tree, each tenant and
+// group entry chosen in the selectors, the Save command of the sheet window.
+
+#include "app/frmNewPW.h"
+#include "app/frmUpgrade.h"
+#include "app/mdiOmbri.h"
+#include "core/MainState.h"
+#include "core/Services.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "sheet/MmcRanges.h"
+#include "sheet/frmChild.h"
+#include "support/AppFixture.h"
+#include "support/GuiHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QHash>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tlm::test {
+
+// One file of the harness: system kind, data version, and whether its tables hold awkward
+// values.
+struct HarnessFile {
+    const char* name;
+    int kind;
+    int version;
+    bool awkward;
+};
+
+inline const HarnessFile kHarnessFiles[] = {
+    {"P30", 30, 305, false},
+    {"A30", 30, 305, true},
+    {"P34", 34, 305, false},
+    {"A34", 34, 305, true},
+    {"A30v208", 30, 208, true},
+};
+
+// The rows of one table in table order, with their rowids.
+struct TableDump {
+    QVector<qint64> rowids;
+    QVector<QVector<QVariant>> rows;
+};
+
+// A value as the table holds it, for comparing: numbers by value, texts quoted, Null apart.
+inline QString HarnessValueText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("Null");
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return QString::number(value.toLongLong());
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::QByteArray:
+        return QStringLiteral("x'") + QString::fromLatin1(value.toByteArray().toHex()) + QLatin1Char('\'');
+    default:
+        return QLatin1Char('\'') + value.toString() + QLatin1Char('\'');
+    }
+}
+
+inline QString HarnessRowText(const QVector<QVariant>& row)
+{
+    QStringList values;
+    for (const QVariant& v : row)
+        values << HarnessValueText(v);
+    return values.join(QStringLiteral(", "));
+}
+
+class SheetHarness : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        gOnLine = false;
+        gUserMode = SUPER;
+        gTransferMode = 0;
+        m_window = new mdiOmbri();
+        m_window->show();
+        QApplication::setActiveWindow(m_window);
+        // Any dialog of our own that a sheet raises is closed, and named in the report.
+        m_watcher = std::make_unique<ModalWatcher>([this](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                m_dialogs << QString::fromLatin1(modal->metaObject()->className());
+                dialog->QDialog::done(QDialog::Rejected);
+            }
+        });
+    }
+    void TearDown() override
+    {
+        CloseSheets();
+        m_watcher.reset();
+        gSheetModified = false;
+        AppFixture::TearDown();
+    }
+
+    // ---- The file ------------------------------------------------------------------------
+
+    // Makes the file through the File New dialog, puts cards in slots through the card
+    // sheet, numbers the ports and fills the tables. The file is open afterwards, with the
+    // tree of its data, and every table's rows are kept (Baseline).
+    void MakeFile(const HarnessFile& file)
+    {
+        m_file = file;
+        gDbPath = QDir(UserDir()).filePath(QStringLiteral("harness.tlm"));
+        {
+            frmNewPW dialog;
+            const int country = dialog.cboCountry->findText(QStringLiteral("USA"));
+            ASSERT_GE(country, 0);
+            dialog.cboCountry->setCurrentIndex(country);
+            dialog.cboSystem->setCurrentIndex(file.kind == 34 ? 1 : 0);
+            dialog.txtPassword->setText(QStringLiteral("1234"));
+            dialog.txtConfirm->setText(QStringLiteral("1234"));
+            AnswerBoxes({QMessageBox::No});  // a version of our choice
+            const QString rwq = file.version == 305 ? QStringLiteral("CPU1.53") : QStringLiteral("CPU1.38");
+            QTimer::singleShot(0, [rwq] {
+                if (auto* upgrade = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget())) {
+                    upgrade->cboVersion->setEditText(rwq);
+                    upgrade->cmdButtons_Click(0);
+                }
+            });
+            dialog.cmdOk_Click();
+        }
+        ASSERT_TRUE(gCustomerDb.IsOpen()) << "File New made no file";
+        ASSERT_EQ(gDbVersion, file.version);
+        ASSERT_EQ(gSystemKind, file.kind);
+        ASSERT_EQ(gMainState, 2);
+        PlaceCards();
+        if (HasFatalFailure())
+            return;
+        NumberPorts();
+        FillTables();
+        if (HasFatalFailure())
+            return;
+        Baseline();
+    }
+
+    // Cards of several kinds in the first slots of cabinet 0, chosen in the slot grid of the
+    // card sheet as a technician does, and saved.
+    void PlaceCards()
+    {
+        frmChild* sheet = OpenMmc(999);
+        ASSERT_TRUE(sheet) << "the card sheet did not open";
+        FlexGrid& cardGrid = *sheet->grdForm;
+        const QStringList wanted{QStringLiteral("DLI16"), QStringLiteral("SLI16"), QStringLiteral("TRK8"),
+                                 QStringLiteral("PRI"), QStringLiteral("BRI4"), QStringLiteral("DLIP16")};
+        int row = cardGrid.FixedRows();
+        for (const QString& card : wanted) {
+            if (row >= cardGrid.Rows())
+                break;
+            cardGrid.UserMoveTo(row, 1);
+            cardGrid.UserClick();
+            cardGrid.UserDblClick();
+            if (!cardGrid.IsEditing())
+                continue;
+            if (!FlexGrid::ComboEntries(cardGrid.ComboList()).contains(card)) {
+                cardGrid.CancelEdit();
+                continue;
+            }
+            cardGrid.SetEditText(card);
+            cardGrid.CommitEdit();
+            ++row;
+        }
+        ASSERT_GT(row, cardGrid.FixedRows() + 2) << "too few cards were taken: " << qPrintable(cardGrid.ComboList());
+        sheet->ExcutetbrChildFunction(1);
+        ASSERT_FALSE(gSheetModified) << "the card sheet was not saved";
+        CloseSheets();
+    }
+
+    // The ports that have a device get station numbers: 1000 up in tenant 1, 5000 up in
+    // tenant 2 (on the awkward files every seventh port has none in tenant 2).
+    void NumberPorts()
+    {
+        m_ports.clear();
+        gCustomerDb.ReadRows(QStringLiteral("SELECT port_no FROM \"724\" WHERE device <> 255 ORDER BY rowid"), {},
+                             [this](const QueryRow& r) { m_ports << r.Integer(0); });
+        ASSERT_TRUE(gCustomerDb.BeginTransaction());
+        for (int i = 0; i < m_ports.size(); ++i) {
+            const QVariant second = m_file.awkward && i % 7 == 6 ? QVariant(QString()) : QVariant(QString::number(5000 + i));
+            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET tenant1_no = ?, tenant2_no = ? WHERE port_no = ?"),
+                                            {QString::number(1000 + i), second, m_ports.at(i)}))
+                << qPrintable(gCustomerDb.LastError());
+        }
+        ASSERT_TRUE(gCustomerDb.Commit());
+        // A port without a device or a number: rows of it are rows no sheet lists.
+        m_unlistedPort = 199;
+        gCustomerDb.ReadRows(QStringLiteral("SELECT max(port_no) FROM \"724\" WHERE device = 255"), {},
+                             [this](const QueryRow& r) {
+                                 if (r.IsInteger(0))
+                                     m_unlistedPort = r.Integer(0);
+                             });
+    }
+
+    enum class KeyKind { None, Port, Tenant, Slot, Entry };
+
+    static KeyKind KeyOf(const QString& column)
+    {
+        const QString name = column.toLower();
+        if (name.contains(QLatin1String("port")) || name.startsWith(QLatin1String("stn"))
+            || name.contains(QLatin1String("station")))
+            return KeyKind::Port;
+        if (name.startsWith(QLatin1String("tenant")))
+            return KeyKind::Tenant;
+        if (name.startsWith(QLatin1String("cabinet")))
+            return KeyKind::Slot;
+        if (name.endsWith(QLatin1String("_no")) || name.endsWith(QLatin1String("index")) || name == QLatin1String("no")
+            || name.endsWith(QLatin1String("_id")))
+            return KeyKind::Entry;
+        return KeyKind::None;
+    }
+
+    static bool IsSecondKey(const QString& column)
+    {
+        const QString name = column.toLower();
+        return name.endsWith(QLatin1String("_no")) || name.endsWith(QLatin1String("index")) || name == QLatin1String("no")
+               || name == QLatin1String("slot");
+    }
+
+    struct ColumnInfo {
+        QString name;
+        QString type;
+        int width = 0;  // characters of a text column
+        bool text = false;
+        int bits = 16;  // of a number column: 8, 16 or 32
+    };
+
+    static std::vector<ColumnInfo> Columns(const QString& table)
+    {
+        std::vector<ColumnInfo> columns;
+        gCustomerDb.ReadRows(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {table},
+                             [&columns](const QueryRow& r) {
+                                 ColumnInfo c;
+                                 c.name = r.Text(0);
+                                 c.type = r.Text(1).toUpper();
+                                 c.text = c.type.contains(QLatin1String("CHAR")) || c.type.contains(QLatin1String("TEXT"))
+                                          || c.type.contains(QLatin1String("MEMO"));
+                                 const int open = int(c.type.indexOf(QLatin1Char('(')));
+                                 c.width = open > 0 ? c.type.mid(open + 1).chopped(1).toInt() : 16;
+                                 if (c.width <= 0)
+                                     c.width = 16;
+                                 if (c.type.contains(QLatin1String("TINY")) || c.type.contains(QLatin1String("BYTE"))
+                                     || c.type.contains(QLatin1String("BIT")))
+                                     c.bits = 8;
+                                 else if (c.type.contains(QLatin1String("SMALL")))
+                                     c.bits = 16;
+                                 else if (c.type.contains(QLatin1String("INT")) || c.type.contains(QLatin1String("LONG")))
+                                     c.bits = 32;
+                                 columns.push_back(c);
+                             });
+        return columns;
+    }
+
+    // A text of the letters and digits of the row and column, `length` characters.
+    static QString TextOf(int row, int column, int length)
+    {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text.append(QLatin1Char(i % 3 == 0 ? char('A' + (row + column + i) % 26) : char('0' + (row * 7 + i) % 10)));
+        return text;
+    }
+
+    QVariant PlausibleValue(const ColumnInfo& c, int row, int col) const
+    {
+        if (c.text)
+            return QString::number(1000 + (row + col) % 50).left(std::min(c.width, 4));
+        const QString name = c.name.toLower();
+        if (c.bits >= 16 && (name.contains(QLatin1String("port")) || name.contains(QLatin1String("dest")))
+            && !m_ports.isEmpty())
+            return m_ports.at((row + col) % m_ports.size());
+        return (row + col) % 2;
+    }
+
+    QVariant AwkwardValue(const ColumnInfo& c, int row, int col) const
+    {
+        const int k = row * 7 + col * 3;
+        if (c.text) {
+            const QVariant texts[] = {QVariant(), QString(), TextOf(row, col, c.width), QStringLiteral("A"),
+                                      QStringLiteral("1234").left(c.width), QStringLiteral(" ")};
+            return texts[k % 6];
+        }
+        if (c.bits == 8) {
+            const QVariant bytes[] = {255, QVariant(), -1, -128, 127, 254, 77, 200, 0, 1, 2};
+            return bytes[k % 11];
+        }
+        const QVariant port = m_ports.isEmpty() ? QVariant(3) : QVariant(m_ports.at(row % m_ports.size()));
+        if (c.bits == 16) {
+            const QVariant words[] = {-32768, QVariant(), 32767, 65535, -5, -32767, 2147483647, port, 200, 0, 1};
+            return words[k % 11];
+        }
+        const QVariant longs[] = {2147483647, qint64(std::numeric_limits<qint32>::min()), QVariant(), -1, 0, 65535, port};
+        return longs[k % 7];
+    }
+
+    // Every table but the header, the system information, the numbering plan and the card
+    // tables: its template rows kept with their keys (their other values made awkward on an
+    // awkward file), or, when it has none, rows for the keys its first columns name.
+    void FillTables()
+    {
+        static const QStringList kSkipped{QStringLiteral("db_info"), QStringLiteral("20000"), QStringLiteral("724"),
+                                          QStringLiteral("999"), QStringLiteral("9991")};
+        ASSERT_TRUE(gCustomerDb.BeginTransaction());
+        for (const QString& table : gCustomerDb.TableNames()) {
+            if (kSkipped.contains(table) || table.startsWith(QLatin1String("sqlite_")))
+                continue;
+            const std::vector<ColumnInfo> columns = Columns(table);
+            if (columns.empty())
+                continue;
+            const KeyKind first = KeyOf(columns.front().name);
+            int keys = 0;
+            if (first == KeyKind::Slot)
+                keys = 2;
+            else if (first != KeyKind::None)
+                keys = columns.size() > 1 && IsSecondKey(columns.at(1).name) ? 2 : 1;
+            const QString name = Database::QuoteIdentifier(table);
+            const int existing = gCustomerDb.Scalar(QStringLiteral("SELECT count(*) FROM ") + name).toInt();
+            if (existing > 0) {
+                if (m_file.awkward)
+                    ASSERT_NO_FATAL_FAILURE(MakeStoredRowsAwkward(table, columns, keys));
+                continue;
+            }
+            std::vector<QVector<QVariant>> keyRows = KeyRows(first, keys);
+            if (keyRows.empty())
+                continue;
+            QStringList quoted, marks;
+            for (const ColumnInfo& c : columns) {
+                quoted << Database::QuoteIdentifier(c.name);
+                marks << QStringLiteral("?");
+            }
+            // A key a table's unique index refuses twice (the duplicate) is left out there.
+            const QString insert = QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                                       .arg(name, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            for (int r = 0; r < int(keyRows.size()); ++r) {
+                SqlParams values;
+                for (int col = 0; col < int(columns.size()); ++col) {
+                    if (col < keyRows[r].size())
+                        values << keyRows[r].at(col);
+                    else
+                        values << (m_file.awkward ? AwkwardValue(columns[col], r, col) : PlausibleValue(columns[col], r, col));
+                }
+                ASSERT_TRUE(gCustomerDb.Execute(insert, values)) << qPrintable(table) << qPrintable(gCustomerDb.LastError());
+            }
+        }
+        ASSERT_TRUE(gCustomerDb.Commit());
+    }
+
+    // The key values of the rows of a table without rows of its own.
+    std::vector<QVector<QVariant>> KeyRows(KeyKind first, int keys) const
+    {
+        std::vector<QVector<QVariant>> rows;
+        QVector<QVariant> firstKeys;
+        switch (first) {
+        case KeyKind::Port:
+            for (qint64 port : m_ports)
+                firstKeys << port;
+            if (m_file.awkward)
+                firstKeys << m_unlistedPort;
+            break;
+        case KeyKind::Tenant:
+            firstKeys << 0 << 1;
+            if (m_file.awkward)
+                firstKeys << 5;
+            break;
+        case KeyKind::Slot:
+            for (int cabinet = 0; cabinet < (m_file.kind == 34 ? 3 : 1); ++cabinet)
+                for (int slot = 0; slot < 12; ++slot)
+                    rows.push_back({cabinet, slot});
+            if (m_file.awkward)
+                rows.push_back({0, 0});  // a second row of a slot
+            return rows;
+        case KeyKind::Entry:
+            for (int entry = 0; entry < 16; ++entry)
+                firstKeys << entry;
+            if (m_file.awkward)
+                firstKeys << 250;
+            break;
+        case KeyKind::None:
+            rows.push_back({});
+            return rows;
+        }
+        const int per = keys == 2 ? 4 : 1;
+        for (const QVariant& key : firstKeys) {
+            for (int second = 0; second < per; ++second)
+                rows.push_back(keys == 2 ? QVector<QVariant>{key, second} : QVector<QVariant>{key});
+        }
+        if (m_file.awkward && !rows.empty())
+            rows.push_back(rows.front());  // a duplicate key
+        return rows;
+    }
+
+    // Template rows keep their keys; every other value becomes an awkward one.
+    void MakeStoredRowsAwkward(const QString& table, const std::vector<ColumnInfo>& columns, int keys)
+    {
+        const QString name = Database::QuoteIdentifier(table);
+        QVector<qint64> rowids;
+        gCustomerDb.ReadRows(QStringLiteral("SELECT rowid FROM ") + name + QStringLiteral(" ORDER BY rowid"), {},
+                             [&rowids](const QueryRow& r) { rowids << r.Integer(0); });
+        for (int r = 0; r < rowids.size(); ++r) {
+            QStringList sets;
+            SqlParams values;
+            for (int col = keys; col < int(columns.size()); ++col) {
+                sets << Database::QuoteIdentifier(columns[col].name) + QStringLiteral(" = ?");
+                values << AwkwardValue(columns[col], r, col);
+            }
+            if (sets.isEmpty())
+                continue;
+            values << rowids.at(r);
+            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(name, sets.join(QLatin1Char(','))),
+                                            values))
+                << qPrintable(table) << qPrintable(gCustomerDb.LastError());
+        }
+    }
+
+    // ---- Rows kept and compared ----------------------------------------------------------
+
+    static TableDump Dump(const QString& table)
+    {
+        TableDump dump;
+        gCustomerDb.ReadRows(QStringLiteral("SELECT rowid, * FROM ") + Database::QuoteIdentifier(table)
+                                 + QStringLiteral(" ORDER BY rowid"),
+                             {}, [&dump](const QueryRow& r) {
+                                 dump.rowids << r.Integer(0);
+                                 QVector<QVariant> row(r.FieldCount() - 1);
+                                 for (int i = 1; i < r.FieldCount(); ++i)
+                                     row[i - 1] = r.Value(i);
+                                 dump.rows << row;
+                             });
+        return dump;
+    }
+
+    void Baseline()
+    {
+        m_baseline.clear();
+        for (const QString& table : gCustomerDb.TableNames()) {
+            if (!table.startsWith(QLatin1String("sqlite_")))
+                m_baseline.insert(table, Dump(table));
+        }
+    }
+
+    QHash<QString, quint64> Writes() const
+    {
+        QHash<QString, quint64> writes;
+        for (auto it = m_baseline.cbegin(); it != m_baseline.cend(); ++it)
+            writes.insert(it.key(), gCustomerDb.TableWrites(it.key()));
+        return writes;
+    }
+
+    // What changed in the table against its kept rows: "" when nothing did.
+    QString Difference(const QString& table) const
+    {
+        const TableDump& before = m_baseline[table];
+        const TableDump after = Dump(table);
+        QStringList b, a;
+        for (const auto& row : before.rows)
+            b << HarnessRowText(row);
+        for (const auto& row : after.rows)
+            a << HarnessRowText(row);
+        if (a == b)
+            return {};
+        QStringList sortedB = b, sortedA = a;
+        sortedB.sort();
+        sortedA.sort();
+        if (sortedA == sortedB)
+            return QStringLiteral("rows in another order");
+        // Rows that went and rows that came, as multisets.
+        QHash<QString, int> count;
+        for (const QString& row : b)
+            ++count[row];
+        for (const QString& row : a)
+            --count[row];
+        QStringList gone, came;
+        for (auto it = count.cbegin(); it != count.cend(); ++it) {
+            for (int i = 0; i < it.value(); ++i)
+                gone << it.key();
+            for (int i = 0; i < -it.value(); ++i)
+                came << it.key();
+        }
+        gone.sort();
+        came.sort();
+        QString text = QStringLiteral("%1 rows -> %2 rows; %3 gone, %4 came").arg(b.size()).arg(a.size()).arg(gone.size()).arg(came.size());
+        // The changed columns of the first rows that differ, where the rows pair up in place.
+        if (before.rows.size() == after.rows.size()) {
+            const std::vector<ColumnInfo> columns = Columns(table);
+            QMap<QString, QStringList> byColumn;
+            for (int r = 0; r < before.rows.size(); ++r) {
+                for (int c = 0; c < before.rows[r].size() && c < after.rows[r].size(); ++c) {
+                    const QString x = HarnessValueText(before.rows[r][c]);
+                    const QString y = HarnessValueText(after.rows[r][c]);
+                    if (x != y) {
+                        const QString column = c < int(columns.size()) ? columns[c].name : QString::number(c);
+                        if (byColumn[column].size() < 3)
+                            byColumn[column] << x + QStringLiteral("->") + y;
+                    }
+                }
+            }
+            int shown = 0;
+            for (auto it = byColumn.cbegin(); it != byColumn.cend() && shown < 6; ++it, ++shown)
+                text += QStringLiteral("\n        %1: %2").arg(it.key(), it.value().join(QStringLiteral(", ")));
+            if (byColumn.size() > 6)
+                text += QStringLiteral("\n        ... %1 more columns").arg(byColumn.size() - 6);
+        } else {
+            for (int i = 0; i < gone.size() && i < 3; ++i)
+                text += QStringLiteral("\n        gone: ") + gone.at(i).left(160);
+            for (int i = 0; i < came.size() && i < 3; ++i)
+                text += QStringLiteral("\n        came: ") + came.at(i).left(160);
+        }
+        return text;
+    }
+
+    // Puts the kept rows of the table back, with their rowids.
+    void Restore(const QString& table)
+    {
+        const TableDump& before = m_baseline[table];
+        const QString name = Database::QuoteIdentifier(table);
+        const std::vector<ColumnInfo> columns = Columns(table);
+        QStringList quoted{QStringLiteral("rowid")}, marks{QStringLiteral("?")};
+        for (const ColumnInfo& c : columns) {
+            quoted << Database::QuoteIdentifier(c.name);
+            marks << QStringLiteral("?");
+        }
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(name, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        ASSERT_TRUE(gCustomerDb.BeginTransaction());
+        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM ") + name));
+        for (int r = 0; r < before.rows.size(); ++r) {
+            SqlParams values{before.rowids.at(r)};
+            for (const QVariant& v : before.rows.at(r))
+                values << v;
+            ASSERT_TRUE(gCustomerDb.Execute(insert, values)) << qPrintable(gCustomerDb.LastError());
+        }
+        ASSERT_TRUE(gCustomerDb.Commit());
+    }
+
+    // ---- The road through the sheets -----------------------------------------------------
+
+    frmChild* OpenFromTree(int index)
+    {
+        gCurItemIndex = QString::number(index);
+        OpenMmcSheet();
+        QCoreApplication::processEvents();
+        QMdiSubWindow* sub = m_window->MdiArea()->activeSubWindow();
+        return sub ? qobject_cast<frmChild*>(sub->widget()) : nullptr;
+    }
+
+    frmChild* OpenMmc(int mmc)
+    {
+        for (int i = 0; i < gTreeItems.size(); ++i) {
+            if (gTreeItems.at(i).mmc_no == mmc)
+                return OpenFromTree(i);
+        }
+        return nullptr;
+    }
+
+    static void CloseSheets()
+    {
+        {
+            SheetCloseWithoutAsking quiet;
+            CloseAllSheets();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // The entries of a selector a walk takes: every one of a short list, else the first,
+    // second, middle, last but one and last.
+    static QVector<int> Sample(int count)
+    {
+        if (count <= 6) {
+            QVector<int> all;
+            for (int i = 0; i < count; ++i)
+                all << i;
+            return all;
+        }
+        QVector<int> some{0, 1, count / 2, count - 2, count - 1};
+        return some;
+    }
+
+    static void ChooseTenant(frmChild& sheet, int index)
+    {
+        {
+            const QSignalBlocker block(sheet.cboTenant);
+            sheet.cboTenant->setCurrentIndex(index);
+        }
+        sheet.cboTenant_Click();
+        QCoreApplication::processEvents();
+    }
+
+    static void ChooseGroup(frmChild& sheet, int index)
+    {
+        {
+            const QSignalBlocker block(sheet.cboGroup);
+            sheet.cboGroup->setCurrentIndex(index);
+            if (sheet.cboGroup->isEditable())
+                sheet.cboGroup->setEditText(sheet.cboGroup->itemText(index));
+        }
+        sheet.cboGroup_Click();
+        QCoreApplication::processEvents();
+    }
+
+    // The group selector of these sheets picks a value of the sheet, not a part of it.
+    static bool GroupIsAValue(int mmc) { return mmc == 512 || mmc == 606 || mmc == 816 || mmc == 849; }
+
+    // Walks every selector value of the sheet in front; `at` runs at each, named "t<n> g<n>".
+    void WalkSelectors(frmChild& sheet, const std::function<void(frmChild&, const QString&)>& at)
+    {
+        const int mmc = sheet.Mmc();
+        const int tenants = std::max(1, sheet.cboTenant->count());
+        for (int t = 0; t < tenants; ++t) {
+            if (t > 0) {
+                ChooseTenant(sheet, t);
+                if (ActiveSheet() != &sheet)
+                    return;
+            }
+            const int groups = GroupIsAValue(mmc) ? 1 : std::max(1, sheet.cboGroup->count());
+            for (int g : Sample(groups)) {
+                if (g > 0) {
+                    ChooseGroup(sheet, g);
+                    if (ActiveSheet() != &sheet)
+                        return;
+                }
+                at(sheet, QStringLiteral("t%1 g%2").arg(t).arg(g));
+                if (ActiveSheet() != &sheet)
+                    return;
+            }
+            if (groups > 1 && tenants > 1)
+                ChooseGroup(sheet, 0);
+        }
+    }
+
+    QString TreeText(int mmc) const
+    {
+        for (const TreeItem& item : gTreeItems)
+            if (item.mmc_no == mmc)
+                return item.text;
+        return {};
+    }
+
+    mdiOmbri* m_window = nullptr;
+    std::unique_ptr<ModalWatcher> m_watcher;
+    QStringList m_dialogs;
+    HarnessFile m_file{};
+    QVector<qint64> m_ports;
+    qint64 m_unlistedPort = 199;
+    QHash<QString, TableDump> m_baseline;
+};
+
+}  // namespace tlm::test

@@ -1,0 +1,119 @@
+// An unchanged save is the identity: every registered sheet, opened from the tree of a
+// harness file, saved through its Save command at every tenant and group entry without an
+// edit, leaves every table of the file as it was (the same rows, in the same order), and
+// is never refused. One test per file and range of sheets; a range joins by registering.
+
+#include "harness/SheetHarness.h"
+
+#include <QStringList>
+
+#include <cstdio>
+
+namespace tlm::test {
+namespace {
+
+// The changes an unchanged save may make, each with its reason: (MMC, table).
+struct Sanctioned {
+    int mmc;
+    const char* table;
+    const char* reason;
+};
+constexpr Sanctioned kSanctioned[] = {
+    {0, "", ""},  // none yet
+};
+
+bool IsSanctioned(int mmc, const QString& table)
+{
+    for (const Sanctioned& s : kSanctioned)
+        if (s.mmc == mmc && table == QLatin1String(s.table))
+            return true;
+    return false;
+}
+
+struct Param {
+    int file;   // index into kHarnessFiles
+    int range;  // the range of the sheets walked
+};
+
+std::vector<Param> Params()
+{
+    std::vector<Param> params;
+    for (int f = 0; f < int(std::size(kHarnessFiles)); ++f)
+        for (std::int16_t range : SheetRanges())
+            params.push_back({f, range});
+    return params;
+}
+
+class UnchangedSaveTest : public SheetHarness, public ::testing::WithParamInterface<Param> {};
+
+TEST_P(UnchangedSaveTest, KeepsEveryTable)
+{
+    const HarnessFile& file = kHarnessFiles[GetParam().file];
+    const int range = GetParam().range;
+    ASSERT_NO_FATAL_FAILURE(MakeFile(file));
+
+    QStringList faults;
+    int sheets = 0, saves = 0, changed = 0, refused = 0;
+    for (int i = 0; i < gTreeItems.size(); ++i) {
+        const std::int16_t mmc = gTreeItems[i].mmc_no;
+        if (!FindSheetLoader(mmc) || LoaderRangeOfMmc(mmc) != range)
+            continue;
+        frmChild* sheet = OpenFromTree(i);
+        if (!sheet || sheet->Mmc() != mmc) {
+            faults << QStringLiteral("%1: the sheet did not open").arg(mmc);
+            CloseSheets();
+            continue;
+        }
+        ++sheets;
+        WalkSelectors(*sheet, [&](frmChild& s, const QString& where) {
+            QAction* save = s.ToolButton(1);
+            if (!save || !save->isEnabled())
+                return;  // nothing shown: the sheet can't be saved
+            const std::int16_t shown = s.Mmc();
+            const QHash<QString, quint64> writes = Writes();
+            const int boxes = Boxes().size();
+            m_dialogs.clear();
+            gSheetModified = false;
+            s.ExcutetbrChildFunction(1);
+            QCoreApplication::processEvents();
+            ++saves;
+            if (gSheetModified) {
+                ++refused;
+                QStringList said;
+                for (int b = boxes; b < Boxes().size(); ++b)
+                    said << Boxes().at(b).text.simplified();
+                faults << QStringLiteral("%1 %2 (%3): refused: %4").arg(shown).arg(where, TreeText(mmc), said.join(QStringLiteral(" / ")));
+            }
+            bool any = false;
+            for (auto it = writes.cbegin(); it != writes.cend(); ++it) {
+                if (gCustomerDb.TableWrites(it.key()) == it.value())
+                    continue;
+                const QString difference = Difference(it.key());
+                if (difference.isEmpty())
+                    continue;
+                if (!IsSanctioned(shown, it.key())) {
+                    faults << QStringLiteral("%1 %2: table %3: %4").arg(shown).arg(where, it.key(), difference);
+                    any = true;
+                }
+                Restore(it.key());
+            }
+            if (!m_dialogs.isEmpty())
+                faults << QStringLiteral("%1 %2: dialogs raised: %3").arg(shown).arg(where, m_dialogs.join(QLatin1Char(',')));
+            changed += any ? 1 : 0;
+        });
+        CloseSheets();
+    }
+    std::printf("[harness] file %s range %d: %d sheets, %d saves, %d changed the file, %d refused\n", file.name, range,
+                sheets, saves, changed, refused);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << qPrintable(faults.join(QLatin1Char('\n')));
+}
+
+std::string ParamName(const ::testing::TestParamInfo<Param>& info)
+{
+    return std::string(kHarnessFiles[info.param.file].name) + "_" + std::to_string(info.param.range);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySheet, UnchangedSaveTest, ::testing::ValuesIn(Params()), ParamName);
+
+}  // namespace
+}  // namespace tlm::test
