@@ -3,12 +3,15 @@
 
 #include "core/KeyCodec.h"
 #include "mmc/720/Mmc720.h"
+#include "mmc/720/StoredRecords.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCombos.h"
+#include "sheet/SheetCells.h"
 #include "sheet/SheetCombosDetail.h"
+#include "sheet/StationRows.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
@@ -116,15 +119,6 @@ QHash<qint64, StoredKey> ReadStoredKeys(const KeyTable& table, std::int16_t id)
     return keys;
 }
 
-bool InsertKeyRow(const KeyTable& table, qint64 id, qint64 keyNo, int code, int argument)
-{
-    // Columns by position: key, key_no, then code and argument in the table's order.
-    QVariant third = table.codePos == 2 ? QVariant(code) : QVariant(argument);
-    QVariant fourth = table.codePos == 2 ? QVariant(argument) : QVariant(code);
-    gSql = QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(Database::QuoteIdentifier(table.name));
-    return gCustomerDb.Execute(gSql, {id, keyNo, third, fourth});
-}
-
 bool DeleteKeyRows(const KeyTable& table, qint64 id)
 {
     gSql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
@@ -204,25 +198,59 @@ bool SaveKeySheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& gr
     const KeyTable table = KeyTableOf(mmc);
     const QString noneText = GetLangText(kNoneTextId);
 
-    if (!DeleteKeyRows(table, chosen.id))
-        return false;
+    // Only a key row the user changed is written, in place (a new row for a key without
+    // one); every other row of the station or keyset type stays as stored.
+    const QVector<StoredRecord> records =
+        ReadStoredRecords(table.name, table.keyColumn + QStringLiteral(" = ?"), {chosen.id});
+    const QHash<qint64, const StoredRecord*> byKey = FirstRecordsByKey(records, 1);
+    struct KeyWrite {
+        const StoredRecord* record;
+        TableRow values;
+    };
+    QVector<KeyWrite> writes;
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
+        if (!RowEditedIn(grid, row, 1, 2))
+            continue;
         std::int16_t keyNumber = 0;
         if (!LeadingNumberToInt16(grid.TextMatrix(row, 0), &keyNumber))
             keyNumber = static_cast<std::int16_t>(row);
-        std::uint8_t code = kNoFeature;
-        std::int16_t argument = kNoArgument;
+        const StoredRecord* record = byKey.value(keyNumber - 1, nullptr);
+        const QVariant storedCode = record ? ValueAt(record->values, table.codePos) : QVariant(int(kNoFeature));
+        const QVariant storedArg = record ? ValueAt(record->values, table.argPos) : QVariant(int(kNoArgument));
         const QString name = TrimBlanks(grid.TextMatrix(row, 1));
-        if (!name.isEmpty() && name != noneText) {
-            code = FeatureCode(features, name);
-            const QString text = TrimBlanks(grid.TextMatrix(row, 2));
-            if (!text.isEmpty() && text != noneText)
-                argument = EncodeKeyArgument(code, text);
+        const bool nameEdited = grid.CellEdited(row, 1);
+        QVariant code = storedCode;
+        if (nameEdited) {
+            code = int(kNoFeature);
+            if (!name.isEmpty() && name != noneText) {
+                const std::uint8_t found = FeatureCode(features, name);
+                if (found == kNoFeature) {
+                    ReportUnstorableCell(grid, row, 1);
+                    return false;
+                }
+                code = int(found);
+            }
         }
-        if (!InsertKeyRow(table, chosen.id, keyNumber - 1, code, argument))
+        QVariant argument = storedArg;
+        if (nameEdited || grid.CellEdited(row, 2)) {
+            argument = int(kNoArgument);
+            const std::optional<qint64> c = NumberFromValue(code);
+            const QString text = TrimBlanks(grid.TextMatrix(row, 2));
+            if (c && *c >= 0 && *c < kNoFeature && !text.isEmpty() && text != noneText)
+                argument = int(EncodeKeyArgument(static_cast<std::uint8_t>(*c), text));
+        }
+        TableRow values = record ? record->values : TableRow{chosen.id, keyNumber - 1, QVariant(), QVariant()};
+        values.resize(qMax<int>(values.size(), 4));
+        values[table.codePos] = code;
+        values[table.argPos] = argument;
+        writes.append({record, values});
+    }
+    for (const KeyWrite& write : writes) {
+        if (!WriteRecord(table.name, write.record, write.values))
             return false;
     }
-    if (mmc == 723)
+    // A layout the user left as it was is not copied to the stations again.
+    if (mmc == 723 && !writes.isEmpty())
         return ApplyKeySetToStations(groupIndex);
     return true;
 }

@@ -1,15 +1,17 @@
 // MMC 724, the dial numbering plan sheet: one port group at a time, one row per port of
 // the group that carries a device, filled from the port copy gDialPlanPorts; the Save
-// writes the whole copy back into table 724.
+// writes back into table 724 the numbers the copy changed.
 
 #include "core/DialPlan.h"
 #include "mmc/720/Mmc720.h"
+#include "mmc/720/StoredRecords.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCombos.h"
+#include "sheet/SheetDispatch.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
@@ -141,6 +143,10 @@ QString Decimal(qint64 value)
     return text;
 }
 
+// The port copy as the sheet took it, or as its last save committed it: what table 724
+// holds, so a save writes only the numbers changed since.
+QVector<DialPlanPort> gDialPlanTaken;
+
 QString Reserved()
 {
     return QStringLiteral("Reserved");
@@ -251,13 +257,52 @@ bool SaveNumberingPlanSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::i
     (void)mmc;
     (void)tenantIndex;
     (void)groupIndex;
-    return SaveDialPlanPorts();
+    // Only the numbers the copy changed since it was taken are written: into every row of
+    // the port (the other tenant's number and the device as stored), or a new row with the
+    // copy's device for a port without one. A port left as taken keeps its rows as stored.
+    QVector<StoredRecord> records = ReadStoredRecords(QStringLiteral("724"));
+    QHash<qint64, QVector<int>> rowsOfPort;
+    for (int i = 0; i < records.size(); ++i) {
+        if (const std::optional<qint64> port = NumberFromValue(ValueAt(records.at(i).values, 0)))
+            rowsOfPort[*port].append(i);
+    }
+    const QVector<DialPlanPort>& taken = gDialPlanTaken;
+    for (int p = 0; p < gDialPlanPorts.size(); ++p) {
+        const DialPlanPort& port = gDialPlanPorts.at(p);
+        const DialPlanPort before = p < taken.size() ? taken.at(p) : DialPlanPort{};
+        const bool first = TrimBlanks(port.tenant1_no) != TrimBlanks(before.tenant1_no);
+        const bool second = TrimBlanks(port.tenant2_no) != TrimBlanks(before.tenant2_no);
+        if (!first && !second)
+            continue;
+        const QVector<int> rows = rowsOfPort.value(p);
+        if (rows.isEmpty()) {
+            if (!WriteRecord(QStringLiteral("724"), nullptr,
+                             {p, int(port.device), StoredDialNumber(port.tenant1_no), StoredDialNumber(port.tenant2_no)}))
+                return false;
+            continue;
+        }
+        for (int i : rows) {
+            TableRow values = records.at(i).values;
+            if (values.size() < 4)
+                return false;
+            if (first)
+                values[2] = StoredDialNumber(port.tenant1_no);
+            if (second)
+                values[3] = StoredDialNumber(port.tenant2_no);
+            if (!WriteRecord(QStringLiteral("724"), &records.at(i), values))
+                return false;
+        }
+    }
+    const QVector<DialPlanPort> saved = gDialPlanPorts;
+    AfterSaveCommit([saved] { gDialPlanTaken = saved; });
+    return true;
 }
 
 void FillNumberingPlanCombos(frmChild& sheet)
 {
     for (const QString& group : TakeDialPlanCopy())
         sheet.cboGroup->addItem(group);
+    gDialPlanTaken = gDialPlanPorts;
 }
 
 void InstallNumberingPlanSteps()

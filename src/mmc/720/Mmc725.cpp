@@ -11,6 +11,7 @@
 // whatever it reads like. Number and code columns count as empty when Null, 255 or blank.
 
 #include "mmc/720/Mmc720.h"
+#include "mmc/720/StoredRecords.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -22,6 +23,8 @@
 #include "sheet/mduSheet.h"
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace tlm {
 
@@ -115,29 +118,37 @@ Recordset OpenTenantRows(std::int16_t mmc, std::int16_t tenantIndex)
     return gCustomerDb.OpenQuery(gSql, {int(tenantIndex)});
 }
 
-// Replaces every row of the tenant by one new row whose column r is values[r] (Null where
-// the value is invalid). False when the table could not be written.
-bool ReplaceTenantRow(std::int16_t mmc, std::int16_t tenantIndex, const QVector<QVariant>& values)
+// Writes the cells the user changed into the tenant's first row, in place (a new row when
+// the tenant has none): grid row r is column r, its value convert(r) while the cell was
+// edited, else the stored value as it is. A sheet the user left as loaded writes nothing.
+// False when a cell is refused (convert gives nothing) or the table could not be written.
+bool SaveTenantRow(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, int col,
+                   const std::function<std::optional<QVariant>(int row)>& convert)
 {
-    Recordset rs = OpenTenantRows(mmc, tenantIndex);
-    if (!rs.IsOpen())
+    bool edited = false;
+    for (int r = grid.FixedRows(); r < grid.Rows() && !edited; ++r)
+        edited = grid.CellEdited(r, col);
+    if (!edited)
+        return true;
+    const QString table = QString::number(mmc);
+    const QVector<StoredRecord> records =
+        ReadStoredRecords(table, QStringLiteral("tenant_no = ?"), {int(tenantIndex)});
+    const StoredRecord* record = records.isEmpty() ? nullptr : &records.first();
+    const int width = record ? int(record->values.size()) : int(gCustomerDb.ColumnNames(table).size());
+    if (width == 0)
         return false;
-    if (!rs.IsEmpty()) {
-        if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM %1 WHERE tenant_no = ?").arg(TableName(mmc)),
-                                 {int(tenantIndex)}))
-            return false;
-    }
-    if (!rs.AddNew())
-        return false;
-    rs.SetValue(0, int(tenantIndex));
+    TableRow values = record ? record->values : TableRow(width);
+    values[0] = int(tenantIndex);
     // Columns beyond the table's last one have nowhere to go.
-    for (int column = 1; column < values.size() && column < rs.FieldCount(); ++column) {
-        if (values.at(column).isValid())
-            rs.SetValue(column, values.at(column));
+    for (int r = grid.FixedRows(); r < grid.Rows() && r < width; ++r) {
+        if (!grid.CellEdited(r, col))
+            continue;
+        const std::optional<QVariant> value = convert(r);
+        if (!value)
+            return false;
+        values[r] = *value;
     }
-    const bool stored = rs.Update();
-    rs.Close();
-    return stored;
+    return WriteRecord(table, record, values);
 }
 
 // ---- MMC 725 ---------------------------------------------------------------------------
@@ -209,28 +220,21 @@ void Load725(FlexGrid& grid, std::int16_t tenantIndex)
 
 bool Save725(FlexGrid& grid, std::int16_t tenantIndex)
 {
-    QVector<QVariant> values(grid.Rows());
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+    return SaveTenantRow(grid, 725, tenantIndex, 1, [&grid](int r) -> std::optional<QVariant> {
         const QString cell = grid.TextMatrix(r, 1);
         const QString s = TrimBlanks(cell);
-        QVariant value;
-        if (r == 2 || r == 14) {
-            value = s.isEmpty() ? DefaultNumber(DefaultTextOfRow(gSaveDefaultRs, r))
-                                : SmallIntValue(ReadLeadingNumber(cell));
-        } else if (r == kNameRow725) {
-            value = s.isEmpty() ? DefaultTextOfRow(gSaveDefaultRs, r) : CutToByteLength(s, kNameBytes725);
-        } else if (r == 21 || r == 22) {
-            value = s.isEmpty() ? QVariant(0) : SmallIntValue(ReadLeadingNumber(cell));
-        } else {
-            const int shift = r == kShiftedCodeRow725 ? kCodeShift725 : 0;
-            const std::optional<int> id = CodedCellId(grid, r, 1, shift, shift + 254);
-            if (!id)
-                return false;
-            value = *id == kBlankCodedCell ? 0 : *id - shift;
-        }
-        values[r] = value;
-    }
-    return ReplaceTenantRow(725, tenantIndex, values);
+        if (r == 2 || r == 14)
+            return s.isEmpty() ? DefaultNumber(DefaultTextOfRow(gSaveDefaultRs, r)) : SmallIntValue(ReadLeadingNumber(cell));
+        if (r == kNameRow725)
+            return s.isEmpty() ? QVariant(DefaultTextOfRow(gSaveDefaultRs, r)) : QVariant(CutToByteLength(s, kNameBytes725));
+        if (r == 21 || r == 22)
+            return s.isEmpty() ? QVariant(0) : SmallIntValue(ReadLeadingNumber(cell));
+        const int shift = r == kShiftedCodeRow725 ? kCodeShift725 : 0;
+        const std::optional<int> id = CodedCellId(grid, r, 1, shift, shift + 254);
+        if (!id)
+            return std::nullopt;
+        return QVariant(*id == kBlankCodedCell ? 0 : *id - shift);
+    });
 }
 
 // ---- MMC 726 and 7261 --------------------------------------------------------------------
@@ -281,19 +285,16 @@ void LoadOptionTable(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 bool SaveOptionTable(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 {
     const int k = CharacterRowStart();
-    QVector<QVariant> values(grid.Rows());
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QString s = TrimBlanks(grid.TextMatrix(r, 2));
+    return SaveTenantRow(grid, mmc, tenantIndex, 2, [&grid, k](int r) -> std::optional<QVariant> {
         if (r < k) {
             const std::optional<int> id = CodedCellId(grid, r, 2);
             if (!id)
-                return false;
-            values[r] = *id == kBlankCodedCell ? 0 : *id;
-        } else if (!s.isEmpty()) {
-            values[r] = s;  // a blank character row stays unset
+                return std::nullopt;
+            return QVariant(*id == kBlankCodedCell ? 0 : *id);
         }
-    }
-    return ReplaceTenantRow(mmc, tenantIndex, values);
+        const QString s = TrimBlanks(grid.TextMatrix(r, 2));
+        return s.isEmpty() ? QVariant() : QVariant(s);  // a blank character row is unset
+    });
 }
 
 }  // namespace

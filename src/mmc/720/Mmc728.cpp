@@ -1,18 +1,19 @@
 // MMC 728, CLIP translation: one list for the whole system, entry_no 0, 1, 2 ... pairing a
-// number (14 bytes) with a name (16 bytes). Grid row r shows entry r - 1; a save drops the
-// blank rows and numbers the entries afresh in sheet order.
+// number (14 bytes) with a name (16 bytes). Grid row r shows entry r - 1.
 //
 // MMC 729, rate table: per tenant, one row per rate with five values (-32768 or Null =
 // not set). Grid row r (two fixed rows) shows rate r - 2; an unset fifth value shows as
 // "100".
 
 #include "mmc/720/Mmc720.h"
+#include "mmc/720/StoredRecords.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "sheet/StationRows.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
@@ -29,9 +30,6 @@ constexpr int kPercentColumn729 = 5;  // its unset value shows as "100"
 
 const QString kTable728 = QStringLiteral("\"728\"");
 const QString kTable729 = QStringLiteral("\"729\"");
-
-// Running entry number of the 728 save.
-int gEntryNo = 0;
 
 // A stored 16-bit value: nothing when Null or -32768.
 bool IsUnsetValue(const QVariant& value)
@@ -86,41 +84,28 @@ void Load728(FlexGrid& grid)
 
 bool Save728(FlexGrid& grid)
 {
-    gSql = QStringLiteral("SELECT * FROM %1").arg(kTable728);
-    Recordset rs = gCustomerDb.OpenQuery(gSql);
-    if (!rs.IsOpen())
-        return false;
-    if (!rs.IsEmpty() && !gCustomerDb.Execute(QStringLiteral("DELETE FROM %1").arg(kTable728)))
-        return false;
-
-    bool ok = true;
-    auto store = [&rs, &ok](const QString& number, const QString& name) {
-        if (!rs.AddNew()) {
-            ok = false;
-            return;
-        }
-        rs.SetValue(0, gEntryNo);
-        if (!number.isEmpty())
-            rs.SetValue(1, number);
-        if (!name.isEmpty())
-            rs.SetValue(2, name);
-        ok = rs.Update() && ok;
+    // A row the user changed writes its cells into its entry in place (a new entry when it
+    // has none); a row made blank keeps its entry with nothing set. Rows left as loaded keep
+    // their entries as stored.
+    const QVector<StoredRecord> records = ReadStoredRecords(QStringLiteral("728"));
+    const QHash<qint64, const StoredRecord*> byEntry = FirstRecordsByKey(records, 0);
+    const auto text = [&grid](int r, int c, int bytes) {
+        const QString cell = CutToByteLength(TrimBlanks(grid.TextMatrix(r, c)), bytes);
+        return cell.isEmpty() ? QVariant() : QVariant(cell);
     };
-
-    gEntryNo = 0;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QString number = TrimBlanks(grid.TextMatrix(r, 1));
-        const QString name = TrimBlanks(grid.TextMatrix(r, 2));
-        if (number.isEmpty() && name.isEmpty())
+        if (!RowEditedIn(grid, r, 1, 2))
             continue;
-        store(CutToByteLength(number, kNumberBytes728), CutToByteLength(name, kNameBytes728));
-        ++gEntryNo;
+        const StoredRecord* record = byEntry.value(r - 1, nullptr);
+        TableRow values = record ? record->values : TableRow{r - 1, QVariant(), QVariant()};
+        if (values.size() < 3)
+            return false;
+        values[1] = ValueToStore(grid, r, 1, values.at(1), [&] { return text(r, 1, kNumberBytes728); });
+        values[2] = ValueToStore(grid, r, 2, values.at(2), [&] { return text(r, 2, kNameBytes728); });
+        if (!WriteRecord(QStringLiteral("728"), record, values))
+            return false;
     }
-    // The table never goes empty: one blank entry 0 stands for an empty list.
-    if (gEntryNo == 0)
-        store(QString(), QString());
-    rs.Close();
-    return ok;
+    return true;
 }
 
 // ---- MMC 729 ---------------------------------------------------------------------------
@@ -151,33 +136,33 @@ void Load729(FlexGrid& grid, std::int16_t tenantIndex)
 
 bool Save729(FlexGrid& grid, std::int16_t tenantIndex)
 {
-    gSql = QStringLiteral("SELECT * FROM %1 WHERE tenant_no = ?").arg(kTable729);
-    Recordset rs = gCustomerDb.OpenQuery(gSql, {int(tenantIndex)});
-    if (!rs.IsOpen())
-        return false;
-    if (!rs.IsEmpty() &&
-        !gCustomerDb.Execute(QStringLiteral("DELETE FROM %1 WHERE tenant_no = ?").arg(kTable729),
-                             {int(tenantIndex)}))
-        return false;
-
-    bool ok = true;
+    // Only a rate row the user changed is written, in place (a new row for a rate without
+    // one); its cells left as loaded keep their stored values.
+    const QVector<StoredRecord> records =
+        ReadStoredRecords(QStringLiteral("729"), QStringLiteral("tenant_no = ?"), {int(tenantIndex)});
+    const QHash<qint64, const StoredRecord*> byRate = FirstRecordsByKey(records, 1);
+    const int width = int(gCustomerDb.ColumnNames(QStringLiteral("729")).size());
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        if (!rs.AddNew()) {
-            ok = false;
+        if (!RowEditedIn(grid, r, grid.FixedCols(), grid.Cols() - 1))
             continue;
+        const StoredRecord* record = byRate.value(r - 2, nullptr);
+        TableRow values = record ? record->values : TableRow(width);
+        if (values.size() < 2)
+            return false;
+        values[0] = record ? values.at(0) : QVariant(int(tenantIndex));
+        values[1] = record ? values.at(1) : QVariant(r - 2);
+        for (int c = grid.FixedCols(); c < grid.Cols() && c + 1 < values.size(); ++c) {
+            if (!record && !grid.CellEdited(r, c))
+                values[c + 1] = kUnset16;
+            values[c + 1] = ValueToStore(grid, r, c, values.at(c + 1), [&]() -> QVariant {
+                const QString cell = grid.TextMatrix(r, c);
+                return TrimBlanks(cell).isEmpty() ? QVariant(kUnset16) : RateValue(cell);
+            });
         }
-        rs.SetValue(0, int(tenantIndex));
-        rs.SetValue(1, r - 2);
-        for (int c = grid.FixedCols(); c < grid.Cols() && c + 1 < rs.FieldCount(); ++c) {
-            const QString cell = grid.TextMatrix(r, c);
-            const QVariant value = TrimBlanks(cell).isEmpty() ? QVariant(kUnset16) : RateValue(cell);
-            if (value.isValid())
-                rs.SetValue(c + 1, value);
-        }
-        ok = rs.Update() && ok;
+        if (!WriteRecord(QStringLiteral("729"), record, values))
+            return false;
     }
-    rs.Close();
-    return ok;
+    return true;
 }
 
 }  // namespace
