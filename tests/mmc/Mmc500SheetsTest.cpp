@@ -70,13 +70,16 @@ TEST_F(Mmc500SheetsTest, PulseSheetShowsItsDefaultsAndStoresTheEmptiedCellsAsDef
     EXPECT_EQ(TableRows(QStringLiteral("504")), QStringList{"33,0"});
 }
 
-TEST_F(Mmc500SheetsTest, TimerSaveStoresEverySheetRowAndSetsTheLockOutLimitAfterTheCommit)
+// The edited timers are stored; the timers the sheet doesn't list (another country, kind or
+// version) keep their rows, and a timer left as loaded gets no row it didn't have.
+TEST_F(Mmc500SheetsTest, TimerSaveStoresTheEditedRowsAndSetsTheLockOutLimitAfterTheCommit)
 {
     gLockOutLimit = 7;
     FlexGrid* grid = Open(501);
     ASSERT_TRUE(grid);
     const int rows = grid->Rows() - grid->FixedRows();
     ASSERT_GT(rows, 60);  // the timers of the new file's country and version
+    const int before = Count(QStringLiteral("SELECT COUNT(*) FROM \"501\" WHERE tenant_no = 0"));
     const int lockOut = RowOf(*grid, 51);
     const int other = RowOf(*grid, 5);
     EXPECT_EQ(grid->TextMatrix(lockOut, 2), QStringLiteral("10"));
@@ -84,7 +87,7 @@ TEST_F(Mmc500SheetsTest, TimerSaveStoresEverySheetRowAndSetsTheLockOutLimitAfter
     grid->SetTextMatrix(other, 2, QString());
     ASSERT_TRUE(Save(501));
     EXPECT_EQ(gLockOutLimit, 20);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"501\" WHERE tenant_no = 0")), rows);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"501\" WHERE tenant_no = 0")), before);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"501\" WHERE tenant_no = 0 AND timer_no IN (5, 51) "
                                        "ORDER BY timer_no")),
               (QStringList{"0,5,1,255", "0,51,20,255"}));
@@ -158,7 +161,8 @@ TEST_F(Mmc500SheetsTest, ToneWithoutRecordShowsItsDefaultAndEmptiedTimesTakeItBa
     grid->SetTextMatrix(r, 5, QStringLiteral("  "));
     ASSERT_TRUE(Save(506));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"506\" WHERE tone_no = 50")), QStringList{"50,2,12,5,0,0"});
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"506\"")), grid->Rows() - grid->FixedRows());
+    // Only the edited tone gets a record: the tones left as loaded keep having none.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"506\"")), 1);
 }
 
 TEST_F(Mmc500SheetsTest, ToneDefaultsFollowEditedItemRowsAndTheSystemKind)
@@ -198,9 +202,15 @@ TEST_F(Mmc500SheetsTest, CadencesLoadTheirDefaultsAndAStoredRowWins)
     ASSERT_TRUE(grid);
     EXPECT_EQ(Cells(*grid, RowOf(*grid, 1), 2, 5), (QStringList{"10", "30", "0", "0"}));
     EXPECT_EQ(Cells(*grid, RowOf(*grid, 2), 2, 5), (QStringList{"7", "", "255", "1"}));
+    // An unchanged save keeps the stored row as it is (Null stays Null) and adds no row for
+    // a cadence that shows its defaults; an edit there stores the defaults it shows.
     ASSERT_TRUE(Save(510));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"510\" WHERE ring_no IN (1, 2) ORDER BY ring_no")),
-              (QStringList{"1,10,30,0,0", "2,7,0,255,1"}));
+              (QStringList{"2,7,<null>,255,1"}));
+    TypeInto(*grid, RowOf(*grid, 1), 3, QStringLiteral("40"));
+    ASSERT_TRUE(Save(510));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"510\" WHERE ring_no IN (1, 2) ORDER BY ring_no")),
+              (QStringList{"1,10,40,0,0", "2,7,<null>,255,1"}));
 }
 
 TEST_F(Mmc500SheetsTest, TenantRecordKeepsAnUnsetSettingInItsRowAndStoresAnEmptiedOneAsZero)
@@ -269,7 +279,8 @@ TEST_F(Mmc500SheetsTest, TimesOfDayAndWeekRangesStoreAHalfTimeAsUnset)
     TypeInto(*grid, 1, 2, QStringLiteral("5"));
     grid->SetTextMatrix(2, 1, QStringLiteral("8"));
     ASSERT_TRUE(Save(513));
-    EXPECT_EQ(TableRows(QStringLiteral("513")), (QStringList{"1,255,255,255,255,255,255", "0,9,5,255,255,255,255"}));
+    // The tenant's record is edited in place.
+    EXPECT_EQ(TableRows(QStringLiteral("513")), (QStringList{"0,9,5,255,255,255,255", "1,255,255,255,255,255,255"}));
 
     grid = Open(507);
     ASSERT_TRUE(grid);
@@ -352,8 +363,9 @@ TEST_F(Mmc500SheetsTest, ToneStationsShowNumbersOfTheTenantAndKeepAStationTheyCa
     EXPECT_EQ(Cells(*grid, 1, 1, 1) + Cells(*grid, 2, 1, 1) + Cells(*grid, 3, 1, 1), (QStringList{"203", none, none}));
     grid->SetTextMatrix(4, 1, QStringLiteral("999"));
     ASSERT_TRUE(Save(514));
-    EXPECT_EQ(TableRows(QStringLiteral("514")),
-              (QStringList{"0,0,3", "0,1,4", "0,2,2000", "0,3,<null>", "0,4,2000", "0,5,2000", "0,6,2000"}));
+    // Only the edited tone is written; the tones left as loaded keep their rows (or their
+    // lack of one).
+    EXPECT_EQ(TableRows(QStringLiteral("514")), (QStringList{"0,0,3", "0,1,4", "0,2,-32768", "0,3,<null>"}));
     // The same ports in the other tenant show its numbers.
     Exec(QStringLiteral("INSERT INTO \"514\" VALUES (1, 0, 3)"));
     Exec(QStringLiteral("INSERT INTO \"514\" VALUES (1, 1, 4)"));

@@ -4,6 +4,8 @@
 
 #include "mmc/500/Sheets500.h"
 
+#include "mmc/500/EditedRows.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -12,6 +14,7 @@
 #include "print/PrintSection.h"
 #include "print/ReportFrame.h"
 #include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
@@ -95,26 +98,33 @@ void LoadDateTimeSheet(FlexGrid& grid)
 
 bool SaveDateTimeSheet(FlexGrid& grid)
 {
+    if (!RowCellsEdited(grid, 1, 0, 5))
+        return true;
+    EditedRows rows(QStringLiteral("505"), {}, {}, -1);
+    const TableRow* stored = rows.Record(0);
+    TableRow values = rows.RecordOrBlank(0);
+    if (values.size() < 6)
+        return false;
     const QDateTime now = QDateTime::currentDateTime();
-    SqlParams values;
     for (int c = 0; c <= 5; ++c) {
-        if (CellText(grid, 1, c).isEmpty()) {
-            values << ClockValue(now, c);
-            continue;
-        }
-        if (c == 3) {
-            const std::optional<int> day = CodedCellId(grid, 1, 3);
-            if (!day)
-                return false;
-            values << *day;
-            continue;
-        }
-        const std::optional<int> v = c == 0 ? NumberToStore(grid, 1, 0, kYearBase, kYearBase + 255) : NumberToStore(grid, 1, c);
+        const auto convert = [&]() -> std::optional<QVariant> {
+            if (CellText(grid, 1, c).isEmpty())
+                return QVariant(ClockValue(now, c));
+            if (c == 3) {
+                const std::optional<int> day = CodedCellId(grid, 1, 3);
+                return day ? std::optional<QVariant>(*day) : std::nullopt;
+            }
+            const std::optional<int> v =
+                c == 0 ? NumberToStore(grid, 1, 0, kYearBase, kYearBase + 255) : NumberToStore(grid, 1, c);
+            return v ? std::optional<QVariant>(c == 0 ? *v - kYearBase : *v) : std::nullopt;
+        };
+        const std::optional<QVariant> v = stored ? ValueToStore(grid, 1, c, values.at(c), convert) : convert();
         if (!v)
             return false;
-        values << (c == 0 ? *v - kYearBase : *v);
+        values[c] = *v;
     }
-    return ReplaceRows(QStringLiteral("505"), {}, {}, {values});
+    rows.Put(0, values);
+    return rows.Write();
 }
 
 void PrintDateTime(PrintTexts& texts, Recordset& rows)
@@ -167,29 +177,61 @@ void LoadWeekSheet(FlexGrid& grid, int tenantIndex)
     }
 }
 
+namespace {
+
+// Hour and minute in cells c and c + 1 of the row into positions p and p + 1 of values:
+// stored together, or neither (255 both when either cell is empty); a pair the user left
+// as it was keeps its stored values, and so does each cell of it left as it was.
+bool PutTime(FlexGrid& grid, int r, int c, TableRow& values, int p, bool stored)
+{
+    if (stored && !RowCellsEdited(grid, r, c, c + 1))
+        return true;
+    if (CellText(grid, r, c).isEmpty() || CellText(grid, r, c + 1).isEmpty()) {
+        values[p] = 255;
+        values[p + 1] = 255;
+        return true;
+    }
+    for (int k = 0; k <= 1; ++k) {
+        const auto convert = [&]() -> std::optional<QVariant> {
+            const std::optional<int> v = NumberToStore(grid, r, c + k);
+            return v ? std::optional<QVariant>(*v) : std::nullopt;
+        };
+        const std::optional<QVariant> v = stored ? ValueToStore(grid, r, c + k, values.at(p + k), convert) : convert();
+        if (!v)
+            return false;
+        values[p + k] = *v;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SaveWeekSheet(FlexGrid& grid, int tenantIndex)
 {
-    QVector<SqlParams> rows;
+    EditedRows rows(QStringLiteral("507"), QStringLiteral("tenant_no = ?"), {tenantIndex}, 1);
     const int f = grid.FixedRows();
     for (int r = f; r < grid.Rows(); ++r) {
-        SqlParams row{tenantIndex, r - f};
-        for (int c = 1; c < 1 + kWeekValues; c += 2) {
-            // Hour and minute are stored together, or neither.
-            if (CellText(grid, r, c).isEmpty() || CellText(grid, r, c + 1).isEmpty()) {
-                row << 255 << 255;
-                continue;
-            }
-            const std::optional<int> hour = NumberToStore(grid, r, c);
-            if (!hour)
-                return false;
-            const std::optional<int> minute = NumberToStore(grid, r, c + 1);
-            if (!minute)
-                return false;
-            row << *hour << *minute;
+        const int day = r - f;
+        // A day the user left as it was keeps its record, or its lack of one.
+        if (!RowCellsEdited(grid, r, 1, kWeekValues))
+            continue;
+        const bool stored = rows.Record(day) != nullptr;
+        TableRow values = rows.RecordOrBlank(day);
+        if (values.size() < 2 + kWeekValues)
+            return false;
+        if (!stored) {
+            for (int p = 2; p < 2 + kWeekValues; ++p)
+                values[p] = 255;
         }
-        rows << row;
+        values[0] = tenantIndex;
+        values[1] = day;
+        for (int c = 1; c < 1 + kWeekValues; c += 2) {
+            if (!PutTime(grid, r, c, values, c + 1, stored))
+                return false;
+        }
+        rows.Put(day, values);
     }
-    return ReplaceRows(QStringLiteral("507"), QStringLiteral("tenant_no = ?"), {tenantIndex}, rows);
+    return rows.Write();
 }
 
 void PrintWeeks(PrintTexts& texts, Recordset& rows)
@@ -291,30 +333,81 @@ void LoadHolidaySheet(frmChild& sheet, int tenantIndex)
     sheet.cboGroup->setCurrentIndex(sheet.cboGroup->findText(text));
 }
 
+namespace {
+
+// The text the loader gives the group selector of 512 for the tenant's entries.
+QString ShownGroupText(const EditedRows& rows)
+{
+    const TableRow* group = rows.Record(kGroupEntry);
+    const std::optional<qint64> month = group ? StoredByte(ValueAt(*group, 2)) : std::nullopt;
+    return month ? QString::number(*month + 1) : QStringLiteral("1");
+}
+
+}  // namespace
+
 bool SaveHolidaySheet(frmChild& sheet, int tenantIndex)
 {
     FlexGrid& grid = *sheet.grdForm;
-    QVector<SqlParams> rows;
-    int k = 0;
+    EditedRows rows(QStringLiteral("512"), QStringLiteral("tenant_no = ?"), {tenantIndex}, 1);
+    const bool hasGroup = !IsSmallKind();
+    const QString groupText = sheet.cboGroup ? TrimBlanks(sheet.cboGroup->currentText()) : QString();
+    const bool groupChanged = hasGroup && sheet.cboGroup && groupText != ShownGroupText(rows);
+    bool edited = groupChanged;
+    for (int r = 1; r < grid.Rows() && !edited; ++r)
+        edited = RowCellsEdited(grid, r, 1, 2);
+    // A sheet the user left as it was writes nothing.
+    if (!edited)
+        return true;
+    if (rows.Width() < 4)
+        return false;
+    // The filled entries first, in sheet order, then the unfilled ones: a date the user left
+    // as it was moves with its row, with its stored month and day.
+    QVector<TableRow> entries;
     for (int r = 1; r < grid.Rows(); ++r) {
         if (CellText(grid, r, 1).isEmpty() || CellText(grid, r, 2).isEmpty())
             continue;
-        const std::optional<int> month = NumberToStore(grid, r, 1);
-        if (!month)
-            return false;
-        const std::optional<int> day = NumberToStore(grid, r, 2);
-        if (!day)
-            return false;
-        rows << SqlParams{tenantIndex, k++, *month, *day};
+        const TableRow* stored = rows.Record(r - 1);
+        TableRow entry(rows.Width());
+        for (int k = 0; k <= 1; ++k) {
+            const int c = 1 + k;
+            const auto convert = [&]() -> std::optional<QVariant> {
+                const std::optional<int> v = NumberToStore(grid, r, c);
+                return v ? std::optional<QVariant>(*v) : std::nullopt;
+            };
+            const std::optional<QVariant> v = stored ? ValueToStore(grid, r, c, ValueAt(*stored, 2 + k), convert) : convert();
+            if (!v)
+                return false;
+            entry[2 + k] = *v;
+        }
+        entries << entry;
     }
-    // The filled entries first, then the unfilled ones.
-    for (int r = k + 1; r < grid.Rows(); ++r)
-        rows << SqlParams{tenantIndex, r - 1, 255, 255};
-    if (!IsSmallKind()) {
-        const int group = sheet.cboGroup ? CellWholeNumber(TrimBlanks(sheet.cboGroup->currentText())) - 1 : -1;
-        rows << SqlParams{tenantIndex, kGroupEntry, k > 0 && group >= 0 && group <= 254 ? group : 255, QVariant()};
+    const int k = int(entries.size());
+    for (int r = k + 1; r < grid.Rows(); ++r) {
+        TableRow entry(rows.Width());
+        entry[2] = 255;
+        entry[3] = 255;
+        entries << entry;
     }
-    return ReplaceRows(QStringLiteral("512"), QStringLiteral("tenant_no = ?"), {tenantIndex}, rows);
+    for (int n = 0; n < entries.size(); ++n) {
+        // Each entry edits the tenant's record of its number; the columns after day stay.
+        TableRow values = rows.RecordOrBlank(n);
+        values[0] = tenantIndex;
+        values[1] = n;
+        values[2] = entries[n][2];
+        values[3] = entries[n][3];
+        rows.Put(n, values);
+    }
+    if (hasGroup) {
+        const int group = sheet.cboGroup ? CellWholeNumber(groupText) - 1 : -1;
+        TableRow values = rows.RecordOrBlank(kGroupEntry);
+        values[0] = tenantIndex;
+        values[1] = kGroupEntry;
+        // A group the user left as it was keeps its stored value.
+        if (groupChanged || !rows.Record(kGroupEntry))
+            values[2] = k > 0 && group >= 0 && group <= 254 ? group : 255;
+        rows.Put(kGroupEntry, values);
+    }
+    return rows.Write();
 }
 
 void PrintHolidays(PrintTexts& texts)
@@ -427,32 +520,53 @@ void LoadPeriodSheet(FlexGrid& grid)
 
 bool SavePeriodSheet(FlexGrid& grid)
 {
-    QVector<SqlParams> rows;
     const int f = grid.FixedRows();
-    int k = 0;
+    bool edited = false;
+    for (int r = f; r < grid.Rows() && !edited; ++r)
+        edited = RowCellsEdited(grid, r, 1, 5);
+    // A sheet the user left as it was writes nothing.
+    if (!edited)
+        return true;
+    EditedRows rows(QStringLiteral("515"), {}, {}, 0);
+    if (rows.Width() < 6)
+        return false;
+    // The complete rows are numbered again from 0, each with the stored values of the cells
+    // the user left as they were; empty entries fill the rest.
+    QVector<TableRow> entries;
     for (int r = f; r < grid.Rows(); ++r) {
         bool complete = true;
         for (int c = 1; c <= 5; ++c)
             complete = complete && !CellText(grid, r, c).isEmpty();
         if (!complete)
             continue;
-        const std::optional<int> year = NumberToStore(grid, r, 1, kYearBase, kYearBase + 255);
-        if (!year)
-            return false;
-        SqlParams row{k, *year - kYearBase};
-        for (int c = 2; c <= 5; ++c) {
-            const std::optional<int> v = NumberToStore(grid, r, c);
+        const TableRow* stored = rows.Record(r - f);
+        TableRow entry(rows.Width());
+        for (int c = 1; c <= 5; ++c) {
+            const auto convert = [&]() -> std::optional<QVariant> {
+                const std::optional<int> v = c == 1 ? NumberToStore(grid, r, 1, kYearBase, kYearBase + 255) : NumberToStore(grid, r, c);
+                return v ? std::optional<QVariant>(c == 1 ? *v - kYearBase : *v) : std::nullopt;
+            };
+            const std::optional<QVariant> v = stored ? ValueToStore(grid, r, c, ValueAt(*stored, c), convert) : convert();
             if (!v)
                 return false;
-            row << *v;
+            entry[c] = *v;
         }
-        rows << row;
-        ++k;
+        entries << entry;
     }
-    // The complete rows are numbered again from 0; empty entries fill the rest.
-    for (int r = f + k; r < grid.Rows(); ++r)
-        rows << SqlParams{r - f, 255, 255, 255, 255, 255};
-    return ReplaceRows(QStringLiteral("515"), {}, {}, rows);
+    for (int r = f + int(entries.size()); r < grid.Rows(); ++r) {
+        TableRow entry(rows.Width());
+        for (int c = 1; c <= 5; ++c)
+            entry[c] = 255;
+        entries << entry;
+    }
+    for (int n = 0; n < entries.size(); ++n) {
+        TableRow values = rows.RecordOrBlank(n);
+        values[0] = n;
+        for (int c = 1; c <= 5; ++c)
+            values[c] = entries[n][c];
+        rows.Put(n, values);
+    }
+    return rows.Write();
 }
 
 void PrintPeriods(PrintTexts& texts, Recordset& rows)

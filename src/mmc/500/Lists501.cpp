@@ -5,6 +5,8 @@
 
 #include "mmc/500/Sheets500.h"
 
+#include "mmc/500/EditedRows.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -144,13 +146,14 @@ void LoadTimerSheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveTimerSheet(FlexGrid& grid, int tenantIndex)
 {
-    const QHash<qint64, QVector<QVariant>> stored =
-        QueryRowsByKey(QStringLiteral("SELECT * FROM \"501\" WHERE tenant_no = ? ORDER BY rowid"), {tenantIndex}, 1, 3);
-    QVector<SqlParams> rows;
+    EditedRows rows(QStringLiteral("501"), QStringLiteral("tenant_no = ?"), {tenantIndex}, 1);
     std::optional<int> lockOut;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<int> timer = KeyOfCell(grid, r);
         if (!timer || *timer < 0 || *timer > 255)
+            continue;
+        // A timer the user left as it was keeps its record, or its lack of one.
+        if (!RowCellsEdited(grid, r, 2, 2))
             continue;
         int value = 1;  // an emptied value
         if (!CellText(grid, r, 2).isEmpty()) {
@@ -159,13 +162,21 @@ bool SaveTimerSheet(FlexGrid& grid, int tenantIndex)
                 return false;
             value = *typed;
         }
-        const QVariant extra = stored.contains(*timer) ? stored.value(*timer).at(3) : QVariant(255);
-        rows << SqlParams{tenantIndex, *timer, value, extra};
+        TableRow row = rows.RecordOrBlank(*timer);
+        if (row.size() < 4)
+            return false;
+        if (!rows.Record(*timer)) {
+            row[0] = tenantIndex;
+            row[1] = *timer;
+            row[3] = 255;
+        }
+        row[2] = value;
+        rows.Put(*timer, row);
         if (*timer == kLockOutTimer && !lockOut && value != 255)
             lockOut = value;
     }
-    // The tenant's timers become the sheet's.
-    if (!ReplaceRows(QStringLiteral("501"), QStringLiteral("tenant_no = ?"), {tenantIndex}, rows))
+    // The timers the sheet doesn't list (another country, kind or version) stay.
+    if (!rows.Write())
         return false;
     if (lockOut) {
         const int limit = *lockOut;
@@ -254,39 +265,47 @@ bool SaveCadenceSheet(FlexGrid& grid, int mmc)
 {
     const CadenceShape shape = ShapeOf(mmc);
     const QHash<int, QString> defaults = ItemDefaults(mmc, false);
-    const QHash<qint64, QVector<QVariant>> stored =
-        QueryRowsByKey(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(mmc), {}, 0, 5);
-    QVector<SqlParams> rows;
+    EditedRows rows(QString::number(mmc), {}, {}, 0);
+    const int typeCol = mmc == 506 ? 2 : shape.firstTimeCol;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<int> key = KeyOfCell(grid, r);
         if (!key || *key < 0 || *key > 255)
             continue;
-        SqlParams row{*key};
+        // A row the user left as it was keeps its record, or its lack of one.
+        if (!RowCellsEdited(grid, r, typeCol, shape.firstTimeCol + 3))
+            continue;
+        const TableRow* stored = rows.Record(*key);
+        TableRow row = rows.RecordOrBlank(*key);
+        const int first = mmc == 506 ? 2 : 1;  // the position of the first time
+        if (row.size() < first + 4)
+            return false;
+        row[0] = *key;
         if (mmc == 506) {
-            const QVariant storedType = stored.contains(*key) ? stored.value(*key).at(1) : QVariant();
-            const std::optional<QVariant> type = CodeToStore(grid, r, 2, 0, 0, storedType);
+            const std::optional<QVariant> type = CodeOfCell(grid, r, 2, 0, 0, stored, 1);
             if (!type)
                 return false;
-            row << *type;
+            row[1] = *type;
         }
         for (int k = 0; k < 4; ++k) {
             const int c = shape.firstTimeCol + k;
-            const QString cell = c < grid.Cols() ? grid.TextMatrix(r, c) : QString();
-            if (cell.isEmpty() && mmc == 506) {
-                // An emptied time takes the tone's default; a cell of blanks stores 0.
-                row << (defaults.contains(*key) ? QVariant(DefaultTime(defaults.value(*key), shape, k)) : QVariant(255));
-                continue;
-            }
-            const std::optional<int> v = NumberToStore(grid, r, c);
+            const auto convert = [&]() -> std::optional<QVariant> {
+                const QString cell = c < grid.Cols() ? grid.TextMatrix(r, c) : QString();
+                if (cell.isEmpty() && mmc == 506) {
+                    // An emptied time takes the tone's default; a cell of blanks stores 0.
+                    return defaults.contains(*key) ? QVariant(DefaultTime(defaults.value(*key), shape, k)) : QVariant(255);
+                }
+                const std::optional<int> v = NumberToStore(grid, r, c);
+                return v ? std::optional<QVariant>(*v) : std::nullopt;
+            };
+            const std::optional<QVariant> v = stored ? ValueToStore(grid, r, c, row.at(first + k), convert) : convert();
             if (!v)
                 return false;
-            row << *v;
+            row[first + k] = *v;
         }
-        rows << row;
+        rows.Put(*key, row);
     }
-    // The table becomes the sheet's rows: a tone or cadence the sheet doesn't list (another
-    // country, kind or version) goes.
-    return ReplaceRows(QString::number(mmc), {}, {}, rows);
+    // A tone or cadence the sheet doesn't list (another country, kind or version) stays.
+    return rows.Write();
 }
 
 void PrintCadences(PrintTexts& texts, Recordset& rows, int mmc)

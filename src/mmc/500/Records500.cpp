@@ -4,6 +4,8 @@
 
 #include "mmc/500/Sheets500.h"
 
+#include "mmc/500/EditedRows.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -14,6 +16,8 @@
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
+
+#include <algorithm>
 
 namespace tlm {
 
@@ -96,13 +100,23 @@ void LoadTenantRecordSheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveTenantRecordSheet(FlexGrid& grid, int tenantIndex)
 {
-    const auto record = TenantRecord(500, tenantIndex, kTenantSettings);
-    SqlParams values{tenantIndex};
-    for (int n = 1; n <= kTenantSettings; ++n) {
-        const std::optional<qint64> stored = StoredByte(ValueAt(record, n));
-        values << (stored ? QVariant(*stored) : QVariant(255));
+    EditedRows rows(QStringLiteral("500"), QStringLiteral("tenant_no = ?"), {tenantIndex}, 0);
+    const TableRow* stored = rows.Record(tenantIndex);
+    const int lastRow = std::min(grid.Rows() - 1, kTenantSettings);
+    if (!ColumnCellsEdited(grid, 1, 1, lastRow))
+        return true;
+    // A tenant without a record gets one: the settings its sheet doesn't show are unset.
+    TableRow values = rows.RecordOrBlank(tenantIndex);
+    if (!stored) {
+        values[0] = tenantIndex;
+        for (int n = 1; n <= kTenantSettings && n < values.size(); ++n)
+            values[n] = 255;
     }
-    for (int n = 1; n < grid.Rows() && n <= kTenantSettings; ++n) {
+    const std::optional<QVector<QVariant>> record =
+        stored ? std::optional<QVector<QVariant>>(*stored) : std::nullopt;
+    for (int n = 1; n <= lastRow && n < values.size(); ++n) {
+        if (stored && !grid.CellEdited(n, 1))
+            continue;
         if (CellText(grid, n, 1).isEmpty()) {
             // An empty cell the sheet showed empty keeps its value; one the user emptied
             // stores 0.
@@ -115,7 +129,8 @@ bool SaveTenantRecordSheet(FlexGrid& grid, int tenantIndex)
             return false;
         values[n] = *v;
     }
-    return ReplaceRows(QStringLiteral("500"), QStringLiteral("tenant_no = ?"), {tenantIndex}, {values});
+    rows.Put(tenantIndex, values);
+    return rows.Write();
 }
 
 void PrintTenantRecord(PrintTexts& texts, Recordset& rows)
@@ -164,24 +179,52 @@ void LoadTwoValueSheet(FlexGrid& grid, int mmc, int tenantIndex)
 
 bool SaveTwoValueSheet(FlexGrid& grid, int mmc, int tenantIndex)
 {
+    if (!RowCellsEdited(grid, 1, 0, 1))
+        return true;
     if (mmc == 504) {
-        const auto record = SystemRecord(504, 1);
-        const std::optional<int> value = NumberOrDefault(grid, 1, 0, kPulseDefault);
+        EditedRows rows(QStringLiteral("504"), {}, {}, -1);
+        TableRow values = rows.RecordOrBlank(0);
+        const auto convert = [&]() -> std::optional<QVariant> {
+            const std::optional<int> n = NumberOrDefault(grid, 1, 0, kPulseDefault);
+            return n ? std::optional<QVariant>(*n) : std::nullopt;
+        };
+        const std::optional<QVariant> value = rows.Record(0) ? ValueToStore(grid, 1, 0, values.value(0), convert) : convert();
         if (!value)
             return false;
-        const std::optional<QVariant> speed = CodeToStore(grid, 1, 1, 0, 0, ValueAt(record, 1));
+        const std::optional<QVariant> speed = CodeOfCell(grid, 1, 1, 0, 0, rows.Record(0), 1);
         if (!speed)
             return false;
-        return ReplaceRows(QStringLiteral("504"), {}, {}, {{*value, *speed}});
+        if (values.size() < 2)
+            return false;
+        values[0] = *value;
+        values[1] = *speed;
+        rows.Put(0, values);
+        return rows.Write();
     }
-    const std::optional<int> second = NumberOrDefault(grid, 1, 0, kTwoValueDefault, 32767);
+    EditedRows rows(QStringLiteral("508"), QStringLiteral("tenant_no = ?"), {tenantIndex}, 0);
+    const TableRow* stored = rows.Record(tenantIndex);
+    TableRow values = rows.RecordOrBlank(tenantIndex);
+    if (values.size() < 3)
+        return false;
+    values[0] = tenantIndex;
+    // A tenant without a record stores what its sheet shows.
+    const auto number = [&](int col, int p, int last) -> std::optional<QVariant> {
+        const auto convert = [&]() -> std::optional<QVariant> {
+            const std::optional<int> n = NumberOrDefault(grid, 1, col, kTwoValueDefault, last);
+            return n ? std::optional<QVariant>(*n) : std::nullopt;
+        };
+        return stored ? ValueToStore(grid, 1, col, values.at(p), convert) : convert();
+    };
+    const std::optional<QVariant> second = number(0, 2, 32767);
     if (!second)
         return false;
-    const std::optional<int> first = NumberOrDefault(grid, 1, 1, kTwoValueDefault);
+    const std::optional<QVariant> first = number(1, 1, 255);
     if (!first)
         return false;
-    return ReplaceRows(QStringLiteral("508"), QStringLiteral("tenant_no = ?"), {tenantIndex},
-                       {{tenantIndex, *first, *second}});
+    values[1] = *first;
+    values[2] = *second;
+    rows.Put(tenantIndex, values);
+    return rows.Write();
 }
 
 void PrintTwoValues(PrintTexts& texts, Recordset& rows, int mmc)
@@ -231,18 +274,29 @@ void LoadSettingRecordSheet(FlexGrid& grid)
 
 bool SaveSettingRecordSheet(FlexGrid& grid)
 {
-    const auto record = SystemRecord(511, 2);
-    const std::optional<QVariant> mode = CodeToStore(grid, 2, 0, 0, 0, ValueAt(record, 0));
+    if (!RowCellsEdited(grid, 2, 0, 2))
+        return true;
+    EditedRows rows(QStringLiteral("511"), {}, {}, -1);
+    const TableRow* stored = rows.Record(0);
+    TableRow values = rows.RecordOrBlank(0);
+    if (values.size() < 3)
+        return false;
+    const std::optional<QVariant> mode = CodeOfCell(grid, 2, 0, 0, 0, stored, 0);
     if (!mode)
         return false;
-    SqlParams values{*mode};
+    values[0] = *mode;
     for (int c = 1; c <= 2; ++c) {
-        const std::optional<int> v = NumberOrDefault(grid, 2, c, kSettingDefault);
+        const auto convert = [&]() -> std::optional<QVariant> {
+            const std::optional<int> v = NumberOrDefault(grid, 2, c, kSettingDefault);
+            return v ? std::optional<QVariant>(*v) : std::nullopt;
+        };
+        const std::optional<QVariant> v = stored ? ValueToStore(grid, 2, c, values.at(c), convert) : convert();
         if (!v)
             return false;
-        values << *v;
+        values[c] = *v;
     }
-    return ReplaceRows(QStringLiteral("511"), {}, {}, {values});
+    rows.Put(0, values);
+    return rows.Write();
 }
 
 void PrintSettingRecord(PrintTexts& texts, Recordset& rows)
@@ -288,21 +342,42 @@ void LoadTimesOfDaySheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveTimesOfDaySheet(FlexGrid& grid, int tenantIndex)
 {
-    SqlParams values{tenantIndex};
+    EditedRows rows(QStringLiteral("513"), QStringLiteral("tenant_no = ?"), {tenantIndex}, 0);
+    const TableRow* stored = rows.Record(tenantIndex);
+    bool edited = false;
+    for (int n = 1; n <= 3; ++n)
+        edited = edited || RowCellsEdited(grid, n, 1, 2);
+    if (!edited)
+        return true;
+    TableRow values = rows.RecordOrBlank(tenantIndex);
+    if (values.size() < 7)
+        return false;
+    values[0] = tenantIndex;
     for (int n = 1; n <= 3; ++n) {
+        const int hourAt = 2 * n - 1;
+        // A time the user left as it was keeps its stored hour and minute.
+        if (stored && !RowCellsEdited(grid, n, 1, 2))
+            continue;
+        // Hour and minute are stored together, or neither.
         if (CellText(grid, n, 1).isEmpty() || CellText(grid, n, 2).isEmpty()) {
-            values << 255 << 255;
+            values[hourAt] = 255;
+            values[hourAt + 1] = 255;
             continue;
         }
-        const std::optional<int> hour = NumberToStore(grid, n, 1);
-        if (!hour)
-            return false;
-        const std::optional<int> minute = NumberToStore(grid, n, 2);
-        if (!minute)
-            return false;
-        values << *hour << *minute;
+        for (int part = 0; part <= 1; ++part) {
+            const int c = 1 + part;
+            const auto convert = [&]() -> std::optional<QVariant> {
+                const std::optional<int> v = NumberToStore(grid, n, c);
+                return v ? std::optional<QVariant>(*v) : std::nullopt;
+            };
+            const std::optional<QVariant> v = stored ? ValueToStore(grid, n, c, values.at(hourAt + part), convert) : convert();
+            if (!v)
+                return false;
+            values[hourAt + part] = *v;
+        }
     }
-    return ReplaceRows(QStringLiteral("513"), QStringLiteral("tenant_no = ?"), {tenantIndex}, {values});
+    rows.Put(tenantIndex, values);
+    return rows.Write();
 }
 
 void PrintTimesOfDay(PrintTexts& texts, Recordset& rows)

@@ -4,6 +4,8 @@
 
 #include "mmc/500/Sheets500.h"
 
+#include "mmc/500/EditedRows.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -65,21 +67,25 @@ bool SaveStationTimerSheet(FlexGrid& grid, int mmc, int tenantIndex)
 {
     (void)tenantIndex;
     return SaveStationRows(grid, std::int16_t(mmc), grid.Cols() - 2,
-                           [&grid](Recordset& record, int r, const QVector<QVariant>&) {
+                           [&grid](Recordset& record, int r, const QVector<QVariant>& stored) {
                                // A column the file's table doesn't have (an older data version) is left out.
                                for (int c = 2; c < grid.Cols() && c - 1 < record.FieldCount(); ++c) {
-                                   QVariant value;
-                                   if (CellText(grid, r, c).isEmpty()) {
-                                       // An empty cell stores the default the loader shows, else unset.
-                                       const QString fallback = SettingDefault(gSaveDefaultRs, c);
-                                       value = fallback.isEmpty() ? 255 : CellWholeNumber(fallback);
-                                   } else {
+                                   const auto convert = [&]() -> std::optional<QVariant> {
+                                       if (CellText(grid, r, c).isEmpty()) {
+                                           // An empty cell stores the default the loader shows, else unset.
+                                           const QString fallback = SettingDefault(gSaveDefaultRs, c);
+                                           return QVariant(fallback.isEmpty() ? 255 : CellWholeNumber(fallback));
+                                       }
                                        const std::optional<int> typed = NumberToStore(grid, r, c);
-                                       if (!typed)
-                                           return false;
-                                       value = *typed;
-                                   }
-                                   if (!record.SetValue(c - 1, value))
+                                       return typed ? std::optional<QVariant>(*typed) : std::nullopt;
+                                   };
+                                   // A new record stores what its row shows.
+                                   const bool had = stored.value(0).isValid();
+                                   const std::optional<QVariant> value =
+                                       had ? ValueToStore(grid, r, c, stored.value(c - 1), convert) : convert();
+                                   if (!value)
+                                       return false;
+                                   if (!record.SetValue(c - 1, *value))
                                        return false;
                                }
                                return true;
@@ -206,19 +212,17 @@ void LoadToneStationSheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveToneStationSheet(FlexGrid& grid, int tenantIndex)
 {
-    gSql = QStringLiteral("SELECT * FROM \"514\" WHERE tenant_no = ? ORDER BY rowid");
-    Recordset rs = gCustomerDb.OpenQuery(gSql, {tenantIndex});
-    QHash<qint64, QVariant> stored;
-    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-        const std::optional<qint64> tone = NumberAt(rs, 1);
-        if (tone && !stored.contains(*tone))
-            stored.insert(*tone, rs.Value(2));
-    }
-    rs.Close();
-    QVector<SqlParams> rows;
+    EditedRows rows(QStringLiteral("514"), QStringLiteral("tenant_no = ?"), {tenantIndex}, 1);
+    if (rows.Width() < 3)
+        return false;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const int tone = r - 1;
+        // A tone the user left as it was keeps its record, or its lack of one.
+        if (!RowCellsEdited(grid, r, 1, 1))
+            continue;
         const QString v = CellText(grid, r, 1);
-        const QVariant before = stored.value(r - 1);
+        TableRow values = rows.RecordOrBlank(tone);
+        const QVariant before = ValueAt(values, 2);
         QVariant port;
         if (v.isEmpty() || v == GetLangText(kTextNoStation)) {
             // A station the sheet could not show (no number in this tenant) stays; any
@@ -231,9 +235,12 @@ bool SaveToneStationSheet(FlexGrid& grid, int tenantIndex)
             if (found)
                 port = *found;
         }
-        rows << SqlParams{tenantIndex, r - 1, port};
+        values[0] = tenantIndex;
+        values[1] = tone;
+        values[2] = port;
+        rows.Put(tone, values);
     }
-    return ReplaceRows(QStringLiteral("514"), QStringLiteral("tenant_no = ?"), {tenantIndex}, rows);
+    return rows.Write();
 }
 
 void PrintToneStations(PrintTexts& texts, Recordset& rows)
