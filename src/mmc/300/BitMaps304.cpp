@@ -9,7 +9,9 @@
 //
 // A bit shows as the item text of code 1 (set) or 0 (clear). A station without a record
 // reads as every position set. The record of port 2000 lists the positions the system
-// shows; every save removes it.
+// shows; every save that writes removes it. A save edits records in place, and of a
+// station's record only the bytes that hold an edited position: a sheet saved as loaded
+// writes nothing.
 //
 // The working table (gPortBitTable) belongs to the sheet here: each sheet keeps its own
 // copy, so a save packs the positions its grid does not show from the station this sheet
@@ -30,9 +32,11 @@
 
 #include <QComboBox>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace tlm {
 
@@ -202,21 +206,29 @@ bool SaveStationBitMap(frmChild& sheet, int mmc, std::int16_t tenantIndex, std::
     FlexGrid& grid = *sheet.grdForm;
     SheetBits& own = BitsOf(sheet);
     QVector<PortBitEntry> table = own.table;
-    // Every bit cell first: a text that is no item text refuses the save before any write.
+    // The bytes (from 1) of each map that hold an edited position. Every edited cell first:
+    // a text that is no item text refuses the save before any write.
+    std::set<int> editedBytes[2];
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> p = NumberFromValue(grid.TextMatrix(r, 0));
         if (!p || *p < 0)
             continue;
-        if (*p >= table.size())
-            table.resize(*p + 1);
         for (int m = 0; m < MapCount(mmc); ++m) {
+            if (!grid.CellEdited(r, kFirstMapColumn + m))
+                continue;
             const std::optional<int> id = CodedCellId(grid, r, kFirstMapColumn + m, 0, 1);
             if (!id)
                 return false;
+            if (*p >= table.size())
+                table.resize(*p + 1);
             const std::uint8_t bit = *id == kBlankCodedCell ? 0 : std::uint8_t(*id);
             (m == 0 ? table[*p].bit : table[*p].bit2) = bit;
+            editedBytes[m].insert(int(*p / 8) + 1);
         }
     }
+    // A sheet saved as loaded writes nothing, and leaves the listing record as it is.
+    if (editedBytes[0].empty() && editedBytes[1].empty())
+        return true;
     const int bytes = WrittenBytes(mmc);
     const QString name = QString::number(mmc);
     gPortBitTable = table;
@@ -232,14 +244,27 @@ bool SaveStationBitMap(frmChild& sheet, int mmc, std::int16_t tenantIndex, std::
             if (record.Eof()) {
                 if (!AddStationRecord(record, mmc, *port, bytes))
                     return false;
-            } else if (!record.Edit() || !SetMaps(record, mmc, bytes) || !record.Update()) {
-                record.CancelUpdate();
-                return false;
+            } else {
+                // The record is edited in place, in the bytes that hold an edited position
+                // only: every other byte keeps what it stores.
+                bool written = record.Edit();
+                for (int m = 0; written && m < MapCount(mmc); ++m) {
+                    for (const int k : editedBytes[m]) {
+                        if (k <= bytes && !record.SetValue(m * bytes + k, PackPortBitFlags(k, std::uint8_t(m + 1)))) {
+                            written = false;
+                            break;
+                        }
+                    }
+                }
+                if (!written || !record.Update()) {
+                    record.CancelUpdate();
+                    return false;
+                }
             }
         }
     } else {
-        // The stations of the selector get the sheet's maps; records of stations it does not
-        // list stay as they are.
+        // The stations of the selector get the sheet's maps, each record edited in place;
+        // records of stations it does not list stay as they are.
         QHash<QString, qint64> ports;
         const QHash<qint64, QString> numbers = NumbersByPort(tenantIndex);
         for (auto it = numbers.constBegin(); it != numbers.constEnd(); ++it) {
@@ -255,19 +280,22 @@ bool SaveStationBitMap(frmChild& sheet, int mmc, std::int16_t tenantIndex, std::
             if (IsAllEntry(sheet.cboGroup, i))
                 continue;
             const auto port = ports.constFind(TrimBlanks(sheet.cboGroup->itemText(i)));
-            if (port != ports.constEnd())
+            if (port != ports.constEnd() && !stations.contains(*port))
                 stations << *port;
         }
-        for (records.MoveFirst(); !records.Eof();) {
+        QSet<qint64> edited;
+        for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
             const std::optional<qint64> port = NumberAt(records, 0);
-            if (port && stations.contains(*port)) {
-                if (!records.Delete())
-                    return false;
+            if (!port || !stations.contains(*port) || edited.contains(*port))
+                continue;
+            if (!records.Edit() || !SetMaps(records, mmc, bytes) || !records.Update()) {
+                records.CancelUpdate();
+                return false;
             }
-            records.MoveNext();
+            edited.insert(*port);
         }
         for (const qint64 port : stations) {
-            if (!AddStationRecord(records, mmc, port, bytes))
+            if (!edited.contains(port) && !AddStationRecord(records, mmc, port, bytes))
                 return false;
         }
     }

@@ -1,8 +1,10 @@
 // MMC 303: lists of up to five stations, one sheet row a list, no key tying a record to a
 // row. A station is shown by its tenant-1 number, or its tenant-2 number when it has none,
-// whatever the sheet's tenant; a typed number is looked up the same way. A save rebuilds
-// the whole table from the sheet: one record a row whose first cell holds a station, one
-// record of five empty positions when there is none.
+// whatever the sheet's tenant; a typed number is looked up the same way. Grid row k shows
+// record k in table order; a save edits the record of an edited row in place (a cell left
+// as loaded keeps its stored port), deletes it when its first station was cleared, and
+// adds one for an edited row past the records; one record of five empty positions stays
+// when every list was cleared. A sheet saved as loaded writes nothing.
 //
 // The sheet has a row for every station of its line types numbered in the tenant, and one
 // more for every stored list beyond them, so a save never drops a list the sheet could not
@@ -20,6 +22,7 @@
 #include "print/PrintSection.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/StationRows.h"
+#include "sheet/TableRows.h"
 
 #include <QHash>
 #include <QMessageBox>
@@ -98,9 +101,10 @@ void LoadStationLists303(FlexGrid& grid, std::int16_t tenantIndex)
 bool SaveStationLists303(FlexGrid& grid)
 {
     const int positions = std::min(kPositions, grid.Cols());
-    // A list with stations but no first station would be lost: refused before any write.
+    // A list with stations but no first station would be lost: an edited row of that
+    // shape is refused before any write (a row left as loaded keeps its record as it is).
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        if (!TrimBlanks(grid.TextMatrix(r, 0)).isEmpty())
+        if (!grid.RowEdited(r) || !TrimBlanks(grid.TextMatrix(r, 0)).isEmpty())
             continue;
         for (int j = 1; j < positions; ++j) {
             if (!TrimBlanks(grid.TextMatrix(r, j)).isEmpty()) {
@@ -111,38 +115,81 @@ bool SaveStationLists303(FlexGrid& grid)
             }
         }
     }
+    bool anyEdited = false;
+    for (int r = grid.FixedRows(); r < grid.Rows() && !anyEdited; ++r)
+        anyEdited = grid.RowEdited(r);
+    if (!anyEdited)
+        return true;
+
+    // Grid row FixedRows + k shows record k in table order; an edited row edits its record
+    // in place, clearing its first station deletes it, and an edited row past the records
+    // adds one.
     const Plan303 plan = ReadPlan(true);
-    if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"303\"")))
-        return false;
     Recordset lists = gCustomerDb.OpenTable(QStringLiteral("303"));
     if (!lists.IsOpen())
         return false;
-    const auto add = [&lists](const QVector<qint64>& ports) {
-        if (!lists.AddNew())
-            return false;
-        for (int j = 0; j < ports.size(); ++j) {
-            if (!lists.SetValue(j, ports.at(j))) {
-                lists.CancelUpdate();
-                return false;
-            }
-        }
-        return lists.Update();
-    };
-    int added = 0;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        if (TrimBlanks(grid.TextMatrix(r, 0)).isEmpty())
-            continue;
-        QVector<qint64> ports(kPositions, kNoPort);
-        for (int j = 0; j < positions; ++j) {
-            const QString number = TrimBlanks(grid.TextMatrix(r, j));
-            if (!number.isEmpty())
-                ports[j] = PortOf(plan, number);
-        }
-        if (!add(ports))
-            return false;
-        ++added;
+    const int records = lists.RecordCount();
+    QVector<TableRow> stored(records);
+    for (int k = 0; k < records; ++k) {
+        lists.SetAbsolutePosition(k);
+        for (int j = 0; j < kPositions; ++j)
+            stored[k].append(j < lists.FieldCount() ? lists.Value(j) : QVariant());
     }
-    return added > 0 || add(QVector<qint64>(kPositions, kNoPort));
+    QVector<int> gone;
+    QVector<QVector<QVariant>> added;
+    QVector<std::pair<int, QVector<QVariant>>> changed;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (!grid.RowEdited(r))
+            continue;
+        const int k = r - grid.FixedRows();
+        const bool listed = !TrimBlanks(grid.TextMatrix(r, 0)).isEmpty();
+        if (!listed) {
+            if (k < records)
+                gone.append(k);
+            continue;
+        }
+        QVector<QVariant> ports(kPositions);
+        for (int j = 0; j < kPositions; ++j) {
+            const QVariant was = k < records ? stored[k][j] : QVariant(kNoPort);
+            ports[j] = j >= positions ? was : ValueToStore(grid, r, j, was, [&] {
+                const QString number = TrimBlanks(grid.TextMatrix(r, j));
+                return QVariant(number.isEmpty() ? qint64(kNoPort) : PortOf(plan, number));
+            });
+        }
+        if (k < records)
+            changed.append({k, ports});
+        else
+            added.append(ports);
+    }
+    for (const auto& [k, ports] : changed) {
+        lists.SetAbsolutePosition(k);
+        bool ok = lists.Edit();
+        for (int j = 0; ok && j < kPositions && j < lists.FieldCount(); ++j)
+            ok = lists.SetValue(j, ports[j]);
+        if (!ok || !lists.Update()) {
+            lists.CancelUpdate();
+            return false;
+        }
+    }
+    // From the last down, so the positions of the others stay.
+    for (int i = gone.size() - 1; i >= 0; --i) {
+        lists.SetAbsolutePosition(gone[i]);
+        if (!lists.Delete())
+            return false;
+    }
+    // A table without a list keeps one record of five empty positions.
+    if (added.isEmpty() && records > 0 && gone.size() == records)
+        added.append(QVector<QVariant>(kPositions, QVariant(kNoPort)));
+    for (const QVector<QVariant>& ports : added) {
+        bool ok = lists.AddNew();
+        for (int j = 0; ok && j < kPositions && j < lists.FieldCount(); ++j)
+            ok = lists.SetValue(j, ports[j]);
+        if (!ok || !lists.Update()) {
+            lists.CancelUpdate();
+            return false;
+        }
+    }
+    return true;
 }
 
 void PrintStationLists303(PrintTexts& texts, Recordset& plan, Recordset& rows)

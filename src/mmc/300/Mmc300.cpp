@@ -1,5 +1,6 @@
 #include "mmc/300/Mmc300.h"
 
+#include "mmc/300/EntryMaps3041.h"
 #include "mmc/300/Stations300.h"
 
 #include "platform/FlexGrid.h"
@@ -47,7 +48,7 @@ bool SaveSheetMmc300(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     if (mmc == 308 || mmc == 309)
         return SaveDestinations308(grid, mmc, tenantIndex);
     if (mmc == 3041)
-        return SaveEntryBitMap(*sheet, mmc, groupIndex);
+        return SaveEntryMaps3041(*sheet, mmc, groupIndex);
     // 307 and any other number: nothing to write.
     return true;
 }

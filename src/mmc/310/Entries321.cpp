@@ -1,7 +1,7 @@
 // MMC 321: short texts a port, one record a port and entry (port_no, table_no); sheet
-// column c shows the entry c - FixedCols. A save edits or adds a record for every listed
-// port and every text column, also for an empty cell, and deletes none. A text is stored
-// trimmed and cut to 16 bytes.
+// column c shows the entry c - FixedCols. A save edits or adds a record for every edited
+// cell of a listed port, also for an emptied cell, and deletes none; a cell left as loaded
+// writes nothing. A text is stored trimmed and cut to 16 bytes.
 
 #include "mmc/310/Settings310.h"
 
@@ -75,6 +75,9 @@ bool SaveEntries321(FlexGrid& grid)
         if (!port)
             continue;
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
+            // A text left as loaded keeps its record, or its absence, as it is.
+            if (!grid.CellEdited(r, c))
+                continue;
             const int table = c - grid.FixedCols();
             const auto found = rows.constFind({*port, table});
             bool ready = false;

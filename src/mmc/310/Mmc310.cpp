@@ -2,6 +2,8 @@
 
 #include "mmc/310/Settings310.h"
 
+#include "mmc/300/EntryMaps3041.h"
+
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
@@ -49,7 +51,7 @@ bool SaveSheetMmc310(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     if (mmc == 324)
         return SaveCardPorts324(*sheet, tenantIndex, groupIndex);
     if (mmc == 3141)
-        return SaveEntryBitMap(*sheet, mmc, groupIndex);
+        return SaveEntryMaps3041(*sheet, mmc, groupIndex);
     return true;
 }
 

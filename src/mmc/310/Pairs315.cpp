@@ -1,7 +1,8 @@
 // MMC 315 and 316: stations typed by their numbers in the sheet's tenant, stored as ports.
 //
 //   315  one record (port_a, port_b) or none: the pair of sheet rows 1 and 2, column 1.
-//        A save empties the table and adds the pair when both cells hold a station.
+//        A save edits the first record in place (or adds it) when both cells hold a
+//        station, and deletes it when a cell is blank; records after it stay.
 //   316  one record a port: target_port, a station (-32768 for none), and choice, an item
 //        code (unset shows code 2)
 //
@@ -47,11 +48,18 @@ void LoadPair315(FlexGrid& grid, std::int16_t tenantIndex)
 
 bool SavePair315(FlexGrid& grid, std::int16_t tenantIndex)
 {
+    // The sheet shows the first record only: a save edits that one in place, and writes
+    // nothing while both cells are as loaded.
+    const bool edited = (1 < grid.Rows() && grid.CellEdited(1, kPairColumn))
+        || (2 < grid.Rows() && grid.CellEdited(2, kPairColumn));
+    if (!edited)
+        return true;
     Recordset table = gCustomerDb.OpenTable(QStringLiteral("315"));
     if (!table.IsOpen())
         return false;
     QVariant stored[2];
-    if (!table.Eof()) {
+    const bool found = !table.Eof();
+    if (found) {
         stored[0] = table.Value(0);
         stored[1] = table.Value(1);
     }
@@ -59,7 +67,10 @@ bool SavePair315(FlexGrid& grid, std::int16_t tenantIndex)
     for (int k = 0; k < 2; ++k) {
         const int row = 1 + k;
         const QString cell = row < grid.Rows() ? TrimBlanks(grid.TextMatrix(row, kPairColumn)) : QString();
-        ports[k] = StationPortToStore(cell, tenantIndex, stored[k]);
+        ports[k] = row < grid.Rows() ? ValueToStore(grid, row, kPairColumn, stored[k], [&] {
+            return StationPortToStore(cell, tenantIndex, stored[k]);
+        })
+                                     : stored[k];
         // A number no station has in the tenant is never stored as another port, nor drops
         // the pair.
         if (!cell.isEmpty() && IsUnsetPort(ports[k])) {
@@ -67,13 +78,11 @@ bool SavePair315(FlexGrid& grid, std::int16_t tenantIndex)
             return false;
         }
     }
-    if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"315\"")))
-        return false;
+    // A pair with a blank station is no pair: the shown record goes.
     if (IsUnsetPort(ports[0]) || IsUnsetPort(ports[1]))
-        return true;
-    table = gCustomerDb.OpenTable(QStringLiteral("315"));
-    if (!table.IsOpen() || !table.AddNew() || !table.SetValue(0, ports[0]) || !table.SetValue(1, ports[1])
-        || !table.Update()) {
+        return !found || table.Delete();
+    const bool ready = found ? table.Edit() : table.AddNew();
+    if (!ready || !table.SetValue(0, ports[0]) || !table.SetValue(1, ports[1]) || !table.Update()) {
         table.CancelUpdate();
         return false;
     }

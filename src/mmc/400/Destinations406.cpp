@@ -133,36 +133,50 @@ void LoadTrunkList(FlexGrid& grid)
     grid.SetRows(gLoadRow);
 }
 
-// The listed trunks' records give way to one record for each row that shows the keep
-// mark; records of trunks the sheet does not list stay.
+// Every listed trunk shows the keep mark: a row whose mark was edited away loses its
+// trunk's records, a row whose mark was put back keeps or gets one. Rows left as loaded,
+// and records of trunks the sheet does not list, stay as they are.
 bool SaveTrunkList(FlexGrid& grid)
 {
-    QSet<qint64> listed;
+    QSet<qint64> dropped;
     QVector<qint64> kept;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        if (!port)
+        if (!port || !grid.CellEdited(r, 2))
             continue;
         const std::optional<int> id = CodedCellId(grid, r, 2, 0, kKeepMark);
         if (!id)
             return false;
-        listed.insert(*port);
         if (*id == kKeepMark)
             kept.append(*port);
+        else
+            dropped.insert(*port);
     }
+    if (dropped.isEmpty() && kept.isEmpty())
+        return true;
     Recordset table = gCustomerDb.OpenTable(QStringLiteral("407"));
     if (!table.IsOpen())
         return false;
+    QSet<qint64> present;
     for (table.MoveFirst(); !table.Eof(); table.MoveNext()) {
         const std::optional<qint64> port = NumberAt(table, 0);
-        if (port && listed.contains(*port) && !table.Delete())
-            return false;
+        if (!port)
+            continue;
+        if (dropped.contains(*port)) {
+            if (!table.Delete())
+                return false;
+        } else {
+            present.insert(*port);
+        }
     }
     for (qint64 port : kept) {
+        if (present.contains(port))
+            continue;
         if (!table.AddNew() || !table.SetValue(0, port) || !table.Update()) {
             table.CancelUpdate();
             return false;
         }
+        present.insert(port);
     }
     return true;
 }

@@ -2,9 +2,11 @@
 // its combo, the print file both.
 //
 //   420   one record a tenant: a station (its number in column 0) and three entries; row 1
-//         of the sheet. Unset codes show "ANI". The saver replaces the tenant's record.
+//         of the sheet. Unset codes show "ANI". The saver edits the tenant's first record in
+//         place, and writes nothing while the row is as loaded.
 //   428   one record a listed port and tenant: a destination port, shown and typed as its
-//         number in the tenant. The saver replaces the tenant's records.
+//         number in the tenant. The saver edits the record of an edited destination in
+//         place, or adds it.
 //
 // A number that no 724 row holds in the tenant stores -32768 (no station); a station the
 // sheet could not show keeps its port.
@@ -40,6 +42,13 @@ Recordset TenantRecords(int mmc, int tenantIndex)
 {
     gSql = QStringLiteral("SELECT * FROM %1 WHERE tenant_no = ? ORDER BY rowid").arg(Table(mmc));
     return gCustomerDb.OpenQuery(gSql, {tenantIndex});
+}
+
+// The tenant's first record of 420 in table order, editable (Eof when it has none).
+Recordset TenantRecordForEdit(int tenantIndex)
+{
+    Recordset table = gCustomerDb.OpenTable(QStringLiteral("420"), QStringLiteral("tenant_no = ?"), {tenantIndex});
+    return table;
 }
 
 bool HasPlanRow(qint64 port)
@@ -86,14 +95,20 @@ bool Save420(FlexGrid& grid, std::int16_t tenantIndex)
 {
     if (grid.Rows() < 2 || grid.Cols() < 8)
         return true;
+    // A row left as loaded keeps the tenant's record as it is (or its absence).
+    if (!grid.RowEdited(1))
+        return true;
+    Recordset table = TenantRecordForEdit(tenantIndex);
+    if (!table.IsOpen())
+        return false;
+    const bool found = !table.Eof();
     QVector<QVariant> stored(9);
-    {
-        Recordset was = TenantRecords(420, tenantIndex);
-        for (int i = 0; was.IsOpen() && !was.Eof() && i < stored.size() && i < was.FieldCount(); ++i)
-            stored[i] = was.Value(i);
-    }
+    for (int i = 0; found && i < stored.size() && i < table.FieldCount(); ++i)
+        stored[i] = table.Value(i);
     const QString cell = TrimBlanks(grid.TextMatrix(1, 0));
-    const QVariant port = StationPortToStore(cell, tenantIndex, stored[0], StationPortsByNumber(tenantIndex));
+    const QVariant port = ValueToStore(grid, 1, 0, stored[0], [&] {
+        return StationPortToStore(cell, tenantIndex, stored[0], StationPortsByNumber(tenantIndex));
+    });
     const bool unset = IsUnsetPort(port);
     // A station without a 724 row showed an empty row: its record stays as it is.
     if (cell.isEmpty() && !unset && !HasPlanRow(*NumberFromValue(port)))
@@ -101,36 +116,45 @@ bool Save420(FlexGrid& grid, std::int16_t tenantIndex)
 
     QVector<QVariant> values(9);
     values[0] = port;
-    values[1] = tenantIndex;
+    values[1] = found ? stored[1] : QVariant(tenantIndex);
     for (int c = 1; c <= 7; ++c) {
-        QVariant v;
-        if (IsCode420(c)) {
-            const std::optional<QVariant> code = unset ? QVariant(0) : CodeToStore(grid, 1, c, 0, 0, stored[c + 1]);
-            if (!code)
-                return false;
-            v = *code;
+        const QVariant& was = stored[c + 1];
+        std::optional<QVariant> v;
+        if (unset && grid.CellEdited(1, 0)) {
+            // The station was cleared: the entries go with it.
+            v = IsCode420(c) || IsNumber420(c) ? QVariant(0) : QVariant(QString());
+        } else if (IsCode420(c)) {
+            v = CodeToStore(grid, 1, c, 0, 0, was);
         } else if (IsNumber420(c)) {
-            const int number = unset ? 0 : TypedNumber(grid.TextMatrix(1, c)).value_or(0);
-            if (number >= kUnsetCode) {
-                ReportUnstorableCell(grid, 1, c);
-                return false;
-            }
-            v = number;
+            v = ValueToStore(grid, 1, c, was, [&]() -> std::optional<QVariant> {
+                const int number = TypedNumber(grid.TextMatrix(1, c)).value_or(0);
+                if (number >= kUnsetCode) {
+                    ReportUnstorableCell(grid, 1, c);
+                    return std::nullopt;
+                }
+                return QVariant(number);
+            });
         } else {
-            v = unset ? QString() : CutToByteLength(TrimBlanks(grid.TextMatrix(1, c)), kEntryTextBytes);
+            v = ValueToStore(grid, 1, c, was,
+                             [&] { return QVariant(CutToByteLength(TrimBlanks(grid.TextMatrix(1, c)), kEntryTextBytes)); });
         }
-        values[c + 1] = v;
-    }
-    gSql = QStringLiteral("DELETE FROM \"420\" WHERE tenant_no = ?");
-    if (!gCustomerDb.Execute(gSql, {tenantIndex}))
-        return false;
-    Recordset table = gCustomerDb.OpenTable(QStringLiteral("420"));
-    if (!table.IsOpen() || !table.AddNew())
-        return false;
-    for (int i = 0; i < values.size() && i < table.FieldCount(); ++i)
-        if (!table.SetValue(i, values[i]))
+        if (!v)
             return false;
-    return table.Update();
+        values[c + 1] = *v;
+    }
+    // The tenant's first record is edited in place (only its changed columns are written);
+    // a tenant without one gets it.
+    const bool ready = found ? table.Edit() : table.AddNew();
+    bool ok = ready;
+    for (int i = 0; ok && i < values.size() && i < table.FieldCount(); ++i) {
+        if (!found || values[i] != stored[i] || values[i].isNull() != stored[i].isNull())
+            ok = table.SetValue(i, values[i]);
+    }
+    if (!ok || !table.Update()) {
+        table.CancelUpdate();
+        return false;
+    }
+    return true;
 }
 
 void Load428(FlexGrid& grid, std::int16_t tenantIndex)
@@ -148,28 +172,39 @@ void Load428(FlexGrid& grid, std::int16_t tenantIndex)
 
 bool Save428(FlexGrid& grid, std::int16_t tenantIndex)
 {
-    QHash<qint64, QVariant> stored;
-    {
-        Recordset was = TenantRecords(428, tenantIndex);
-        for (; was.IsOpen() && !was.Eof(); was.MoveNext())
-            if (const std::optional<qint64> port = NumberAt(was, 0); port && !stored.contains(*port))
-                stored.insert(*port, was.Value(1));
-    }
-    const QHash<QString, qint64> ports = StationPortsByNumber(tenantIndex);
-    gSql = QStringLiteral("DELETE FROM \"428\" WHERE tenant_no = ?");
-    if (!gCustomerDb.Execute(gSql, {tenantIndex}))
-        return false;
-    Recordset table = gCustomerDb.OpenTable(QStringLiteral("428"));
+    // Only an edited destination writes: the record of its port and tenant is edited in
+    // place, or added when there is none. Other records stay as they are.
+    bool anyEdited = false;
+    for (int r = grid.FixedRows(); r < grid.Rows() && !anyEdited; ++r)
+        anyEdited = grid.CellEdited(r, 2);
+    if (!anyEdited)
+        return true;
+    Recordset table = gCustomerDb.OpenTable(QStringLiteral("428"), QStringLiteral("tenant_no = ?"), {int(tenantIndex)});
     if (!table.IsOpen())
         return false;
+    QHash<qint64, int> rowOfPort;
+    for (int position = 0; !table.Eof(); table.MoveNext(), ++position)
+        if (const std::optional<qint64> port = NumberAt(table, 0); port && !rowOfPort.contains(*port))
+            rowOfPort.insert(*port, position);
+    const QHash<QString, qint64> ports = StationPortsByNumber(tenantIndex);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        if (!port)
+        if (!port || !grid.CellEdited(r, 2))
             continue;
-        const QVariant dest = StationPortToStore(grid.TextMatrix(r, 2), tenantIndex, stored.value(*port), ports);
-        if (!table.AddNew() || !table.SetValue(0, *port) || !table.SetValue(1, dest)
-            || !table.SetValue(2, tenantIndex) || !table.Update())
+        const auto found = rowOfPort.constFind(*port);
+        QVariant stored;
+        if (found != rowOfPort.constEnd()) {
+            table.SetAbsolutePosition(*found);
+            stored = table.Value(1);
+        }
+        const QVariant dest = StationPortToStore(grid.TextMatrix(r, 2), tenantIndex, stored, ports);
+        const bool ready = found != rowOfPort.constEnd()
+            ? table.Edit()
+            : table.AddNew() && table.SetValue(0, *port) && table.SetValue(2, int(tenantIndex));
+        if (!ready || !table.SetValue(1, dest) || !table.Update()) {
+            table.CancelUpdate();
             return false;
+        }
     }
     return true;
 }
