@@ -1,7 +1,9 @@
 // MMC 101: the station passcodes. The sheet never shows a stored passcode: column 2 holds
 // the mask "****" for a station that has one and is empty for a station that has none.
-// Saving stores the default passcode for an empty cell, leaves a station whose cell still
-// holds the mask alone (no record is added for it) and stores a typed passcode trimmed.
+// Saving writes only the cells the user changed: one emptied stores the default passcode,
+// one typed stores the passcode trimmed, and the mask typed again leaves the station alone.
+// A cell left as loaded (the mask, or empty for a station without a passcode) writes
+// nothing, so no record is added for it and a blank stored passcode stays as it is.
 // Typing in the column is masked; passcodes are never printed or previewed.
 
 #include "mmc/100/Mmc100.h"
@@ -48,7 +50,7 @@ bool SavePasscodeSheet(FlexGrid& grid)
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
         const QString cell = TrimBlanks(grid.TextMatrix(r, 2));
-        if (!port || cell == kPasscodeMask)
+        if (!port || cell == kPasscodeMask || !grid.CellEdited(r, 2))
             continue;
         const QString passcode = cell.isEmpty() ? fallback : CutToByteLength(cell, kPasscodeBytes);
         if (!EditStationRecord(table, *port) || !table.SetValue(1, passcode) || !table.Update()) {

@@ -4,8 +4,10 @@
 // string (at most 24 bytes).
 //
 // The list has as many entries as the station has: on-line the system's spd_count, else
-// its allocation in table 606 (blocks of 10), else 10. Saving replaces the station's rows
-// of table 105 by the sheet's, every entry written with spd_count = the number of entries.
+// its allocation in table 606 (blocks of 10), else 10. Saving writes the entries the user
+// changed, each into the record it was loaded from (or a new one) with spd_count = the
+// number of entries; an entry left as loaded, and every row the sheet does not show, stays
+// as it is.
 
 #include "mmc/100/Mmc100.h"
 #include "mmc/100/Print100.h"
@@ -22,7 +24,7 @@
 #include "sheet/mduSheet.h"
 
 #include <QComboBox>
-#include <QMap>
+#include <QHash>
 
 namespace tlm {
 
@@ -92,31 +94,47 @@ bool SaveSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantInd
     const std::optional<qint64> port = GroupStationPort(group, tenantIndex, groupIndex);
     if (!port)
         return true;  // no such station: nothing written
-    // The destinations stored before, by entry number, for the cells that could not show them.
-    QMap<qint64, QVariant> destinations;
-    gSql = QStringLiteral("SELECT * FROM \"105\" WHERE port_no = ?");
-    {
-        Recordset old = gCustomerDb.OpenQuery(gSql, {*port});
-        if (!old.IsOpen())
-            return false;
-        for (old.MoveFirst(); !old.Eof(); old.MoveNext())
-            if (const std::optional<qint64> number = NumberAt(old, 2); number && !destinations.contains(*number))
-                destinations.insert(*number, old.Value(4));
-    }
-    gSql = QStringLiteral("DELETE FROM \"105\" WHERE port_no = ?");
-    if (!gCustomerDb.Execute(gSql, {*port}))
+    Recordset entries = gCustomerDb.OpenTable(QStringLiteral("105"), QStringLiteral("port_no = ?"), {*port});
+    if (!entries.IsOpen())
         return false;
+    // The record each entry row shows: the port's first of its number, in table order.
+    QHash<qint64, int> positions;
+    for (entries.MoveFirst(); !entries.Eof(); entries.MoveNext())
+        if (const std::optional<qint64> number = NumberAt(entries, 2); number && !positions.contains(*number))
+            positions.insert(*number, entries.AbsolutePosition());
     const int count = grid.Rows() - grid.FixedRows();
-    const QString insert = QStringLiteral("INSERT INTO \"105\" (port_no, spd_count, spd_no, spd_name, dest_port, "
-                                          "spd_digits) VALUES (?, ?, ?, ?, ?, ?)");
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        // An entry left as loaded keeps its record, or its lack of one.
+        if (!grid.RowEdited(r))
+            continue;
         const qint64 number = NumberFromValue(grid.TextMatrix(r, 0)).value_or(r - grid.FixedRows());
-        const QString name = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 1)), kNameBytes);
-        const QVariant destination = PortToStore(grid.TextMatrix(r, 2), tenantIndex, destinations.value(number));
-        const QString digits = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 3)), kDigitsBytes);
-        gSql = insert;
-        if (!gCustomerDb.Execute(gSql, {*port, count, number, name, destination, digits}))
+        const auto found = positions.constFind(number);
+        QVariant stored[3];
+        if (found != positions.constEnd()) {
+            entries.SetAbsolutePosition(*found);
+            for (int k = 0; k < 3; ++k)
+                stored[k] = entries.Value(3 + k);
+            if (!entries.Edit())
+                return false;
+        } else if (!entries.AddNew() || !entries.SetValue(0, *port) || !entries.SetValue(2, number)) {
+            entries.CancelUpdate();
             return false;
+        }
+        // A new record takes every cell as shown; a record found keeps what was left as loaded.
+        const bool added = found == positions.constEnd();
+        const auto keep = [&](int c) { return !added && !grid.CellEdited(r, c); };
+        const QVariant name =
+            keep(1) ? stored[0] : QVariant(CutToByteLength(TrimBlanks(grid.TextMatrix(r, 1)), kNameBytes));
+        const QVariant destination = keep(2) ? stored[1] : PortToStore(grid.TextMatrix(r, 2), tenantIndex, stored[1]);
+        const QVariant digits =
+            keep(3) ? stored[2] : QVariant(CutToByteLength(TrimBlanks(grid.TextMatrix(r, 3)), kDigitsBytes));
+        // A written entry carries the sheet's entry count, as every entry of the port should.
+        const bool ok = entries.SetValue(1, count) && entries.SetValue(3, name) && entries.SetValue(4, destination)
+            && entries.SetValue(5, digits);
+        if (!ok || !entries.Update()) {
+            entries.CancelUpdate();
+            return false;
+        }
     }
     return true;
 }

@@ -182,6 +182,12 @@ bool SaveAlarms112Sheet(FlexGrid& grid)
             continue;
         for (int j = 0; j < entries; ++j) {
             const int c = TypeColumn(j);
+            // An entry whose four cells are as loaded keeps its record, or its lack of one.
+            bool edited = false;
+            for (int k = 0; k < 4; ++k)
+                edited = edited || grid.CellEdited(r, c + k);
+            if (!edited)
+                continue;
             QVariant stored[4];
             if (FindEntry(table, *port, j)) {
                 for (int k = 0; k < 4; ++k)
@@ -192,12 +198,16 @@ bool SaveAlarms112Sheet(FlexGrid& grid)
                 table.CancelUpdate();
                 return false;
             }
-            const QString name = TrimBlanks(grid.TextMatrix(r, c + 3));
             const std::optional<QVariant> code = CodeToStore(grid, r, c, 0, 0, stored[0]);
-            const bool ok = code && table.SetValue(2, *code)
-                && table.SetValue(3, TimeToStore(grid.TextMatrix(r, c + 1), stored[1]))
-                && table.SetValue(4, TimeToStore(grid.TextMatrix(r, c + 2), stored[2]))
-                && table.SetValue(5, name.isEmpty() ? QVariant() : QVariant(CutToByteLength(name, kNameBytes)));
+            const auto time = [&](int k) {
+                return ValueToStore(grid, r, c + k, stored[k], [&] { return TimeToStore(grid.TextMatrix(r, c + k), stored[k]); });
+            };
+            const QVariant name = ValueToStore(grid, r, c + 3, stored[3], [&] {
+                const QString text = TrimBlanks(grid.TextMatrix(r, c + 3));
+                return text.isEmpty() ? QVariant() : QVariant(CutToByteLength(text, kNameBytes));
+            });
+            const bool ok = code && table.SetValue(2, *code) && table.SetValue(3, time(1)) && table.SetValue(4, time(2))
+                && table.SetValue(5, name);
             if (!ok || !table.Update()) {
                 table.CancelUpdate();
                 return false;

@@ -4,7 +4,8 @@
 // 2i (the member's station number in the sheet's tenant) and 2i + 1 (its text, at most 18
 // bytes). Table 118 keeps member i in columns 2 + 2i (port) and 3 + 2i (text).
 //
-// Saving replaces the station's rows by one row per grid row, the empty groups included.
+// Saving writes each group the user changed into the record it was loaded from (the
+// station's first of its number), or a new one; the others stay as they are.
 
 #include "mmc/110/Messages115.h"
 
@@ -119,25 +120,46 @@ bool SaveConferenceSheet(FlexGrid& grid, const QComboBox* group, std::int16_t te
     const std::optional<qint64> port = GroupStationPort(group, tenantIndex, groupIndex);
     if (!port)
         return true;  // no such station: nothing written
-    // The member ports stored before, for the cells that could not show them.
-    const QHash<qint64, QVector<QVariant>> before = ReadGroups(*port);
-    gSql = QStringLiteral("DELETE FROM \"118\" WHERE port_no = ?");
-    if (!gCustomerDb.Execute(gSql, {*port}))
+    Recordset groups = gCustomerDb.OpenTable(QStringLiteral("118"), QStringLiteral("port_no = ?"), {*port});
+    if (!groups.IsOpen())
         return false;
+    const QHash<qint64, int> positions = FirstRowOfEachNumber(groups, 1);
     const auto cell = [&grid](int r, int c) { return c < grid.Cols() ? TrimBlanks(grid.TextMatrix(r, c)) : QString(); };
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        // A group left as loaded keeps its record, or its lack of one.
+        if (!grid.RowEdited(r))
+            continue;
         const int number = r - grid.FixedRows();
-        const QVector<QVariant> stored = before.value(number, QVector<QVariant>(MemberTextField(kMembers) + 1));
-        SqlParams values{*port, number, CutToByteLength(cell(r, 1), kNameBytes)};
-        for (int i = 1; i <= kMembers; ++i) {
-            values.push_back(PortToStore(cell(r, 2 * i), tenantIndex, stored[MemberPortField(i)]));
-            values.push_back(CutToByteLength(cell(r, 2 * i + 1), kMemberTextBytes));
-        }
-        gSql = QStringLiteral("INSERT INTO \"118\" (port_no, grp_no, grp_name, member_port_1, member_text_1, "
-                              "member_port_2, member_text_2, member_port_3, member_text_3, member_port_4, "
-                              "member_text_4) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        if (!gCustomerDb.Execute(gSql, values))
+        const auto found = positions.constFind(number);
+        const bool added = found == positions.constEnd();
+        QVector<QVariant> stored(MemberTextField(kMembers) + 1);
+        if (!added) {
+            groups.SetAbsolutePosition(*found);
+            for (int f = 0; f < stored.size() && f < groups.FieldCount(); ++f)
+                stored[f] = groups.Value(f);
+            if (!groups.Edit())
+                return false;
+        } else if (!groups.AddNew() || !groups.SetValue(0, *port) || !groups.SetValue(1, number)) {
+            groups.CancelUpdate();
             return false;
+        }
+        // A new record takes every cell as shown; a record found keeps what was left as loaded.
+        const auto keep = [&](int c) { return !added && !grid.CellEdited(r, c); };
+        bool ok = groups.SetValue(kNameField, keep(1) ? stored[kNameField]
+                                                      : QVariant(CutToByteLength(cell(r, 1), kNameBytes)));
+        for (int i = 1; ok && i <= kMembers; ++i) {
+            const int portField = MemberPortField(i);
+            const int textField = MemberTextField(i);
+            ok = groups.SetValue(portField, keep(2 * i) ? stored[portField]
+                                                        : PortToStore(cell(r, 2 * i), tenantIndex, stored[portField]))
+                && groups.SetValue(textField, keep(2 * i + 1)
+                                       ? stored[textField]
+                                       : QVariant(CutToByteLength(cell(r, 2 * i + 1), kMemberTextBytes)));
+        }
+        if (!ok || !groups.Update()) {
+            groups.CancelUpdate();
+            return false;
+        }
     }
     return true;
 }

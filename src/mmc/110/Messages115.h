@@ -6,11 +6,12 @@
 //   TextMessages117.cpp     117        the text messages of one station
 //   ConferenceGroups118.cpp 118        the five conference groups of one station
 //
-// 117 and 118 show the station chosen in the group selector; their savers replace that
-// station's rows as a whole.
+// 117 and 118 show the station chosen in the group selector; their savers write the rows
+// the user changed into the records they were loaded from.
 
 #include "platform/Database.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -56,6 +57,10 @@ struct EntryCells {
     QString second;
 };
 EntryCells EntryToCells(const QVariant& stored);
+
+// The position of the first record (table order) of each number at numberColumn: the
+// record a grid row of 117 or 118 shows and is saved into.
+QHash<qint64, int> FirstRowOfEachNumber(Recordset& rows, int numberColumn);
 
 // 117: one row per message slot of the station chosen in group.
 void LoadTextMessageSheet(FlexGrid& grid, const QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex);

@@ -1,7 +1,8 @@
 // MMC 117: the text messages of one station, the one chosen in the group selector (the
 // stations MMC 611 marks). Grid row r holds message r - FixedRows: column 0 its number
 // from 1, column 1 its text (at most 16 bytes). The number of messages is the layout's row
-// count. Saving replaces the station's rows of table 117 by one row per grid row.
+// count. Saving writes each message the user changed into the record it was loaded from
+// (the station's first of its number), or a new one; the others stay as they are.
 
 #include "mmc/110/Messages115.h"
 
@@ -62,19 +63,42 @@ void LoadTextMessageSheet(FlexGrid& grid, const QComboBox* group, std::int16_t t
     }
 }
 
+QHash<qint64, int> FirstRowOfEachNumber(Recordset& rows, int numberColumn)
+{
+    QHash<qint64, int> positions;
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext())
+        if (const std::optional<qint64> number = NumberAt(rows, numberColumn); number && !positions.contains(*number))
+            positions.insert(*number, rows.AbsolutePosition());
+    return positions;
+}
+
 bool SaveTextMessageSheet(FlexGrid& grid, const QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex)
 {
     const std::optional<qint64> port = GroupStationPort(group, tenantIndex, groupIndex);
-    if (!port)
-        return true;  // no such station: nothing written
-    gSql = QStringLiteral("DELETE FROM \"117\" WHERE port_no = ?");
-    if (!gCustomerDb.Execute(gSql, {*port}))
+    if (!port || grid.Cols() < 2)
+        return true;  // no such station, or no text column: nothing written
+    Recordset messages = gCustomerDb.OpenTable(QStringLiteral("117"), QStringLiteral("port_no = ?"), {*port});
+    if (!messages.IsOpen())
         return false;
+    const QHash<qint64, int> positions = FirstRowOfEachNumber(messages, 1);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QString text = grid.Cols() > 1 ? CutToByteLength(TrimBlanks(grid.TextMatrix(r, 1)), kTextBytes) : QString();
-        gSql = QStringLiteral("INSERT INTO \"117\" (port_no, msg_no, msg_text) VALUES (?, ?, ?)");
-        if (!gCustomerDb.Execute(gSql, {*port, r - grid.FixedRows(), text}))
+        // A message left as loaded keeps its record, or its lack of one.
+        if (!grid.CellEdited(r, 1))
+            continue;
+        const int number = r - grid.FixedRows();
+        const auto found = positions.constFind(number);
+        bool ok = false;
+        if (found != positions.constEnd()) {
+            messages.SetAbsolutePosition(*found);
+            ok = messages.Edit();
+        } else {
+            ok = messages.AddNew() && messages.SetValue(0, *port) && messages.SetValue(1, number);
+        }
+        ok = ok && messages.SetValue(3, CutToByteLength(TrimBlanks(grid.TextMatrix(r, 1)), kTextBytes));
+        if (!ok || !messages.Update()) {
+            messages.CancelUpdate();
             return false;
+        }
     }
     return true;
 }

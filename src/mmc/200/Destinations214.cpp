@@ -8,8 +8,8 @@
 //   224  tenant_no, number_index (shown from 1; 255 none), dest_port and dest_port_2
 //        (-32768 none, shown as language text 10000; 2000 the special destination, shown
 //        as language text 10001), in cells (1, 0), (1, 1) and (1, 2).
-// The save replaces the tenant's records by one; the print file lists both tenants and
-// shows stations by their tenant-1 number.
+// The save edits the tenant's first record (the one shown), or adds one; the print file
+// lists both tenants and shows stations by their tenant-1 number.
 
 #include "mmc/200/Sheets210.h"
 
@@ -79,17 +79,23 @@ bool LoadDestinationRecord(FlexGrid& grid, std::int16_t tenantIndex)
 
 bool SaveDestinationRecord(FlexGrid& grid, std::int16_t tenantIndex)
 {
+    if (!grid.RowEdited(kDestinationRow))
+        return true;  // the record, or its lack of one, stays
     const RecordShape shape = ShapeOf214();
     Recordset rows = OpenTenantRecords(214, shape.key, tenantIndex);
     QVector<QVariant> stored;
-    if (!rows.IsOpen() || rows.FieldCount() <= shape.keyColumn || !TakeTenantRecords(rows, stored))
+    bool added = false;
+    if (!rows.IsOpen() || rows.FieldCount() <= shape.keyColumn
+        || !EditFirstTenantRecord(rows, shape.keyColumn, tenantIndex, stored, added))
         return false;
-    bool ok = rows.AddNew() && rows.SetValue(shape.keyColumn, tenantIndex);
+    // A new record takes every destination as shown (none past the sheet's columns); a
+    // record found keeps what was left as loaded.
+    bool ok = true;
     for (int c = 0; ok && c <= shape.lastDestination; ++c) {
-        const QVariant value = c < grid.Cols() && kDestinationRow < grid.Rows()
-                                   ? PortToStore(grid.TextMatrix(kDestinationRow, c), tenantIndex, stored[c])
-                                   : (IsUnsetPort(stored[c]) ? QVariant(-32768) : stored[c]);
-        ok = rows.SetValue(c, value);
+        if (!added && !grid.CellEdited(kDestinationRow, c))
+            continue;
+        const QString cell = c < grid.Cols() ? grid.TextMatrix(kDestinationRow, c) : QString();
+        ok = rows.SetValue(c, PortToStore(cell, tenantIndex, stored[c]));
     }
     ok = ok && rows.Update();
     if (!ok)
@@ -155,17 +161,22 @@ QVariant SecondDestinationToStore(const QString& cell, std::int16_t tenantIndex,
 
 bool SaveNumberRecord(FlexGrid& grid, std::int16_t tenantIndex)
 {
+    if (!grid.RowEdited(kRecordRow))
+        return true;  // the record, or its lack of one, stays
     Recordset rows = OpenTenantRecords(224, QStringLiteral("tenant_no"), tenantIndex);
     QVector<QVariant> stored;
-    if (!rows.IsOpen() || rows.FieldCount() < 4 || !TakeTenantRecords(rows, stored))
+    bool added = false;
+    if (!rows.IsOpen() || rows.FieldCount() < 4 || !EditFirstTenantRecord(rows, 0, tenantIndex, stored, added))
         return false;
     const auto cell = [&grid](int c) {
         return c < grid.Cols() && kRecordRow < grid.Rows() ? grid.TextMatrix(kRecordRow, c) : QString();
     };
-    const bool ok = rows.AddNew() && rows.SetValue(0, tenantIndex)
-                    && rows.SetValue(1, NumberIndexToStore(cell(0), stored[1]))
-                    && rows.SetValue(2, PortToStore(cell(1), tenantIndex, stored[2]))
-                    && rows.SetValue(3, SecondDestinationToStore(cell(2), tenantIndex, stored[3])) && rows.Update();
+    // A new record takes every cell as shown; a record found keeps what was left as loaded.
+    const auto write = [&](int c) { return added || grid.CellEdited(kRecordRow, c); };
+    const bool ok = (!write(0) || rows.SetValue(1, NumberIndexToStore(cell(0), stored[1])))
+                    && (!write(1) || rows.SetValue(2, PortToStore(cell(1), tenantIndex, stored[2])))
+                    && (!write(2) || rows.SetValue(3, SecondDestinationToStore(cell(2), tenantIndex, stored[3])))
+                    && rows.Update();
     if (!ok)
         rows.CancelUpdate();
     return ok;
@@ -237,19 +248,20 @@ void PrintNumberRecords(PrintTexts& texts, Recordset& plan, Recordset& rows)
 
 }  // namespace
 
-bool TakeTenantRecords(Recordset& rows, QVector<QVariant>& stored)
+bool EditFirstTenantRecord(Recordset& rows, int keyColumn, int tenantIndex, QVector<QVariant>& stored, bool& added)
 {
     stored = QVector<QVariant>(rows.FieldCount());
-    if (!rows.IsEmpty()) {
-        rows.MoveFirst();
-        for (int i = 0; i < stored.size(); ++i)
-            stored[i] = rows.Value(i);
+    added = rows.IsEmpty();
+    if (added) {
+        if (rows.AddNew() && rows.SetValue(keyColumn, tenantIndex))
+            return true;
+        rows.CancelUpdate();
+        return false;
     }
-    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-        if (!rows.Delete())
-            return false;
-    }
-    return true;
+    rows.MoveFirst();
+    for (int i = 0; i < stored.size(); ++i)
+        stored[i] = rows.Value(i);
+    return rows.Edit();
 }
 
 bool LoadTenantDestinations(FlexGrid& grid, int mmc, std::int16_t tenantIndex)

@@ -7,8 +7,8 @@
 //   209       column 1 a destination port (sheet column 2, its number as 724 holds it),
 //             column 2 an item code (sheet column 3; language text 295 when unset)
 //
-// 204 and 205 replace the records of the listed ports; 207-209 edit them or add them.
-// Records of ports the sheet does not list stay as they are.
+// Saving edits the record of each listed port the user changed (its first), or adds one;
+// records of ports the sheet does not list, and of rows left as loaded, stay as they are.
 
 #include "mmc/200/Tenant201.h"
 
@@ -27,41 +27,16 @@ namespace {
 
 constexpr int kUnsetOptionText = 295;
 
-// The code the option cell (row, col) of 209 stores: the unset text shown for an unset
-// code keeps it unset.
+// The code the option cell (row, col) of 209 stores: the stored code while the cell is as
+// loaded; the unset text typed over an unset code keeps it unset.
 std::optional<QVariant> OptionToStore(FlexGrid& grid, int row, int col, const QVariant& stored)
 {
+    if (!grid.CellEdited(row, col))
+        return stored;
     const QString cell = TrimBlanks(grid.TextMatrix(row, col));
     if (IsUnsetCode(stored) && !cell.isEmpty() && cell == TrimBlanks(GetLangText(kUnsetOptionText)))
         return QVariant(255);
     return CodeToStore(grid, row, col, 0, 0, stored);
-}
-
-// 204, 205: the records of each listed port become one record holding the row's value.
-bool ReplaceStationRecords(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
-{
-    const QString table = QString::number(mmc);
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        if (!port)
-            continue;
-        Recordset records = gCustomerDb.OpenTable(table, QStringLiteral("port_no = ?"), {*port});
-        if (!records.IsOpen())
-            return false;
-        const QVariant stored = records.Eof() ? QVariant() : records.Value(1);
-        const std::optional<QVariant> value = mmc == 204 ? CodeToStore(grid, r, 2, 0, 0, stored)
-                                                         : StationPortToStore(grid.TextMatrix(r, 2), tenantIndex, stored);
-        if (!value)
-            return false;
-        for (records.MoveFirst(); !records.Eof(); records.MoveNext())
-            if (!records.Delete())
-                return false;
-        if (!records.AddNew() || !records.SetValue(0, *port) || !records.SetValue(1, *value) || !records.Update()) {
-            records.CancelUpdate();
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -107,9 +82,14 @@ void LoadStationListSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantI
 bool SaveStationListSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 {
     switch (mmc) {
-    case 204:
     case 205:
-        return ReplaceStationRecords(grid, mmc, tenantIndex);
+        return SaveStationRows(grid, mmc, 1,
+                               [&grid, tenantIndex](Recordset& record, int r, const QVector<QVariant>& stored) {
+                                   return record.SetValue(1, ValueToStore(grid, r, 2, stored[1], [&] {
+                                       return StationPortToStore(grid.TextMatrix(r, 2), tenantIndex, stored[1]);
+                                   }));
+                               });
+    case 204:
     case 207:
         return SaveStationRows(grid, mmc, 1, [&grid](Recordset& record, int r, const QVector<QVariant>& stored) {
             const std::optional<QVariant> code = CodeToStore(grid, r, 2, 0, 0, stored[1]);
@@ -124,10 +104,10 @@ bool SaveStationListSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantI
         return SaveStationRows(grid, mmc, 2,
                                [&grid, tenantIndex](Recordset& record, int r, const QVector<QVariant>& stored) {
                                    const std::optional<QVariant> option = OptionToStore(grid, r, 3, stored[2]);
-                                   return option
-                                          && record.SetValue(1, StationPortToStore(grid.TextMatrix(r, 2), tenantIndex,
-                                                                                   stored[1]))
-                                          && record.SetValue(2, *option);
+                                   const QVariant port = ValueToStore(grid, r, 2, stored[1], [&] {
+                                       return StationPortToStore(grid.TextMatrix(r, 2), tenantIndex, stored[1]);
+                                   });
+                                   return option && record.SetValue(1, port) && record.SetValue(2, *option);
                                });
     default:
         return true;

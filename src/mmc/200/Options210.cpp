@@ -3,8 +3,8 @@
 //   210   one table row per tenant and item (tenant_no, item_no, item_code, option_3); the
 //         sheet lists the items that apply to the open data (item_info rows of MMC 210,
 //         laid out by the sheet frame: id in column 0, name in column 1) and shows an unset
-//         code as the item's country default. The save replaces the codes of the listed
-//         items only and leaves option_3 and the rows of other items as they were.
+//         code as the item's country default. The save writes the codes of the items the
+//         user changed only and leaves option_3 and the rows of other items as they were.
 //   2101  one record per tenant, column r holding the code of sheet row r; unset codes
 //         show code 1 in rows 1, 5 and 14 and code 0 elsewhere.
 
@@ -136,7 +136,8 @@ bool SaveItemOptions(FlexGrid& grid, std::int16_t tenantIndex)
         return false;
     for (int r = 1; r < grid.Rows(); ++r) {
         const std::optional<qint64> item = NumberFromValue(grid.TextMatrix(r, 0));
-        if (!item)
+        // An item left as loaded keeps its row, or its lack of one.
+        if (!item || !grid.CellEdited(r, kItemCodeColumn))
             continue;
         const auto sameItem = [item](const Recordset& row) {
             const std::optional<qint64> stored = NumberAt(row, 1);
@@ -204,22 +205,22 @@ bool LoadOptionRecord(FlexGrid& grid, std::int16_t tenantIndex)
     return true;
 }
 
-// The tenant's record is replaced by one holding the sheet's codes; columns the sheet has
-// no row for keep what the first stored record held.
+// The tenant's first record takes the codes of the rows the user changed (a new record is
+// added when the tenant has none); columns the sheet has no row for, and rows left as
+// loaded, keep what the record held.
 bool SaveOptionRecord(FlexGrid& grid, std::int16_t tenantIndex)
 {
+    if (grid.Cols() < 2 || !grid.AnyEdited())
+        return true;
     Recordset rows = gCustomerDb.OpenTable(QString::number(2101), QStringLiteral("tenant_no = ?"), {tenantIndex});
     if (!rows.IsOpen())
         return false;
     QVector<QVariant> stored;
-    if (!TakeTenantRecords(rows, stored))
+    bool added = false;
+    if (!EditFirstTenantRecord(rows, 0, tenantIndex, stored, added))
         return false;
-    if (!rows.AddNew() || !rows.SetValue(0, tenantIndex))
-        return false;
-    for (int c = 1; c < stored.size(); ++c) {
-        const bool onSheet = c >= grid.FixedRows() && c < grid.Rows();
-        const std::optional<QVariant> value =
-            onSheet ? CodeToStore(grid, c, 1, 0, 0, stored[c]) : std::optional<QVariant>(stored[c]);
+    for (int c = std::max(1, grid.FixedRows()); c < stored.size() && c < grid.Rows(); ++c) {
+        const std::optional<QVariant> value = CodeToStore(grid, c, 1, 0, 0, stored[c]);
         if (!value || !rows.SetValue(c, *value)) {
             rows.CancelUpdate();
             return false;

@@ -7,8 +7,9 @@
 //   Pairs217.cpp         217        the partner station of each station
 //
 // A loader returns false when the stored data could not be read; the sheet is then
-// emptied so that it is neither saved nor printed over the stored rows. A saver returns
-// false on the first failed write.
+// emptied so that it is neither saved nor printed over the stored rows. A saver writes only
+// the records of rows the user changed, in place, and returns false on the first failed
+// write.
 
 #include "platform/Database.h"
 
@@ -53,9 +54,11 @@ void PrintPairRows(Recordset& plan, Recordset& rows);
 bool IsTwoKeyKind(int systemKind);
 // Kinds 17-29 label the destination columns of 211 and 214 with day and night.
 bool HasDayNightLabels(int systemKind);
-// The values of the tenant's first record (Null where there is none), then every record of
-// rows deleted; false on a failed delete.
-bool TakeTenantRecords(Recordset& rows, QVector<QVariant>& stored);
+// The tenant's first record of rows (the one its sheet shows) opened for editing, or a new
+// record with the tenant index in keyColumn when rows has none; stored: the values as they
+// were (Null for a new record); added: whether the record is new. Other records of the
+// tenant stay as they are. False when the record can't be edited.
+bool EditFirstTenantRecord(Recordset& rows, int keyColumn, int tenantIndex, QVector<QVariant>& stored, bool& added);
 // The record of the first row for which column `column` holds the value, in a recordset
 // of the whole table; false when there is none.
 bool FindKeyedRow(Recordset& rows, const QString& column, qint64 value);

@@ -31,13 +31,16 @@ constexpr int kValueRows = 7;
 
 // The tenant's record of the MMC's table (tenant column `tenantColumn`), opened for
 // editing: found (Edit) or added with its tenant index (AddNew). stored: the record's
-// values as they were (Null for a new record).
-bool EditTenantRecord(Recordset& table, int mmc, int tenantIndex, int tenantColumn, QVector<QVariant>& stored)
+// values as they were (Null for a new record); added: whether the record is new.
+bool EditTenantRecord(Recordset& table, int mmc, int tenantIndex, int tenantColumn, QVector<QVariant>& stored,
+                      bool* added = nullptr)
 {
     table = gCustomerDb.OpenTable(QString::number(mmc), QStringLiteral("tenant_no = ?"), {tenantIndex});
     if (!table.IsOpen())
         return false;
     stored = QVector<QVariant>(table.FieldCount());
+    if (added)
+        *added = table.Eof();
     if (!table.Eof()) {
         for (int p = 0; p < table.FieldCount(); ++p)
             stored[p] = table.Value(p);
@@ -124,9 +127,9 @@ bool SaveTenantPasscodeSheet(FlexGrid& grid, std::int16_t tenantIndex)
     const QString cell = TrimBlanks(grid.TextMatrix(1, 0));
     Recordset table;
     QVector<QVariant> stored;
-    if (cell == kPasscodeMask) {
-        // The mask stands for the stored passcode: nothing to write, and no record made for
-        // a tenant that has none.
+    if (cell == kPasscodeMask || !grid.CellEdited(1, 0)) {
+        // The mask stands for the stored passcode, and a cell left as loaded for what is
+        // stored: nothing to write, and no record made for a tenant that has none.
         return true;
     }
     if (!EditTenantRecord(table, 201, tenantIndex, 0, stored))
@@ -186,12 +189,18 @@ void LoadTenantValuesSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenant
 
 bool SaveTenantValuesSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 {
+    if (!grid.AnyEdited())
+        return true;  // the record, or its lack of one, stays
     Recordset table;
     QVector<QVariant> stored;
-    if (!EditTenantRecord(table, mmc, tenantIndex, 0, stored))
+    bool added = false;
+    if (!EditTenantRecord(table, mmc, tenantIndex, 0, stored, &added))
         return false;
-    // Hidden rows are written back as they were loaded.
+    // A new record takes every value as shown; a record found keeps the values left as
+    // loaded (hidden rows among them).
     for (int r = 1; r < grid.Rows() && r < table.FieldCount() && grid.Cols() > 1; ++r) {
+        if (!added && !grid.CellEdited(r, 1))
+            continue;
         const QString cell = TrimBlanks(grid.TextMatrix(r, 1));
         const QVariant value = cell.isEmpty() ? QVariant() : QVariant(CutToByteLength(cell, kValueBytes));
         if (!table.SetValue(r, value)) {
@@ -215,7 +224,7 @@ void LoadTenantStationSheet(FlexGrid& grid, std::int16_t tenantIndex)
 
 bool SaveTenantStationSheet(FlexGrid& grid, std::int16_t tenantIndex)
 {
-    if (grid.Rows() < 2 || grid.Cols() < 1)
+    if (grid.Rows() < 2 || grid.Cols() < 1 || !grid.CellEdited(1, 0))
         return true;
     Recordset table;
     QVector<QVariant> stored;
@@ -241,7 +250,7 @@ void LoadTenantOptionCell(FlexGrid& grid, std::int16_t tenantIndex)
 
 bool SaveTenantOptionCell(FlexGrid& grid, std::int16_t tenantIndex)
 {
-    if (grid.Rows() < 2 || grid.Cols() < 1)
+    if (grid.Rows() < 2 || grid.Cols() < 1 || !grid.CellEdited(1, 0))
         return true;
     Recordset table;
     QVector<QVariant> stored;

@@ -6,6 +6,7 @@
 // Times are stored as four digits HHMM; older rows hold HMM, which reads the same.
 
 #include "mmc/200/Ports218Steps.h"
+#include "mmc/200/Sheets210.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -89,7 +90,7 @@ QVariant TimeToStore(const QString& hoursCell, const QString& minutesCell)
     return CutToByteLength(h + m, kTimeWidth);
 }
 
-QVariant ValueToStore(const QString& cell)
+QVariant SetValueToStore(const QString& cell)
 {
     const QString v = TrimBlanks(cell);
     if (v.isEmpty())
@@ -158,28 +159,36 @@ void LoadTenantTimesSheet(FlexGrid& grid, std::int16_t tenantIndex)
 
 bool SaveTenantTimesSheet(FlexGrid& grid, std::int16_t tenantIndex)
 {
-    // Kinds 9-12 have no times, and a sheet without its row shows nothing to store.
+    // Kinds 9-12 have no times, and a sheet without its row shows nothing to store; a row
+    // left as loaded keeps the record, or its lack of one.
     const int f = grid.FixedRows();
-    if (IsKindWithoutTimes(gSystemKind) || grid.Rows() <= f)
+    if (IsKindWithoutTimes(gSystemKind) || grid.Rows() <= f || !grid.RowEdited(f))
         return true;
     const auto cell = [&grid, f](int c) { return c < grid.Cols() ? grid.TextMatrix(f, c) : QString(); };
 
-    gSql = QStringLiteral("SELECT item_code FROM \"219\" WHERE tenant_no = ? ORDER BY rowid");
-    const QVariant storedCode = gCustomerDb.Scalar(gSql, {int(tenantIndex)});
-    const std::optional<QVariant> code = CodeToStore(grid, f, 0, 0, 0, storedCode);
-    if (!code)
+    Recordset rows = gCustomerDb.OpenTable(QStringLiteral("219"), QStringLiteral("tenant_no = ?"), {int(tenantIndex)});
+    QVector<QVariant> stored;
+    bool added = false;
+    if (!rows.IsOpen() || rows.FieldCount() <= kLastTimeField
+        || !EditFirstTenantRecord(rows, 0, tenantIndex, stored, added))
         return false;
-    SqlParams values{int(tenantIndex), *code, TimeToStore(cell(1), cell(2)), ValueToStore(cell(3))};
-    for (int k = kFirstTimeField; k <= kLastTimeField; ++k)
-        values << TimeToStore(cell(2 * k - 4), cell(2 * k - 3));
-
-    gSql = QStringLiteral("DELETE FROM \"219\" WHERE tenant_no = ?");
-    if (!gCustomerDb.Execute(gSql, {int(tenantIndex)}))
-        return false;
-    gSql = QStringLiteral("INSERT INTO \"219\" (tenant_no, item_code, set_time, set_value, time1_start, "
-                          "time1_end, time2_start, time2_end, time3_start, time3_end) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    return gCustomerDb.Execute(gSql, values);
+    // A new record takes every value as shown; a record found keeps what was left as loaded
+    // (a time as long as neither of its two cells changed).
+    const auto write = [&](int c1, int c2) { return added || grid.CellEdited(f, c1) || grid.CellEdited(f, c2); };
+    const std::optional<QVariant> code = CodeToStore(grid, f, 0, 0, 0, stored[1]);
+    bool ok = code && rows.SetValue(1, *code);
+    if (ok && write(1, 2))
+        ok = rows.SetValue(2, TimeToStore(cell(1), cell(2)));
+    if (ok && write(3, 3))
+        ok = rows.SetValue(3, SetValueToStore(cell(3)));
+    for (int k = kFirstTimeField; ok && k <= kLastTimeField; ++k) {
+        if (write(2 * k - 4, 2 * k - 3))
+            ok = rows.SetValue(k, TimeToStore(cell(2 * k - 4), cell(2 * k - 3)));
+    }
+    ok = ok && rows.Update();
+    if (!ok)
+        rows.CancelUpdate();
+    return ok;
 }
 
 void PrintTenantTimes(PrintTexts& texts, Recordset& rows)
