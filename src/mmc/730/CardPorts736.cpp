@@ -1,8 +1,8 @@
 // The numbers of the cards of card type 5 (736, one per card, listed by the card's port 7)
 // and of their ports (7361, one per port), shown 1-64 and stored 0-63 (255 = none). Only
-// ports with a number in the tenant are listed. A save writes the rows of the listed cards
-// and ports only and sets the device of each listed port in tables 724 and 9991: 15 for a
-// number, 18 without. A stored value of 64-254 loads empty and stays through a save that
+// ports with a number in the tenant are listed. A save writes the rows of the cards and
+// ports whose number the user changed only, and sets the device of each such port in tables
+// 724 and 9991: 15 for a number, 18 without. A stored value of 64-254 loads empty and stays through a save that
 // leaves its cell empty.
 
 #include "mmc/730/Sheets730.h"
@@ -141,8 +141,9 @@ bool SaveCardPortSheet(FlexGrid& grid, int mmc)
     };
     QVector<Row> rows;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        // A row left as loaded keeps its record and the devices of its port.
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, portCol));
-        if (!port)
+        if (!port || !grid.CellEdited(r, numberCol))
             continue;
         SqlParams key;
         if (perCard) {

@@ -47,9 +47,12 @@ void LoadCardPositionSheet(FlexGrid& grid)
 
 bool SaveCardPositionSheet(FlexGrid& grid)
 {
-    QVector<QPair<int, int>> listed;
-    QSet<int> kept;
+    // Every listed position is stored, so only a position set to the drop mark changes the
+    // table: its rows go. A position left at the keep mark keeps its rows as they are.
+    QVector<QPair<int, int>> dropped, kept;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (!grid.CellEdited(r, kMarkCol))
+            continue;
         const std::optional<int> cabinet = TypedNumber(grid.TextMatrix(r, 0));
         const std::optional<int> slot = TypedNumber(grid.TextMatrix(r, 1));
         if (!cabinet || !slot || *cabinet < 1 || *slot < 1 || *cabinet > 255 || *slot > 255)
@@ -57,18 +60,21 @@ bool SaveCardPositionSheet(FlexGrid& grid)
         const std::optional<int> mark = CodedCellId(grid, r, kMarkCol, kDropMark, kKeepMark);
         if (!mark)
             return false;
-        if (*mark == kKeepMark)
-            kept.insert(int(listed.size()));
-        listed.append({*cabinet - 1, *slot - 1});
+        if (*mark != kKeepMark)
+            dropped.append({*cabinet - 1, *slot - 1});
+        else
+            kept.append({*cabinet - 1, *slot - 1});
     }
     gSql = QStringLiteral("DELETE FROM \"731\" WHERE cabinet_no = ? AND slot_no = ?");
-    for (const auto& [cabinet, slot] : listed) {
+    for (const auto& [cabinet, slot] : dropped) {
         if (!gCustomerDb.Execute(gSql, {cabinet, slot}))
             return false;
     }
-    gSql = QStringLiteral("INSERT INTO \"731\" (cabinet_no, slot_no) VALUES (?, ?)");
-    for (int i = 0; i < listed.size(); ++i) {
-        if (kept.contains(i) && !gCustomerDb.Execute(gSql, {listed.at(i).first, listed.at(i).second}))
+    // A position set back to the keep mark after its rows went gets its row again.
+    gSql = QStringLiteral("INSERT INTO \"731\" (cabinet_no, slot_no) SELECT ?, ? WHERE NOT EXISTS "
+                          "(SELECT 1 FROM \"731\" WHERE cabinet_no = ? AND slot_no = ?)");
+    for (const auto& [cabinet, slot] : kept) {
+        if (!gCustomerDb.Execute(gSql, {cabinet, slot, cabinet, slot}))
             return false;
     }
     return true;

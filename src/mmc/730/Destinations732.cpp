@@ -1,10 +1,10 @@
 // The destination tables (732): per tenant twelve tables, the group selector picks one.
 // Grid row r shows entry r - 1: its code (at most 4 bytes), the kind of its destination
 // (an item text of the MMC) and the destination (Sheets730.h, DestinationText). A save
-// renumbers the rows with a code from 0 without gaps; a table left without entries keeps
-// one empty entry. The other tables and the other tenant are not touched.
+// writes the rows the user changed; the other tables and the other tenant are not touched.
 
 #include "mmc/730/Sheets730.h"
+#include "mmc/720/StoredRecords.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -55,33 +55,49 @@ void LoadDestinationSheet(FlexGrid& grid, int tenantIndex, int tableIndex)
 
 bool SaveDestinationSheet(FlexGrid& grid, int tenantIndex, int tableIndex)
 {
-    // Every cell is read before the first write, so a refused cell leaves the table whole.
-    const QHash<qint64, TableRow> stored = TableEntries(tenantIndex, tableIndex);
-    QVector<SqlParams> entries;
+    // Only a row the user changed is written, into its entry in place (a new entry when it
+    // has none); a row whose code was cleared keeps its entry empty. Every cell is read before
+    // the first write, so a refused cell leaves the table whole.
+    const QVector<StoredRecord> records = ReadStoredRecords(
+        QStringLiteral("732"), QStringLiteral("tenant_no = ? AND table_no = ?"), {tenantIndex, tableIndex});
+    const QHash<qint64, const StoredRecord*> byEntry = FirstRecordsByKey(records, 2);
+    QVector<std::pair<const StoredRecord*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QString code = TrimBlanks(grid.TextMatrix(r, 1));
-        if (code.isEmpty())
+        if (!RowEditedIn(grid, r, 1, kDestinationCol))
             continue;
-        const std::optional<int> kind = CodedCellId(grid, r, kKindCol);
-        if (!kind)
+        const StoredRecord* record = byEntry.value(r - 1, nullptr);
+        TableRow values = record ? record->values : TableRow{tenantIndex, tableIndex, r - 1, QVariant(), 0, -32768};
+        if (values.size() < 6)
             return false;
-        const int type = *kind == kBlankCodedCell ? 0 : *kind;
-        const TableRow old = stored.value(r - 1);
-        const std::optional<QVariant> value =
-            DestinationToStore(grid, r, kDestinationCol, type, tenantIndex, ValueAt(old, 4), ValueAt(old, 5), DestinationUse::Sheet732);
-        if (!value)
-            return false;
-        entries.append({tenantIndex, tableIndex, int(entries.size()), CutToByteLength(code, kCodeBytes), type, *value});
+        const QString code = TrimBlanks(grid.TextMatrix(r, 1));
+        if (code.isEmpty()) {
+            values[3] = QVariant();
+            values[4] = 0;
+            values[5] = -32768;
+            writes.append({record, values});
+            continue;
+        }
+        const QVariant storedType = values.at(4);
+        const QVariant storedValue = values.at(5);
+        values[3] = ValueToStore(grid, r, 1, values.at(3), [&] { return QVariant(CutToByteLength(code, kCodeBytes)); });
+        if (grid.CellEdited(r, kKindCol)) {
+            const std::optional<int> kind = CodedCellId(grid, r, kKindCol);
+            if (!kind)
+                return false;
+            values[4] = *kind == kBlankCodedCell ? 0 : *kind;
+        }
+        if (grid.CellEdited(r, kKindCol) || grid.CellEdited(r, kDestinationCol)) {
+            const int type = int(NumberFromValue(values.at(4)).value_or(0));
+            const std::optional<QVariant> value = DestinationToStore(grid, r, kDestinationCol, type, tenantIndex,
+                                                                     storedType, storedValue, DestinationUse::Sheet732);
+            if (!value)
+                return false;
+            values[5] = *value;
+        }
+        writes.append({record, values});
     }
-    if (entries.isEmpty())
-        entries.append({tenantIndex, tableIndex, 0, QVariant(), 0, -32768});
-    gSql = QStringLiteral("DELETE FROM \"732\" WHERE tenant_no = ? AND table_no = ?");
-    if (!gCustomerDb.Execute(gSql, {tenantIndex, tableIndex}))
-        return false;
-    gSql = QStringLiteral("INSERT INTO \"732\" (tenant_no, table_no, entry_no, entry_code, dest_type, dest_value) "
-                          "VALUES (?, ?, ?, ?, ?, ?)");
-    for (const SqlParams& entry : entries) {
-        if (!gCustomerDb.Execute(gSql, entry))
+    for (const auto& [record, values] : writes) {
+        if (!WriteRecord(QStringLiteral("732"), record, values))
             return false;
     }
     return true;

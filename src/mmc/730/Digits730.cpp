@@ -1,8 +1,8 @@
 // The digit entries of a tenant (730): grid row r shows entry r - 1 with its digits (at
-// most 10 bytes) and its number (stored one lower, 255 = none). A save renumbers the filled
-// rows from 0 without gaps; a tenant left without entries keeps one empty entry.
+// most 10 bytes) and its number (stored one lower, 255 = none).
 
 #include "mmc/730/Sheets730.h"
+#include "mmc/720/StoredRecords.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -46,25 +46,38 @@ void LoadDigitSheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveDigitSheet(FlexGrid& grid, int tenantIndex)
 {
-    // Every cell is read before the first write, so a refused cell leaves the table whole.
-    QVector<SqlParams> entries;
+    // Only a row the user changed is written, into its entry in place (a new entry when it has
+    // none); a row whose digits were cleared keeps its entry with nothing set. Every cell is
+    // read before the first write, so a refused cell leaves the table whole.
+    const QVector<StoredRecord> records =
+        ReadStoredRecords(QStringLiteral("730"), QStringLiteral("tenant_no = ?"), {tenantIndex});
+    const QHash<qint64, const StoredRecord*> byEntry = FirstRecordsByKey(records, 0);
+    QVector<std::pair<const StoredRecord*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QString digits = TrimBlanks(grid.TextMatrix(r, 1));
-        if (digits.isEmpty())
+        if (!RowEditedIn(grid, r, 1, 2))
             continue;
-        const std::optional<QVariant> number = NumberToStore(grid, r, 2, 1, kLastShownNumber, 1, 255);
-        if (!number)
+        const StoredRecord* record = byEntry.value(r - 1, nullptr);
+        TableRow values = record ? record->values : TableRow{r - 1, tenantIndex, QVariant(), 255};
+        if (values.size() < 4)
             return false;
-        entries.append({int(entries.size()), tenantIndex, CutToByteLength(digits, kDigitBytes), *number});
+        const QString digits = TrimBlanks(grid.TextMatrix(r, 1));
+        if (digits.isEmpty()) {
+            values[2] = QVariant();
+            values[3] = 255;
+        } else {
+            values[2] = ValueToStore(grid, r, 1, values.at(2),
+                                     [&] { return QVariant(CutToByteLength(digits, kDigitBytes)); });
+            const std::optional<QVariant> number = ValueToStore(grid, r, 2, values.at(3), [&] {
+                return NumberToStore(grid, r, 2, 1, kLastShownNumber, 1, 255);
+            });
+            if (!number)
+                return false;
+            values[3] = *number;
+        }
+        writes.append({record, values});
     }
-    if (entries.isEmpty())
-        entries.append({0, tenantIndex, QVariant(), 255});
-    gSql = QStringLiteral("DELETE FROM \"730\" WHERE tenant_no = ?");
-    if (!gCustomerDb.Execute(gSql, {tenantIndex}))
-        return false;
-    gSql = QStringLiteral("INSERT INTO \"730\" (entry_no, tenant_no, text_2, value_3) VALUES (?, ?, ?, ?)");
-    for (const SqlParams& entry : entries) {
-        if (!gCustomerDb.Execute(gSql, entry))
+    for (const auto& [record, values] : writes) {
+        if (!WriteRecord(QStringLiteral("730"), record, values))
             return false;
     }
     return true;

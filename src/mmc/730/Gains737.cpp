@@ -2,9 +2,10 @@
 // table order (cabinet and slot from 1). A gain is an item code shown as its item text; a
 // card without a row shows "+0.0 db". Data of country 1 on kinds up to 16 and 30-37 shows
 // the codes as numbers one higher instead (1 for a card without a row). A save writes the
-// rows of the listed cards only.
+// rows of the cards the user changed only.
 
 #include "mmc/730/Sheets730.h"
+#include "mmc/720/StoredRecords.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -89,7 +90,7 @@ bool SaveGainSheet(FlexGrid& grid)
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<int> cabinet = TypedNumber(grid.TextMatrix(r, 0));
         const std::optional<int> slot = TypedNumber(grid.TextMatrix(r, 1));
-        if (!cabinet || !slot || *cabinet < 1 || *slot < 1)
+        if (!cabinet || !slot || *cabinet < 1 || *slot < 1 || !RowEditedIn(grid, r, kFirstGainCol, kFirstGainCol + 1))
             continue;
         const TableRow stored = gains.value(GainKey(*cabinet - 1, *slot - 1));
         SqlParams values{*cabinet - 1, *slot - 1};
@@ -97,7 +98,9 @@ bool SaveGainSheet(FlexGrid& grid)
             const int col = kFirstGainCol + k;
             const QVariant old = ValueAt(stored, 2 + k);
             std::optional<QVariant> gain;
-            if (numeric) {
+            if (!stored.isEmpty() && !grid.CellEdited(r, col)) {
+                gain = old;  // left as loaded: the stored gain as it is
+            } else if (numeric) {
                 // An empty cell keeps a gain the sheet could not show; else it is the first gain.
                 gain = NumberToStore(grid, r, col, 1, kLastShownGain, 1, IsUnsetCode(old) && !stored.isEmpty() ? old : QVariant(0));
             } else {

@@ -1,10 +1,11 @@
 // The member tables (734): per tenant one grid row per table (two header rows; grid row r
 // shows table r - 2, numbered r - 1) with up to five members, each stored one lower than
 // shown (255 = no member). A table without a row shows its own number as its first
-// member. A save writes one row per listed table of the tenant; the other tenant and
-// tables past the sheet are not touched.
+// member. A save writes the tables the user changed; the other tenant and tables past the
+// sheet are not touched.
 
 #include "mmc/730/Sheets730.h"
+#include "mmc/720/StoredRecords.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -40,22 +41,37 @@ void LoadMemberSheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveMemberSheet(FlexGrid& grid, int tenantIndex)
 {
-    QVector<SqlParams> tables;
+    // Only a table the user changed is written, in place (a new row for a table without one,
+    // every member converted); a member left as loaded keeps its stored value.
+    const QVector<StoredRecord> records =
+        ReadStoredRecords(QStringLiteral("734"), QStringLiteral("tenant_no = ?"), {tenantIndex});
+    const QHash<qint64, const StoredRecord*> byTable = FirstRecordsByKey(records, 1);
+    QVector<std::pair<const StoredRecord*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        SqlParams values{tenantIndex, r - grid.FixedRows()};
+        if (!RowEditedIn(grid, r, grid.FixedCols(), grid.Cols() - 1))
+            continue;
+        const StoredRecord* record = byTable.value(r - grid.FixedRows(), nullptr);
+        TableRow values = record ? record->values : TableRow{tenantIndex, r - grid.FixedRows()};
+        if (values.size() < 2 + kMembers)
+            values.resize(2 + kMembers);
         for (int m = 0; m < kMembers; ++m) {
             const int c = grid.FixedCols() + m;
-            std::optional<QVariant> member = QVariant(255);
-            if (c < grid.Cols())
+            std::optional<QVariant> member = record ? values.at(2 + m) : QVariant(255);
+            if (c < grid.Cols() && (!record || grid.CellEdited(r, c)))
                 member = NumberToStore(grid, r, c, 1, kLastShownMember, 1, 255);
             if (!member)
                 return false;
-            values.append(*member);
+            values[2 + m] = *member;
         }
-        tables.append(values);
+        if (record)
+            values.resize(record->values.size());
+        writes.append({record, values});
     }
-    return ReplaceRows(QStringLiteral("734"), QStringLiteral("tenant_no = ? AND table_no >= 0 AND table_no < ?"),
-                       {tenantIndex, int(tables.size())}, tables);
+    for (const auto& [record, values] : writes) {
+        if (!WriteRecord(QStringLiteral("734"), record, values))
+            return false;
+    }
+    return true;
 }
 
 void PrintMemberTables()

@@ -6,10 +6,11 @@
 //   11, 14, 17, 20           destinations (Sheets730.h, DestinationText);
 //   21, 24                   numbers as stored;
 //   22                       a choice of item texts 20 and on, stored as the code - 20.
-// A plan without a row shows the MMC's default texts. A save writes one row per listed plan
-// of the tenant; the other tenant and plans past the sheet are not touched.
+// A plan without a row shows the MMC's default texts. A save writes the plans the user
+// changed; the other tenant and plans past the sheet are not touched.
 
 #include "mmc/730/Sheets730.h"
+#include "mmc/720/StoredRecords.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -118,21 +119,36 @@ bool SavePlanSheet(FlexGrid& grid, int tenantIndex)
 {
     if (grid.Cols() != kColumns)
         return false;
-    // Every cell is read before the first write, so a refused cell leaves the table whole.
-    const QHash<qint64, TableRow> stored = TenantPlans(tenantIndex);
-    QVector<SqlParams> plans;
+    // Only a plan the user changed is written, in place (a new row for a plan without one,
+    // every cell converted); a cell left as loaded keeps its stored value. Every cell is read
+    // before the first write, so a refused cell leaves the table whole.
+    const QVector<StoredRecord> records =
+        ReadStoredRecords(QStringLiteral("733"), QStringLiteral("tenant_no = ?"), {tenantIndex});
+    const QHash<qint64, const StoredRecord*> byPlan = FirstRecordsByKey(records, 1);
+    QVector<std::pair<const StoredRecord*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const TableRow old = stored.value(r - 2);
-        SqlParams values{tenantIndex, r - 2};
+        if (!RowEditedIn(grid, r, 1, kColumns - 1))
+            continue;
+        const StoredRecord* record = byPlan.value(r - 2, nullptr);
+        const TableRow old = record ? record->values : TableRow();
+        TableRow values{tenantIndex, r - 2};
+        values.resize(kColumns + 1);
+        if (record) {
+            for (int p = 0; p < values.size() && p < old.size(); ++p)
+                values[p] = old.at(p);
+        }
+        const auto edited = [&](int c) { return !record || grid.CellEdited(r, c); };
         for (int c = 1; c < kColumns; ++c) {
-            std::optional<QVariant> value;
+            std::optional<QVariant> value = ValueAt(old, c + 1);
             switch (RoleOf(c)) {
             case Role::Destination: {
+                if (!edited(c - 1) && !edited(c))
+                    break;
                 const std::optional<int> kind = CodedCellId(grid, r, c - 1, 0, kLastKindId);
                 if (!kind)
                     return false;
                 const int type = *kind == kBlankCodedCell ? 0 : *kind;
-                values.append(type);
+                values[c] = type;
                 value = DestinationToStore(grid, r, c, type, tenantIndex, ValueAt(old, c), ValueAt(old, c + 1),
                                            DestinationUse::Sheet733);
                 break;
@@ -140,13 +156,17 @@ bool SavePlanSheet(FlexGrid& grid, int tenantIndex)
             case Role::Kind:
                 continue;  // stored with its destination
             case Role::Choice: {
+                if (!edited(c))
+                    break;
                 const std::optional<int> id = CodedCellId(grid, r, c, kChoiceOffset);
-                if (id)
-                    value = *id == kBlankCodedCell ? QVariant(255) : QVariant(*id - kChoiceOffset);
+                value = id ? std::optional<QVariant>(*id == kBlankCodedCell ? QVariant(255) : QVariant(*id - kChoiceOffset))
+                           : std::nullopt;
                 break;
             }
             case Role::AsStored:
             case Role::OneHigher: {
+                if (!edited(c))
+                    break;
                 const auto [first, last] = RangeOf(c);
                 value = NumberToStore(grid, r, c, first, last, RoleOf(c) == Role::OneHigher ? 1 : 0, 255);
                 break;
@@ -154,12 +174,17 @@ bool SavePlanSheet(FlexGrid& grid, int tenantIndex)
             }
             if (!value)
                 return false;
-            values.append(*value);
+            values[c + 1] = *value;
         }
-        plans.append(values);
+        if (record)
+            values.resize(old.size());
+        writes.append({record, values});
     }
-    return ReplaceRows(QStringLiteral("733"), QStringLiteral("tenant_no = ? AND plan_no >= 0 AND plan_no < ?"),
-                       {tenantIndex, grid.Rows() - grid.FixedRows()}, plans);
+    for (const auto& [record, values] : writes) {
+        if (!WriteRecord(QStringLiteral("733"), record, values))
+            return false;
+    }
+    return true;
 }
 
 void PrintPlanTables(PrintTexts& texts)

@@ -1,9 +1,10 @@
 // The station values (735): one row per station of the MMC's line types with a number in
 // the tenant, then one per station group of type 3 of the tenant (its pilot port), each
-// with a value stored one lower than shown (255 = none). A save replaces only the tenant's
-// rows of the ports the sheet lists.
+// with a value stored one lower than shown (255 = none). A save writes only the tenant's
+// rows of the stations the user changed.
 
 #include "mmc/730/Sheets730.h"
+#include "mmc/720/StoredRecords.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -43,26 +44,28 @@ void LoadStationValueSheet735(FlexGrid& grid, int tenantIndex)
 
 bool SaveStationValueSheet735(FlexGrid& grid, int tenantIndex)
 {
-    QVector<SqlParams> rows;
-    QSet<qint64> listed;
+    // Only a station the user changed is written, into its first row in place (a new row
+    // when it has none).
+    const QVector<StoredRecord> records =
+        ReadStoredRecords(QStringLiteral("735"), QStringLiteral("tenant_no = ?"), {tenantIndex});
+    const QHash<qint64, const StoredRecord*> byPort = FirstRecordsByKey(records, 0);
+    QVector<std::pair<const StoredRecord*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        if (!port)
+        if (!port || !grid.CellEdited(r, 2))
             continue;
+        const StoredRecord* record = byPort.value(*port, nullptr);
+        TableRow values = record ? record->values : TableRow{*port, tenantIndex, 255};
+        if (values.size() < 3)
+            return false;
         const std::optional<QVariant> value = NumberToStore(grid, r, 2, 1, kLastShownValue, 1, 255);
         if (!value)
             return false;
-        listed.insert(*port);
-        rows.append({*port, tenantIndex, *value});
+        values[2] = *value;
+        writes.append({record, values});
     }
-    gSql = QStringLiteral("DELETE FROM \"735\" WHERE tenant_no = ? AND port_no = ?");
-    for (qint64 port : listed) {
-        if (!gCustomerDb.Execute(gSql, {tenantIndex, port}))
-            return false;
-    }
-    gSql = QStringLiteral("INSERT INTO \"735\" (port_no, tenant_no, value_2) VALUES (?, ?, ?)");
-    for (const SqlParams& row : rows) {
-        if (!gCustomerDb.Execute(gSql, row))
+    for (const auto& [record, values] : writes) {
+        if (!WriteRecord(QStringLiteral("735"), record, values))
             return false;
     }
     return true;
