@@ -6,11 +6,12 @@
 //
 // 802: the MMC access list of the ADMIN mode. The sheet frame fills the rows from table 802
 // (one per MMC of the list); the loader only shows the rows of the chosen hundred and the
-// column of the chosen tenant. Saving writes every row back, hidden ones included, so no
-// MMC is added to or dropped from the list.
+// column of the chosen tenant. Saving writes the rows the user changed, hidden ones included,
+// each into its own record, so no MMC is added to or dropped from the list.
 
 #include "mmc/800/Sheets800.h"
 
+#include "mmc/800/KeptRows.h"
 #include "mmc/800/Mmc800.h"
 
 #include "core/SecretColumns.h"
@@ -53,8 +54,8 @@ bool SavePasswordSheet(FlexGrid& grid)
     if (grid.Rows() < 2 || grid.Cols() < 1)
         return true;
     const QString cell = TrimBlanks(grid.TextMatrix(1, 0));
-    if (cell == kSecretMark)
-        return true;  // untouched: the stored password stays as it is
+    if (cell == kSecretMark || !grid.CellEdited(1, 0))
+        return true;  // untouched: the stored password (or its lack) stays as it is
     const QString password = cell.isEmpty() ? DefaultSystemPassword() : CutToByteLength(cell, kPasswordBytes);
     return ReplaceRows(QStringLiteral("801"), QString(), {}, {TableRow{password}});
 }
@@ -78,30 +79,49 @@ void LoadAccessListSheet(frmChild& sheet, int tenantIndex, int groupIndex)
 
 bool SaveAccessListSheet(FlexGrid& grid)
 {
-    // A flag the sheet shows as not granted keeps the code it had (any code but 1).
-    QHash<QString, TableRow> stored;
-    for (const TableRow& row : TableRecords(802)) {
-        const QString mmc = TrimBlanks(ValueAt(row, 0).toString());
+    // Only the rows the user changed are written, each into its own record; a flag left as
+    // loaded keeps its stored value, and one the sheet shows as not granted keeps the code
+    // it had (any code but 1).
+    const QString table = QStringLiteral("802");
+    const QVector<KeptRow> records = ReadKeptRows(table);
+    QHash<QString, const KeptRow*> stored;
+    for (const KeptRow& row : records) {
+        const QString mmc = TrimBlanks(ValueAt(row.values, 0).toString());
         if (!stored.contains(mmc))
-            stored.insert(mmc, row);
+            stored.insert(mmc, &row);
     }
-    QVector<TableRow> rows;
+    struct Write {
+        const KeptRow* record;
+        TableRow values;
+    };
+    QVector<Write> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (!grid.RowEdited(r))
+            continue;
         const QString mmc = TrimBlanks(grid.TextMatrix(r, 0));
-        TableRow row{mmc};
+        const KeptRow* record = stored.value(mmc);
+        TableRow row{record ? ValueAt(record->values, 0) : QVariant(mmc)};
         for (int c = 1; c <= 2; ++c) {
-            const std::optional<int> code = CodedCellId(grid, r, c, 0, 1);
-            if (!code)
+            const QVariant before = KeptValue(record, c);
+            const std::optional<QVariant> value = ValueToStore(grid, r, c, before, [&]() -> std::optional<QVariant> {
+                const std::optional<int> code = CodedCellId(grid, r, c, 0, 1);
+                if (!code)
+                    return std::nullopt;
+                if (*code != 1 && before.isValid() && NumberFromValue(before).value_or(1) != 1)
+                    return before;
+                return QVariant(*code == 1 ? 1 : 0);
+            });
+            if (!value)
                 return false;
-            QVariant value = *code == 1 ? 1 : 0;
-            const QVariant before = ValueAt(stored.value(mmc), c);
-            if (*code != 1 && before.isValid() && NumberFromValue(before).value_or(1) != 1)
-                value = before;
-            row << value;
+            row << *value;
         }
-        rows << row;
+        writes.append({record, row});
     }
-    return ReplaceRows(QStringLiteral("802"), QString(), {}, rows);
+    for (const Write& w : writes) {
+        if (!PutKeptRow(table, w.record, w.values))
+            return false;
+    }
+    return true;
 }
 
 void PrintAccessList(PrintTexts& texts)

@@ -1,12 +1,14 @@
 // 808: two settings for every installed card of one type (card 48 on system kinds 1-8 and
 // 30-37, card 33 on kinds 9-16; on other kinds the rows of table 808 stand for the cards),
 // one row per card with its cabinet and slot. Setting 1 shows the item text of its code,
-// setting 2 that of its code plus 2. Saving replaces the rows of the cards the sheet lists.
+// setting 2 that of its code plus 2. Saving writes the cards whose settings the user changed.
 //
 // 809: one setting, an item code; unset (or blank) counts as code 1. Its print line also
 // serves 812, which has the same shape.
 
 #include "mmc/800/Sheets800.h"
+
+#include "mmc/800/KeptRows.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -95,27 +97,41 @@ void LoadCardSettingSheet(FlexGrid& grid)
 
 bool SaveCardSettingSheet(FlexGrid& grid)
 {
-    const QHash<qint64, TableRow> before = SettingsByCard();
-    QVector<TableRow> rows;
-    QStringList listed;
-    SqlParams keys;
+    // Only the cards whose settings the user changed are written, each into its own record
+    // (added when the card has none).
+    const QString table = QStringLiteral("808");
+    const QVector<KeptRow> records = ReadKeptRows(table);
+    QHash<qint64, const KeptRow*> byCard;
+    for (const KeptRow& row : records) {
+        const std::optional<qint64> cabinet = NumberFromValue(ValueAt(row.values, 0));
+        const std::optional<qint64> slot = NumberFromValue(ValueAt(row.values, 1));
+        if (cabinet && slot && !byCard.contains(CardKey(*cabinet, *slot)))
+            byCard.insert(CardKey(*cabinet, *slot), &row);
+    }
+    QVector<std::pair<const KeptRow*, TableRow>> writes;
     for (int r = 1; r < grid.Rows() && grid.Cols() >= 4; ++r) {
+        if (!grid.RowEdited(r))
+            continue;
         const qint64 cabinet = CellWholeNumber(grid.TextMatrix(r, 0)) - 1;
         const qint64 slot = CellWholeNumber(grid.TextMatrix(r, 1)) - 1;
-        const TableRow stored = before.value(CardKey(cabinet, slot));
-        const std::optional<QVariant> setting1 = SettingToStore(grid, r, 2, 0, ValueAt(stored, 2));
+        const KeptRow* record = byCard.value(CardKey(cabinet, slot));
+        const std::optional<QVariant> setting1 = SettingToStore(grid, r, 2, 0, KeptValue(record, 2));
         if (!setting1)
             return false;
-        const std::optional<QVariant> setting2 = SettingToStore(grid, r, 3, 2, ValueAt(stored, 3));
+        const std::optional<QVariant> setting2 = SettingToStore(grid, r, 3, 2, KeptValue(record, 3));
         if (!setting2)
             return false;
-        rows << TableRow{cabinet, slot, *setting1, *setting2};
-        listed << QStringLiteral("(cabinet_no = ? AND slot_no = ?)");
-        keys << cabinet << slot;
+        TableRow row = record ? record->values : TableRow{cabinet, slot, QVariant(), QVariant()};
+        row.resize(std::max<int>(row.size(), 4));
+        row[2] = *setting1;
+        row[3] = *setting2;
+        writes.append({record, row});
     }
-    if (rows.isEmpty())
-        return true;
-    return ReplaceRows(QStringLiteral("808"), listed.join(QStringLiteral(" OR ")), keys, rows);
+    for (const auto& [record, row] : writes) {
+        if (!PutKeptRow(table, record, row))
+            return false;
+    }
+    return true;
 }
 
 void PrintCardSettings(PrintTexts& texts)
@@ -148,13 +164,16 @@ void LoadSingleSettingSheet(FlexGrid& grid)
 
 bool SaveSingleSettingSheet(FlexGrid& grid)
 {
-    if (grid.Rows() < 2 || grid.Cols() < 1)
-        return true;
-    const QVector<TableRow> rows = TableRecords(809);
-    const std::optional<QVariant> code = CodeToStore(grid, 1, 0, 0, 1, rows.isEmpty() ? QVariant() : ValueAt(rows.first(), 0));
+    if (grid.Rows() < 2 || grid.Cols() < 1 || !grid.CellEdited(1, 0))
+        return true;  // left as loaded: the stored setting (or its lack) stays
+    const QVector<KeptRow> records = ReadKeptRows(QStringLiteral("809"));
+    const KeptRow* record = records.isEmpty() ? nullptr : &records.first();
+    const std::optional<QVariant> code = CodeToStore(grid, 1, 0, 0, 1, KeptValue(record, 0));
     if (!code)
         return false;
-    return ReplaceRows(QStringLiteral("809"), QString(), {}, {TableRow{*code}});
+    TableRow row = record ? record->values : TableRow{QVariant()};
+    row[0] = *code;
+    return PutKeptRow(QStringLiteral("809"), record, row);
 }
 
 void PrintSingleSetting(PrintTexts& texts, Recordset& rows)

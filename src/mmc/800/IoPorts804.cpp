@@ -1,11 +1,13 @@
 // 804: the I/O ports, one row per port (ioport from 0 in grid row ioport + 1) with eight
 // settings. Columns 1, 2, 4 and 7 are item codes and columns 3 and 5 numbers shown as item
 // texts, each column's item ids being its value plus the column's offset; columns 6 and 8
-// are plain numbers. An unset value shows the cell's default text. Saving replaces the
-// table: an emptied cell stores its default when that is a number (300 in column 8 of a
-// port used for "SMDR"), else the column's unset value.
+// are plain numbers. An unset value shows the cell's default text. Saving writes the ports
+// the user changed, each into its own record: an emptied cell stores its default when that
+// is a number (300 in column 8 of a port used for "SMDR"), else the column's unset value.
 
 #include "mmc/800/Sheets800.h"
+
+#include "mmc/800/KeptRows.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -77,16 +79,27 @@ void LoadIoPortSheet(FlexGrid& grid)
 
 bool SaveIoPortSheet(FlexGrid& grid)
 {
-    QVector<TableRow> rows;
+    // Only the ports the user changed are written, each into its own record; a cell left as
+    // loaded keeps its stored value, and the ports the sheet doesn't list stay as they are.
+    const QString table = QStringLiteral("804");
+    const QVector<KeptRow> records = ReadKeptRows(table);
+    const QHash<qint64, const KeptRow*> byPort = KeptRowsByKey(records, 0);
+    QVector<std::pair<const KeptRow*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (!grid.RowEdited(r))
+            continue;
+        const KeptRow* record = byPort.value(r - 1);
         TableRow row(kColumns);
-        row[0] = r - 1;
+        row[0] = record ? ValueAt(record->values, 0) : QVariant(r - 1);
         for (int j = 1; j < kColumns; ++j)
-            row[j] = j == kValue8 ? kUnsetValue8 : 255;
+            row[j] = record ? ValueAt(record->values, j) : QVariant(j == kValue8 ? kUnsetValue8 : 255);
         const bool smdr = TrimBlanks(grid.TextMatrix(r, 1)) == kSmdr;
         for (int j = grid.FixedCols(); j < grid.Cols() && j < kColumns; ++j) {
+            if (!grid.CellEdited(r, j))
+                continue;
             const QString text = TrimBlanks(grid.TextMatrix(r, j));
             if (text.isEmpty()) {
+                row[j] = j == kValue8 ? kUnsetValue8 : 255;
                 if (j == kValue8 && smdr) {
                     row[j] = 300;
                     continue;
@@ -111,9 +124,13 @@ bool SaveIoPortSheet(FlexGrid& grid)
                 return false;
             row[j] = *id - kCodes[j].offset;
         }
-        rows << row;
+        writes.append({record, row});
     }
-    return ReplaceRows(QStringLiteral("804"), QString(), {}, rows);
+    for (const auto& [record, row] : writes) {
+        if (!PutKeptRow(table, record, row))
+            return false;
+    }
+    return true;
 }
 
 void PrintIoPorts(PrintTexts& texts, Recordset& rows)

@@ -103,6 +103,8 @@ void LoadOptionRecordSheet(FlexGrid& grid)
 
 bool SaveOptionRecordSheet(FlexGrid& grid)
 {
+    if (!grid.AnyEdited())
+        return true;  // nothing changed: the record (or its lack) stays as it is
     Recordset record = gCustomerDb.OpenTable(QStringLiteral("805"));
     if (!record.IsOpen())
         return false;
@@ -118,7 +120,9 @@ bool SaveOptionRecordSheet(FlexGrid& grid)
             return false;  // the file's table lacks the column of the row
         }
         std::optional<QVariant> value;
-        if (IsNumberRow(r)) {
+        if (!grid.CellEdited(r, 2)) {
+            value = add ? QVariant() : record.Value(c);
+        } else if (IsNumberRow(r)) {
             const QString text = TrimBlanks(grid.TextMatrix(r, 2));
             const std::int32_t number = CellWholeNumber(text);
             if (number < 0 || number > 254)

@@ -1,10 +1,12 @@
 // 803: the tenant of each port of the card in one cabinet and slot. One row per port of the
 // card's type (card_define of the system's family): the port from 1, the card's name and
-// the tenant, "1" or "2" (stored 0 or 1; unset reads as tenant 1). Saving replaces the
-// card's rows with one row per port; the print file lists every card's ports four to a
-// line.
+// the tenant, "1" or "2" (stored 0 or 1; unset reads as tenant 1). Saving writes the ports
+// whose tenant the user changed, each into its own record; the print file lists every
+// card's ports four to a line.
 
 #include "mmc/800/Sheets800.h"
+
+#include "mmc/800/KeptRows.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -60,16 +62,31 @@ void LoadPortTenantSheet(FlexGrid& grid, int cabinet, int slot)
 
 bool SavePortTenantSheet(FlexGrid& grid, int cabinet, int slot)
 {
-    QVector<TableRow> rows;
+    // Only the ports the user changed are written, each into its own record (added when the
+    // port has none); the card's other rows stay as they are.
+    const QString table = QStringLiteral("803");
+    const QVector<KeptRow> records = ReadKeptRows(table, QStringLiteral("cabinet_no = ? AND slot_no = ?"), {cabinet, slot});
+    const QHash<qint64, const KeptRow*> byPort = KeptRowsByKey(records, 2);
+    QVector<std::pair<const KeptRow*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (!grid.CellEdited(r, 2))
+            continue;
         const QString tenant = TrimBlanks(grid.TextMatrix(r, 2));
         if (!tenant.isEmpty() && tenant != QLatin1String("1") && tenant != QLatin1String("2")) {
             ReportUnstorableCell(grid, r, 2);
             return false;
         }
-        rows << TableRow{cabinet, slot, r - 1, tenant == QLatin1String("2") ? 1 : 0};
+        const KeptRow* record = byPort.value(r - 1);
+        TableRow row = record ? record->values : TableRow{cabinet, slot, r - 1, QVariant()};
+        row.resize(std::max<int>(row.size(), 4));
+        row[3] = tenant == QLatin1String("2") ? 1 : 0;
+        writes.append({record, row});
     }
-    return ReplaceRows(QStringLiteral("803"), QStringLiteral("cabinet_no = ? AND slot_no = ?"), {cabinet, slot}, rows);
+    for (const auto& [record, row] : writes) {
+        if (!PutKeptRow(table, record, row))
+            return false;
+    }
+    return true;
 }
 
 void PrintPortTenants()

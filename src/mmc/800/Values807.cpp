@@ -8,6 +8,8 @@
 
 #include "mmc/800/Sheets800.h"
 
+#include "mmc/800/KeptRows.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -64,7 +66,7 @@ QString ValueText(const QVariant& stored, const QString& fallback)
 
 // What value cell (r, c) stores: 255 when blank, the number less one for 1-255; nothing
 // (after telling the user) for any other text.
-std::optional<QVariant> ValueToStore(FlexGrid& grid, int r, int c)
+std::optional<QVariant> TypedValue(FlexGrid& grid, int r, int c)
 {
     const QString text = TrimBlanks(grid.TextMatrix(r, c));
     if (text.isEmpty())
@@ -133,46 +135,68 @@ void LoadTypeValueSheet(frmChild& sheet, int mmc, int groupIndex)
 
 bool SaveTypeValueSheet(frmChild& sheet, int mmc, int groupIndex)
 {
+    // Only the records of the types whose cells the user changed are written, in place (a
+    // type without a record gets one); a cell left as loaded keeps its stored value.
     const int fx = FxType(mmc);
+    const QString table = QString::number(mmc);
     if (!AllScope(sheet, groupIndex)) {
         if (!sheet.grdToll)
             return false;
         FlexGrid& toll = *sheet.grdToll;
+        if (!toll.AnyEdited())
+            return true;
+        const QVector<KeptRow> records = ReadKeptRows(table, QStringLiteral("type = ?"), {fx});
+        const KeptRow* record = records.isEmpty() ? nullptr : &records.first();
         TableRow row(kValueColumns + 1);
         row[0] = fx;
+        if (record) {
+            for (int p = 0; p <= kValueColumns; ++p)
+                row[p] = ValueAt(record->values, p);
+        }
         for (int r = toll.FixedRows(); r < toll.Rows() && r <= kFxValues && toll.Cols() > 1; ++r) {
-            const std::optional<QVariant> value = ValueToStore(toll, r, 1);
+            if (!toll.CellEdited(r, 1))
+                continue;
+            const std::optional<QVariant> value = TypedValue(toll, r, 1);
             if (!value)
                 return false;
             row[FxColumn(mmc, r)] = *value;
         }
-        return ReplaceRows(QString::number(mmc), QStringLiteral("type = ?"), {fx}, {row});
+        return PutKeptRow(table, record, row);
     }
 
     // The types of the columns the sheet shows (807: width not 0; 8071: every column).
     FlexGrid& grid = *sheet.grdForm;
-    QVector<TableRow> rows;
-    SqlParams written;
-    QStringList marks;
+    const QVector<KeptRow> records = ReadKeptRows(table, QStringLiteral("type <> ?"), {fx});
+    const QHash<qint64, const KeptRow*> byType = KeptRowsByKey(records, 0);
+    QVector<std::pair<const KeptRow*, TableRow>> writes;
     for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
         if ((mmc == 807 && grid.ColWidth(c) == 0) || c - 1 == fx)
             continue;
+        const KeptRow* record = byType.value(c - 1);
         TableRow row(kValueColumns + 1);
         row[0] = c - 1;
+        if (record) {
+            for (int p = 0; p <= kValueColumns; ++p)
+                row[p] = ValueAt(record->values, p);
+        }
+        bool edited = false;
         for (int r = grid.FixedRows(); r < grid.Rows() && r - 1 <= kValueColumns; ++r) {
-            const std::optional<QVariant> value = ValueToStore(grid, r, c);
+            if (!grid.CellEdited(r, c))
+                continue;
+            const std::optional<QVariant> value = TypedValue(grid, r, c);
             if (!value)
                 return false;
             row[r - 1] = *value;
+            edited = true;
         }
-        rows << row;
-        written << c - 1;
-        marks << QStringLiteral("?");
+        if (edited)
+            writes.append({record, row});
     }
-    if (rows.isEmpty())
-        return true;
-    return ReplaceRows(QString::number(mmc), QStringLiteral("type IN (%1)").arg(marks.join(QLatin1Char(','))), written,
-                       rows);
+    for (const auto& [record, row] : writes) {
+        if (!PutKeptRow(table, record, row))
+            return false;
+    }
+    return true;
 }
 
 void PrintTypeValues(PrintTexts& texts, Recordset& rows, int mmc)

@@ -4,6 +4,8 @@
 
 #include "mmc/810/Sheets810.h"
 
+#include "mmc/800/KeptRows.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -110,25 +112,36 @@ void LoadClassSheet823(frmChild& sheet, int groupIndex)
 bool SaveClassSheet823(frmChild& sheet, int groupIndex)
 {
     FlexGrid& grid = *sheet.grdForm;
+    // A sheet left as loaded writes nothing.
+    if (!grid.AnyEdited())
+        return true;
     const bool all = AllClasses(sheet);
     if (!all && (groupIndex < 0 || groupIndex >= kClasses))
         return false;
-    TableRow stored;
+    const QString table = QStringLiteral("823");
+    QVector<KeptRow> records;
+    const KeptRow* record = nullptr;
     if (!all) {
-        const QHash<qint64, TableRow> byClass = RecordsByKey(
-            ReadTableRows(QStringLiteral("SELECT * FROM \"823\" WHERE cos_no = ? ORDER BY rowid"), {groupIndex}), 0);
-        stored = byClass.value(groupIndex);
+        records = ReadKeptRows(table, QStringLiteral("cos_no = ?"), {groupIndex});
+        record = records.isEmpty() ? nullptr : &records.first();
     }
     // Every value is turned before the first write: a cell that can't be stored leaves the
-    // table as it was.
+    // table as it was. On one class, an item the user left as loaded (or the sheet doesn't
+    // show) keeps its stored value.
     TableRow values(kItems + 1, kUnset);
+    if (record) {
+        for (int p = 0; p <= kItems; ++p)
+            values[p] = ValueAt(record->values, p);
+    }
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (!all && !grid.CellEdited(r, kValueCol))
+            continue;
         const int k = int(CellWholeNumber(grid.TextMatrix(r, 0)));
         if (k < 0 || k >= kItems) {
             ReportUnstorableCell(grid, r, 0);
             return false;
         }
-        const QVariant old = ValueAt(stored, k + 1);
+        const QVariant old = KeptValue(record, k + 1);
         std::optional<QVariant> value;
         if (k < kFirstNumberItem)
             value = CodeOrUnsetToStore(grid, r, kValueCol, kOffset, old);
@@ -142,7 +155,7 @@ bool SaveClassSheet823(frmChild& sheet, int groupIndex)
     }
     if (!all) {
         values[0] = groupIndex;
-        return ReplaceRows(QStringLiteral("823"), QStringLiteral("cos_no = ?"), {groupIndex}, {values});
+        return PutKeptRow(table, record, values);
     }
     QVector<TableRow> rows;
     for (int c = 0; c < kClasses; ++c) {

@@ -4,6 +4,8 @@
 
 #include "mmc/810/Sheets810.h"
 
+#include "mmc/800/KeptRows.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -57,6 +59,15 @@ std::optional<int> Nibble(FlexGrid& grid, int row, int col, const std::optional<
     return stored ? int((*stored >> shift) & 0x0F) : 0;
 }
 
+// The group entry the loader selects for the stored record: the second when there is none.
+int LoadedChoice(const KeptRow* record)
+{
+    if (!record)
+        return 1;
+    const std::optional<qint64> choice = NumberFromValue(ValueAt(record->values, 0));
+    return !choice || *choice == 0 || *choice == kUnset ? 0 : 1;
+}
+
 }  // namespace
 
 void LoadCodePairSheet816(frmChild& sheet)
@@ -90,16 +101,23 @@ void LoadCodePairSheet816(frmChild& sheet)
 
 bool SaveCodePairSheet816(frmChild& sheet)
 {
+    // Only what the user changed is written: the group choice when another entry is chosen
+    // than the one the stored value selects, and the byte of a row whose cells were edited;
+    // every other value stays as it is stored (hidden rows included).
     FlexGrid& grid = *sheet.grdForm;
-    const QVector<TableRow> rows = ReadTableRows(QStringLiteral("SELECT * FROM \"816\" ORDER BY rowid"));
-    const TableRow stored = rows.isEmpty() ? TableRow() : rows.first();
-    TableRow row{sheet.cboGroup && sheet.cboGroup->currentIndex() == 1 ? 1 : 0};
+    const QString table = QStringLiteral("816");
+    const QVector<KeptRow> records = ReadKeptRows(table);
+    const KeptRow* record = records.isEmpty() ? nullptr : &records.first();
+    const int chosen = sheet.cboGroup && sheet.cboGroup->currentIndex() == 1 ? 1 : 0;
+    bool changed = chosen != LoadedChoice(record);
+    TableRow row{changed || !record ? QVariant(chosen) : KeptValue(record, 0)};
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        if (grid.RowHeight(r) == 0 || IsHiddenRow(r)) {
-            row.append(kUnset);
+        const QVariant before = KeptValue(record, r);
+        if (grid.RowHeight(r) == 0 || IsHiddenRow(r) || !grid.RowEdited(r)) {
+            row.append(record ? before : QVariant(kUnset));
             continue;
         }
-        std::optional<qint64> byte = NumberFromValue(ValueAt(stored, r));
+        std::optional<qint64> byte = NumberFromValue(before);
         if (byte && *byte == kUnset)
             byte.reset();
         const std::optional<int> low = Nibble(grid, r, 2, byte, 0);
@@ -107,8 +125,11 @@ bool SaveCodePairSheet816(frmChild& sheet)
         if (!low || !high)
             return false;
         row.append(*high * 16 + *low);
+        changed = true;
     }
-    return ReplaceRows(QStringLiteral("816"), QString(), {}, {row}, RowColumns::ByName);
+    if (!changed)
+        return true;
+    return PutKeptRow(table, record, row);
 }
 
 }  // namespace tlm

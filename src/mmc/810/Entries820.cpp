@@ -1,7 +1,7 @@
 // Numbered entries (820: a text each; 8201: a name and six IPv4 addresses; 8202: a name, an
-// address and an option). Grid row r shows entry r - 1; a save writes one row per sheet row,
-// the entries that hold something first, in sheet order, and the wholly blank ones after;
-// entries past the sheet stay.
+// address and an option). Grid row r shows entry r - 1; a save of an edited sheet writes one
+// row per sheet row, the entries that hold something first, in sheet order, and the wholly
+// blank ones after; entries past the sheet stay. A sheet left as loaded writes nothing.
 
 #include "mmc/810/Sheets810.h"
 
@@ -199,6 +199,9 @@ void LoadEntryList820(FlexGrid& grid, int mmc)
 
 bool SaveEntryList820(FlexGrid& grid, int mmc)
 {
+    // A sheet left as loaded writes nothing: its entries keep their numbers and values.
+    if (!grid.AnyEdited())
+        return true;
     return mmc == 820 ? SaveTexts(grid) : SaveNamedAddresses(grid, mmc);
 }
 

@@ -1,10 +1,12 @@
 // Port entries (824): entry e belongs to port base + e + 1 of the system kind; the sheet
 // shows the port's station number in the tenant beside the entry's name (8 bytes), code,
 // wait length, value and, from data version 2.09 on kinds 30 and above, its display code.
-// A save writes one row per sheet row, blank or not (entries past the sheet stay); station
-// numbers are never written.
+// A save writes the entries the user changed, each into its own record (entries the sheet
+// doesn't show stay); station numbers are never written.
 
 #include "mmc/810/Sheets810.h"
+
+#include "mmc/800/KeptRows.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -85,29 +87,54 @@ void LoadPortEntrySheet824(FlexGrid& grid, int tenantIndex)
 
 bool SavePortEntrySheet824(FlexGrid& grid)
 {
-    const QHash<qint64, TableRow> stored =
-        RecordsByKey(ReadTableRows(QStringLiteral("SELECT * FROM \"824\" ORDER BY rowid")), 0);
+    // Only the entries the user changed are written, each into its own record: a cell left
+    // as loaded keeps its stored value. An entry without a record gets one of its cells.
+    const QString table = QStringLiteral("824");
+    const QVector<KeptRow> records = ReadKeptRows(table);
+    const QHash<qint64, const KeptRow*> byEntry = KeptRowsByKey(records, 0);
     const bool display = WritesDisplayCode();
-    QVector<TableRow> rows;
+    QVector<std::pair<const KeptRow*, TableRow>> writes;
     for (int r = 1; r < grid.Rows(); ++r) {
+        if (!grid.RowEdited(r))
+            continue;
         const int entry = r - 1;
-        const TableRow old = stored.value(entry);
-        const QString name = TrimBlanks(CutToByteLength(TrimBlanks(grid.TextMatrix(r, 2)), kNameBytes));
-        const std::optional<QVariant> code = CodeOrUnsetToStore(grid, r, kCodeCol, 0, ValueAt(old, 2));
-        const std::optional<QVariant> wait = code ? LeadingNumberToStore(grid, r, 4, 0, kLastNumber, 0) : std::nullopt;
-        const std::optional<QVariant> value = wait ? LeadingNumberToStore(grid, r, 5, 0, kLastNumber, 0) : std::nullopt;
-        if (!value)
-            return false;
-        TableRow row{entry, name.isEmpty() ? QVariant() : QVariant(name), *code, *wait, *value};
-        if (display) {
-            const std::optional<QVariant> shown = CodeToStore(grid, r, kDisplayCol, 0, 1, ValueAt(old, 5));
+        const KeptRow* record = byEntry.value(entry);
+        const auto turn = [&](int c) { return !record || grid.CellEdited(r, c); };
+        TableRow row = record ? record->values : TableRow{entry, QVariant(), QVariant(), QVariant(), QVariant()};
+        row.resize(std::max<int>(row.size(), display ? 6 : 5));
+        if (turn(2)) {
+            const QString name = TrimBlanks(CutToByteLength(TrimBlanks(grid.TextMatrix(r, 2)), kNameBytes));
+            row[1] = name.isEmpty() ? QVariant() : QVariant(name);
+        }
+        if (turn(kCodeCol)) {
+            const std::optional<QVariant> code = CodeOrUnsetToStore(grid, r, kCodeCol, 0, KeptValue(record, 2));
+            if (!code)
+                return false;
+            row[2] = *code;
+        }
+        for (int c = 4; c <= 5; ++c) {
+            if (!turn(c))
+                continue;
+            const std::optional<QVariant> number = LeadingNumberToStore(grid, r, c, 0, kLastNumber, 0);
+            if (!number)
+                return false;
+            row[c - 1] = *number;
+        }
+        if (display && turn(kDisplayCol)) {
+            const std::optional<QVariant> shown = CodeToStore(grid, r, kDisplayCol, 0, 1, KeptValue(record, 5));
             if (!shown)
                 return false;
-            row.append(*shown);
+            row[5] = *shown;
         }
-        rows.append(row);
+        if (!record && !display)
+            row.resize(5);
+        writes.append({record, row});
     }
-    return ReplaceRows(QStringLiteral("824"), QStringLiteral("entry_no >= 0 AND entry_no < ?"), {int(rows.size())}, rows, RowColumns::ByName);
+    for (const auto& [record, row] : writes) {
+        if (!PutKeptRow(table, record, row))
+            return false;
+    }
+    return true;
 }
 
 void PrintPortEntries824(PrintTexts& texts)

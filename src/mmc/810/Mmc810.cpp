@@ -2,6 +2,8 @@
 
 #include "mmc/810/Sheets810.h"
 
+#include "mmc/800/KeptRows.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -35,19 +37,21 @@ void LoadCountry(FlexGrid& grid)
 }
 
 // 811 and 812 keep one row: the code of cell (1, 0). A blank cell stores code 0, unless it
-// stands for a stored code without an item text, which stays.
+// stands for a stored code without an item text, which stays. A cell left as loaded
+// writes nothing; an edited one is written into the first row (added when there is none).
 bool SaveOneCode(FlexGrid& grid, int mmc)
 {
-    QVariant stored;
-    if (mmc == 812) {
-        const QVector<TableRow> rows = ReadTableRows(QStringLiteral("SELECT * FROM \"812\" ORDER BY rowid"));
-        if (!rows.isEmpty())
-            stored = ValueAt(rows.first(), 0);
-    }
-    const std::optional<QVariant> code = CodeToStore(grid, 1, 0, 0, 0, stored, 32767);
+    if (grid.Rows() < 2 || grid.Cols() < 1 || !grid.CellEdited(1, 0))
+        return true;
+    const QString table = QString::number(mmc);
+    const QVector<KeptRow> records = ReadKeptRows(table);
+    const KeptRow* record = records.isEmpty() ? nullptr : &records.first();
+    const std::optional<QVariant> code = CodeToStore(grid, 1, 0, 0, 0, mmc == 812 ? KeptValue(record, 0) : QVariant(), 32767);
     if (!code)
         return false;
-    return ReplaceRows(QString::number(mmc), QString(), {}, {TableRow{*code}});
+    TableRow row = record ? record->values : TableRow{QVariant()};
+    row[0] = *code;
+    return PutKeptRow(table, record, row);
 }
 
 }  // namespace

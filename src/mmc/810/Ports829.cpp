@@ -1,9 +1,11 @@
 // Port settings (829): one record per port (prt_port), the sheet's group index g showing
 // port 19 + g as 18 value rows in column 1: codes shown as item texts (code + the column's
 // offset), an IPv4 address, 16-bit and byte numbers. A port without a record shows the
-// default texts; saving it adds the record.
+// default texts; saving it with an edit adds the record.
 
 #include "mmc/810/Sheets810.h"
+
+#include "mmc/800/KeptRows.h"
 
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -111,15 +113,23 @@ void LoadPortSettingSheet829(FlexGrid& grid, int groupIndex)
 
 bool SavePortSettingSheet829(FlexGrid& grid, int groupIndex)
 {
+    // A sheet left as loaded writes nothing (a port without a record gets none); an edited
+    // one writes its edited cells into the port's first record, or adds the record.
+    if (!grid.AnyEdited())
+        return true;
     const int port = kFirstPort + groupIndex;
-    const QVector<TableRow> records = PortRecords(port);
-    TableRow record = records.isEmpty() ? TableRow(kColumns) : records.first();
+    const QString table = QStringLiteral("829");
+    const QVector<KeptRow> records = ReadKeptRows(table, QStringLiteral("prt_port = ?"), {port});
+    const KeptRow* kept = records.isEmpty() ? nullptr : &records.first();
+    TableRow record = kept ? kept->values : TableRow(kColumns);
     record.resize(kColumns);
     record[0] = port;
     const auto defaultNumber = [](int r) {
         return QVariant(qint64(CellNumber(GetDefaultText(gSaveDefaultRs, r, 1, 0, false))));
     };
     for (int r = 1; r <= kLastRow && r < grid.Rows(); ++r) {
+        if (kept && !grid.CellEdited(r, 1))
+            continue;
         const Row& row = kRows[r - 1];
         const QVariant old = ValueAt(record, row.position);
         std::optional<QVariant> value;
@@ -143,7 +153,9 @@ bool SavePortSettingSheet829(FlexGrid& grid, int groupIndex)
             return false;
         record[row.position] = *value;
     }
-    return ReplaceRows(QStringLiteral("829"), QStringLiteral("prt_port = ?"), {port}, {record});
+    if (kept)
+        record[0] = ValueAt(kept->values, 0);
+    return PutKeptRow(table, kept, record);
 }
 
 void PrintPortSettings829(PrintTexts& texts)

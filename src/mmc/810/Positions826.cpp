@@ -1,9 +1,11 @@
 // Card positions (826): entry e (grid row e + 1) holds a cabinet and a slot, stored from 0,
 // or "SELF" (255). An entry without a row shows the default position of its row: three
-// slots a cabinet over cabinets 1-3, "SELF" past them. A save writes every entry the sheet
-// lists; entries past the sheet stay.
+// slots a cabinet over cabinets 1-3, "SELF" past them. A save writes the entries the user
+// changed; the others (and entries past the sheet) stay.
 
 #include "mmc/810/Sheets810.h"
+
+#include "mmc/800/KeptRows.h"
 
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -64,15 +66,33 @@ void LoadCardPositionSheet826(FlexGrid& grid)
 
 bool SaveCardPositionSheet826(FlexGrid& grid)
 {
-    QVector<TableRow> rows;
+    // Only the entries the user changed are written, each into its own record; a cell left
+    // as loaded keeps its stored value (a new entry takes both cells).
+    const QString table = QStringLiteral("826");
+    const QVector<KeptRow> records = ReadKeptRows(table);
+    const QHash<qint64, const KeptRow*> byEntry = KeptRowsByKey(records, 0);
+    QVector<std::pair<const KeptRow*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<QVariant> cabinet = PositionToStore(grid, r, 1);
-        const std::optional<QVariant> slot = cabinet ? PositionToStore(grid, r, 2) : std::nullopt;
-        if (!slot)
-            return false;
-        rows.append({r - 1, *cabinet, *slot});
+        if (!grid.RowEdited(r))
+            continue;
+        const KeptRow* record = byEntry.value(r - 1);
+        TableRow row = record ? record->values : TableRow{r - 1, QVariant(), QVariant()};
+        row.resize(std::max<int>(row.size(), 3));
+        for (int c = 1; c <= 2; ++c) {
+            if (record && !grid.CellEdited(r, c))
+                continue;
+            const std::optional<QVariant> position = PositionToStore(grid, r, c);
+            if (!position)
+                return false;
+            row[c] = *position;
+        }
+        writes.append({record, row});
     }
-    return ReplaceRows(QStringLiteral("826"), QStringLiteral("entry_no >= 0 AND entry_no < ?"), {int(rows.size())}, rows);
+    for (const auto& [record, row] : writes) {
+        if (!PutKeptRow(table, record, row))
+            return false;
+    }
+    return true;
 }
 
 void PrintCardPositions826(PrintTexts& texts)

@@ -6,6 +6,8 @@
 
 #include "mmc/810/Sheets810.h"
 
+#include "mmc/800/KeptRows.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -115,8 +117,14 @@ void LoadOperatorSheet825(FlexGrid& grid, int tenantIndex)
 
 bool SaveOperatorSheet825(FlexGrid& grid, int tenantIndex)
 {
-    const QVector<TableRow> rows = ReadTableRows(QStringLiteral("SELECT * FROM \"825\" ORDER BY rowid"));
-    const TableRow stored = rows.isEmpty() ? TableRow() : rows.first();
+    // A sheet left as loaded writes nothing; an edited one writes its edited cells into the
+    // first row, the other values staying as they are stored.
+    if (!grid.AnyEdited())
+        return true;
+    const QString table = QStringLiteral("825");
+    const QVector<KeptRow> rows = ReadKeptRows(table);
+    const KeptRow* kept = rows.isEmpty() ? nullptr : &rows.first();
+    const TableRow stored = kept ? kept->values : TableRow();
     const bool longLayout = LongLayout();
     const int valueCol = ValueCol();
     const int tenant = tenantIndex == 1 ? 1 : 0;
@@ -135,9 +143,13 @@ bool SaveOperatorSheet825(FlexGrid& grid, int tenantIndex)
         else if (p != 5 && !text)
             record[p] = 0;
     }
+    if (kept) {
+        for (int p = 0; p < record.size(); ++p)
+            record[p] = ValueAt(stored, p);
+    }
     for (int r = grid.FixedRows(); r <= LastRow(grid); ++r) {
         const Cell cell = CellOfRow(r);
-        if (cell.position < 0 || cell.position >= record.size())
+        if (cell.position < 0 || cell.position >= record.size() || (kept && !grid.CellEdited(r, valueCol)))
             continue;
         const QVariant old = ValueAt(stored, cell.position);
         switch (cell.kind) {
@@ -158,7 +170,7 @@ bool SaveOperatorSheet825(FlexGrid& grid, int tenantIndex)
         }
         }
     }
-    return ReplaceRows(QStringLiteral("825"), QString(), {}, {record}, RowColumns::ByName);
+    return PutKeptRow(table, kept, record);
 }
 
 void PrintOperatorSettings825(PrintTexts& texts, Recordset& plan, Recordset& rows)

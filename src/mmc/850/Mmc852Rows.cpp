@@ -1,14 +1,16 @@
-// MMC 852 and 854: tables of rows that the sheet writes back whole.
+// MMC 852 and 854: tables of rows that the sheet writes back row by row.
 //
 //   852  one grid row per alarm of the reference rows: column 0 the alarm's number from
 //        1, columns 1 and 2 the item texts of its two settings, column 3 the alarm id by
-//        which its table row is found, column 4 a text. The save replaces the rows of the
-//        alarms the sheet lists; each keeps its alarm_ring (the print order), which no
-//        column shows.
+//        which its table row is found, column 4 a text. The save writes the alarms the user
+//        changed, each into its own row; each keeps its alarm_ring (the print order),
+//        which no column shows.
 //   854  one grid row per clock time, in table order: column c shows position c - 1.
-//        A row with no hour stores both values unset. Rows beyond the sheet's are kept.
+//        A row with no hour stores both values unset. Only changed rows are written.
 
 #include "mmc/850/Mmc850.h"
+
+#include "mmc/800/KeptRows.h"
 
 #include "core/StoredNumber.h"
 #include "core/mduDefine.h"
@@ -18,7 +20,6 @@
 #include "sheet/mduSheet.h"
 
 #include <QHash>
-#include <QSet>
 #include <QVector>
 
 #include <algorithm>
@@ -66,26 +67,6 @@ QString AlarmKey(const QString& alarmId)
 
 using Row = QVector<QVariant>;
 
-Row CurrentRow(const Recordset& rs)
-{
-    Row row(rs.FieldCount());
-    for (int i = 0; i < row.size(); ++i)
-        row[i] = rs.Value(i);
-    return row;
-}
-
-// Every row of a table, in table order; false when it can't be read.
-bool ReadRows(const QString& table, QVector<Row>& rows)
-{
-    gSql = QStringLiteral("SELECT * FROM %1").arg(Database::QuoteIdentifier(table));
-    Recordset rs = gCustomerDb.OpenQuery(gSql);
-    if (!rs.IsOpen())
-        return false;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        rows.append(CurrentRow(rs));
-    return true;
-}
-
 }  // namespace
 
 void LoadAlarmSettings(FlexGrid& grid)
@@ -126,62 +107,59 @@ void LoadAlarmSettings(FlexGrid& grid)
 
 bool SaveAlarmSettings(FlexGrid& grid)
 {
-    QVector<Row> stored;
-    if (!ReadRows(QStringLiteral("852"), stored))
-        return false;
-    QHash<QString, Row> byAlarm;
-    for (const Row& row : stored) {
-        const QString key = AlarmKey(row.value(kAlarmIdPosition).toString());
+    const QString table = QStringLiteral("852");
+    const QVector<KeptRow> stored = ReadKeptRows(table);
+    QHash<QString, const KeptRow*> byAlarm;
+    for (const KeptRow& row : stored) {
+        const QString key = AlarmKey(ValueAt(row.values, kAlarmIdPosition).toString());
         if (!byAlarm.contains(key))
-            byAlarm.insert(key, row);
+            byAlarm.insert(key, &row);
     }
-    const int width = stored.isEmpty() ? 6 : int(stored.first().size());
+    const int width = int(gCustomerDb.ColumnNames(table).size());
 
-    // Every row is built and checked before anything is written.
-    QVector<Row> rebuilt;
-    QSet<QString> listed;
+    // Only the alarms the user changed are written, each into its own row (a cell left as
+    // loaded keeps its stored value); every row is built and checked before anything is
+    // written.
+    QVector<std::pair<const KeptRow*, Row>> writes;
     for (int r = 1; r < grid.Rows(); ++r) {
+        if (!grid.RowEdited(r))
+            continue;
         const QString alarmId = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 3)), kAlarmIdBytes);
-        const QString key = AlarmKey(alarmId);
-        const Row old = byAlarm.value(key);
-        Row row = old.isEmpty() ? Row(width) : old;
+        const KeptRow* old = byAlarm.value(AlarmKey(alarmId));
+        const auto turn = [&](int c) { return !old || grid.CellEdited(r, c); };
+        Row row = old ? old->values : Row(std::max(width, 5));
         row.resize(qMax(int(row.size()), 5));
-        const std::optional<int> number = LeadingNumberOf(grid.TextMatrix(r, 0));
-        if (!number || *number < 1 || *number > 255) {
-            ReportUnstorableCell(grid, r, 0);
-            return false;
+        if (turn(0)) {
+            const std::optional<int> number = LeadingNumberOf(grid.TextMatrix(r, 0));
+            if (!number || *number < 1 || *number > 255) {
+                ReportUnstorableCell(grid, r, 0);
+                return false;
+            }
+            row[0] = *number - 1;
         }
-        row[0] = *number - 1;
         for (int c = 1; c <= 2; ++c) {
+            if (!turn(c))
+                continue;
             const std::optional<int> code = CodedCellId(grid, r, c, 0, 255);
             if (!code)
                 return false;
             // A code the sheet had no text for keeps its stored value.
             if (*code == kBlankCodedCell)
-                row[c] = old.isEmpty() ? QVariant(255) : old.value(c);
+                row[c] = old ? KeptValue(old, c) : QVariant(255);
             else
                 row[c] = *code;
         }
-        row[3] = alarmId;
-        row[4] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 4)), kAlarmTextBytes);
-        listed.insert(key);
-        rebuilt.append(row);
+        if (turn(3))
+            row[3] = alarmId;
+        if (turn(4))
+            row[4] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 4)), kAlarmTextBytes);
+        writes.append({old, row});
     }
-
-    // Only the alarms the sheet lists are replaced.
-    gSql = QStringLiteral("SELECT * FROM \"852\"");
-    Recordset rs = gCustomerDb.OpenTable(QStringLiteral("852"));
-    if (!rs.IsOpen())
-        return false;
-    for (rs.MoveFirst(); !rs.Eof();) {
-        if (listed.contains(AlarmKey(rs.Text(kAlarmIdPosition)))) {
-            if (!rs.Delete())
-                return false;
-        }
-        rs.MoveNext();
+    for (const auto& [old, row] : writes) {
+        if (!PutKeptRow(table, old, row))
+            return false;
     }
-    rs.Close();
-    return AddRows(QStringLiteral("852"), rebuilt);
+    return true;
 }
 
 void LoadClockTimes(FlexGrid& grid)
@@ -205,21 +183,28 @@ void LoadClockTimes(FlexGrid& grid)
 
 bool SaveClockTimes(FlexGrid& grid)
 {
-    QVector<Row> stored;
-    if (!ReadRows(QStringLiteral("854"), stored))
-        return false;
-    const int width = qMax(grid.Cols() - 1, stored.isEmpty() ? 2 : int(stored.first().size()));
+    const QString table = QStringLiteral("854");
+    const QVector<KeptRow> stored = ReadKeptRows(table);
+    const int width = int(gCustomerDb.ColumnNames(table).size());
 
-    QVector<Row> rebuilt;
+    // Only the times the user changed are written, each into the row of its place; a time
+    // past the stored rows is added after unset rows for the places before it.
+    QVector<std::pair<const KeptRow*, Row>> writes;
+    int added = int(stored.size());
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (!grid.RowEdited(r))
+            continue;
         const int index = r - grid.FixedRows();
-        Row row = index < stored.size() ? stored.at(index) : Row(width);
+        const KeptRow* old = index < stored.size() ? &stored.at(index) : nullptr;
+        Row row = old ? old->values : Row(width);
         row.resize(qMax(int(row.size()), grid.Cols() - 1));
         if (TrimBlanks(grid.TextMatrix(r, 1)).isEmpty()) {
             row[0] = 255;
             row[1] = 255;
         } else {
             for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
+                if (old && !grid.CellEdited(r, c))
+                    continue;
                 const QString text = TrimBlanks(grid.TextMatrix(r, c));
                 const std::optional<int> number = LeadingNumberOf(text);
                 if (!number || *number > 255) {
@@ -230,15 +215,21 @@ bool SaveClockTimes(FlexGrid& grid)
                 row[c - 1] = text.isEmpty() ? 255 : *number;
             }
         }
-        rebuilt.append(row);
+        for (; !old && added < index; ++added) {
+            Row filler(width);
+            for (int p = 0; p < 2 && p < width; ++p)
+                filler[p] = 255;
+            writes.append({nullptr, filler});
+        }
+        if (!old)
+            ++added;
+        writes.append({old, row});
     }
-    // The times beyond the sheet's rows follow in their order.
-    for (int i = rebuilt.size(); i < stored.size(); ++i)
-        rebuilt.append(stored.at(i));
-
-    if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"854\"")))
-        return false;
-    return AddRows(QStringLiteral("854"), rebuilt);
+    for (const auto& [old, row] : writes) {
+        if (!PutKeptRow(table, old, row))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace tlm

@@ -3,12 +3,15 @@
 //   853  the entries of one type (the group selector) in state 0 or 1: column 0 the port
 //        (or number), column 1 its station number (types 0-3 and 8) or the number plus
 //        one, column 2 the item text of state + 10. Entries of ports without a station
-//        number are not listed. The save replaces exactly the entries listed.
+//        number are not listed. The save writes the listed entries the user changed.
 //   862  the sixteen ports of one card of id 23 (cabinet from the tenant selector, slot
 //        from the group selector): row 1 the card's own setting, rows 2-17 one port each
-//        with the item text of its state + 10. One table row per card.
+//        with the item text of its state + 10. One table row per card, written only when the
+//        user changed a cell.
 
 #include "mmc/850/Mmc850.h"
+
+#include "mmc/800/KeptRows.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -82,6 +85,18 @@ Recordset OpenCardRow862(int cabinet, int slot)
     return gCustomerDb.OpenQuery(gSql, {cabinet, slot});
 }
 
+// The same for a stored row of table 853 (port, type, state).
+bool IsListed853(const TableRow& row, int type)
+{
+    const std::optional<qint64> state = NumberFromValue(ValueAt(row, 2));
+    if (!state || (*state != 0 && *state != 1))
+        return false;
+    const std::optional<qint64> port = NumberFromValue(ValueAt(row, 0));
+    if (!port || *port == -32768)
+        return false;
+    return !IsPortType853(type) || !GetStationNumber(2, static_cast<std::int16_t>(*port)).isEmpty();
+}
+
 }  // namespace
 
 void LoadPortStates(FlexGrid& grid, int type)
@@ -114,35 +129,40 @@ bool SavePortStates(FlexGrid& grid, int type)
 {
     if (type < 0 || type > 255)
         return false;
-    struct Entry {
-        int port;
-        int state;
-    };
-    QVector<Entry> entries;
+    // Grid row r shows the r-th entry the sheet lists, in table order. Only the entries the
+    // user changed are written, each into its own record; a row past them adds an entry.
+    const QString table = QStringLiteral("853");
+    const QVector<KeptRow> stored = ReadKeptRows(table, QStringLiteral("type = ?"), {type});
+    QVector<const KeptRow*> listed;
+    for (const KeptRow& row : stored) {
+        if (IsListed853(row.values, type))
+            listed.append(&row);
+    }
+    QVector<std::pair<const KeptRow*, TableRow>> writes;
     for (int r = 1; r < grid.Rows(); ++r) {
-        const std::optional<int> port = LeadingNumberOf(grid.TextMatrix(r, 0));
-        if (!port) {
-            ReportUnstorableCell(grid, r, 0);
-            return false;
+        if (!grid.RowEdited(r))
+            continue;
+        const KeptRow* old = r - 1 < listed.size() ? listed.at(r - 1) : nullptr;
+        TableRow row = old ? old->values : TableRow{QVariant(), type, QVariant()};
+        row.resize(qMax(int(row.size()), 3));
+        if (!old || grid.CellEdited(r, 0)) {
+            const std::optional<int> port = LeadingNumberOf(grid.TextMatrix(r, 0));
+            if (!port) {
+                ReportUnstorableCell(grid, r, 0);
+                return false;
+            }
+            row[0] = *port;
         }
-        const std::optional<int> state = StateOfCell(grid, r, 2);
-        if (!state)
-            return false;
-        entries.append({*port, *state});
+        if (!old || grid.CellEdited(r, 2)) {
+            const std::optional<int> state = StateOfCell(grid, r, 2);
+            if (!state)
+                return false;
+            row[2] = *state;
+        }
+        writes.append({old, row});
     }
-
-    // The entries the sheet listed give way to the sheet's rows; the others stay.
-    Recordset rs = gCustomerDb.OpenTable(QStringLiteral("853"), QStringLiteral("type = ?"), {type});
-    if (!rs.IsOpen())
-        return false;
-    for (rs.MoveFirst(); !rs.Eof();) {
-        if (ListedEntry853(rs, type) && !rs.Delete())
-            return false;
-        rs.MoveNext();
-    }
-    for (const Entry& entry : entries) {
-        if (!rs.AddNew() || !rs.SetValue(0, entry.port) || !rs.SetValue(1, type) ||
-            !rs.SetValue(2, entry.state) || !rs.Update())
+    for (const auto& [old, row] : writes) {
+        if (!PutKeptRow(table, old, row))
             return false;
     }
     return true;
@@ -185,22 +205,25 @@ bool SaveCardPortStates(FlexGrid& grid, int cabinet, int slot)
 {
     if (cabinet < 0 || cabinet > 255 || slot < 0 || slot > 255)
         return false;
-    Recordset old = OpenCardRow862(cabinet, slot);
-    if (!old.IsOpen())
-        return false;
-    const bool hadRow = !old.IsEmpty();
-    if (hadRow)
-        old.MoveFirst();
-    QVector<QVariant> row(qMax(old.FieldCount(), 4 + 3 * kPortsPerCard));
+    // A sheet left as loaded writes nothing; an edited one writes its edited cells into the
+    // card's row (added when there is none), the other values staying as stored.
+    if (!grid.AnyEdited())
+        return true;
+    const QString table = QStringLiteral("862");
+    const QVector<KeptRow> stored = ReadKeptRows(table, QStringLiteral("cabinet = ? and slot = ?"), {cabinet, slot});
+    const KeptRow* old = stored.isEmpty() ? nullptr : &stored.first();
+    const bool hadRow = old != nullptr;
+    const int width = int(gCustomerDb.ColumnNames(table).size());
+    QVector<QVariant> row(qMax(width, 4 + 3 * kPortsPerCard));
     if (hadRow) {
-        for (int i = 0; i < old.FieldCount(); ++i)
-            row[i] = old.Value(i);
+        for (int i = 0; i < old->values.size() && i < row.size(); ++i)
+            row[i] = old->values.at(i);
+    } else {
+        row[0] = cabinet;
+        row[1] = slot;
     }
-    old.Close();
-
-    row[0] = cabinet;
-    row[1] = slot;
-    if (grid.Rows() > 1) {
+    const auto turn = [&](int r, int c) { return !hadRow || grid.CellEdited(r, c); };
+    if (grid.Rows() > 1 && turn(1, 3)) {
         const std::optional<int> code = CodedCellId(grid, 1, 3, 0, 255);
         if (!code)
             return false;
@@ -208,13 +231,17 @@ bool SaveCardPortStates(FlexGrid& grid, int cabinet, int slot)
             row[2] = *code;
     }
     for (int k = 0, r = grid.FixedRows() + 1; r < grid.Rows() && 6 + 3 * k < row.size(); ++k, ++r) {
-        const std::optional<int> port = LeadingNumberOf(grid.TextMatrix(r, 0));
-        if (!port) {
-            ReportUnstorableCell(grid, r, 0);
-            return false;
+        if (turn(r, 0)) {
+            const std::optional<int> port = LeadingNumberOf(grid.TextMatrix(r, 0));
+            if (!port) {
+                ReportUnstorableCell(grid, r, 0);
+                return false;
+            }
+            row[4 + 3 * k] = k;
+            row[6 + 3 * k] = *port;
         }
-        row[4 + 3 * k] = k;
-        row[6 + 3 * k] = *port;
+        if (!turn(r, 3))
+            continue;
         if (TrimBlanks(grid.TextMatrix(r, 3)).isEmpty()) {
             // A state the sheet had no text for keeps its stored value.
             if (!hadRow)
@@ -226,11 +253,9 @@ bool SaveCardPortStates(FlexGrid& grid, int cabinet, int slot)
             return false;
         row[5 + 3 * k] = *state;
     }
-
-    if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"862\" WHERE cabinet = ? and slot = ?"),
-                             {cabinet, slot}))
-        return false;
-    return AddRows(QStringLiteral("862"), {row});
+    if (width > 0 && row.size() > width)
+        row.resize(width);
+    return PutKeptRow(table, old, row);
 }
 
 }  // namespace tlm

@@ -4,10 +4,12 @@
 //         as the item text of the value plus the row's base (0, 5, 10 or 15), or as a
 //         number (rows 7 and 8). Rows 6 and 33 are on/off flags over items 15 and 16.
 //         Loading sets the program's option flags 25 and 33; saving sets 5 and 33 and
-//         gives the fixed ports of rows 29-31 their device.
+//         gives the fixed ports of rows 29-31 their device when the user changed them.
 //   8511  two settings, always shown as item text 1 (rows 0 and 1, column 1).
 
 #include "mmc/850/Mmc850.h"
+
+#include "mmc/800/KeptRows.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -138,21 +140,15 @@ void LoadSystemOptions(FlexGrid& grid)
 
 bool SaveSystemOptions(FlexGrid& grid)
 {
-    QVector<Row> stored;
-    {
-        gSql = QStringLiteral("SELECT * FROM \"860\"");
-        Recordset rs = gCustomerDb.OpenQuery(gSql);
-        if (!rs.IsOpen())
-            return false;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            Row row(rs.FieldCount());
-            for (int i = 0; i < row.size(); ++i)
-                row[i] = rs.Value(i);
-            stored.append(row);
-        }
-    }
-    const int width = int(gCustomerDb.ColumnNames(QStringLiteral("860")).size());
-    Row row = stored.isEmpty() ? Row(width) : stored.first();
+    // A sheet left as loaded writes nothing (and gives no port a device). An edited one
+    // writes its edited cells into the record, in place; the other values stay as stored.
+    if (!grid.AnyEdited())
+        return true;
+    const QString table = QStringLiteral("860");
+    const QVector<KeptRow> stored = ReadKeptRows(table);
+    const KeptRow* old = stored.isEmpty() ? nullptr : &stored.first();
+    const int width = int(gCustomerDb.ColumnNames(table).size());
+    Row row = old ? old->values : Row(width);
     row.resize(width);
 
     // Every cell is read and checked before anything is written.
@@ -161,7 +157,7 @@ bool SaveSystemOptions(FlexGrid& grid)
     QVector<QPair<int, int>> portDevices;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const OptionRow option = OptionRowOf(r);
-        if (option.position >= width)
+        if (option.position >= width || (old && !grid.CellEdited(r, 1)))
             continue;
         const QString cell = grid.TextMatrix(r, 1);
         std::optional<int> value;
@@ -189,23 +185,17 @@ bool SaveSystemOptions(FlexGrid& grid)
             option5 = *value != 0;
         if (r == 33 && value)
             option33 = *value != 0;
-        if (const std::optional<int> port = FixedPortOfRow(r)) {
+        if (const std::optional<int> port = FixedPortOfRow(r); port && grid.CellEdited(r, 1)) {
             const std::optional<qint64> byte = NumberFromValue(row.at(option.position));
             if (byte)
                 portDevices.append({*port, *byte == 0 ? 14 : 12});
         }
     }
-    if (gDbVersion >= 206 && width > 25)
+    // Option 25 is written when the program's flag no longer reads as the stored value.
+    if (gDbVersion >= 206 && width > 25 && (!old || gOption25 != (NumberFromValue(row.at(25)) == 1)))
         row[25] = gOption25 ? 1 : 0;
 
-    if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"860\"")))
-        return false;
-    // The record first, then any further rows as they were.
-    if (stored.isEmpty())
-        stored.append(row);
-    else
-        stored[0] = row;
-    if (!AddRows(QStringLiteral("860"), stored))
+    if (!PutKeptRow(table, old, row))
         return false;
     for (const auto& [port, device] : portDevices) {
         if (!SetFixedPortDevice(port, device))
@@ -230,28 +220,30 @@ void LoadTwoSettings(FlexGrid& grid)
 
 bool SaveTwoSettings(FlexGrid& grid)
 {
-    gSql = QStringLiteral("SELECT * FROM \"8511\"");
-    Recordset old = gCustomerDb.OpenQuery(gSql);
-    if (!old.IsOpen())
-        return false;
-    const int width = int(gCustomerDb.ColumnNames(QStringLiteral("8511")).size());
+    // Only an edited setting is written, into the first row (added when there is none).
+    if (grid.Cols() < 2 || (!grid.CellEdited(0, 1) && !grid.CellEdited(1, 1)))
+        return true;
+    const QString table = QStringLiteral("8511");
+    const QVector<KeptRow> stored = ReadKeptRows(table);
+    const KeptRow* old = stored.isEmpty() ? nullptr : &stored.first();
+    const int width = int(gCustomerDb.ColumnNames(table).size());
     Row row(qMax(width, 2));
-    if (!old.IsEmpty()) {
-        old.MoveFirst();
-        for (int i = 0; i < old.FieldCount() && i < row.size(); ++i)
-            row[i] = old.Value(i);
+    if (old) {
+        for (int i = 0; i < old->values.size() && i < row.size(); ++i)
+            row[i] = old->values.at(i);
     }
-    old.Close();
     for (int r = 0; r <= 1; ++r) {
+        if (old && !grid.CellEdited(r, 1))
+            continue;
         const std::optional<int> code = CodedCellId(grid, r, 1, 0, 255);
         if (!code)
             return false;
         if (*code != kBlankCodedCell)
             row[r] = *code;
     }
-    if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"8511\"")))
-        return false;
-    return AddRows(QStringLiteral("8511"), {row});
+    if (width > 0 && row.size() > width)
+        row.resize(width);
+    return PutKeptRow(table, old, row);
 }
 
 }  // namespace tlm

@@ -1,7 +1,8 @@
-// Saving the card configuration sheet: table 999 rebuilt from the card map, the device
-// of every port of the kind written into tables 9991 and 724 from the port map, the
-// slots marked in the flag column stored as card_flag. The station numbers of ports that
-// a card change freed are emptied first, in the same transaction.
+// Saving the card configuration sheet: the card of each slot whose card changed written
+// into its row of table 999 from the card map, the device of each port whose device
+// changed written into tables 9991 and 724 from the port map, the flags the user changed
+// in the flag column stored as card_flag; everything else stays as stored. The station
+// numbers of ports that a card change freed are emptied first, in the same transaction.
 
 #include "mmc/900/CardSheet.h"
 
@@ -43,14 +44,37 @@ int LastSavedPort(int systemKind)
     return 0;
 }
 
-// What a slot row keeps across the rebuild: the columns no map holds.
-struct KeptSlot {
-    QVariant cardFlag;
-    QVariant powerType;
-    QVariant powerUse;
-};
-
 int SlotKey(int cabinet, int slot) { return cabinet * 100 + slot; }
+
+// A stored card or device id as the maps read it (CardMaps.cpp): Null, a text that is no
+// number and values outside 0-255 are empty.
+std::uint8_t MapIdOf(const QVariant& value)
+{
+    const std::optional<qint64> id = NumberFromValue(value);
+    if (!id || *id < 0 || *id > 255)
+        return 255;
+    return static_cast<std::uint8_t>(*id);
+}
+
+// The first row (rowid and values) of each port 0..lastPort of a table with port_no and
+// device, in table order.
+struct PortRow {
+    qint64 rowid = 0;
+    QVariant device;
+};
+std::optional<QHash<int, PortRow>> FirstPortRows(const QString& table, int lastPort)
+{
+    QHash<int, PortRow> first;
+    gSql = QStringLiteral("SELECT rowid, port_no, device FROM %1 ORDER BY rowid").arg(Database::QuoteIdentifier(table));
+    const bool read = gCustomerDb.ReadRows(gSql, {}, [&first, lastPort](const QueryRow& row) {
+        const std::optional<qint64> port = NumberFromValue(row.Value(1));
+        if (port && *port >= 0 && *port <= lastPort && !first.contains(int(*port)))
+            first.insert(int(*port), {row.Integer(0), row.Value(2)});
+    });
+    if (!read)
+        return std::nullopt;
+    return first;
+}
 
 }  // namespace
 
@@ -64,47 +88,47 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
     const QString slotTable = Database::QuoteIdentifier(QStringLiteral("999"));
     const QStringList columns = gCustomerDb.ColumnNames(QStringLiteral("999"));
     const bool hasFlag = columns.contains(QStringLiteral("card_flag"), Qt::CaseInsensitive);
-    const bool hasPower = columns.contains(QStringLiteral("power_type"), Qt::CaseInsensitive) &&
-                          columns.contains(QStringLiteral("power_use"), Qt::CaseInsensitive);
 
-    // The first row of each slot as stored: what the rebuild carries over.
-    QHash<int, KeptSlot> kept;
-    gSql = QStringLiteral("SELECT cabinet_no, slot_no, %1, %2, %3 FROM %4 ORDER BY rowid")
-               .arg(hasFlag ? QStringLiteral("card_flag") : QStringLiteral("NULL"),
-                    hasPower ? QStringLiteral("power_type") : QStringLiteral("NULL"),
-                    hasPower ? QStringLiteral("power_use") : QStringLiteral("NULL"), slotTable);
-    const bool read = gCustomerDb.ReadRows(gSql, {}, [&kept](const QueryRow& row) {
-        const std::optional<qint64> cabinet = NumberFromValue(row.Value(0));
-        const std::optional<qint64> slot = NumberFromValue(row.Value(1));
+    // The first row of each slot as stored (the row the maps were read from).
+    struct SlotRow {
+        qint64 rowid = 0;
+        QVariant card;
+        QVariant flag;
+    };
+    QHash<int, SlotRow> stored;
+    gSql = QStringLiteral("SELECT rowid, cabinet_no, slot_no, card_id, %1 FROM %2 ORDER BY rowid")
+               .arg(hasFlag ? QStringLiteral("card_flag") : QStringLiteral("NULL"), slotTable);
+    const bool read = gCustomerDb.ReadRows(gSql, {}, [&stored](const QueryRow& row) {
+        const std::optional<qint64> cabinet = NumberFromValue(row.Value(1));
+        const std::optional<qint64> slot = NumberFromValue(row.Value(2));
         if (!cabinet || !slot || *cabinet < 0 || *cabinet >= kCabinets || *slot < 0 ||
             *slot >= kSlotsPerCabinet)
             return;
         const int key = SlotKey(int(*cabinet), int(*slot));
-        if (!kept.contains(key))
-            kept.insert(key, {row.Value(2), row.Value(3), row.Value(4)});
+        if (!stored.contains(key))
+            stored.insert(key, {row.Integer(0), row.Value(3), row.Value(4)});
     });
     if (!read)
         return false;
 
-    // The slots marked in the flag column of the cabinet shown, in table numbering. A
-    // flag that is no item text refuses the save before anything is written.
+    // The flags the user changed in the flag column of the cabinet shown, in table
+    // numbering. A flag that is no item text refuses the save before anything is written.
     const int cabinets = CardCabinets(gSystemKind);
     const int shown = groupIndex >= 0 && groupIndex < cabinets ? groupIndex : 0;
     const bool storeFlags = gDbVersion >= 209 && hasFlag;
-    QSet<int> marked;
+    QHash<int, int> flags;  // table slot -> flag
     if (storeFlags) {
         const frmChild* sheet = ActiveSheet();
         if (sheet && sheet->grdForm && sheet->grdForm->Cols() > kColFlag) {
             FlexGrid& grid = *sheet->grdForm;
             for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
                 const int sheetSlot = row - 1;
-                if (sheetSlot < 0 || sheetSlot >= kSlotsPerCabinet)
+                if (sheetSlot < 0 || sheetSlot >= kSlotsPerCabinet || !grid.CellEdited(row, kColFlag))
                     continue;
                 const std::optional<int> flag = CodedCellId(grid, row, kColFlag, 0, kFlagSet);
                 if (!flag)
                     return false;
-                if (*flag == kFlagSet)
-                    marked.insert(TableSlotOfSheetSlot(gSystemKind, shown, sheetSlot));
+                flags.insert(TableSlotOfSheetSlot(gSystemKind, shown, sheetSlot), *flag == kFlagSet ? 1 : 0);
             }
         }
     }
@@ -113,50 +137,65 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
     if (!ApplyFreedPorts(gCustomerDb))
         return false;
 
-    gSql = QStringLiteral("DELETE FROM %1").arg(slotTable);
-    if (!gCustomerDb.Execute(gSql))
-        return false;
-    QString insert = QStringLiteral("INSERT INTO %1 (cabinet_no, slot_no, card_id").arg(slotTable);
-    QString values = QStringLiteral("?, ?, ?");
-    if (hasFlag) {
-        insert += QStringLiteral(", card_flag");
-        values += QStringLiteral(", ?");
-    }
-    if (hasPower) {
-        insert += QStringLiteral(", power_type, power_use");
-        values += QStringLiteral(", ?, ?");
-    }
-    gSql = insert + QStringLiteral(") VALUES (") + values + QLatin1Char(')');
+    // A slot whose card (or flag) the user changed is written in its row, in place; the
+    // other rows, and rows of places the sheet doesn't show, stay as they are.
     for (int cabinet = 0; cabinet < cabinets; ++cabinet) {
         for (int slot = 0; slot < kSlotsPerCabinet; ++slot) {
-            const KeptSlot old = kept.value(SlotKey(cabinet, slot));
-            SqlParams params{cabinet, slot,
-                             int(gSlotCards[cabinet][SheetSlotOfTableSlot(gSystemKind, cabinet, slot)])};
-            if (hasFlag) {
-                if (storeFlags)
-                    params.append(cabinet == shown && marked.contains(slot) ? 1 : 0);
-                else
-                    params.append(old.cardFlag);
+            const int card = gSlotCards[cabinet][SheetSlotOfTableSlot(gSystemKind, cabinet, slot)];
+            const auto found = stored.constFind(SlotKey(cabinet, slot));
+            const std::optional<int> flag =
+                cabinet == shown && flags.contains(slot) ? std::optional<int>(flags.value(slot)) : std::nullopt;
+            if (found == stored.constEnd()) {
+                if (card == kNoCard && !flag)
+                    continue;
+                QString insert = QStringLiteral("INSERT INTO %1 (cabinet_no, slot_no, card_id").arg(slotTable);
+                QString values = QStringLiteral("?, ?, ?");
+                SqlParams params{cabinet, slot, card};
+                if (flag) {
+                    insert += QStringLiteral(", card_flag");
+                    values += QStringLiteral(", ?");
+                    params.append(*flag);
+                }
+                gSql = insert + QStringLiteral(") VALUES (") + values + QLatin1Char(')');
+                if (!gCustomerDb.Execute(gSql, params))
+                    return false;
+                continue;
             }
-            if (hasPower) {
-                params.append(old.powerType);
-                params.append(old.powerUse);
+            if (card != MapIdOf(found->card)) {
+                gSql = QStringLiteral("UPDATE %1 SET card_id = ? WHERE rowid = ?").arg(slotTable);
+                if (!gCustomerDb.Execute(gSql, {card, found->rowid}))
+                    return false;
             }
-            if (!gCustomerDb.Execute(gSql, params))
-                return false;
+            if (flag && NumberFromValue(found->flag) != std::optional<qint64>(*flag)) {
+                gSql = QStringLiteral("UPDATE %1 SET card_flag = ? WHERE rowid = ?").arg(slotTable);
+                if (!gCustomerDb.Execute(gSql, {*flag, found->rowid}))
+                    return false;
+            }
         }
     }
 
-    // The device of each port, in the first row of the port in either table; a port
-    // without a row is passed over.
+    // The device of each port whose device the sheet changed, in the first row of the port
+    // in either table; a port without a row is passed over, and a port whose device is as
+    // table 9991 gave it keeps its rows as they are.
     const int lastPort = LastSavedPort(gSystemKind);
-    for (const QString& table : {QStringLiteral("9991"), QStringLiteral("724")}) {
-        const QString name = Database::QuoteIdentifier(table);
-        gSql = QStringLiteral("UPDATE %1 SET device = ? WHERE rowid = "
-                              "(SELECT rowid FROM %1 WHERE port_no = ? ORDER BY rowid LIMIT 1)")
-                   .arg(name);
-        for (int port = 0; port <= lastPort; ++port) {
-            if (!gCustomerDb.Execute(gSql, {int(gPortDevices[port]), port}))
+    const std::optional<QHash<int, PortRow>> portRows = FirstPortRows(QStringLiteral("9991"), lastPort);
+    const std::optional<QHash<int, PortRow>> stationRows = FirstPortRows(QStringLiteral("724"), lastPort);
+    if (!portRows || !stationRows)
+        return false;
+    for (int port = 0; port <= lastPort; ++port) {
+        const int device = gPortDevices[port];
+        const auto found = portRows->constFind(port);
+        if (found != portRows->constEnd() && device == MapIdOf(found->device))
+            continue;
+        if (found == portRows->constEnd() && device == kNoDevice)
+            continue;
+        for (const auto& [table, rows] : {std::pair{QStringLiteral("9991"), &*portRows},
+                                          std::pair{QStringLiteral("724"), &*stationRows}}) {
+            const auto row = rows->constFind(port);
+            if (row == rows->constEnd())
+                continue;
+            gSql = QStringLiteral("UPDATE %1 SET device = ? WHERE rowid = ?").arg(Database::QuoteIdentifier(table));
+            if (!gCustomerDb.Execute(gSql, {device, row->rowid}))
                 return false;
         }
     }

@@ -1,8 +1,10 @@
 // MMC 902: the restart timers, one row of nine values in seconds. Grid row r shows table
 // column r - 1 in column 1; the labels stand in column 0. An empty or Null value shows, and
-// a blank cell stores, 5 on the last row and 0 on the others.
+// a blank cell stores, 5 on the last row and 0 on the others. Only edited cells are written.
 
 #include "mmc/900/Mmc900.h"
+
+#include "mmc/800/KeptRows.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -67,13 +69,23 @@ bool SaveTimerSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::i
     if (!active)
         return false;
     FlexGrid& grid = *active;
+    // A sheet left as loaded writes nothing; an edited one writes its edited cells into the
+    // first row in place (added when there is none), the other values staying as stored.
+    if (!grid.AnyEdited())
+        return true;
+    const QString table = QStringLiteral("902");
+    const QVector<KeptRow> stored = ReadKeptRows(table);
+    const KeptRow* old = stored.isEmpty() ? nullptr : &stored.first();
+    const int width = int(gCustomerDb.ColumnNames(table).size());
+    TableRow row = old ? old->values : TableRow(width);
 
     // Every cell is read and checked before the table is touched.
-    QVector<int> values;
-    for (int r = 1; r < grid.Rows(); ++r) {
+    for (int r = 1; r < grid.Rows() && r - 1 < row.size(); ++r) {
+        if (old && !grid.CellEdited(r, kValueColumn))
+            continue;
         const QString cell = grid.TextMatrix(r, kValueColumn);
         if (TrimBlanks(cell).isEmpty()) {
-            values.append(DefaultValue(r).toInt());
+            row[r - 1] = DefaultValue(r).toInt();
             continue;
         }
         const double whole = std::nearbyint(ReadLeadingNumber(cell));
@@ -81,23 +93,9 @@ bool SaveTimerSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::i
             ReportUnstorableCell(grid, r, kValueColumn);
             return false;
         }
-        values.append(int(whole));
+        row[r - 1] = int(whole);
     }
-
-    Recordset rs = OpenTimerTable();
-    if (!rs.IsOpen())
-        return false;
-    if (!rs.IsEmpty() && !gCustomerDb.Execute(QStringLiteral("DELETE FROM \"902\"")))
-        return false;
-    if (!rs.AddNew())
-        return false;
-    for (int i = 0; i < values.size() && i < rs.FieldCount(); ++i) {
-        if (!rs.SetValue(i, values.at(i)))
-            return false;
-    }
-    const bool stored = rs.Update();
-    rs.Close();
-    return stored;
+    return PutKeptRow(table, old, row);
 }
 
 }  // namespace tlm

@@ -8,7 +8,7 @@
 //      index + 1, column 1 the clear mark (always opening at item text 0), the date and
 //      time, the code's item text (code + 10), the number, and the 128 dump bytes in
 //      columns 6-21, eight to a cell, each as "0A0B" for 0xAB. Saving writes the clear
-//      mark of the listed entries and nothing else.
+//      mark of the listed entries the user changed and nothing else.
 
 #include "mmc/900/Mmc900.h"
 
@@ -147,13 +147,18 @@ bool SaveLogSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::int
     };
     QVector<Mark> marks;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        // A blank mark stores 0.
+        // A mark left as loaded writes nothing (the mark always opens at item text 0 and
+        // doesn't show the stored one). A blank mark stores 0.
+        if (!grid.CellEdited(r, kFlagColumn))
+            continue;
         const std::optional<int> code = CodedCellId(grid, r, kFlagColumn, 0, 255);
         if (!code)
             return false;
         marks.append({ReadLeadingNumber(grid.TextMatrix(r, 0)) - 1, *code == kBlankCodedCell ? 0 : *code});
     }
 
+    if (marks.isEmpty())
+        return true;
     Recordset rs = OpenLog(groupIndex, true);
     if (!rs.IsOpen())
         return false;
