@@ -21,6 +21,7 @@
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "sheet/MmcRanges.h"
+#include "sheet/SheetDispatch.h"
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
 #include "support/GuiHelpers.h"
@@ -463,6 +464,26 @@ protected:
             if (!table.startsWith(QLatin1String("sqlite_")))
                 m_baseline.insert(table, Dump(table));
         }
+        m_writes = Writes();
+    }
+
+    // Every table written since the writes were last counted whose rows are no longer the
+    // kept ones: what changed in it (UnchangedSave's report), after which its kept rows are
+    // put back. The writes are counted again afterwards.
+    QList<QPair<QString, QString>> PutBackWritten()
+    {
+        QList<QPair<QString, QString>> changed;
+        for (auto it = m_writes.cbegin(); it != m_writes.cend(); ++it) {
+            if (gCustomerDb.TableWrites(it.key()) == it.value())
+                continue;
+            const QString difference = Difference(it.key());
+            if (difference.isEmpty())
+                continue;
+            changed << qMakePair(it.key(), difference);
+            Restore(it.key());
+        }
+        m_writes = Writes();
+        return changed;
     }
 
     QHash<QString, quint64> Writes() const
@@ -624,6 +645,22 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The sheet read again from the file at the tenant and group it shows, as choosing its
+    // group entry again reads it (nothing unsaved is asked about).
+    static void Reshow(frmChild& sheet)
+    {
+        gSheetModified = false;
+        if (!GroupIsAValue(sheet.Mmc()) && sheet.cboGroup->count() > 0 && sheet.cboGroup->currentIndex() >= 0) {
+            ChooseGroup(sheet, sheet.cboGroup->currentIndex());
+            return;
+        }
+        std::int16_t mmc = sheet.Mmc();
+        std::int16_t tenant = sheet.TenantIndex();
+        std::int16_t group = sheet.GroupIndex();
+        LoadSheetData(mmc, tenant, group);
+        QCoreApplication::processEvents();
+    }
+
     // The group selector of these sheets picks a value of the sheet, not a part of it.
     static bool GroupIsAValue(int mmc) { return mmc == 512 || mmc == 606 || mmc == 816 || mmc == 849; }
 
@@ -669,6 +706,7 @@ protected:
     QVector<qint64> m_ports;
     qint64 m_unlistedPort = 199;
     QHash<QString, TableDump> m_baseline;
+    QHash<QString, quint64> m_writes;  // the writes of each table when last counted
 };
 
 }  // namespace tlm::test

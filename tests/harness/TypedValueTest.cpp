@@ -23,7 +23,7 @@ struct Sanctioned {
     const char* reason;
 };
 constexpr Sanctioned kSanctioned[] = {
-    {0, ""},  // none yet
+    {101, "station passcodes are shown masked, whatever is stored"},
 };
 
 bool IsSanctioned(int mmc)
@@ -73,6 +73,7 @@ protected:
     {
         grid.UserMoveTo(row, col);
         grid.UserClick();
+
         if (grid.Row() != row || grid.Col() != col)
             return false;
         grid.UserDblClick();
@@ -106,12 +107,13 @@ protected:
     // The values to type into a cell, by pass: 0 the low end (the first item), 1 the high end
     // (the last item, a text as long as the cell takes), 2 the cleared cell. Empty when the
     // cell does not open for editing.
-    QStringList Candidates(FlexGrid& grid, int row, int col)
+    QStringList Candidates(FlexGrid& grid, int row, int col, QStringList* entries)
     {
         if (!OpenEditor(grid, row, col))
             return {};
         const QString list = grid.ComboList();
         grid.CancelEdit();
+        *entries = FlexGrid::ComboEntries(list);
         if (!list.isEmpty()) {
             QStringList items;
             bool blank = false;
@@ -160,13 +162,8 @@ protected:
     // Puts back every table a save changed, and shows the sheet again.
     void PutBack(frmChild& sheet)
     {
-        for (auto it = m_baseline.cbegin(); it != m_baseline.cend(); ++it) {
-            if (!Difference(it.key()).isEmpty())
-                Restore(it.key());
-        }
-        gSheetModified = false;
-        sheet.ExcutetbrChildFunction(18);
-        QCoreApplication::processEvents();
+        PutBackWritten();
+        Reshow(sheet);
     }
 
     void TryView(frmChild& sheet, const QString& where, QStringList& faults, int& tried)
@@ -180,11 +177,12 @@ protected:
         if (row < 0)
             return;
         QVector<QStringList> candidates(grid->Cols());
+        QVector<QStringList> entries(grid->Cols());
         bool any = false;
         for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
             if (grid->IsColHidden(c))
                 continue;
-            candidates[c] = Candidates(*grid, row, c);
+            candidates[c] = Candidates(*grid, row, c, &entries[c]);
             any = any || !candidates[c].isEmpty();
         }
         // The probes may have changed other cells: the sheet is shown afresh.
@@ -197,6 +195,7 @@ protected:
             if (grid->Rows() <= row)
                 break;
             QStringList typed;
+            QVector<bool> cleared(grid->Cols(), false);
             for (int c = grid->FixedCols(); c < grid->Cols() && c < candidates.size(); ++c) {
                 if (pass >= candidates[c].size())
                     continue;
@@ -204,6 +203,7 @@ protected:
                 const std::optional<QString> shown = Type(*grid, row, c, candidates[c][pass]);
                 if (shown) {
                     taken[c] = true;
+                    cleared[c] = shown->trimmed().isEmpty();
                     typed << QStringLiteral("%1=\"%2\"").arg(c).arg(*shown);
                 } else {
                     // A refusal answered by a message: the cell is back as it was.
@@ -230,8 +230,7 @@ protected:
                 PutBack(sheet);
                 continue;
             }
-            sheet.ExcutetbrChildFunction(18);
-            QCoreApplication::processEvents();
+            Reshow(sheet);
             if (ActiveSheet() != &sheet)
                 return;
             grid = &ShownGrid(sheet);
@@ -242,13 +241,21 @@ protected:
                 for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
                     for (int c = grid->FixedCols(); c < grid->Cols(); ++c, ++i) {
                         const QString before = i < expected.size() ? expected.at(i) : QStringLiteral("(none)");
-                        if (i < shown.size() && shown.at(i) != before && cells.size() < 6)
-                            cells << QStringLiteral("%1: \"%2\" -> \"%3\"").arg(CellName(*grid, r, c), before, shown.at(i));
+                        if (i >= shown.size() || shown.at(i) == before)
+                            continue;
+                        // A cleared list cell stores its column's default: it comes back as
+                        // an item of its list.
+                        if (r == row && c < cleared.size() && cleared[c] && entries[c].contains(shown.at(i)))
+                            continue;
+                        cells << QStringLiteral("%1: \"%2\" -> \"%3\"").arg(CellName(*grid, r, c), before, shown.at(i));
                     }
                 }
                 if (shown.size() != expected.size())
                     cells << QStringLiteral("%1 cells -> %2 cells").arg(expected.size()).arg(shown.size());
-                faults << QStringLiteral("%1 %2 pass %3: typed %4; shown after the save:\n        %5")
+                if (cells.size() > 6)
+                    cells = cells.mid(0, 6) << QStringLiteral("... %1 more cells").arg(cells.size() - 6);
+                if (!cells.isEmpty())
+                    faults << QStringLiteral("%1 %2 pass %3: typed %4; shown after the save:\n        %5")
                               .arg(mmc)
                               .arg(where)
                               .arg(pass)

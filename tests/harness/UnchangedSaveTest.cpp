@@ -70,7 +70,6 @@ TEST_P(UnchangedSaveTest, KeepsEveryTable)
             if (!save || !save->isEnabled())
                 return;  // nothing shown: the sheet can't be saved
             const std::int16_t shown = s.Mmc();
-            const QHash<QString, quint64> writes = Writes();
             const int boxes = Boxes().size();
             m_dialogs.clear();
             gSheetModified = false;
@@ -85,17 +84,11 @@ TEST_P(UnchangedSaveTest, KeepsEveryTable)
                 faults << QStringLiteral("%1 %2 (%3): refused: %4").arg(shown).arg(where, TreeText(mmc), said.join(QStringLiteral(" / ")));
             }
             bool any = false;
-            for (auto it = writes.cbegin(); it != writes.cend(); ++it) {
-                if (gCustomerDb.TableWrites(it.key()) == it.value())
-                    continue;
-                const QString difference = Difference(it.key());
-                if (difference.isEmpty())
-                    continue;
-                if (!IsSanctioned(shown, it.key())) {
-                    faults << QStringLiteral("%1 %2: table %3: %4").arg(shown).arg(where, it.key(), difference);
+            for (const auto& [table, difference] : PutBackWritten()) {
+                if (!IsSanctioned(shown, table)) {
+                    faults << QStringLiteral("%1 %2: table %3: %4").arg(shown).arg(where, table, difference);
                     any = true;
                 }
-                Restore(it.key());
             }
             if (!m_dialogs.isEmpty())
                 faults << QStringLiteral("%1 %2: dialogs raised: %3").arg(shown).arg(where, m_dialogs.join(QLatin1Char(',')));
