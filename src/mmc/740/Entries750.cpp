@@ -1,14 +1,16 @@
 // The entry tables of 759-765.
 //   759   named entries with six typed destinations (type 1 a port, type 2 a port from the
-//         base port), an option and three small numbers; a save renumbers the named rows
-//         densely, a destination whose port has no number in the tenant keeps its value.
+//         base port), an option and three small numbers; a destination whose port has no
+//         number in the tenant keeps its value.
 //   760   per tenant, named entries at the positions of their rows with eight options.
 //   761   per tenant, eight entries of a kind, a value in hundredths (plain on country 13)
 //         and a name.
 //   762   a number per entry of the layout (unset shows 100, prints blank).
-//   765   a list of texts, renumbered densely on save (rows past 50 hidden on kinds 9-16).
+//   765   a list of texts (rows past 50 hidden on kinds 9-16).
+// A save writes the entries the user changed, in place.
 
 #include "mmc/740/Sheets740.h"
+#include "mmc/720/StoredRecords.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -117,48 +119,59 @@ std::optional<QVariant> Destination759(FlexGrid& grid, int r, int k, int typeId,
 
 bool Save759(FlexGrid& grid, int tenantIndex)
 {
-    const QHash<qint64, TableRow> entries = RecordsByKey(TableRecords(759), 0);
-    QVector<TableRow> rows;
+    // Only an entry the user changed is written, in place (a new row for an entry without
+    // one); a cell left as loaded keeps its stored value.
+    const QVector<StoredRecord> records = ReadStoredRecords(QStringLiteral("759"));
+    const QHash<qint64, const StoredRecord*> byEntry = FirstRecordsByKey(records, 0);
+    QVector<std::pair<const StoredRecord*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QString name = TrimBlanks(grid.TextMatrix(r, 1));
-        if (name.isEmpty())
+        if (!RowEditedIn(grid, r, 1, 17))
             continue;
-        const TableRow before = entries.value(r - 1);
-        TableRow row(18);
-        row[0] = int(rows.size());
-        row[1] = CutToByteLength(name, kNameBytes759);
+        const StoredRecord* record = byEntry.value(r - 1, nullptr);
+        TableRow row = record ? record->values : TableRow(18, QVariant(0));
+        if (row.size() < 18)
+            return false;
+        if (!record) {
+            row[0] = r - 1;
+            for (int p = 2; p <= 7; ++p)
+                row[p] = kNoPort;
+        }
+        const TableRow before = row;
+        row[1] = ValueToStore(grid, r, 1, before.at(1), [&] {
+            const QString name = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 1)), kNameBytes759);
+            return name.isEmpty() ? QVariant() : QVariant(name);
+        });
         for (int k = 0; k < 6; ++k) {
             const std::optional<QVariant> type = CodeToStore(grid, r, 2 + 2 * k, kNoDestination, kNoDestination,
-                                                             ValueAt(before, 8 + k), kBaseDestination);
+                                                             before.at(8 + k), kBaseDestination);
             if (!type)
                 return false;
             row[8 + k] = *type;
-            const int typeId = IsUnsetCode(*type) ? kNoDestination : type->toInt() + kNoDestination;
+            if (!grid.CellEdited(r, 2 + 2 * k) && !grid.CellEdited(r, 3 + 2 * k))
+                continue;
+            const int typeId = TypeIdOf(*type);
             const std::optional<QVariant> destination = Destination759(grid, r, k, typeId, tenantIndex, before);
             if (!destination)
                 return false;
             row[2 + k] = *destination;
         }
-        const std::optional<QVariant> option = CodeToStore(grid, r, 14, 0, 0, ValueAt(before, 14), 9);
+        const std::optional<QVariant> option = CodeToStore(grid, r, 14, 0, 0, before.at(14), 9);
         if (!option)
             return false;
         row[14] = *option;
         for (int c = 15; c <= 17; ++c) {
-            const std::optional<QVariant> value = CodeToStore(grid, r, c, 10, 10, ValueAt(before, c));
+            const std::optional<QVariant> value = CodeToStore(grid, r, c, 10, 10, before.at(c));
             if (!value)
                 return false;
             row[c] = *value;
         }
-        rows.append(row);
+        writes.append({record, row});
     }
-    if (rows.isEmpty()) {
-        TableRow placeholder(18, QVariant(0));
-        placeholder[1] = QString();
-        for (int p = 2; p <= 7; ++p)
-            placeholder[p] = kNoPort;
-        rows.append(placeholder);
+    for (const auto& [record, row] : writes) {
+        if (!WriteRecord(QStringLiteral("759"), record, row))
+            return false;
     }
-    return ReplaceRows(QStringLiteral("759"), QString(), {}, rows);
+    return true;
 }
 
 // ---- 760 ------------------------------------------------------------------------------------
@@ -184,36 +197,48 @@ void Load760(FlexGrid& grid, int tenantIndex)
 
 bool Save760(FlexGrid& grid, int tenantIndex)
 {
-    const QHash<qint64, TableRow> entries = RecordsByKey(TableRecords(760, tenantIndex), 2);
-    QVector<TableRow> rows;
-    QVector<int> listed;
+    // Only an entry the user changed is written, in place (a new row for an entry without
+    // one); an entry whose name was cleared goes. A cell left as loaded keeps its value.
+    const QVector<StoredRecord> records =
+        ReadStoredRecords(QStringLiteral("760"), QStringLiteral("tenant_no = ?"), {tenantIndex});
+    const QHash<qint64, const StoredRecord*> byEntry = FirstRecordsByKey(records, 2);
+    QVector<std::pair<const StoredRecord*, TableRow>> writes;
+    QVector<qint64> dropped;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const int e = r - grid.FixedRows();
-        listed.append(e);
-        const QString name = TrimBlanks(grid.TextMatrix(r, 1));
-        if (name.isEmpty())
+        if (!RowEditedIn(grid, r, 1, grid.Cols() - 1))
             continue;
-        const TableRow before = entries.value(e);
-        TableRow row(12);
-        row[0] = tenantIndex;
-        row[1] = ValueAt(before, 1);
-        row[2] = e;
-        row[3] = CutToByteLength(name, kNameBytes760);
+        const int e = r - grid.FixedRows();
+        const StoredRecord* record = byEntry.value(e, nullptr);
+        const QString name = TrimBlanks(grid.TextMatrix(r, 1));
+        if (name.isEmpty()) {
+            if (record)
+                dropped.append(record->rowid);
+            continue;
+        }
+        TableRow row = record ? record->values : TableRow(12);
+        if (row.size() < 12)
+            return false;
+        if (!record) {
+            row[0] = tenantIndex;
+            row[2] = e;
+        }
+        const TableRow before = row;
+        row[3] = ValueToStore(grid, r, 1, before.at(3), [&] { return QVariant(CutToByteLength(name, kNameBytes760)); });
         for (int c = 2; c < grid.Cols() && c + 2 < row.size(); ++c) {
-            const std::optional<QVariant> code = CodeToStore(grid, r, c, 0, 0, ValueAt(before, c + 2));
+            const std::optional<QVariant> code = CodeToStore(grid, r, c, 0, 0, before.at(c + 2));
             if (!code)
                 return false;
             row[c + 2] = *code;
         }
-        rows.append(row);
+        writes.append({record, row});
     }
-    // The tenant's entries the sheet lists, and those that are no entry (no number).
-    gSql = QStringLiteral("DELETE FROM \"760\" WHERE tenant_no = ? AND (entry_no IS NULL OR entry_no = -32768 OR "
-                          "(entry_no >= 0 AND entry_no < ?))");
-    if (!gCustomerDb.Execute(gSql, {tenantIndex, int(listed.size())}))
-        return false;
-    for (const TableRow& row : rows) {
-        if (!InsertRecord(QStringLiteral("760"), row))
+    gSql = QStringLiteral("DELETE FROM \"760\" WHERE rowid = ?");
+    for (qint64 rowid : dropped) {
+        if (!gCustomerDb.Execute(gSql, {rowid}))
+            return false;
+    }
+    for (const auto& [record, row] : writes) {
+        if (!WriteRecord(QStringLiteral("760"), record, row))
             return false;
     }
     return true;
@@ -280,27 +305,36 @@ void Load761(FlexGrid& grid, int tenantIndex)
 
 bool Save761(FlexGrid& grid, int tenantIndex)
 {
-    const QHash<qint64, TableRow> entries = RecordsByKey(TableRecords(761, tenantIndex), 2);
-    QVector<TableRow> rows;
+    // Only an entry the user changed is written, in place (a new row for an entry without
+    // one); a cell left as loaded keeps its stored value.
+    const QVector<StoredRecord> records =
+        ReadStoredRecords(QStringLiteral("761"), QStringLiteral("tenant_no = ?"), {tenantIndex});
+    const QHash<qint64, const StoredRecord*> byEntry = FirstRecordsByKey(records, 2);
+    QVector<std::pair<const StoredRecord*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (!RowEditedIn(grid, r, 1, 3))
+            continue;
         const std::optional<int> shown = TypedNumber(grid.TextMatrix(r, 0));
         const int entry = shown ? *shown - 1 : r - 1;
-        const TableRow before = entries.value(entry);
-        const std::optional<QVariant> kind = CodeToStore(grid, r, 1, 0, 0, ValueAt(before, 1));
+        const StoredRecord* record = byEntry.value(entry, nullptr);
+        TableRow row = record ? record->values : TableRow{tenantIndex, 0, entry, 0, QString()};
+        if (row.size() < 5)
+            return false;
+        const TableRow before = row;
+        const std::optional<QVariant> kind = CodeToStore(grid, r, 1, 0, 0, before.at(1));
         if (!kind)
             return false;
-        const std::optional<QVariant> value = Hundredths(grid, r, 2);
+        const std::optional<QVariant> value = ValueToStore(grid, r, 2, before.at(3), [&] { return Hundredths(grid, r, 2); });
         if (!value)
             return false;
-        rows.append({tenantIndex, *kind, entry, *value, CutToByteLength(TrimBlanks(grid.TextMatrix(r, 3)), kNameBytes761)});
+        row[1] = *kind;
+        row[3] = *value;
+        row[4] = ValueToStore(grid, r, 3, before.at(4),
+                              [&] { return QVariant(CutToByteLength(TrimBlanks(grid.TextMatrix(r, 3)), kNameBytes761)); });
+        writes.append({record, row});
     }
-    gSql = QStringLiteral("DELETE FROM \"761\" WHERE tenant_no = ? AND entry_no = ?");
-    for (const TableRow& row : rows) {
-        if (!gCustomerDb.Execute(gSql, {tenantIndex, row.at(2)}))
-            return false;
-    }
-    for (const TableRow& row : rows) {
-        if (!InsertRecord(QStringLiteral("761"), row))
+    for (const auto& [record, row] : writes) {
+        if (!WriteRecord(QStringLiteral("761"), record, row))
             return false;
     }
     return true;
@@ -321,24 +355,27 @@ void Load762(FlexGrid& grid)
 
 bool Save762(FlexGrid& grid)
 {
-    QVector<TableRow> rows;
+    // Only an entry the user changed is written, in place (a new row for an entry without
+    // one).
+    const QVector<StoredRecord> records = ReadStoredRecords(QStringLiteral("762"));
+    const QHash<qint64, const StoredRecord*> byEntry = FirstRecordsByKey(records, 0);
+    QVector<std::pair<const StoredRecord*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> entry = NumberFromValue(TrimBlanks(grid.TextMatrix(r, 0)));
-        if (!entry)
+        if (!entry || !grid.CellEdited(r, 2))
             continue;
         const std::optional<QVariant> value = WholeNumberToStore(grid, r, 2, 0, 999, kUnsetValue762);
         if (!value)
             return false;
-        rows.append({*entry, QVariant(), *value});
-    }
-    gSql = QStringLiteral("DELETE FROM \"762\" WHERE entry_no = ?");
-    for (const TableRow& row : rows) {
-        if (!gCustomerDb.Execute(gSql, {row.at(0)}))
+        const StoredRecord* record = byEntry.value(*entry, nullptr);
+        TableRow row = record ? record->values : TableRow{*entry, QVariant(), QVariant()};
+        if (row.size() < 3)
             return false;
+        row[2] = *value;
+        writes.append({record, row});
     }
-    gSql = QStringLiteral("INSERT INTO \"762\" (entry_no, value_2) VALUES (?, ?)");
-    for (const TableRow& row : rows) {
-        if (!gCustomerDb.Execute(gSql, {row.at(0), row.at(2)}))
+    for (const auto& [record, row] : writes) {
+        if (!WriteRecord(QStringLiteral("762"), record, row))
             return false;
     }
     return true;
@@ -363,16 +400,23 @@ void Load765(FlexGrid& grid)
 
 bool Save765(FlexGrid& grid)
 {
-    QVector<TableRow> rows;
+    // Only a text the user changed is written, into its entry in place (a new entry when it
+    // has none); a cleared text leaves its entry with nothing set.
+    const QVector<StoredRecord> records = ReadStoredRecords(QStringLiteral("765"));
+    const QHash<qint64, const StoredRecord*> byEntry = FirstRecordsByKey(records, 0);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QString text = TrimBlanks(grid.TextMatrix(r, 1));
-        if (text.isEmpty() || grid.RowHeight(r) == 0)
+        if (!grid.CellEdited(r, 1) || grid.RowHeight(r) == 0)
             continue;
-        rows.append({int(rows.size()), CutToByteLength(text, kTextBytes765)});
+        const StoredRecord* record = byEntry.value(r - 1, nullptr);
+        TableRow row = record ? record->values : TableRow{r - 1, QVariant()};
+        if (row.size() < 2)
+            return false;
+        const QString text = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 1)), kTextBytes765);
+        row[1] = text.isEmpty() ? QVariant() : QVariant(text);
+        if (!WriteRecord(QStringLiteral("765"), record, row))
+            return false;
     }
-    if (rows.isEmpty())
-        rows.append({0, QVariant()});
-    return ReplaceRows(QStringLiteral("765"), QString(), {}, rows);
+    return true;
 }
 
 QString TenantHeading(int tenantIndex)

@@ -2,7 +2,7 @@
 //   750   two values of the one record in rows 1 and 2; a save fills the record's hidden
 //         columns that are Null with their fixed values.
 //   751   two options per card of the system kind's card types (the second stored as id -
-//         10, unset showing the column's default); a save replaces the listed cards' rows.
+//         10, unset showing the column's default); a save writes the changed cards' rows.
 //   752, 753  the stored positions, each with the keep mark (item 1); a save keeps the
 //         positions still marked.
 //   754, 755  display only: a list of two codes, and flags in blocks of eight.
@@ -10,6 +10,7 @@
 //   7531  eight flags per stored row as a mask, with a row marker and an all-rows marker.
 
 #include "mmc/740/Sheets740.h"
+#include "mmc/720/StoredRecords.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -63,15 +64,20 @@ void Load750(FlexGrid& grid)
 
 bool Save750(FlexGrid& grid)
 {
+    // Left as loaded, the record stays as stored.
+    if (!grid.AnyEdited())
+        return true;
+    const QVector<TableRow> stored =
+        ReadTableRows(QStringLiteral("SELECT rowid, * FROM \"750\" ORDER BY rowid LIMIT 1"));
     QVector<std::pair<int, QVariant>> shown;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<QVariant> value = WholeNumberToStore(grid, r, 1, 0, 255, QVariant());
+        const auto convert = [&] { return WholeNumberToStore(grid, r, 1, 0, 255, QVariant()); };
+        const std::optional<QVariant> value =
+            stored.isEmpty() ? convert() : ValueToStore(grid, r, 1, ValueAt(stored.first(), r), convert);
         if (!value)
             return false;
         shown.append({r - 1, *value});
     }
-    const QVector<TableRow> stored =
-        ReadTableRows(QStringLiteral("SELECT rowid, * FROM \"750\" ORDER BY rowid LIMIT 1"));
     const QStringList names = gCustomerDb.ColumnNames(QStringLiteral("750"));
     if (gDbVersion < 105) {
         QStringList columns;
@@ -162,34 +168,38 @@ void Load751(FlexGrid& grid)
 
 bool Save751(FlexGrid& grid)
 {
-    const QHash<qint64, TableRow> stored = Stored751();
+    // Only a card the user changed is written, into its first row in place (a new row for a
+    // card without one); a cell left as loaded keeps its stored code.
+    const QVector<StoredRecord> records = ReadStoredRecords(QStringLiteral("751"));
+    QHash<qint64, const StoredRecord*> byCard;
+    for (const StoredRecord& record : records) {
+        const qint64 key = CardKey(ValueAt(record.values, 0), ValueAt(record.values, 1));
+        if (!byCard.contains(key))
+            byCard.insert(key, &record);
+    }
     const int last = grid.Cols() - 1;
-    QVector<TableRow> rows;
+    QVector<std::pair<const StoredRecord*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (!RowEditedIn(grid, r, grid.FixedCols(), last))
+            continue;
         const std::optional<QVariant> cabinet = PositionToStore(grid, r, 0);
         const std::optional<QVariant> slot = cabinet ? PositionToStore(grid, r, 1) : std::nullopt;
         if (!slot)
             return false;
-        const TableRow before = stored.value(CardKey(*cabinet, *slot));
-        TableRow row{*cabinet, *slot};
-        for (int c = grid.FixedCols(); c <= last && c <= 3; ++c) {
+        const StoredRecord* record = byCard.value(CardKey(*cabinet, *slot), nullptr);
+        const TableRow before = record ? record->values : TableRow();
+        TableRow row = record ? before : TableRow{*cabinet, *slot, 255, 255};
+        for (int c = grid.FixedCols(); c <= last && c <= 3 && c < row.size(); ++c) {
             const int offset = c == last ? 10 : 0;
             const std::optional<QVariant> code = CodeToStore(grid, r, c, offset, offset - 1, ValueAt(before, c));
             if (!code)
                 return false;
-            row.append(*code);
+            row[c] = *code;
         }
-        while (row.size() < 4)
-            row.append(255);
-        rows.append(row);
+        writes.append({record, row});
     }
-    gSql = QStringLiteral("DELETE FROM \"751\" WHERE cabinet_no = ? AND slot_no = ?");
-    for (const TableRow& row : rows) {
-        if (!gCustomerDb.Execute(gSql, {row.at(0), row.at(1)}))
-            return false;
-    }
-    for (const TableRow& row : rows) {
-        if (!InsertRecord(QStringLiteral("751"), row))
+    for (const auto& [record, row] : writes) {
+        if (!WriteRecord(QStringLiteral("751"), record, row))
             return false;
     }
     return true;
@@ -212,18 +222,38 @@ void LoadSlotList(FlexGrid& grid, int mmc)
 
 bool SaveSlotList(FlexGrid& grid, int mmc)
 {
+    // Grid row r shows stored row r - FixedRows as the loader read them: a row left at the
+    // keep mark stays as stored, a row set to the drop mark goes.
+    const QVector<TableRow> stored = ReadRowsInPlaceOrder(QString::number(mmc));
     QVector<TableRow> kept;
+    bool dropped = false;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const int i = r - grid.FixedRows();
+        if (!grid.CellEdited(r, 2) && i < stored.size()) {
+            kept.append(stored.at(i));
+            continue;
+        }
         const std::optional<int> mark = CodedCellId(grid, r, 2, kDropMark, kKeepMark);
         if (!mark)
             return false;
+        if (*mark != kKeepMark) {
+            dropped = true;
+            continue;
+        }
+        if (i < stored.size()) {
+            kept.append(stored.at(i));
+            continue;
+        }
         const std::optional<QVariant> cabinet = PositionToStore(grid, r, 0);
         const std::optional<QVariant> slot = cabinet ? PositionToStore(grid, r, 1) : std::nullopt;
         if (!slot)
             return false;
-        if (*mark == kKeepMark)
-            kept.append({*cabinet, *slot});
+        TableRow row{*cabinet, *slot};
+        row.resize(stored.isEmpty() ? 2 : stored.first().size());
+        kept.append(row);
     }
+    if (!dropped && kept.size() == stored.size())
+        return true;
     // The sheet lists every row of the table.
     return ReplaceRows(QString::number(mmc), QString(), {}, kept, RowColumns::ByName);
 }
@@ -292,6 +322,9 @@ void LoadCodeTable(FlexGrid& grid, int mmc)
 
 bool SaveCodeTable(FlexGrid& grid, int mmc)
 {
+    // Left as loaded, the record stays as stored (and a table without one gets none).
+    if (!grid.AnyEdited())
+        return true;
     const QVector<TableRow> rows = TableRecords(mmc);
     const auto stored = [&rows](int p) { return rows.isEmpty() ? QVariant() : ValueAt(rows.first(), p); };
     TableRow record;
@@ -342,28 +375,61 @@ bool IsSetCell(const FlexGrid& grid, int r, int c)
 
 bool Save7531(FlexGrid& grid)
 {
-    QVector<TableRow> rows;
+    // Grid row r shows stored row r - FixedRows as the loader read them. Only a row the user
+    // changed is written, in place; a cell left as loaded keeps its stored columns: the two
+    // positions, the marker (4) and the flags (the mask in 2 and 5). The all-rows marker (3)
+    // of a changed row is 1 when every row is marked.
+    const QVector<StoredRecord> stored = [] {
+        QVector<StoredRecord> records;
+        gSql = QStringLiteral("SELECT rowid, * FROM \"7531\" ORDER BY slot_no, rowid");
+        gCustomerDb.ReadRows(gSql, {}, [&records](const QueryRow& r) {
+            StoredRecord record;
+            record.rowid = r.Integer(0);
+            for (int i = 1; i < r.FieldCount(); ++i)
+                record.values.append(r.Value(i));
+            records.append(record);
+        });
+        return records;
+    }();
     bool allSet = true;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+        allSet = allSet && IsSetCell(grid, r, 2);
+    QVector<std::pair<const StoredRecord*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<QVariant> first = PositionToStore(grid, r, 0);
-        const std::optional<QVariant> second = first ? PositionToStore(grid, r, 1) : std::nullopt;
-        if (!second)
+        if (!RowEditedIn(grid, r, 0, 10))
+            continue;
+        const int i = r - grid.FixedRows();
+        const StoredRecord* record = i < stored.size() ? &stored.at(i) : nullptr;
+        TableRow row = record ? record->values : TableRow(6);
+        if (row.size() < 6)
             return false;
-        int mask = 0;
-        for (int j = 0; j < 8; ++j) {
-            if (IsSetCell(grid, r, 3 + j))
-                mask |= 1 << j;
+        for (int c = 0; c <= 1; ++c) {
+            const std::optional<QVariant> place =
+                ValueToStore(grid, r, c, record ? row.at(c) : QVariant(), [&] { return PositionToStore(grid, r, c); });
+            if (!place)
+                return false;
+            row[c] = *place;
         }
-        const bool marked = IsSetCell(grid, r, 2);
-        allSet = allSet && marked;
-        rows.append({*first, *second, mask, 0, marked ? 1 : 0, mask});
+        if (!record || RowEditedIn(grid, r, 3, 10)) {
+            int mask = 0;
+            for (int j = 0; j < 8; ++j) {
+                if (IsSetCell(grid, r, 3 + j))
+                    mask |= 1 << j;
+            }
+            row[2] = mask;
+            row[5] = mask;
+        }
+        if (!record || grid.CellEdited(r, 2))
+            row[4] = IsSetCell(grid, r, 2) ? 1 : 0;
+        if (!record || RowEditedIn(grid, r, 2, 10))
+            row[3] = allSet ? 1 : 0;
+        writes.append({record, row});
     }
-    if (allSet) {
-        for (TableRow& row : rows)
-            row[3] = 1;
+    for (const auto& [record, row] : writes) {
+        if (!WriteRecord(QStringLiteral("7531"), record, row))
+            return false;
     }
-    // The sheet lists every row of the table.
-    return ReplaceRows(QStringLiteral("7531"), QString(), {}, rows);
+    return true;
 }
 
 }  // namespace

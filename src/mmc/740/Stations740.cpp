@@ -2,14 +2,15 @@
 // line types with a number in the tenant (FillRowsByLineType), port in column 0 and
 // number in column 1, the station's values after them.
 //   741   an option per station and tenant (unset shows item 1, prints item 0); a save
-//         replaces the tenant's rows of the listed ports only.
+//         writes the tenant's rows of the changed stations only, in place.
 //   743   two destination stations and an option per port, edited in place; a destination
 //         whose port has no number in the tenant keeps its port.
 //   748   a number per port (blank 255), 749 an option per port (blank 0), edited in place.
 //   7511  two options per port (unset show items 1 and 10, the second stored as id - 10);
-//         a save replaces the rows of the listed ports only.
+//         a save writes the rows of the changed stations only, in place.
 
 #include "mmc/740/Sheets740.h"
+#include "mmc/720/StoredRecords.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -58,59 +59,57 @@ void FillStationRow(FlexGrid& grid, int mmc, int r, const TableRow* row, int ten
     }
 }
 
-// The rows of the listed ports that 741 (tenant's) and 7511 replace, as the sheet shows
-// them; nothing when a cell can't be stored.
-std::optional<QVector<TableRow>> ListedRows(FlexGrid& grid, int mmc, int tenantIndex,
-                                           const QHash<qint64, TableRow>& stored)
+// The rows of the ports whose cells the user changed, for 741 (tenant's) and 7511, each
+// written into the port's first row in place (a new row for a port without one); a cell
+// left as loaded keeps its stored value. Every cell is read before the first write, so a
+// refused cell leaves the table whole.
+bool WriteChangedPorts(FlexGrid& grid, int mmc, int tenantIndex)
 {
-    QVector<TableRow> rows;
+    const QString table = QString::number(mmc);
+    const QVector<StoredRecord> records = mmc == 741
+        ? ReadStoredRecords(table, QStringLiteral("tenant_no = ?"), {tenantIndex})
+        : ReadStoredRecords(table);
+    const QHash<qint64, const StoredRecord*> byPort = FirstRecordsByKey(records, 0);
+    const int lastCol = mmc == 741 ? 2 : 3;
+    QVector<std::pair<const StoredRecord*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        if (!port)
+        if (!port || !RowEditedIn(grid, r, 2, lastCol))
             continue;
-        const TableRow before = stored.value(*port);
+        const StoredRecord* record = byPort.value(*port, nullptr);
+        const TableRow before = record ? record->values : TableRow();
         if (mmc == 741) {
             const std::optional<QVariant> option = CodeToStore(grid, r, 2, 0, 0, ValueAt(before, 2));
             if (!option)
-                return std::nullopt;
-            rows.append({*port, tenantIndex, *option});
+                return false;
+            TableRow row = record ? before : TableRow{*port, tenantIndex, QVariant()};
+            row[2] = *option;
+            writes.append({record, row});
             continue;
         }
-        TableRow row{*port};
+        TableRow row = record ? before : TableRow{*port, 255, 255};
         for (int c = 2; c <= 3; ++c) {
             const int offset = c == 2 ? 0 : 10;
             const QVariant stored = ValueAt(before, c - 1);
+            if (!grid.CellEdited(r, c)) {
+                row[c - 1] = record ? stored : QVariant(255);
+                continue;
+            }
             if (TrimBlanks(grid.TextMatrix(r, c)).isEmpty()) {
                 // Blank stores 255, but a code the sheet could not show stays.
                 const bool unshown = !IsUnsetCode(stored) && ItemOfCode(gSaveItemRs, stored, 0, offset).isEmpty();
-                row.append(unshown ? stored : QVariant(255));
+                row[c - 1] = unshown ? stored : QVariant(255);
                 continue;
             }
             const std::optional<QVariant> code = CodeToStore(grid, r, c, offset, offset, stored);
             if (!code)
-                return std::nullopt;
-            row.append(*code);
+                return false;
+            row[c - 1] = *code;
         }
-        rows.append(row);
+        writes.append({record, row});
     }
-    return rows;
-}
-
-bool ReplaceListedPorts(FlexGrid& grid, int mmc, int tenantIndex)
-{
-    const std::optional<QVector<TableRow>> rows = ListedRows(grid, mmc, tenantIndex, StoredByPort(mmc, tenantIndex));
-    if (!rows)
-        return false;
-    const QString table = QStringLiteral("\"%1\"").arg(mmc);
-    gSql = mmc == 741 ? QStringLiteral("DELETE FROM %1 WHERE tenant_no = ? AND port_no = ?").arg(table)
-                      : QStringLiteral("DELETE FROM %1 WHERE port_no = ?").arg(table);
-    for (const TableRow& row : *rows) {
-        const SqlParams key = mmc == 741 ? SqlParams{tenantIndex, row.at(0)} : SqlParams{row.at(0)};
-        if (!gCustomerDb.Execute(gSql, key))
-            return false;
-    }
-    for (const TableRow& row : *rows) {
-        if (!InsertRecord(QString::number(mmc), row))
+    for (const auto& [record, row] : writes) {
+        if (!WriteRecord(table, record, row))
             return false;
     }
     return true;
@@ -134,12 +133,14 @@ void LoadStationSheet740(FlexGrid& grid, int mmc, int tenantIndex)
 bool SaveStationSheet740(FlexGrid& grid, int mmc, int tenantIndex)
 {
     if (mmc == 741 || mmc == 7511)
-        return ReplaceListedPorts(grid, mmc, tenantIndex);
+        return WriteChangedPorts(grid, mmc, tenantIndex);
     const int last = mmc == 743 ? std::max(1, grid.Cols() - 2) : 1;
     return SaveStationRows(grid, std::int16_t(mmc), last,
                            [&grid, mmc, tenantIndex, last](Recordset& record, int r, const QVector<QVariant>& stored) {
         if (mmc == 748) {
-            const std::optional<QVariant> value = WholeNumberToStore(grid, r, 2, 0, 254, 255);
+            const std::optional<QVariant> value = ValueToStore(grid, r, 2, stored.value(1), [&] {
+                return WholeNumberToStore(grid, r, 2, 0, 254, 255);
+            });
             return value && record.SetValue(1, *value);
         }
         if (mmc == 749) {
@@ -149,7 +150,9 @@ bool SaveStationSheet740(FlexGrid& grid, int mmc, int tenantIndex)
         // 743: the destinations, then the option in the last column.
         const int lastCol = grid.Cols() - 1;
         for (int c = grid.FixedCols(); c < lastCol; ++c) {
-            if (!record.SetValue(c - 1, DestinationPort(grid, r, c, tenantIndex, stored.value(c - 1))))
+            const QVariant port = ValueToStore(grid, r, c, stored.value(c - 1),
+                                               [&] { return DestinationPort(grid, r, c, tenantIndex, stored.value(c - 1)); });
+            if (!record.SetValue(c - 1, port))
                 return false;
         }
         const std::optional<QVariant> code = CodeToStore(grid, r, lastCol, 0, 0, stored.value(last));

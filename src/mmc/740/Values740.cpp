@@ -1,7 +1,7 @@
 // The sheets of one record (740, 745) or one record per tenant (744, 746, 747).
 //   740   one cell: the keep mark (item 1) while the table holds a record, no data row
-//         while it holds none; a save keeps one record for item 1 and empties the table
-//         for item 0.
+//         while it holds none; a save keeps the stored record for item 1 (one record when
+//         the table has none) and empties the table for item 0.
 //   744   six options of the tenant in one data row (unset and a new tenant show item 0).
 //   745   a station by its tenant-1 number; stored as its port (-32768 for none).
 //   746   the tenant's option as the item text of its stored code; no data row for a
@@ -93,6 +93,9 @@ void LoadValueSheet740(FlexGrid& grid, int mmc, int tenantIndex)
 
 bool SaveValueSheet740(FlexGrid& grid, int mmc, int tenantIndex)
 {
+    // Each sheet shows one record: left as loaded, it keeps the record as stored.
+    if (!grid.AnyEdited())
+        return true;
     const QVector<TableRow> rows = Records(mmc, tenantIndex);
     const TableRow before = rows.isEmpty() ? TableRow() : rows.first();
     const int data = grid.FixedRows();
@@ -101,9 +104,10 @@ bool SaveValueSheet740(FlexGrid& grid, int mmc, int tenantIndex)
         const std::optional<int> mark = CodedCellId(grid, 1, 0, kDropMark, kKeepMark);
         if (!mark)
             return false;
-        if (*mark == kKeepMark)
-            return ReplaceRows(QStringLiteral("740"), QString(), {}, {{1}});
-        return ReplaceRows(QStringLiteral("740"), QString(), {}, {});
+        if (*mark != kKeepMark)
+            return ReplaceRows(QStringLiteral("740"), QString(), {}, {});
+        // The keep mark keeps the stored record as it is; an empty table gets one.
+        return !rows.isEmpty() || ReplaceRows(QStringLiteral("740"), QString(), {}, {{1}});
     }
     case 744: {
         TableRow row{tenantIndex};
@@ -118,7 +122,9 @@ bool SaveValueSheet740(FlexGrid& grid, int mmc, int tenantIndex)
         return ReplaceRecord(mmc, tenantIndex, row);
     }
     case 745: {
-        const QVariant port = StationPortToStore(grid.TextMatrix(1, 0), 0, ValueAt(before, 0));
+        const QVariant port = ValueToStore(grid, 1, 0, ValueAt(before, 0), [&] {
+            return StationPortToStore(grid.TextMatrix(1, 0), 0, ValueAt(before, 0));
+        });
         return ReplaceRecord(mmc, tenantIndex, {IsUnsetPort(port) ? QVariant(kNoPort) : port});
     }
     case 746: {
@@ -126,7 +132,9 @@ bool SaveValueSheet740(FlexGrid& grid, int mmc, int tenantIndex)
         return code && ReplaceRecord(mmc, tenantIndex, {tenantIndex, *code});
     }
     case 747: {
-        const std::optional<QVariant> value = WholeNumberToStore(grid, 1, 0, 0, 254, kBlankNumber747);
+        const std::optional<QVariant> value = ValueToStore(grid, 1, 0, ValueAt(before, 1), [&] {
+            return WholeNumberToStore(grid, 1, 0, 0, 254, kBlankNumber747);
+        });
         return value && ReplaceRecord(mmc, tenantIndex, {tenantIndex, *value});
     }
     default: return true;
