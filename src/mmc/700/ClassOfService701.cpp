@@ -1,7 +1,8 @@
 // 701: the classes of service. Each class holds one setting per feature of item_info (MMC
 // 701) that applies; the sheet shows one class, or all of them, by page of features. The
 // toll-type feature (248 on kinds 30-37, else 240) takes a toll type, stored as its item id
-// minus 10; the other features store the item id itself.
+// minus 10; the other features store the item id itself. A save writes the settings the
+// user changed only.
 
 #include "mmc/700/Sheets700.h"
 
@@ -190,13 +191,14 @@ void LoadClassOfServiceSheet(FlexGrid& grid, int classIndex, int page)
         const qint64 feature = CellWholeNumber(grid.TextMatrix(r, 0));
         const auto found = stored.constFind(ClassFeatureKey(classIndex, feature));
         const QVariant value = found != stored.constEnd() ? found->value : QVariant();
-        int id = 0;
+        // A code with no item id (out of range) shows blank and is kept by the save.
+        std::optional<int> id;
         if (feature == k.tollFeature)
             id = IsUnsetCode(value) ? (classIndex == kOpenTollClass ? kLastTollId : kTollOffset)
-                                    : int(*NumberFromValue(value)) + kTollOffset;
+                                    : ItemIdOfCode(value, kTollOffset);
         else
-            id = IsUnsetCode(value) ? 1 : int(*NumberFromValue(value));
-        grid.SetTextMatrix(r, 2, settingText(id));
+            id = IsUnsetCode(value) ? 1 : ItemIdOfCode(value, 0);
+        grid.SetTextMatrix(r, 2, id ? settingText(*id) : QString());
     }
 }
 
@@ -218,6 +220,9 @@ bool SaveClassOfServiceSheet(FlexGrid& grid, int classIndex)
     QVector<Write> writes;
     for (int c = firstClass; c <= lastClass; ++c) {
         for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            // A setting left as loaded keeps its row, or its lack of one.
+            if (!grid.CellEdited(r, 2))
+                continue;
             const qint64 feature = CellWholeNumber(grid.TextMatrix(r, 0));
             const auto found = stored.constFind(ClassFeatureKey(c, feature));
             const bool exists = found != stored.constEnd();
@@ -289,12 +294,13 @@ void PrintClassesOfService(PrintTexts& texts, Recordset& rows)
         QString line = FillTo(feature.name, 11) + QStringLiteral(": ");
         for (int l = 1; l <= gPrintI; ++l) {
             const QVariant value = settings.value(ClassFeatureKey(l - 1, feature.id));
-            int id = 0;
+            std::optional<int> id;
             if (feature.id == k.tollFeature)
-                id = IsUnsetCode(value) ? kLastTollId : int(*NumberFromValue(value)) + kTollOffset;
+                id = IsUnsetCode(value) ? kLastTollId : ItemIdOfCode(value, kTollOffset);
             else
-                id = IsUnsetCode(value) ? 0 : int(*NumberFromValue(value));
-            line += FillTo(QStringLiteral("(%1)").arg(l, 2, 10, QLatin1Char('0')) + GetTextById(texts.items, id), 9);
+                id = IsUnsetCode(value) ? 0 : ItemIdOfCode(value, 0);
+            line += FillTo(QStringLiteral("(%1)").arg(l, 2, 10, QLatin1Char('0')) + (id ? GetTextById(texts.items, *id) : QString()),
+                           9);
             if (l % 6 == 0) {
                 PrintLine(line);
                 line = continuation;

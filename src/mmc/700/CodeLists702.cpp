@@ -1,7 +1,9 @@
 // 702 and 703: numbered code lists. Grid row r shows entry r - 2 (two header rows: the group
 // headings over columns 2 and 8, then the column headings): its code (at most 12 bytes) and
-// twelve coded settings in two groups of six, stored as their item ids. A save numbers the
-// filled rows afresh from entry 0, in grid order; entries past the sheet's rows stay.
+// twelve coded settings in two groups of six, stored as their item ids. A save writes the
+// entries of the rows the user changed, each under its own number: a row whose code was
+// cleared removes its entry, a cell left as loaded keeps its stored value, and the entries
+// of rows left as loaded, or past the sheet's rows, stay as they are.
 
 #include "mmc/700/Sheets700.h"
 
@@ -60,32 +62,49 @@ void LoadCodeListSheet(FlexGrid& grid, int mmc)
 
 bool SaveCodeListSheet(FlexGrid& grid, int mmc)
 {
-    const QHash<qint64, Record> before = RecordsByKey(TableRecords(mmc), 0);
+    const QVector<Record> rows = TableRecords(mmc);
+    const QHash<qint64, Record> before = RecordsByKey(rows, 0);
     const int lastColumn = LastSettingColumn(grid);
-    QVector<Record> entries;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QVariant code = TextToStore(grid.TextMatrix(r, 1), kCodeBytes);
-        if (!code.isValid())
+    // Every edited row is turned into its entry before the first write, so a refused cell
+    // leaves the table as it was.
+    QVector<EntryWrite> writes;
+    QSet<qint64> cleared;
+    bool added = false;
+    for (int r = std::max(grid.FixedRows(), 2); r < grid.Rows(); ++r) {
+        if (!grid.RowEdited(r))
             continue;
-        Record entry{int(entries.size()), code};
+        const int entry = EntryOfRow(r);
+        const Record* stored = RecordOf(before, entry);
+        EntryWrite write{QStringLiteral("entry_no = ?"), {entry}, std::nullopt};
+        if (TrimBlanks(grid.TextMatrix(r, 1)).isEmpty()) {
+            // A changed row without a code is no entry: its rows go.
+            cleared.insert(entry);
+            writes.append(write);
+            continue;
+        }
+        const QVariant code = CellToStore(grid, r, 1, stored, 1, [&] { return TextToStore(grid.TextMatrix(r, 1), kCodeBytes); });
+        Record values{entry, code};
         for (int c = kFirstSetting; c <= lastColumn; ++c) {
-            const std::optional<QVariant> value = CodeToStore(grid, r, c, 0, 0, StoredAt(before, EntryOfRow(r), c));
+            // A setting of a new entry left blank stores 0.
+            const std::optional<QVariant> value = !stored && !grid.CellEdited(r, c)
+                                                      ? std::optional<QVariant>(0)
+                                                      : CodeToStore(grid, r, c, 0, 0, StoredAt(before, entry, c));
             if (!value)
                 return false;
-            entry.append(*value);
+            values.append(*value);
         }
-        entries.append(entry);
+        added = added || !stored;
+        write.row = values;
+        writes.append(write);
     }
-    if (entries.isEmpty()) {
+    if (ClearsEveryRow(rows, 0, cleared, added)) {
         // The table never stays empty: one entry without a code.
         Record placeholder{0, QVariant()};
         for (int c = kFirstSetting; c <= lastColumn; ++c)
             placeholder.append(0);
-        entries.append(placeholder);
+        writes.append(EntryWrite{QStringLiteral("entry_no = ?"), {0}, placeholder});
     }
-    const int shown = std::max(0, grid.Rows() - std::max(grid.FixedRows(), 2));
-    return ReplaceRows(QString::number(mmc), QStringLiteral("entry_no >= 0 AND entry_no < ?"),
-                       {std::max(shown, int(entries.size()))}, entries, RowColumns::ByName);
+    return WriteEntries(QString::number(mmc), writes);
 }
 
 void PrintCodeLists(PrintTexts& texts, int mmc)

@@ -1,7 +1,9 @@
 // 707 and 708: the authorisation and account codes of each tenant. Grid row r shows entry
-// r - 1. A 707 save keeps the filled rows only, numbered afresh from 0 in grid order, each
-// with the number beside its code (stored as shown - 1); a 708 save keeps every row under
-// its own number. Entries past the sheet's rows and the other tenant's rows stay.
+// r - 1. A save writes the entries of the rows the user changed, each under its own number,
+// a cell left as loaded keeping its stored value: a 707 entry with the number beside its
+// code (stored as shown - 1), a changed 707 row without a code removing its entry; a 708
+// entry with its code. The rows left as loaded, those past the sheet's rows and the other
+// tenant's rows stay.
 
 #include "mmc/700/Sheets700.h"
 
@@ -38,13 +40,6 @@ QString ShownNumber(const QVariant& stored)
     return IsUnsetCode(stored) ? QStringLiteral("1") : QString::number(*NumberFromValue(stored) + 1);
 }
 
-// The entries of the tenant the sheet lists: from 0 to one before the larger of its rows
-// and the entries written.
-QString ListedEntries()
-{
-    return QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?");
-}
-
 }  // namespace
 
 // ---- 707 --------------------------------------------------------------------------------------
@@ -65,27 +60,48 @@ void LoadAuthorisationSheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveAuthorisationSheet(FlexGrid& grid, int tenantIndex)
 {
-    QVector<Record> entries;
+    const QVector<Record> rows = TableRecords(kAuthorisation, tenantIndex);
+    const QHash<qint64, Record> before = RecordsByKey(rows, kEntry);
+    const QString where = QStringLiteral("tenant_no = ? AND entry_no = ?");
+    QVector<EntryWrite> writes;
+    QSet<qint64> cleared;
+    bool added = false;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QVariant code = TextToStore(grid.TextMatrix(r, 1), kAuthorisationBytes);
-        if (!code.isValid())
+        if (!grid.RowEdited(r))
             continue;
-        const QString shown = grid.Cols() > 2 ? TrimBlanks(grid.TextMatrix(r, 2)) : QString();
-        int number = 0;
-        if (!shown.isEmpty()) {
-            number = CellWholeNumber(shown) - 1;
-            if (number < 0 || number > kLastNumber - 1) {
-                ReportUnstorableCell(grid, r, 2);
-                return false;
-            }
+        const int entry = r - 1;
+        EntryWrite write{where, {tenantIndex, entry}, std::nullopt};
+        if (TrimBlanks(grid.TextMatrix(r, 1)).isEmpty()) {
+            // A changed row without a code is no entry: its rows go.
+            cleared.insert(entry);
+            writes.append(write);
+            continue;
         }
-        entries.append(Record{int(entries.size()), tenantIndex, code, number});
+        const Record* stored = RecordOf(before, entry);
+        const QVariant code = CellToStore(grid, r, 1, stored, kCode,
+                                          [&] { return TextToStore(grid.TextMatrix(r, 1), kAuthorisationBytes); });
+        const std::optional<QVariant> number = CellToStore(grid, r, 2, stored, kNumber, [&]() -> std::optional<QVariant> {
+            const QString shown = grid.Cols() > 2 ? TrimBlanks(grid.TextMatrix(r, 2)) : QString();
+            if (shown.isEmpty())
+                return QVariant(0);
+            const int value = CellWholeNumber(shown) - 1;
+            if (value < 0 || value > kLastNumber - 1) {
+                ReportUnstorableCell(grid, r, 2);
+                return std::nullopt;
+            }
+            return QVariant(value);
+        });
+        if (!number)
+            return false;
+        added = added || !stored;
+        write.row = Record{entry, tenantIndex, code, *number};
+        writes.append(write);
     }
-    const int listed = std::max(int(entries.size()), grid.Rows() - grid.FixedRows());
-    if (entries.isEmpty())
-        entries.append(Record{0, tenantIndex, QVariant(), 0});
-    return ReplaceRows(QString::number(kAuthorisation), ListedEntries(), {tenantIndex, std::max(listed, 1)}, entries,
-                       RowColumns::ByName);
+    if (ClearsEveryRow(rows, kEntry, cleared, added)) {
+        // The tenant's list never stays empty: one entry without a code.
+        writes.append(EntryWrite{where, {tenantIndex, 0}, Record{0, tenantIndex, QVariant(), 0}});
+    }
+    return WriteEntries(QString::number(kAuthorisation), writes);
 }
 
 void PrintAuthorisationCodes(PrintTexts& texts)
@@ -120,17 +136,21 @@ void LoadAccountSheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveAccountSheet(FlexGrid& grid, int tenantIndex)
 {
-    QVector<Record> entries;
-    int listed = 0;
+    const QHash<qint64, Record> before = RecordsByKey(TableRecords(kAccount, tenantIndex), kEntry);
+    QVector<EntryWrite> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<int> shownEntry = EntryToStore(grid, r, 0);
-        if (!shownEntry)
+        if (!grid.RowEdited(r))
+            continue;
+        const std::optional<int> entry = EntryToStore(grid, r, 0);
+        if (!entry)
             return false;
-        const int entry = *shownEntry;
-        listed = std::max(listed, entry + 1);
-        entries.append(Record{entry, tenantIndex, TextToStore(grid.TextMatrix(r, 1), kAccountBytes)});
+        const Record* stored = RecordOf(before, *entry);
+        const QVariant code =
+            CellToStore(grid, r, 1, stored, kCode, [&] { return TextToStore(grid.TextMatrix(r, 1), kAccountBytes); });
+        writes.append(EntryWrite{QStringLiteral("tenant_no = ? AND entry_no = ?"), {tenantIndex, *entry},
+                                 Record{*entry, tenantIndex, code}});
     }
-    return ReplaceRows(QString::number(kAccount), ListedEntries(), {tenantIndex, listed}, entries, RowColumns::ByName);
+    return WriteEntries(QString::number(kAccount), writes);
 }
 
 void PrintAccountCodes()

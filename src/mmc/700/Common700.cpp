@@ -28,6 +28,34 @@ QVariant StoredAt(const QHash<qint64, Record>& records, qint64 key, int p)
     return found != records.constEnd() ? ValueAt(*found, p) : QVariant();
 }
 
+bool WriteEntries(const QString& table, const QVector<EntryWrite>& writes)
+{
+    for (const EntryWrite& w : writes) {
+        const QVector<TableRow> rows = w.row ? QVector<TableRow>{*w.row} : QVector<TableRow>{};
+        if (!ReplaceRows(table, w.where, w.params, rows, RowColumns::ByName))
+            return false;
+    }
+    return true;
+}
+
+bool ClearsEveryRow(const QVector<Record>& rows, int keyColumn, const QSet<qint64>& cleared, bool added)
+{
+    if (added || cleared.isEmpty())
+        return false;
+    for (const Record& row : rows) {
+        const std::optional<qint64> key = NumberFromValue(ValueAt(row, keyColumn));
+        if (!key || !cleared.contains(*key))
+            return false;
+    }
+    return true;
+}
+
+const Record* RecordOf(const QHash<qint64, Record>& records, qint64 key)
+{
+    const auto found = records.constFind(key);
+    return found != records.constEnd() ? &*found : nullptr;
+}
+
 QVariant TextToStore(const QString& cell, int limit)
 {
     const QString text = TrimBlanks(cell);

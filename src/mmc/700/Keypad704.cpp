@@ -1,7 +1,8 @@
 // 704: the keypad characters. Grid row k (from 1) is the key of table column k (keys 0-9,
 // then * and #), grid column c the character position c - 1 (char_no); a cell shows the
-// item text of the stored character code, code 0 being no character. A save writes one row
-// per position the sheet shows; positions past its columns stay.
+// item text of the stored character code, code 0 being no character. A save writes the row
+// of each position with a changed character; the other positions, and those past its
+// columns, stay.
 
 #include "mmc/700/Sheets700.h"
 
@@ -13,6 +14,8 @@
 #include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
+
+#include <algorithm>
 
 namespace tlm {
 
@@ -66,27 +69,37 @@ void LoadKeypadSheet(FlexGrid& grid)
 bool SaveKeypadSheet(FlexGrid& grid)
 {
     const QHash<qint64, Record> before = RecordsByKey(TableRecords(704), 0);
-    QVector<Record> positions;
+    QVector<EntryWrite> writes;
     for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
         const qint64 position = c - 1;
+        const int lastRow = std::min(grid.Rows(), grid.FixedRows() + kKeys);
+        bool edited = false;
+        for (int r = grid.FixedRows(); r < lastRow && !edited; ++r)
+            edited = grid.CellEdited(r, c);
+        // A position whose characters are as loaded keeps its row, or its lack of one.
+        if (!edited)
+            continue;
+        const Record* stored = RecordOf(before, position);
         Record row{position};
         for (int k = 1; k <= kKeys; ++k) {
             const int r = grid.FixedRows() + k - 1;
-            const QVariant stored = StoredAt(before, position, k);
+            const QVariant storedCode = StoredAt(before, position, k);
             if (r >= grid.Rows()) {
                 // A key the sheet has no row for keeps its character.
-                row.append(stored);
+                row.append(storedCode);
                 continue;
             }
-            const std::optional<QVariant> code = CodeToStore(grid, r, c, 0, 0, stored);
+            // A key of a new position left as loaded shows no character: code 0.
+            const std::optional<QVariant> code = !stored && !grid.CellEdited(r, c)
+                                                     ? std::optional<QVariant>(0)
+                                                     : CodeToStore(grid, r, c, 0, 0, storedCode);
             if (!code)
                 return false;
             row.append(*code);
         }
-        positions.append(row);
+        writes.append(EntryWrite{QStringLiteral("char_no = ?"), {position}, row});
     }
-    return ReplaceRows(QStringLiteral("704"), QStringLiteral("char_no >= 0 AND char_no < ?"), {int(positions.size())},
-                       positions, RowColumns::ByName);
+    return WriteEntries(QStringLiteral("704"), writes);
 }
 
 void PrintKeypad(PrintTexts& texts, Recordset& rows)

@@ -2,9 +2,11 @@
 // The sheet families of the 700 range (see Mmc700.h) and what they share.
 
 #include "platform/Database.h"
+#include "sheet/StationRows.h"
 #include "sheet/TableRows.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -31,6 +33,33 @@ using Record = TableRow;
 
 // The value at p as stored in the key's record; Null when there is none.
 QVariant StoredAt(const QHash<qint64, Record>& records, qint64 key, int p);
+
+// One entry a save writes in place: the where clause naming the entry's stored rows (a
+// second row of its key goes too) with its values, and the row to store under the table's
+// column names; no row deletes the entry's rows.
+struct EntryWrite {
+    QString where;
+    SqlParams params;
+    std::optional<Record> row;
+};
+// Writes each entry through ReplaceRows (a row as stored keeps its record); false on the
+// first failure.
+bool WriteEntries(const QString& table, const QVector<EntryWrite>& writes);
+// The value cell (row, col) stores for position p of its record: the stored value while the
+// cell is as loaded, else convert(); a row without a record (nullptr) converts every cell.
+template <class Convert>
+auto CellToStore(const FlexGrid& grid, int row, int col, const Record* record, int p, Convert&& convert)
+    -> decltype(convert())
+{
+    if (!record)
+        return convert();
+    return ValueToStore(grid, row, col, ValueAt(*record, p), convert);
+}
+// Whether the save removes every row: none is added (added false) and each row's key (at
+// keyColumn) is among the cleared ones, which is never so when none is cleared.
+bool ClearsEveryRow(const QVector<Record>& rows, int keyColumn, const QSet<qint64>& cleared, bool added);
+// The record of the key; nullptr when there is none.
+const Record* RecordOf(const QHash<qint64, Record>& records, qint64 key);
 
 // A trimmed text cut to limit bytes of the legacy code page on a character boundary; Null
 // for a blank text.

@@ -2,7 +2,8 @@
 // or, for an empty table, ten entries per block of the 606 system row; grid row r shows the
 // entry numbered base + r - 1 (base 500, or 50 on some kinds and versions) with its name, its
 // destination as the port's number in the sheet's tenant, and its digits. A save writes the
-// whole list again, one row per entry.
+// entries of the rows the user changed, each in its own row (a new one for a row without);
+// a cell left as loaded keeps its stored value.
 
 #include "mmc/700/Sheets700.h"
 
@@ -140,25 +141,39 @@ bool SaveSpeedDialSheet(FlexGrid& grid, int tenantIndex)
 {
     const int count = grid.Rows() - grid.FixedRows();
     const QVector<Record> shown = RecordsOfRows(TableRecords(kMmc), SpeedDialBase(), count);
-    const QHash<QString, qint64> ports = StationPortsByNumber(tenantIndex);
-    QVector<Record> entries;
+    QHash<QString, qint64> ports;
+    bool portsRead = false;
+    QVector<EntryWrite> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QVariant storedPort = ValueAt(shown.at(r - grid.FixedRows()), kPort);
-        const QString number = TrimBlanks(grid.TextMatrix(r, 2));
-        QVariant port = kNoPort;
-        if (!number.isEmpty()) {
-            const auto found = ports.constFind(number);
-            // A number no port has in the tenant leaves the entry without a destination.
-            port = found != ports.constEnd() ? QVariant(*found) : QVariant();
-        } else if (!IsUnsetPort(storedPort) && TargetText(storedPort, tenantIndex).isEmpty()) {
-            // A port the sheet could not show (no number in the tenant) stays.
-            port = storedPort;
-        }
-        entries.append(Record{count, CellWholeNumber(grid.TextMatrix(r, 0)), port,
-                              TextToStore(grid.TextMatrix(r, 3), kDigitsBytes),
-                              TextToStore(grid.TextMatrix(r, 1), kNameBytes)});
+        if (!grid.RowEdited(r))
+            continue;
+        const Record& record = shown.at(r - grid.FixedRows());
+        const Record* stored = record.isEmpty() ? nullptr : &record;
+        const QVariant storedPort = ValueAt(record, kPort);
+        const QVariant port = CellToStore(grid, r, 2, stored, kPort, [&]() -> QVariant {
+            const QString number = TrimBlanks(grid.TextMatrix(r, 2));
+            if (!number.isEmpty()) {
+                if (!portsRead) {
+                    ports = StationPortsByNumber(tenantIndex);
+                    portsRead = true;
+                }
+                const auto found = ports.constFind(number);
+                // A number no port has in the tenant leaves the entry without a destination.
+                return found != ports.constEnd() ? QVariant(*found) : QVariant();
+            }
+            if (!IsUnsetPort(storedPort) && TargetText(storedPort, tenantIndex).isEmpty())
+                return storedPort;  // a port the sheet could not show stays
+            return kNoPort;
+        });
+        const QVariant number = stored ? ValueAt(record, kNumber) : QVariant(CellWholeNumber(grid.TextMatrix(r, 0)));
+        const Record values{stored ? ValueAt(record, kTotal) : QVariant(count), number, port,
+                            CellToStore(grid, r, 3, stored, kDigits,
+                                        [&] { return TextToStore(grid.TextMatrix(r, 3), kDigitsBytes); }),
+                            CellToStore(grid, r, 1, stored, kName,
+                                        [&] { return TextToStore(grid.TextMatrix(r, 1), kNameBytes); })};
+        writes.append(EntryWrite{QStringLiteral("spd_no = ?"), {number}, values});
     }
-    return ReplaceRows(QString::number(kMmc), QStringLiteral("1 = 1"), {}, entries, RowColumns::ByName);
+    return WriteEntries(QString::number(kMmc), writes);
 }
 
 void PrintSpeedDials(PrintTexts& texts, Recordset& plan)

@@ -1,7 +1,8 @@
 // 709, 7091 and 7092: three short per-tenant lists of one text each (at most 4 bytes, 14 for
 // 7092), shown in one sheet window whose group selector picks the table. Grid row r shows
-// entry r - 1; a save keeps the filled rows only, numbered afresh from 0 in grid order.
-// Entries past the sheet's rows and the other tenant's rows stay.
+// entry r - 1; a save writes the entries whose text the user changed, each under its own
+// number, a cleared text removing its entry. The rows left as loaded, those past the
+// sheet's rows and the other tenant's rows stay.
 
 #include "mmc/700/Sheets700.h"
 
@@ -41,17 +42,31 @@ void LoadTenantListSheet(FlexGrid& grid, int mmc, int tenantIndex)
 
 bool SaveTenantListSheet(FlexGrid& grid, int mmc, int tenantIndex)
 {
-    QVector<Record> entries;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QVariant text = TextToStore(grid.Cols() > 1 ? grid.TextMatrix(r, 1) : QString(), TextBytes(mmc));
-        if (text.isValid())
-            entries.append(Record{tenantIndex, int(entries.size()), text});
+    const QVector<Record> rows = TableRecords(mmc, tenantIndex);
+    const QHash<qint64, Record> before = RecordsByKey(rows, kEntry);
+    const QString where = QStringLiteral("tenant_no = ? AND entry_no = ?");
+    QVector<EntryWrite> writes;
+    QSet<qint64> cleared;
+    bool added = false;
+    for (int r = grid.FixedRows(); r < grid.Rows() && grid.Cols() > 1; ++r) {
+        if (!grid.CellEdited(r, 1))
+            continue;
+        const int entry = r - 1;
+        const QVariant text = TextToStore(grid.TextMatrix(r, 1), TextBytes(mmc));
+        if (!text.isValid()) {
+            // A cleared text is no entry: its rows go.
+            cleared.insert(entry);
+            writes.append(EntryWrite{where, {tenantIndex, entry}, std::nullopt});
+            continue;
+        }
+        added = added || !before.contains(entry);
+        writes.append(EntryWrite{where, {tenantIndex, entry}, Record{tenantIndex, entry, text}});
     }
-    const int listed = std::max({int(entries.size()), grid.Rows() - grid.FixedRows(), 1});
-    if (entries.isEmpty())
-        entries.append(Record{tenantIndex, 0, QVariant()});
-    return ReplaceRows(QString::number(mmc), QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?"),
-                       {tenantIndex, listed}, entries, RowColumns::ByName);
+    if (ClearsEveryRow(rows, kEntry, cleared, added)) {
+        // The tenant's list never stays empty: one entry without a text.
+        writes.append(EntryWrite{where, {tenantIndex, 0}, Record{tenantIndex, 0, QVariant()}});
+    }
+    return WriteEntries(QString::number(mmc), writes);
 }
 
 void PrintTenantLists(int mmc)

@@ -1,7 +1,9 @@
 // 714 and 7141: the DID translations of a tenant, one grid row an entry (row FixedRows + k
-// shows entry k). A save keeps the rows with digits only, numbered afresh from 0 in grid
-// order, and leaves one placeholder entry when none has digits; entries past the sheet's
-// rows and the other tenant's stay.
+// shows entry k). A save writes the entries of the rows the user changed, each in place
+// under its own number, a cell left as loaded keeping its stored value; a changed row
+// without digits removes its entry, and one placeholder entry is left when that removes the
+// tenant's last. The rows left as loaded, those past the sheet's rows and the other
+// tenant's stay.
 //
 // 714 maps the digits to six typed destinations (DidDestination below: the one codec the
 // sheet, the save and the print file read and write them by), a port destination, a
@@ -226,8 +228,8 @@ void LoadDidSheet(FlexGrid& grid, int tenantIndex)
         }
         set(kNameColumn, TrimBlanks(StoredText(ValueAt(row, kName))));
         const QVariant choice = ValueAt(row, kChoice);
-        set(kChoiceColumn,
-            IsUnsetCode(choice) ? QString() : GetTextById(gLoadItemRs, int(*NumberFromValue(choice)) + kChoiceOffset));
+        const std::optional<int> choiceId = IsUnsetCode(choice) ? std::nullopt : ItemIdOfCode(choice, kChoiceOffset);
+        set(kChoiceColumn, choiceId ? GetTextById(gLoadItemRs, *choiceId) : QString());
         const QVariant port = ValueAt(row, kPortDestination);
         QString portText;
         if (!IsUnsetPort(port))
@@ -258,46 +260,74 @@ void LoadDidSheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveDidSheet(FlexGrid& grid, int tenantIndex)
 {
-    const QHash<qint64, Record> stored = RecordsByKey(TableRecords(kDidTable, tenantIndex), kEntry);
-    const QHash<QString, Record> ports = PlanRowsByNumber(tenantIndex);
-    const QHash<QString, qint64> portsByNumber = StationPortsByNumber(tenantIndex);
+    const QVector<Record> rows = TableRecords(kDidTable, tenantIndex);
+    const QHash<qint64, Record> stored = RecordsByKey(rows, kEntry);
+    const QString where = QStringLiteral("tenant_no = ? AND entry_no = ?");
+    QHash<QString, Record> ports;
+    QHash<QString, qint64> portsByNumber;
+    bool portsRead = false;
+    const auto readPorts = [&] {
+        if (portsRead)
+            return;
+        ports = PlanRowsByNumber(tenantIndex);
+        portsByNumber = StationPortsByNumber(tenantIndex);
+        portsRead = true;
+    };
     const QString unsetItem = GetTextById(gSaveItemRs, kUnsetItem);
-    QVector<Record> entries;
+    // Every changed row is turned into its entry before the first write, so a refused cell
+    // leaves the table as it was.
+    QVector<EntryWrite> writes;
+    QSet<qint64> cleared;
+    bool added = false;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QString digits = Cell(grid, r, 1);
-        if (digits.isEmpty())
+        if (!grid.RowEdited(r))
             continue;
-        const auto was = stored.constFind(r - grid.FixedRows());
-        const auto storedAt = [&](int p) { return was != stored.constEnd() ? ValueAt(*was, p) : QVariant(); };
-        Record row{int(entries.size()), tenantIndex};
-        const std::optional<QVariant> option2 = NumberToStore(grid, r, kOption2Column, 0, kUnset - 1, 0, 0);
+        const int entry = r - grid.FixedRows();
+        EntryWrite write{where, {tenantIndex, entry}, std::nullopt};
+        const QString digits = Cell(grid, r, 1);
+        if (digits.isEmpty()) {
+            // A changed row without digits is no entry: its rows go.
+            cleared.insert(entry);
+            writes.append(write);
+            continue;
+        }
+        const Record* was = RecordOf(stored, entry);
+        const auto storedAt = [&](int p) { return was ? ValueAt(*was, p) : QVariant(); };
+        Record row{entry, tenantIndex};
+        const std::optional<QVariant> option2 = CellToStore(grid, r, kOption2Column, was, kOption2, [&] {
+            return NumberToStore(grid, r, kOption2Column, 0, kUnset - 1, 0, 0);
+        });
         if (!option2)
             return false;
-        row << *option2 << CutToByteLength(digits, kDigitBytes);
+        row << *option2 << CellToStore(grid, r, 1, was, kDigits, [&] { return QVariant(CutToByteLength(digits, kDigitBytes)); });
 
-        const QString portCell = Cell(grid, r, kPortColumn);
-        QVariant port;
-        if (portCell == GetLangText(kTextSpecialPort) && !portCell.isEmpty())
-            port = kSpecialPort;
-        else if (portCell == GetLangText(kTextNoPort))
-            port = kNoPort;
-        else {
-            port = StationPortToStore(portCell, tenantIndex, storedAt(kPortDestination), portsByNumber);
-            if (!port.isValid())
-                port = kNoPort;
-        }
-        row << port;
+        row << CellToStore(grid, r, kPortColumn, was, kPortDestination, [&] {
+            const QString portCell = Cell(grid, r, kPortColumn);
+            if (portCell == GetLangText(kTextSpecialPort) && !portCell.isEmpty())
+                return QVariant(kSpecialPort);
+            if (portCell == GetLangText(kTextNoPort))
+                return QVariant(kNoPort);
+            readPorts();
+            const QVariant port = StationPortToStore(portCell, tenantIndex, storedAt(kPortDestination), portsByNumber);
+            return port.isValid() ? port : QVariant(kNoPort);
+        });
 
         QVector<DidDestination> destinations;
         for (int j = 1; j <= 6; ++j) {
             const QString text = Cell(grid, r, 2 * j + 1);
             const DidDestination before{storedAt(kFirstValue + j - 1), storedAt(kFirstType + j - 1)};
+            // A destination left as loaded keeps its value and type.
+            if (was && !grid.CellEdited(r, 2 * j + 1)) {
+                destinations.append(before);
+                continue;
+            }
             // A blank cell whose stored port has no number in the tenant keeps that port.
-            const std::optional<qint64> beforePort = was != stored.constEnd() ? before.Port() : std::nullopt;
+            const std::optional<qint64> beforePort = was ? before.Port() : std::nullopt;
             if (text.isEmpty() && beforePort && NumberInTenant(tenantIndex, *beforePort).isEmpty()) {
                 destinations.append(before);
                 continue;
             }
+            readPorts();
             const std::optional<DidDestination> destination = DidDestination::FromText(text, ports);
             if (!destination) {
                 ReportUnstorableCell(grid, r, 2 * j + 1);
@@ -310,39 +340,49 @@ bool SaveDidSheet(FlexGrid& grid, int tenantIndex)
         for (const DidDestination& d : destinations)
             row << d.type;
 
-        const QString choiceCell = Cell(grid, r, kChoiceColumn);
-        QVariant choice = 0;
-        if (choiceCell == QLatin1String("B"))
-            choice = 2;
-        else if (!choiceCell.isEmpty()) {
+        const std::optional<QVariant> choice = CellToStore(grid, r, kChoiceColumn, was, kChoice, [&]() -> std::optional<QVariant> {
+            const QString choiceCell = Cell(grid, r, kChoiceColumn);
+            if (choiceCell == QLatin1String("B"))
+                return QVariant(2);
+            if (choiceCell.isEmpty())
+                return QVariant(0);
             const std::optional<int> id = CodedCellId(grid, r, kChoiceColumn, kChoiceOffset, kChoiceOffset + kUnset - 1);
             if (!id)
-                return false;
-            choice = *id - kChoiceOffset;
-        }
-        row << choice << TextToStore(Cell(grid, r, kNameColumn), kNameBytes);
+                return std::nullopt;
+            return QVariant(*id - kChoiceOffset);
+        });
+        if (!choice)
+            return false;
+        row << *choice << CellToStore(grid, r, kNameColumn, was, kName, [&] {
+            return TextToStore(Cell(grid, r, kNameColumn), kNameBytes);
+        });
         if (gDbVersion >= 206) {
-            const std::optional<QVariant> option19 = NumberToStore(grid, r, kOption19Column, 0, kUnset - 1, 0, kUnset);
+            const std::optional<QVariant> option19 = CellToStore(grid, r, kOption19Column, was, kOption19, [&] {
+                return NumberToStore(grid, r, kOption19Column, 0, kUnset - 1, 0, kUnset);
+            });
             if (!option19)
                 return false;
             row << *option19;
         }
         if (gDbVersion >= 220) {
             for (int c = 19; c <= 21; ++c) {
-                if (Cell(grid, r, c) == unsetItem && !unsetItem.isEmpty()) {
-                    row << kUnset;
-                    continue;
-                }
-                const std::optional<QVariant> value = NumberToStore(grid, r, c, 0, kUnset - 1, 0, kUnset);
+                const std::optional<QVariant> value =
+                    CellToStore(grid, r, c, was, kPriority + c - 19, [&]() -> std::optional<QVariant> {
+                        if (Cell(grid, r, c) == unsetItem && !unsetItem.isEmpty())
+                            return QVariant(kUnset);
+                        return NumberToStore(grid, r, c, 0, kUnset - 1, 0, kUnset);
+                    });
                 if (!value)
                     return false;
                 row << *value;
             }
         }
-        entries.append(row);
+        added = added || !was;
+        write.row = row;
+        writes.append(write);
     }
-    const int listed = std::max({int(entries.size()), grid.Rows() - grid.FixedRows(), 1});
-    if (entries.isEmpty()) {
+    if (ClearsEveryRow(rows, kEntry, cleared, added)) {
+        // The tenant's list never stays empty: one entry without digits.
         Record placeholder{0, tenantIndex, 0, QVariant(), kNoPort};
         for (int j = 0; j < 6; ++j)
             placeholder << kNoPort;
@@ -353,10 +393,9 @@ bool SaveDidSheet(FlexGrid& grid, int tenantIndex)
             placeholder << kUnset;
         if (gDbVersion >= 220)
             placeholder << kUnset << kUnset << kUnset;
-        entries.append(placeholder);
+        writes.append(EntryWrite{where, {tenantIndex, 0}, placeholder});
     }
-    return ReplaceRows(QString::number(kDidTable), QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?"),
-                       {tenantIndex, listed}, entries, RowColumns::ByName);
+    return WriteEntries(QString::number(kDidTable), writes);
 }
 
 void PrintDidTranslations(PrintTexts& texts, Recordset& plan)
@@ -381,8 +420,8 @@ void PrintDidTranslations(PrintTexts& texts, Recordset& plan)
             portText = *NumberFromValue(port) == kSpecialPort ? GetLangText(kTextSpecialPort)
                                                              : station(*NumberFromValue(port));
         const QVariant choice = ValueAt(row, kChoice);
-        const QString choiceText =
-            GetTextById(texts.items, IsUnsetCode(choice) ? kChoiceOffset : int(*NumberFromValue(choice)) + kChoiceOffset);
+        const std::optional<int> choiceId = IsUnsetCode(choice) ? kChoiceOffset : ItemIdOfCode(choice, kChoiceOffset);
+        const QString choiceText = choiceId ? GetTextById(texts.items, *choiceId) : QString();
         PrintLine(indent + FillTo(label(17) + QStringLiteral(": ") + ShownNumber(ValueAt(row, kOption2)), 15)
                   + FillTo(label(16) + QStringLiteral(": ") + portText, 15)
                   + FillTo(label(15) + QStringLiteral(": ") + choiceText, 15) + label(18) + QStringLiteral(": ")
@@ -486,46 +525,68 @@ void LoadDidSheet7141(FlexGrid& grid, int tenantIndex)
 
 bool SaveDidSheet7141(FlexGrid& grid, int tenantIndex)
 {
-    const QHash<qint64, Record> stored = RecordsByKey(TableRecords(kDid7141, tenantIndex), kEntry);
-    // The rings are tenant-1 numbers on both tenants.
-    const QHash<QString, qint64> ports = StationPortsByNumber(0);
-    QVector<Record> entries;
+    const QVector<Record> rows = TableRecords(kDid7141, tenantIndex);
+    const QHash<qint64, Record> stored = RecordsByKey(rows, kEntry);
+    const QString where = QStringLiteral("tenant_no = ? AND entry_no = ?");
+    QHash<QString, qint64> ports;
+    bool portsRead = false;
+    QVector<EntryWrite> writes;
+    QSet<qint64> cleared;
+    bool added = false;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QString digits = Cell(grid, r, 1);
-        if (digits.isEmpty())
+        if (!grid.RowEdited(r))
             continue;
-        const auto was = stored.constFind(r - grid.FixedRows());
-        const std::optional<QVariant> number = NumberToStore(grid, r, 6, 0, kUnset, 0, 0);
+        const int entry = r - grid.FixedRows();
+        EntryWrite write{where, {tenantIndex, entry}, std::nullopt};
+        const QString digits = Cell(grid, r, 1);
+        if (digits.isEmpty()) {
+            // A changed row without digits is no entry: its rows go.
+            cleared.insert(entry);
+            writes.append(write);
+            continue;
+        }
+        const Record* was = RecordOf(stored, entry);
+        const std::optional<QVariant> number =
+            CellToStore(grid, r, 6, was, k7141Number, [&] { return NumberToStore(grid, r, 6, 0, kUnset, 0, 0); });
         if (!number)
             return false;
-        Record row{int(entries.size()), tenantIndex, *number, CutToByteLength(digits, kDigitBytes)};
+        Record row{entry, tenantIndex, *number,
+                   CellToStore(grid, r, 1, was, k7141Digits, [&] { return QVariant(CutToByteLength(digits, kDigitBytes)); })};
         for (int k = 0; k < 2; ++k) {
-            const QString text = Cell(grid, r, 2 + k);
-            if (text == QLatin1String("B")) {
-                row << kB;
-                continue;
-            }
-            QVariant before = was != stored.constEnd() ? ValueAt(*was, k7141FirstRing + k) : QVariant();
-            if (NumberFromValue(before) == kB)
-                before = QVariant();
-            QVariant port = StationPortToStore(text, 0, before, ports);
-            row << (port.isValid() ? port : QVariant(kNoPort));
+            row << CellToStore(grid, r, 2 + k, was, k7141FirstRing + k, [&] {
+                const QString text = Cell(grid, r, 2 + k);
+                if (text == QLatin1String("B"))
+                    return QVariant(kB);
+                QVariant before = was ? ValueAt(*was, k7141FirstRing + k) : QVariant();
+                if (NumberFromValue(before) == kB)
+                    before = QVariant();
+                if (!portsRead) {
+                    // The rings are tenant-1 numbers on both tenants.
+                    ports = StationPortsByNumber(0);
+                    portsRead = true;
+                }
+                const QVariant port = StationPortToStore(text, 0, before, ports);
+                return port.isValid() ? port : QVariant(kNoPort);
+            });
         }
-        QVariant code = 0;
-        if (!Cell(grid, r, 5).isEmpty()) {
+        const std::optional<QVariant> code = CellToStore(grid, r, 5, was, k7141Code, [&]() -> std::optional<QVariant> {
+            if (Cell(grid, r, 5).isEmpty())
+                return QVariant(0);
             const std::optional<int> id = CodedCellId(grid, r, 5, 0, kUnset - 1);
             if (!id)
-                return false;
-            code = *id;
-        }
-        row << code << CutToByteLength(Cell(grid, r, 4), kNameBytes);
-        entries.append(row);
+                return std::nullopt;
+            return QVariant(*id);
+        });
+        if (!code)
+            return false;
+        row << *code << CellToStore(grid, r, 4, was, k7141Name, [&] { return QVariant(CutToByteLength(Cell(grid, r, 4), kNameBytes)); });
+        added = added || !was;
+        write.row = row;
+        writes.append(write);
     }
-    const int listed = std::max({int(entries.size()), grid.Rows() - grid.FixedRows(), 1});
-    if (entries.isEmpty())
-        entries.append(Record{0, tenantIndex, 0, QVariant(), kNoPort, kNoPort, 0, QVariant()});
-    return ReplaceRows(QString::number(kDid7141), QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?"),
-                       {tenantIndex, listed}, entries, RowColumns::ByName);
+    if (ClearsEveryRow(rows, kEntry, cleared, added))
+        writes.append(EntryWrite{where, {tenantIndex, 0}, Record{0, tenantIndex, 0, QVariant(), kNoPort, kNoPort, 0, QVariant()}});
+    return WriteEntries(QString::number(kDid7141), writes);
 }
 
 void PrintDidTranslations7141(PrintTexts& texts, Recordset& plan)

@@ -1,14 +1,14 @@
 // The numbered lists of the range and its single record:
-//  - 710: a tenant's codes of at most 10 bytes with two numbers; a save keeps the filled
-//    rows only, numbered afresh from 0 in grid order;
-//  - 713 and 7131: a tenant's entries of a number and two texts, every row saved under its
-//    own entry number;
-//  - 715: a tenant's messages, every row saved, rows without a message showing the
-//    default text of their number;
+//  - 710: a tenant's codes of at most 10 bytes with two numbers; a changed row without a
+//    code removes its entry;
+//  - 713 and 7131: a tenant's entries of a number and two texts;
+//  - 715: a tenant's messages, rows without a message showing the default text of their
+//    number;
 //  - 717: one record of three values, one a grid row;
-//  - 719: the system's numbered texts, every row saved.
-// Grid row r shows entry r - 1. A save replaces only the entries its sheet lists; those
-// past its rows and the other tenant's stay.
+//  - 719: the system's numbered texts.
+// Grid row r shows entry r - 1. A save writes the entries of the rows the user changed, each
+// in place under its own number, a cell left as loaded keeping its stored value; the rows
+// left as loaded, those past its rows and the other tenant's stay.
 
 #include "mmc/700/Sheets700.h"
 #include "mmc/710/Sheets710.h"
@@ -92,25 +92,46 @@ void LoadCodeTableSheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveCodeTableSheet(FlexGrid& grid, int tenantIndex)
 {
-    QVector<Record> entries;
+    const QVector<Record> rows = TableRecords(kCodeTable, tenantIndex);
+    const QHash<qint64, Record> before = RecordsByKey(rows, k710Entry);
+    const QString where = QStringLiteral("tenant_no = ? AND entry_no = ?");
+    QVector<EntryWrite> writes;
+    QSet<qint64> cleared;
+    bool added = false;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QVariant code = TextToStore(grid.TextMatrix(r, 1), kCodeBytes);
-        if (!code.isValid())
+        if (!grid.RowEdited(r))
             continue;
-        const std::optional<QVariant> first = NumberToStore(grid, r, 2, 0, kUnsetByte - 1, 0, kUnsetByte);
+        const int entry = r - 1;
+        EntryWrite write{where, {tenantIndex, entry}, std::nullopt};
+        if (TrimBlanks(grid.TextMatrix(r, 1)).isEmpty()) {
+            // A changed row without a code is no entry: its rows go.
+            cleared.insert(entry);
+            writes.append(write);
+            continue;
+        }
+        const Record* stored = RecordOf(before, entry);
+        const QVariant code =
+            CellToStore(grid, r, 1, stored, k710Code, [&] { return TextToStore(grid.TextMatrix(r, 1), kCodeBytes); });
+        const std::optional<QVariant> first = CellToStore(grid, r, 2, stored, k710First, [&] {
+            return NumberToStore(grid, r, 2, 0, kUnsetByte - 1, 0, kUnsetByte);
+        });
         if (!first)
             return false;
         const int shift = SecondNumberShift();
-        const std::optional<QVariant> second = NumberToStore(grid, r, 3, shift, kUnsetByte - 1 + shift, shift, kUnsetByte);
+        const std::optional<QVariant> second = CellToStore(grid, r, 3, stored, k710Second, [&] {
+            return NumberToStore(grid, r, 3, shift, kUnsetByte - 1 + shift, shift, kUnsetByte);
+        });
         if (!second)
             return false;
-        entries.append(Record{int(entries.size()), tenantIndex, code, *first, *second});
+        added = added || !stored;
+        write.row = Record{entry, tenantIndex, code, *first, *second};
+        writes.append(write);
     }
-    const int listed = std::max({int(entries.size()), grid.Rows() - grid.FixedRows(), 1});
-    if (entries.isEmpty())
-        entries.append(Record{0, tenantIndex, QVariant(), kUnsetByte, kUnsetByte});
-    return ReplaceRows(QString::number(kCodeTable), QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?"),
-                       {tenantIndex, listed}, entries, RowColumns::ByName);
+    if (ClearsEveryRow(rows, k710Entry, cleared, added)) {
+        // The tenant's list never stays empty: one entry without a code.
+        writes.append(EntryWrite{where, {tenantIndex, 0}, Record{0, tenantIndex, QVariant(), kUnsetByte, kUnsetByte}});
+    }
+    return WriteEntries(QString::number(kCodeTable), writes);
 }
 
 void PrintCodeTables(PrintTexts& texts)
@@ -177,25 +198,30 @@ void LoadEntryListSheet(FlexGrid& grid, int mmc, int tenantIndex)
 
 bool SaveEntryListSheet(FlexGrid& grid, int mmc, int tenantIndex)
 {
-    QVector<Record> entries;
-    int listed = 0;
+    const QHash<qint64, Record> before = RecordsByKey(TableRecords(mmc, tenantIndex), kListEntry);
+    QVector<EntryWrite> writes;
     const int bytes = EntryTextBytes();
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<int> shownEntry = EntryToStore(grid, r, 0);
-        if (!shownEntry)
+        if (!grid.RowEdited(r))
+            continue;
+        const std::optional<int> entry = EntryToStore(grid, r, 0);
+        if (!entry)
             return false;
-        const int entry = *shownEntry;
-        const std::optional<QVariant> number = NumberToStore(grid, r, 1, 0, kUnsetByte - 1, 0, kUnsetByte);
+        const Record* stored = RecordOf(before, *entry);
+        const std::optional<QVariant> number = CellToStore(grid, r, 1, stored, kListNumber, [&] {
+            return NumberToStore(grid, r, 1, 0, kUnsetByte - 1, 0, kUnsetByte);
+        });
         if (!number)
             return false;
-        listed = std::max(listed, entry + 1);
         const auto text = [&](int c) {
-            return c < grid.Cols() ? CutToByteLength(TrimBlanks(grid.TextMatrix(r, c)), bytes) : QString();
+            return CellToStore(grid, r, c, stored, c + 1, [&] {
+                return QVariant(c < grid.Cols() ? CutToByteLength(TrimBlanks(grid.TextMatrix(r, c)), bytes) : QString());
+            });
         };
-        entries.append(Record{entry, tenantIndex, *number, text(2), text(3)});
+        writes.append(EntryWrite{QStringLiteral("tenant_no = ? AND entry_no = ?"), {tenantIndex, *entry},
+                                 Record{*entry, tenantIndex, *number, text(2), text(3)}});
     }
-    return ReplaceRows(QString::number(mmc), QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?"),
-                       {tenantIndex, listed}, entries, RowColumns::ByName);
+    return WriteEntries(QString::number(mmc), writes);
 }
 
 void PrintEntryLists(int mmc)
@@ -276,13 +302,17 @@ void LoadMessageTextSheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveMessageTextSheet(FlexGrid& grid, int tenantIndex)
 {
-    QVector<Record> messages;
-    for (int r = 1; r < grid.Rows(); ++r) {
-        const QString text = grid.Cols() > 1 ? TrimBlanks(grid.TextMatrix(r, 1)) : QString();
-        messages.append(Record{tenantIndex, r - 1, CutToByteLength(text, kMessageBytes)});
+    QVector<EntryWrite> writes;
+    for (int r = 1; r < grid.Rows() && grid.Cols() > 1; ++r) {
+        // A message as loaded (its text or the default of its number) keeps its row, or its
+        // lack of one.
+        if (!grid.CellEdited(r, 1))
+            continue;
+        const QString text = TrimBlanks(grid.TextMatrix(r, 1));
+        writes.append(EntryWrite{QStringLiteral("tenant_no = ? AND msg_no = ?"), {tenantIndex, r - 1},
+                                 Record{tenantIndex, r - 1, CutToByteLength(text, kMessageBytes)}});
     }
-    return ReplaceRows(QString::number(kMessages), QStringLiteral("tenant_no = ? AND msg_no >= 0 AND msg_no < ?"),
-                       {tenantIndex, std::max(grid.Rows() - 1, 0)}, messages, RowColumns::ByName);
+    return WriteEntries(QString::number(kMessages), writes);
 }
 
 void PrintMessages()
@@ -338,11 +368,22 @@ void LoadSingleRecordSheet(FlexGrid& grid)
 
 bool SaveSingleRecordSheet(FlexGrid& grid)
 {
+    if (grid.Cols() < 2)
+        return true;
+    const QVector<Record> records = TableRecords(kSingleRecord);
+    const Record* stored = records.isEmpty() ? nullptr : &records.front();
+    bool edited = false;
     Record record;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QString text = grid.Cols() > 1 ? TrimBlanks(grid.TextMatrix(r, 1)) : QString();
-        record.append(text.isEmpty() ? QVariant() : QVariant(text));
+        edited = edited || grid.CellEdited(r, 1);
+        record.append(CellToStore(grid, r, 1, stored, r - 1, [&] {
+            const QString text = TrimBlanks(grid.TextMatrix(r, 1));
+            return text.isEmpty() ? QVariant() : QVariant(text);
+        }));
     }
+    // The record as loaded stays as it is.
+    if (!edited)
+        return true;
     return ReplaceRows(QString::number(kSingleRecord), QString(), {}, {record}, RowColumns::ByName);
 }
 
@@ -393,20 +434,19 @@ void LoadNumberedTextSheet(FlexGrid& grid)
 bool SaveNumberedTextSheet(FlexGrid& grid)
 {
     const QHash<qint64, Record> stored = RecordsByKey(TableRecords(kNumberedTexts), kTextNumber);
-    QVector<Record> texts;
-    int listed = 0;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<int> shownNumber = EntryToStore(grid, r, 0, kUnsetByte - 1);
-        if (!shownNumber)
+    QVector<EntryWrite> writes;
+    for (int r = grid.FixedRows(); r < grid.Rows() && grid.Cols() > 1; ++r) {
+        if (!grid.CellEdited(r, 1))
+            continue;
+        const std::optional<int> number = EntryToStore(grid, r, 0, kUnsetByte - 1);
+        if (!number)
             return false;
-        const int number = *shownNumber;
-        listed = std::max(listed, number + 1);
         // The column the sheet doesn't show keeps what the row held.
-        texts.append(Record{number, StoredAt(stored, number, kTextSpare),
-                            TextToStore(grid.Cols() > 1 ? grid.TextMatrix(r, 1) : QString(), kNumberedTextBytes)});
+        writes.append(EntryWrite{QStringLiteral("text_no = ?"), {*number},
+                                 Record{*number, StoredAt(stored, *number, kTextSpare),
+                                        TextToStore(grid.TextMatrix(r, 1), kNumberedTextBytes)}});
     }
-    return ReplaceRows(QString::number(kNumberedTexts), QStringLiteral("text_no >= 0 AND text_no < ?"), {listed}, texts,
-                       RowColumns::ByName);
+    return WriteEntries(QString::number(kNumberedTexts), writes);
 }
 
 void PrintNumberedTexts()

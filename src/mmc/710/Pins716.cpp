@@ -1,9 +1,10 @@
 // 716: four pages per tenant in one table, the page its item_no: page 0 an option (item
 // 10 + code), page 1 sixteen codes with a Use-PIN choice (item 20 + code), page 2 four
 // codes, page 3 a PIN number per station of the tenant's listed ports (shown as stored +
-// 1). The loader lays each page out itself. A save replaces the page's rows that the sheet
-// lists: the page's entries, or on page 3 the rows of the listed ports (those of other
-// ports stay). A coded cell whose text is no item text keeps the stored code.
+// 1). The loader lays each page out itself. A save writes in place the record of each row
+// the user changed (the page's entry, or on page 3 the listed port's row), a cell left as
+// loaded keeping its stored value; the other rows stay. A coded cell whose text is no item
+// text is refused.
 
 #include "mmc/700/Sheets700.h"
 #include "mmc/710/Sheets710.h"
@@ -74,21 +75,25 @@ bool SmallKinds()
     return gSystemKind == 17 || gSystemKind == 18;
 }
 
-// The item text of a stored code plus the column's first item; that of code 0 when unset.
+// The item text of a stored code plus the column's first item; that of code 0 when unset,
+// none for a code without an item id.
 QString ItemOfCode(Recordset& items, const QVariant& stored, int firstItem)
 {
-    return GetTextById(items, firstItem + (IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored))));
+    const std::optional<int> id = IsUnsetCode(stored) ? firstItem : ItemIdOfCode(stored, firstItem);
+    return id ? GetTextById(items, *id) : QString();
 }
 
-// The code a coded cell stores: 255 blank, its item id minus the first item, the stored code
-// for any other text.
-QVariant CodeOfCell(const QString& cell, int firstItem, const QVariant& stored)
+// The code coded cell (row, col) stores: 255 blank, its item id minus the first item;
+// nothing (the cell refused) for a text that is no item text of the column.
+std::optional<QVariant> CodeOfCell(FlexGrid& grid, int row, int col, int firstItem)
 {
+    const QString cell = col < grid.Cols() ? TrimBlanks(grid.TextMatrix(row, col)) : QString();
     if (cell.isEmpty())
-        return kUnset;
+        return QVariant(kUnset);
     if (const std::optional<int> id = ItemIdOfText(cell, firstItem, firstItem + kUnset - 1))
-        return *id - firstItem;
-    return IsUnsetCode(stored) ? QVariant(kUnset) : stored;
+        return QVariant(*id - firstItem);
+    ReportUnstorableCell(grid, row, col);
+    return std::nullopt;
 }
 
 QVariant CodeText(const QString& cell)
@@ -156,59 +161,69 @@ void LoadPinPage(FlexGrid& grid, int tenantIndex, int page)
 bool SavePinPage(FlexGrid& grid, int tenantIndex, int page)
 {
     const QVector<Record> records = PageRecords(tenantIndex, page);
-    QVector<Record> rows;
     const auto cell = [&grid](int r, int c) { return c < grid.Cols() ? TrimBlanks(grid.TextMatrix(r, c)) : QString(); };
+    // Every changed row is turned into its record before the first write, so a refused cell
+    // leaves the table as it was; rows left as loaded keep their records, or their lack of one.
+    QVector<EntryWrite> writes;
     switch (page) {
     case 0: {
-        const QVariant stored = records.isEmpty() ? QVariant() : ValueAt(records.front(), kData);
-        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-            rows.append(Record{tenantIndex, page, kNoPort, CodeOfCell(cell(r, 1), kOptionItems, stored), QVariant(), kUnset});
-        return ReplaceRows(QString::number(kPins), QStringLiteral("tenant_no = ? AND item_no = ?"), {tenantIndex, page},
-                           rows, RowColumns::ByName);
+        if (grid.Rows() <= 1 || grid.Cols() <= 1 || !grid.CellEdited(1, 1))
+            return true;
+        const Record* stored = records.isEmpty() ? nullptr : &records.front();
+        const std::optional<QVariant> code = CodeOfCell(grid, 1, 1, kOptionItems);
+        if (!code)
+            return false;
+        Record row = stored ? ValuesAt(*stored, 0, kUsePin + 1) : Record{tenantIndex, page, kNoPort, QVariant(), QVariant(), kUnset};
+        row[kData] = *code;
+        writes.append(EntryWrite{QStringLiteral("tenant_no = ? AND item_no = ?"), {tenantIndex, page}, row});
+        break;
     }
     case 1:
     case 2: {
         const QHash<qint64, Record> byEntry = RecordsByKey(records, kData);
         for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-            QVariant usePin = kUnset;
+            if (!grid.RowEdited(r))
+                continue;
+            const Record* stored = RecordOf(byEntry, r - 1);
+            std::optional<QVariant> usePin = stored ? ValueAt(*stored, kUsePin) : QVariant(kUnset);
             if (page == 1) {
-                const QString text = cell(r, 2);
-                const auto found = byEntry.constFind(r - 1);
-                usePin = text == QLatin1String("None")
-                    ? QVariant(0)
-                    : CodeOfCell(text, kUsePinItems, found != byEntry.constEnd() ? ValueAt(*found, kUsePin) : QVariant());
+                usePin = CellToStore(grid, r, 2, stored, kUsePin, [&]() -> std::optional<QVariant> {
+                    if (cell(r, 2) == QLatin1String("None"))
+                        return QVariant(0);
+                    return CodeOfCell(grid, r, 2, kUsePinItems);
+                });
+                if (!usePin)
+                    return false;
             }
-            rows.append(Record{tenantIndex, page, kNoPort, r - 1, CodeText(cell(r, 1)), usePin});
+            const QVariant code = CellToStore(grid, r, 1, stored, kCode, [&] { return CodeText(cell(r, 1)); });
+            writes.append(EntryWrite{QStringLiteral("tenant_no = ? AND item_no = ? AND entry_data = ?"),
+                                     {tenantIndex, page, r - 1},
+                                     Record{tenantIndex, page, stored ? ValueAt(*stored, kPort) : QVariant(kNoPort), r - 1,
+                                            code, *usePin}});
         }
-        return ReplaceRows(QString::number(kPins),
-                           QStringLiteral("tenant_no = ? AND item_no = ? AND entry_data >= 0 AND entry_data < ?"),
-                           {tenantIndex, page, std::max(grid.Rows() - grid.FixedRows(), 0)}, rows, RowColumns::ByName);
+        break;
     }
     case 3: {
-        SqlParams params{tenantIndex, page};
-        QStringList marks;
+        const QHash<qint64, Record> byPort = RecordsByKey(records, kPort);
         for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            if (!grid.CellEdited(r, 2))
+                continue;
             const int port = CellWholeNumber(grid.TextMatrix(r, 0));
+            const Record* stored = RecordOf(byPort, port);
             const std::optional<QVariant> pin = NumberToStore(grid, r, 2, 1, kUnset, 1, kUnset);
             if (!pin)
                 return false;
-            rows.append(Record{tenantIndex, page, port, *pin, QVariant(), kUnset});
-            params.append(port);
-            marks << QStringLiteral("?");
+            writes.append(EntryWrite{QStringLiteral("tenant_no = ? AND item_no = ? AND port_no = ?"), {tenantIndex, page, port},
+                                     Record{tenantIndex, page, port, *pin, stored ? ValueAt(*stored, kCode) : QVariant(),
+                                            stored ? ValueAt(*stored, kUsePin) : QVariant(kUnset)}});
         }
-        if (rows.isEmpty())
-            return true;
-        return ReplaceRows(QString::number(kPins),
-                           QStringLiteral("tenant_no = ? AND item_no = ? AND port_no IN (%1)").arg(marks.join(QLatin1Char(','))),
-                           params, rows, RowColumns::ByName);
+        break;
     }
-    default: {
-        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-            rows.append(Record{tenantIndex, page});
-        return ReplaceRows(QString::number(kPins), QStringLiteral("tenant_no = ? AND item_no = ?"), {tenantIndex, page},
-                           rows, RowColumns::ByName);
+    default:
+        // The page shows no rows.
+        return true;
     }
-    }
+    return WriteEntries(QString::number(kPins), writes);
 }
 
 void PrintPinPages(PrintTexts& texts, Recordset& plan)

@@ -1,8 +1,9 @@
 // 712: each tenant's routes. A route is a page of zones (grid rows from 3, zone r - 3) by
 // eight classes; class c takes column 2c + 1 (the destination, a port shown as its number
-// in the tenant) and 2c + 2 (the setting, shown as stored + 1). A save writes the page
-// whole: every zone row and class of the sheet, blank ones as -32768 and 255. A blank
-// destination whose stored port has no number in the tenant keeps that port.
+// in the tenant) and 2c + 2 (the setting, shown as stored + 1). A save writes each class
+// with a changed cell in its own row (blank cells as -32768 and 255, a cell left as loaded
+// as stored); the other classes stay as they are. A blank destination whose stored port
+// has no number in the tenant keeps that port.
 
 #include "mmc/700/Sheets700.h"
 #include "mmc/710/Sheets710.h"
@@ -90,27 +91,40 @@ void LoadRouteSheet(FlexGrid& grid, int tenantIndex, int route)
 bool SaveRouteSheet(FlexGrid& grid, int tenantIndex, int route)
 {
     const QHash<qint64, Record> classes = ClassesOf(RouteRecords(tenantIndex, route), tenantIndex, route);
-    const QHash<QString, qint64> ports = StationPortsByNumber(tenantIndex);
-    QVector<Record> rows;
+    QHash<QString, qint64> ports;
+    bool portsRead = false;
+    QVector<EntryWrite> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const int zone = r - grid.FixedRows();
         for (int j = 0; j < kClasses; ++j) {
-            const auto found = classes.constFind(ClassKey(zone, j));
-            const QVariant stored = found != classes.constEnd() ? ValueAt(*found, kDestination) : QVariant();
-            const QString cell = 2 * j + 1 < grid.Cols() ? grid.TextMatrix(r, 2 * j + 1) : QString();
-            QVariant port = StationPortToStore(cell, tenantIndex, stored, ports);
-            if (!port.isValid())
-                port = kNoPort;
-            const std::optional<QVariant> setting = NumberToStore(grid, r, 2 * j + 2, 1, kUnset, 1, kUnset);
+            const int portColumn = 2 * j + 1;
+            const int settingColumn = 2 * j + 2;
+            const bool portEdited = portColumn < grid.Cols() && grid.CellEdited(r, portColumn);
+            // A class whose cells are as loaded keeps its row, or its lack of one.
+            if (!portEdited && !(settingColumn < grid.Cols() && grid.CellEdited(r, settingColumn)))
+                continue;
+            const Record* stored = RecordOf(classes, ClassKey(zone, j));
+            const QVariant storedPort = stored ? ValueAt(*stored, kDestination) : QVariant();
+            const QVariant port = CellToStore(grid, r, portColumn, stored, kDestination, [&] {
+                if (!portsRead) {
+                    ports = StationPortsByNumber(tenantIndex);
+                    portsRead = true;
+                }
+                const QString cell = portColumn < grid.Cols() ? grid.TextMatrix(r, portColumn) : QString();
+                const QVariant typed = StationPortToStore(cell, tenantIndex, storedPort, ports);
+                return typed.isValid() ? typed : QVariant(kNoPort);
+            });
+            const std::optional<QVariant> setting = CellToStore(grid, r, settingColumn, stored, kSetting, [&] {
+                return NumberToStore(grid, r, settingColumn, 1, kUnset, 1, kUnset);
+            });
             if (!setting)
                 return false;
-            rows.append(Record{tenantIndex, route, zone, j, port, *setting});
+            writes.append(EntryWrite{QStringLiteral("tenant_no = ? AND route_no = ? AND zone_no = ? AND lcr_class = ?"),
+                                     {tenantIndex, route, zone, j},
+                                     Record{tenantIndex, route, zone, j, port, *setting}});
         }
     }
-    return ReplaceRows(QString::number(kRoutes),
-                       QStringLiteral("tenant_no = ? AND route_no = ? AND zone_no >= 0 AND zone_no < ? "
-                                      "AND lcr_class >= 0 AND lcr_class < ?"),
-                       {tenantIndex, route, grid.Rows() - grid.FixedRows(), kClasses}, rows, RowColumns::ByName);
+    return WriteEntries(QString::number(kRoutes), writes);
 }
 
 void PrintRoutes(PrintTexts& texts, Recordset& plan)

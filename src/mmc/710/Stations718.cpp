@@ -1,5 +1,6 @@
 // 718: a tenant's entries pairing a station (a port, shown as its number in the tenant) with
-// a text. Grid row r shows entry r - 1; a save writes every row under its own entry number,
+// a text. Grid row r shows entry r - 1; a save writes the entry of each row the user
+// changed in place under its own number, a cell left as loaded keeping its stored value,
 // and a blank station whose stored port has no number in the tenant keeps that port.
 
 #include "mmc/700/Sheets700.h"
@@ -49,24 +50,32 @@ void LoadTenantStationSheet(FlexGrid& grid, int tenantIndex)
 bool SaveTenantStationSheet(FlexGrid& grid, int tenantIndex)
 {
     const QHash<qint64, Record> stored = RecordsByKey(TableRecords(kStationCodes, tenantIndex), kEntry);
-    const QHash<QString, qint64> ports = StationPortsByNumber(tenantIndex);
-    QVector<Record> entries;
-    int listed = 0;
+    QHash<QString, qint64> ports;
+    bool portsRead = false;
+    QVector<EntryWrite> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::optional<int> shownEntry = EntryToStore(grid, r, 0);
-        if (!shownEntry)
+        if (!grid.RowEdited(r))
+            continue;
+        const std::optional<int> entry = EntryToStore(grid, r, 0);
+        if (!entry)
             return false;
-        const int entry = *shownEntry;
-        listed = std::max(listed, entry + 1);
-        QVariant port = StationPortToStore(grid.Cols() > 1 ? grid.TextMatrix(r, 1) : QString(), tenantIndex,
-                                           StoredAt(stored, entry, kStation), ports);
-        if (!port.isValid())
-            port = kNoPort;
-        entries.append(Record{entry, port, TextToStore(grid.Cols() > 2 ? grid.TextMatrix(r, 2) : QString(), kTextBytes),
-                              tenantIndex});
+        const Record* was = RecordOf(stored, *entry);
+        const QVariant port = CellToStore(grid, r, 1, was, kStation, [&] {
+            if (!portsRead) {
+                ports = StationPortsByNumber(tenantIndex);
+                portsRead = true;
+            }
+            const QVariant typed = StationPortToStore(grid.Cols() > 1 ? grid.TextMatrix(r, 1) : QString(), tenantIndex,
+                                                      StoredAt(stored, *entry, kStation), ports);
+            return typed.isValid() ? typed : QVariant(kNoPort);
+        });
+        const QVariant text = CellToStore(grid, r, 2, was, kText, [&] {
+            return TextToStore(grid.Cols() > 2 ? grid.TextMatrix(r, 2) : QString(), kTextBytes);
+        });
+        writes.append(EntryWrite{QStringLiteral("tenant_no = ? AND entry_no = ?"), {tenantIndex, *entry},
+                                 Record{*entry, port, text, tenantIndex}});
     }
-    return ReplaceRows(QString::number(kStationCodes), QStringLiteral("tenant_no = ? AND entry_no >= 0 AND entry_no < ?"),
-                       {tenantIndex, listed}, entries, RowColumns::ByName);
+    return WriteEntries(QString::number(kStationCodes), writes);
 }
 
 void PrintStationCodes(PrintTexts& texts, Recordset& plan)

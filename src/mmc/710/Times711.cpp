@@ -1,7 +1,8 @@
 // 711: each tenant's weekly time table. Grid row r is day r - FixedRows; slot j (0-3) takes
 // columns 3j + 1 (hour), 3j + 2 (minute) and 3j + 3 (setting, shown as stored + 1). On
 // country 5 a day without rows shows 0:00 and 23:59 with setting 1 in its first two times.
-// A save writes every slot of every day the sheet lists, blank ones as 255.
+// A save writes each slot with a changed cell in its own row (a blank cell as 255, a cell
+// left as loaded as stored); the other slots stay as they are.
 
 #include "mmc/700/Sheets700.h"
 #include "mmc/710/Sheets710.h"
@@ -89,26 +90,34 @@ void LoadTimeTableSheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveTimeTableSheet(FlexGrid& grid, int tenantIndex)
 {
-    QVector<Record> rows;
+    const QHash<qint64, Record> times = SlotsOf(TableRecords(kTimeTable, tenantIndex));
+    QVector<EntryWrite> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        Record row;
+        const int day = r - grid.FixedRows();
         for (int j = 0; j < kSlots; ++j) {
-            Record slot{tenantIndex, r - grid.FixedRows(), j};
+            bool edited = false;
+            for (int k = 1; k <= 3; ++k)
+                edited = edited || (3 * j + k < grid.Cols() && grid.CellEdited(r, 3 * j + k));
+            // A slot whose cells are as loaded keeps its row, or its lack of one.
+            if (!edited)
+                continue;
+            const Record* stored = RecordOf(times, SlotKey(day, j));
+            Record slot{tenantIndex, day, j};
             for (int k = 1; k <= 3; ++k) {
                 // The setting is stored one less than shown.
                 const int shift = k == 3 ? 1 : 0;
-                const std::optional<QVariant> value =
-                    NumberToStore(grid, r, 3 * j + k, shift, kUnset - 1 + shift, shift, kUnset);
+                const std::optional<QVariant> value = CellToStore(grid, r, 3 * j + k, stored, k + 2, [&] {
+                    return NumberToStore(grid, r, 3 * j + k, shift, kUnset - 1 + shift, shift, kUnset);
+                });
                 if (!value)
                     return false;
                 slot.append(*value);
             }
-            rows.append(slot);
+            writes.append(EntryWrite{QStringLiteral("tenant_no = ? AND week_no = ? AND time_no = ?"),
+                                     {tenantIndex, day, j}, slot});
         }
     }
-    return ReplaceRows(QString::number(kTimeTable),
-                       QStringLiteral("tenant_no = ? AND week_no >= 0 AND week_no < ? AND time_no >= 0 AND time_no < ?"),
-                       {tenantIndex, grid.Rows() - grid.FixedRows(), kSlots}, rows, RowColumns::ByName);
+    return WriteEntries(QString::number(kTimeTable), writes);
 }
 
 void PrintTimeTables(PrintTexts& texts)
