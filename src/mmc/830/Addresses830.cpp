@@ -28,13 +28,6 @@ bool AllFilled(const FlexGrid& grid, int r, int first, int last)
     return true;
 }
 
-TableRow FirstRecord(int mmc)
-{
-    const QVector<TableRow> rows =
-        ReadTableRows(QStringLiteral("SELECT * FROM ") + PrintTable(mmc) + QStringLiteral(" ORDER BY rowid"));
-    return rows.isEmpty() ? TableRow() : rows.first();
-}
-
 }  // namespace
 
 // ---- 830 -------------------------------------------------------------------------------
@@ -72,11 +65,15 @@ void LoadAddresses830(FlexGrid& grid)
 bool SaveAddresses830(FlexGrid& grid)
 {
     gResetRequired = false;
-    if (grid.Rows() <= grid.FixedRows())
-        return true;  // an empty sheet stores nothing
-    TableRow row = FirstRecord(830);
+    if (grid.Rows() <= grid.FixedRows() || !grid.AnyEdited())
+        return true;  // an empty or unchanged sheet stores nothing
+    const QVector<TableRow> records = ReadTableRows(QStringLiteral("SELECT * FROM \"830\" ORDER BY rowid"));
+    const bool found = !records.isEmpty();
+    TableRow row = found ? records.first() : TableRow();
     row.resize(std::max<qsizetype>(row.size(), 17));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (found && !grid.RowEdited(r))
+            continue;  // an address left as loaded keeps its octets
         const bool filled = AllFilled(grid, r, 1, 4);
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
             const int p = 4 * r + c - 5;
@@ -86,6 +83,8 @@ bool SaveAddresses830(FlexGrid& grid)
                 row[p] = QVariant();
                 continue;
             }
+            if (Keeps830(grid, r, c, found))
+                continue;
             const std::optional<int> octet = NumberToStore830(grid, r, c, 255);
             if (!octet)
                 return false;
@@ -97,7 +96,7 @@ bool SaveAddresses830(FlexGrid& grid)
         reset = LangMessageBox(QMessageBox::Question, 2330, 2331, QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
     row[16] = reset ? 1 : 0;
-    if (!ReplaceRows(QStringLiteral("830"), QString(), {}, {row}, RowColumns::ByName))
+    if (!ReplaceRows(QStringLiteral("830"), FirstRowWhere830(830), {}, {row}, RowColumns::ByName))
         return false;
     gResetRequired = reset;
     return true;
@@ -188,15 +187,19 @@ bool SaveTables832(FlexGrid& grid)
 {
     if (grid.Rows() <= grid.FixedRows())
         return true;
-    const QHash<qint64, TableRow> stored =
-        RecordsByKey(ReadTableRows(QStringLiteral("SELECT * FROM \"832\" ORDER BY rowid")), 0);
+    KeyedRows830 stored(QStringLiteral("832"), QStringLiteral("table_no >= ? AND table_no <= ?"),
+                        {grid.FixedRows() - 1, grid.Rows() - 2}, 0);
     const int codedCol = gDbVersion > 107 ? grid.Cols() - 1 : -1;
-    QVector<TableRow> rows;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (!grid.RowEdited(r))
+            continue;  // a table left as loaded keeps its record, or stays without one
         const int t = r - 1;
-        const TableRow old = stored.value(t);
-        TableRow row{t, ValueAt(old, 1)};
+        const bool found = stored.Has(t);
+        const TableRow old = stored.Stored(t);
+        TableRow row = found ? old : TableRow{t, QVariant()};
         for (int c = 2; c < grid.Cols() && c <= 9; ++c) {
+            if (Keeps830(grid, r, c, found))
+                continue;
             const QString s = TrimBlanks(grid.TextMatrix(r, c));
             if (c == codedCol) {
                 TableRow withOld = old;
@@ -219,10 +222,9 @@ bool SaveTables832(FlexGrid& grid)
                 SetAt830(row, c, *value);
             }
         }
-        rows.append(row);
+        stored.Put(t, row);
     }
-    return ReplaceRows(QStringLiteral("832"), QStringLiteral("table_no >= ? AND table_no <= ?"),
-                       {grid.FixedRows() - 1, grid.Rows() - 2}, rows, RowColumns::ByName);
+    return stored.Write();
 }
 
 void PrintTables832(PrintTexts& texts)
@@ -275,22 +277,28 @@ void LoadEntries833(FlexGrid& grid, int table)
 
 bool SaveEntries833(FlexGrid& grid, int table)
 {
-    QVector<TableRow> rows;
-    int entry = 0;
+    KeyedRows830 stored(QStringLiteral("833"), QStringLiteral("table_no = ?"), {table}, 1);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        if (!AllFilled(grid, r, 1, 4))
-            continue;  // an entry without its whole address is dropped; the rest move up
-        TableRow row{table, entry};
+        if (!grid.RowEdited(r))
+            continue;  // an entry left as loaded keeps its record, or stays without one
+        const int entry = r - 1;
+        if (!AllFilled(grid, r, 1, 4)) {
+            stored.Drop(entry);  // an entry without its whole address is dropped
+            continue;
+        }
+        const bool found = stored.Has(entry);
+        TableRow row = found ? stored.Stored(entry) : TableRow{table, entry};
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
+            if (Keeps830(grid, r, c, found))
+                continue;
             const std::optional<int> value = NumberToStore830(grid, r, c, 255);
             if (!value)
                 return false;
             SetAt830(row, c + 1, *value);
         }
-        rows.append(row);
-        ++entry;
+        stored.Put(entry, row);
     }
-    return ReplaceRows(QStringLiteral("833"), QStringLiteral("table_no = ?"), {table}, rows, RowColumns::ByName);
+    return stored.Write();
 }
 
 void PrintEntries833(PrintTexts& texts)
@@ -344,17 +352,18 @@ bool SaveList838(FlexGrid& grid)
 {
     if (grid.Rows() <= grid.FixedRows() || grid.Cols() < 2)
         return true;
-    const QHash<qint64, TableRow> stored =
-        RecordsByKey(ReadTableRows(QStringLiteral("SELECT * FROM \"838\" ORDER BY rowid")), 0);
-    QVector<TableRow> rows;
+    KeyedRows830 stored(QStringLiteral("838"), QStringLiteral("entry >= ? AND entry <= ?"),
+                        {grid.FixedRows() - 1, grid.Rows() - 2}, 0);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        TableRow row{r - 1, ValueAt(stored.value(r - 1), 1), QVariant(), QVariant(), QVariant(), QVariant()};
+        if (!grid.CellEdited(r, 1))
+            continue;  // an address left as loaded keeps its octets, or stays without a record
+        const bool found = stored.Has(r - 1);
+        TableRow row = found ? stored.Stored(r - 1) : TableRow{r - 1, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
         if (!StoreAddress830(grid, r, 1, row, 2))
             return false;
-        rows.append(row);
+        stored.Put(r - 1, row);
     }
-    return ReplaceRows(QStringLiteral("838"), QStringLiteral("entry >= ? AND entry <= ?"),
-                       {grid.FixedRows() - 1, grid.Rows() - 2}, rows, RowColumns::ByName);
+    return stored.Write();
 }
 
 }  // namespace tlm

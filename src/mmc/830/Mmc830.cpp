@@ -45,6 +45,69 @@ bool ReplaceCardRecords830(int mmc, const QVector<TableRow>& rows)
     return true;
 }
 
+KeyedRows830::KeyedRows830(const QString& table, const QString& where, const SqlParams& params, int keyColumn)
+    : table_(table), where_(where), params_(params)
+{
+    const QVector<TableRow> rows =
+        ReadTableRows(QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(table)
+                          + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + QStringLiteral(" ORDER BY rowid"),
+                      params);
+    for (const TableRow& row : rows) {
+        const QVariant key = ValueAt(row, keyColumn);
+        bool ok = false;
+        const qint64 k = key.toLongLong(&ok);
+        if (key.isValid() && !key.isNull() && ok && !index_.contains(k))
+            index_.insert(k, int(rows_.size()));
+        rows_.append(row);
+    }
+}
+
+TableRow KeyedRows830::Stored(qint64 key) const
+{
+    const auto found = index_.constFind(key);
+    return found == index_.constEnd() ? TableRow() : rows_.at(*found).value_or(TableRow());
+}
+
+void KeyedRows830::Put(qint64 key, const TableRow& row)
+{
+    changed_ = true;
+    const auto found = index_.constFind(key);
+    if (found != index_.constEnd()) {
+        rows_[*found] = row;
+        return;
+    }
+    index_.insert(key, int(rows_.size()));
+    rows_.append(row);
+}
+
+void KeyedRows830::Drop(qint64 key)
+{
+    const auto found = index_.constFind(key);
+    if (found == index_.constEnd())
+        return;
+    changed_ = true;
+    rows_[*found].reset();
+}
+
+bool KeyedRows830::Write() const
+{
+    if (!changed_)
+        return true;
+    QVector<TableRow> rows;
+    for (const std::optional<TableRow>& row : rows_) {
+        if (row)
+            rows.append(*row);
+    }
+    return ReplaceRows(table_, where_, params_, rows, RowColumns::ByName);
+}
+
+bool Keeps830(const FlexGrid& grid, int r, int c, bool found) { return found && !grid.CellEdited(r, c); }
+
+QString FirstRowWhere830(int mmc)
+{
+    return QStringLiteral("rowid = (SELECT MIN(rowid) FROM ") + PrintTable(mmc) + QStringLiteral(")");
+}
+
 void AlignLabels830(FlexGrid& grid)
 {
     if (grid.Rows() <= grid.FixedRows() || grid.Cols() == 0)

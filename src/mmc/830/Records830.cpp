@@ -116,10 +116,13 @@ void LoadSettings834(FlexGrid& grid, int tenantIndex)
 
 bool SaveSettings834(FlexGrid& grid, int tenantIndex)
 {
-    if (grid.Rows() <= grid.FixedRows() || grid.Cols() < 2)
+    if (grid.Rows() <= grid.FixedRows() || grid.Cols() < 2 || !grid.AnyEdited())
         return true;
-    TableRow record = FirstRecordOf(QStringLiteral("834"));
+    bool found = false;
+    TableRow record = FirstRecordOf(QStringLiteral("834"), &found);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (Keeps830(grid, r, 1, found))
+            continue;  // a setting left as loaded keeps its stored value (an address its four octets)
         const Row834 row = RowOf834(r);
         const QString text = Cell(grid, r);
         switch (row.kind) {
@@ -163,7 +166,7 @@ bool SaveSettings834(FlexGrid& grid, int tenantIndex)
             break;
         }
     }
-    return ReplaceRows(QStringLiteral("834"), QString(), {}, {record}, RowColumns::ByName);
+    return ReplaceRows(QStringLiteral("834"), FirstRowWhere830(834), {}, {record}, RowColumns::ByName);
 }
 
 void PrintSettings834(PrintTexts& texts, Recordset& plan, Recordset& rows)
@@ -268,11 +271,14 @@ void LoadOptions835(FlexGrid& grid)
 
 bool SaveOptions835(FlexGrid& grid)
 {
-    if (grid.Rows() <= grid.FixedRows() || grid.Cols() < 2)
+    if (grid.Rows() <= grid.FixedRows() || grid.Cols() < 2 || !grid.AnyEdited())
         return true;
-    TableRow record = FirstRecordOf(QStringLiteral("835"));
+    bool found = false;
+    TableRow record = FirstRecordOf(QStringLiteral("835"), &found);
     const int base = SharedBase835();
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (Keeps830(grid, r, 1, found))
+            continue;  // an option left as loaded keeps its stored value
         const int p = r - 1;
         QString text = Cell(grid, r);
         if (text.isEmpty()) {
@@ -308,7 +314,7 @@ bool SaveOptions835(FlexGrid& grid)
             SetAt830(record, p, value);
         }
     }
-    return ReplaceRows(QStringLiteral("835"), QString(), {}, {record}, RowColumns::ByName);
+    return ReplaceRows(QStringLiteral("835"), FirstRowWhere830(835), {}, {record}, RowColumns::ByName);
 }
 
 void PrintOptions835(PrintTexts& texts, Recordset& rows)
@@ -364,33 +370,40 @@ bool SaveEntries839(FlexGrid& grid)
 {
     if (grid.Rows() <= grid.FixedRows() || grid.Cols() < 6)
         return true;
-    const QHash<qint64, TableRow> stored =
-        RecordsByKey(ReadTableRows(QStringLiteral("SELECT * FROM \"839\" ORDER BY rowid")), 0);
-    QVector<TableRow> rows;
+    KeyedRows830 stored(QStringLiteral("839"), QStringLiteral("\"table\" >= ? AND \"table\" <= ?"),
+                        {grid.FixedRows() - 1, grid.Rows() - 2}, 0);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const TableRow old = stored.value(r - 1);
-        TableRow row{r - 1, ValueAt(old, 1)};
+        if (!grid.RowEdited(r))
+            continue;  // an entry left as loaded keeps its record, or stays without one
+        const bool found = stored.Has(r - 1);
+        const TableRow old = stored.Stored(r - 1);
+        TableRow row = found ? old : TableRow{r - 1, QVariant()};
         for (int c = 1; c <= 2; ++c) {
+            if (Keeps830(grid, r, c, found))
+                continue;
             const QString text = TrimBlanks(grid.TextMatrix(r, c));
             SetAt830(row, c + 1, text.isEmpty() ? QVariant() : QVariant(CutToByteLength(text, kTextBytes839)));
         }
-        if (TrimBlanks(grid.TextMatrix(r, 3)).isEmpty()) {
-            SetAt830(row, 4, -32768);
-        } else {
-            const std::optional<int> value = NumberToStore830(grid, r, 3, 32767);
-            if (!value)
-                return false;
-            SetAt830(row, 4, *value);
+        if (!Keeps830(grid, r, 3, found)) {
+            if (TrimBlanks(grid.TextMatrix(r, 3)).isEmpty()) {
+                SetAt830(row, 4, -32768);
+            } else {
+                const std::optional<int> value = NumberToStore830(grid, r, 3, 32767);
+                if (!value)
+                    return false;
+                SetAt830(row, 4, *value);
+            }
         }
         TableRow codes = old;
-        if (!StoreCode830(grid, r, 4, 0, 9, 0, codes, 5) || !StoreCode830(grid, r, 5, 10, 19, 0, codes, 6))
+        if (!Keeps830(grid, r, 4, found) && !StoreCode830(grid, r, 4, 0, 9, 0, codes, 5))
+            return false;
+        if (!Keeps830(grid, r, 5, found) && !StoreCode830(grid, r, 5, 10, 19, 0, codes, 6))
             return false;
         SetAt830(row, 5, ValueAt(codes, 5));
         SetAt830(row, 6, ValueAt(codes, 6));
-        rows.append(row);
+        stored.Put(r - 1, row);
     }
-    return ReplaceRows(QStringLiteral("839"), QStringLiteral("\"table\" >= ? AND \"table\" <= ?"),
-                       {grid.FixedRows() - 1, grid.Rows() - 2}, rows, RowColumns::ByName);
+    return stored.Write();
 }
 
 }  // namespace tlm

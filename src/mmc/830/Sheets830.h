@@ -28,6 +28,36 @@ QHash<qint64, TableRow> RecordsByPlace830(int mmc);
 // Replaces the record of each row's place (cabinet and slot at positions 0 and 1).
 bool ReplaceCardRecords830(int mmc, const QVector<TableRow>& rows);
 
+// The rows of a table that a where clause names, read in table order, and the first row of
+// each key (the whole number at keyColumn). A saver puts its edited rows over them and writes
+// them all back: every row it did not put is given as it is stored, so its record is kept.
+class KeyedRows830 {
+public:
+    KeyedRows830(const QString& table, const QString& where, const SqlParams& params, int keyColumn);
+    // The stored row of the key; empty when there is none.
+    TableRow Stored(qint64 key) const;
+    bool Has(qint64 key) const { return index_.contains(key); }
+    // The row of the key becomes row: over its stored row, else added after the others.
+    void Put(qint64 key, const TableRow& row);
+    // The stored row of the key is deleted.
+    void Drop(qint64 key);
+    // Writes the rows back; nothing is written when no row was put or dropped.
+    bool Write() const;
+
+private:
+    QString table_;
+    QString where_;
+    SqlParams params_;
+    QVector<std::optional<TableRow>> rows_;
+    QHash<qint64, int> index_;
+    bool changed_ = false;
+};
+// True when cell (r, c) of a record that exists keeps its stored value: the user left it as
+// it was loaded. A cell of a row without a record is always converted.
+bool Keeps830(const FlexGrid& grid, int r, int c, bool found);
+// The where clause naming the first record of a table in table order, for a one-record sheet.
+QString FirstRowWhere830(int mmc);
+
 // Left-aligns the labels of column 0 (the data rows).
 void AlignLabels830(FlexGrid& grid);
 // Hides the rows (height 0); they are still filled and saved.

@@ -99,10 +99,15 @@ bool SaveItem0(FlexGrid& grid)
     qint64 rowid = -1;
     TableRow record = ItemRecord(0, &rowid);
     record.resize(std::max<qsizetype>(record.size(), kColumns837));
+    bool edited = false;
     for (const Row837& row : kItem0) {
         const int r = row.row;
         if (!HasRow(grid, r) || (r == 30 && gDbVersion <= 303))
             continue;
+        if (grid.CellEdited(r, 1))
+            edited = true;
+        else if (rowid >= 0)
+            continue;  // a row left as loaded keeps its stored columns
         const QString text = CellOf(grid, r);
         const int p = row.position;
         switch (row.kind) {
@@ -163,7 +168,7 @@ bool SaveItem0(FlexGrid& grid)
         }
         }
     }
-    return WriteItem(record, rowid);
+    return !edited || WriteItem(record, rowid);
 }
 
 bool SaveItem2(FlexGrid& grid)
@@ -171,21 +176,30 @@ bool SaveItem2(FlexGrid& grid)
     qint64 rowid = -1;
     TableRow record = ItemRecord(2, &rowid);
     record.resize(std::max<qsizetype>(record.size(), kColumns837));
-    if (HasRow(grid, 21) && !StoreSwitch(grid, 21, 35, record, 2))
+    // Only a row the user changed is stored; a row left as loaded keeps its stored columns.
+    bool edited = false;
+    const auto changed = [&grid, &edited, rowid](int r) {
+        if (!HasRow(grid, r))
+            return false;
+        const bool yes = grid.CellEdited(r, 1);
+        edited = edited || yes;
+        return yes || rowid < 0;
+    };
+    if (changed(21) && !StoreSwitch(grid, 21, 35, record, 2))
         return false;
-    if (HasRow(grid, 22) && !StoreSwitch(grid, 22, 40, record, 3))
+    if (changed(22) && !StoreSwitch(grid, 22, 40, record, 3))
         return false;
     for (const auto& [r, first] : {std::pair{23, 4}, std::pair{24, 8}, std::pair{27, 14}}) {
-        if (HasRow(grid, r) && !StoreAddress830(grid, r, 1, record, first))
+        if (changed(r) && !StoreAddress830(grid, r, 1, record, first))
             return false;
     }
     for (const auto& [r, p, block] : {std::tuple{25, 12, 45}, std::tuple{26, 13, 50}, std::tuple{29, 52, 55}}) {
-        if (!HasRow(grid, r) || (r == 29 && gDbVersion <= 303))
+        if (r == 29 && gDbVersion <= 303)
             continue;
-        if (!StoreCode830(grid, r, 1, block, block + 4, 0, record, p))
+        if (changed(r) && !StoreCode830(grid, r, 1, block, block + 4, 0, record, p))
             return false;
     }
-    return WriteItem(record, rowid);
+    return !edited || WriteItem(record, rowid);
 }
 
 QString PairPrint(const QVariant& high, const QVariant& low)

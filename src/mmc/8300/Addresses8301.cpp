@@ -67,14 +67,18 @@ void LoadAddressSheet8301(FlexGrid& grid)
 bool SaveAddressSheet8301(FlexGrid& grid)
 {
     gResetRequired = false;
-    // The record keeps the columns the sheet doesn't show.
-    TableRow record = FirstRecord(StoredRecords(), kTable);
+    if (!grid.AnyEdited())
+        return true;  // an unchanged sheet stores nothing
+    // The record keeps the columns the sheet doesn't show, and the cells left as loaded.
+    const QVector<TableRow> stored = StoredRecords();
+    const bool found = !stored.isEmpty();
+    TableRow record = FirstRecord(stored, kTable);
     for (const AddressRow& a : kAddressRows) {
         if (a.row < grid.Rows() && gDbVersion >= a.from && a.first + 3 < record.size() &&
-            !PutAddress(grid, a.row, 1, record, a.first))
+            !KeepsStored(grid, a.row, 1, found) && !PutAddress(grid, a.row, 1, record, a.first))
             return false;
     }
-    if (kCodeRow < grid.Rows()) {
+    if (kCodeRow < grid.Rows() && !KeepsStored(grid, kCodeRow, 1, found)) {
         const std::optional<QVariant> code = CodeToStore(grid, kCodeRow, 1, 0, 0, ValueAt(record, kCodeColumn));
         if (!code)
             return false;
@@ -86,7 +90,7 @@ bool SaveAddressSheet8301(FlexGrid& grid)
         reset = LangMessageBox(QMessageBox::Question, kQuestion, kQuestionTitle,
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     record[kResetColumn] = reset ? 1 : 0;
-    if (!ReplaceRows(kTable, QString(), {}, {record}))
+    if (!ReplaceRows(kTable, FirstRowWhere(kTable), {}, {record}))
         return false;
     if (reset)
         AfterSaveCommit([] { gResetRequired = true; });

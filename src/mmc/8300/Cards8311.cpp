@@ -124,14 +124,17 @@ bool SaveCardSheet8311(FlexGrid& grid)
         const CardPlace place{CellWholeNumber(grid.TextMatrix(r, 0)) - 1, CellWholeNumber(grid.TextMatrix(r, 1)) - 1};
         if (place.cabinet < 0 || place.slot < 0)
             continue;  // a row of the layout without a card
+        if (!grid.RowEdited(r))
+            continue;  // a card left as loaded keeps its record, or stays without one
         const auto found = records.constFind(place.Key());
+        const bool stored = found != records.constEnd();
         // A card's record keeps what the sheet doesn't show: its version byte among them.
         TableRow record = found == records.constEnd() ? TableRow(kColumns) : found.value();
         record.resize(std::max<int>(kColumns, int(record.size())));
         record[0] = place.cabinet;
         record[1] = place.slot;
         for (const AddressCell& a : kAddresses) {
-            if (!PutAddress(grid, r, a.col, record, a.first))
+            if (!KeepsStored(grid, r, a.col, stored) && !PutAddress(grid, r, a.col, record, a.first))
                 return false;
         }
         const std::optional<QVariant> option2 = CodeToStore(grid, r, 7, 0, 0, ValueAt(record, kOption2), 9);
@@ -145,7 +148,7 @@ bool SaveCardSheet8311(FlexGrid& grid)
         record[kOption3] = *option3;
         if (gDbVersion >= kCodedOption1From) {
             record[kOption1] = *option2;
-        } else {
+        } else if (!KeepsStored(grid, r, 5, stored)) {
             const std::optional<QVariant> option1 = NumberToStore(grid, r, 5, 0, kLastOption1, QVariant());
             if (!option1)
                 return false;

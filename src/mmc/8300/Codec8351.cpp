@@ -448,11 +448,35 @@ void LoadCodecSheet8351(FlexGrid& grid, int groupIndex)
     AlignLabelColumn(grid, 1);
 }
 
+namespace {
+
+// The column each row of the sheet shows (grid row, column), by layout and block.
+QVector<std::pair<int, int>> ShownColumns(const FlexGrid& grid, int groupIndex)
+{
+    QVector<std::pair<int, int>> shown;
+    if (gDbVersion < kBlocksFrom) {
+        for (int r = std::max(1, grid.FixedRows()); r < grid.Rows(); ++r)
+            shown.append({r, r - 1});
+    } else if (groupIndex == 0) {
+        for (int r = std::max(1, grid.FixedRows()); r < grid.Rows() && r <= 21; ++r)
+            shown.append({r, Block0Column(r)});
+    } else if (groupIndex == 1) {
+        shown = {{1, 18}, {2, 20}, {4, 25}, {5, 27}, {6, 28}, {7, 32}};
+    } else if (groupIndex == 2) {
+        shown = {{1, 21}, {3, 26}, {4, 29}, {5, 30}, {6, 33}};
+    }
+    return shown;
+}
+
+}  // namespace
+
 bool SaveCodecSheet8351(FlexGrid& grid, int groupIndex)
 {
-    if (grid.Cols() < 2)
-        return true;
-    TableRow record = FirstRecord(ReadTableRows(QStringLiteral("SELECT * FROM \"8351\" ORDER BY rowid")), kTable);
+    if (grid.Cols() < 2 || !grid.AnyEdited())
+        return true;  // an unchanged sheet stores nothing
+    const QVector<TableRow> rows = ReadTableRows(QStringLiteral("SELECT * FROM \"8351\" ORDER BY rowid"));
+    TableRow record = FirstRecord(rows, kTable);
+    const TableRow before = record;
     bool stored = true;
     if (gDbVersion < kBlocksFrom)
         stored = SaveFlat(grid, record);
@@ -466,8 +490,13 @@ bool SaveCodecSheet8351(FlexGrid& grid, int groupIndex)
         return true;  // no block: nothing to write
     if (!stored)
         return false;
+    // A row left as loaded keeps the stored value of its column.
+    for (const auto& [r, column] : ShownColumns(grid, groupIndex)) {
+        if (r < grid.Rows() && column < record.size() && KeepsStored(grid, r, 1, !rows.isEmpty()))
+            record[column] = ValueAt(before, column);
+    }
     record.resize(std::min<int>(int(record.size()), int(gCustomerDb.ColumnNames(kTable).size())));
-    return ReplaceRows(kTable, QString(), {}, {record});
+    return ReplaceRows(kTable, FirstRowWhere(kTable), {}, {record});
 }
 
 }  // namespace tlm

@@ -66,19 +66,40 @@ bool SaveListSheet8321(FlexGrid& grid, int groupIndex)
 {
     if (grid.Cols() < 9)
         return true;
-    const QHash<qint64, TableRow> entries = EntriesOfDirection(groupIndex);
-    QVector<TableRow> records;
+    // The direction's records of the table numbers the rows show, in table order: a row the
+    // user edited is put over the record of its table number (or added), every other record
+    // is written back as it is stored, so that it is kept.
+    const QVector<TableRow> stored =
+        ReadTableRows(QStringLiteral("SELECT * FROM \"8321\" WHERE in_out = ? AND table_no >= ? AND table_no <= ? ORDER BY rowid"),
+                      {groupIndex, grid.FixedRows() - 1, grid.Rows() - 2});
+    QVector<TableRow> records = stored;
+    QHash<qint64, int> placeOf;
+    for (int i = 0; i < stored.size(); ++i) {
+        const std::optional<qint64> key = NumberFromValue(ValueAt(stored.at(i), 0));
+        if (key && !placeOf.contains(*key))
+            placeOf.insert(*key, i);
+    }
+    bool edited = false;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (!grid.RowEdited(r))
+            continue;  // an entry left as loaded keeps its record, or stays without one
+        edited = true;
         const int tableNo = r - 1;
-        TableRow record = entries.value(tableNo, TableRow(kColumns));
+        const auto place = placeOf.constFind(tableNo);
+        const bool found = place != placeOf.constEnd();
+        TableRow record = found ? stored.at(*place) : TableRow(kColumns);
         record.resize(std::max<int>(kColumns, int(record.size())));
         record[0] = tableNo;
         record[1] = groupIndex;
         for (int p = 2; p <= 3; ++p) {
+            if (KeepsStored(grid, r, p - 1, found))
+                continue;
             const QString text = TrimBlanks(grid.TextMatrix(r, p - 1));
             record[p] = text.isEmpty() ? QVariant() : QVariant(CutToByteLength(text, kTextWidth));
         }
         for (int p = 4; p <= 8; ++p) {
+            if (KeepsStored(grid, r, p - 1, found))
+                continue;
             const std::optional<QVariant> number = NumberToStore(grid, r, p - 1, 0, kLastNumber, kUnsetNumber);
             if (!number)
                 return false;
@@ -88,9 +109,13 @@ bool SaveListSheet8321(FlexGrid& grid, int groupIndex)
         if (!code)
             return false;
         record[kCodeColumn] = *code;
-        records.append(record);
+        if (found)
+            records[*place] = record;
+        else
+            records.append(record);
     }
-    // The direction's records of the table numbers the rows show give way to the rows.
+    if (!edited)
+        return true;
     return ReplaceRows(QStringLiteral("8321"), QStringLiteral("in_out = ? AND table_no >= ? AND table_no <= ?"),
                        {groupIndex, grid.FixedRows() - 1, grid.Rows() - 2}, records);
 }

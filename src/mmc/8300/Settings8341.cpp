@@ -81,12 +81,15 @@ void LoadSettingSheet8341(FlexGrid& grid)
 
 bool SaveSettingSheet8341(FlexGrid& grid)
 {
-    TableRow record = FirstRecord(ReadTableRows(QStringLiteral("SELECT * FROM \"8341\" ORDER BY rowid")),
-                                  QStringLiteral("8341"));
+    if (grid.Cols() < 2 || !grid.AnyEdited())
+        return true;  // an unchanged sheet stores nothing
+    const QVector<TableRow> stored = ReadTableRows(QStringLiteral("SELECT * FROM \"8341\" ORDER BY rowid"));
+    const bool found = !stored.isEmpty();
+    TableRow record = FirstRecord(stored, QStringLiteral("8341"));
     record.resize(std::max<int>(kColumns, int(record.size())));
-    if (grid.Cols() < 2)
-        return true;
     for (int r = std::max(1, grid.FixedRows()); r <= kLastRow && r < grid.Rows(); ++r) {
+        if (KeepsStored(grid, r, 1, found))
+            continue;  // a setting left as loaded keeps its stored value
         const Row& row = kRows[r - 1];
         const std::optional<int> fallback = SaveDefaultOfRow(r);
         std::optional<QVariant> value;
@@ -115,7 +118,7 @@ bool SaveSettingSheet8341(FlexGrid& grid)
             return false;
         record[row.column] = *value;
     }
-    return ReplaceRows(QStringLiteral("8341"), QString(), {}, {record});
+    return ReplaceRows(QStringLiteral("8341"), FirstRowWhere(QStringLiteral("8341")), {}, {record});
 }
 
 }  // namespace tlm

@@ -168,11 +168,16 @@ void LoadSettingSheet8361(FlexGrid& grid)
 bool SaveSettingSheet8361(FlexGrid& grid)
 {
     const QString table = QStringLiteral("8361");
-    // The record keeps the bytes the sheet doesn't show (they travel with it).
-    TableRow record = FirstRecord(ReadTableRows(QStringLiteral("SELECT * FROM \"8361\" ORDER BY rowid")), table);
-    if (grid.Cols() < 2)
-        return true;
+    if (grid.Cols() < 2 || !grid.AnyEdited())
+        return true;  // an unchanged sheet stores nothing
+    // The record keeps the bytes the sheet doesn't show (they travel with it), and the cells
+    // left as loaded.
+    const QVector<TableRow> stored = ReadTableRows(QStringLiteral("SELECT * FROM \"8361\" ORDER BY rowid"));
+    const bool found = !stored.isEmpty();
+    TableRow record = FirstRecord(stored, table);
     for (int r = std::max(1, grid.FixedRows()); r <= LastSettingRow(grid); ++r) {
+        if (KeepsStored(grid, r, 1, found))
+            continue;
         const Row& row = kRows[r - 1];
         const int c = row.col8361;
         if (c >= record.size())
@@ -196,7 +201,7 @@ bool SaveSettingSheet8361(FlexGrid& grid)
             return false;
         record[c] = *value;
     }
-    return ReplaceRows(table, QString(), {}, {record});
+    return ReplaceRows(table, FirstRowWhere(table), {}, {record});
 }
 
 void LoadSettingSheet8362(FlexGrid& grid)
@@ -222,16 +227,41 @@ void LoadSettingSheet8362(FlexGrid& grid)
 
 bool SaveSettingSheet8362(FlexGrid& grid)
 {
-    if (grid.Cols() < 2)
-        return true;
-    QVector<TableRow> records = RecordsByItem(Records8362());
+    if (grid.Cols() < 2 || !grid.AnyEdited())
+        return true;  // an unchanged sheet stores nothing
+    // Every stored row is written back as it is, but the first record of an item whose rows
+    // the user edited: so the rows of other items, and the records of untouched items, stay.
+    QVector<TableRow> all = Records8362();
+    QVector<int> placeOf(kLists + 1, -1);
+    for (int i = 0; i < all.size(); ++i) {
+        const std::optional<qint64> item = NumberFromValue(ValueAt(all.at(i), 0));
+        if (item && *item >= 0 && *item <= kLists && placeOf[int(*item)] < 0)
+            placeOf[int(*item)] = i;
+    }
+    QVector<TableRow> records(kLists + 1);
     for (int item = 0; item <= kLists; ++item) {
         // A record keeps the columns the sheet doesn't carry (byte_1; 110-129 of item 0).
+        if (placeOf[item] >= 0)
+            records[item] = all.at(placeOf[item]);
         records[item].resize(std::max<int>(kColumns8362, int(records[item].size())));
         records[item][0] = item;
     }
+    const auto shownEdited = [&grid](int r) { return r < grid.Rows() && grid.CellEdited(r, 1); };
+    // A row is converted when the user edited it, or when its item has no record yet.
+    const auto converts = [&grid, &placeOf](int item, int r) {
+        return placeOf[item] < 0 || (r < grid.Rows() && grid.CellEdited(r, 1));
+    };
+    QVector<bool> edited(kLists + 1, false);
+    for (int r = 1; r <= kLastSettingRow; ++r)
+        edited[0] = edited[0] || shownEdited(r);
+    for (int list = 1; list <= kLists; ++list) {
+        for (int k = 0; k < kNumbersPerList; ++k)
+            edited[list] = edited[list] || shownEdited(ListRow(list, k));
+    }
     TableRow& settings = records[0];
-    for (int r = 1; r <= kLastSettingRow; ++r) {
+    for (int r = 1; edited[0] && r <= kLastSettingRow; ++r) {
+        if (!converts(0, r))
+            continue;
         const Row& row = kRows[r - 1];
         const int c = row.col8362;
         const QString text = r < grid.Rows() ? grid.TextMatrix(r, 1) : QString();
@@ -276,12 +306,23 @@ bool SaveSettingSheet8362(FlexGrid& grid)
         }
     }
     for (int list = 1; list <= kLists; ++list) {
+        if (!edited[list])
+            continue;
         for (int k = 0; k < kNumbersPerList; ++k) {
             const int r = ListRow(list, k);
-            PutRun(records[list], 2 + kNumberWidth * k, r < grid.Rows() ? grid.TextMatrix(r, 1) : QString(), kNumberWidth);
+            if (converts(list, r))
+                PutRun(records[list], 2 + kNumberWidth * k, r < grid.Rows() ? grid.TextMatrix(r, 1) : QString(), kNumberWidth);
         }
     }
-    return ReplaceRows(QStringLiteral("8362"), QString(), {}, records);
+    for (int item = 0; item <= kLists; ++item) {
+        if (!edited[item])
+            continue;
+        if (placeOf[item] >= 0)
+            all[placeOf[item]] = records[item];
+        else
+            all.append(records[item]);
+    }
+    return ReplaceRows(QStringLiteral("8362"), QString(), {}, all);
 }
 
 }  // namespace tlm

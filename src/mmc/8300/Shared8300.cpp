@@ -60,6 +60,13 @@ TableRow FirstRecord(const QVector<TableRow>& rows, const QString& table)
     return record;
 }
 
+QString FirstRowWhere(const QString& table)
+{
+    return QStringLiteral("rowid = (SELECT MIN(rowid) FROM ") + Database::QuoteIdentifier(table) + QStringLiteral(")");
+}
+
+bool KeepsStored(const FlexGrid& grid, int row, int col, bool found) { return found && !grid.CellEdited(row, col); }
+
 QString AddressAt(const TableRow& record, int first)
 {
     return DottedAddressText(ValuesAt(record, first, kOctets));

@@ -27,6 +27,12 @@ std::optional<int> SaveDefaultOfRow(int r);
 // The first row of the table in table order, holding every column of the table (Null
 // where the table has no row or the row is shorter); its column count when known.
 TableRow FirstRecord(const QVector<TableRow>& rows, const QString& table);
+// The where clause naming the first row of the table in table order (a one-record sheet's
+// record), so that a save leaves any further rows alone.
+QString FirstRowWhere(const QString& table);
+// True when cell (row, col) of a record that exists keeps its stored value: the user left it
+// as it was loaded. A cell of a record that does not exist yet is always converted.
+bool KeepsStored(const FlexGrid& grid, int row, int col, bool found);
 // The dotted address of the four fields at first..first + 3 of the record.
 QString AddressAt(const TableRow& record, int first);
 // Puts the address cell into the four fields at first..first + 3: four Nulls for a blank

@@ -81,9 +81,11 @@ void LoadRows(FlexGrid& grid, const Row* rows, int count, const QVector<TableRow
     }
 }
 
-bool SaveRows(FlexGrid& grid, const Row* rows, int count, TableRow& record)
+bool SaveRows(FlexGrid& grid, const Row* rows, int count, TableRow& record, bool found)
 {
     for (int r = std::max(1, grid.FixedRows()); r < grid.Rows() && r <= count; ++r) {
+        if (KeepsStored(grid, r, 1, found))
+            continue;  // a row left as loaded keeps its stored columns
         const Row& row = rows[r - 1];
         std::optional<QVariant> value;
         switch (row.kind) {
@@ -148,23 +150,26 @@ void LoadSipSheet837(FlexGrid& grid, int groupIndex)
 
 bool SaveSipSheet837(FlexGrid& grid, int groupIndex)
 {
-    if (grid.Cols() < 2 || groupIndex < 0 || groupIndex > 5)
-        return true;
-    TableRow record = FirstRecord(RecordsOfItem(groupIndex), kTable);
+    if (grid.Cols() < 2 || groupIndex < 0 || groupIndex > 5 || !grid.AnyEdited())
+        return true;  // an unchanged sheet stores nothing
+    const QVector<TableRow> records = RecordsOfItem(groupIndex);
+    const bool found = !records.isEmpty();
+    TableRow record = FirstRecord(records, kTable);
     record.resize(std::max<int>(kUriFirst + kUriWidth, int(record.size())));
     record[0] = groupIndex;
     if (groupIndex == kSipOption) {
-        if (!SaveRows(grid, kSipRows, int(std::size(kSipRows)), record))
+        if (!SaveRows(grid, kSipRows, int(std::size(kSipRows)), record, found))
             return false;
     } else if (groupIndex == kServerOption) {
-        if (!SaveRows(grid, kServerRows, int(std::size(kServerRows)), record))
+        if (!SaveRows(grid, kServerRows, int(std::size(kServerRows)), record, found))
             return false;
-    } else if (grid.Rows() > 1) {
+    } else if (grid.Rows() > 1 && !KeepsStored(grid, 1, 1, found)) {
         const QVector<int> bytes = TextToByteRun(TrimBlanks(grid.TextMatrix(1, 1)), kUriWidth);
         for (int k = 0; k < kUriWidth; ++k)
             record[kUriFirst + k] = bytes.value(k, 32);
     }
-    return ReplaceRows(kTable, QStringLiteral("item = ?"), {groupIndex}, {record});
+    return ReplaceRows(kTable, QStringLiteral("rowid = (SELECT MIN(rowid) FROM \"837\" WHERE item = ?)"), {groupIndex},
+                       {record});
 }
 
 }  // namespace tlm
