@@ -7,6 +7,8 @@
 
 #include "mmc/600/PrintFrame600.h"
 
+#include "mmc/500/EditedRows.h"
+
 #include "core/GroupBases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -88,21 +90,34 @@ void LoadEntrySheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveEntrySheet(FlexGrid& grid, int tenantIndex)
 {
+    // A sheet the user left as it was writes nothing.
+    if (!ColumnCellsEdited(grid, 1, 1, EntryCount()))
+        return true;
     const QHash<QString, qint64> ports = StationPortsByNumber(tenantIndex);
-    const std::optional<QVector<QVariant>> stored = EntryRecord(tenantIndex);
-    QVector<QVariant> values(kGroup3Position + 1);
+    EditedRows rows(QStringLiteral("600"), QStringLiteral("tenant_no = ?"), {tenantIndex}, kTenantPosition);
+    const TableRow* stored = rows.Record(tenantIndex);
+    TableRow values = rows.RecordOrBlank(tenantIndex);
+    if (values.size() <= kGroup3Position)
+        return false;
     for (int r = 1; r <= kEntries; ++r) {
         const QVariant before = stored ? stored->value(r - 1) : QVariant();
-        // The entries the sheet of kinds 17 and 18 lacks are none.
-        const std::optional<QVariant> port =
-            r <= EntryCount() ? StationCellToStore(grid, r, 1, tenantIndex, before, ports) : QVariant(-32768);
+        // The entries the sheet of kinds 17 and 18 lacks keep their ports (none in a new record).
+        if (r > EntryCount()) {
+            values[r - 1] = stored ? before : QVariant(-32768);
+            continue;
+        }
+        const std::optional<QVariant> port = CellToStore(grid, r, 1, stored != nullptr, before, [&] {
+            return StationCellToStore(grid, r, 1, tenantIndex, before, ports);
+        });
         if (!port)
             return false;
         values[r - 1] = *port;
     }
     values[kTenantPosition] = tenantIndex;
-    values[kGroup3Position] = IsSmallKind() ? QVariant(tenantIndex) : (stored ? stored->value(kGroup3Position) : QVariant());
-    return ReplaceRows(QStringLiteral("600"), QStringLiteral("tenant_no = ?"), {tenantIndex}, {values});
+    if (IsSmallKind())
+        values[kGroup3Position] = tenantIndex;
+    rows.Put(tenantIndex, values);
+    return rows.Write();
 }
 
 void PrintEntries(Recordset& plan, Recordset& rows)
@@ -160,19 +175,28 @@ void LoadGroupZeroSheet(FlexGrid& grid)
 
 bool SaveGroupZeroSheet(FlexGrid& grid)
 {
-    // Without a data column there is nothing the sheet shows, and nothing to write.
-    if (grid.Cols() <= grid.FixedCols() || grid.Cols() < 2)
+    // Without a data column there is nothing the sheet shows, and nothing to write; nor is
+    // there when the user left the sheet as it was.
+    if (grid.Cols() <= grid.FixedCols() || grid.Cols() < 2 || !ColumnCellsEdited(grid, 1, 1, grid.Rows() - 1))
         return true;
     const QHash<QString, qint64> ports = StationPortsByNumber(0);
-    const std::optional<QVector<QVariant>> stored = GroupZeroRecord();
-    const auto before = [&stored](int p) { return stored ? stored->value(p) : QVariant(); };
-    QVector<QVariant> values(kLastGroupZeroPort + 1);
-    values[0] = 0;
-    values[1] = 0;
-    values[2] = 0;
-    const std::optional<QVariant> code = CodeToStore(grid, 1, 1, 0, 0, before(3));
-    const std::optional<QVariant> value1 = ByteCellToStore(grid, 2, 1, 0);
-    const std::optional<QVariant> value2 = ByteCellToStore(grid, 3, 1, kGroupZeroValue2Default);
+    EditedRows rows(QStringLiteral("6000"), QStringLiteral("tenant_no = ?"), {0}, 1);
+    const TableRow* stored = rows.Record(0);
+    const bool had = stored != nullptr;
+    TableRow values = rows.RecordOrBlank(0);
+    if (values.size() <= kLastGroupZeroPort)
+        return false;
+    const auto before = [&values](int p) { return values.value(p); };
+    if (!had) {
+        values[0] = 0;
+        values[1] = 0;
+        values[2] = 0;
+    }
+    const std::optional<QVariant> code = CodeCellToStore(grid, 1, 1, 0, 0, had, before(3));
+    const std::optional<QVariant> value1 =
+        CellToStore(grid, 2, 1, had, before(4), [&] { return ByteCellToStore(grid, 2, 1, 0); });
+    const std::optional<QVariant> value2 =
+        CellToStore(grid, 3, 1, had, before(5), [&] { return ByteCellToStore(grid, 3, 1, kGroupZeroValue2Default); });
     if (!code || !value1 || !value2)
         return false;
     values[3] = *code;
@@ -180,13 +204,16 @@ bool SaveGroupZeroSheet(FlexGrid& grid)
     values[5] = *value2;
     for (int p = kFirstGroupZeroPort; p <= kLastGroupZeroPort; ++p) {
         const int row = p - 2;
-        const std::optional<QVariant> port = row < grid.Rows() ? StationCellToStore(grid, row, 1, 0, before(p), ports)
-                                                               : std::optional<QVariant>(before(p).isValid() ? before(p) : QVariant(-32768));
+        const QVariant was = before(p);
+        const std::optional<QVariant> port =
+            row < grid.Rows() ? CellToStore(grid, row, 1, had, was, [&] { return StationCellToStore(grid, row, 1, 0, was, ports); })
+                              : std::optional<QVariant>(had ? was : QVariant(-32768));
         if (!port)
             return false;
         values[p] = *port;
     }
-    return ReplaceRows(QStringLiteral("6000"), {}, {}, {values});
+    rows.Put(0, values);
+    return rows.Write();
 }
 
 void PrintGroupZero(PrintTexts& texts, Recordset& plan, Recordset& rows)

@@ -7,6 +7,8 @@
 
 #include "mmc/600/PrintFrame600.h"
 
+#include "mmc/500/EditedRows.h"
+
 #include "core/GroupBases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -98,11 +100,17 @@ bool SaveGroupSheet(FlexGrid& grid, int mmc, int tenantIndex)
         for (int p = kFirstMember; found && p < codePosition; ++p)
             stored.append(table.Value(p));
         const QVariant storedCode = found ? table.Value(codePosition) : QVariant();
+        // A column the user left as it was keeps its record (or its lack of one); members left
+        // as loaded keep their stored ports in their positions.
+        if (!ColumnCellsEdited(grid, c, 2, grid.Rows() - 1))
+            continue;
         const std::optional<QVector<QVariant>> members =
-            MembersToStore(grid, c, kFirstMemberRow, grid.Rows() - 1, count, tenantIndex, stored, ports);
+            found && !ColumnCellsEdited(grid, c, kFirstMemberRow, grid.Rows() - 1)
+                ? std::optional<QVector<QVariant>>(stored)
+                : MembersToStore(grid, c, kFirstMemberRow, grid.Rows() - 1, count, tenantIndex, stored, ports);
         if (!members)
             return false;
-        const std::optional<QVariant> code = CodeToStore(grid, 2, c, 0, 0, storedCode);
+        const std::optional<QVariant> code = CodeCellToStore(grid, 2, c, 0, 0, found, storedCode);
         if (!code)
             return false;
         if (found) {
@@ -113,7 +121,7 @@ bool SaveGroupSheet(FlexGrid& grid, int mmc, int tenantIndex)
             return false;
         }
         bool written = true;
-        for (int k = 0; k < count && written; ++k)
+        for (int k = 0; k < count && k < members->size() && written; ++k)
             written = table.SetValue(kFirstMember + k, members->at(k));
         written = written && table.SetValue(codePosition, *code) && table.Update();
         if (!written) {

@@ -5,6 +5,8 @@
 
 #include "mmc/600/PrintFrame600.h"
 
+#include "mmc/500/EditedRows.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -40,6 +42,14 @@ std::optional<QVariant> ByteCellToStore(FlexGrid& grid, int row, int col, const 
         return std::nullopt;
     }
     return QVariant(n);
+}
+
+std::optional<QVariant> CodeCellToStore(FlexGrid& grid, int row, int col, int offset, int blankId, bool hasRecord,
+                                        const QVariant& stored)
+{
+    if (hasRecord)
+        return CodeToStore(grid, row, col, offset, blankId, stored);
+    return CodeOfCell(grid, row, col, offset, blankId, nullptr, 0);
 }
 
 QVector<NumberedPilot> NumberedPilots(int device, std::optional<int> base, int tenantIndex)

@@ -147,6 +147,27 @@ bool SaveSystemRow(int blocks)
     return true;
 }
 
+// The system's blocks of 606 as stored (the system row of the kind's mark): nothing when
+// there is no row or its value is unset (-32768).
+std::optional<qint64> StoredSystemBlocks()
+{
+    gSql = QStringLiteral("SELECT * FROM \"606\" WHERE port_no = ?");
+    Recordset system = gCustomerDb.OpenQuery(gSql, {SystemRowPort(gSystemKind)});
+    std::optional<qint64> blocks;
+    if (system.IsOpen() && !system.IsEmpty()) {
+        blocks = NumberFromValue(system.Value(1));
+        if (blocks && *blocks == -32768)
+            blocks.reset();
+    }
+    return blocks;
+}
+
+// What the group selector of 606 shows for the stored system blocks.
+QString SystemBlocksText()
+{
+    return QString::number(StoredSystemBlocks().value_or(kDefaultSystemBlocks));
+}
+
 }  // namespace
 
 // ---- Load -------------------------------------------------------------------------------------
@@ -173,15 +194,7 @@ void LoadPortValueSheet(frmChild& sheet, int mmc, int tenantIndex)
         grid.SetRows(grid.FixedRows());
     if (mmc != 606)
         return;
-    gSql = QStringLiteral("SELECT * FROM \"606\" WHERE port_no = ?");
-    Recordset system = gCustomerDb.OpenQuery(gSql, {SystemRowPort(gSystemKind)});
-    std::optional<qint64> blocks;
-    if (system.IsOpen() && !system.IsEmpty()) {
-        blocks = NumberFromValue(system.Value(1));
-        if (blocks && *blocks == -32768)
-            blocks.reset();
-    }
-    ShowSelectorText(sheet.cboGroup, QString::number(blocks.value_or(kDefaultSystemBlocks)));
+    ShowSelectorText(sheet.cboGroup, SystemBlocksText());
 }
 
 // ---- Save -------------------------------------------------------------------------------------
@@ -191,7 +204,10 @@ bool SavePortValueSheet(frmChild& sheet, int mmc)
     FlexGrid& grid = *sheet.grdForm;
     const int valueColumn = ValueColumn(mmc);
     std::optional<int> systemBlocks;
-    if (mmc == 606) {
+    // The system's blocks the user left as the sheet showed them stay as stored, and so do
+    // the entry counts of table 705.
+    const bool systemEdited = mmc == 606 && sheet.cboGroup && TrimBlanks(sheet.cboGroup->currentText()) != SystemBlocksText();
+    if (systemEdited) {
         systemBlocks = SystemBlocksToStore(sheet);
         // A count beyond a byte: the save fails (and says so) with nothing written.
         if (!systemBlocks)
@@ -202,6 +218,11 @@ bool SavePortValueSheet(frmChild& sheet, int mmc)
                                        [&](Recordset& record, int r, const QVector<QVariant>& stored) {
         const QString cell = TrimBlanks(grid.TextMatrix(r, valueColumn));
         QVariant value;
+        const bool had = stored.value(0).isValid();
+        if (had && !grid.CellEdited(r, valueColumn)) {
+            // A value the user left as loaded stays as stored, and so do the port's entries.
+            return true;
+        }
         if (!StoredValue(stored.value(1), mmc) && stored.value(1).isValid() && cell == UnsetValueText(grid, r, mmc)) {
             // The unset value the sheet showed as its default stays unset.
             value = stored.value(1);
@@ -227,7 +248,7 @@ bool SavePortValueSheet(frmChild& sheet, int mmc)
         if (!SetPortEntries(port, blocks))
             return false;
     }
-    return SaveSystemRow(*systemBlocks) && SetSystemEntries(*systemBlocks);
+    return !systemEdited || (SaveSystemRow(*systemBlocks) && SetSystemEntries(*systemBlocks));
 }
 
 // ---- Print file -------------------------------------------------------------------------------

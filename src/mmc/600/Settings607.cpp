@@ -8,6 +8,8 @@
 
 #include "mmc/600/PrintFrame600.h"
 
+#include "mmc/500/EditedRows.h"
+
 #include "core/GroupBases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -164,10 +166,9 @@ void LoadSettingSheet(FlexGrid& grid, int tenantIndex)
 bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
 {
     const QHash<QString, qint64> ports = StationPortsByNumber(tenantIndex);
-    const QHash<qint64, QVector<QVariant>> records = TenantRecords(607, tenantIndex);
+    EditedRows records(QStringLiteral("607"), QStringLiteral("tenant_no = ?"), {tenantIndex}, 1);
     const QString none = GetLangText(kTextNone);
     const QString special = GetLangText(kTextSpecial);
-    QVector<QVector<QVariant>> rows;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const QString groupText = TrimBlanks(grid.TextMatrix(r, 0));
         const std::int32_t group = CellWholeNumber(groupText);
@@ -175,18 +176,30 @@ bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
             ReportUnstorableCell(grid, r, 0);
             return false;
         }
+        // A group the user left as it was keeps its record (or its lack of one).
+        if (!RowCellsEdited(grid, r, 2, kLastField))
+            continue;
         // A column the save doesn't write keeps what the group's record held.
-        QVector<QVariant> stored = records.value(group);
-        stored.resize(kLastField + 1);
+        const bool found = records.Record(group) != nullptr;
+        QVector<QVariant> stored = records.RecordOrBlank(group);
+        if (stored.size() <= kLastField)
+            return false;
         QVector<QVariant> row = stored;
         row[0] = tenantIndex;
         row[1] = group;
         const auto cell = [&grid, r](int c) { return TrimBlanks(grid.TextMatrix(r, c)); };
         std::vector<std::optional<QVariant>> values(kLastField + 1);
-        values[2] = ByteCellToStore(grid, r, 2, 61, -1);
-        values[3] = ByteCellToStore(grid, r, 3, 62, -1);
-        values[4] = ByteCellToStore(grid, r, 4, 99);
-        if (cell(5) == QLatin1String("*"))
+        // A cell the user left as loaded in the group's record keeps its stored value.
+        const auto keep = [&](int c) { return found && !grid.CellEdited(r, c); };
+        const auto byteAt = [&](int c, int fallback, int shift = 0) {
+            return keep(c) ? std::optional<QVariant>(stored[c]) : ByteCellToStore(grid, r, c, fallback, shift);
+        };
+        values[2] = byteAt(2, 61, -1);
+        values[3] = byteAt(3, 62, -1);
+        values[4] = byteAt(4, 99);
+        if (keep(5))
+            values[5] = stored[5];
+        else if (cell(5) == QLatin1String("*"))
             values[5] = QVariant(10);
         else if (cell(5) == QLatin1String("#"))
             values[5] = QVariant(11);
@@ -194,13 +207,19 @@ bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
             values[5] = ByteCellToStore(grid, r, 5, 255);
         // The destination: its kind (an item code), and its value read by the kind.
         std::optional<int> kind = 0;
-        if (!cell(6).isEmpty() && cell(6) != none) {
+        const bool keepDestination = keep(6) && keep(7);
+        if (keepDestination) {
+            values[6] = stored[6];
+            values[7] = stored[7];
+        } else if (!cell(6).isEmpty() && cell(6) != none) {
             const std::optional<QVariant> code = CodeToStore(grid, r, 6, 0, 0, stored[7]);
             kind = code ? std::optional<int>(int(NumberFromValue(*code).value_or(0))) : std::nullopt;
         }
-        values[7] = kind ? std::optional<QVariant>(*kind) : std::nullopt;
+        if (!keepDestination)
+            values[7] = kind ? std::optional<QVariant>(*kind) : std::nullopt;
         const QString destination = cell(7);
-        if (!kind) {
+        if (keepDestination) {
+        } else if (!kind) {
             values[6] = std::nullopt;
         } else if (destination.isEmpty() || *kind == 0) {
             // A port the tenant can't show keeps it.
@@ -219,20 +238,22 @@ bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
             if (port != ports.constEnd() && (*kind != kKindGroup || (base && *port >= *base && *port - *base <= 254)))
                 values[6] = QVariant(*kind == kKindGroup ? *port - *base : *port);
         }
-        if (kind && !values[6]) {
+        if (!keepDestination && kind && !values[6]) {
             ReportUnstorableCell(grid, r, 7);
             return false;
         }
         for (int c : {8, 9, 10})
-            values[c] = ByteCellToStore(grid, r, c, 10);
+            values[c] = byteAt(c, 10);
         for (int c : {11, 12, 14, 17})
-            values[c] = OptionToStore(grid, r, c, 0, stored[c]);
+            values[c] = keep(c) ? std::optional<QVariant>(stored[c]) : OptionToStore(grid, r, c, 0, stored[c]);
         for (int c : {15, 16, 18, 19})
-            values[c] = ByteCellToStore(grid, r, c, 255);
+            values[c] = byteAt(c, 255);
         // The second station: text 10000 none, text 10001 the special entry, else a number
         // of the tenant; a port the tenant can't show (shown as 10000) keeps it.
         const QString second = cell(13);
-        if (second.isEmpty() || second == none) {
+        if (keep(13)) {
+            values[13] = stored[13];
+        } else if (second.isEmpty() || second == none) {
             const bool hidden = StoredPort(stored[13]) && *StoredPort(stored[13]) != kSpecialPort
                                 && MemberNumber(stored[13], tenantIndex).isEmpty();
             values[13] = hidden ? stored[13] : QVariant(-32768);
@@ -245,10 +266,10 @@ bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
             return false;
         }
         if (Option20Applies(true))
-            values[20] = cell(20).isEmpty() ? QVariant(255) : CodeToStore(grid, r, 20, 20, 20, stored[20]);
-        values[21] = cell(21).isEmpty() ? QVariant(255) : CodeToStore(grid, r, 21, 20, 20, stored[21]);
+            values[20] = keep(20) || !cell(20).isEmpty() ? CodeToStore(grid, r, 20, 20, 20, stored[20]) : QVariant(255);
+        values[21] = keep(21) || !cell(21).isEmpty() ? CodeToStore(grid, r, 21, 20, 20, stored[21]) : QVariant(255);
         if (Value22Applies())
-            values[22] = ByteCellToStore(grid, r, 22, 0);
+            values[22] = byteAt(22, 0);
         // An unset setting the sheet showed as its default stays unset.
         const QString unsetOption = GetTextById(gSaveItemRs, 21);
         const QString unsetLast = GetTextById(gSaveItemRs, 20);
@@ -267,22 +288,10 @@ bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
                 return false;
             row[p] = *values[p];
         }
-        rows.append(row);
+        records.Put(group, row);
     }
-    // Only the rows of the listed groups are replaced.
-    Recordset table = gCustomerDb.OpenTable(QStringLiteral("607"), QStringLiteral("tenant_no = ?"), {tenantIndex});
-    if (!table.IsOpen())
-        return false;
-    for (const QVector<QVariant>& row : rows) {
-        gSql = QStringLiteral("DELETE FROM \"607\" WHERE tenant_no = ? AND grp_no = ?");
-        if (!gCustomerDb.Execute(gSql, {tenantIndex, row[1]}))
-            return false;
-    }
-    for (const QVector<QVariant>& row : rows) {
-        if (!InsertRecord(QStringLiteral("607"), row))
-            return false;
-    }
-    return true;
+    // Only the records of the groups the user changed are written, each in place.
+    return records.Write();
 }
 
 namespace {

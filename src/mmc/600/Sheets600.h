@@ -2,6 +2,7 @@
 // The sheet families of the 600 range, called by the range procedures of Mmc600.cpp.
 
 #include "platform/Database.h"
+#include "platform/FlexGrid.h"
 #include "sheet/TableRows.h"
 
 #include <QHash>
@@ -32,6 +33,22 @@ QHash<qint64, QVector<QVariant>> TenantRecords(int mmc, int tenantIndex, int key
 // A number cell of a byte column: empty stores fallback; else its number plus shift within
 // 0-254; another number is refused (the user is told): nothing.
 std::optional<QVariant> ByteCellToStore(FlexGrid& grid, int row, int col, const QVariant& fallback, int shift = 0);
+
+// What cell (row, col) stores at a position of a record: the stored value while the cell
+// is as loaded in a stored record (hasRecord), else what convert() makes of its text (a
+// std::optional<QVariant>: nothing when it refuses the cell).
+template <typename Convert>
+std::optional<QVariant> CellToStore(const FlexGrid& grid, int row, int col, bool hasRecord, const QVariant& stored,
+                                    Convert&& convert)
+{
+    if (hasRecord && !grid.CellEdited(row, col))
+        return stored;
+    return convert();
+}
+// The code of a coded cell: CodeToStore for a stored record; for a record the save adds, the
+// code of the text the cell shows (CodeOfCell).
+std::optional<QVariant> CodeCellToStore(FlexGrid& grid, int row, int col, int offset, int blankId, bool hasRecord,
+                                        const QVariant& stored);
 
 // The pilots of the device's groups (table 724) numbered in the tenant, in table order: the
 // group (the pilot's port minus base) and the pilot's trimmed number. A pilot outside the

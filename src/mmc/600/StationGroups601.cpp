@@ -7,6 +7,8 @@
 
 #include "mmc/600/PrintFrame600.h"
 
+#include "mmc/500/EditedRows.h"
+
 #include "core/GroupBases.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -217,29 +219,45 @@ std::optional<QVariant> CountryOptionToStore(FlexGrid& grid, int col, const QVar
     return CodeToStore(grid, 9, col, 30, 30, stored);
 }
 
-bool SaveColumn601(FlexGrid& grid, Recordset& record, int c, int tenantIndex, const QVector<QVariant>& stored,
+// Each cell of a column the user changed: the stored value while the cell is as loaded in
+// the group's record (found), else its conversion.
+bool SaveColumn601(FlexGrid& grid, Recordset& record, int c, int tenantIndex, const QVector<QVariant>& stored, bool found,
                    const QHash<QString, qint64>& ports)
 {
     const int kind = gSystemKind;
     const int version = gDbVersion;
+    const auto at = [&](int row, int p, auto&& convert) {
+        return CellToStore(grid, row, c, found, stored.value(p), convert);
+    };
+    const auto byte = [&](int row, int p, int fallback) {
+        return at(row, p, [&] { return ByteCellToStore(grid, row, c, fallback); });
+    };
+    const auto code = [&](int row, int p, int offset) {
+        return CodeCellToStore(grid, row, c, offset, offset, found, stored.value(p));
+    };
     QVector<std::pair<int, QVariant>> values;
-    values.append({kName601, CutToByteLength(TrimBlanks(grid.TextMatrix(2, c)), 11)});
-    const std::optional<QVariant> type = CodeToStore(grid, 3, c, 0, 0, stored.value(2));
-    const std::optional<QVariant> option = CodeToStore(grid, 4, c, 10, 10, stored.value(3));
-    const std::optional<QVariant> value1 = ByteCellToStore(grid, 5, c, 0);
-    const std::optional<QVariant> value2 = ByteCellToStore(grid, 6, c, kValue2Default);
-    const std::optional<QVariant> destination = DestinationToStore(grid, c, tenantIndex, stored.value(6), ports);
-    // Row 8 shows its value as stored, also the 255 the system sends for none: that value
-    // shown unchanged is kept.
-    const bool value3Unchanged = NumberFromValue(stored.value(56)) == 255 && TrimBlanks(grid.TextMatrix(8, c)) == QLatin1String("255");
-    const std::optional<QVariant> value3 = value3Unchanged ? std::optional<QVariant>(stored.value(56)) : ByteCellToStore(grid, 8, c, 0);
+    const std::optional<QVariant> name = at(2, kName601, [&]() -> std::optional<QVariant> {
+        return CutToByteLength(TrimBlanks(grid.TextMatrix(2, c)), 11);
+    });
+    const std::optional<QVariant> type = code(3, 2, 0);
+    const std::optional<QVariant> option = code(4, 3, 10);
+    const std::optional<QVariant> value1 = byte(5, 4, 0);
+    const std::optional<QVariant> value2 = byte(6, 5, kValue2Default);
+    const std::optional<QVariant> destination =
+        at(7, 6, [&] { return DestinationToStore(grid, c, tenantIndex, stored.value(6), ports); });
+    const std::optional<QVariant> value3 = byte(8, 56, 0);
     QVector<QVariant> storedMembers;
     for (int p = kFirstMember; p <= kLastMember601; ++p)
         storedMembers.append(stored.value(p));
-    const std::optional<QVector<QVariant>> members = MembersToStore(
-        grid, c, kFirstMemberRow601, grid.Rows() - 1, kLastMember601 - kFirstMember + 1, tenantIndex, storedMembers, ports);
-    if (!type || !option || !value1 || !value2 || !destination || !value3 || !members)
+    // Members the user left as loaded keep their stored ports, in their positions.
+    const std::optional<QVector<QVariant>> members =
+        found && !ColumnCellsEdited(grid, c, kFirstMemberRow601, grid.Rows() - 1)
+            ? std::optional<QVector<QVariant>>(storedMembers)
+            : MembersToStore(grid, c, kFirstMemberRow601, grid.Rows() - 1, kLastMember601 - kFirstMember + 1,
+                             tenantIndex, storedMembers, ports);
+    if (!name || !type || !option || !value1 || !value2 || !destination || !value3 || !members)
         return false;
+    values.append({kName601, *name});
     values.append({2, *type});
     values.append({3, *option});
     values.append({4, *value1});
@@ -249,26 +267,26 @@ bool SaveColumn601(FlexGrid& grid, Recordset& record, int c, int tenantIndex, co
     for (int k = 0; k < members->size(); ++k)
         values.append({kFirstMember + k, members->at(k)});
     if (version > 105) {
-        const std::optional<QVariant> option2 = gCountryId == 13 ? CountryOptionToStore(grid, c, stored.value(57))
-                                                                 : CodeToStore(grid, 9, c, 20, 20, stored.value(57));
+        const std::optional<QVariant> option2 =
+            gCountryId == 13 ? at(9, 57, [&] { return CountryOptionToStore(grid, c, stored.value(57)); }) : code(9, 57, 20);
         if (!option2)
             return false;
         values.append({57, *option2});
     }
     // Option 3 from row 10 on kinds 1-16, from row 11 on kinds 30-37; option 4 from row 11.
     if (version > 121 && kind <= 16) {
-        const std::optional<QVariant> option3 = CodeToStore(grid, 10, c, 20, 20, stored.value(58));
+        const std::optional<QVariant> option3 = code(10, 58, 20);
         if (!option3)
             return false;
         values.append({58, *option3});
     }
     if (version > 205 && kind <= 16) {
-        const std::optional<QVariant> option4 = CodeToStore(grid, 11, c, 20, 20, stored.value(59));
+        const std::optional<QVariant> option4 = code(11, 59, 20);
         if (!option4)
             return false;
         values.append({59, *option4});
     } else if (version > 205 && kind >= 30) {
-        const std::optional<QVariant> option3 = CodeToStore(grid, 11, c, 20, 20, stored.value(58));
+        const std::optional<QVariant> option3 = code(11, 58, 20);
         if (!option3)
             return false;
         values.append({58, *option3});
@@ -281,19 +299,27 @@ bool SaveColumn601(FlexGrid& grid, Recordset& record, int c, int tenantIndex, co
 }
 
 bool SaveColumn6011(FlexGrid& grid, Recordset& record, int c, int tenantIndex, const QVector<QVariant>& stored,
-                    const QHash<QString, qint64>& ports)
+                    bool found, const QHash<QString, qint64>& ports)
 {
     const int zeroId = ItemIdOfText(QStringLiteral("0")).value_or(0);
-    const std::optional<QVariant> type = CodeToStore(grid, 3, c, 0, zeroId, stored.value(2));
-    const std::optional<QVariant> option = CodeToStore(grid, 4, c, 10, zeroId + 10, stored.value(3));
-    const std::optional<QVariant> value1 = ByteCellToStore(grid, 5, c, 0);
-    const std::optional<QVariant> value2 = ByteCellToStore(grid, 6, c, kValue2Default);
-    if (!type || !option || !value1 || !value2)
+    const auto byte = [&](int row, int p, int fallback) {
+        return CellToStore(grid, row, c, found, stored.value(p), [&] { return ByteCellToStore(grid, row, c, fallback); });
+    };
+    const std::optional<QVariant> type = CodeCellToStore(grid, 3, c, 0, zeroId, found, stored.value(2));
+    const std::optional<QVariant> option = CodeCellToStore(grid, 4, c, 10, zeroId + 10, found, stored.value(3));
+    const std::optional<QVariant> value1 = byte(5, 4, 0);
+    const std::optional<QVariant> value2 = byte(6, 5, kValue2Default);
+    const std::optional<QVariant> name = CellToStore(grid, 2, c, found, stored.value(kName6011), [&]() -> std::optional<QVariant> {
+        return CutToByteLength(TrimBlanks(grid.TextMatrix(2, c)), 11);
+    });
+    if (!type || !option || !value1 || !value2 || !name)
         return false;
-    QVector<std::pair<int, QVariant>> values{{2, *type}, {3, *option}, {4, *value1}, {5, *value2},
-                                             {kName6011, CutToByteLength(TrimBlanks(grid.TextMatrix(2, c)), 11)}};
+    QVector<std::pair<int, QVariant>> values{{2, *type}, {3, *option}, {4, *value1}, {5, *value2}, {kName6011, *name}};
     for (int row = 7; row < grid.Rows() && row - 1 < kName6011; ++row) {
-        const std::optional<QVariant> port = StationCellToStore(grid, row, c, tenantIndex, stored.value(row - 1), ports);
+        const QVariant before = stored.value(row - 1);
+        const std::optional<QVariant> port = CellToStore(grid, row, c, found, before, [&] {
+            return StationCellToStore(grid, row, c, tenantIndex, before, ports);
+        });
         if (!port)
             return false;
         values.append({row - 1, *port});
@@ -353,8 +379,11 @@ bool SaveStationGroupSheet(FlexGrid& grid, int mmc, int tenantIndex)
             ReportUnstorableCell(grid, 0, c);
             return false;
         }
-        // Group 0 of kinds 17-29 lives in 6000.
+        // Group 0 of kinds 17-29 lives in 6000; a column the user left as it was keeps its
+        // record (or its lack of one).
         if (!Is6011(mmc) && group == 0 && gSystemKind >= 17 && gSystemKind <= 29)
+            continue;
+        if (!ColumnCellsEdited(grid, c, 2, grid.Rows() - 1))
             continue;
         const bool found = table.FindFirst([group](const Recordset& rs) { return NumberAt(rs, 1) == group; });
         QVector<QVariant> stored(table.FieldCount());
@@ -367,8 +396,8 @@ bool SaveStationGroupSheet(FlexGrid& grid, int mmc, int tenantIndex)
             table.CancelUpdate();
             return false;
         }
-        const bool set = Is6011(mmc) ? SaveColumn6011(grid, table, c, tenantIndex, stored, ports)
-                                     : SaveColumn601(grid, table, c, tenantIndex, stored, ports);
+        const bool set = Is6011(mmc) ? SaveColumn6011(grid, table, c, tenantIndex, stored, found, ports)
+                                     : SaveColumn601(grid, table, c, tenantIndex, stored, found, ports);
         if (!set || !table.Update()) {
             table.CancelUpdate();
             return false;

@@ -4,6 +4,8 @@
 
 #include "mmc/600/Sheets600.h"
 
+#include "mmc/500/EditedRows.h"
+
 #include "mmc/600/PrintFrame600.h"
 
 #include "core/mduDefine.h"
@@ -78,6 +80,9 @@ bool SaveZoneSheet(FlexGrid& grid, int mmc, int tenantIndex)
         QVector<QVariant> stored;
         for (int p = kFirstMember; found && p < table.FieldCount(); ++p)
             stored.append(table.Value(p));
+        // A zone the user left as it was keeps its record (or its lack of one).
+        if (!ColumnCellsEdited(grid, c, grid.FixedRows(), grid.Rows() - 1))
+            continue;
         const std::optional<QVector<QVariant>> members =
             MembersToStore(grid, c, grid.FixedRows(), grid.Rows() - 1, count, tenantIndex, stored, ports);
         if (!members)

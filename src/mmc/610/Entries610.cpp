@@ -1,9 +1,10 @@
 // The numbered entries of a tenant (610): grid row r shows entry r - 1 with its text and
-// its number (0-254, 255 = none). A save replaces the tenant's entries that the sheet
-// lists, blank ones included; the other tenant's rows and entries past the sheet stay.
+// its number (0-254, 255 = none). A save writes the entries the user changed, each in its
+// record; the other tenant's rows and entries past the sheet stay.
 
 #include "mmc/610/Sheets610.h"
 
+#include "mmc/500/EditedRows.h"
 #include "mmc/600/PrintFrame600.h"
 
 #include "core/mduDefine.h"
@@ -66,32 +67,39 @@ void LoadTenantEntrySheet(FlexGrid& grid, int tenantIndex)
 
 bool SaveTenantEntrySheet(FlexGrid& grid, int tenantIndex)
 {
-    // Every cell is read before the first write, so a refused cell leaves the table whole.
-    QVector<SqlParams> entries;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QString text = TrimBlanks(grid.TextMatrix(r, 1));
-        const QString number = TrimBlanks(grid.TextMatrix(r, 2));
-        QVariant value = 255;
-        if (!number.isEmpty()) {
-            const std::optional<int> typed = TypedNumber(number);
-            if (!typed || *typed > kLastValue) {
-                ReportUnstorableCell(grid, r, 2);
-                return false;
-            }
-            value = *typed;
-        }
-        const QString cut = TrimBlanks(CutToByteLength(text, kTextBytes));
-        entries.append({tenantIndex, r - 1, cut.isEmpty() ? QVariant() : QVariant(cut), value});
-    }
-    gSql = QStringLiteral("DELETE FROM \"610\" WHERE tenant_no = ? AND entry_no >= 0 AND entry_no < ?");
-    if (!gCustomerDb.Execute(gSql, {tenantIndex, int(entries.size())}))
+    EditedRows rows(QStringLiteral("610"), QStringLiteral("tenant_no = ?"), {tenantIndex}, 1);
+    if (rows.Width() < 4)
         return false;
-    gSql = QStringLiteral("INSERT INTO \"610\" (tenant_no, entry_no, entry_text, entry_value) VALUES (?, ?, ?, ?)");
-    for (const SqlParams& entry : entries) {
-        if (!gCustomerDb.Execute(gSql, entry))
-            return false;
+    // Every cell is read before the first write, so a refused cell leaves the table whole.
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const int entry = r - 1;
+        // An entry the user left as it was keeps its record (or its lack of one).
+        if (!RowCellsEdited(grid, r, 1, 2))
+            continue;
+        const TableRow* stored = rows.Record(entry);
+        TableRow values = rows.RecordOrBlank(entry);
+        values[0] = tenantIndex;
+        values[1] = entry;
+        if (!stored || grid.CellEdited(r, 1)) {
+            const QString cut = TrimBlanks(CutToByteLength(TrimBlanks(grid.TextMatrix(r, 1)), kTextBytes));
+            values[2] = cut.isEmpty() ? QVariant() : QVariant(cut);
+        }
+        if (!stored || grid.CellEdited(r, 2)) {
+            const QString number = TrimBlanks(grid.TextMatrix(r, 2));
+            QVariant value = 255;
+            if (!number.isEmpty()) {
+                const std::optional<int> typed = TypedNumber(number);
+                if (!typed || *typed > kLastValue) {
+                    ReportUnstorableCell(grid, r, 2);
+                    return false;
+                }
+                value = *typed;
+            }
+            values[3] = value;
+        }
+        rows.Put(entry, values);
     }
-    return true;
+    return rows.Write();
 }
 
 void PrintTenantEntries(PrintTexts& texts)

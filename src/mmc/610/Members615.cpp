@@ -1,11 +1,13 @@
 // The member lists of groups (615), one group per column: row 1 the group's option, rows 2
 // to 241 members 1 to 240 as their tenant-1 numbers. A group is stored in records of 32
 // members (seq_no 0-6, record 7 holds 16), each with the option and the member count. A
-// save closes the members up and replaces the groups the sheet lists; a group without
-// members keeps no record.
+// save writes the groups the user changed: a changed option goes into each record of the
+// group; changed members are closed up and the group's records edited in place (a group
+// without members keeps no record).
 
 #include "mmc/610/Sheets610.h"
 
+#include "mmc/500/EditedRows.h"
 #include "mmc/600/PrintFrame600.h"
 #include "mmc/600/Sheets600.h"
 
@@ -96,13 +98,29 @@ bool SaveGroupMemberSheet(FlexGrid& grid)
     Recordset rows = OpenMemberRecords();
     const QHash<QString, qint64> ports = StationPortsByNumber(0);
     // Every cell is read before the first write, so a refused cell leaves the table whole.
-    QVector<SqlParams> records;
+    QVector<std::pair<int, QVector<TableRow>>> groups;
     for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
         const int group = c - 1;
-        const QVariant storedOption = FindRecord(rows, group, 0) ? rows.Value(2) : QVariant();
-        const std::optional<QVariant> option = CodeToStore(grid, 1, c, 0, 0, storedOption);
+        // A group the user left as it was keeps its records (or its lack of them).
+        if (!ColumnCellsEdited(grid, c, 1, LastMemberRow(grid)))
+            continue;
+        const bool found = FindRecord(rows, group, 0);
+        const QVariant storedOption = found ? rows.Value(2) : QVariant();
+        const std::optional<QVariant> option = found ? CodeToStore(grid, 1, c, 0, 0, storedOption)
+                                                     : CodeOfCell(grid, 1, c, 0, 0, nullptr, 0);
         if (!option)
             return false;
+        QVector<TableRow> records;
+        if (!ColumnCellsEdited(grid, c, kFirstMemberRow, LastMemberRow(grid))) {
+            // Members left as loaded stay as stored: only the option of each record changes.
+            records = ReadTableRows(QStringLiteral("SELECT * FROM \"615\" WHERE group_no = ? ORDER BY rowid"), {group});
+            for (TableRow& record : records) {
+                if (record.size() > 2)
+                    record[2] = *option;
+            }
+            groups.append({group, records});
+            continue;
+        }
         // The members in list order, closed up; a member shown blank for want of a tenant-1
         // number keeps its port.
         QVector<QVariant> stored;
@@ -119,7 +137,7 @@ bool SaveGroupMemberSheet(FlexGrid& grid)
         }
         const int count = int(members.size());
         for (int seq = 0; seq <= (count - 1) / kMembersPerRecord && count > 0; ++seq) {
-            SqlParams record{group, seq, *option, count};
+            TableRow record{group, seq, *option, count};
             // The last record keeps 16 members; its other columns stay as they were.
             const bool last = seq == kMaxMembers / kMembersPerRecord;
             const bool hadLast = last && FindRecord(rows, group, seq);
@@ -132,17 +150,11 @@ bool SaveGroupMemberSheet(FlexGrid& grid)
             }
             records.append(record);
         }
+        groups.append({group, records});
     }
     rows.Close();
-    gSql = QStringLiteral("DELETE FROM \"615\" WHERE group_no >= 0 AND group_no < ?");
-    if (!gCustomerDb.Execute(gSql, {grid.Cols() - 1}))
-        return false;
-    QStringList marks;
-    for (int p = 0; p < kFirstMemberColumn + kMembersPerRecord; ++p)
-        marks << QStringLiteral("?");
-    gSql = QStringLiteral("INSERT INTO \"615\" VALUES (%1)").arg(marks.join(QLatin1Char(',')));
-    for (const SqlParams& record : records) {
-        if (!gCustomerDb.Execute(gSql, record))
+    for (const auto& [group, records] : groups) {
+        if (!ReplaceRows(QStringLiteral("615"), QStringLiteral("group_no = ?"), {group}, records))
             return false;
     }
     return true;
