@@ -103,8 +103,12 @@ constexpr qint64 kLastVersion = 32767;
 
 // Writes the value of its row into record (positions of table 841); false when a cell
 // can't be stored (reported).
-bool TakeValue(FlexGrid& grid, int col, const Value& v, const TableRow& stored, TableRow& record)
+bool TakeValue(FlexGrid& grid, int col, const Value& v, const TableRow& stored, TableRow& record, bool found)
 {
+    // A value left as loaded keeps what the record holds, all of its columns.
+    const bool edited = grid.CellEdited(v.row, col) || (v.form == Form::NumberPair && grid.CellEdited(v.row + 1, col));
+    if (found && !edited)
+        return true;
     const QString text = Cell840(grid, v.row, col);
     switch (v.form) {
     case Form::HundredsVersion:
@@ -191,7 +195,10 @@ bool SaveOptions841(FlexGrid& grid)
     const int columns = gCustomerDb.ColumnNames(QStringLiteral("841")).size();
     if (columns == 0)
         return false;
+    if (!grid.AnyEdited())
+        return true;  // an unchanged sheet stores nothing
     const QVector<TableRow> rows = ReadTableRows(QStringLiteral("SELECT * FROM \"841\" ORDER BY rowid"));
+    const bool found = !rows.isEmpty();
     const TableRow stored = rows.isEmpty() ? TableRow(columns) : rows.first();
     TableRow record = stored;
     record.resize(columns);
@@ -199,17 +206,17 @@ bool SaveOptions841(FlexGrid& grid)
     const bool layoutA = gDbVersion < 206;
     if (layoutA) {
         for (const Value& v : kLayoutA) {
-            if (v.position < columns && !TakeValue(grid, 1, v, stored, record))
+            if (v.position < columns && !TakeValue(grid, 1, v, stored, record, found))
                 return false;
         }
     } else {
         for (const VersionedValue& v : LayoutB()) {
-            if (gDbVersion >= v.from && v.value.position < columns && !TakeValue(grid, 2, v.value, stored, record))
+            if (gDbVersion >= v.from && v.value.position < columns && !TakeValue(grid, 2, v.value, stored, record, found))
                 return false;
         }
     }
     record.resize(columns);
-    return ReplaceRows(QStringLiteral("841"), QString(), {}, {record});
+    return ReplaceRows(QStringLiteral("841"), QStringLiteral("rowid = (SELECT MIN(rowid) FROM \"841\")"), {}, {record});
 }
 
 }  // namespace tlm

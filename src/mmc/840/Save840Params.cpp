@@ -43,11 +43,30 @@ std::optional<qint64> ParamKey(const Recordset& rs)
     return *item * 1000 + *wbs;
 }
 
+// The record in edit was found: a row the user left as loaded keeps its columns in it, and
+// the columns no row shows keep what they hold. A record that is added takes every row.
+bool gRecordFound = false;
+
+const FlexGrid* gSavedGrid = nullptr;
+
+bool Keeps(int row) { return gRecordFound && gSavedGrid && !gSavedGrid->CellEdited(row, kCol); }
+
+// True when the user changed any row first..last of the sheet.
+bool AnyRowEdited(const FlexGrid& grid, int first, int last)
+{
+    for (int r = first; r <= last && r < grid.Rows(); ++r) {
+        if (grid.CellEdited(r, kCol))
+            return true;
+    }
+    return false;
+}
+
 // The record (item, wbs) in edit: found, or added with its key and the creation values.
 bool EditParams(Recordset& table, int item, int wbs, const QVector<std::pair<int, int>>& created = {})
 {
     table.FindFirstKey(ParamKey, qint64(item) * 1000 + wbs);
-    if (!table.NoMatch())
+    gRecordFound = !table.NoMatch();
+    if (gRecordFound)
         return table.Edit();
     if (!table.AddNew() || !table.SetValue(0, item) || !table.SetValue(1, wbs))
         return false;
@@ -68,6 +87,8 @@ QVector<std::pair<int, int>> Filled(int first, int last, int value)
 
 bool SetUnused(Recordset& table, int first)
 {
+    if (gRecordFound)
+        return true;  // a stored record keeps what its unused columns hold
     for (int p = first; p < kColumns; ++p) {
         if (!SetField840(table, p, kUnsetByte))
             return false;
@@ -77,11 +98,15 @@ bool SetUnused(Recordset& table, int first)
 
 bool SetRun(Recordset& table, FlexGrid& grid, int row, int first, int count)
 {
+    if (Keeps(row))
+        return true;
     return SetFields840(table, first, ByteRunCell840(grid, row, kCol, count));
 }
 
 bool SetAddress(Recordset& table, FlexGrid& grid, int row, int first, const QVariant& blank)
 {
+    if (Keeps(row))
+        return true;
     const std::optional<QVector<QVariant>> octets = AddressCell840(grid, row, kCol, blank);
     return octets && SetFields840(table, first, *octets);
 }
@@ -97,6 +122,8 @@ std::optional<int> Choice(FlexGrid& grid, int row, int offset, int last, int bla
 
 bool SetChoice(Recordset& table, FlexGrid& grid, int row, int p, int offset, int last)
 {
+    if (Keeps(row))
+        return true;
     const std::optional<int> code = Choice(grid, row, offset, last, 0);
     return code && SetField840(table, p, *code);
 }
@@ -105,6 +132,8 @@ bool SetChoice(Recordset& table, FlexGrid& grid, int row, int p, int offset, int
 bool SetWords(Recordset& table, FlexGrid& grid, int firstRow, int lastRow, int p)
 {
     for (int r = firstRow; r <= lastRow; ++r, p += 2) {
+        if (Keeps(r))
+            continue;
         const QVariant blank = qint64(CellWholeNumber(GetDefaultText(gSaveDefaultRs, r, 1, 0, false)));
         const std::optional<QVariant> number = NumberCell840(grid, r, kCol, 0, 65535, blank);
         if (!number)
@@ -121,6 +150,8 @@ bool SetWords(Recordset& table, FlexGrid& grid, int firstRow, int lastRow, int p
 // show, keeps its stored bit.
 bool SetNumberSet(Recordset& table, FlexGrid& grid, const QVariant& storedHigh)
 {
+    if (gRecordFound && !AnyRowEdited(grid, 9, 23))
+        return true;  // the flags left as loaded keep both stored bytes
     int flags = (NumberFromValue(storedHigh).value_or(0) & 0x80) != 0 ? 0x8000 : 0;
     for (int r = 9; r <= 23 && r < grid.Rows(); ++r) {
         const QString text = Cell840(grid, r, kCol);
@@ -145,7 +176,11 @@ bool SaveWlanPage(Recordset& table, FlexGrid& grid, WlanOutcome& outcome)
     // What the rows hold is read, and the type asked for, before the first write.
     outcome.type = gWbsType;
     outcome.reset = false;
-    if (!Cell840(grid, 29, kCol).isEmpty()) {
+    table.FindFirstKey(ParamKey, 0);
+    const bool stored = !table.NoMatch();
+    const QVariant storedFlags = stored ? table.Value(46) : QVariant();
+    // The type and the common setting left as loaded are neither read nor written.
+    if ((!stored || grid.CellEdited(29, kCol)) && !Cell840(grid, 29, kCol).isEmpty()) {
         const std::optional<int> type = Choice(grid, 29, 50, 51, 0);
         if (!type)
             return false;
@@ -160,13 +195,12 @@ bool SaveWlanPage(Recordset& table, FlexGrid& grid, WlanOutcome& outcome)
             }
         }
     }
-    const std::optional<int> common = Choice(grid, 30, 60, 60 + kLastCommonSetting, 0);
-    if (!common)
-        return false;
-    outcome.common = *common;
-
-    table.FindFirstKey(ParamKey, 0);
-    const QVariant storedFlags = table.NoMatch() ? QVariant() : table.Value(46);
+    if (!stored || grid.CellEdited(30, kCol)) {
+        const std::optional<int> common = Choice(grid, 30, 60, 60 + kLastCommonSetting, 0);
+        if (!common)
+            return false;
+        outcome.common = *common;
+    }
     QVector<std::pair<int, int>> created = {{13, 0}};
     created += Filled(14, 29, kFillByte);
     created += Filled(38, 45, kFillByte);
@@ -177,12 +211,14 @@ bool SaveWlanPage(Recordset& table, FlexGrid& grid, WlanOutcome& outcome)
         return false;
     // Rows 24-27: levels 0-19 (ids 20-39); id 40 (not used) and a blank cell 255.
     for (int r = 24; r <= 27; ++r) {
+        if (Keeps(r))
+            continue;
         const std::optional<int> level = Choice(grid, r, 20, 40, kUnsetByte);
         if (!level || !SetField840(table, 48 + r - 24, *level == 20 ? kUnsetByte : *level))
             return false;
     }
-    if (!SetAddress(table, grid, 28, 52, QVariant()) || !SetField840(table, 56, outcome.type)
-        || !SetField840(table, 57, outcome.common) || !SetUnused(table, 58) || !table.Update())
+    if (!SetAddress(table, grid, 28, 52, QVariant()) || (!Keeps(29) && !SetField840(table, 56, outcome.type))
+        || (!Keeps(30) && !SetField840(table, 57, outcome.common)) || !SetUnused(table, 58) || !table.Update())
         return false;
 
     QVector<std::pair<int, int>> second = {{34, kUnsetByte}, {35, kUnsetByte}};
@@ -211,8 +247,10 @@ bool SpreadCommonSetting(Recordset& table, int type, int common)
 bool SaveStationParams(Recordset& table, FlexGrid& grid, int wbs)
 {
     const QString option = Cell840(grid, 126, kCol);
+    table.FindFirstKey(ParamKey, qint64(gWbsType == 1 ? 1 : 2) * 1000 + wbs);
+    const bool keepOption = !table.NoMatch() && !grid.CellEdited(126, kCol);
     QVariant value = 0;
-    if (!option.isEmpty() && option.compare(GetLangText(kTextNone), Qt::CaseInsensitive) != 0) {
+    if (!keepOption && !option.isEmpty() && option.compare(GetLangText(kTextNone), Qt::CaseInsensitive) != 0) {
         const std::optional<QVariant> number = NumberCell840(grid, 126, kCol, 0, kUnsetByte - 1, 0);
         if (!number)
             return false;
@@ -220,8 +258,8 @@ bool SaveStationParams(Recordset& table, FlexGrid& grid, int wbs)
     }
     return EditParams(table, gWbsType == 1 ? 1 : 2, wbs) && SetAddress(table, grid, 121, 2, 0)
         && SetAddress(table, grid, 122, 6, 0) && SetAddress(table, grid, 123, 10, 0)
-        && SetFields840(table, 14, HexCell840(grid, 124, kCol, 6)) && SetRun(table, grid, 125, 20, 20)
-        && SetField840(table, 40, value) && SetChoice(table, grid, 127, 41, 60, 64) && SetUnused(table, 42)
+        && (Keeps(124) || SetFields840(table, 14, HexCell840(grid, 124, kCol, 6))) && SetRun(table, grid, 125, 20, 20)
+        && (keepOption || SetField840(table, 40, value)) && SetChoice(table, grid, 127, 41, 60, 64) && SetUnused(table, 42)
         && table.Update();
 }
 
@@ -234,6 +272,9 @@ bool SaveSheetMmc8455(std::int16_t& mmc, std::int16_t& /*tenantIndex*/, std::int
     FlexGrid* grid = ActiveSheetGrid();
     if (!grid)
         return false;
+    if (!grid->AnyEdited())
+        return true;  // an unchanged page stores nothing
+    gSavedGrid = grid;
     gSql = QStringLiteral("SELECT * FROM 8455");
     Recordset table = gCustomerDb.OpenTable(QStringLiteral("8455"));
     if (!table.IsOpen())
@@ -247,7 +288,7 @@ bool SaveSheetMmc8455(std::int16_t& mmc, std::int16_t& /*tenantIndex*/, std::int
         WlanOutcome outcome;
         ok = SaveWlanPage(table, *grid, outcome);
         const int loaded = gWbsRowsType;
-        if (ok && loaded < kLastCommonSetting && loaded != outcome.common)
+        if (ok && grid->CellEdited(30, kCol) && loaded < kLastCommonSetting && loaded != outcome.common)
             ok = SpreadCommonSetting(table, outcome.type, outcome.common);
         if (ok) {
             AfterSaveCommit([outcome] {

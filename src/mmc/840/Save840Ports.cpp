@@ -21,6 +21,8 @@
 
 #include <QComboBox>
 
+#include <functional>
+
 namespace tlm {
 
 namespace {
@@ -31,6 +33,13 @@ constexpr int kHandsetDevice = 69;
 constexpr int kNoHandsetDevice = 65;
 constexpr int kTextNone = 10000;
 
+// True when cell (row, col) keeps what its record holds: the record exists (its port is
+// stored) and the user left the cell as it was loaded.
+bool Keeps(const FlexGrid& grid, int row, int col, const QVector<QVariant>& stored)
+{
+    return !stored.value(0).isNull() && !grid.CellEdited(row, col);
+}
+
 // Stores the code of coded cell (row, col) at position p: item ids offset..lastId, a blank
 // cell the code of blankId (or the stored code the sheet could not show).
 bool SetCode(Recordset& record, FlexGrid& grid, int row, int col, int p, int offset, int blankId, int lastId,
@@ -40,15 +49,20 @@ bool SetCode(Recordset& record, FlexGrid& grid, int row, int col, int p, int off
     return code && SetField840(record, p, *code);
 }
 
-bool SetAddress(Recordset& record, FlexGrid& grid, int row, int col, int first, const QVariant& blank = {})
+bool SetAddress(Recordset& record, FlexGrid& grid, int row, int col, int first, const QVector<QVariant>& stored,
+                const QVariant& blank = {})
 {
+    if (Keeps(grid, row, col, stored))
+        return true;
     const std::optional<QVector<QVariant>> octets = AddressCell840(grid, row, col, blank);
     return octets && SetFields840(record, first, *octets);
 }
 
 // A number 0-65535 as its high and low byte at positions p and p + 1; a blank cell 0, 0.
-bool SetWord(Recordset& record, FlexGrid& grid, int row, int col, int p)
+bool SetWord(Recordset& record, FlexGrid& grid, int row, int col, int p, const QVector<QVariant>& stored)
 {
+    if (Keeps(grid, row, col, stored))
+        return true;
     const std::optional<QVariant> number = NumberCell840(grid, row, col, 0, kLastWord, 0);
     if (!number)
         return false;
@@ -57,10 +71,31 @@ bool SetWord(Recordset& record, FlexGrid& grid, int row, int col, int p)
 }
 
 bool SetNumber(Recordset& record, FlexGrid& grid, int row, int col, int p, qint64 first, qint64 last,
-               qint64 shift = 0)
+               const QVector<QVariant>& stored, qint64 shift = 0)
 {
+    if (Keeps(grid, row, col, stored))
+        return true;
     const std::optional<QVariant> number = NumberCell840(grid, row, col, first, last, kUnsetByte + shift);
     return number && SetField840(record, p, number->toLongLong() - shift);
+}
+
+// A two-state field as the sheets show it: set for any value but Null, 0 and 255.
+bool IsStateSet(const QVariant& value)
+{
+    const std::optional<qint64> state = NumberFromValue(value);
+    return state && *state != 0 && *state != 255;
+}
+
+// Sets positions first.. to the values of cell (row, col), unless it keeps its stored ones.
+bool SetCellFields(Recordset& record, FlexGrid& grid, int row, int col, int first, const QVector<QVariant>& stored,
+                   const std::function<QVector<QVariant>()>& values)
+{
+    return Keeps(grid, row, col, stored) || SetFields840(record, first, values());
+}
+bool SetCellField(Recordset& record, FlexGrid& grid, int row, int col, int p, const QVector<QVariant>& stored,
+                  const std::function<QVariant()>& value)
+{
+    return Keeps(grid, row, col, stored) || SetField840(record, p, value());
 }
 
 }  // namespace
@@ -69,9 +104,10 @@ bool SavePorts840(FlexGrid& grid)
 {
     constexpr int kLast = 40;
     return SaveStationRows(grid, 840, kLast, [&grid](Recordset& record, int r, const QVector<QVariant>& stored) {
-        if (!SetAddress(record, grid, r, 2, 1) || !SetFields840(record, 5, HexCell840(grid, r, 3, 6))
-            || !SetField840(record, 11, TextCell840(grid, r, 4, 16))
-            || !SetField840(record, 12, TextCell840(grid, r, 5, 8))
+        if (!SetAddress(record, grid, r, 2, 1, stored)
+            || !SetCellFields(record, grid, r, 3, 5, stored, [&] { return HexCell840(grid, r, 3, 6); })
+            || !SetCellField(record, grid, r, 4, 11, stored, [&] { return TextCell840(grid, r, 4, 16); })
+            || !SetCellField(record, grid, r, 5, 12, stored, [&] { return TextCell840(grid, r, 5, 8); })
             || !SetCode(record, grid, r, 6, 13, 0, 0, 9, stored) || !SetCode(record, grid, r, 7, 14, 10, 10, 19, stored)
             || !SetCode(record, grid, r, 8, 15, 20, 21, 29, stored))
             return false;
@@ -80,9 +116,9 @@ bool SavePorts840(FlexGrid& grid)
             const bool noVersion = version.isEmpty() || version.compare(QLatin1String("Disconnect"), Qt::CaseInsensitive) == 0;
             const int value = noVersion ? 0xFFFF : VersionValue(version) & 0xFFFF;
             if (!SetCode(record, grid, r, 9, 16, 30, 31, 39, stored) || !SetCode(record, grid, r, 10, 17, 30, 31, 39, stored)
-                || !SetField840(record, 18, BitStringValue(Cell840(grid, r, 11).left(8)))
-                || !SetWord(record, grid, r, 12, 19) || !SetWord(record, grid, r, 13, 21)
-                || !SetField840(record, 23, value >> 8) || !SetField840(record, 24, value & 0xFF))
+                || !SetCellField(record, grid, r, 11, 18, stored, [&] { return BitStringValue(Cell840(grid, r, 11).left(8)); })
+                || !SetWord(record, grid, r, 12, 19, stored) || !SetWord(record, grid, r, 13, 21, stored)
+                || !SetCellFields(record, grid, r, 14, 23, stored, [&] { return QVector<QVariant>{value >> 8, value & 0xFF}; }))
                 return false;
         }
         if (gDbVersion > 219 && !SetCode(record, grid, r, 15, 25, 100, 148, 195, stored))
@@ -95,7 +131,7 @@ bool SavePorts840(FlexGrid& grid)
             return false;
         // Column 21 is a request: the sheet opens it at item text 90 (code 0).
         if (gDbVersion > 304
-            && (!SetAddress(record, grid, r, 20, 30) || !SetCode(record, grid, r, 21, 34, 90, 90, 99, stored)))
+            && (!SetAddress(record, grid, r, 20, 30, stored) || !SetCode(record, grid, r, 21, 34, 90, 90, 99, stored)))
             return false;
         return true;
     });
@@ -109,26 +145,33 @@ bool SavePhones846(FlexGrid& grid)
     return SaveStationRows(grid, 846, kLast, [&](Recordset& record, int r, const QVector<QVariant>& stored) {
         // Columns 4 and 5 show the stored number plus one.
         if (!SetCode(record, grid, r, 2, 1, 0, 0, 1, stored) || !SetCode(record, grid, r, 3, 2, 10, 10, 11, stored)
-            || !SetNumber(record, grid, r, 4, 3, 1, kUnsetByte, 1) || !SetNumber(record, grid, r, 5, 4, 1, kUnsetByte, 1)
-            || !SetCode(record, grid, r, 6, 5, 0, 0, 1, stored) || !SetNumber(record, grid, r, 7, 6, 0, kUnsetByte - 1)
-            || !SetAddress(record, grid, r, 8, 7) || !SetFields840(record, 11, HexCell840(grid, r, 9, 6))
-            || !SetField840(record, 17, TextCell840(grid, r, 10, 16)) || !SetField840(record, 18, TextCell840(grid, r, 11, 16))
-            || !SetField840(record, 19, TextCell840(grid, r, 12, 16)))
+            || !SetNumber(record, grid, r, 4, 3, 1, kUnsetByte, stored, 1)
+            || !SetNumber(record, grid, r, 5, 4, 1, kUnsetByte, stored, 1)
+            || !SetCode(record, grid, r, 6, 5, 0, 0, 1, stored) || !SetNumber(record, grid, r, 7, 6, 0, kUnsetByte - 1, stored)
+            || !SetAddress(record, grid, r, 8, 7, stored)
+            || !SetCellFields(record, grid, r, 9, 11, stored, [&] { return HexCell840(grid, r, 9, 6); })
+            || !SetCellField(record, grid, r, 10, 17, stored, [&] { return TextCell840(grid, r, 10, 16); })
+            || !SetCellField(record, grid, r, 11, 18, stored, [&] { return TextCell840(grid, r, 11, 16); })
+            || !SetCellField(record, grid, r, 12, 19, stored, [&] { return TextCell840(grid, r, 12, 16); }))
             return false;
-        const std::optional<QVariant> value = NumberCell840(grid, r, 13, 0, kLastValue, 0);
-        if (!value)
-            return false;
-        const quint32 v = quint32(value->toLongLong());
-        if (!SetFields840(record, 20, {int(v >> 24), int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)}))
-            return false;
+        if (!Keeps(grid, r, 13, stored)) {
+            const std::optional<QVariant> value = NumberCell840(grid, r, 13, 0, kLastValue, 0);
+            if (!value)
+                return false;
+            const quint32 v = quint32(value->toLongLong());
+            if (!SetFields840(record, 20, {int(v >> 24), int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)}))
+                return false;
+        }
         const QString choice = Cell840(grid, r, 14);
-        if (choice.isEmpty() || choice.compare(none, Qt::CaseInsensitive) == 0) {
+        if (Keeps(grid, r, 14, stored)) {
+            // left as loaded: the stored choice stays
+        } else if (choice.isEmpty() || choice.compare(none, Qt::CaseInsensitive) == 0) {
             if (!SetField840(record, 24, kUnsetByte))
                 return false;
         } else if (!SetCode(record, grid, r, 14, 24, 20, 20, 21, stored)) {
             return false;
         }
-        if (gDbVersion >= 300) {
+        if (gDbVersion >= 300 && !Keeps(grid, r, 15, stored)) {
             const QString code = Cell840(grid, r, 15);
             if (!SetField840(record, 25, code.isEmpty() ? std::int16_t(-32768) : TextToPackedDigits(code)))
                 return false;
@@ -148,8 +191,8 @@ bool SaveHandsets844(FlexGrid& grid)
     QVector<Handset> handsets;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
-        if (!port)
-            continue;
+        if (!port || !grid.CellEdited(r, 2))
+            continue;  // a handset left as loaded keeps its code, and its port its device
         const std::optional<int> id = CodedCellId(grid, r, 2, 0, 254);
         if (!id)
             return false;
@@ -191,6 +234,11 @@ bool SavePortFlags849(frmChild& sheet)
     const bool found = FindStationRecord(table, 0);
     const QVariant stored = found ? table.Value(2) : QVariant();
     const QString text = sheet.cboGroup ? TrimBlanks(sheet.cboGroup->currentText()) : QString();
+    // The selector left at what the stored setting showed keeps the stored value.
+    if (found && text.compare(GetTextById(gSaveItemRs, IsStateSet(stored) ? 11 : 10), Qt::CaseInsensitive) == 0)
+        return true;
+    if (!found && text.compare(GetTextById(gSaveItemRs, 10), Qt::CaseInsensitive) == 0)
+        return true;  // no record, and the selector at what that shows: none is added
     QVariant setting = 0;
     if (!text.isEmpty()) {
         const std::optional<int> id = ItemIdOfText(text, 10, 11);

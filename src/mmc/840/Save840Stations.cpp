@@ -21,13 +21,22 @@ constexpr int kUnsetByte = 255;
 constexpr int kChoiceOffset = 20;
 constexpr int kNoValue = 15;
 
+// The record being saved exists; a row the user left as loaded then keeps its columns.
+bool gKeepsUnedited = false;
+
+bool Keeps(const FlexGrid& grid, int row) { return gKeepsUnedited && !grid.CellEdited(row, kCol); }
+
 bool SetRun(Recordset& record, FlexGrid& grid, int row, int first, int count)
 {
+    if (Keeps(grid, row))
+        return true;
     return SetFields840(record, first, ByteRunCell840(grid, row, kCol, count));
 }
 
 bool SetAddress(Recordset& record, FlexGrid& grid, int row, int first, const QVariant& blank)
 {
+    if (Keeps(grid, row))
+        return true;
     const std::optional<QVector<QVariant>> octets = AddressCell840(grid, row, kCol, blank);
     return octets && SetFields840(record, first, *octets);
 }
@@ -37,14 +46,18 @@ bool WriteCardPage(Recordset& record, FlexGrid& grid, const QVector<QVariant>& s
     if (!SetRun(record, grid, 1, 2, 6) || !SetRun(record, grid, 2, 8, 5))
         return false;
     // Row 3 (hidden): the item id itself, 1 for a blank cell.
-    const std::optional<QVariant> option = CodeToStore(grid, 3, kCol, 0, 1, stored.value(13), kChoiceOffset - 1);
-    if (!option || !SetField840(record, 13, *option))
-        return false;
+    if (!Keeps(grid, 3)) {
+        const std::optional<QVariant> option = CodeToStore(grid, 3, kCol, 0, 1, stored.value(13), kChoiceOffset - 1);
+        if (!option || !SetField840(record, 13, *option))
+            return false;
+    }
     if (!SetRun(record, grid, 4, 14, 16) || !SetAddress(record, grid, 5, 30, QVariant())
         || !SetAddress(record, grid, 6, 34, QVariant()) || !SetAddress(record, grid, 7, 52, QVariant())
         || !SetRun(record, grid, 8, 38, 8))
         return false;
     for (int r = 9; r <= 12; ++r) {
+        if (Keeps(grid, r))
+            continue;
         const std::optional<QVariant> choice = CodeOrNoneCell840(grid, r, kCol, kChoiceOffset, stored.value(48 + r - 9));
         if (!choice || !SetField840(record, 48 + r - 9, *choice))
             return false;
@@ -55,8 +68,10 @@ bool WriteCardPage(Recordset& record, FlexGrid& grid, const QVector<QVariant>& s
 bool WriteStationPage(Recordset& record, FlexGrid& grid)
 {
     if (!SetAddress(record, grid, 1, 2, 0) || !SetAddress(record, grid, 2, 6, 0) || !SetAddress(record, grid, 3, 10, 0)
-        || !SetFields840(record, 14, HexCell840(grid, 4, kCol, 6)) || !SetRun(record, grid, 5, 20, 20))
+        || (!Keeps(grid, 4) && !SetFields840(record, 14, HexCell840(grid, 4, kCol, 6))) || !SetRun(record, grid, 5, 20, 20))
         return false;
+    if (Keeps(grid, 6))
+        return true;
     const std::optional<QVariant> value = NumberCell840(grid, 6, kCol, 0, kUnsetByte, kNoValue);
     return value && SetField840(record, 40, *value);
 }
@@ -65,10 +80,13 @@ bool WriteStationPage(Recordset& record, FlexGrid& grid)
 
 bool SaveStationPage845(FlexGrid& grid, int groupIndex)
 {
+    if (!grid.AnyEdited())
+        return true;  // an unchanged page stores nothing
     Recordset table = gCustomerDb.OpenTable(QStringLiteral("845"));
     if (!table.IsOpen())
         return false;
     const bool found = FindStationRecord(table, groupIndex);
+    gKeepsUnedited = found;
     QVector<QVariant> stored(table.FieldCount());
     for (int p = 0; found && p < stored.size(); ++p)
         stored[p] = table.Value(p);
