@@ -41,7 +41,7 @@ protected:
 
 // ---- 702, 703 --------------------------------------------------------------------------------
 
-TEST_F(Mmc700SheetsTest, CodeListSavesItsFilledRowsFromEntryZeroAndKeepsEntriesPastTheSheet)
+TEST_F(Mmc700SheetsTest, CodeListSavesItsChangedRowsUnderTheirNumbersAndKeepsEntriesPastTheSheet)
 {
     // Entries 0-51 without gaps: the sheet shows 0-49; 50 and 51 lie past its last row.
     for (int e = 0; e < 52; ++e)
@@ -60,15 +60,17 @@ TEST_F(Mmc700SheetsTest, CodeListSavesItsFilledRowsFromEntryZeroAndKeepsEntriesP
     ASSERT_TRUE(Save(702));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"702\" ORDER BY entry_no")), before);
 
-    // An unset setting shows item 0 and is saved as its code.
+    // An unset setting shows item 0, and an unchanged save keeps it unset.
     Exec(QStringLiteral("UPDATE \"702\" SET option_7 = 255 WHERE entry_no = 0"));
+    const QStringList unset = TableRows(QStringLiteral("702"));
     Load(702, 0);
     EXPECT_EQ(grid->TextMatrix(2, 7), QStringLiteral("No"));
     ASSERT_TRUE(Save(702));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"702\" ORDER BY entry_no")), before);
+    EXPECT_EQ(TableRows(QStringLiteral("702")), unset);
 
-    // Rows 1, 3 and 4 filled, 2 blank: entries 0, 1, 2, shown again in rows 1-3; the code
-    // is typed through the grid (its row's settings go back to item 0).
+    // Rows 1, 3 and 4 typed, every other code cleared: the cleared entries go, the typed ones
+    // stay under their own numbers (no closing up); the code is typed through the grid (its
+    // row's settings go back to item 0, the unset one, shown so already, stays unset).
     for (int r = 2; r < grid->Rows(); ++r)
         grid->SetTextMatrix(r, 1, QString());
     TypeInto(*grid, 2, 1, QStringLiteral("91"));
@@ -78,20 +80,20 @@ TEST_F(Mmc700SheetsTest, CodeListSavesItsFilledRowsFromEntryZeroAndKeepsEntriesP
     grid->SetTextMatrix(5, 13, QStringLiteral("Yes"));
     ASSERT_TRUE(Save(702));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"702\" ORDER BY entry_no")),
-              (QStringList{"0,91,0,0,0,0,0,0,0,0,0,0,0,0", "1,93*,0,0,0,0,0,0,0,0,0,0,0,0",
-                           "2,94X,0,0,0,0,0,0,0,0,0,0,0,1", "50,C50,1,0,1,0,1,0,0,0,0,0,0,1",
+              (QStringList{"0,91,0,0,0,0,0,255,0,0,0,0,0,0", "2,93*,0,0,0,0,0,0,0,0,0,0,0,0",
+                           "3,94X,0,0,0,0,0,0,0,0,0,0,0,1", "50,C50,1,0,1,0,1,0,0,0,0,0,0,1",
                            "51,C51,1,0,1,0,1,0,0,0,0,0,0,1"}));
     Load(702, 0);
-    EXPECT_EQ(Texts(*grid), (QStringList{"91", "93*", "94X"}));
+    EXPECT_EQ(Texts(*grid), (QStringList{"91", "", "93*", "94X"}));
 
     // A code of 14 characters keeps 12; a setting that is no item text is refused, the
     // table left whole.
     grid->SetTextMatrix(2, 1, QStringLiteral("12345678901234"));
-    grid->SetTextMatrix(3, 4, QStringLiteral("Maybe"));
+    grid->SetTextMatrix(4, 4, QStringLiteral("Maybe"));
     const QStringList saved = TableRows(QStringLiteral("702"));
     EXPECT_FALSE(Save(702));
     EXPECT_EQ(TableRows(QStringLiteral("702")), saved);
-    grid->SetTextMatrix(3, 4, QString());
+    grid->SetTextMatrix(4, 4, QString());
     ASSERT_TRUE(Save(702));
     EXPECT_EQ(Rows(QStringLiteral("SELECT text_1 FROM \"702\" WHERE entry_no = 0")), QStringList{"123456789012"});
 
@@ -120,11 +122,12 @@ TEST_F(Mmc700SheetsTest, KeypadShowsItemZeroForNoCharacterAndKeepsPositionsPastI
     EXPECT_EQ(Cells(*grid, 11, 0, 1), (QStringList{"*", "None"}));
     EXPECT_EQ(Cells(*grid, 12, 0, 1), (QStringList{"#", "#"}));
 
+    // Only the position with a changed character is written, added last (its other keys as
+    // shown, 0); position 0 keeps its record and its unset key, and position 2 gets no row.
     TypeInto(*grid, 3, 2, QStringLiteral("B"));
     ASSERT_TRUE(Save(704));
     EXPECT_EQ(TableRows(QStringLiteral("704")),
-              (QStringList{"5,1,1,1,1,1,1,1,1,1,1,1,1", "0,0,65,0,0,0,0,0,0,0,0,0,35", "1,0,0,66,0,0,0,0,0,0,0,0,0",
-                           "2,0,0,0,0,0,0,0,0,0,0,0,0"}));
+              (QStringList{"0,0,65,0,0,0,0,0,0,0,0,255,35", "5,1,1,1,1,1,1,1,1,1,1,1,1", "1,0,0,66,0,0,0,0,0,0,0,0,0"}));
     Load(704, 0);
     EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("B"));
 
@@ -165,11 +168,13 @@ TEST_F(Mmc700SheetsTest, SpeedDialTakesItsLengthFromTheBlocksAndNumbersFromItsBa
         EXPECT_EQ(grid->TextMatrix(1, 0), QString::number(c.first));
         EXPECT_EQ(grid->TextMatrix(30, 0), QString::number(c.first + 29));
         EXPECT_TRUE(ActiveSheet()->ToolButton(1)->isEnabled());
+        // An unchanged save adds no entry; a name typed adds its entry alone, under the
+        // sheet's number, with the list's length and no destination.
         ASSERT_TRUE(Save(705));
-        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"705\" WHERE spd_total = 30 AND dest_port = -32768 "
-                                       "AND spd_digits IS NULL AND spd_name IS NULL AND spd_no BETWEEN ? AND ?"),
-                        {c.first, c.first + 29}),
-                  30);
+        EXPECT_TRUE(TableRows(QStringLiteral("705")).isEmpty());
+        grid->SetTextMatrix(2, 1, QStringLiteral("NEW"));
+        ASSERT_TRUE(Save(705));
+        EXPECT_EQ(TableRows(QStringLiteral("705")), QStringList{QStringLiteral("30,%1,-32768,<null>,NEW").arg(c.first + 1)});
         CloseAllSheets();
     }
     gOption25 = false;
@@ -185,9 +190,10 @@ TEST_F(Mmc700SheetsTest, SpeedDialRoundTripKeepsADestinationTheTenantCannotShow)
     // Port 3 has no number in tenant 1: its cell is blank.
     EXPECT_EQ(Cells(*grid, 1, 0, 3), (QStringList{"500", "BOSS", "", "0123"}));
     EXPECT_EQ(Cells(*grid, 2, 0, 3), (QStringList{"501", "", "201", ""}));
+    // Unchanged: as stored, the blank name included.
+    const QStringList before = TableRows(QStringLiteral("705"));
     ASSERT_TRUE(Save(705));
-    EXPECT_EQ(TableRows(QStringLiteral("705")),
-              (QStringList{"3,500,3,0123,BOSS", "3,501,0,<null>,<null>", "3,502,-32768,77,<null>"}));
+    EXPECT_EQ(TableRows(QStringLiteral("705")), before);
 
     // Tenant 2 shows port 3 as 304; a number typed there is turned into its port, and one
     // that no port has in the tenant leaves the entry without a destination.
@@ -204,7 +210,7 @@ TEST_F(Mmc700SheetsTest, SpeedDialRoundTripKeepsADestinationTheTenantCannotShow)
               (QStringList{"3,500,3,0123,BOSS", "3,501,1,<null>,<null>", "3,502,<null>,77,A long name"}));
 }
 
-TEST_F(Mmc700SheetsTest, SpeedDialStoredUnderTheOtherBaseLoadsByPositionAndSavesUnderTheSheetsNumbers)
+TEST_F(Mmc700SheetsTest, SpeedDialStoredUnderTheOtherBaseLoadsByPositionAndKeepsItsNumbers)
 {
     gOption25 = true;
     Exec(QStringLiteral("INSERT INTO \"705\" VALUES (2, 500, -32768, '11', 'ONE'), (2, 501, -32768, '22', 'TWO')"));
@@ -212,14 +218,18 @@ TEST_F(Mmc700SheetsTest, SpeedDialStoredUnderTheOtherBaseLoadsByPositionAndSaves
     ASSERT_TRUE(grid);
     EXPECT_EQ(Cells(*grid, 1, 0, 3), (QStringList{"50", "ONE", "", "11"}));
     EXPECT_EQ(Cells(*grid, 2, 0, 3), (QStringList{"51", "TWO", "", "22"}));
+    // An edited entry keeps the number it is stored under, so the list still loads whole.
+    grid->SetTextMatrix(2, 1, QStringLiteral("DOS"));
     ASSERT_TRUE(Save(705));
-    EXPECT_EQ(TableRows(QStringLiteral("705")), (QStringList{"2,50,-32768,11,ONE", "2,51,-32768,22,TWO"}));
+    EXPECT_EQ(TableRows(QStringLiteral("705")), (QStringList{"2,500,-32768,11,ONE", "2,501,-32768,22,DOS"}));
+    Load(705, 0);
+    EXPECT_EQ(Cells(*grid, 2, 0, 3), (QStringList{"51", "DOS", "", "22"}));
     gOption25 = false;
 }
 
 // ---- 707, 708 ----------------------------------------------------------------------------------
 
-TEST_F(Mmc700SheetsTest, AuthorisationCodesCloseUpOnSaveAndKeepTheOtherTenant)
+TEST_F(Mmc700SheetsTest, AuthorisationCodesSaveChangedRowsUnderTheirNumbersAndKeepTheOtherTenant)
 {
     // Tenant 0: entries 0-101 without gaps (the sheet shows 0-99); tenant 1 one code.
     for (int e = 0; e < 102; ++e)
@@ -241,7 +251,8 @@ TEST_F(Mmc700SheetsTest, AuthorisationCodesCloseUpOnSaveAndKeepTheOtherTenant)
     Load(707, 0);
     EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("1"));
 
-    // Rows 1, 3 and 5 hold codes: entries 0-2; a code typed takes the number 1.
+    // Rows 1, 3 and 5 hold codes: entries 0, 2 and 4 (the cleared ones go, nothing closes
+    // up); a code typed takes the number 1.
     for (int r = 1; r < grid->Rows(); ++r) {
         grid->SetTextMatrix(r, 1, QString());
         grid->SetTextMatrix(r, 2, QString());
@@ -253,14 +264,14 @@ TEST_F(Mmc700SheetsTest, AuthorisationCodesCloseUpOnSaveAndKeepTheOtherTenant)
     grid->SetTextMatrix(5, 1, QStringLiteral("55555555555"));
     ASSERT_TRUE(Save(707));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"707\" ORDER BY tenant_no, entry_no")),
-              (QStringList{"0,0,1111,8", "1,0,3333,0", "2,0,5555555555,0", "100,0,A100,4", "101,0,A101,4",
+              (QStringList{"0,0,1111,8", "2,0,3333,0", "4,0,5555555555,0", "100,0,A100,4", "101,0,A101,4",
                            "0,1,OTHER,0"}));
     Load(707, 0);
-    EXPECT_EQ(Texts(*grid), (QStringList{"1111", "3333", "5555555555"}));
+    EXPECT_EQ(Texts(*grid), (QStringList{"1111", "", "3333", "", "5555555555"}));
 
     // A number that is no shown value 1-255 is refused.
     for (const char* number : {"0", "256", "x"}) {
-        grid->SetTextMatrix(2, 2, QLatin1String(number));
+        grid->SetTextMatrix(3, 2, QLatin1String(number));
         const QStringList saved = TableRows(QStringLiteral("707"));
         EXPECT_FALSE(Save(707)) << number;
         EXPECT_EQ(TableRows(QStringLiteral("707")), saved) << number;
@@ -277,7 +288,7 @@ TEST_F(Mmc700SheetsTest, AuthorisationCodesCloseUpOnSaveAndKeepTheOtherTenant)
     EXPECT_TRUE(Texts(*grid).isEmpty());
 }
 
-TEST_F(Mmc700SheetsTest, AccountCodesKeepEveryRowUnderItsNumber)
+TEST_F(Mmc700SheetsTest, AccountCodesSaveTheChangedRowUnderItsNumber)
 {
     Exec(QStringLiteral("INSERT INTO \"708\" VALUES (0, 1, 'T2'), (3, 1, ' 44 '), (150, 1, 'FAR')"));
     FlexGrid* grid = Open(708);
@@ -286,9 +297,11 @@ TEST_F(Mmc700SheetsTest, AccountCodesKeepEveryRowUnderItsNumber)
     EXPECT_EQ(Cells(*grid, 4, 0, 1), (QStringList{"4", "44"}));
     grid->SetTextMatrix(2, 1, QStringLiteral("1234567890123"));
     ASSERT_TRUE(Save(708, 1));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"708\" WHERE tenant_no = 1")), 101);
+    // Only the changed row is written; the others keep their rows (blanks around " 44 "
+    // included) and add none.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"708\" WHERE tenant_no = 1")), 4);
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"708\" WHERE code IS NOT NULL ORDER BY entry_no")),
-              (QStringList{"0,1,T2", "1,1,123456789012", "3,1,44", "150,1,FAR"}));
+              (QStringList{"0,1,T2", "1,1,123456789012", "3,1, 44 ", "150,1,FAR"}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"708\" WHERE tenant_no = 0")), 0);
 }
 
@@ -316,17 +329,21 @@ TEST_F(Mmc700SheetsTest, TenantListsCutTheirTextsToTheirTablesLimit)
         Exec(QStringLiteral("INSERT INTO \"%1\" VALUES (1, 0, 'KEEP'), (0, 40, 'FAR')").arg(table));
         grid->SetTextMatrix(2, 1, twenty);
         grid->SetTextMatrix(5, 1, QStringLiteral("B"));
+        // The typed rows are saved under their own numbers; nothing closes up.
         ASSERT_TRUE(Save(c.mmc));
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY tenant_no, entry_no").arg(table)),
-                  (QStringList{QStringLiteral("0,0,") + QLatin1String(c.kept), "0,1,B", "0,40,FAR", "1,0,KEEP"}));
+                  (QStringList{QStringLiteral("0,1,") + QLatin1String(c.kept), "0,4,B", "0,40,FAR", "1,0,KEEP"}));
         Load(c.mmc, 0);
-        EXPECT_EQ(Texts(*grid), (QStringList{QLatin1String(c.kept), "B"}));
+        EXPECT_EQ(Texts(*grid), (QStringList{"", QLatin1String(c.kept), "", "", "B"}));
 
+        // Clearing the texts removes their entries; the tenant's list left empty keeps a
+        // placeholder entry.
+        Exec(QStringLiteral("DELETE FROM \"%1\" WHERE entry_no = 40").arg(table));
         for (int r = 1; r < grid->Rows(); ++r)
             grid->SetTextMatrix(r, 1, QString());
         ASSERT_TRUE(Save(c.mmc));
-        EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"%1\" WHERE tenant_no = 0 ORDER BY entry_no").arg(table)),
-                  (QStringList{"0,0,<null>", "0,40,FAR"}));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY tenant_no, entry_no").arg(table)),
+                  (QStringList{"0,0,<null>", "1,0,KEEP"}));
         gSheetModified = false;
     }
 }

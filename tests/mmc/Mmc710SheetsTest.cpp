@@ -32,7 +32,7 @@ protected:
 
 // ---- 710 ----------------------------------------------------------------------------------------
 
-TEST_F(Mmc710SheetsTest, CodeTableClosesUpOnSaveAndShowsTheSecondNumberByKind)
+TEST_F(Mmc710SheetsTest, CodeTableSavesChangedRowsUnderTheirNumbersAndShowsTheSecondNumberByKind)
 {
     Exec(QStringLiteral("INSERT INTO \"710\" VALUES (0, 0, 'A1', 3, 4), (2, 0, '255', 255, 255), (0, 1, 'OTHER', 1, 1)"));
     FlexGrid* grid = Open(710);
@@ -41,11 +41,11 @@ TEST_F(Mmc710SheetsTest, CodeTableClosesUpOnSaveAndShowsTheSecondNumberByKind)
     EXPECT_EQ(Cells(*grid, 2, 0, 3), (QStringList{"2", "", "", ""}));
     EXPECT_EQ(Cells(*grid, 3, 0, 3), (QStringList{"3", "255", "", ""}));
 
-    // Row 2 blank: the entries close up; a code of 12 bytes keeps 10.
+    // A code of 12 bytes keeps 10; the entries keep their numbers past the blank row 2.
     grid->SetTextMatrix(1, 1, QStringLiteral("123456789012"));
     ASSERT_TRUE(Save(710));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"710\" WHERE tenant_no = 0 ORDER BY entry_no")),
-              (QStringList{"0,0,1234567890,3,4", "1,0,255,255,255"}));
+              (QStringList{"0,0,1234567890,3,4", "2,0,255,255,255"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"710\" WHERE tenant_no = 1")), QStringList{"0,1,OTHER,1,1"});
 
     // Kinds 17 and 18 store the second number as shown.
@@ -81,12 +81,12 @@ TEST_F(Mmc710SheetsTest, TimeTableOfCountryFiveStartsWithTwoTimesAndAStoredRowWi
     ASSERT_EQ(grid->FixedRows(), 2);
     ASSERT_EQ(grid->Rows() - grid->FixedRows(), 7);
     EXPECT_EQ(Cells(*grid, 2, 1, 12), (QStringList{"0", "0", "1", "23", "59", "1", "", "", "", "", "", ""}));
+    // Unchanged: the times shown are not written.
     ASSERT_TRUE(Save(711));
-    const QStringList day0{"0,0,0,0,0,0", "0,0,1,23,59,0", "0,0,2,255,255,255", "0,0,3,255,255,255"};
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"711\" WHERE week_no = 0 ORDER BY time_no")), day0);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"711\" WHERE tenant_no = 0")), 28);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"711\"")), 0);
 
-    // A slot saved blank stays blank; a setting shown as 3 is stored as 2.
+    // Only the changed slots are written: one saved blank stays blank; a setting shown as 3
+    // is stored as 2, its blank times as unset.
     grid->SetTextMatrix(2, 1, QString());
     grid->SetTextMatrix(2, 2, QString());
     grid->SetTextMatrix(2, 3, QString());
@@ -94,22 +94,21 @@ TEST_F(Mmc710SheetsTest, TimeTableOfCountryFiveStartsWithTwoTimesAndAStoredRowWi
     ASSERT_TRUE(Save(711));
     Load(711, 0);
     EXPECT_EQ(Cells(*grid, 2, 1, 6), (QStringList{"", "", "", "23", "59", "1"}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT slot_setting FROM \"711\" WHERE week_no = 1 AND time_no = 2")), QStringList{"2"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"711\" ORDER BY week_no, time_no")),
+              (QStringList{"0,0,0,255,255,255", "0,1,2,255,255,2"}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"711\" WHERE tenant_no = 1")), 0);
 
-    // Another country: a tenant without rows is blank and saves four unset slots a day.
+    // Another country: a tenant without rows is blank, and saved unchanged gets none.
     gCountryId = 0;
     Load(711, 1);
     EXPECT_EQ(grid->TextMatrix(2, 1), QString());
     ASSERT_TRUE(Save(711, 1));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"711\" WHERE tenant_no = 1 AND hour = 255 AND minute = 255 "
-                                   "AND slot_setting = 255")),
-              28);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"711\" WHERE tenant_no = 1")), 0);
 }
 
 // ---- 712 ----------------------------------------------------------------------------------------
 
-TEST_F(Mmc710SheetsTest, RoutePageSavesEveryZoneAndClassAndKeepsAPortTheTenantCannotShow)
+TEST_F(Mmc710SheetsTest, RoutePageSavesItsChangedClassesAndKeepsAPortTheTenantCannotShow)
 {
     // Zone 0: class 0 to port 0 (201), class 1 to port 3 (no tenant-1 number), setting 2.
     Exec(QStringLiteral("INSERT INTO \"712\" VALUES (0, 1, 0, 0, 0, 0), (0, 1, 0, 1, 3, 2), (0, 2, 0, 0, 1, 1)"));
@@ -120,12 +119,12 @@ TEST_F(Mmc710SheetsTest, RoutePageSavesEveryZoneAndClassAndKeepsAPortTheTenantCa
     EXPECT_EQ(Cells(*grid, 3, 0, 4), (QStringList{"1", "201", "1", "", "3"}));
     EXPECT_EQ(grid->TextMatrix(6, 0), QStringLiteral("4"));
 
-    // Unchanged: the two rows stay as they were, and the page is complete.
+    // Unchanged: the two rows stay as they were, and no class is added.
     ASSERT_TRUE(Save(712, 0, 1));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"712\" WHERE tenant_no = 0 AND route_no = 1")), 32);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"712\" WHERE tenant_no = 0 AND route_no = 1")), 2);
     EXPECT_EQ(Rows(QStringLiteral("SELECT dest_port, class_setting FROM \"712\" WHERE route_no = 1 AND zone_no = 0 "
                                   "AND lcr_class < 3 ORDER BY lcr_class")),
-              (QStringList{"0,0", "3,2", "-32768,255"}));
+              (QStringList{"0,0", "3,2"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"712\" WHERE route_no = 2")), QStringList{"0,2,0,0,1,1"});
 
     // A number typed is its port in the tenant; one no port has is stored as none.
@@ -149,10 +148,13 @@ TEST_F(Mmc710SheetsTest, FirstRouteOfCountryEighteenStartsOnItsPort)
     Load(712, 1, 0);
     for (int c = 1; c <= 16; c += 2)
         EXPECT_EQ(Cells(*grid, 3, c, c + 1), (QStringList{"6713", "1"}));
+    // Saved unchanged, the page gets no rows; a class whose setting is changed is written
+    // with the port it shows.
     ASSERT_TRUE(Save(712, 1, 0));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"712\" WHERE tenant_no = 1 AND dest_port = 713 "
-                                   "AND class_setting = 0")),
-              32);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"712\" WHERE tenant_no = 1")), 0);
+    grid->SetTextMatrix(3, 2, QStringLiteral("2"));
+    ASSERT_TRUE(Save(712, 1, 0));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"712\" WHERE tenant_no = 1")), QStringList{"1,0,0,0,713,1"});
     // Another route loads blank; a page saved blank loads blank.
     Load(712, 1, 1);
     EXPECT_EQ(grid->TextMatrix(3, 1), QString());
@@ -167,7 +169,7 @@ TEST_F(Mmc710SheetsTest, FirstRouteOfCountryEighteenStartsOnItsPort)
 
 // ---- 713, 7131 -------------------------------------------------------------------------------------
 
-TEST_F(Mmc710SheetsTest, EntryListsSaveEveryRowOfTheirOwnTable)
+TEST_F(Mmc710SheetsTest, EntryListsSaveTheirChangedRowsInTheirOwnTable)
 {
     struct Case {
         int mmc;
@@ -190,9 +192,10 @@ TEST_F(Mmc710SheetsTest, EntryListsSaveEveryRowOfTheirOwnTable)
         grid->SetTextMatrix(1, 1, QStringLiteral("7"));
         grid->SetTextMatrix(1, 2, text20);
         ASSERT_TRUE(Save(c.mmc));
-        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(c.mmc)), grid->Rows() - 1);
+        // Only the changed row is written; the stored one keeps its values.
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(c.mmc)), 2);
         EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"%1\" WHERE entry_no = 0").arg(c.mmc)), QStringList{c.stored});
-        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"%1\" WHERE entry_no = 2").arg(c.mmc)), QStringList{"2,0,255,,"});
+        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"%1\" WHERE entry_no = 1").arg(c.mmc)), QStringList{"1,0,255,X,255"});
         EXPECT_EQ(TableRows(c.other), other);
         CloseAllSheets();
     }
@@ -254,18 +257,25 @@ TEST_F(Mmc710SheetsTest, DidEntryOfAPortWithoutNumberInTheTenantKeepsItAndVersio
     ASSERT_TRUE(grid);
     EXPECT_EQ(Cells(*grid, 1, 1, 3), (QStringList{"55", "Station", ""}));
     EXPECT_EQ(Cells(*grid, 1, 14, 21), (QStringList{"NAME", "", "", "0", "", "1", "Not Set", "2"}));
+    // Unchanged: as stored, the unset option and the option the sheet can't show included.
     const QStringList before = TableRows(QStringLiteral("714"));
     ASSERT_TRUE(Save(714));
+    EXPECT_EQ(TableRows(QStringLiteral("714")), before);
+    // A changed name leaves the port the tenant can't show as it is.
+    grid->SetTextMatrix(1, 14, QStringLiteral("OTHER"));
+    ASSERT_TRUE(Save(714));
     EXPECT_EQ(TableRows(QStringLiteral("714")),
-              QStringList{"0,0,0,55,3,3,-32768,-32768,-32768,-32768,-32768,1,0,0,0,0,0,0,NAME,255,1,255,2"});
+              QStringList{"0,0,255,55,3,3,-32768,-32768,-32768,-32768,-32768,1,0,0,0,0,0,255,OTHER,150,1,255,2"});
 
-    // Version 2.05: the option column is hidden and not written, nor the last three.
+    // Version 2.05: the option column is hidden and not written, nor the last three: a
+    // changed row keeps what they hold.
     gDbVersion = 205;
     Exec(QStringLiteral("UPDATE \"714\" SET option_19 = 7, priority = 9"));
     Load(714, 0);
     EXPECT_EQ(grid->ColWidth(18), 0);
+    grid->SetTextMatrix(1, 14, QStringLiteral("NAME"));
     ASSERT_TRUE(Save(714));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT option_19, priority FROM \"714\"")), QStringList{"<null>,<null>"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT option_19, priority, did_name FROM \"714\"")), QStringList{"7,9,NAME"});
 }
 
 // ---- 7141 ---------------------------------------------------------------------------------------
@@ -280,24 +290,26 @@ TEST_F(Mmc710SheetsTest, KindEighteenDidRingsAreTenantOneNumbersOnBothTenants)
     grid->SetTextMatrix(2, 2, QStringLiteral("B"));
     grid->SetTextMatrix(2, 3, QStringLiteral("202"));
     grid->SetTextMatrix(3, 4, QStringLiteral("NO DIGITS"));
+    // The entry keeps the number of its row; a row without digits stores nothing.
     ASSERT_TRUE(Save(7141, 1));
-    EXPECT_EQ(TableRows(QStringLiteral("7141")), QStringList{"0,1,0,77,137,1,0,"});
+    EXPECT_EQ(TableRows(QStringLiteral("7141")), QStringList{"1,1,0,77,137,1,0,"});
     Load(7141, 1);
-    EXPECT_EQ(Cells(*grid, 1, 0, 6), (QStringList{"1", "77", "B", "202", "", "None", "0"}));
-    EXPECT_EQ(grid->TextMatrix(2, 1), QString());
+    EXPECT_EQ(Cells(*grid, 2, 0, 6), (QStringList{"2", "77", "B", "202", "", "None", "0"}));
+    EXPECT_EQ(grid->TextMatrix(1, 1), QString());
 
-    // A stored 255 in the number shows as it stands; all digits blank: the placeholder.
+    // A stored 255 in the number shows as it stands; the last digits cleared: the
+    // placeholder.
     Exec(QStringLiteral("UPDATE \"7141\" SET option_2 = 255, option_6 = 255"));
     Load(7141, 1);
-    EXPECT_EQ(Cells(*grid, 1, 5, 6), (QStringList{"None", "255"}));
-    grid->SetTextMatrix(1, 1, QString());
+    EXPECT_EQ(Cells(*grid, 2, 5, 6), (QStringList{"None", "255"}));
+    grid->SetTextMatrix(2, 1, QString());
     ASSERT_TRUE(Save(7141, 1));
     EXPECT_EQ(TableRows(QStringLiteral("7141")), QStringList{"0,1,0,<null>,-32768,-32768,0,<null>"});
 }
 
 // ---- 715, 717, 719 -----------------------------------------------------------------------------------
 
-TEST_F(Mmc710SheetsTest, MessagesShowTheirDefaultsUntilSavedAndCutToSixteenBytes)
+TEST_F(Mmc710SheetsTest, MessagesShowTheirDefaultsUntilChangedAndCutToSixteenBytes)
 {
     FlexGrid* grid = Open(715);
     ASSERT_TRUE(grid);
@@ -307,7 +319,8 @@ TEST_F(Mmc710SheetsTest, MessagesShowTheirDefaultsUntilSavedAndCutToSixteenBytes
     grid->SetTextMatrix(2, 1, QStringLiteral("12345678901234567"));
     Exec(QStringLiteral("INSERT INTO \"715\" VALUES (1, 0, 'OTHER')"));
     ASSERT_TRUE(Save(715));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"715\" WHERE tenant_no = 0")), grid->Rows() - 1);
+    // Only the changed messages get rows; the others keep showing their defaults.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"715\" WHERE tenant_no = 0")), 2);
     EXPECT_EQ(Rows(QStringLiteral("SELECT msg_text FROM \"715\" WHERE tenant_no = 0 AND msg_no < 2 ORDER BY msg_no")),
               (QStringList{"", "1234567890123456"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"715\" WHERE tenant_no = 1")), QStringList{"1,0,OTHER"});
@@ -339,7 +352,7 @@ TEST_F(Mmc710SheetsTest, SingleRecordHidesItsThirdValueOutsideCountryZeroFrom304
     }
 }
 
-TEST_F(Mmc710SheetsTest, NumberedTextsSaveEveryRowTrimmedAndKeepTheirSpareColumn)
+TEST_F(Mmc710SheetsTest, NumberedTextsSaveTheirChangedRowsTrimmedAndKeepTheirSpareColumn)
 {
     Exec(QStringLiteral("INSERT INTO \"719\" VALUES (0, 9, 'FIRST'), (200, 1, 'PAST THE SHEET')"));
     FlexGrid* grid = Open(719);
@@ -347,14 +360,13 @@ TEST_F(Mmc710SheetsTest, NumberedTextsSaveEveryRowTrimmedAndKeepTheirSpareColumn
     EXPECT_EQ(Cells(*grid, 1, 0, 1), (QStringList{"1", "FIRST"}));
     grid->SetTextMatrix(2, 1, QStringLiteral("  SECOND  "));
     ASSERT_TRUE(Save(719));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"719\"")), grid->Rows());
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"719\" WHERE text_no IN (0, 1, 2, 200) ORDER BY text_no")),
-              (QStringList{"0,9,FIRST", "1,<null>,SECOND", "2,<null>,<null>", "200,1,PAST THE SHEET"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"719\" ORDER BY text_no")),
+              (QStringList{"0,9,FIRST", "1,<null>,SECOND", "200,1,PAST THE SHEET"}));
 }
 
 // ---- 716 ----------------------------------------------------------------------------------------
 
-TEST_F(Mmc710SheetsTest, PinPagesLayThemselvesOutAndSaveTheirRows)
+TEST_F(Mmc710SheetsTest, PinPagesLayThemselvesOutAndSaveTheirChangedRows)
 {
     FlexGrid* grid = Open(716);
     ASSERT_TRUE(grid);
@@ -363,12 +375,13 @@ TEST_F(Mmc710SheetsTest, PinPagesLayThemselvesOutAndSaveTheirRows)
     grid->SetTextMatrix(1, 1, QStringLiteral("Enable"));
     ASSERT_TRUE(Save(716, 0, 0));
     EXPECT_EQ(TableRows(QStringLiteral("716")), QStringList{"0,0,-32768,1,<null>,255"});
-    // A text that is no item text keeps the stored code.
+    // A text that is no item text is refused; the table stays as it was.
     grid->SetTextMatrix(1, 1, QStringLiteral("Maybe"));
-    ASSERT_TRUE(Save(716, 0, 0));
+    EXPECT_FALSE(Save(716, 0, 0));
     EXPECT_EQ(TableRows(QStringLiteral("716")), QStringList{"0,0,-32768,1,<null>,255"});
 
-    // Page 1: sixteen rows whatever they hold; "None" stores 0, blank 255.
+    // Page 1: sixteen rows whatever they hold; "None" stores 0, blank 255; only the
+    // changed rows are written.
     Load(716, 0, 1);
     ASSERT_EQ(grid->Rows(), 17);
     EXPECT_EQ(Cells(*grid, 1, 0, 2), (QStringList{"1", "", "None"}));
@@ -376,10 +389,8 @@ TEST_F(Mmc710SheetsTest, PinPagesLayThemselvesOutAndSaveTheirRows)
     grid->SetTextMatrix(1, 2, QStringLiteral("Use"));
     grid->SetTextMatrix(2, 2, QString());
     ASSERT_TRUE(Save(716, 0, 1));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"716\" WHERE item_no = 1")), 16);
-    EXPECT_EQ(Rows(QStringLiteral("SELECT entry_data, code_text, use_pin FROM \"716\" WHERE item_no = 1 AND entry_data < 3 "
-                                  "ORDER BY entry_data")),
-              (QStringList{"0,1234,1", "1,<null>,255", "2,<null>,0"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT entry_data, code_text, use_pin FROM \"716\" WHERE item_no = 1 ORDER BY entry_data")),
+              (QStringList{"0,1234,1", "1,<null>,255"}));
 
     // Page 3: the tenant's stations in number order; PIN 5 stores 4, blank 255; a row of a
     // port the page doesn't list stays.
@@ -424,10 +435,9 @@ TEST_F(Mmc710SheetsTest, StationCodesKeepAPortTheTenantCannotShow)
     ASSERT_TRUE(grid);
     EXPECT_EQ(Cells(*grid, 1, 0, 2), (QStringList{"1", "", "AB"}));
     EXPECT_EQ(Cells(*grid, 2, 0, 2), (QStringList{"2", "202", ""}));
+    // Unchanged: as stored, and no row added.
     ASSERT_TRUE(Save(718));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"718\"")), grid->Rows() - 1);
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"718\" WHERE entry_no < 3 ORDER BY entry_no")),
-              (QStringList{"0,3,AB,0", "1,1,<null>,0", "2,-32768,<null>,0"}));
+    EXPECT_EQ(TableRows(QStringLiteral("718")), (QStringList{"0,3,AB,0", "1,1,<null>,0"}));
     // Tenant 2 shows its own numbers; a number no port has is stored as none.
     Load(718, 1);
     grid->SetTextMatrix(1, 1, QStringLiteral("302"));
