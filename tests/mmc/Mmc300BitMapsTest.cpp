@@ -132,7 +132,9 @@ TEST_F(Mmc300BitMapsTest, NullBytesReadClearAndTheSecondMapFollowsTheFirst)
     EXPECT_EQ(Shown(*grid), "20 Off Off|21 Off On");
     grid->SetTextMatrix(1, 3, QStringLiteral("On"));
     ASSERT_TRUE(Save(304, 0, 0));
-    EXPECT_EQ(Maps(304, 0, 48), Zeros(26) + ",48," + Zeros(21));
+    // The record is edited in the byte of the edited position only; the others stay Null.
+    const auto nulls = [](int n) { return QStringList(n, QStringLiteral("<null>")).join(QLatin1Char(',')); };
+    EXPECT_EQ(Maps(304, 0, 48), nulls(26) + ",48," + nulls(21));
 }
 
 TEST_F(Mmc300BitMapsTest, AllEntrySavesTheSelectorsStationsOnly)
@@ -188,7 +190,12 @@ TEST_F(Mmc300BitMapsTest, OnLineTheListingRecordsPositionsStayAfterASave)
     Load(314, 0, 0);
     EXPECT_EQ(Shown(*grid), "0 On|1 On");
     ASSERT_TRUE(Save(314, 0, 0));
-    EXPECT_EQ(Maps(314, 2000, 1), "<none>");
+    EXPECT_EQ(Maps(314, 2000, 1), "3");  // saved as loaded: nothing written
+    grid->SetTextMatrix(1, 2, QStringLiteral("Off"));
+    ASSERT_TRUE(Save(314, 0, 0));
+    EXPECT_EQ(Maps(314, 2000, 1), "<none>");  // a save that writes removes the listing
+    grid->SetTextMatrix(1, 2, QStringLiteral("On"));
+    ASSERT_TRUE(Save(314, 0, 0));
     Load(314, 0, 1);
     EXPECT_EQ(Shown(*grid), "0 On|1 On");
     // The tenant changes: the frame lists nothing now, the sheet keeps its positions.

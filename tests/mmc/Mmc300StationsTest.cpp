@@ -54,8 +54,9 @@ TEST_F(Mmc300StationsTest, NumberSheetsShowStoredValuesFromOneAndSaveThemBack)
     EXPECT_EQ(Cells(*grid, 3, 1, 7), (QStringList{"202", "1", "1", "1", "1", "1", "1"}));  // no record
     grid->SetTextMatrix(2, 6, QString());
     ASSERT_TRUE(Save(301));
-    // Unset shows "1" and saves 0; an emptied cell saves 0; each listed station gets a record.
-    EXPECT_EQ(Records(301, 6), (QStringList{"0,0,0,0,5,0,1", "1,0,0,0,0,0,0", "2,0,0,0,0,0,0"}));
+    // An emptied cell saves 0; the cells left as loaded keep their stored values (unset 255
+    // and Null included), and stations whose rows were not edited get no record.
+    EXPECT_EQ(Records(301, 6), (QStringList{"0,0,255,<null>,5,0,1"}));
     Load(301, 0);
     EXPECT_EQ(grid->TextMatrix(2, 6), "1");
 
@@ -101,14 +102,15 @@ TEST_F(Mmc300StationsTest, DestinationShowsTheTenantsNumberAndKeepsAPortItCannot
     EXPECT_EQ(Cells(*grid, 2, 1, 3), (QStringList{"202", "", ""}));
     EXPECT_EQ(Cells(*grid, 3, 1, 3), (QStringList{"203", "", ""}));
     ASSERT_TRUE(Save(306));
-    EXPECT_EQ(Records(306, 2), (QStringList{"0,1,123", "1,3,", "2,-32768,"}));
+    // Saved as loaded: every record as stored (Null and blanks included).
+    EXPECT_EQ(Records(306, 2), (QStringList{"0,1,123", "1,3,<null>", "2,-32768,  "}));
 
     // 20 digits keep their first 18 bytes; a number of another port stores that port.
     grid->SetTextMatrix(3, 2, QStringLiteral("201"));
     grid->SetTextMatrix(3, 3, QStringLiteral(" 12345678901234567890 "));
     grid->SetTextMatrix(2, 2, QString());  // the user clears a cell that showed nothing
     ASSERT_TRUE(Save(306));
-    EXPECT_EQ(Records(306, 2), (QStringList{"0,1,123", "1,3,", "2,0,123456789012345678"}));
+    EXPECT_EQ(Records(306, 2), (QStringList{"0,1,123", "1,3,<null>", "2,0,123456789012345678"}));
 
     // Tenant 2: port 2 is not listed, port 3 is; the same records show the tenant-2 numbers.
     Load(306, 1);
@@ -117,7 +119,8 @@ TEST_F(Mmc300StationsTest, DestinationShowsTheTenantsNumberAndKeepsAPortItCannot
     EXPECT_EQ(Cells(*grid, 2, 1, 3), (QStringList{"302", "304", ""}));
     EXPECT_EQ(Cells(*grid, 3, 1, 3), (QStringList{"304", "", ""}));
     ASSERT_TRUE(Save(306, 1));
-    EXPECT_EQ(Records(306, 2), (QStringList{"0,1,123", "1,3,", "2,0,123456789012345678", "3,-32768,"}));
+    // Saved as loaded: port 3's row adds no record.
+    EXPECT_EQ(Records(306, 2), (QStringList{"0,1,123", "1,3,<null>", "2,0,123456789012345678"}));
 }
 
 TEST_F(Mmc300StationsTest, SettingsWithoutRecordShowDefaultsAndStoreTheirCodes)
@@ -148,16 +151,25 @@ TEST_F(Mmc300StationsTest, SettingsWithoutRecordShowDefaultsAndStoreTheirCodes)
     grid->SetTextMatrix(2, 5, QStringLiteral("off"));
     ASSERT_TRUE(Save(300));
     const QStringList saved = Records(300, 19);
-    ASSERT_EQ(saved.size(), 3);
-    // What the sheet could not show stays; the defaults store their codes.
-    QStringList first = defaults(1, 0);
+    ASSERT_EQ(saved.size(), 2);  // station 203, left as loaded, gets no record
+    // Station 201 was not edited: its record stays as stored (unset, no item text, Null).
+    QStringList first(19, QStringLiteral("<null>"));
     first[0] = QStringLiteral("0");
+    first[1] = QStringLiteral("255");
     first[2] = QStringLiteral("7");
     EXPECT_EQ(saved[0], QStringLiteral("0,") + first.join(QLatin1Char(',')));
-    QStringList edited = defaults(1, 0);
+    // Station 202's new record holds the edited code; its cells left as loaded stay unset
+    // (Null), which shows the defaults again.
+    QStringList edited(19, QStringLiteral("<null>"));
     edited[3] = QStringLiteral("0");
     EXPECT_EQ(saved[1], QStringLiteral("1,") + edited.join(QLatin1Char(',')));
-    EXPECT_EQ(saved[2], QStringLiteral("2,") + defaults(1, 0).join(QLatin1Char(',')));
+    Load(300, 0);
+    shown.clear();
+    for (int c = 2; c <= 20; ++c)
+        shown << (grid->TextMatrix(2, c) == QStringLiteral("On") ? QStringLiteral("1") : QStringLiteral("0"));
+    QStringList shownEdited = defaults(1, 0);
+    shownEdited[3] = QStringLiteral("0");
+    EXPECT_EQ(shown, shownEdited);
 }
 
 TEST_F(Mmc300StationsTest, ColumnGatesFollowVersionCountryAndOption)
@@ -203,13 +215,15 @@ TEST_F(Mmc300StationsTest, EachSheetShapeRoundTripsThroughTheGridsEditor)
         int col;
         const char* typed;
         const char* shown;
-        const char* stored;  // the record of port 0 (station 201), positions 0-2
+        // the record of port 0 (station 201), positions 0-2: the record is new, and its cells
+        // left as loaded stay unset (Null)
+        const char* stored;
     } cases[] = {
-        {300, 1, 2, "Off", "Off", "0,0,1"},
-        {301, 2, 4, "1x2", "12", "0,0,0"},
+        {300, 1, 2, "Off", "Off", "0,0,<null>"},
+        {301, 2, 4, "1x2", "12", "0,<null>,<null>"},
         {302, 1, 2, "2a7", "27", "0,26"},
         {305, 1, 2, "Mode 1", "Mode 1", "0,1"},
-        {306, 1, 2, "203", "203", "0,2,"},
+        {306, 1, 2, "203", "203", "0,2,<null>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mmc);
@@ -231,7 +245,7 @@ TEST_F(Mmc300StationsTest, EachSheetShapeRoundTripsThroughTheGridsEditor)
         CloseAllSheets();
     }
     // 301 keeps 12 in its third number (column 4): stored 11.
-    EXPECT_EQ(Records(301, 6).front(), "0,0,0,11,0,0,0");
+    EXPECT_EQ(Records(301, 6).front(), "0,<null>,<null>,11,<null>,<null>,<null>");
 }
 
 TEST_F(Mmc300StationsTest, NumbersWithoutCaseLeaveTheSheetAndTables)
@@ -259,7 +273,7 @@ TEST_F(Mmc300StationsTest, ListsShowEitherTenantsNumberAndARowForEveryStoredList
     ASSERT_EQ(grid->Rows(), 4);  // the three stations of tenant 1, as empty rows
     EXPECT_EQ(Cells(*grid, 1, 0, 4), (QStringList{"", "", "", "", ""}));
     ASSERT_TRUE(Save(303));
-    EXPECT_EQ(TableRows(QStringLiteral("303")), QStringList{"-32768,-32768,-32768,-32768,-32768"});
+    EXPECT_TRUE(TableRows(QStringLiteral("303")).isEmpty());  // saved as loaded: nothing written
 
     Exec(QStringLiteral("DELETE FROM \"303\""));
     Exec(QStringLiteral("INSERT INTO \"303\" VALUES (0, 1, -32768, 3, NULL)"));
@@ -272,9 +286,17 @@ TEST_F(Mmc300StationsTest, ListsShowEitherTenantsNumberAndARowForEveryStoredList
     EXPECT_EQ(Cells(*grid, 2, 0, 4), (QStringList{"203", "", "", "", ""}));  // port 99: no row in 724
     EXPECT_EQ(Cells(*grid, 4, 0, 4), (QStringList{"304", "201", "", "", ""}));
     ASSERT_TRUE(Save(303));
+    const QStringList stored{"0,1,-32768,3,<null>", "2,99,<null>,<null>,<null>", "1,<null>,<null>,<null>,<null>",
+                             "3,0,<null>,<null>,<null>"};
+    EXPECT_EQ(TableRows(QStringLiteral("303")), stored);  // saved as loaded: every list as stored
+
+    // An edited row edits its own record in place, its cells left as loaded kept; clearing a
+    // list's first station deletes that list only.
+    grid->SetTextMatrix(1, 2, QStringLiteral("203"));
+    grid->SetTextMatrix(3, 0, QString());
+    ASSERT_TRUE(Save(303));
     EXPECT_EQ(TableRows(QStringLiteral("303")),
-              (QStringList{"0,1,-32768,3,-32768", "2,-32768,-32768,-32768,-32768", "1,-32768,-32768,-32768,-32768",
-                           "3,0,-32768,-32768,-32768"}));
+              (QStringList{"0,1,2,3,<null>", "2,99,<null>,<null>,<null>", "3,0,<null>,<null>,<null>"}));
 }
 
 TEST_F(Mmc300StationsTest, ListsFollowNumbersOf724ChangedSinceTheLastLoad)
@@ -291,7 +313,7 @@ TEST_F(Mmc300StationsTest, ListsFollowNumbersOf724ChangedSinceTheLastLoad)
     // The new number is the port's when saved; the old one names none.
     grid->SetTextMatrix(1, 2, QStringLiteral("304"));
     ASSERT_TRUE(Save(303));
-    EXPECT_EQ(TableRows(QStringLiteral("303")), QStringList{"0,3,-32768,-32768,-32768"});
+    EXPECT_EQ(TableRows(QStringLiteral("303")), QStringList{"0,3,-32768,<null>,<null>"});
 }
 
 TEST_F(Mmc300StationsTest, ListsResolveTenantOneNumbersFirstAndRefuseAListWithoutItsFirstStation)
@@ -323,18 +345,24 @@ TEST_F(Mmc300StationsTest, DestinationsShowTheFixedChoicesAndStoreThem)
     EXPECT_EQ(Cells(*grid, 2, 1, 2), (QStringList{"202", ""}));
     EXPECT_EQ(Cells(*grid, 3, 1, 2), (QStringList{"203", Lang(10000)}));
     ASSERT_TRUE(Save(308));
-    EXPECT_EQ(Records(308, 1), (QStringList{"0,2000", "1,3", "2,-32768"}));
+    EXPECT_EQ(Records(308, 1), (QStringList{"0,2000", "1,3"}));  // saved as loaded: no record added
     grid->SetTextMatrix(1, 2, QStringLiteral("203"));
     grid->SetTextMatrix(3, 2, Lang(10001));
     ASSERT_TRUE(Save(308));
     EXPECT_EQ(Records(308, 1), (QStringList{"0,2", "1,3", "2,2000"}));
 
-    // 309 shows text 10001 for an unset destination and stores 2000 for it.
+    // 309 shows text 10001 for an unset destination; saved as loaded it writes nothing, and
+    // the text typed stores 2000.
+    Exec(QStringLiteral("INSERT INTO \"309\" VALUES (1, 0)"));
     grid = Open(309);
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->TextMatrix(1, 2), Lang(10001));
+    EXPECT_EQ(grid->TextMatrix(2, 2), "201");
     ASSERT_TRUE(Save(309));
-    EXPECT_EQ(Records(309, 1), (QStringList{"0,2000", "1,2000", "2,2000"}));
+    EXPECT_EQ(Records(309, 1), (QStringList{"1,0"}));
+    grid->SetTextMatrix(2, 2, Lang(10001));
+    ASSERT_TRUE(Save(309));
+    EXPECT_EQ(Records(309, 1), (QStringList{"1,2000"}));
 }
 
 TEST_F(Mmc300StationsTest, DestinationsOfCountries5And18DefaultToTheOperatorPort)
@@ -348,7 +376,7 @@ TEST_F(Mmc300StationsTest, DestinationsOfCountries5And18DefaultToTheOperatorPort
         ASSERT_TRUE(grid);
         EXPECT_EQ(grid->TextMatrix(1, 2), "250");
         ASSERT_TRUE(Save(309));
-        EXPECT_EQ(Records(309, 1).front(), "0,200");
+        EXPECT_TRUE(Records(309, 1).isEmpty());  // the default shown, saved as loaded: no record
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
@@ -368,8 +396,10 @@ TEST_F(Mmc300StationsTest, PortSettingsShowTheirUnsetValuesAndStoreWhatTheColumn
         const char* typed;     // into station 202's first value cell
         QStringList stored;    // records of ports 0 and 1, positions 0-1 (0-2 for 312)
     } cases[] = {
-        {310, {"1", "1"}, "5", {"0,0", "1,4"}},
-        {312, {"Choice B", "Choice A", "Choice A", "Choice A"}, "", {"0,2,1", "1,1,1"}},
+        {310, {"1", "1"}, "5", {"0,255", "1,4"}},  // station 201 saved as loaded
+        // 312: the record of 201 saved as loaded; 202's new record holds the edited cell, its
+        // others unset
+        {312, {"Choice B", "Choice A", "Choice A", "Choice A"}, "", {"0,2,255", "1,1,<null>"}},
         {317, {"On", "Off"}, "auto", {"0,1", "1,2"}},
         {320, {"1", ""}, "5", {"0,0", "1,4"}},
     };
@@ -419,7 +449,7 @@ TEST_F(Mmc300StationsTest, ThirdChoiceOnKinds17And18)
     EXPECT_FALSE(Save(312));
     grid->SetTextMatrix(2, 4, QStringLiteral("Eleven"));
     ASSERT_TRUE(Save(312));
-    EXPECT_EQ(Records(312, 3).mid(0, 2), (QStringList{"0,2,1,0", "1,1,1,1"}));
+    EXPECT_EQ(Records(312, 3).mid(0, 2), (QStringList{"0,2,1,0", "1,<null>,<null>,1"}));  // 202: the edited cell only
 }
 
 TEST_F(Mmc300StationsTest, EntriesAreARecordAPortAndColumnCutTo16Bytes)
@@ -434,8 +464,10 @@ TEST_F(Mmc300StationsTest, EntriesAreARecordAPortAndColumnCutTo16Bytes)
     ASSERT_TRUE(Save(321));
     const QStringList rows = QueryRows(QStringLiteral("SELECT port_no, table_no, entry_text FROM \"321\" "
                                                       "WHERE port_no = 0 ORDER BY table_no"));
-    EXPECT_EQ(rows, (QStringList{"0,0,", "0,1,Second", "0,2,1234567890123456", "0,3,"}));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"321\"")), 12);  // three ports, four entries
+    // Only the edited cell writes: the blank text stays as stored, no record is added for a
+    // cell left as loaded.
+    EXPECT_EQ(rows, (QStringList{"0,0,   ", "0,1,Second", "0,2,1234567890123456"}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"321\"")), 3);
 }
 
 }  // namespace

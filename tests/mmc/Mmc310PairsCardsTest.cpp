@@ -97,10 +97,11 @@ TEST_F(Mmc310PairsCardsTest, TargetsShowTheTenantsNumbersAndKeepAPortTheyCannotS
 
     grid->SetTextMatrix(2, 2, QString());
     ASSERT_TRUE(Save(316));
-    // The unshown target stays; a cleared one and a new record store none; the unset choice
-    // stores 2; the unlisted port's record is left alone.
+    // The unshown target stays; a cleared one stores none; the unset choice left as loaded
+    // stays 255; the row left as loaded gets no record; the unlisted port's record is left
+    // alone.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"316\" ORDER BY port_no")),
-              (QStringList{"0,3,1", "1,-32768,2", "2,-32768,2", "3,1,3"}));
+              (QStringList{"0,3,1", "1,-32768,255", "3,1,3"}));
 
     // A choice that is no item text is refused before any write.
     grid->SetTextMatrix(1, 3, QStringLiteral("Bogus"));
@@ -148,8 +149,11 @@ TEST_F(Mmc310PairsCardsTest, CardPortsOfTheChosenCabinetAndSlot)
     EXPECT_EQ(Cells(*grid, 3, 0, 3), (QStringList{"313", "2", "2313", unset}));
     EXPECT_EQ(Cells(*grid, 17, 0, 1), (QStringList{"327", "16"}));
 
-    // An untouched new card: one record (1, 4, 1), each port its index, code 3 and port.
+    // An untouched new card, saved as loaded: no record. An edited setting adds the card's
+    // record (1, 4, 1): each port its index and port, the edited code, the others unset.
     ASSERT_TRUE(Save(324, 1, 4));
+    EXPECT_TRUE(TableRows("324").isEmpty());
+    grid->SetTextMatrix(2, 3, QStringLiteral("Mode 1"));
     ASSERT_TRUE(Save(324, 1, 4));
     const QStringList rows = TableRows("324");
     ASSERT_EQ(rows.size(), 1);
@@ -157,7 +161,9 @@ TEST_F(Mmc310PairsCardsTest, CardPortsOfTheChosenCabinetAndSlot)
     ASSERT_EQ(cells.size(), 52);
     EXPECT_EQ(cells.mid(0, 3), (QStringList{"1", "4", "1"}));
     for (int k = 0; k < 16; ++k)
-        EXPECT_EQ(cells.mid(4 + 3 * k, 3), (QStringList{QString::number(k), "3", QString::number(312 + k)})) << k;
+        EXPECT_EQ(cells.mid(4 + 3 * k, 3),
+                  (QStringList{QString::number(k), k == 0 ? "0" : "<null>", QString::number(312 + k)}))
+            << k;
 
     // A stored 0 shows item 10, Null item 13; a text that is no item is refused.
     Exec(QStringLiteral("UPDATE \"324\" SET port_code_0 = 0, port_code_1 = NULL"));
@@ -218,20 +224,24 @@ TEST_F(Mmc310PairsCardsTest, EntryMapsReadNullAsSetAndPackTheirBytes)
     EXPECT_EQ(bits.right(4), "0001");  // row 300 is bit 3 of map_38
     EXPECT_EQ(bits.mid(24, 272), QString(272, QLatin1Char('1')));
 
-    // A save replaces the entry's record whole: bits 4-7 of map_38 come back as 0.
+    // A save edits the entry's record in place, in the byte of the edited position only (a
+    // Null byte read as set): bits 4-7 of map_38, which no row shows, stay as stored.
     grid->SetTextMatrix(1, 1, QStringLiteral("Off"));
     ASSERT_TRUE(Save(3141, 0, 4));
     QStringList rows = TableRows("3141");
     ASSERT_EQ(rows.size(), 1);
     QStringList cells = rows.front().split(QLatin1Char(','));
-    EXPECT_EQ(cells.mid(0, 4), (QStringList{"4", "254", "0", "5"}));
-    EXPECT_EQ(cells.at(38), "8");
+    EXPECT_EQ(cells.mid(0, 5), (QStringList{"4", "254", "0", "5", "<null>"}));
+    EXPECT_EQ(cells.at(38), "248");
 
-    // Another entry into the table: one record added, the others without one.
+    // Another entry saved as loaded: no record added. Edited, it gets one with the sheet's map.
     Load(3141, 0, 7);
     ASSERT_TRUE(Save(3141, 0, 7));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"3141\"")), 1);
+    grid->SetTextMatrix(300, 1, QStringLiteral("Off"));
+    ASSERT_TRUE(Save(3141, 0, 7));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"3141\"")), 2);
-    EXPECT_EQ(Count(QStringLiteral("SELECT map_38 FROM \"3141\" WHERE port_no = 7")), 15);
+    EXPECT_EQ(Count(QStringLiteral("SELECT map_38 FROM \"3141\" WHERE port_no = 7")), 7);
 
     // The all entry: every entry gets the sheet's map.
     Load(3141, 0, 300);
@@ -262,13 +272,21 @@ TEST_F(Mmc310PairsCardsTest, EntryMapsOf3041HoldTwoMapsAndZeroTheRest)
     // A Null byte shows its eight positions set, 0 eight clear.
     EXPECT_EQ(Bits(*grid, 1, on).left(17), "11111111000000001");
     EXPECT_EQ(Bits(*grid, 2, on).left(9), "100000001");
+    // Saved as loaded: the record stays as stored.
+    const QStringList stored = TableRows("3041");
+    ASSERT_TRUE(Save(3041, 0, 0));
+    EXPECT_EQ(TableRows("3041"), stored);
+    // An edited position changes its own byte (Null read as eight set positions); the other
+    // bytes, the spare ones included, stay as stored.
+    grid->SetTextMatrix(1, 1, QStringLiteral("Off"));
+    grid->SetTextMatrix(2, 2, QStringLiteral("On"));
     ASSERT_TRUE(Save(3041, 0, 0));
     const QStringList cells = TableRows("3041").front().split(QLatin1Char(','));
     ASSERT_EQ(cells.size(), 101);
-    EXPECT_EQ(cells.mid(0, 3), (QStringList{"0", "255", "0"}));
-    EXPECT_EQ(cells.at(26), "1");
-    EXPECT_EQ(cells.at(50), "255");
-    EXPECT_TRUE(std::all_of(cells.begin() + 51, cells.end(), [](const QString& c) { return c == "0"; }));
+    EXPECT_EQ(cells.mid(0, 3), (QStringList{"0", "254", "0"}));
+    EXPECT_EQ(cells.at(26), "3");
+    EXPECT_EQ(cells.at(27), "<null>");
+    EXPECT_EQ(cells.at(51), "9");
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ TEST_F(Mmc400SheetsTest, OptionSheetsShowUnsetCodesAsTheirDefaultOrItemZeroAndSa
     EXPECT_EQ(Cells(*m_grid, 1, 4), (QStringList{"701," + on + "," + on + "," + off,
                                                  "702," + on + "," + off + "," + off}));
     ASSERT_TRUE(Save(400));
-    EXPECT_EQ(Rows("400"), (QStringList{"1,1,1,0,0,0,0,0,0,0", "2,1,0,0,0,0,0,0,0,0"}));
+    // Saved as loaded: the record stays as stored (unset and Null), port 1 gets none.
+    EXPECT_EQ(Rows("400"), (QStringList{"2,255,0,<null>,<null>,<null>,<null>,<null>,<null>,<null>"}));
 
     for (int mmc : {401, 402}) {
         SCOPED_TRACE(mmc);
@@ -126,17 +127,17 @@ TEST_F(Mmc400SheetsTest, Destinations406ShowPortsAndDialStringsAndRefuseTextsTha
     // 3 has only a tenant-2 number; 4 has none.
     EXPECT_EQ(Cells(*m_grid, 2, 7)[row - m_grid->FixedRows()], QStringLiteral("1001,8000,,4096,803,"));
     ASSERT_TRUE(Save(406));
-    EXPECT_EQ(Rows("406").first(), QStringLiteral("1,4097,-1,-32768,4096,3,4"));
+    EXPECT_EQ(Rows("406").first(), QStringLiteral("1,4097,-1,32767,4096,3,4"));  // as stored
 
     m_grid->SetTextMatrix(row, 2, QStringLiteral("12"));     // no station: a dial string
     m_grid->SetTextMatrix(row, 3, QStringLiteral("2000"));   // station 200
     ASSERT_TRUE(Save(406));
-    EXPECT_EQ(Rows("406").first(), QStringLiteral("1,4863,200,-32768,4096,3,4"));
+    EXPECT_EQ(Rows("406").first(), QStringLiteral("1,4863,200,32767,4096,3,4"));
     for (const char* text : {"7", "0123", "1000", "12345", "1a"}) {
         SCOPED_TRACE(text);
         m_grid->SetTextMatrix(row, 2, QString::fromLatin1(text));
         EXPECT_FALSE(Save(406));
-        EXPECT_EQ(Rows("406").first(), QStringLiteral("1,4863,200,-32768,4096,3,4"));
+        EXPECT_EQ(Rows("406").first(), QStringLiteral("1,4863,200,32767,4096,3,4"));
     }
     // On tenant 2 an unchanged sheet keeps what it showed.
     m_grid->SetTextMatrix(row, 2, QStringLiteral("12"));
@@ -144,7 +145,7 @@ TEST_F(Mmc400SheetsTest, Destinations406ShowPortsAndDialStringsAndRefuseTextsTha
     const int row2 = RowOf(*m_grid, "1");
     EXPECT_EQ(m_grid->TextMatrix(row2, 3), QStringLiteral("2000"));
     ASSERT_TRUE(Save(406, 1));
-    EXPECT_EQ(Rows("406").first(), QStringLiteral("1,4863,200,-32768,4096,3,4"));
+    EXPECT_EQ(Rows("406").first(), QStringLiteral("1,4863,200,32767,4096,3,4"));
 }
 
 TEST_F(Mmc400SheetsTest, TrunkListShowsTheKeepMarkAndKeepsWhatItCannotList)
@@ -181,7 +182,12 @@ TEST_F(Mmc400SheetsTest, Destinations408DefaultToTheMusicPortOfTheKind)
         EXPECT_EQ(m_grid->TextMatrix(row, 2), QString::fromLatin1(c.shown));
         EXPECT_EQ(m_grid->TextMatrix(row, 3), QString::fromLatin1(c.shown));
         ASSERT_TRUE(Save(408));
-        EXPECT_EQ(Rows("408").first(), QStringLiteral("1,%1,%1").arg(QLatin1String(c.saved)));
+        EXPECT_TRUE(Rows("408").isEmpty());  // the default shown, saved as loaded: no record
+        m_grid->SetTextMatrix(row, 2, QString());  // an emptied cell stores no destination
+        ASSERT_TRUE(Save(408));
+        EXPECT_EQ(Rows("408").first(), QStringLiteral("1,-32768,<null>"));
+        Load(408, 0);
+        EXPECT_EQ(m_grid->TextMatrix(row, 2), QString::fromLatin1(c.shown));  // which shows the default
     }
     gSystemKind = 30;
     Reopen(408);
@@ -322,16 +328,16 @@ TEST_F(Mmc400SheetsTest, LineKindsOf411FollowTheCountry)
         QVariant sub;
         int shown2;  // item id, -1 empty
         int shown3;
-        QString saved;
+        QString saved;  // saved as loaded: the record as stored, or none
     };
     const Case cases[] = {
         {0, 2, 5, 2, 15, "1,2,5"},
-        {0, 0, 5, 0, 15, "1,0,255"},
+        {0, 0, 5, 0, 15, "1,0,5"},
         {7, 0, 3, 0, 13, "1,0,3"},
         {7, 3, 3, 3, 23, "1,3,3"},
-        {7, 4, 3, 4, -1, "1,4,255"},
-        {7, 255, 1, -1, 21, "1,0,255"},  // an empty kind: item + 20
-        {0, QVariant(), QVariant(), 4, -1, "1,4,255"},  // no record
+        {7, 4, 3, 4, -1, "1,4,3"},
+        {7, 255, 1, -1, 21, "1,255,1"},  // an empty kind: item + 20
+        {0, QVariant(), QVariant(), 4, -1, ""},  // no record
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved.toStdString() + " country " + std::to_string(c.country));
@@ -345,7 +351,7 @@ TEST_F(Mmc400SheetsTest, LineKindsOf411FollowTheCountry)
         EXPECT_EQ(m_grid->TextMatrix(row, 2), c.shown2 < 0 ? QString() : Item(411, c.shown2));
         EXPECT_EQ(m_grid->TextMatrix(row, 3), c.shown3 < 0 ? QString() : Item(411, c.shown3));
         ASSERT_TRUE(Save(411));
-        EXPECT_EQ(Rows("411").first(), c.saved);
+        EXPECT_EQ(Rows("411").join(QLatin1Char('|')), c.saved);
     }
     // A column-3 text that is no sub-value of the kind is refused.
     gCountryId = 0;
@@ -353,7 +359,7 @@ TEST_F(Mmc400SheetsTest, LineKindsOf411FollowTheCountry)
     m_grid->SetTextMatrix(row, 2, Item(411, 2));
     m_grid->SetTextMatrix(row, 3, QStringLiteral("Sometimes"));
     EXPECT_FALSE(Save(411));
-    EXPECT_EQ(Rows("411").first(), QStringLiteral("1,4,255"));
+    EXPECT_TRUE(Rows("411").isEmpty());
 }
 
 TEST_F(Mmc400SheetsTest, RingSheetListsCardPortsAndLineKindPortsOnce)
@@ -373,7 +379,7 @@ TEST_F(Mmc400SheetsTest, RingSheetListsCardPortsAndLineKindPortsOnce)
               (QStringList{"33,533," + Item(416, 1) + ",7", "40,540," + Item(416, 0) + ",0", "600,600," + Item(416, 0) + ",0",
                            "1,701," + Item(416, 0) + ",0", "2,702," + Item(416, 0) + ",0"}));
     ASSERT_TRUE(Save(416));
-    EXPECT_EQ(Rows("416"), (QStringList{"1,0,0", "2,0,0", "33,1,7", "40,0,0", "600,0,0"}));
+    EXPECT_EQ(Rows("416"), (QStringList{"33,1,7", "40,255,255"}));  // saved as loaded: as stored
 }
 
 TEST_F(Mmc400SheetsTest, SecondOptionsCrossAndNumbersShowOneHigher)

@@ -67,8 +67,10 @@ TEST_F(Mmc420PairsTest, PairTypesListEveryPairByItsFirstNumberAndSetTheDevicesOf
     ASSERT_TRUE(m_grid);
     m_grid->SetTextMatrix(2, 3, type2);
     ASSERT_TRUE(Save(427));
+    // Only the edited pair writes: 15, left as loaded, gets no record, and the record of
+    // port 30, which the sheet does not list, stays.
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"427\" ORDER BY port_no")),
-              (QStringList{"10,0", "11,0", "12,0", "13,0", "15,1"}));
+              (QStringList{"10,0", "11,0", "12,0", "13,0", "30,1"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, device FROM \"724\" ORDER BY port_no")),
               (QStringList{"10,32", "11,32", "12,32", "13,32", "14,25", "15,24"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, device FROM \"9991\" ORDER BY port_no")),
@@ -86,8 +88,7 @@ TEST_F(Mmc420PairsTest, PairTypesWithoutARecordShowTheDeviceOfTheirPortsAndAnUnc
     ASSERT_TRUE(Save(427));
     EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, device FROM \"724\" ORDER BY port_no")),
               (QStringList{"10,24", "11,24", "12,32", "13,32", "14,25", "15,24"}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"427\" ORDER BY port_no")),
-              (QStringList{"10,1", "11,1", "12,0", "13,0", "15,1"}));
+    EXPECT_TRUE(Rows(QStringLiteral("SELECT * FROM \"427\" ORDER BY port_no")).isEmpty());  // nothing written
 }
 
 TEST_F(Mmc420PairsTest, PairTypesRefuseTheSaveWhenAPortHasNoPortMapRowOrATextIsNoItem)
@@ -95,6 +96,8 @@ TEST_F(Mmc420PairsTest, PairTypesRefuseTheSaveWhenAPortHasNoPortMapRowOrATextIsN
     Exec(QStringLiteral("DELETE FROM \"9991\" WHERE port_no = 11"));
     Reopen(427);
     ASSERT_TRUE(m_grid);
+    EXPECT_TRUE(Save(427));  // saved as loaded: nothing to write, nothing refused
+    m_grid->SetTextMatrix(2, 3, Item(427, 0));  // the pair of ports 10 and 11
     EXPECT_FALSE(Save(427));
     EXPECT_TRUE(Rows(QStringLiteral("SELECT * FROM \"427\"")).isEmpty());
     EXPECT_EQ(Rows(QStringLiteral("SELECT device FROM \"724\" WHERE port_no = 10")), QStringList{"24"});
@@ -265,13 +268,13 @@ TEST_F(Mmc420PairsTest, Entries426ShowOneEntryAPairAndReplaceThatEntryOnly)
                                   "dest_type_2, code_b FROM \"426\" WHERE entry_no = 2 ORDER BY port_no")),
               (QStringList{"10,AA,BB,1,14,5,-32768,1,2,1", "11,AA,BB,1,14,5,-32768,1,2,1",
                            "12,<null>,DD,255,-32768,-32768,-32768,255,255,255",
-                           "13,<null>,DD,255,-32768,-32768,-32768,255,255,255", "15,,,1,-32768,-32768,-32768,0,0,1"}));
+                           "13,<null>,DD,255,-32768,-32768,-32768,255,255,255"}));  // 15, left as loaded: none
     EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, text_a FROM \"426\" WHERE entry_no = 0")), QStringList{"10,Zero"});
 
     // A type that is no item of the column is refused before the entry is touched.
     m_grid->SetTextMatrix(r10, 6, QStringLiteral("Nowhere"));
     EXPECT_FALSE(Save(426, 0, 2));
-    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"426\" WHERE entry_no = 2")), 5);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"426\" WHERE entry_no = 2")), 4);
 }
 
 TEST_F(Mmc420PairsTest, Entries4261TakeTenantOneDestinationsWhateverTheSheetsTenant)
@@ -289,8 +292,7 @@ TEST_F(Mmc420PairsTest, Entries4261TakeTenantOneDestinationsWhateverTheSheetsTen
     m_grid->SetTextMatrix(1, 5, QStringLiteral("306"));   // a tenant-2 number only: no destination
     ASSERT_TRUE(Save(4261, 1, 1));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"4261\" ORDER BY port_no")),
-              (QStringList{"10,1,A,B,0,-32768,13,1", "11,1,A,B,0,-32768,13,1", "12,1,,,1,-32768,-32768,1",
-                           "13,1,,,1,-32768,-32768,1", "15,1,,,1,-32768,-32768,1"}));
+              (QStringList{"10,1,A,B,0,-32768,13,1", "11,1,A,B,0,-32768,13,1"}));  // the edited row only
 }
 
 TEST_F(Mmc420PairsTest, Ports430ShowTheirOwnRecordAndSaveTheFirstValueUpTo255)
@@ -309,7 +311,7 @@ TEST_F(Mmc420PairsTest, Ports430ShowTheirOwnRecordAndSaveTheFirstValueUpTo255)
     ASSERT_TRUE(Save(430));
     EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, code_1, value_5, value_22, nibble_codes, clir_flag FROM \"430\" "
                                   "ORDER BY port_no")),
-              (QStringList{"10,0,23,255,18,0", "11,1,255,0,6,0"}));
+              (QStringList{"11,1,255,0,6,<null>"}));  // port 10 left as loaded; the flag left unset
 }
 
 TEST_F(Mmc420PairsTest, PreviewOfTheSheetTitlesAColumnByBothLinesOfItsHeading)

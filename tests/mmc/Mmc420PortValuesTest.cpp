@@ -45,18 +45,20 @@ TEST_F(Mmc420PortValuesTest, Values421ShowFromOneSaveFromZeroAndRefuseANumberBel
     ASSERT_TRUE(m_grid);
     EXPECT_EQ(Cells(*m_grid, 1, 7), (QStringList{"701,1,2,1,1,5,255", "702,1,1,1,1,1,1"}));
 
-    // A blank cell saves 0 as "1" does; the port without a record gets one.
+    // A blank cell saves 0 as "1" does; the port without a record gets one. The cells left
+    // as loaded keep their stored values (unset and Null included).
     m_grid->SetTextMatrix(RowOf(*m_grid, "40"), 2, QString());
     m_grid->SetTextMatrix(RowOf(*m_grid, "41"), 3, QStringLiteral("3"));
     ASSERT_TRUE(Save(421));
-    EXPECT_EQ(Rows(421), (QStringList{"9,7,7,7,7,7,7", "40,0,1,0,0,4,254", "41,0,2,0,0,0,0"}));
+    const QStringList saved{"9,7,7,7,7,7,7", "40,0,1,255,<null>,4,254", "41,<null>,2,<null>,<null>,<null>,<null>"};
+    EXPECT_EQ(Rows(421), saved);
 
     // "0" (and a text that is no number) would store below 0: refused, nothing written.
     for (const char* typed : {"0", "x", "256"}) {
         SCOPED_TRACE(typed);
         m_grid->SetTextMatrix(RowOf(*m_grid, "41"), 4, QLatin1String(typed));
         EXPECT_FALSE(Save(421));
-        EXPECT_EQ(Rows(421), (QStringList{"9,7,7,7,7,7,7", "40,0,1,0,0,4,254", "41,0,2,0,0,0,0"}));
+        EXPECT_EQ(Rows(421), saved);
     }
 }
 
@@ -91,10 +93,12 @@ TEST_F(Mmc420PortValuesTest, CodedSheetsShowUnsetCodesAsTheirDefaultItemAndRefus
     EXPECT_EQ(Cells(*m_grid, 2, 5), (QStringList{Item(422, 1) + "," + off + "," + off + "," + Item(422, 2),
                                                  off + "," + off + "," + off + "," + off}));
     ASSERT_TRUE(Save(422));
-    EXPECT_EQ(Rows(422), (QStringList{"40,1,0,0,2,0,0,0,0", "41,0,0,0,0,0,0,0,0"}));
+    // Saved as loaded: the unset codes stay as stored, and port 41 gets no record.
+    const QStringList stored422{"40,1,255,<null>,2,0,0,0,0"};
+    EXPECT_EQ(Rows(422), stored422);
     m_grid->SetTextMatrix(RowOf(*m_grid, "41"), 9, QStringLiteral("Sometimes"));
     EXPECT_FALSE(Save(422));
-    EXPECT_EQ(Rows(422), (QStringList{"40,1,0,0,2,0,0,0,0", "41,0,0,0,0,0,0,0,0"}));
+    EXPECT_EQ(Rows(422), stored422);
 
     // 435: item 4 is the unset code; showing it, or a blank cell, stores 255.
     Reopen(435);
@@ -113,7 +117,7 @@ TEST_F(Mmc420PortValuesTest, CodedSheetsShowUnsetCodesAsTheirDefaultItemAndRefus
     ASSERT_TRUE(m_grid);
     EXPECT_EQ(m_grid->Rows() - m_grid->FixedRows(), 2);
     ASSERT_TRUE(Save(436));
-    EXPECT_EQ(Rows(436), (QStringList{"9,1,1,1,1,1,1,1", "40,0,0,0,0,0,0,0", "41,0,0,0,0,0,0,0"}));
+    EXPECT_EQ(Rows(436), (QStringList{"9,1,1,1,1,1,1,1"}));  // saved as loaded: no record added
 }
 
 TEST_F(Mmc420PortValuesTest, Sheet436ListsPortsOnlyWhileACardOfType38IsInstalled)
@@ -136,7 +140,7 @@ TEST_F(Mmc420PortValuesTest, Numbers434SaveBlankAs255AndRefuseNumbersTheColumnCa
     ASSERT_TRUE(m_grid);
     EXPECT_EQ(Cells(*m_grid, 1, 2), (QStringList{"701,0", "702,"}));
     ASSERT_TRUE(Save(434));
-    EXPECT_EQ(Rows(434), (QStringList{"40,0", "41,255", "50,9"}));
+    EXPECT_EQ(Rows(434), (QStringList{"40,0", "50,9"}));  // saved as loaded: no record added
 
     struct Case {
         const char* typed;
@@ -177,7 +181,8 @@ TEST_F(Mmc420PortValuesTest, Texts437ListLineTypeCardAndLinePortsOnceAndKeepFour
     m_grid->SetTextMatrix(RowOf(*m_grid, "60"), 2, QStringLiteral(" ABCDE "));
     m_grid->SetTextMatrix(RowOf(*m_grid, "40"), 2, QString());
     ASSERT_TRUE(Save(437));
-    EXPECT_EQ(Rows(437), (QStringList{QString::number(first) + ",", "40,", "41,", "60,ABCD"}));
+    // Only the edited cells write; the rows left as loaded get no record.
+    EXPECT_EQ(Rows(437), (QStringList{"40,", "60,ABCD"}));
 }
 
 }  // namespace

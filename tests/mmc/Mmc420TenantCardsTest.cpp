@@ -55,19 +55,20 @@ TEST_F(Mmc420TenantCardsTest, Record420ShowsTheTenantsStationAndEntriesAndReplac
     EXPECT_EQ(ani, QStringLiteral("ANI"));
     EXPECT_EQ(Cells(*m_grid, 0, 7), (QStringList{"2000,AB," + dnis + ",7,," + ani + ",,C"}));
 
-    // Unchanged: unset codes store the code of "ANI", blank numbers 0 (as the sheet
-    // always did); a text is kept to two bytes.
+    // The tenant's record is edited in place: the cells left as loaded keep their stored
+    // values (unset codes and numbers, Null); an edited text is kept to two bytes.
     m_grid->SetTextMatrix(1, 7, QStringLiteral("CDE"));
     ASSERT_TRUE(Save(420));
-    EXPECT_EQ(Rows(420), (QStringList{"201,1,XY,0,3,,0,4,", "200,0,AB,1,7,,0,0,CD"}));
+    EXPECT_EQ(Rows(420), (QStringList{"200,0,AB,1,7,<null>,255,255,CD", "201,1,XY,0,3,,0,4,"}));
 
-    // Another station by its number; a number no station has stores no station.
+    // Another station by its number; a number no station has stores no station, and clears
+    // the entries with it.
     m_grid->SetTextMatrix(1, 0, QStringLiteral("2001"));
     ASSERT_TRUE(Save(420));
-    EXPECT_EQ(Rows(420).last(), QStringLiteral("201,0,AB,1,7,,0,0,CD"));
+    EXPECT_EQ(Rows(420).first(), QStringLiteral("201,0,AB,1,7,<null>,255,255,CD"));
     m_grid->SetTextMatrix(1, 0, QStringLiteral("9999"));
     ASSERT_TRUE(Save(420));
-    EXPECT_EQ(Rows(420).last(), QStringLiteral("-32768,0,,0,0,,0,0,"));
+    EXPECT_EQ(Rows(420).first(), QStringLiteral("-32768,0,,0,0,,0,0,"));
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"420\" WHERE tenant_no = 0")), 1);
 
     // Tenant 2: station 201 has no number there, so the row shows no station; saving it
@@ -116,7 +117,8 @@ TEST_F(Mmc420TenantCardsTest, Destinations428ReplaceOnlyTheSheetsTenant)
     ASSERT_TRUE(m_grid);
     EXPECT_EQ(Cells(*m_grid, 1, 2), (QStringList{"701,2000", "702,"}));
     ASSERT_TRUE(Save(428));
-    EXPECT_EQ(Rows(428, "tenant_no, port_no"), (QStringList{"40,200,0", "41,202,0", "41,200,1"}));
+    // Saved as loaded: every record stays, also that of a port the sheet no longer lists.
+    EXPECT_EQ(Rows(428, "tenant_no, port_no"), (QStringList{"40,200,0", "41,202,0", "99,200,0", "41,200,1"}));
 
     struct Case {
         const char* typed;
@@ -163,10 +165,16 @@ TEST_F(Mmc420TenantCardsTest, CardSheetsSaveTheirSettingsByCabinetAndSlot)
     ASSERT_TRUE(m_grid);
     EXPECT_EQ(Cells(*m_grid, 0, 3), (QStringList{"1,5,DTI30," + Item(429, 0), "1,7,GRUMT2," + Item(429, 2)}));
     ASSERT_TRUE(Save(429));
-    EXPECT_EQ(Rows(429), (QStringList{"0,4,0", "0,6,2"}));
+    // Saved as loaded: nothing written, the record of a card no longer installed included.
+    const QStringList stored{"0,6,2", "3,3,1"};
+    EXPECT_EQ(Rows(429), stored);
     m_grid->SetTextMatrix(1, 3, QStringLiteral("Sideways"));
     EXPECT_FALSE(Save(429));
-    EXPECT_EQ(Rows(429), (QStringList{"0,4,0", "0,6,2"}));
+    EXPECT_EQ(Rows(429), stored);
+    // An edited setting adds the record of its card; the others stay.
+    m_grid->SetTextMatrix(1, 3, Item(429, 2));
+    ASSERT_TRUE(Save(429));
+    EXPECT_EQ(Rows(429), (QStringList{"0,6,2", "3,3,1", "0,4,2"}));
 
     // 431: unset shows "T1"; 424: the cards the table holds show item 1, and only the cards
     // that show it are stored.

@@ -206,15 +206,22 @@ bool SaveStationBitMap(frmChild& sheet, int mmc, std::int16_t tenantIndex, std::
     FlexGrid& grid = *sheet.grdForm;
     SheetBits& own = BitsOf(sheet);
     QVector<PortBitEntry> table = own.table;
-    // The bytes (from 1) of each map that hold an edited position. Every edited cell first:
-    // a text that is no item text refuses the save before any write.
+    const bool all = IsAllEntry(sheet.cboGroup, groupIndex);
+    // The bytes (from 1) of each map that hold an edited position. Every edited cell first
+    // (on the all entry every cell, whose map each station gets): a text that is no item
+    // text refuses the save before any write.
     std::set<int> editedBytes[2];
+    bool anyEdited = false;
+    for (int r = grid.FixedRows(); r < grid.Rows() && !anyEdited; ++r)
+        anyEdited = grid.RowEdited(r);
+    if (!anyEdited)
+        return true;  // saved as loaded: nothing written, the listing record left as it is
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> p = NumberFromValue(grid.TextMatrix(r, 0));
         if (!p || *p < 0)
             continue;
         for (int m = 0; m < MapCount(mmc); ++m) {
-            if (!grid.CellEdited(r, kFirstMapColumn + m))
+            if (!all && !grid.CellEdited(r, kFirstMapColumn + m))
                 continue;
             const std::optional<int> id = CodedCellId(grid, r, kFirstMapColumn + m, 0, 1);
             if (!id)
@@ -226,14 +233,11 @@ bool SaveStationBitMap(frmChild& sheet, int mmc, std::int16_t tenantIndex, std::
             editedBytes[m].insert(int(*p / 8) + 1);
         }
     }
-    // A sheet saved as loaded writes nothing, and leaves the listing record as it is.
-    if (editedBytes[0].empty() && editedBytes[1].empty())
-        return true;
     const int bytes = WrittenBytes(mmc);
     const QString name = QString::number(mmc);
     gPortBitTable = table;
 
-    if (!IsAllEntry(sheet.cboGroup, groupIndex)) {
+    if (!all) {
         const std::optional<qint64> port = GroupStationPort(sheet.cboGroup, tenantIndex, groupIndex);
         // A station that lost its number since the selector was filled can't be shown, and
         // nothing is written for it.

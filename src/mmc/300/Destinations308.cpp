@@ -61,14 +61,15 @@ bool SaveDestinations308(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
     const QString fixed = TrimBlanks(GetLangText(kFixedText));
     return SaveStationRows(grid, std::int16_t(mmc), 1,
                            [&](Recordset& record, int r, const QVector<QVariant>& stored) {
-                               const QString cell = TrimBlanks(grid.TextMatrix(r, kValueColumn));
-                               QVariant port;
-                               if (cell == fixed)
-                                   port = kFixedDestination;
-                               else if (cell == none || (cell.isEmpty() && IsFixedDestination(stored[1])))
-                                   port = -32768;
-                               else
-                                   port = StationPortToStore(cell, tenantIndex, stored[1]);
+                               // A cell left as loaded keeps its stored value.
+                               const QVariant port = ValueToStore(grid, r, kValueColumn, stored[1], [&] {
+                                   const QString cell = TrimBlanks(grid.TextMatrix(r, kValueColumn));
+                                   if (cell == fixed)
+                                       return QVariant(kFixedDestination);
+                                   if (cell == none || (cell.isEmpty() && IsFixedDestination(stored[1])))
+                                       return QVariant(-32768);
+                                   return StationPortToStore(cell, tenantIndex, stored[1]);
+                               });
                                return record.SetValue(1, port);
                            });
 }

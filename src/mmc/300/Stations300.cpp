@@ -156,19 +156,27 @@ bool SaveStationSettings300(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
             return true;
         case 301:
             for (int c = kValueColumn; c <= kLastNumberColumn; ++c) {
-                if (!set(c - 1, ShownNumberToStore(grid.TextMatrix(r, c), 1, 30, 0)))
+                if (!set(c - 1, ValueToStore(grid, r, c, stored[c - 1], [&] {
+                        return ShownNumberToStore(grid.TextMatrix(r, c), 1, 30, 0);
+                    })))
                     return false;
             }
             return true;
         case 302:
-            return set(1, ShownNumberToStore(grid.TextMatrix(r, kValueColumn), 1, 9999, -32768));
+            return set(1, ValueToStore(grid, r, kValueColumn, stored[1], [&] {
+                return ShownNumberToStore(grid.TextMatrix(r, kValueColumn), 1, 9999, -32768);
+            }));
         case 305: {
             const std::optional<QVariant> code = CodeToStore(grid, r, kValueColumn, 0, 0, stored[1]);
             return code && record.SetValue(1, *code);
         }
         case 306:
-            return record.SetValue(1, StationPortToStore(grid.TextMatrix(r, kValueColumn), tenantIndex, stored[1]))
-                && record.SetValue(2, CutToByteLength(TrimBlanks(grid.TextMatrix(r, kDigitsColumn)), kDigitsBytes));
+            return record.SetValue(1, ValueToStore(grid, r, kValueColumn, stored[1], [&] {
+                       return StationPortToStore(grid.TextMatrix(r, kValueColumn), tenantIndex, stored[1]);
+                   }))
+                && record.SetValue(2, ValueToStore(grid, r, kDigitsColumn, stored[2], [&] {
+                       return QVariant(CutToByteLength(TrimBlanks(grid.TextMatrix(r, kDigitsColumn)), kDigitsBytes));
+                   }));
         default:
             return true;
         }

@@ -1,7 +1,8 @@
 // MMC 324: the 16 ports of one card of card id 59, the card chosen by cabinet (the tenant
 // selector) and slot (the group selector). One record a card, keyed by (cabinet, slot):
 // card_code, then for port k port_index_k (k), port_code_k (the item id less 10; 255 or
-// Null unset, shown as item 13) and port_no_k. A save replaces the card's record.
+// Null unset, shown as item 13) and port_no_k. A save edits the card's record in place, in
+// the settings edited, or adds it when a setting of a card without one was edited.
 //
 // The rows come from the card's port range in port_info. Row FixedRows is the caption row,
 // hidden; rows FixedRows + 1 on hold the ports: port, position 1-16, the station number in
@@ -97,8 +98,28 @@ bool SaveCardPorts324(frmChild& sheet, std::int16_t cabinet, std::int16_t slot)
             return false;
         codes[k] = *code;
     }
-    if (!gCustomerDb.Execute(QStringLiteral("DELETE FROM \"324\" WHERE cabinet = ? AND slot = ?"), {int(cabinet), int(slot)}))
+    bool edited = false;
+    for (int k = 0; k < kPorts && firstPortRow + k < grid.Rows() && !edited; ++k)
+        edited = grid.CellEdited(firstPortRow + k, kSettingColumn);
+    if (!edited)
+        return true;  // saved as loaded: nothing written, not even a record for a new card
+    // The card's record is edited in place, in the settings edited; a card without one gets it.
+    Recordset found = gCustomerDb.OpenTable(QStringLiteral("324"), QStringLiteral("cabinet = ? AND slot = ?"),
+                                            {int(cabinet), int(slot)});
+    if (!found.IsOpen())
         return false;
+    if (!found.Eof()) {
+        bool ok = found.Edit();
+        for (int k = 0; ok && k < kPorts && firstPortRow + k < grid.Rows(); ++k) {
+            if (grid.CellEdited(firstPortRow + k, kSettingColumn))
+                ok = found.SetValue(5 + 3 * k, codes[k]);
+        }
+        if (!ok || !found.Update()) {
+            found.CancelUpdate();
+            return false;
+        }
+        return true;
+    }
     Recordset card = gCustomerDb.OpenTable(QStringLiteral("324"));
     bool written = card.IsOpen() && card.AddNew() && card.SetValue(0, int(cabinet)) && card.SetValue(1, int(slot))
         && card.SetValue(2, 1);

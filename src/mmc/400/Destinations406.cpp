@@ -19,6 +19,7 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCells.h"
+#include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
 
 #include <QSet>
@@ -219,11 +220,12 @@ bool SaveTrunkDestinationSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t te
                            [&](Recordset& record, int r, const QVector<QVariant>& stored) {
                                for (int c = first; c < grid.Cols() && c - 1 < record.FieldCount(); ++c) {
                                    const QVariant was = c - 1 < stored.size() ? stored[c - 1] : QVariant();
-                                   std::optional<QVariant> value;
-                                   if (mmc == 406)
-                                       value = Destination406ToStore(grid, r, c, was, ports);
-                                   else
-                                       value = Destination408ToStore(grid.TextMatrix(r, c), tenantIndex, was, ports);
+                                   // A cell left as loaded keeps its stored value as it is.
+                                   const std::optional<QVariant> value = ValueToStore(grid, r, c, was, [&]() -> std::optional<QVariant> {
+                                       if (mmc == 406)
+                                           return Destination406ToStore(grid, r, c, was, ports);
+                                       return Destination408ToStore(grid.TextMatrix(r, c), tenantIndex, was, ports);
+                                   });
                                    if (!value || !record.SetValue(c - 1, *value))
                                        return false;
                                }

@@ -69,7 +69,9 @@ bool SaveTrunkOptionSheet(FlexGrid& grid, std::int16_t mmc)
             return StoreDefaultedOptionColumns(grid, record, r, stored);
         case 404:
         case 405:
-            return record.SetValue(1, CutToByteLength(TrimBlanks(grid.TextMatrix(r, 2)), kNameBytes));
+            return record.SetValue(1, ValueToStore(grid, r, 2, stored.value(1), [&] {
+                return QVariant(CutToByteLength(TrimBlanks(grid.TextMatrix(r, 2)), kNameBytes));
+            }));
         default:  // 401, 402, 403
             return StoreOptionColumns(grid, record, r, stored, 2);
         }

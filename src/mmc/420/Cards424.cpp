@@ -1,7 +1,8 @@
 // MMC 424, 429, 431: one row an installed card of the types the system kind names (table
 // 999, cabinet and slot order): cabinet + 1, slot + 1, the card's name (card_define of the
-// kind's family) and a coded setting in column 3. The savers rebuild the table from the
-// sheet, one record a card (424: only the cards that show item 1).
+// kind's family) and a coded setting in column 3. A save writes the edited settings only,
+// one record a card edited in place or added (424: a record only for a card that shows
+// item 1); records of cards the sheet does not list stay.
 // MMC 432: every record of its table, display only, the data cells light grey.
 
 #include "mmc/420/Trunks420.h"
@@ -17,6 +18,8 @@
 #include "sheet/mduSheet.h"
 
 #include <QColor>
+#include <QHash>
+#include <QSet>
 
 #include <array>
 #include <vector>
@@ -168,35 +171,77 @@ void LoadCardSheet(FlexGrid& grid, std::int16_t mmc)
 bool SaveCardSheet(FlexGrid& grid, std::int16_t mmc)
 {
     const QHash<CardKey, QVariant> stored = StoredSettings(mmc);
-    // Every cell is turned before the table is touched, so a refused cell writes nothing.
-    QVector<QPair<CardKey, QVariant>> records;
+    // Only an edited setting writes. Every edited cell is turned before the table is
+    // touched, so a refused cell writes nothing. 424 keeps a record for a card that shows
+    // the item chosen; 429 and 431 store the card's code.
+    QHash<CardKey, QVariant> changed;
+    QSet<CardKey> chosen;
+    QSet<CardKey> dropped;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<CardKey> card = CardOfRow(grid, r);
-        if (!card)
+        if (!card || !grid.CellEdited(r, 3))
             continue;
         if (mmc == 424) {
             const std::optional<int> id = CodedCellId(grid, r, 3, 0, kChosen424);
             if (!id)
                 return false;
             if (*id == kChosen424)
-                records.append({*card, QVariant()});
+                chosen.insert(*card);
+            else
+                dropped.insert(*card);
             continue;
         }
         const std::optional<QVariant> code = CodeToStore(grid, r, 3, 0, 0, stored.value(*card));
         if (!code)
             return false;
-        records.append({*card, *code});
+        changed.insert(*card, *code);
     }
-    gSql = QStringLiteral("DELETE FROM \"%1\"").arg(mmc);
-    if (!gCustomerDb.Execute(gSql))
-        return false;
+    if (changed.isEmpty() && chosen.isEmpty() && dropped.isEmpty())
+        return true;
+    // The records of the edited cards are edited in place (424: deleted when the card no
+    // longer shows the item chosen); a card without one gets it. Other records stay.
     Recordset table = gCustomerDb.OpenTable(QString::number(mmc));
     if (!table.IsOpen())
         return false;
-    for (const auto& [card, code] : records) {
+    QSet<CardKey> present;
+    for (table.MoveFirst(); !table.Eof(); table.MoveNext()) {
+        const std::optional<qint64> cabinet = NumberAt(table, 0);
+        const std::optional<qint64> slot = NumberAt(table, 1);
+        if (!cabinet || !slot)
+            continue;
+        const CardKey card{*cabinet, *slot};
+        if (dropped.contains(card)) {
+            if (!table.Delete())
+                return false;
+            continue;
+        }
+        if (present.contains(card))
+            continue;
+        present.insert(card);
+        if (const auto code = changed.constFind(card); code != changed.constEnd()) {
+            if (!table.Edit() || !table.SetValue(2, *code) || !table.Update()) {
+                table.CancelUpdate();
+                return false;
+            }
+        }
+    }
+    const auto add = [&table, mmc](const CardKey& card, const QVariant& code) {
         if (!table.AddNew() || !table.SetValue(0, card.first) || !table.SetValue(1, card.second)
-            || (mmc != 424 && !table.SetValue(2, code)) || !table.Update())
+            || (mmc != 424 && !table.SetValue(2, code)) || !table.Update()) {
+            table.CancelUpdate();
             return false;
+        }
+        return true;
+    };
+    // In the sheet's row order.
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::optional<CardKey> card = CardOfRow(grid, r);
+        if (!card || present.contains(*card))
+            continue;
+        if ((chosen.contains(*card) && !add(*card, QVariant())) || (changed.contains(*card) && !add(*card, changed.value(*card))))
+            return false;
+        if (chosen.contains(*card) || changed.contains(*card))
+            present.insert(*card);
     }
     return true;
 }

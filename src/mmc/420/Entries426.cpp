@@ -10,8 +10,8 @@
 //
 // A pair is a listed port p and p + 1 when p + 1 is listed too; a port whose next port isn't
 // gets a row of its own with an empty partner, and a row writes the records of the ports it
-// lists only. The saver replaces the entry's records; a number no 724 row holds stores no
-// destination (-32768).
+// lists only. The saver writes the edited rows only, each port's record in the entry edited
+// in place or added; a number no 724 row holds stores no destination (-32768).
 
 #include "mmc/420/Trunks420.h"
 
@@ -393,7 +393,8 @@ bool SaveEntrySheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, 
     QVector<QPair<qint64, QVector<QVariant>>> records;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> first = NumberFromValue(TrimBlanks(grid.TextMatrix(r, 0)));
-        if (!first || !partner.contains(*first))
+        // A row left as loaded writes nothing.
+        if (!first || !partner.contains(*first) || !grid.RowEdited(r))
             continue;
         const std::optional<QVector<QVariant>> values = mmc == 426 ? Values426(grid, r, ports) : Values4261(grid, r, ports);
         if (!values)
@@ -402,20 +403,32 @@ bool SaveEntrySheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, 
             if (port >= 0)
                 records.append({port, *values});
     }
-    gSql = QStringLiteral("DELETE FROM %1 WHERE entry_no = ?").arg(Database::QuoteIdentifier(QString::number(mmc)));
-    if (!gCustomerDb.Execute(gSql, {groupIndex}))
-        return false;
-    Recordset table = gCustomerDb.OpenTable(QString::number(mmc));
+    if (records.isEmpty())
+        return true;
+    // The records of the edited rows' ports in the entry are edited in place, or added;
+    // the entry's other records stay.
+    Recordset table = gCustomerDb.OpenTable(QString::number(mmc), QStringLiteral("entry_no = ?"), {int(groupIndex)});
     if (!table.IsOpen())
         return false;
+    QHash<qint64, int> rowOfPort;
+    for (int position = 0; !table.Eof(); table.MoveNext(), ++position)
+        if (const std::optional<qint64> port = NumberAt(table, 0); port && !rowOfPort.contains(*port))
+            rowOfPort.insert(*port, position);
     for (const auto& [port, values] : records) {
-        if (!table.AddNew() || !table.SetValue(0, port) || !table.SetValue(1, groupIndex))
+        const auto found = rowOfPort.constFind(port);
+        bool ok = false;
+        if (found != rowOfPort.constEnd()) {
+            table.SetAbsolutePosition(*found);
+            ok = table.Edit();
+        } else {
+            ok = table.AddNew() && table.SetValue(0, port) && table.SetValue(1, groupIndex);
+        }
+        for (int i = 2; ok && i < values.size() && i < table.FieldCount(); ++i)
+            ok = table.SetValue(i, values[i]);
+        if (!ok || !table.Update()) {
+            table.CancelUpdate();
             return false;
-        for (int i = 2; i < values.size() && i < table.FieldCount(); ++i)
-            if (!table.SetValue(i, values[i]))
-                return false;
-        if (!table.Update())
-            return false;
+        }
     }
     return true;
 }

@@ -476,7 +476,8 @@ bool SavePairSettingSheet(FlexGrid& grid, std::int16_t mmc)
     const int last = HasClir(sheet) ? ClirTableColumn(sheet) : sheet.low - sheet.shift;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> p = NumberFromValue(TrimBlanks(grid.TextMatrix(r, 0)));
-        if (!p)
+        // A row left as loaded writes nothing.
+        if (!p || !grid.RowEdited(r))
             continue;
         // A pair's row shows the record of p + 1 and writes both.
         const qint64 shown = sheet.pairs ? *p + 1 : *p;
@@ -488,10 +489,25 @@ bool SavePairSettingSheet(FlexGrid& grid, std::int16_t mmc)
         if (!values)
             return false;
         const QVector<qint64> ports = sheet.pairs ? QVector<qint64>{*p, shown} : QVector<qint64>{*p};
+        // Table column i shows in grid column i + shift; the 4-bit codes in low and low + 1,
+        // and the CLIR flag in its own column.
+        const auto columnEdited = [&](int i) {
+            if (HasClir(sheet) && i == ClirTableColumn(sheet))
+                return grid.CellEdited(r, sheet.clir);
+            if (i == sheet.low - sheet.shift)
+                return grid.CellEdited(r, sheet.low) || grid.CellEdited(r, sheet.low + 1);
+            const int g = i + sheet.shift;
+            return g < grid.Cols() && grid.CellEdited(r, g);
+        };
         for (qint64 port : ports) {
+            // A stored record is edited in the columns of edited cells only; a port without
+            // one gets the row's values.
+            const bool found = FindStationRecord(table, port);
             if (!EditStationRecord(table, port))
                 return false;
             for (int i = 1; i <= last && i < table.FieldCount(); ++i) {
+                if (found && !columnEdited(i))
+                    continue;
                 if (!table.SetValue(i, values->at(i))) {
                     table.CancelUpdate();
                     return false;

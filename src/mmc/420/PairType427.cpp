@@ -5,8 +5,8 @@
 // even or odd port p and p + 1 when both are listed; a listed port whose next port isn't
 // gets a row of its own with an empty partner.
 //
-// The saver rebuilds table 427 (a record a listed port, the pair's code) and sets the
-// device of the pair's ports in 724 and 9991; a port without its 9991 or 724 row refuses
+// The saver writes the edited pairs only: the record of each of their ports edited in place
+// or added (the pair's code), and the device of the ports set in 724 and 9991; a port without its 9991 or 724 row refuses
 // the save before any write.
 
 #include "mmc/420/Trunks420.h"
@@ -129,7 +129,8 @@ bool SavePairTypeSheet(FlexGrid& grid)
     QVector<qint64> ports;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> first = NumberFromValue(TrimBlanks(grid.TextMatrix(r, 0)));
-        if (!first || !partner.contains(*first))
+        // A row left as loaded writes nothing.
+        if (!first || !partner.contains(*first) || !grid.CellEdited(r, 3))
             continue;
         const std::optional<int> id = CodedCellId(grid, r, 3);
         if (!id)
@@ -151,16 +152,31 @@ bool SavePairTypeSheet(FlexGrid& grid)
         }
     }
 
-    gSql = QStringLiteral("DELETE FROM \"427\"");
-    if (!gCustomerDb.Execute(gSql))
-        return false;
+    if (records.isEmpty())
+        return true;
+    // The records of the edited pairs' ports are edited in place, or added; the others stay.
     Recordset table = gCustomerDb.OpenTable(QStringLiteral("427"));
     if (!table.IsOpen())
         return false;
+    QHash<qint64, int> rowOfPort;
+    for (int position = 0; !table.Eof(); table.MoveNext(), ++position)
+        if (const std::optional<qint64> port = NumberAt(table, 0); port && !rowOfPort.contains(*port))
+            rowOfPort.insert(*port, position);
     for (const auto& [port, code] : records) {
         const int device = code == 0 ? kDevicePair2 : kDevicePair;
-        if (!table.AddNew() || !table.SetValue(0, port) || !table.SetValue(1, code) || !table.Update()
-            || !SetDevice(QStringLiteral("9991"), port, device) || !SetDevice(QStringLiteral("724"), port, device))
+        const auto found = rowOfPort.constFind(port);
+        bool ok = false;
+        if (found != rowOfPort.constEnd()) {
+            table.SetAbsolutePosition(*found);
+            ok = table.Edit();
+        } else {
+            ok = table.AddNew() && table.SetValue(0, port);
+        }
+        if (!ok || !table.SetValue(1, code) || !table.Update()) {
+            table.CancelUpdate();
+            return false;
+        }
+        if (!SetDevice(QStringLiteral("9991"), port, device) || !SetDevice(QStringLiteral("724"), port, device))
             return false;
     }
     return true;

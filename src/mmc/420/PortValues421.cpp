@@ -194,28 +194,40 @@ bool SavePortValueSheet(FlexGrid& grid, std::int16_t mmc)
         switch (mmc) {
         case 421:
             for (int j = 2; j < 2 + kValues421 && j < grid.Cols() && j - 1 < record.FieldCount(); ++j) {
-                // Shown from 1: a blank cell stores 0, as "1" does.
-                std::optional<int> value = 1;
-                if (!TrimBlanks(grid.TextMatrix(r, j)).isEmpty())
-                    value = NumberCell(grid, r, j, 1, kUnsetCode);
-                if (!value || !record.SetValue(j - 1, *value - 1))
+                // Shown from 1: a blank cell stores 0, as "1" does. A cell left as loaded
+                // keeps its stored value.
+                const std::optional<QVariant> value = ValueToStore(grid, r, j, stored.value(j - 1), [&]() -> std::optional<QVariant> {
+                    std::optional<int> shown = 1;
+                    if (!TrimBlanks(grid.TextMatrix(r, j)).isEmpty())
+                        shown = NumberCell(grid, r, j, 1, kUnsetCode);
+                    return shown ? std::optional<QVariant>(*shown - 1) : std::nullopt;
+                });
+                if (!value || !record.SetValue(j - 1, *value))
                     return false;
             }
             return true;
         case 434: {
-            std::optional<int> value = kUnsetCode;
-            if (!TrimBlanks(grid.TextMatrix(r, 2)).isEmpty())
-                value = NumberCell(grid, r, 2, 0, kUnsetCode - 1);
+            const std::optional<QVariant> value = ValueToStore(grid, r, 2, stored.value(1), [&]() -> std::optional<QVariant> {
+                std::optional<int> shown = kUnsetCode;
+                if (!TrimBlanks(grid.TextMatrix(r, 2)).isEmpty())
+                    shown = NumberCell(grid, r, 2, 0, kUnsetCode - 1);
+                return shown ? std::optional<QVariant>(*shown) : std::nullopt;
+            });
             return value && record.SetValue(1, *value);
         }
         case 435: {
-            const std::optional<int> id = CodedCellId(grid, r, 2);
-            if (!id)
-                return false;
-            return record.SetValue(1, *id == kBlankCodedCell || *id == kDefault435 ? kUnsetCode : *id);
+            const std::optional<QVariant> value = ValueToStore(grid, r, 2, stored.value(1), [&]() -> std::optional<QVariant> {
+                const std::optional<int> id = CodedCellId(grid, r, 2);
+                if (!id)
+                    return std::nullopt;
+                return QVariant(*id == kBlankCodedCell || *id == kDefault435 ? kUnsetCode : *id);
+            });
+            return value && record.SetValue(1, *value);
         }
         case 437:
-            return record.SetValue(1, CutToByteLength(TrimBlanks(grid.TextMatrix(r, 2)), kTextBytes437));
+            return record.SetValue(1, ValueToStore(grid, r, 2, stored.value(1), [&] {
+                return QVariant(CutToByteLength(TrimBlanks(grid.TextMatrix(r, 2)), kTextBytes437));
+            }));
         default:  // 422, 436
             return StoreOptionColumns(grid, record, r, stored, grid.FixedCols());
         }
