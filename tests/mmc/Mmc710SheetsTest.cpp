@@ -71,6 +71,27 @@ TEST_F(Mmc710SheetsTest, CodeTableSavesChangedRowsUnderTheirNumbersAndShowsTheSe
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"710\" WHERE tenant_no = 0")), QStringList{"0,0,<null>,255,255"});
 }
 
+TEST_F(Mmc710SheetsTest, CodeTableEditsAChangedEntryInPlace)
+{
+    // Stored out of entry order, entry 2 twice (the sheet shows its first row).
+    Exec(QStringLiteral("INSERT INTO \"710\" VALUES (2, 0, 'C', 1, 1), (0, 0, 'A', 1, 1), (2, 0, 'D', 1, 1)"));
+    const QString rows = QStringLiteral("SELECT rowid, entry_no, text_2 FROM \"710\" ORDER BY rowid");
+    const QStringList stored = Rows(rows);
+    FlexGrid* grid = Open(710);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->TextMatrix(3, 1), QStringLiteral("C"));
+
+    // A changed entry keeps its record and its place; the others are not touched.
+    grid->SetTextMatrix(1, 1, QStringLiteral("B"));
+    ASSERT_TRUE(Save(710));
+    EXPECT_EQ(Rows(rows), (QStringList{stored[0], stored[1].chopped(1) + QLatin1Char('B'), stored[2]}));
+
+    // Entry 2 changed: its first row is edited and its second goes.
+    grid->SetTextMatrix(3, 1, QStringLiteral("E"));
+    ASSERT_TRUE(Save(710));
+    EXPECT_EQ(Rows(rows), (QStringList{stored[0].chopped(1) + QLatin1Char('E'), stored[1].chopped(1) + QLatin1Char('B')}));
+}
+
 // ---- 711 ----------------------------------------------------------------------------------------
 
 TEST_F(Mmc710SheetsTest, TimeTableOfCountryFiveStartsWithTwoTimesAndAStoredRowWins)
