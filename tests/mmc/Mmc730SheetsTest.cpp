@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(Mmc730SheetsTest, DigitEntriesRenumberTheFilledRows)
+TEST_F(Mmc730SheetsTest, DigitEntriesStayAtTheirRows)
 {
     Exec(QStringLiteral("INSERT INTO \"730\" VALUES (0, 1, '999', 4)"));
     FlexGrid* grid = Open(730);
@@ -54,36 +54,37 @@ TEST_F(Mmc730SheetsTest, DigitEntriesRenumberTheFilledRows)
     ASSERT_EQ(grid->Rows(), 51);
     EXPECT_EQ(Row(*grid, 50), (QStringList{"50", "", ""}));
 
-    // Rows 2 and 5 filled: entries 0 and 1; a number without digits is not stored; 12
-    // characters keep 10.
+    // Rows 2 and 5 filled: entries 1 and 4 (a save writes only the rows changed, each at its
+    // own entry); a number without digits is not stored; 12 characters keep 10.
     grid->SetTextMatrix(2, 1, QStringLiteral("123456789012"));
     grid->SetTextMatrix(2, 2, QStringLiteral("1"));
     grid->SetTextMatrix(3, 2, QStringLiteral("7"));
     grid->SetTextMatrix(5, 1, QStringLiteral(" *9 "));
     ASSERT_TRUE(Save(730));
-    EXPECT_EQ(Rows("730", "tenant_no, entry_no"), (QStringList{"0,0,1234567890,0", "1,0,*9,255", "0,1,999,4"}));
+    const QStringList filled{"1,0,1234567890,0", "4,0,*9,255", "0,1,999,4"};
+    EXPECT_EQ(Rows("730", "tenant_no, entry_no"), filled);
     Load(730, 0);
-    EXPECT_EQ(Row(*grid, 1), (QStringList{"1", "1234567890", "1"}));
-    EXPECT_EQ(Row(*grid, 2), (QStringList{"2", "*9", ""}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"2", "1234567890", "1"}));
     EXPECT_EQ(Row(*grid, 3), (QStringList{"3", "", ""}));
+    EXPECT_EQ(Row(*grid, 5), (QStringList{"5", "*9", ""}));
 
     // A number the column can't hold is refused before any write.
     for (const char* number : {"0", "256", "x"}) {
-        grid->SetTextMatrix(1, 2, QLatin1String(number));
+        grid->SetTextMatrix(2, 2, QLatin1String(number));
         EXPECT_FALSE(Save(730)) << number;
-        EXPECT_EQ(Rows("730", "tenant_no, entry_no"), (QStringList{"0,0,1234567890,0", "1,0,*9,255", "0,1,999,4"}));
+        EXPECT_EQ(Rows("730", "tenant_no, entry_no"), filled);
     }
-    grid->SetTextMatrix(1, 2, QStringLiteral("255"));
+    grid->SetTextMatrix(2, 2, QStringLiteral("255"));
     ASSERT_TRUE(Save(730));
-    EXPECT_EQ(Rows("730", "tenant_no, entry_no").first(), QStringLiteral("0,0,1234567890,254"));
+    EXPECT_EQ(Rows("730", "tenant_no, entry_no").first(), QStringLiteral("1,0,1234567890,254"));
 
-    // An empty sheet keeps one empty entry; the other tenant stays.
+    // Cleared digits leave their entries empty; the other tenant stays.
     for (int r = 1; r < grid->Rows(); ++r)
         grid->SetTextMatrix(r, 1, QString());
     ASSERT_TRUE(Save(730));
-    EXPECT_EQ(Rows("730", "tenant_no, entry_no"), (QStringList{"0,0,<null>,255", "0,1,999,4"}));
+    EXPECT_EQ(Rows("730", "tenant_no, entry_no"), (QStringList{"1,0,<null>,255", "4,0,<null>,255", "0,1,999,4"}));
     Load(730, 0);
-    EXPECT_EQ(Row(*grid, 1), (QStringList{"1", "", ""}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"2", "", ""}));
 }
 
 TEST_F(Mmc730SheetsTest, CardPositionsKeepWhatIsMarkedAndDropTheRest)
@@ -126,7 +127,7 @@ TEST_F(Mmc730SheetsTest, DestinationsShowAndStoreEveryKind)
         {2, 5, "Station Group", "5001", 5},   // port 672 + 5
         {1, 10, "Station", "210", 10},
         {4, QVariant(), "B", "B", QVariant()},
-        {7, -32768, "C", "C", QVariant()},
+        {7, -32768, "C", "C", -32768},  // left as loaded: stored as it was
         {8, QVariant(), "D", "D", QVariant()},
         {4, 10, "B", "210", 10},              // a letter kind with a port shows the port
         {1, 20, "Station", "", 20},           // a port without a number here stays
@@ -182,12 +183,13 @@ TEST_F(Mmc730SheetsTest, DestinationsTypedTakeTheirKindAndCodesCutToFourBytes)
     EXPECT_EQ(Row(*grid, 3), (QStringList{"3", "3", "SPDBIN", "SPD999"}));
     entry(4, "4", "Digits", "123");
     entry(6, "6", "Station Group", "5001");
+    // Each entry at its own row.
     ASSERT_TRUE(Save(732, 0, 0));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"732\" ORDER BY entry_no")),
-              (QStringList{"0,0,0,ABCD,4,<null>", "0,0,1,2,6,9", "0,0,2,3,13,999", "0,0,3,4,14,4671", "0,0,4,6,2,5"}));
+              (QStringList{"0,0,0,ABCD,4,<null>", "0,0,1,2,6,9", "0,0,2,3,13,999", "0,0,3,4,14,4671", "0,0,5,6,2,5"}));
     Load(732, 0, 0);
     EXPECT_EQ(Row(*grid, 1), (QStringList{"1", "ABCD", "B", "B"}));
-    EXPECT_EQ(Row(*grid, 5), (QStringList{"5", "6", "Station Group", "5001"}));
+    EXPECT_EQ(Row(*grid, 6), (QStringList{"6", "6", "Station Group", "5001"}));
 
     // Cells the kind can't store are refused before any write: a group below the base
     // port, a number no port has, digits that are no digits, a plan P00, a kind that is no
@@ -200,11 +202,13 @@ TEST_F(Mmc730SheetsTest, DestinationsTypedTakeTheirKindAndCodesCutToFourBytes)
         EXPECT_EQ(TableRows(QStringLiteral("732")), before);
     }
 
-    // No code anywhere: one empty entry stays for the table.
+    // Cleared codes leave their entries empty; a row without an entry gets none.
     for (int r = 1; r < grid->Rows(); ++r)
         grid->SetTextMatrix(r, 1, QString());
     ASSERT_TRUE(Save(732, 0, 0));
-    EXPECT_EQ(TableRows(QStringLiteral("732")), (QStringList{"0,0,0,<null>,0,-32768"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT entry_no, entry_code, dest_type, dest_value FROM \"732\" ORDER BY entry_no")),
+              (QStringList{"0,<null>,0,-32768", "1,<null>,0,-32768", "2,<null>,0,-32768", "3,<null>,0,-32768",
+                           "5,<null>,0,-32768"}));
 }
 
 TEST_F(Mmc730SheetsTest, PlansLoadDefaultsAndStoreTheirRanges)
@@ -220,11 +224,9 @@ TEST_F(Mmc730SheetsTest, PlansLoadDefaultsAndStoreTheirRanges)
         EXPECT_EQ(grid->ColWidth(c), 0) << c;
     EXPECT_NE(grid->ColWidth(4), 0);
 
-    // Unchanged: one row per plan, defaults stored as their codes.
+    // Unchanged: no plan row is added for the defaults shown.
     ASSERT_TRUE(Save(733));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"733\" WHERE tenant_no = 0")), 12);
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT value_9, value_22, value_23, value_25 FROM \"733\" WHERE plan_no = 0")),
-              QStringList{"2,0,0,10"});
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"733\" WHERE tenant_no = 0")), 0);
 
     // Destinations of every kind, numbers one higher, numbers as stored.
     grid->SetTextMatrix(3, 1, QStringLiteral("12"));
@@ -304,11 +306,9 @@ TEST_F(Mmc730SheetsTest, MembersShowTheirTableNumberUntilStored)
     EXPECT_EQ(Row(*grid, 2), (QStringList{"1", "1", "", "", "", ""}));
     EXPECT_EQ(Row(*grid, 3), (QStringList{"2", "", "", "3", "", "5"}));
     EXPECT_EQ(Row(*grid, 21), (QStringList{"20", "20", "", "", "", ""}));
+    // Unchanged: no row is added for the tables shown without one.
     ASSERT_TRUE(Save(734));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"734\" WHERE tenant_no = 0")), 20);
-    EXPECT_EQ(Rows("734", "tenant_no, table_no").mid(0, 3),
-              (QStringList{"0,0,0,255,255,255,255", "0,1,255,255,2,255,4", "0,2,2,255,255,255,255"}));
-    EXPECT_EQ(Rows("734", "tenant_no, table_no").last(), QStringLiteral("1,0,9,9,9,9,9"));
+    EXPECT_EQ(Rows("734", "tenant_no, table_no"), (QStringList{"0,1,255,255,2,255,4", "1,0,9,9,9,9,9"}));
 
     grid->SetTextMatrix(2, 1, QStringLiteral("256"));
     EXPECT_FALSE(Save(734));
@@ -317,7 +317,7 @@ TEST_F(Mmc730SheetsTest, MembersShowTheirTableNumberUntilStored)
     EXPECT_EQ(Rows("734", "tenant_no, table_no").first(), QStringLiteral("0,0,255,255,255,255,255"));
 }
 
-TEST_F(Mmc730SheetsTest, StationValuesReplaceOnlyTheListedPorts)
+TEST_F(Mmc730SheetsTest, StationValuesWriteOnlyTheChangedPorts)
 {
     Exec(QStringLiteral("INSERT INTO \"601\" (tenant_no, grp_no, type) VALUES (0, 5, 3)"));
     Exec(QStringLiteral("INSERT INTO \"735\" VALUES (10, 0, 0), (99, 0, 7), (10, 1, 3)"));
@@ -330,7 +330,8 @@ TEST_F(Mmc730SheetsTest, StationValuesReplaceOnlyTheListedPorts)
 
     grid->SetTextMatrix(2, 2, QStringLiteral("255"));
     ASSERT_TRUE(Save(735));
-    EXPECT_EQ(Rows("735", "tenant_no, port_no"), (QStringList{"10,0,0", "30,0,254", "99,0,7", "677,0,255", "10,1,3"}));
+    // Only the changed station is written: no row added for the pilot left as loaded.
+    EXPECT_EQ(Rows("735", "tenant_no, port_no"), (QStringList{"10,0,0", "30,0,254", "99,0,7", "10,1,3"}));
     grid->SetTextMatrix(2, 2, QStringLiteral("0"));
     EXPECT_FALSE(Save(735));
 }
@@ -372,13 +373,13 @@ TEST_F(Mmc730SheetsTest, CardNumbersSetTheDeviceOfTheirPort)
         EXPECT_EQ(Rows("736", "cabinet_no").first(), QStringLiteral("0,3,0"));
     }
 
-    // A stored 64 loads empty and stays, with device 18, through an unchanged save.
+    // A stored 64 loads empty and stays, its port's device too, through an unchanged save.
     Exec(QStringLiteral("UPDATE \"736\" SET value_2 = 64 WHERE cabinet_no = 0"));
     Load(736, 0);
     EXPECT_EQ(grid->TextMatrix(1, 4), QString());
     ASSERT_TRUE(Save(736));
     EXPECT_EQ(Rows("736", "cabinet_no").first(), QStringLiteral("0,3,64"));
-    EXPECT_EQ(Device("724", 71), QStringLiteral("18"));
+    EXPECT_EQ(Device("724", 71), QStringLiteral("15"));
     EXPECT_EQ(Device("724", 70), QStringLiteral("17"));  // a port not listed keeps its device
 }
 
@@ -394,7 +395,7 @@ TEST_F(Mmc730SheetsTest, PortNumbersListTheNumberedPortsOfTheCards)
     ASSERT_TRUE(Save(7361));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT port_no, value_1, value_2 FROM \"7361\" ORDER BY port_no")),
               (QStringList{"64,5,1", "70,70,1", "71,9,7"}));
-    EXPECT_EQ(Device("724", 70), QStringLiteral("18"));
+    EXPECT_EQ(Device("724", 70), QStringLiteral("17"));  // left as loaded: its device stays
     EXPECT_EQ(Device("9991", 71), QStringLiteral("15"));
     EXPECT_EQ(Device("9991", 64), QStringLiteral("17"));
 }
@@ -409,12 +410,12 @@ TEST_F(Mmc730SheetsTest, GainsAsTextsOrNumbersByCountry)
         int country;
         QStringList first;
         QStringList second;
-        QStringList stored;
+        QStringList stored;  // after a save of the second card's first gain typed as shown
     } cases[] = {
         {30, 0, {"2", "2", "+1.0 db", ""}, {"1", "3", "+0.0 db", "+0.0 db"}, {"0,2,12,12", "1,1,14,255", "2,2,1,1"}},
         {30, 1, {"2", "2", "15", ""}, {"1", "3", "1", "1"}, {"0,2,0,0", "1,1,14,255", "2,2,1,1"}},
-        {18, 1, {"1", "5", "+0.0 db", "+0.0 db"}, {}, {"0,4,12,12", "1,1,14,255", "2,2,1,1"}},
-        {12, 1, {"3", "6", "1", "1"}, {}, {"1,1,14,255", "2,2,1,1", "2,5,0,0"}},
+        {18, 1, {"1", "5", "+0.0 db", "+0.0 db"}, {}, {"1,1,14,255", "2,2,1,1"}},
+        {12, 1, {"3", "6", "1", "1"}, {}, {"1,1,14,255", "2,2,1,1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind * 100 + c.country);
@@ -424,9 +425,15 @@ TEST_F(Mmc730SheetsTest, GainsAsTextsOrNumbersByCountry)
         FlexGrid* grid = Open(737);
         ASSERT_TRUE(grid);
         EXPECT_EQ(Row(*grid, 1), c.first);
-        if (!c.second.isEmpty())
-            EXPECT_EQ(Row(*grid, 2), c.second);
+        // Saved as loaded, nothing is written; a card without a row gets one when a gain
+        // of it is typed, the other gain stored as it shows.
         ASSERT_TRUE(Save(737));
+        EXPECT_EQ(Rows("737", "cabinet_no, slot_no"), (QStringList{"1,1,14,255", "2,2,1,1"}));
+        if (!c.second.isEmpty()) {
+            EXPECT_EQ(Row(*grid, 2), c.second);
+            grid->SetTextMatrix(2, 2, QStringLiteral(" ") + c.second.at(2));
+            ASSERT_TRUE(Save(737));
+        }
         EXPECT_EQ(Rows("737", "cabinet_no, slot_no"), c.stored);
         CloseAllSheets();
     }

@@ -59,8 +59,9 @@ TEST_F(Mmc740SheetsTest, OneCellSheetKeepsItsRecordUntilSetOff)
     ASSERT_TRUE(grid);
     ASSERT_EQ(grid->Rows(), 2);
     EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("On"));
+    // Saved as loaded, the record stays as stored.
     ASSERT_TRUE(Save(740));
-    EXPECT_EQ(TableRows("740"), QStringList{"1"});
+    EXPECT_EQ(TableRows("740"), QStringList{"7"});
 
     CountMessages();
     grid->SetTextMatrix(1, 0, QStringLiteral("Of"));
@@ -84,8 +85,12 @@ TEST_F(Mmc740SheetsTest, StationOptionsReplaceOnlyTheListedPortsOfTheTenant)
     EXPECT_EQ(Row(*grid, 2), (QStringList{"30", "230", "On"}));
     EXPECT_EQ(Row(*grid, 3), (QStringList{"40", "240", "On"}));
 
+    // Saved as loaded: no row is written, none added for a station without one.
     ASSERT_TRUE(Save(741));
-    EXPECT_EQ(Rows("741", "tenant_no, port_no"), (QStringList{"10,0,0", "30,0,1", "40,0,1", "99,0,1", "10,1,0"}));
+    EXPECT_EQ(Rows("741", "tenant_no, port_no"), (QStringList{"10,0,0", "30,0,255", "99,0,1", "10,1,0"}));
+    grid->SetTextMatrix(3, 2, QStringLiteral("Off"));
+    ASSERT_TRUE(Save(741));
+    EXPECT_EQ(Rows("741", "tenant_no, port_no"), (QStringList{"10,0,0", "30,0,255", "40,0,0", "99,0,1", "10,1,0"}));
 
     CountMessages();
     grid->SetTextMatrix(1, 2, QStringLiteral("Maybe"));
@@ -108,14 +113,16 @@ TEST_F(Mmc740SheetsTest, StationDestinationsTurnNumbersIntoPortsAndKeepPortsNotS
     EXPECT_EQ(Row(*grid, 2), (QStringList{"30", "230", "", "", "On"}));  // port 255 has no row in 724
     EXPECT_EQ(Row(*grid, 3), (QStringList{"40", "240", "", "", "Off"}));
 
+    // Saved as loaded: every row as stored, none added.
     ASSERT_TRUE(Save(743));
-    EXPECT_EQ(Rows("743", "port_no"), (QStringList{"10,30,20,0", "30,-32768,255,1", "40,-32768,-32768,0", "50,10,10,1"}));
+    EXPECT_EQ(Rows("743", "port_no"), (QStringList{"10,30,20,255", "30,-32768,255,1", "50,10,10,1"}));
 
     grid->SetTextMatrix(1, 2, QStringLiteral("240"));
     grid->SetTextMatrix(1, 3, QStringLiteral("999"));  // no port has it
     grid->SetTextMatrix(2, 2, QStringLiteral("5001"));
     ASSERT_TRUE(Save(743));
-    EXPECT_EQ(Rows("743", "port_no").mid(0, 2), (QStringList{"10,40,-32768,0", "30,673,255,1"}));
+    // The option left as loaded keeps its code without item text.
+    EXPECT_EQ(Rows("743", "port_no").mid(0, 2), (QStringList{"10,40,-32768,255", "30,673,255,1"}));
 
     Load(743, 1);
     EXPECT_EQ(Row(*grid, 1), (QStringList{"10", "310", "", "", "Off"}));
@@ -152,10 +159,11 @@ TEST_F(Mmc740SheetsTest, TenantNumberShowsEightyUnsetAndStoresNinetyNineForBlank
         const char* stored;  // SQL value of column 1, or nullptr for no row
         const char* shown;
         const char* typed;   // nullptr: saved unchanged
-        const char* saved;
+        const char* saved;   // nullptr: no row
     };
+    // Saved unchanged, the tenant's row stays as stored (or absent).
     const Case cases[] = {
-        {nullptr, "80", nullptr, "0,80"}, {"255", "80", nullptr, "0,80"}, {"NULL", "80", "", "0,99"},
+        {nullptr, "80", nullptr, nullptr}, {"255", "80", nullptr, "0,255"}, {"NULL", "80", "", "0,99"},
         {"12", "12", "254", "0,254"},
     };
     FlexGrid* grid = Open(747);
@@ -170,7 +178,8 @@ TEST_F(Mmc740SheetsTest, TenantNumberShowsEightyUnsetAndStoresNinetyNineForBlank
         if (c.typed)
             grid->SetTextMatrix(1, 0, QLatin1String(c.typed));
         ASSERT_TRUE(Save(747));
-        EXPECT_EQ(Rows("747", "tenant_no"), (QStringList{QLatin1String(c.saved), "1,5"})) << c.shown;
+        const QStringList saved = c.saved ? QStringList{QLatin1String(c.saved), "1,5"} : QStringList{"1,5"};
+        EXPECT_EQ(Rows("747", "tenant_no"), saved) << c.shown;
     }
     Load(747, 0);
     EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("254"));
@@ -187,8 +196,9 @@ TEST_F(Mmc740SheetsTest, SingleStationIsATenantOneNumber)
     FlexGrid* grid = Open(745);
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->TextMatrix(1, 0), QString());
+    // Saved as loaded, an empty table stays empty.
     ASSERT_TRUE(Save(745));
-    EXPECT_EQ(TableRows("745"), QStringList{"-32768"});
+    EXPECT_TRUE(TableRows("745").isEmpty());
     struct Case {
         const char* typed;
         const char* saved;
@@ -211,8 +221,9 @@ TEST_F(Mmc740SheetsTest, StationValuesEditListedPortsInPlace)
     ASSERT_TRUE(grid);
     EXPECT_EQ(Row(*grid, 1), (QStringList{"10", "210", "12"}));
     EXPECT_EQ(Row(*grid, 2), (QStringList{"30", "230", ""}));
+    // Saved as loaded: no row added for the stations without one.
     ASSERT_TRUE(Save(748));
-    EXPECT_EQ(Rows("748", "port_no"), (QStringList{"10,12", "20,3", "30,255", "40,255"}));
+    EXPECT_EQ(Rows("748", "port_no"), (QStringList{"10,12", "20,3"}));
 
     grid = Open(749);
     ASSERT_TRUE(grid);
@@ -220,7 +231,7 @@ TEST_F(Mmc740SheetsTest, StationValuesEditListedPortsInPlace)
     EXPECT_EQ(Row(*grid, 2), (QStringList{"30", "230", "Off"}));
     grid->SetTextMatrix(1, 2, QString());
     ASSERT_TRUE(Save(749));
-    EXPECT_EQ(Rows("749", "port_no"), (QStringList{"10,0", "20,1", "30,0", "40,0"}));
+    EXPECT_EQ(Rows("749", "port_no"), (QStringList{"10,0", "20,1"}));
 }
 
 TEST_F(Mmc740SheetsTest, RecordOfTwoValuesFillsItsHiddenColumns)
@@ -269,7 +280,8 @@ TEST_F(Mmc740SheetsTest, CardSettingsListTheCardsOfTheKindAndReplaceOnlyTheirRow
     EXPECT_EQ(Row(*grid, 2), (QStringList{"2", "1", "Off", "Normal"}));
     grid->SetTextMatrix(2, 3, QStringLiteral("Reverse"));
     ASSERT_TRUE(Save(751));
-    EXPECT_EQ(Rows("751", "cabinet_no, slot_no"), (QStringList{"0,2,1,0", "0,9,1,1", "1,0,0,1"}));
+    // The card left as loaded keeps its unset code; the new row stores what its cells show.
+    EXPECT_EQ(Rows("751", "cabinet_no, slot_no"), (QStringList{"0,2,1,255", "0,9,1,1", "1,0,0,1"}));
 
     // No card of the kind's types: no data row.
     Exec(QStringLiteral("DELETE FROM \"999\" WHERE card_id <> 5"));
@@ -383,8 +395,9 @@ TEST_F(Mmc740SheetsTest, CodeTablesSaveOneRecord)
     ASSERT_TRUE(grid);
     ASSERT_EQ(grid->Rows(), 11);
     EXPECT_EQ(Row(*grid, 10), (QStringList{"10", "On"}));
+    // Saved as loaded, an empty table stays empty; an edit stores what every cell shows.
     ASSERT_TRUE(Save(757));
-    EXPECT_EQ(TableRows("757"), QStringList{QStringLiteral("1,").repeated(9) + QStringLiteral("1")});
+    EXPECT_TRUE(TableRows("757").isEmpty());
     grid->SetTextMatrix(3, 1, QStringLiteral("Off"));
     ASSERT_TRUE(Save(757));
     EXPECT_EQ(TableRows("757"), QStringList{QStringLiteral("1,1,0,") + QStringLiteral("1,").repeated(6) + QStringLiteral("1")});
@@ -394,10 +407,10 @@ TEST_F(Mmc740SheetsTest, CodeTablesSaveOneRecord)
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("On"));
     ASSERT_TRUE(Save(756));
-    EXPECT_EQ(TableRows("756"), QStringList{"1"});
+    EXPECT_EQ(TableRows("756"), (QStringList{"1", "0"}));
 }
 
-TEST_F(Mmc740SheetsTest, EntryTableRenumbersNamedRowsAndKeepsDestinationsNotShown)
+TEST_F(Mmc740SheetsTest, EntryTableKeepsEntriesAtTheirNumbersAndDestinationsNotShown)
 {
     // Entry 0: station 30, group 1 (port 673), and port 20 (no number in tenant 1); entry 2
     // named; entry 1 missing.
@@ -410,20 +423,24 @@ TEST_F(Mmc740SheetsTest, EntryTableRenumbersNamedRowsAndKeepsDestinationsNotShow
     EXPECT_EQ(Row(*grid, 1), (QStringList{"1", "Day", "Station", "230", "Group", "5001", "Station", "", "None", "",
                                           "None", "", "None", "", "On", "3", "0", "9"}));
     EXPECT_EQ(Row(*grid, 2), (QStringList{"2", "", "", "", "", "", "", "", "", "", "", "", "", "", "0", "0", "0", "0"}));
-    // Unset types and numbers show and save as their first items.
+    // Unset types and numbers show as their first items; saved as loaded, the entries stay
+    // as stored, at their numbers.
     ASSERT_TRUE(Save(759));
     EXPECT_TEXT(Rows("759", "entry_no"),
-              (QStringList{"0,Day,30,1,20,-32768,-32768,-32768,1,2,1,0,0,0,1,3,0,9",
-                           "1,Night,-32768,-32768,-32768,-32768,-32768,-32768,0,0,0,0,0,0,0,0,0,0"}));
+              (QStringList{"0,Day,30,1,20,-32768,-32768,-32768,1,2,1,0,255,255,1,3,255,9",
+                           "2,Night,-32768,-32768,-32768,-32768,-32768,-32768,0,0,0,0,0,0,0,0,0,0"}));
 
     // A number the tenant doesn't have stores no destination; no name, no entry.
     grid->SetTextMatrix(1, 7, QStringLiteral("999"));
     grid->SetTextMatrix(1, 1, QString());
     grid->SetTextMatrix(3, 1, QString());
     ASSERT_TRUE(Save(759));
-    EXPECT_EQ(Rows("759", "entry_no"), (QStringList{"0,,-32768,-32768,-32768,-32768,-32768,-32768,0,0,0,0,0,0,0,0,0,0"}));
+    // A cleared name leaves its entry unnamed; the rest of the entry as stored.
+    EXPECT_EQ(Rows("759", "entry_no"),
+              (QStringList{"0,<null>,30,1,-32768,-32768,-32768,-32768,1,2,1,0,255,255,1,3,255,9",
+                           "2,<null>,-32768,-32768,-32768,-32768,-32768,-32768,0,0,0,0,0,0,0,0,0,0"}));
     Load(759, 0);
-    EXPECT_EQ(Row(*grid, 1).mid(0, 4), (QStringList{"1", "", "None", ""}));
+    EXPECT_EQ(Row(*grid, 1).mid(0, 4), (QStringList{"1", "", "Station", "230"}));
 }
 
 TEST_F(Mmc740SheetsTest, NamedEntriesStayAtTheirRows)
@@ -474,7 +491,8 @@ TEST_F(Mmc740SheetsTest, KindEntriesShowValuesInHundredths)
         grid->SetTextMatrix(1, 2, QLatin1String(c.typed));
         ASSERT_TRUE(Save(761)) << c.typed;
         EXPECT_EQ(Count(QStringLiteral("SELECT value_3 FROM \"761\" WHERE entry_no = 0")), c.saved) << c.typed;
-        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"761\"")), 8);
+        // Only the edited entry is written: no rows added for the others.
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"761\"")), 1);
     }
     gCountryId = 0;
     CountMessages();
@@ -497,17 +515,18 @@ TEST_F(Mmc740SheetsTest, NumberedEntriesDefaultToOneHundred)
     grid->SetTextMatrix(1, 2, QString());
     ASSERT_TRUE(Save(762));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT entry_no, value_2 FROM \"762\" ORDER BY entry_no")),
-              (QStringList{"0,100", "1,100", "2,100", "3,100", "4,100", "5,100", "6,100", "9,1"}));
+              (QStringList{"0,100", "1,-32768", "9,1"}));  // the entries left as loaded stay
 }
 
-TEST_F(Mmc740SheetsTest, TextListRenumbersAndHidesRowsPastFiftyOnSmallKinds)
+TEST_F(Mmc740SheetsTest, TextListKeepsItsNumbersAndHidesRowsPastFiftyOnSmallKinds)
 {
     Exec(QStringLiteral("INSERT INTO \"765\" VALUES (0, 'a'), (1, 'b'), (3, ' d '), (60, 'z')"));
     FlexGrid* grid = Open(765);
     ASSERT_TRUE(grid);
     EXPECT_EQ(Row(*grid, 4), (QStringList{"4", "d"}));
+    // Saved as loaded, the texts stay as stored at their numbers.
     ASSERT_TRUE(Save(765));
-    EXPECT_EQ(Rows("765", "entry_no"), (QStringList{"0,a", "1,b", "2,d", "3,z"}));
+    EXPECT_EQ(Rows("765", "entry_no"), (QStringList{"0,a", "1,b", "3, d ", "60,z"}));
 
     gSystemKind = 10;
     Exec(QStringLiteral("UPDATE \"765\" SET entry_no = 55 WHERE entry_no = 3"));
@@ -515,12 +534,13 @@ TEST_F(Mmc740SheetsTest, TextListRenumbersAndHidesRowsPastFiftyOnSmallKinds)
     EXPECT_EQ(grid->RowHeight(51), 0);
     EXPECT_NE(grid->RowHeight(50), 0);
     ASSERT_TRUE(Save(765));
-    EXPECT_EQ(Rows("765", "entry_no"), (QStringList{"0,a", "1,b", "2,d"}));
+    EXPECT_EQ(Rows("765", "entry_no"), (QStringList{"0,a", "1,b", "55, d ", "60,z"}));
 
+    // Cleared texts leave their entries unset; the hidden rows' entries stay.
     for (int r = 1; r < grid->Rows(); ++r)
         grid->SetTextMatrix(r, 1, QString());
     ASSERT_TRUE(Save(765));
-    EXPECT_EQ(TableRows("765"), QStringList{"0,<null>"});
+    EXPECT_EQ(Rows("765", "entry_no"), (QStringList{"0,<null>", "1,<null>", "55, d ", "60,z"}));
 }
 
 TEST_F(Mmc740SheetsTest, StationOptionListKeepsPortsItDoesNotList)
@@ -534,7 +554,8 @@ TEST_F(Mmc740SheetsTest, StationOptionListKeepsPortsItDoesNotList)
     EXPECT_EQ(Row(*grid, 3), (QStringList{"40", "240", "On", "Normal"}));
     grid->SetTextMatrix(2, 3, QString());
     ASSERT_TRUE(Save(7511));
-    EXPECT_EQ(Rows("7511", "port_no"), (QStringList{"10,0,3", "20,1,1", "30,1,255", "40,1,0"}));
+    // The cell left as loaded keeps its unset code; no row added for port 40.
+    EXPECT_EQ(Rows("7511", "port_no"), (QStringList{"10,0,3", "20,1,1", "30,255,255"}));
 }
 
 TEST_F(Mmc740SheetsTest, SlotFlagsPackTheCellsIntoTheMask)

@@ -70,6 +70,8 @@ bool SaveDestinationSheet(FlexGrid& grid, int tenantIndex, int tableIndex)
         if (values.size() < 6)
             return false;
         const QString code = TrimBlanks(grid.TextMatrix(r, 1));
+        if (code.isEmpty() && !record)
+            continue;  // a row without a code is no entry
         if (code.isEmpty()) {
             values[3] = QVariant();
             values[4] = 0;

@@ -57,10 +57,12 @@ bool SaveDigitSheet(FlexGrid& grid, int tenantIndex)
         if (!RowEditedIn(grid, r, 1, 2))
             continue;
         const StoredRecord* record = byEntry.value(r - 1, nullptr);
+        const QString digits = TrimBlanks(grid.TextMatrix(r, 1));
+        if (digits.isEmpty() && !record)
+            continue;  // a number without digits is not stored
         TableRow values = record ? record->values : TableRow{r - 1, tenantIndex, QVariant(), 255};
         if (values.size() < 4)
             return false;
-        const QString digits = TrimBlanks(grid.TextMatrix(r, 1));
         if (digits.isEmpty()) {
             values[2] = QVariant();
             values[3] = 255;

@@ -225,7 +225,8 @@ bool Save760(FlexGrid& grid, int tenantIndex)
         const TableRow before = row;
         row[3] = ValueToStore(grid, r, 1, before.at(3), [&] { return QVariant(CutToByteLength(name, kNameBytes760)); });
         for (int c = 2; c < grid.Cols() && c + 2 < row.size(); ++c) {
-            const std::optional<QVariant> code = CodeToStore(grid, r, c, 0, 0, before.at(c + 2));
+            const std::optional<QVariant> code =
+                record ? CodeToStore(grid, r, c, 0, 0, before.at(c + 2)) : ShownCode(grid, r, c, 0, 0);
             if (!code)
                 return false;
             row[c + 2] = *code;

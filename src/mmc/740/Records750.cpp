@@ -191,7 +191,8 @@ bool Save751(FlexGrid& grid)
         TableRow row = record ? before : TableRow{*cabinet, *slot, 255, 255};
         for (int c = grid.FixedCols(); c <= last && c <= 3 && c < row.size(); ++c) {
             const int offset = c == last ? 10 : 0;
-            const std::optional<QVariant> code = CodeToStore(grid, r, c, offset, offset - 1, ValueAt(before, c));
+            const std::optional<QVariant> code = record ? CodeToStore(grid, r, c, offset, offset - 1, ValueAt(before, c))
+                                                        : ShownCode(grid, r, c, offset, 255);
             if (!code)
                 return false;
             row[c] = *code;
@@ -329,7 +330,8 @@ bool SaveCodeTable(FlexGrid& grid, int mmc)
     const auto stored = [&rows](int p) { return rows.isEmpty() ? QVariant() : ValueAt(rows.first(), p); };
     TableRow record;
     if (mmc == 756) {
-        const std::optional<QVariant> code = CodeToStore(grid, 1, 0, 0, 0, stored(0));
+        const std::optional<QVariant> code =
+            rows.isEmpty() ? ShownCode(grid, 1, 0, 0, 0) : CodeToStore(grid, 1, 0, 0, 0, stored(0));
         if (!code)
             return false;
         record.append(*code);
@@ -337,7 +339,8 @@ bool SaveCodeTable(FlexGrid& grid, int mmc)
         for (int p = 0; p < 10; ++p)
             record.append(stored(p));
         for (int r = grid.FixedRows(); r < grid.Rows() && r <= 10; ++r) {
-            const std::optional<QVariant> code = CodeToStore(grid, r, 1, 0, 0, stored(r - 1));
+            const std::optional<QVariant> code =
+                rows.isEmpty() ? ShownCode(grid, r, 1, 0, 0) : CodeToStore(grid, r, 1, 0, 0, stored(r - 1));
             if (!code)
                 return false;
             record[r - 1] = *code;
@@ -377,8 +380,8 @@ bool Save7531(FlexGrid& grid)
 {
     // Grid row r shows stored row r - FixedRows as the loader read them. Only a row the user
     // changed is written, in place; a cell left as loaded keeps its stored columns: the two
-    // positions, the marker (4) and the flags (the mask in 2 and 5). The all-rows marker (3)
-    // of a changed row is 1 when every row is marked.
+    // positions, the marker (4) and the flags (the mask in 2 and 5). When a row marker changed,
+    // the all-rows marker (3) of every row is 1 when every row is marked, else 0.
     const QVector<StoredRecord> stored = [] {
         QVector<StoredRecord> records;
         gSql = QStringLiteral("SELECT rowid, * FROM \"7531\" ORDER BY slot_no, rowid");
@@ -392,11 +395,15 @@ bool Save7531(FlexGrid& grid)
         return records;
     }();
     bool allSet = true;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+    bool markerEdited = false;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         allSet = allSet && IsSetCell(grid, r, 2);
+        markerEdited = markerEdited || grid.CellEdited(r, 2);
+    }
     QVector<std::pair<const StoredRecord*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        if (!RowEditedIn(grid, r, 0, 10))
+        // A changed row marker sets the all-rows marker of every row.
+        if (!markerEdited && !RowEditedIn(grid, r, 0, 10))
             continue;
         const int i = r - grid.FixedRows();
         const StoredRecord* record = i < stored.size() ? &stored.at(i) : nullptr;
@@ -421,7 +428,7 @@ bool Save7531(FlexGrid& grid)
         }
         if (!record || grid.CellEdited(r, 2))
             row[4] = IsSetCell(grid, r, 2) ? 1 : 0;
-        if (!record || RowEditedIn(grid, r, 2, 10))
+        if (!record || markerEdited)
             row[3] = allSet ? 1 : 0;
         writes.append({record, row});
     }

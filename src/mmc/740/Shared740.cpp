@@ -39,6 +39,14 @@ std::optional<QVariant> WholeNumberToStore(FlexGrid& grid, int row, int col, int
     return QVariant(number);
 }
 
+std::optional<QVariant> ShownCode(FlexGrid& grid, int row, int col, int offset, const QVariant& blank)
+{
+    const std::optional<int> id = CodedCellId(grid, row, col, offset, offset + 254);
+    if (!id)
+        return std::nullopt;
+    return *id == kBlankCodedCell ? blank : QVariant(*id - offset);
+}
+
 std::optional<QVariant> PositionToStore(FlexGrid& grid, int row, int col)
 {
     const std::optional<QVariant> shown = WholeNumberToStore(grid, row, col, 1, 255, QVariant());

@@ -24,6 +24,10 @@ QString ItemOfCode(Recordset& items, const QVariant& stored, int unsetId, int of
 // (ReportUnstorableCell) and gives nothing.
 std::optional<QVariant> WholeNumberToStore(FlexGrid& grid, int row, int col, int first, int last,
                                            const QVariant& blank);
+// The code coded cell (row, col) stores as it shows, edited or not, for a record the table
+// does not hold yet: its item id minus offset (ids offset to offset + 254), blank for a blank
+// cell; any other text is refused (ReportUnstorableCell) and gives nothing.
+std::optional<QVariant> ShownCode(FlexGrid& grid, int row, int col, int offset, const QVariant& blank);
 // A position (cabinet, slot) shown one higher: blank stores 255, 1-255 stores one lower;
 // any other text is refused and gives nothing.
 std::optional<QVariant> PositionToStore(FlexGrid& grid, int row, int col);

@@ -112,7 +112,9 @@ bool SaveValueSheet740(FlexGrid& grid, int mmc, int tenantIndex)
     case 744: {
         TableRow row{tenantIndex};
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
-            const std::optional<QVariant> code = CodeToStore(grid, data, c, 0, 0, ValueAt(before, c + 1));
+            // A tenant without a record shows item 0 in every cell: what it stores.
+            const QVariant stored = before.isEmpty() ? QVariant(0) : ValueAt(before, c + 1);
+            const std::optional<QVariant> code = CodeToStore(grid, data, c, 0, 0, stored);
             if (!code)
                 return false;
             row.append(*code);
