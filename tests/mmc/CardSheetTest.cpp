@@ -545,14 +545,16 @@ TEST_F(CardSheetTest, SaveWritesThePortsOfTheKind)
         gSystemKind = std::uint8_t(c.kind);
         ASSERT_TRUE(c.kind == 30 ? LoadCardPortMapsSingleCabinet() : LoadCardPortMapsMultiCabinet());
         const int after = StoredDevice("9991", c.lastPort + 1);
-        gPortDevices.fill(1);
+        // Every port's device changed (to one no row holds, another for each kind): the
+        // ports of the kind are written, the ports past them are not.
+        gPortDevices.fill(std::uint8_t(c.kind));
         ASSERT_TRUE(Save());
         EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"999\"")), c.slotRows);
-        EXPECT_EQ(StoredDevice("724", 0), 1);
-        EXPECT_EQ(StoredDevice("724", c.lastPort), 1);
+        EXPECT_EQ(StoredDevice("724", 0), c.kind);
+        EXPECT_EQ(StoredDevice("724", c.lastPort), c.kind);
         EXPECT_EQ(StoredDevice("724", c.lastPort + 1), 25);
         EXPECT_EQ(StoredDevice("9991", c.lastPort + 1), after);
-        EXPECT_EQ(StoredDevice("9991", c.lastPort), 1);
+        EXPECT_EQ(StoredDevice("9991", c.lastPort), c.kind);
     }
 }
 
@@ -579,7 +581,7 @@ TEST_F(CardSheetTest, SaveMarksTheFlaggedSlotsOfTheCabinetShown)
     gDbVersion = 209;
     frmChild* sheet = Open();
     ASSERT_TRUE(sheet);
-    Exec(QStringLiteral("UPDATE \"999\" SET card_flag = 1"));
+    Exec(QStringLiteral("UPDATE \"999\" SET card_flag = 0"));
 
     Show(*sheet, 1);
     FlexGrid& grid = *sheet->grdForm;
@@ -588,7 +590,7 @@ TEST_F(CardSheetTest, SaveMarksTheFlaggedSlotsOfTheCabinetShown)
     // A flag that is no item text refuses the save; the flags stay as stored.
     grid.SetTextMatrix(4, 2, Q("MAYBE"));
     EXPECT_FALSE(Save(1));
-    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"999\" WHERE card_flag <> 1")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"999\" WHERE card_flag <> 0")), 0);
     grid.SetTextMatrix(4, 2, Q("NO"));
     ASSERT_TRUE(Save(1));
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"999\" WHERE card_flag = 1")), 2);
@@ -596,20 +598,22 @@ TEST_F(CardSheetTest, SaveMarksTheFlaggedSlotsOfTheCabinetShown)
                                    "AND slot_no IN (0, 2)")),
               2);
 
+    // The flags of the other cabinet, which the sheet doesn't show, stay as they are.
     Show(*sheet, 0);
     grid.SetTextMatrix(12, 2, Q("YES"));
     grid.SetTextMatrix(9, 2, Q("YES"));
     ASSERT_TRUE(Save(0));
-    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(slot_no, ',') FROM (SELECT slot_no FROM \"999\" "
-                                   "WHERE card_flag = 1 ORDER BY slot_no)")),
-              QVariant(Q("8,9")));
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(cabinet_no || '-' || slot_no, ',') FROM (SELECT cabinet_no, "
+                                   "slot_no FROM \"999\" WHERE card_flag = 1 ORDER BY cabinet_no, slot_no)")),
+              QVariant(Q("0-8,0-9,1-0,1-2")));
 
     // Before 2.09 the flags are kept as they were.
     gDbVersion = 208;
+    grid.SetTextMatrix(3, 2, Q("YES"));
     ASSERT_TRUE(Save(0));
-    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(slot_no, ',') FROM (SELECT slot_no FROM \"999\" "
-                                   "WHERE card_flag = 1 ORDER BY slot_no)")),
-              QVariant(Q("8,9")));
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(cabinet_no || '-' || slot_no, ',') FROM (SELECT cabinet_no, "
+                                   "slot_no FROM \"999\" WHERE card_flag = 1 ORDER BY cabinet_no, slot_no)")),
+              QVariant(Q("0-8,0-9,1-0,1-2")));
 }
 
 TEST_F(CardSheetTest, FreedPortsLoseTheirNumbersWithTheSave)
@@ -617,6 +621,8 @@ TEST_F(CardSheetTest, FreedPortsLoseTheirNumbersWithTheSave)
     AddPlanPort(3, 25, Q("203"));
     AddPlanPort(20, 25, Q("220"));
     AddPlanPort(40, 25, Q("240"));
+    for (int port : {3, 20, 40})  // the port map has the devices 724 has
+        Exec(QStringLiteral("INSERT INTO \"9991\" (port_no, device) VALUES (?, 25)"), {port});
     frmChild* sheet = Open();
     ASSERT_TRUE(sheet);
     // Slot 0 holds 32 ports; a 16-port card frees ports 16-31.
@@ -625,7 +631,7 @@ TEST_F(CardSheetTest, FreedPortsLoseTheirNumbersWithTheSave)
     EXPECT_EQ(Value(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 20")), QVariant(Q("220")));
 
     // A save that fails keeps every table as it was, the record included.
-    Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"999\" BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"999\" BEGIN SELECT RAISE(ABORT, 'x'); END"));
     EXPECT_FALSE(Save());
     EXPECT_EQ(Value(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 20")), QVariant(Q("220")));
     EXPECT_EQ(StoredCard(0, 0), 255);
@@ -657,8 +663,11 @@ TEST_F(CardSheetTest, AFailedCommitKeepsTheFreedPortsForTheNextSave)
     ASSERT_TRUE(EditCell(*sheet, 1, 1, Q("KEY16")));  // frees ports 16-31 of slot 0
 
     // Every write succeeds, the commit does not: the file keeps the number, and so does
-    // the record of the ports still to be emptied.
+    // the record of the ports still to be emptied. The card change edits the slot's row.
     FailCommitsThatAddTo(gCustomerDb, Q("999"));
+    Exec(QStringLiteral("DROP TRIGGER commit_guard"));
+    Exec(QStringLiteral("CREATE TRIGGER commit_guard AFTER UPDATE ON \"999\" "
+                        "BEGIN INSERT INTO commit_guard_child VALUES (1); END"));
     EXPECT_FALSE(Save());
     EXPECT_EQ(Value(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 20")), QVariant(Q("220")));
     EXPECT_FALSE(FreedPorts().empty());

@@ -122,9 +122,15 @@ TEST_F(LogSheetsTest, TimersWithoutRowShowZeroAndFiveOnTheLastRow)
     EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("Seconds"));
     EXPECT_EQ(Column(*grid, 1), (QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "5"}));
 
+    // An unchanged save adds no row; an edit adds it, every cell as the sheet shows it.
+    ASSERT_TRUE(Save(902));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"902\"")), 0);
+    EXPECT_TRUE(EditCell(2, 1, QStringLiteral("7")));
     ASSERT_TRUE(Save(902));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"902\"")), 1);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"902\" WHERE value_0 = 0 AND value_7 = 0 AND value_8 = 5")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"902\" WHERE value_0 = 0 AND value_1 = 7 AND value_7 = 0 "
+                                   "AND value_8 = 5")),
+              1);
 }
 
 TEST_F(LogSheetsTest, TimersShowStoredValuesAndDefaultsForNull)
@@ -136,7 +142,7 @@ TEST_F(LogSheetsTest, TimersShowStoredValuesAndDefaultsForNull)
     EXPECT_EQ(Column(*grid, 1), (QStringList{"10", "20", "0", "40", "50", "60", "70", "80", "5"}));
 }
 
-TEST_F(LogSheetsTest, TimerSaveReplacesTheRowsWithOneFromTheGrid)
+TEST_F(LogSheetsTest, TimerSaveWritesTheGridIntoTheFirstRow)
 {
     Exec(QStringLiteral("INSERT INTO \"902\" VALUES (10, 20, 30, 40, 50, 60, 70, 80, 90)"));
     Exec(QStringLiteral("INSERT INTO \"902\" VALUES (1, 1, 1, 1, 1, 1, 1, 1, 1)"));
@@ -149,8 +155,10 @@ TEST_F(LogSheetsTest, TimerSaveReplacesTheRowsWithOneFromTheGrid)
     EXPECT_TRUE(EditCell(1, 1, QStringLiteral("255")));
     ASSERT_TRUE(Save(902));
 
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"902\"")), 1);
-    Recordset rs = gCustomerDb.OpenQuery(QStringLiteral("SELECT * FROM \"902\""));
+    // The first row is edited in place; the row after it, which the sheet doesn't show, stays.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"902\"")), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"902\" WHERE value_0 = 1 AND value_8 = 1")), 1);
+    Recordset rs = gCustomerDb.OpenQuery(QStringLiteral("SELECT * FROM \"902\" ORDER BY rowid"));
     rs.MoveFirst();
     QList<qint64> stored;
     for (int i = 0; i < 9; ++i)
@@ -303,7 +311,7 @@ TEST_F(LogSheetsTest, LogSaveWritesTheMarksOfTheListedEntriesOnly)
     Exec(QStringLiteral("DELETE FROM \"997\" WHERE item = 1 AND \"index\" = 7"));
     ASSERT_TRUE(SaveLog(1));
 
-    EXPECT_EQ(ClearOf(1, 5).toInt(), 0);  // shown as NO, stored as NO
+    EXPECT_EQ(ClearOf(1, 5).toInt(), 1);  // shown as NO, left as loaded: its mark stays
     EXPECT_EQ(ClearOf(1, 6).toInt(), 1);
     EXPECT_EQ(ClearOf(0, 5).toInt(), 1);  // the other log keeps its marks
     EXPECT_EQ(ClearOf(0, 6).toInt(), 1);
@@ -331,7 +339,7 @@ TEST_F(LogSheetsTest, LogMarkThatIsNoItemIsRefusedBeforeAnyWrite)
     // Item texts compare without regard to case.
     grid->SetTextMatrix(last, 1, QStringLiteral(" yes "));
     ASSERT_TRUE(SaveLog(0));
-    EXPECT_EQ(ClearOf(0, 0).toInt(), 0);
+    EXPECT_EQ(ClearOf(0, 0).toInt(), 1);  // left as loaded
     EXPECT_EQ(ClearOf(0, 1).toInt(), 1);
 }
 

@@ -79,6 +79,7 @@ TEST_F(Mmc800SheetsTest, PasswordIsNeverShownAndAnEmptiedCellStoresTheSetting)
     } cases[] = {{"", "2697"}, {"4321", "4321"}, {" 123456 ", "1234"}};
     for (const auto& c : cases) {
         SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionOption), kSystemPasswordValue, QLatin1String(c.setting));
+        Load(801, 0);  // the mark again, so that emptying the cell is an edit
         grid->SetTextMatrix(1, 0, QString());
         ASSERT_TRUE(Save(801));
         EXPECT_EQ(TableRows(QStringLiteral("801")), QStringList{QLatin1String(c.stored)}) << c.setting;
@@ -113,16 +114,16 @@ TEST_F(Mmc800SheetsTest, AccessListShowsOneHundredAndTenantAndSavesEveryRow)
     EXPECT_EQ(grid->ColWidth(2), 1100);
 
     // Grant 722 and 724 to tenant 1; a flag stored as 2 shows as not granted and keeps its
-    // code; rows of other hundreds, hidden, are written as they were.
+    // code; rows of other hundreds, hidden, are left as they were.
     Exec(QStringLiteral("UPDATE \"802\" SET tenant2 = 2 WHERE mmc_no = '100'"));
     grid = Open(802);
     ASSERT_TRUE(grid);
+    Load(802, 0, 6);
     const QString granted = Item(802, 1);
     for (int r = 1; r < grid->Rows(); ++r) {
         if (grid->TextMatrix(r, 0) == QLatin1String("722") || grid->TextMatrix(r, 0) == QLatin1String("724"))
             grid->SetTextMatrix(r, 1, granted);
     }
-    Load(802, 0, 6);
     ASSERT_TRUE(Save(802));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"802\"")), listed);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT mmc_no FROM \"802\" WHERE tenant1 = 1 ORDER BY mmc_no")),
@@ -165,20 +166,19 @@ TEST_F(Mmc800SheetsTest, PortTenantsOfOneCard)
     EXPECT_EQ(Column(*grid, 2).count(QStringLiteral("1")), 15);
     EXPECT_EQ(grid->TextMatrix(5, 2), QStringLiteral("2"));
 
-    // Port 20 is beyond the card and goes; a blank tenant stores tenant 1; the other
-    // cabinet's rows stay.
+    // Only the ports changed are written: a blank tenant stores tenant 1, port 9 gets its
+    // row; the ports left as loaded get none, port 20 (beyond the card, not listed) and the
+    // other cabinet's rows stay.
     grid->SetTextMatrix(5, 2, QString());
     grid->SetTextMatrix(10, 2, QStringLiteral("2"));
     ASSERT_TRUE(Save(803, 0, 2));
-    QStringList expected;
-    for (int p = 0; p < 16; ++p)
-        expected << QStringLiteral("0,2,%1,%2").arg(p).arg(p == 9 ? 1 : 0);
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"803\" WHERE cabinet_no = 0 ORDER BY port_no")), expected);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"803\" WHERE cabinet_no = 0 ORDER BY port_no")),
+              (QStringList{"0,2,4,0", "0,2,9,1", "0,2,20,1"}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"803\" WHERE cabinet_no = 1")), 1);
 
     grid->SetTextMatrix(3, 2, QStringLiteral("3"));
     EXPECT_FALSE(Save(803, 0, 2));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"803\" WHERE cabinet_no = 0 AND port_tenant = 1")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"803\" WHERE cabinet_no = 0 AND port_tenant = 1")), 2);
 
     // A card the family doesn't know, and an empty slot: no rows.
     for (int slot : {5, 7}) {
@@ -202,9 +202,10 @@ TEST_F(Mmc800SheetsTest, IoPortsShowDefaultsAndStoreWhatTheyShow)
         port1 << grid->TextMatrix(2, c);
     EXPECT_EQ(port1, (QStringList{"Printer", "2400", "8 bit", "Even", "1 stop", "5", "On", "255"}));
 
+    // An unchanged save writes nothing: port 0 gets no row.
     ASSERT_TRUE(Save(804));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"804\" WHERE ioport <= 1 ORDER BY ioport")),
-              (QStringList{"0,1,2,8,0,1,1,0,300", "1,2,1,8,2,1,5,1,255"}));
+              (QStringList{"1,2,1,8,2,1,5,1,255"}));
 
     // Emptied column 8: 300 where the use reads "SMDR", else the default; an emptied coded
     // cell whose default is no number stores unset.
@@ -228,7 +229,7 @@ TEST_F(Mmc800SheetsTest, IoPortsShowDefaultsAndStoreWhatTheyShow)
         grid->SetTextMatrix(1, c.col, QLatin1String(c.text));
         EXPECT_FALSE(Save(804)) << c.text;
     }
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"804\"")), 5);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"804\"")), 2);  // ports 1 and 2, the ones edited
 }
 
 TEST_F(Mmc800SheetsTest, OptionRowsShownByKindAndCountry)
@@ -270,7 +271,8 @@ TEST_F(Mmc800SheetsTest, OptionRowsShownByKindAndCountry)
 
 TEST_F(Mmc800SheetsTest, OptionRecordRoundTrip)
 {
-    // An empty table: every row its default; saving adds the one row.
+    // An empty table: every row its default; saving adds the one row, with the edited
+    // cells (the others stay unset).
     FlexGrid* grid = Open(805);
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->TextMatrix(73, 2), QStringLiteral("1"));
@@ -279,14 +281,14 @@ TEST_F(Mmc800SheetsTest, OptionRecordRoundTrip)
     grid->SetTextMatrix(71, 2, QString());
     ASSERT_TRUE(Save(805));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT option_2, option_69, option_70, option_72 FROM \"805\"")),
-              QStringList{"5,12,0,1"});
+              QStringList{"5,12,0,<null>"});
     Load(805, 0);
     EXPECT_EQ(grid->TextMatrix(70, 2), QStringLiteral("12"));
     EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("5"));
 
     grid->SetTextMatrix(4, 2, QStringLiteral("9"));
     EXPECT_FALSE(Save(805));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT option_3 FROM \"805\"")), QStringList{"0"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT option_3 FROM \"805\"")), QStringList{"<null>"});
     CloseAllSheets();
 
     // Kind 17: row 10 shows the code of column 0, not its own column 9, and saves there.
@@ -316,14 +318,17 @@ TEST_F(Mmc800SheetsTest, TypeValuesShowOneMoreThanStored)
     EXPECT_EQ(grid->TextMatrix(3, 1), QStringLiteral("3"));  // unset: the default
     EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("3"));  // no row of type 1
 
-    // "ALL" with the column of type 5 hidden: its row stays; the FX row stays.
+    // "ALL" with the column of type 5 hidden: its row stays; the FX row stays. Only the
+    // edited value is written (the unset one beside it stays unset), and the types left as
+    // loaded get no row.
     grid->SetTextMatrix(2, 1, QStringLiteral("5"));
     grid->SetTextMatrix(4, 1, QString());
+    grid->SetTextMatrix(2, 6, QStringLiteral("9"));
     grid->SetColWidth(6, 0);
     ASSERT_TRUE(Save(807, 0, 0));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"807\" WHERE type IN (0, 5, 11) ORDER BY type")),
-              (QStringList{"0,4,2,255,1,1,1,1,1,1,1", "5,1,1,1,1,1,1,1,1,1,1", "11,7,7,7,7,7,7,7,7,255,255"}));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"807\"")), 12);
+              (QStringList{"0,4,255,255,1,1,1,1,1,1,1", "5,1,1,1,1,1,1,1,1,1,1", "11,7,7,7,7,7,7,7,7,255,255"}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"807\"")), 3);
 
     grid->SetTextMatrix(5, 2, QStringLiteral("256"));
     EXPECT_FALSE(Save(807, 0, 0));
@@ -336,8 +341,8 @@ TEST_F(Mmc800SheetsTest, TypeValuesShowOneMoreThanStored)
     toll->SetTextMatrix(8, 1, QString());
     ASSERT_TRUE(Save(807, 0, 1));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"807\" WHERE type = 11")),
-              QStringList{"11,7,7,7,7,7,7,7,255,<null>,<null>"});
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"807\"")), 12);
+              QStringList{"11,7,7,7,7,7,7,7,255,255,255"});
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"807\"")), 3);
 }
 
 TEST_F(Mmc800SheetsTest, TypeValuesOfTheSmallKindsAndOf8071)
@@ -349,22 +354,25 @@ TEST_F(Mmc800SheetsTest, TypeValuesOfTheSmallKindsAndOf8071)
     EXPECT_EQ(grid->RowHeight(2), 0);
     for (int c = 4; c < grid->Cols(); ++c)
         EXPECT_EQ(grid->ColWidth(c), 0) << c;
+    // An unchanged save adds no type.
     ASSERT_TRUE(Save(807, 0, 0));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT DISTINCT type FROM \"807\" ORDER BY type")),
-              (QStringList{"0", "1", "2", "3"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT DISTINCT type FROM \"807\" ORDER BY type")), QStringList{"3"});
     Load(807, 0, 1);
     EXPECT_EQ(Column(*ActiveSheet()->grdToll, 1), (QStringList{"2", "3", "4", "5", "6", "7", "8", "9"}));
     CloseAllSheets();
 
-    // 8071 saves every column, hidden or not, and keeps its FX row (type 14).
+    // 8071 saves an edit in every column, hidden or not, and keeps its FX row (type 14).
     gSystemKind = 30;
     Exec(QStringLiteral("INSERT INTO \"8071\" VALUES (14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
     grid = Open(8071);
     ASSERT_TRUE(grid);
     ASSERT_EQ(grid->Cols(), 15);
     grid->SetColWidth(3, 0);
+    grid->SetTextMatrix(2, 3, QStringLiteral("4"));
+    grid->SetTextMatrix(2, 5, QStringLiteral("4"));
     ASSERT_TRUE(Save(8071, 0, 0));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"8071\" WHERE type <> 14")), 14);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT type, value_1 FROM \"8071\" WHERE type <> 14 ORDER BY type")),
+              (QStringList{"2,3", "4,3"}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"8071\" WHERE type = 14")), 1);
 }
 
@@ -379,15 +387,17 @@ TEST_F(Mmc800SheetsTest, CardSettingsOfTheListedCards)
               (QStringList{"1", "5", "", "Double"}));
     EXPECT_EQ(QStringList({grid->TextMatrix(2, 0), grid->TextMatrix(2, 1), grid->TextMatrix(2, 2), grid->TextMatrix(2, 3)}),
               (QStringList{"2", "3", "Normal", "Single"}));
-    // Unchanged: 255 keeps its code; the card no longer listed (0, 7) stays.
+    // Unchanged: 255 keeps its code; the card no longer listed (0, 7) stays; the card
+    // without a row gets none.
     ASSERT_TRUE(Save(808));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"808\" ORDER BY cabinet_no, slot_no")),
-              (QStringList{"0,4,255,1", "0,7,1,1", "1,2,0,0"}));
-    // An emptied second setting keeps its code (blank would be a negative code).
+              (QStringList{"0,4,255,1", "0,7,1,1"}));
+    // An emptied second setting keeps its code (blank would be a negative code): unset for
+    // the card that had no row.
     grid->SetTextMatrix(2, 3, QString());
     grid->SetTextMatrix(2, 2, QStringLiteral("Boost"));
     ASSERT_TRUE(Save(808));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"808\" WHERE cabinet_no = 1")), QStringList{"1,2,1,0"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"808\" WHERE cabinet_no = 1")), QStringList{"1,2,1,255"});
     grid->SetTextMatrix(1, 3, QStringLiteral("Boost"));
     EXPECT_FALSE(Save(808));
 }
@@ -405,8 +415,10 @@ TEST_F(Mmc800SheetsTest, SingleSettingCountsUnsetAsCodeOne)
         FlexGrid* grid = Open(809);
         ASSERT_TRUE(grid);
         EXPECT_EQ(grid->TextMatrix(1, 0), Item(809, c.shown)) << c.stored.toString().toStdString();
+        // An unchanged save leaves the table as it is (no row stays no row).
         ASSERT_TRUE(Save(809));
-        EXPECT_EQ(TableRows(QStringLiteral("809")), QStringList{QString::number(c.shown)});
+        EXPECT_EQ(TableRows(QStringLiteral("809")),
+                  c.stored.isValid() ? QStringList{c.stored.toString()} : QStringList());
         CloseAllSheets();
     }
     FlexGrid* grid = Open(809);

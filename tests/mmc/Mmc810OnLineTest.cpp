@@ -5,6 +5,9 @@
 #include "mmc/OnLineSheetFixture.h"
 
 #include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "sheet/SheetCells.h"
+#include "sheet/frmChild.h"
 #include "support/Watchdog.h"
 
 #include <chrono>
@@ -34,9 +37,11 @@ TEST_F(Mmc810OnLineTest, SheetsReadTheSystemAndSendAnEditBack)
     for (const EditCase& c : cases)
         SendEdit(file, c);
 
-    // The country goes to the system and the link ends.
+    // The country chosen goes to the system and the link ends.
     frmChild* sheet = OpenSheet(812);
     ASSERT_NE(sheet, nullptr);
+    Recordset items = OpenItemRows(812);
+    sheet->grdForm->SetTextMatrix(1, 0, GetTextById(items, 2));
     gSheetModified = true;
     sheet->ExcutetbrChildFunction(1);
     EXPECT_FALSE(gOnLine);

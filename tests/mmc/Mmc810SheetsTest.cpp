@@ -136,7 +136,8 @@ TEST_F(Mmc810SheetsTest, SystemSettingAndCountryKeepOneRow)
     EXPECT_EQ(grid->TextMatrix(1, 0), Item(812, 1));
     grid->SetTextMatrix(1, 0, Item(812, 2));
     ASSERT_TRUE(Save(812));
-    EXPECT_EQ(TableRows("812"), QStringList{"2"});
+    // The edit goes into the first row, in place; the row after it stays.
+    EXPECT_EQ(TableRows("812"), (QStringList{"2", "2"}));
     EXPECT_EQ(gCountryId, country);
 }
 
@@ -151,14 +152,20 @@ TEST_F(Mmc810SheetsTest, CodePairsPackTwoCodesInAByte)
               (QStringList{"4", "0", "5"}));
     for (int hidden : {4, 5, 10})
         EXPECT_EQ(grid->RowHeight(hidden), 0) << hidden;
+    // An unchanged save adds no row; an edit adds it, with the chosen group entry, the
+    // edited row packed and every row left as loaded (hidden ones too) unset.
+    ASSERT_TRUE(Save(816));
+    EXPECT_TRUE(TableRows("816").isEmpty());
+    grid->SetTextMatrix(1, 2, Item(816, 3));
+    grid->SetTextMatrix(1, 3, Item(816, 1));
     ASSERT_TRUE(Save(816));
     const QStringList rows = TableRows("816");
     ASSERT_EQ(rows.size(), 1);
     const QStringList values = rows.first().split(QLatin1Char(','));
     EXPECT_EQ(values.at(0), QStringLiteral("1"));
-    for (int hidden : {4, 5, 10})
-        EXPECT_EQ(values.at(hidden), QStringLiteral("255")) << hidden;
-    EXPECT_EQ(values.at(1), QStringLiteral("0"));
+    for (int unset : {2, 4, 5, 10})
+        EXPECT_EQ(values.at(unset), QStringLiteral("255")) << unset;
+    EXPECT_EQ(values.at(1), QStringLiteral("19"));
 
     Exec(QStringLiteral("UPDATE \"816\" SET group_choice = 7, row_2 = 33"));
     Load(816, 0, 0);
@@ -226,9 +233,10 @@ TEST_F(Mmc810SheetsTest, AddressWithOptionLoadsUnsetAsItemZero)
               (QStringList{"one", "", Item(8202, 0)}));
     EXPECT_EQ(grid->TextMatrix(2, 3), Item(8202, 0));
     grid->SetTextMatrix(3, 3, Item(8202, 1));
+    // The entries move up over the blank ones; the option left as loaded keeps its 255.
     ASSERT_TRUE(Save(8202));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT entry_no, entry_name, ip_1, entry_option FROM \"8202\" ORDER BY rowid")).mid(0, 3),
-              (QStringList{"0,one,<null>,0", "1,<null>,<null>,1", "2,<null>,<null>,0"}));
+              (QStringList{"0,one,<null>,255", "1,<null>,<null>,1", "2,<null>,<null>,0"}));
 }
 
 // ---- 821 ---------------------------------------------------------------------------------------
@@ -244,19 +252,21 @@ TEST_F(Mmc810SheetsTest, CardOptionsFollowTheCardsOfTheFamily)
               (QStringList{"1", "3", Item(821, 0)}));
     EXPECT_EQ((QStringList{grid->TextMatrix(2, 0), grid->TextMatrix(2, 1), grid->TextMatrix(2, 2)}),
               (QStringList{"2", "9", Item(821, 0)}));
+    // Only the card whose option changed gets a row; the row of no listed card stays.
+    grid->SetTextMatrix(2, 2, Item(821, 1));
     ASSERT_TRUE(Save(821));
-    EXPECT_EQ(TableRows("821"), (QStringList{"2,0,3", "0,2,0", "1,8,0"}));
+    EXPECT_EQ(TableRows("821"), (QStringList{"2,0,3", "1,8,1"}));
 
     // No card of the family: no row, and loading writes nothing.
     Exec(QStringLiteral("DELETE FROM \"999\""));
     Load(821, 0, 0);
     EXPECT_EQ(grid->Rows(), grid->FixedRows());
-    EXPECT_EQ(TableRows("821").size(), 3);
+    EXPECT_EQ(TableRows("821").size(), 2);
 
     // A kind outside both families lists the stored rows.
     gSystemKind = 18;
     Load(821, 0, 0);
-    ASSERT_EQ(grid->Rows(), 4);
+    ASSERT_EQ(grid->Rows(), 3);
     EXPECT_EQ((QStringList{grid->TextMatrix(1, 0), grid->TextMatrix(1, 1), grid->TextMatrix(1, 2)}),
               (QStringList{"3", "1", Item(821, 3)}));
 }
@@ -283,7 +293,8 @@ TEST_F(Mmc810SheetsTest, DeviceTypesGoIntoThePlanAndThePortMap)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT device FROM \"724\" WHERE port_no = 602")), QStringList{"54"});
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT device FROM \"9991\" WHERE port_no = 602")), QStringList{"54"});
     EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("54"));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"822\"")), 9);
+    // Only the port whose type changed is written: the others keep their rows (or lack).
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"822\"")), 3);
 
     // An item past the 14 types ends the save before any write.
     ExecReference(QStringLiteral("INSERT INTO item_english VALUES (822, 14, 'Spare', 14, ?, ?, '0000099999')"),
@@ -368,8 +379,9 @@ TEST_F(Mmc810SheetsTest, PortEntriesShowTheStationsOfTheirPorts)
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT entry_name FROM \"824\" WHERE entry_no = 0")), QStringList{c.stored});
     }
     SetLegacyCodePage(LegacyCodePage::Cp1252);
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"824\" WHERE entry_no = 1")), QStringList{"1,<null>,255,0,0,1"});
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"824\"")), grid->Rows() - 1);
+    // The entries left as loaded get no row.
+    EXPECT_TRUE(QueryRows(QStringLiteral("SELECT * FROM \"824\" WHERE entry_no = 1")).isEmpty());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"824\"")), 1);
 }
 
 // ---- 825 ---------------------------------------------------------------------------------------
@@ -385,13 +397,13 @@ TEST_F(Mmc810SheetsTest, SettingsRecordKeepsWhatTheSheetCannotShow)
         EXPECT_EQ(grid->TextMatrix(r, 2), Item(825, 0)) << r;
     for (int r : {3, 4, 7, 8, 23})
         EXPECT_EQ(grid->TextMatrix(r, 2), QString()) << r;
+    // An unchanged save adds no row.
     ASSERT_TRUE(Save(825));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT vm_sts, station_port, operator_port_1, operator_port_6, setting_code_4 FROM \"825\"")),
-              QStringList{"1,-32768,-32768,-32768,0"});
+    EXPECT_TRUE(QueryRows(QStringLiteral("SELECT * FROM \"825\"")).isEmpty());
 
-    // Packed digits no port has, and a number the tenant does not have, stay through an
-    // unchanged save; a number typed becomes its port.
-    Exec(QStringLiteral("UPDATE \"825\" SET station_port = 5000, operator_port_1 = 603"));
+    // Packed digits no port has, and a number the tenant does not have, stay through a
+    // save that changes other cells; a number typed becomes its port.
+    Exec(QStringLiteral("INSERT INTO \"825\" (vm_sts, station_port, operator_port_1) VALUES (1, 5000, 603)"));
     Load(825, 1, 0);
     EXPECT_EQ(grid->TextMatrix(3, 2), QString());
     EXPECT_EQ(grid->TextMatrix(7, 2), QString());
@@ -413,9 +425,13 @@ TEST_F(Mmc810SheetsTest, SettingsRecordBelowVersion220HasFiveRows)
     EXPECT_EQ(Column(*grid, 1, 1, 5), (QStringList{Item(825, 1), Item(825, 0), "", "", Item(825, 0)}));
     grid->SetTextMatrix(3, 1, QStringLiteral("2604"));
     grid->SetTextMatrix(1, 1, QString());
+    // The new record takes the cells edited; the codes left as loaded are stored unset,
+    // which shows them as they were shown.
     ASSERT_TRUE(Save(825));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT vm_sts, setting_code_1, station_port, setting_text, setting_code_4 FROM \"825\"")),
-              QStringList{"1,0,604,<null>,0"});
+              QStringList{"1,<null>,604,<null>,<null>"});
+    Load(825, 0, 0);
+    EXPECT_EQ(Column(*grid, 1, 1, 5), (QStringList{Item(825, 1), Item(825, 0), "2604", "", Item(825, 0)}));
 }
 
 // ---- 826 ---------------------------------------------------------------------------------------
@@ -431,12 +447,10 @@ TEST_F(Mmc810SheetsTest, CardPositionsShowDefaultsAndSelf)
     EXPECT_EQ((QStringList{grid->TextMatrix(10, 1), grid->TextMatrix(10, 2)}), (QStringList{"SELF", "SELF"}));
     grid->SetTextMatrix(3, 2, QString());
     ASSERT_TRUE(Save(826));
-    // Every entry the sheet lists is written; an entry past the sheet stays.
+    // Only the entry changed is written (a new one takes both its cells); the entries left
+    // as loaded keep their rows, or their lack, and an entry past the sheet stays.
     const QStringList rows = QueryRows(QStringLiteral("SELECT * FROM \"826\" ORDER BY entry_no"));
-    ASSERT_EQ(rows.size(), grid->Rows());
-    EXPECT_EQ(rows.mid(0, 4), (QStringList{"0,0,0", "1,255,255", "2,0,255", "3,1,0"}));
-    EXPECT_EQ(rows.at(9), QStringLiteral("9,255,255"));
-    EXPECT_EQ(rows.last(), QStringLiteral("40,0,0"));
+    EXPECT_EQ(rows, (QStringList{"1,255,2", "2,0,255", "40,0,0"}));
 
     grid->SetTextMatrix(4, 1, QStringLiteral("0"));
     EXPECT_FALSE(Save(826));
@@ -460,13 +474,15 @@ TEST_F(Mmc810SheetsTest, PortSettingsOfTheChosenPort)
     EXPECT_EQ(grid->TextMatrix(14, 1), Item(829, 23));
     EXPECT_EQ(grid->TextMatrix(18, 1), QStringLiteral("60"));
 
+    // The edited cells are written; the unset number the sheet shows as its default (5000)
+    // stays unset.
     TypeInto(*grid, 4, 1, QStringLiteral("010000001025"));
     grid->SetTextMatrix(18, 1, QString());
     grid->SetTextMatrix(1, 1, QString());
     ASSERT_TRUE(Save(829, 0, 5));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT prt_code1, prt_addr4, prt_addr5, prt_addr6, prt_addr7, prt_number8, "
                                        "prt_code17, prt_number21 FROM \"829\" WHERE prt_port = 24")),
-              QStringList{"2,10,0,1,25,5000,3,60"});
+              QStringList{"2,10,0,1,25,-32768,3,60"});
     Load(829, 0, 5);
     EXPECT_EQ(grid->TextMatrix(4, 1), QStringLiteral("10.0.1.25"));
 

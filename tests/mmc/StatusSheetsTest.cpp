@@ -338,19 +338,20 @@ TEST_F(StatusSheetsTest, AlarmSettingsSaveReplacesListedAlarmsAndKeepsTheirRing)
     EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("NONE"));   // no record
     EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("NONE"));
 
-    const int alarms = grid->Rows() - 1;
+    // Only the alarm changed is written: it gets its row; the alarm left as loaded keeps
+    // its row as stored (its id as typed, 255, its text, its ring), the unlisted one stays.
     grid->SetTextMatrix(2, 1, QStringLiteral("MINOR"));
     ASSERT_TRUE(SaveSheet(852, 0, 0));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"852\"")), alarms + 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"852\"")), 3);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"852\" WHERE alarm_id = 'NOT-LISTED' "
                                    "AND alarm_ring = 3")), 1);
     Recordset first = gCustomerDb.OpenQuery(
-        QStringLiteral("SELECT * FROM \"852\" WHERE alarm_id = 'MJC04'"));
+        QStringLiteral("SELECT * FROM \"852\" WHERE alarm_id = 'mjc04 '"));
     ASSERT_EQ(first.RecordCount(), 1);
     EXPECT_EQ(first.Int(0), 0);
-    EXPECT_EQ(first.Int(1), 0);
+    EXPECT_EQ(first.Int(1), 255);
     EXPECT_EQ(first.Int(2), 2);
-    EXPECT_EQ(first.Text(4), QStringLiteral("Major alarm C, input 04"));
+    EXPECT_EQ(first.Text(4), QStringLiteral("x"));
     EXPECT_EQ(first.Int(5), 7);
     Recordset second = gCustomerDb.OpenQuery(
         QStringLiteral("SELECT * FROM \"852\" WHERE alarm_id = ?"), {grid->TextMatrix(2, 3)});
@@ -568,7 +569,7 @@ TEST_F(StatusSheetsTest, SystemOptionsSaveSetsFlagsAndFixedPortDevices)
         bool option5;
         QVariant position6;
     } cases[] = {
-        {"OFF", "OFF", " ", 0, 14, 0, false, 0},
+        {"OFF", "OFF", " ", 0, 5, 0, false, 0},  // row 30 left as loaded: the device stays
         {"ON", "ON", "", 1, 12, 1, true, 255},
         {"ON", "OFF", "12 min", 1, 12, 0, false, 12},
     };
@@ -602,6 +603,7 @@ TEST_F(StatusSheetsTest, SystemOptionsSaveWritesOption25FromVersion206)
         FlexGrid* grid = Open(860);
         ASSERT_NE(grid, nullptr);
         gOption25 = false;
+        grid->SetTextMatrix(7, 1, QStringLiteral("4"));  // a save with an edit: an unchanged one writes nothing
         ASSERT_TRUE(SaveSheet(860, 0, 0));
         EXPECT_EQ(Value(QStringLiteral("SELECT option_25 FROM \"860\"")).toInt(), stored);
         SheetCloseWithoutAsking quiet;
@@ -621,7 +623,8 @@ TEST_F(StatusSheetsTest, SystemOptionsOfTheFirstDataLayoutSaveTheirEightPosition
     grid->SetTextMatrix(6, 1, QStringLiteral("ON"));
     grid->SetTextMatrix(8, 1, QStringLiteral("5"));
     ASSERT_TRUE(SaveSheet(860, 0, 0));
-    EXPECT_EQ(Dump(QStringLiteral("860")), QStringLiteral("0,0,0,0,0,1,255,5"));
+    // The edited positions are written; those left as loaded keep what the template holds.
+    EXPECT_EQ(Dump(QStringLiteral("860")), QStringLiteral("<null>,<null>,<null>,<null>,<null>,1,<null>,5"));
     EXPECT_TRUE(gOption5);
 }
 
@@ -666,6 +669,8 @@ TEST_F(StatusSheetsTest, CardPortStatesRoundTripOneCardRow)
     EXPECT_EQ(grid->TextMatrix(3, 3), QStringLiteral("ON"));
     EXPECT_EQ(grid->TextMatrix(17, 0), QStringLiteral("415"));
 
+    // The card's row is edited in place: the state changed is stored, every value left as
+    // loaded (the unset states shown as OFF among them) stays as it was.
     grid->SetTextMatrix(17, 3, QStringLiteral("ON"));
     ASSERT_TRUE(SaveSheet(862, 1, 4));
     Recordset rs = gCustomerDb.OpenQuery(
@@ -675,9 +680,9 @@ TEST_F(StatusSheetsTest, CardPortStatesRoundTripOneCardRow)
     EXPECT_EQ(rs.Int(3), 9);  // no column shows it
     for (int k = 0; k < 16; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(rs.Int(4 + 3 * k), k);
-        EXPECT_EQ(rs.Int(5 + 3 * k), k == 1 || k == 15 ? 1 : 0);
-        EXPECT_EQ(rs.Int(6 + 3 * k), 400 + k);
+        EXPECT_EQ(rs.Int(4 + 3 * k), 255);
+        EXPECT_EQ(rs.Int(5 + 3 * k), k == 1 || k == 15 ? 1 : 255);
+        EXPECT_EQ(rs.Int(6 + 3 * k), 255);
     }
     EXPECT_TRUE(Dump(QStringLiteral("862")).contains(otherCard));
 
@@ -705,13 +710,11 @@ TEST_F(StatusSheetsTest, ClockTimeCellsTakeHoursAndMinutesThroughTheEditor)
     TypeInto(*grid, 1, 2, QStringLiteral("30"));
     ActiveSheet()->ExcutetbrChildFunction(1);
     EXPECT_FALSE(gSheetModified);
+    // Only the time typed gets its row: the rows left blank add none.
     Recordset rs = gCustomerDb.OpenQuery(QStringLiteral("SELECT * FROM \"854\""));
-    ASSERT_EQ(rs.RecordCount(), grid->Rows() - 1);
+    ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.Int(0), 7);
     EXPECT_EQ(rs.Int(1), 30);
-    rs.MoveNext();
-    EXPECT_EQ(rs.Int(0), 255);
-    EXPECT_EQ(rs.Int(1), 255);
 }
 
 TEST_F(StatusSheetsTest, OptionCellsOfferTheirRowsItemsAndSaveTheChoice)
@@ -844,7 +847,8 @@ TEST_F(StatusSheetsTest, TwoSettingsShowItemOneAndSaveTheChosenCodes)
     EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("ON"));
     grid->SetTextMatrix(1, 1, QStringLiteral("off"));
     ASSERT_TRUE(SaveSheet(8511, 0, 0));
-    EXPECT_EQ(Dump(QStringLiteral("8511")), QStringLiteral("1,0"));
+    // The setting left as loaded keeps its stored value (unset); the one chosen is stored.
+    EXPECT_EQ(Dump(QStringLiteral("8511")), QStringLiteral("255,0"));
 }
 
 TEST_F(StatusSheetsTest, ReadOnlySheetsAndOtherNumbersWriteNothing)

@@ -1,10 +1,12 @@
 // Card options (821): one row per card of the system family's card types in table 999
 // (cabinet and slot from 1), with the option of table 821 as its item text (item 0 when the
 // card has no row or its option is unset). On kinds without such a family the sheet lists
-// the rows of table 821 itself. Loading never writes; a save replaces the rows of the cards
-// it lists and leaves the others.
+// the rows of table 821 itself. Loading never writes; a save writes the option of each card
+// the user changed, in its own record, and leaves the others.
 
 #include "mmc/810/Sheets810.h"
+
+#include "mmc/800/KeptRows.h"
 
 #include "mmc/730/Sheets730.h"
 
@@ -65,21 +67,35 @@ void LoadCardOptionSheet821(FlexGrid& grid)
 
 bool SaveCardOptionSheet821(FlexGrid& grid)
 {
-    const QHash<qint64, TableRow> options = StoredOptions();
-    QVector<TableRow> rows;
+    // Only the cards whose option the user changed are written, each into its own record
+    // (added when the card has none).
+    const QString table = QStringLiteral("821");
+    const QVector<KeptRow> records = ReadKeptRows(table);
+    QHash<qint64, const KeptRow*> byPlace;
+    for (const KeptRow& row : records) {
+        const std::optional<CardPlace> place = CardPlaceOf(row.values);
+        if (place && !byPlace.contains(place->Key()))
+            byPlace.insert(place->Key(), &row);
+    }
+    QVector<std::pair<const KeptRow*, TableRow>> writes;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (!grid.CellEdited(r, kOptionCol))
+            continue;
         const std::optional<int> cabinet = TypedNumber(grid.TextMatrix(r, 0));
         const std::optional<int> slot = TypedNumber(grid.TextMatrix(r, 1));
         if (!cabinet || !slot || *cabinet < 1 || *slot < 1)
             continue;
-        const QVariant stored = ValueAt(options.value(CardPlace{*cabinet - 1, *slot - 1}.Key()), 2);
-        const std::optional<QVariant> option = CodeToStore(grid, r, kOptionCol, 0, 0, stored);
+        const KeptRow* record = byPlace.value(CardPlace{*cabinet - 1, *slot - 1}.Key());
+        const std::optional<QVariant> option = CodeToStore(grid, r, kOptionCol, 0, 0, KeptValue(record, 2));
         if (!option)
             return false;
-        rows.append({*cabinet - 1, *slot - 1, *option});
+        TableRow row = record ? record->values : TableRow{*cabinet - 1, *slot - 1, QVariant()};
+        row.resize(std::max<int>(row.size(), 3));
+        row[2] = *option;
+        writes.append({record, row});
     }
-    for (const TableRow& row : rows) {
-        if (!ReplaceRows(QStringLiteral("821"), QStringLiteral("cabinet_no = ? AND slot_no = ?"), {row[0], row[1]}, {row}))
+    for (const auto& [record, row] : writes) {
+        if (!PutKeptRow(table, record, row))
             return false;
     }
     return true;

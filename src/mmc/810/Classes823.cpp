@@ -89,6 +89,16 @@ void AppendPrintedValue(QString& line, TextsById& items, int k, const QVariant& 
     }
 }
 
+// On the all-classes entry every cell is given to every class as it shows: the code of
+// its item text (255 when blank); nothing for a text that is no item text (reported).
+std::optional<QVariant> ShownCode(FlexGrid& grid, int row, int offset)
+{
+    const std::optional<int> id = CodedCellId(grid, row, kValueCol, offset, offset + 254);
+    if (!id)
+        return std::nullopt;
+    return QVariant(*id == kBlankCodedCell ? kUnset : *id - offset);
+}
+
 }  // namespace
 
 void LoadClassSheet823(frmChild& sheet, int groupIndex)
@@ -143,7 +153,9 @@ bool SaveClassSheet823(frmChild& sheet, int groupIndex)
         }
         const QVariant old = KeptValue(record, k + 1);
         std::optional<QVariant> value;
-        if (k < kFirstNumberItem)
+        if (all && (k < kFirstNumberItem || k == kCodedItem))
+            value = ShownCode(grid, r, k < kFirstNumberItem ? kOffset : 0);
+        else if (k < kFirstNumberItem)
             value = CodeOrUnsetToStore(grid, r, kValueCol, kOffset, old);
         else if (k == kCodedItem)
             value = CodeOrUnsetToStore(grid, r, kValueCol, 0, old);

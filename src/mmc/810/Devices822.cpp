@@ -1,6 +1,7 @@
 // Port device types (822): one row per port of the system kind's range that has a number in
-// the sheet's tenant; table 822 keeps the type's index 0-13 per port, and a save writes the
-// type's device id (gMmc822Values) into the port's rows of tables 724 and 9991.
+// the sheet's tenant; table 822 keeps the type's index 0-13 per port, and a save writes, for
+// each type the user changed, its device id (gMmc822Values) into the port's rows of tables
+// 724 and 9991.
 
 #include "mmc/810/Sheets810.h"
 
@@ -78,6 +79,9 @@ bool SaveDeviceTypeSheet822(FlexGrid& grid)
     };
     QVector<PortType> ports;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        // A type left as loaded writes nothing: its port keeps its rows and its device.
+        if (!grid.CellEdited(r, kTypeCol))
+            continue;
         const std::optional<int> port = TypedNumber(grid.TextMatrix(r, 0));
         if (!port)
             continue;

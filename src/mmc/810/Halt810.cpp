@@ -192,6 +192,9 @@ void LoadHaltSheet810(frmChild& sheet, int groupIndex)
 bool SaveHaltSheet810(frmChild& sheet, int groupIndex)
 {
     FlexGrid& grid = *sheet.grdForm;
+    // A sheet left as loaded writes nothing: the table keeps the rows of the level saved last.
+    if (!grid.AnyEdited())
+        return true;
     const int level = HaltLevel810(groupIndex);
     QVector<TableRow> rows;
     if (level == 0) {
