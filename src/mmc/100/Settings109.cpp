@@ -22,10 +22,11 @@ namespace tlm {
 
 namespace {
 
-// The item id a stored setting shows: the code plus offset, unsetId when unset.
+// The item id a stored setting shows: the code plus offset, unsetId when unset; -1 (no item)
+// when the sum lies beyond every item id.
 int ShownId(const QVariant& stored, int offset, int unsetId)
 {
-    return IsUnsetCode(stored) ? unsetId : int(*NumberFromValue(stored)) + offset;
+    return IsUnsetCode(stored) ? unsetId : ItemIdOfCode(stored, offset).value_or(-1);
 }
 
 struct Setting {

@@ -84,9 +84,11 @@ bool SaveTargetSheet(FlexGrid& grid, std::int16_t tenantIndex)
         const std::optional<QVariant> code = CodeToStore(grid, r, 2, 0, 0, stored[kChoicePosition]);
         bool ok = code && record.SetValue(kChoicePosition, *code);
         for (int p = 1; ok && p <= 13; ++p) {
-            const QString cell = p + 2 < grid.Cols() ? grid.TextMatrix(r, p + 2) : QString();
-            ok = record.SetValue(p, IsTextPosition(p) ? QVariant(CutToByteLength(TrimBlanks(cell), kTargetTextBytes))
-                                                      : PortToStore(cell, tenantIndex, stored[p]));
+            ok = record.SetValue(p, ValueToStore(grid, r, p + 2, stored[p], [&] {
+                const QString cell = grid.TextMatrix(r, p + 2);
+                return IsTextPosition(p) ? QVariant(CutToByteLength(TrimBlanks(cell), kTargetTextBytes))
+                                         : PortToStore(cell, tenantIndex, stored[p]);
+            }));
         }
         return ok;
     });

@@ -79,10 +79,11 @@ bool SavePartnerSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex
         const std::optional<QVariant> code = CodeToStore(grid, r, 2, 0, 0, stored[choice]);
         bool ok = code && record.SetValue(choice, *code);
         for (int p = 1; ok && p <= LastPosition(mmc); ++p) {
-            const QString cell = p + 2 < grid.Cols() ? grid.TextMatrix(r, p + 2) : QString();
-            ok = record.SetValue(p, IsTextPosition(mmc, p)
-                                        ? QVariant(CutToByteLength(TrimBlanks(cell), kTargetTextBytes))
-                                        : PortToStore(cell, tenantIndex, stored[p]));
+            ok = record.SetValue(p, ValueToStore(grid, r, p + 2, stored[p], [&] {
+                const QString cell = grid.TextMatrix(r, p + 2);
+                return IsTextPosition(mmc, p) ? QVariant(CutToByteLength(TrimBlanks(cell), kTargetTextBytes))
+                                              : PortToStore(cell, tenantIndex, stored[p]);
+            }));
         }
         return ok;
     });

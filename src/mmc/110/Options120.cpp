@@ -106,7 +106,9 @@ bool SaveOptions120(FlexGrid& grid)
         }
         const int position = kNumberCol - 1;
         if (InUse(kNumberCol, grid) && position < record.FieldCount()
-            && !record.SetValue(position, NumberToStore(grid.TextMatrix(r, kNumberCol), kNumberDefault, stored[position])))
+            && !record.SetValue(position, ValueToStore(grid, r, kNumberCol, stored[position], [&] {
+                   return NumberToStore(grid.TextMatrix(r, kNumberCol), kNumberDefault, stored[position]);
+               })))
             return false;
         return true;
     });

@@ -97,6 +97,8 @@ bool SavePorts125(FlexGrid& grid)
         if (!second || !record.SetValue(1, *first) || !record.SetValue(2, *second))
             return false;
         for (int c = kFirstTextCol; c <= kLastTextCol; ++c) {
+            if (!grid.CellEdited(r, c))
+                continue;  // left as loaded: the stored text stays
             const QString text = CutToByteLength(TrimBlanks(grid.TextMatrix(r, c)), kTextBytes);
             if (!record.SetValue(c - 1, text.isEmpty() ? QVariant() : QVariant(text)))
                 return false;

@@ -214,7 +214,9 @@ bool SaveProgramMessageSheet(FlexGrid& grid, std::int16_t mmc)
         const QVariant kept = existed ? stored[1] : QVariant(kUnsetMessage);
         const QString typed = cell(r, kNumberColumn);
         QVariant number;
-        if (typed.isEmpty())
+        if (existed && !grid.CellEdited(r, kNumberColumn))
+            number = stored[1];
+        else if (typed.isEmpty())
             number = existed && IsUnsetMessage(NumberFromValue(stored[1])) ? kept : QVariant(0);
         else if (const qint64 n = CellWholeNumber(typed); n >= 0 && n <= kUnsetMessage)
             number = n;
@@ -226,7 +228,7 @@ bool SaveProgramMessageSheet(FlexGrid& grid, std::int16_t mmc)
         const std::optional<qint64> m = NumberFromValue(number);
         if (mmc == 1151 && m) {
             const int field = OwnTextField(*m);
-            if (field >= 0 && field < record.FieldCount()) {
+            if (field >= 0 && field < record.FieldCount() && (!existed || grid.CellEdited(r, kTextColumn))) {
                 const QString text = cell(r, kTextColumn);
                 if (!record.SetValue(field, text.isEmpty() ? QVariant() : QVariant(CutToByteLength(text, kOwnTextBytes))))
                     return false;
@@ -237,6 +239,8 @@ bool SaveProgramMessageSheet(FlexGrid& grid, std::int16_t mmc)
             const int c = MarkColumn(i);
             if (c + 2 >= grid.Cols())
                 break;  // a sheet without the entry's cells leaves it as stored
+            if (existed && !grid.CellEdited(r, c) && !grid.CellEdited(r, c + 1) && !grid.CellEdited(r, c + 2))
+                continue;  // an entry left as loaded keeps its stored text
             // A mark is one of the marks of the list, or the one the entry was loaded with.
             const QString mark = cell(r, c);
             if (mark != TrimBlanks(EntryToCells(stored[i + 1]).mark) && mark != GetLangText(kNoValueText)

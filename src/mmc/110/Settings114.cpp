@@ -43,6 +43,8 @@ bool SaveSettings114Sheet(FlexGrid& grid)
 {
     return SaveStationRows(grid, 114, kLastColumn - 1, [&grid](Recordset& record, int r, const QVector<QVariant>&) {
         for (int c = kFirstColumn; c <= kLastColumn; ++c) {
+            if (!grid.CellEdited(r, c))
+                continue;  // left as loaded: the stored value stays
             const QString cell = TrimBlanks(grid.TextMatrix(r, c));
             if (cell.isEmpty()) {
                 if (!record.SetValue(c - 1, BlankValue(c)))

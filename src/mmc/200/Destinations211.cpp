@@ -106,19 +106,21 @@ bool SaveDestinationRows(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
 {
     const int last = mmc == 211 ? kDestinations : kNameColumn;
     return SaveStationRows(grid, std::int16_t(mmc), last, [&grid, mmc, tenantIndex](Recordset& record, int r, const QVector<QVariant>& stored) {
-        if (mmc == 212 && kNameCell < grid.Cols()
+        if (mmc == 212 && grid.CellEdited(r, kNameCell)
             && !record.SetValue(kNameColumn, CutToByteLength(TrimBlanks(grid.TextMatrix(r, kNameCell)), kNameBytes)))
             return false;
         for (int position = 1; position <= kDestinations; ++position) {
             const int col = mmc == 211 ? position + 1 : position + 2;
             QVariant value;
             if (col < grid.Cols() && DestinationPosition(grid, mmc, col) == position) {
+                if (!grid.CellEdited(r, col))
+                    continue;  // left as loaded: the stored port stays
                 const QString cell = grid.TextMatrix(r, col);
                 value = mmc == 211 ? AnyTenantPortToStore(cell, stored[position])
                                    : PortToStore(cell, tenantIndex, stored[position]);
             } else {
                 // A destination the sheet has no column for stays as it was.
-                value = IsUnsetPort(stored[position]) ? QVariant(-32768) : stored[position];
+                value = stored[position];
             }
             if (!record.SetValue(position, value))
                 return false;

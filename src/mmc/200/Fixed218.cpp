@@ -140,17 +140,17 @@ bool SaveFixedPortSheet(FlexGrid& grid)
         if (!code)
             return false;
 
-        // A port without a use of its own keeps its device (and its rows) until the user
-        // sets one: an unchanged save changes no device.
+        // A use left as loaded keeps the port's row and device; a port without a use of its
+        // own keeps them too until the user sets one.
         const bool useSet = hasRecord && !IsUnsetCode(stored);
         const int shownCode = hasRecord ? ShownCode(stored) : shownWithoutUse.value(p, kNoUseCode);
-        if (useSet || NumberFromValue(*code) != shownCode) {
-            // The port's rows are replaced; rows of ports the sheet doesn't show stay.
-            gSql = QStringLiteral("DELETE FROM \"218\" WHERE port_no = ?");
-            if (!gCustomerDb.Execute(gSql, {p}))
-                return false;
-            gSql = QStringLiteral("INSERT INTO \"218\" (port_no, item_code) VALUES (?, ?)");
-            if (!gCustomerDb.Execute(gSql, {p, *code}))
+        if (grid.CellEdited(r, 2) && (useSet || NumberFromValue(*code) != shownCode)) {
+            // The port's first row takes the use in place (a row is added for a port without
+            // one); rows of ports the sheet doesn't show stay.
+            gSql = hasRecord ? QStringLiteral("UPDATE \"218\" SET item_code = ? WHERE rowid = (SELECT rowid FROM "
+                                              "\"218\" WHERE port_no = ? ORDER BY rowid LIMIT 1)")
+                             : QStringLiteral("INSERT INTO \"218\" (item_code, port_no) VALUES (?, ?)");
+            if (!gCustomerDb.Execute(gSql, {*code, p}))
                 return false;
             const int device = UseDevice(*code);
             if (!SetFirstRowOfPort(QStringLiteral("724"), QStringLiteral("device"), device, p)
@@ -162,7 +162,7 @@ bool SaveFixedPortSheet(FlexGrid& grid)
         // The number shown (the default one when the port had none) becomes the port's
         // tenant-1 number, unless another port has it already.
         const QString number = TrimBlanks(grid.TextMatrix(r, 1));
-        if (number == GetStationNumber(0, std::int16_t(p)))
+        if (!grid.CellEdited(r, 1) || number == GetStationNumber(0, std::int16_t(p)))
             continue;
         if (!number.isEmpty() && NumberHeldElsewhere(number, p)) {
             held << number;

@@ -36,8 +36,9 @@ bool LoadPairRows(FlexGrid& grid, std::int16_t tenantIndex)
 bool SavePairRows(FlexGrid& grid, std::int16_t tenantIndex)
 {
     return SaveStationRows(grid, 217, kPairPort, [&grid, tenantIndex](Recordset& record, int r, const QVector<QVariant>& stored) {
-        const QString cell = kPartnerColumn < grid.Cols() ? grid.TextMatrix(r, kPartnerColumn) : QString();
-        return record.SetValue(kPairPort, PortToStore(cell, tenantIndex, stored[kPairPort]));
+        return record.SetValue(kPairPort, ValueToStore(grid, r, kPartnerColumn, stored[kPairPort], [&] {
+            return PortToStore(grid.TextMatrix(r, kPartnerColumn), tenantIndex, stored[kPairPort]);
+        }));
     });
 }
 
