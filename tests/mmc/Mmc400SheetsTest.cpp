@@ -150,19 +150,21 @@ TEST_F(Mmc400SheetsTest, Destinations406ShowPortsAndDialStringsAndRefuseTextsTha
 
 TEST_F(Mmc400SheetsTest, TrunkListShowsTheKeepMarkAndKeepsWhatItCannotList)
 {
-    Exec(QStringLiteral("INSERT INTO \"407\" VALUES (2), (4), (1)"));
+    // Trunk 2 is listed twice: a row a record.
+    Exec(QStringLiteral("INSERT INTO \"407\" VALUES (2), (4), (1), (2)"));
     m_grid = Open(407);
     ASSERT_TRUE(m_grid);
     const QString keep = Item(407, 1);
-    EXPECT_EQ(Cells(*m_grid, 0, 2), (QStringList{"1,701," + keep, "2,702," + keep}));
+    EXPECT_EQ(Cells(*m_grid, 0, 2), (QStringList{"1,701," + keep, "2,702," + keep, "2,702," + keep}));
     ASSERT_TRUE(Save(407));
-    EXPECT_EQ(Rows("407"), (QStringList{"1", "2", "4"}));
+    EXPECT_EQ(Rows("407"), (QStringList{"1", "2", "2", "4"}));
+    // Unmarking one row removes one record of its trunk, not the other row's.
     m_grid->SetTextMatrix(RowOf(*m_grid, "2"), 2, Item(407, 0));
     ASSERT_TRUE(Save(407));
-    EXPECT_EQ(Rows("407"), (QStringList{"1", "4"}));
+    EXPECT_EQ(Rows("407"), (QStringList{"1", "2", "4"}));
     m_grid->SetTextMatrix(RowOf(*m_grid, "1"), 2, QStringLiteral("Maybe"));
     EXPECT_FALSE(Save(407));
-    EXPECT_EQ(Rows("407"), (QStringList{"1", "4"}));
+    EXPECT_EQ(Rows("407"), (QStringList{"1", "2", "4"}));
 }
 
 TEST_F(Mmc400SheetsTest, Destinations408DefaultToTheMusicPortOfTheKind)

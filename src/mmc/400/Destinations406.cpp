@@ -134,12 +134,12 @@ void LoadTrunkList(FlexGrid& grid)
     grid.SetRows(gLoadRow);
 }
 
-// Every listed trunk shows the keep mark: a row whose mark was edited away loses its
-// trunk's records, a row whose mark was put back keeps or gets one. Rows left as loaded,
+// Every listed trunk shows the keep mark: a row whose mark was edited away loses one record
+// of its trunk (the table may hold a trunk twice, each record a row), a row whose mark was put back keeps or gets one. Rows left as loaded,
 // and records of trunks the sheet does not list, stay as they are.
 bool SaveTrunkList(FlexGrid& grid)
 {
-    QSet<qint64> dropped;
+    QHash<qint64, int> dropped;  // rows unmarked, by port: one record each
     QVector<qint64> kept;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
@@ -151,7 +151,7 @@ bool SaveTrunkList(FlexGrid& grid)
         if (*id == kKeepMark)
             kept.append(*port);
         else
-            dropped.insert(*port);
+            ++dropped[*port];
     }
     if (dropped.isEmpty() && kept.isEmpty())
         return true;
@@ -163,9 +163,10 @@ bool SaveTrunkList(FlexGrid& grid)
         const std::optional<qint64> port = NumberAt(table, 0);
         if (!port)
             continue;
-        if (dropped.contains(*port)) {
+        if (dropped.value(*port) > 0) {
             if (!table.Delete())
                 return false;
+            --dropped[*port];
         } else {
             present.insert(*port);
         }
