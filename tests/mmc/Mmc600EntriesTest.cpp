@@ -27,14 +27,16 @@ TEST_F(Mmc600EntriesTest, EntriesOfATenantRoundTripAndKeepAStationTheTenantCanno
     FlexGrid* grid = Open(600);
     ASSERT_TRUE(grid);
     EXPECT_EQ(Column1(*grid), (QStringList{"203", "", "", "204", "", ""}));
+    // An unchanged save writes nothing: Null stays Null.
     ASSERT_TRUE(Save(600));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"600\" ORDER BY tenant_no")),
-              (QStringList{"3,6,-32768,4,-32768,-32768,0,7", "3,3,3,3,3,3,1,1"}));
+              (QStringList{"3,6,-32768,4,<null>,-32768,0,7", "3,3,3,3,3,3,1,1"}));
+    // Only the edited entries change; the unset entry left as loaded stays Null.
     TypeInto(*grid, 3, 1, QStringLiteral("204"));
     grid->SetTextMatrix(4, 1, QString());
     ASSERT_TRUE(Save(600));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"600\" WHERE tenant_no = 0")),
-              QStringList{"3,6,4,-32768,-32768,-32768,0,7"});
+              QStringList{"3,6,4,-32768,<null>,-32768,0,7"});
     // Tenant 2 shows its own numbers; a number tenant 2 lacks is refused.
     Load(600, 1);
     EXPECT_EQ(Column1(*grid), (QStringList{"303", "303", "303", "303", "303", "303"}));
@@ -59,7 +61,12 @@ TEST_F(Mmc600EntriesTest, SmallKindsShowTwoEntriesOfTheTenantsRecordAndStoreItsG
     EXPECT_EQ(grid->TextMatrix(2, 0), GetLangText(8342));
     EXPECT_EQ(Column1(*grid), (QStringList{"303", ""}));
     ASSERT_TRUE(Save(600, 1));
-    EXPECT_EQ(TableRows(QStringLiteral("600")), QStringList{"3,4,-32768,-32768,-32768,-32768,1,1"});
+    EXPECT_EQ(TableRows(QStringLiteral("600")), QStringList{"3,4,3,3,3,3,1,0"});  // unchanged: nothing written
+    // An edit writes the record: the entries the sheet lacks are none; a station the
+    // tenant can't show is replaced only where the user typed over it.
+    grid->SetTextMatrix(2, 1, QStringLiteral("303"));
+    ASSERT_TRUE(Save(600, 1));
+    EXPECT_EQ(TableRows(QStringLiteral("600")), QStringList{"3,3,-32768,-32768,-32768,-32768,1,1"});
 }
 
 TEST_F(Mmc600EntriesTest, GroupZeroShowsItsPilotAndSavesOneRecordOnlyWithADataColumn)
@@ -76,8 +83,14 @@ TEST_F(Mmc600EntriesTest, GroupZeroShowsItsPilotAndSavesOneRecordOnlyWithADataCo
         ASSERT_TRUE(grid);
         EXPECT_EQ(grid->Cols() > grid->FixedCols(), c.column);
         EXPECT_EQ(grid->TextMatrix(5, 0), GetLangText(8004) + "1");
+        // An unchanged save adds no record; an edit of the data column writes the one record.
         ASSERT_TRUE(Save(6000));
-        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"6000\"")), c.column ? 1 : 0);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"6000\"")), 0);
+        if (c.column) {
+            TypeInto(*grid, 2, 1, QStringLiteral("5"));
+            ASSERT_TRUE(Save(6000));
+            EXPECT_EQ(QueryRows(QStringLiteral("SELECT grp_value_1 FROM \"6000\"")), QStringList{"5"});
+        }
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
@@ -90,9 +103,10 @@ TEST_F(Mmc600EntriesTest, GroupZeroShowsItsPilotAndSavesOneRecordOnlyWithADataCo
     EXPECT_EQ(grid->TextMatrix(0, 1), "132");
     EXPECT_EQ(Column1(*grid).mid(0, 6), (QStringList{"Mode 2", "0", "40", "203", "204", ""}));
     EXPECT_EQ(grid->TextMatrix(20, 1), "204");
+    // The unset value shown as its default stays unset on an unchanged save.
     const QStringList before = TableRows(QStringLiteral("6000"));
     ASSERT_TRUE(Save(6000));
-    EXPECT_EQ(TableRows(QStringLiteral("6000")), QStringList{QString(before.value(0)).replace(",255,", ",0,")});
+    EXPECT_EQ(TableRows(QStringLiteral("6000")), before);
 }
 
 class Mmc600EntriesPrintTest : public Range600PrintFixture {

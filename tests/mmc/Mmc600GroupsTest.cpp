@@ -47,9 +47,10 @@ TEST_F(Mmc600GroupsTest, EveryNumberedPilotHasAColumnAndAnUnchangedSaveKeepsTheR
     const QStringList before = TableRows(QStringLiteral("603"));
     ASSERT_TRUE(Save(603));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"603\" WHERE group_no IN (3, 4) ORDER BY group_no")), before);
+    // A group without a record that the user left as loaded gets none.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT tenant_no, group_no, member_port_1, group_option FROM \"603\" "
                                        "WHERE group_no = 0")),
-              QStringList{"0,0,-32768,0"});
+              QStringList{});
 
     // The members close up around the hidden one; a blank code stores 0; an unknown
     // option text is refused before anything is written.

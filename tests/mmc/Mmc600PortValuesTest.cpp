@@ -72,19 +72,19 @@ TEST_F(Mmc600PortValuesTest, SpeedDialSaveKeepsOtherPortsAndLeavesOneSystemRow)
                         "(6, 40, 0), (7, 10, 0)"));
     FlexGrid* grid = Open(606);
     ASSERT_TRUE(grid);
-    // An unchanged save stores what was loaded: the unset 255 stays unset.
+    // An unchanged save writes nothing: the unset 255 stays unset, the ports without a
+    // record get none, and the system blocks left as shown touch neither 606 nor 705.
     ASSERT_TRUE(Save(606));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"606\" ORDER BY port_no")),
-              (QStringList{"3,2", "4,255", "5,1", "6,4", "7,1", "9999,12"}));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT DISTINCT spd_total FROM \"705\"")), QStringList{"120"});
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT spd_no, dest_port FROM \"705\"")), QStringList{"500,-32768"});
+              (QStringList{"3,2", "4,255", "6,4", "999,9", "9999,12"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT spd_total FROM \"705\"")), QStringList{});
 
     TypeInto(*grid, RowOf(*grid, 3), 3, QStringLiteral("4"));
     grid->SetTextMatrix(RowOf(*grid, 7), 3, QString());
     ActiveSheet()->cboGroup->setCurrentIndex(ActiveSheet()->cboGroup->findText(QStringLiteral("5")));
     ASSERT_TRUE(Save(606));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"606\" ORDER BY port_no")),
-              (QStringList{"3,4", "4,255", "5,1", "6,4", "7,0", "9999,5"}));
+              (QStringList{"3,4", "4,255", "6,4", "7,0", "9999,5"}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT port_no, spd_count FROM \"105\" ORDER BY rowid")),
               (QStringList{"3,40", "3,40", "6,40", "7,0"}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT spd_total, spd_no FROM \"705\"")), QStringList{"50,500"});
@@ -109,15 +109,15 @@ TEST_F(Mmc600PortValuesTest, PortValuesEditOnlyTheListedPortsAndRefuseWhatCannot
         EXPECT_EQ(ValueOf(*grid, 3, 2), "20");
         EXPECT_EQ(ValueOf(*grid, 4, 2), "0");
         EXPECT_EQ(ValueOf(*grid, 5, 2), "0");
-        ASSERT_TRUE(Save(c.mmc));
+        ASSERT_TRUE(Save(c.mmc));  // unchanged: nothing written
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY port_no").arg(table)),
-                  (QStringList{"3,20", "4,255", "5,0", "6,30", "7,0"}));
+                  (QStringList{"3,20", "4,255", "6,30"}));
         TypeInto(*grid, RowOf(*grid, 5), 2, QStringLiteral("10"));
         grid->SetTextMatrix(RowOf(*grid, 3), 2, QString());
         ASSERT_TRUE(Save(c.mmc));
         ASSERT_TRUE(Save(c.mmc));
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY port_no").arg(table)),
-                  (QStringList{"3,0", "4,255", "5,10", "6,30", "7,0"}));
+                  (QStringList{"3,0", "4,255", "5,10", "6,30"}));
         // A value beyond a byte is refused, and nothing is written.
         grid->SetTextMatrix(RowOf(*grid, 3), 2, QStringLiteral("300"));
         int told = 0;

@@ -106,6 +106,10 @@ TEST_F(Mmc600StationGroupsTest, MembersCloseUpAndGroupZeroOfTheSmallKindsIsNotSa
         grid->SetTextMatrix(32, col, QStringLiteral("203"));
         grid->SetTextMatrix(35, col, QStringLiteral("204"));
         grid->SetTextMatrix(40, col, QStringLiteral("205"));
+        // Group 0 edited too: on kinds 17-29 it lives in 6000, and 601 gets no record of it.
+        const int zero = ColumnOf(*grid, 0);
+        ASSERT_GE(zero, 0);
+        grid->SetTextMatrix(32, zero, QStringLiteral("204"));
         ASSERT_TRUE(Save(601));
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"601\" WHERE grp_no = 1")).value(0).section(',', 7, 54),
                   (QStringList{"3", "4", "5"} + Repeat("-32768", 45)).join(','));

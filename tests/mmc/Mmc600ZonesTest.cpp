@@ -43,9 +43,10 @@ TEST_F(Mmc600ZonesTest, InternalZonesRoundTripAndKeepAMemberTheTenantCannotShow)
     EXPECT_EQ(Column(*grid, 1, 2, 3), (QStringList{"", ""}));
     const QString zone1 = QStringLiteral("SELECT * FROM \"604\" WHERE tenant_no = 0 AND zone_no = 1");
     const QStringList stored = QueryRows(zone1);
+    // An unchanged save keeps the zone's record and adds none for the zones without one.
     ASSERT_TRUE(Save(604));
     EXPECT_EQ(QueryRows(zone1), stored);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"604\" WHERE tenant_no = 0")), 5);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"604\" WHERE tenant_no = 0")), 1);
 
     // Member 1 emptied closes up; the hidden member keeps its port; a new member follows.
     grid->SetTextMatrix(2, 2, QString());
@@ -54,7 +55,7 @@ TEST_F(Mmc600ZonesTest, InternalZonesRoundTripAndKeepAMemberTheTenantCannotShow)
     ASSERT_TRUE(Save(604));
     EXPECT_EQ(QueryRows(zone1), QStringList{(QStringList{"0", "1", "6", "4", "205"} + NoMembers(5, 100)).join(',')
                                                 .replace("205", "5")});
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"604\"")), 5);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"604\"")), 1);
 
     // A number no port has in the tenant is refused and nothing is written.
     grid->SetTextMatrix(2, 3, QStringLiteral("306"));
@@ -63,7 +64,7 @@ TEST_F(Mmc600ZonesTest, InternalZonesRoundTripAndKeepAMemberTheTenantCannotShow)
     EXPECT_FALSE(Save(604));
     gMessageBoxHook = nullptr;
     EXPECT_GE(told, 1);
-    EXPECT_EQ(Count(QStringLiteral("SELECT member_port_1 FROM \"604\" WHERE zone_no = 2")), -32768);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT member_port_1 FROM \"604\" WHERE zone_no = 2")), QStringList{});
 }
 
 TEST_F(Mmc600ZonesTest, ZoneHeadersAndRowsFollowTheSystemKind)
@@ -106,7 +107,7 @@ TEST_F(Mmc600ZonesTest, ExternalZonesTakeTheirNumbersFromTheHeaderRow)
     grid->SetTextMatrix(3, 4, QStringLiteral("306"));
     ASSERT_TRUE(Save(605, 1));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT tenant_no, zone_no, member_port_1 FROM \"605\" ORDER BY zone_no")),
-              (QStringList{"1,5,6", "1,6,6", "1,7,-32768"}));
+              (QStringList{"1,5,6", "1,6,6"}));  // zone 7, left as loaded, gets no record
     // Row 0 is hidden on the kinds 17-29.
     gSystemKind = 18;
     Load(605, 0);

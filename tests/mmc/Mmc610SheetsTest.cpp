@@ -68,15 +68,11 @@ TEST_F(Mmc610SheetsTest, EntriesReplaceOnlyTheTenantsListedEntries)
     EXPECT_EQ(Cells(*grid, 4, 0, 2), (QStringList{"4", "", ""}));
     EXPECT_EQ(Cells(*grid, 50, 0, 2), (QStringList{"50", "", ""}));
 
-    // Unchanged: one row per listed entry, blank ones as (Null, 255); entry 60 and the
-    // other tenant stay.
+    // Unchanged: nothing is written, the blank text of entry 3 included; no row is added for
+    // an entry without one.
+    const QStringList loaded = TableRows(QStringLiteral("610"));
     ASSERT_TRUE(Save(610));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"610\" WHERE tenant_no = 0 AND entry_no < 50 "
-                                   "AND entry_text IS NULL AND entry_value = 255")),
-              49);
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"610\" WHERE entry_no IN (8, 60) OR tenant_no = 1 "
-                                       "ORDER BY tenant_no, entry_no")),
-              (QStringList{"0,8,Hello,5", "0,60,Far,1", "1,0,Other,7"}));
+    EXPECT_EQ(TableRows(QStringLiteral("610")), loaded);
 
     // Typed: the text stops at 11 bytes; a value takes 0-254.
     TypeInto(*grid, 2, 1, QStringLiteral("Reception desk"));
@@ -99,7 +95,8 @@ TEST_F(Mmc610SheetsTest, EntriesReplaceOnlyTheTenantsListedEntries)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"610\" WHERE tenant_no = 0 AND entry_no = 8")),
               QStringList{"0,8,Twelve char,0"});
 
-    // All blank: still one row per entry.
+    // All blank: the entries the user emptied become (Null, 255) in their records; entry 3,
+    // blank already, keeps its stored text; entry 60 and the other tenant stay.
     for (int r = 1; r < grid->Rows(); ++r) {
         grid->SetTextMatrix(r, 1, QString());
         grid->SetTextMatrix(r, 2, QString());
@@ -107,8 +104,11 @@ TEST_F(Mmc610SheetsTest, EntriesReplaceOnlyTheTenantsListedEntries)
     ASSERT_TRUE(Save(610));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"610\" WHERE tenant_no = 0 AND entry_no < 50 "
                                    "AND entry_text IS NULL AND entry_value = 255")),
-              50);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"610\"")), 52);
+              2);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"610\" WHERE entry_no IN (3, 60) OR tenant_no = 1 "
+                                       "ORDER BY tenant_no, entry_no")),
+              (QStringList{"0,3,  ,255", "0,60,Far,1", "1,0,Other,7"}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"610\"")), 5);
     Load(610, 0);
     EXPECT_EQ(Cells(*grid, 9, 0, 2), (QStringList{"9", "", ""}));
 }
@@ -126,8 +126,8 @@ TEST_F(Mmc610SheetsTest, AssignmentsShowItemTextsAndKeepACodeWithoutText)
         EXPECT_EQ(grid->TextMatrix(StationRow(*grid, "201"), 2), QStringLiteral("Assigned"));
         EXPECT_EQ(grid->TextMatrix(StationRow(*grid, "202"), 2), QString());  // code 7 has no text
         EXPECT_EQ(grid->TextMatrix(StationRow(*grid, "203"), 2), QStringLiteral("Not Assigned"));
-        ASSERT_TRUE(Save(mmc));
-        EXPECT_EQ(StationRows(mmc), (QStringList{"0,1", "1,7", "2,0", "3,1"}));
+        ASSERT_TRUE(Save(mmc));  // unchanged: the port without a record gets none
+        EXPECT_EQ(StationRows(mmc), (QStringList{"0,1", "1,7", "3,1"}));
 
         TypeInto(*grid, StationRow(*grid, "203"), 2, QStringLiteral("Assigned"));
         grid->SetTextMatrix(StationRow(*grid, "201"), 2, QString());
@@ -153,17 +153,17 @@ TEST_F(Mmc610SheetsTest, PortNumbersShowFromOneOnBothPages)
     EXPECT_EQ(grid->TextMatrix(StationRow(*grid, "201"), 2), QStringLiteral("300"));
     EXPECT_EQ(grid->TextMatrix(StationRow(*grid, "202"), 2), QString());
     EXPECT_EQ(grid->TextMatrix(StationRow(*grid, "203"), 2), QString());
-    ASSERT_TRUE(Save(614));
-    EXPECT_EQ(StationRows(614), (QStringList{"0,299", "1,-32768", "2,-32768", "3,4"}));
+    ASSERT_TRUE(Save(614));  // unchanged: the port without a record gets none
+    EXPECT_EQ(StationRows(614), (QStringList{"0,299", "1,-32768", "3,4"}));
 
     TypeInto(*grid, StationRow(*grid, "202"), 2, QStringLiteral("1"));
     grid->SetTextMatrix(StationRow(*grid, "201"), 2, QString());
     ASSERT_TRUE(Save(614));
-    EXPECT_EQ(StationRows(614), (QStringList{"0,-32768", "1,0", "2,-32768", "3,4"}));
+    EXPECT_EQ(StationRows(614), (QStringList{"0,-32768", "1,0", "3,4"}));
     // 0 would store -1: refused.
     grid->SetTextMatrix(StationRow(*grid, "203"), 2, QStringLiteral("0"));
     EXPECT_FALSE(Save(614));
-    EXPECT_EQ(StationRows(614), (QStringList{"0,-32768", "1,0", "2,-32768", "3,4"}));
+    EXPECT_EQ(StationRows(614), (QStringList{"0,-32768", "1,0", "3,4"}));
 
     // The second page lists the ports of its own line type and stores the same column.
     grid->SetTextMatrix(StationRow(*grid, "203"), 2, QString());
@@ -180,8 +180,8 @@ TEST_F(Mmc610SheetsTest, ReferencesKeepAPortWithoutANumberInTheTenant)
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->TextMatrix(StationRow(*grid, "201"), 2), QString());
     EXPECT_EQ(grid->TextMatrix(StationRow(*grid, "202"), 2), QStringLiteral("203"));
-    ASSERT_TRUE(Save(616));
-    EXPECT_EQ(StationRows(616), (QStringList{"0,3", "1,2", "2,-32768"}));
+    ASSERT_TRUE(Save(616));  // unchanged: the port without a record gets none
+    EXPECT_EQ(StationRows(616), (QStringList{"0,3", "1,2"}));
 
     grid->SetTextMatrix(StationRow(*grid, "203"), 2, QStringLiteral("201"));
     ASSERT_TRUE(Save(616));
@@ -224,12 +224,17 @@ TEST_F(Mmc610SheetsTest, MembersLoadFromTheirRecordsAndAnUnchangedSaveKeepsThem)
               (QStringList{"201", "", "202", "", "203"}));
     EXPECT_EQ(grid->TextMatrix(2, 2), QString());
 
-    // The records after a save: the blank member kept, the list closed up (member 225
-    // moves to place 4), group 12 untouched.
+    // An unchanged save writes nothing: the records stay as stored.
+    const QStringList stored{"0,0,1,4,0,3,1", "0,7,1,4,2", "12,0,0,1,2"};
     ASSERT_TRUE(Save(615));
-    EXPECT_EQ(MemberRecords(), (QStringList{"0,0,1,4,0,3,1,2", "12,0,0,1,2"}));
+    EXPECT_EQ(MemberRecords(), stored);
+    // An edited member list: the blank member kept, the list closed up (member 225 moves
+    // to place 5, record 7 goes), group 12 untouched.
+    grid->SetTextMatrix(5, 1, QStringLiteral("202"));
     ASSERT_TRUE(Save(615));
-    EXPECT_EQ(MemberRecords(), (QStringList{"0,0,1,4,0,3,1,2", "12,0,0,1,2"}));
+    EXPECT_EQ(MemberRecords(), (QStringList{"0,0,1,5,0,3,1,1,2", "12,0,0,1,2"}));
+    ASSERT_TRUE(Save(615));
+    EXPECT_EQ(MemberRecords(), (QStringList{"0,0,1,5,0,3,1,1,2", "12,0,0,1,2"}));
 }
 
 TEST_F(Mmc610SheetsTest, MemberSaveCountsEveryMemberInRecordsOf32)

@@ -101,9 +101,9 @@ bool SaveEntrySheet(FlexGrid& grid, int tenantIndex)
         return false;
     for (int r = 1; r <= kEntries; ++r) {
         const QVariant before = stored ? stored->value(r - 1) : QVariant();
-        // The entries the sheet of kinds 17 and 18 lacks keep their ports (none in a new record).
+        // The entries the sheet of kinds 17 and 18 lacks count as blank: none.
         if (r > EntryCount()) {
-            values[r - 1] = stored ? before : QVariant(-32768);
+            values[r - 1] = -32768;
             continue;
         }
         const std::optional<QVariant> port = CellToStore(grid, r, 1, stored != nullptr, before, [&] {
