@@ -1,4 +1,4 @@
-// CLIP translation 728 (one renumbered list of number and name) and the rate table 729
+// CLIP translation 728 (one list of number and name, each entry at its row) and the rate table 729
 // (per tenant, five values a rate).
 
 #include "mmc/TablesSheetFixture.h"
@@ -10,7 +10,7 @@ namespace {
 
 class ClipRateTest : public TablesSheetFixture {};
 
-TEST_F(ClipRateTest, ClipEntriesAreRenumberedWithoutBlankRows)
+TEST_F(ClipRateTest, ClipEntriesStayAtTheirRows)
 {
     Exec(QStringLiteral("INSERT INTO \"728\" VALUES (0, '0311234', 'HOME'), (2, NULL, 'ONLY NAME'), "
                         "(-32768, '999', 'NO ENTRY')"));
@@ -23,25 +23,26 @@ TEST_F(ClipRateTest, ClipEntriesAreRenumberedWithoutBlankRows)
     EXPECT_EQ(grid->TextMatrix(3, 1), QString());
     EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("ONLY NAME"));
 
-    // A text with quote marks is a value like any other.
+    // A text with quote marks is a value like any other. Only the row typed is written, as
+    // entry 4; the entries left as loaded stay, the one of no number too.
     grid->SetTextMatrix(5, 1, QStringLiteral("123456789012345678"));
     grid->SetTextMatrix(5, 2, QStringLiteral("O'Brien\"; DROP"));
     ASSERT_TRUE(Save(728));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"728\"")), 3);
-    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT clip_name FROM \"728\" WHERE entry_no = 1")).toString(),
-              QStringLiteral("ONLY NAME"));
-    EXPECT_TRUE(gCustomerDb.Scalar(QStringLiteral("SELECT \"number\" IS NULL FROM \"728\" WHERE entry_no = 1"))
-                    .toBool());
-    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT \"number\" FROM \"728\" WHERE entry_no = 2")).toString(),
-              QStringLiteral("12345678901234"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"728\"")), 4);
     EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT clip_name FROM \"728\" WHERE entry_no = 2")).toString(),
+              QStringLiteral("ONLY NAME"));
+    EXPECT_TRUE(gCustomerDb.Scalar(QStringLiteral("SELECT \"number\" IS NULL FROM \"728\" WHERE entry_no = 2"))
+                    .toBool());
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT \"number\" FROM \"728\" WHERE entry_no = 4")).toString(),
+              QStringLiteral("12345678901234"));
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT clip_name FROM \"728\" WHERE entry_no = 4")).toString(),
               QStringLiteral("O'Brien\"; DROP"));
 
     Load(728, 0);
-    EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("ONLY NAME"));
-    EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("O'Brien\"; DROP"));
+    EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("ONLY NAME"));
+    EXPECT_EQ(grid->TextMatrix(5, 2), QStringLiteral("O'Brien\"; DROP"));
+    EXPECT_EQ(grid->TextMatrix(5, 1), QStringLiteral("12345678901234"));
     EXPECT_EQ(grid->TextMatrix(4, 2), QString());
-    EXPECT_EQ(grid->TextMatrix(5, 1), QString());
 }
 
 TEST_F(ClipRateTest, BlankClipSheetKeepsOneEmptyEntry)
@@ -98,15 +99,13 @@ TEST_F(ClipRateTest, RatesPerTenant)
     grid->SetTextMatrix(2, 2, QStringLiteral("25 units"));
     grid->SetTextMatrix(2, 3, QStringLiteral("70000"));  // too large: left unset
     ASSERT_TRUE(Save(729, 0));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"729\" WHERE tenant_no = 0")), 8);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"729\" WHERE tenant_no = 0")), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"729\" WHERE tenant_no = 1")), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT value_5 FROM \"729\" WHERE tenant_no = 1")), 5);
     EXPECT_EQ(Count(QStringLiteral("SELECT value_2 FROM \"729\" WHERE tenant_no = 0 AND rate = 0")), 25);
     EXPECT_EQ(Count(QStringLiteral("SELECT value_3 IS NULL FROM \"729\" WHERE tenant_no = 0 AND rate = 0")), 1);
-    // A rate never set: blank values stored unset; the fifth shows and saves as 100.
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"729\" WHERE tenant_no = 0 AND rate = 7 AND "
-                                   "value_1 = -32768 AND value_4 = -32768 AND value_5 = 100")),
-              1);
+    // A rate never set and left as loaded gets no row.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"729\" WHERE tenant_no = 0 AND rate = 7")), 0);
 
     Load(729, 0);
     EXPECT_EQ(grid->TextMatrix(2, 5), QStringLiteral("100"));  // emptied: back as 100

@@ -215,7 +215,7 @@ QMap<int, QStringList> StoredPlan(int* rows = nullptr)
     return plan;
 }
 
-TEST_F(DialPlanTest, SaveLeavesOneRowPerPortBlankAsNullDevicesKept)
+TEST_F(DialPlanTest, SaveWritesTheChangedNumbersOnlyBlankAsNullDevicesKept)
 {
     AddPlanRow(0, 1, QStringLiteral("201"), QStringLiteral("301"));
     AddPlanRow(300, 2, QStringLiteral("555"), QVariant());  // outside every group
@@ -229,15 +229,14 @@ TEST_F(DialPlanTest, SaveLeavesOneRowPerPortBlankAsNullDevicesKept)
     std::int16_t mmc = 724, tenant = 0, group = 0;
     ASSERT_TRUE(SaveSheetMmc720(mmc, tenant, group));
 
+    // The ports whose numbers the copy left as taken get no row.
     int rows = 0;
     const QMap<int, QStringList> plan = StoredPlan(&rows);
-    EXPECT_EQ(rows, kUpperPort + 2);
-    for (int port = 0; port <= kUpperPort; ++port)
-        EXPECT_TRUE(plan.contains(port)) << port;
+    EXPECT_EQ(rows, 4);
     EXPECT_EQ(plan.value(0), (QStringList{"1", "201", "<null>"}));
     EXPECT_EQ(plan.value(14), (QStringList{"102", "600", "<null>"}));   // new row: group default
-    EXPECT_EQ(plan.value(10), (QStringList{"107", "<null>", "<null>"}));
-    EXPECT_EQ(plan.value(3), (QStringList{"255", "<null>", "<null>"}));
+    EXPECT_FALSE(plan.contains(10));
+    EXPECT_FALSE(plan.contains(3));
     EXPECT_EQ(plan.value(300), (QStringList{"2", "555", "<null>"}));
     EXPECT_EQ(plan.value(900), (QStringList{"1", "999", "<null>"}));
 

@@ -69,6 +69,7 @@ protected:
     {
         std::int16_t m = static_cast<std::int16_t>(mmc), t = 0, g = static_cast<std::int16_t>(group);
         LoadKeySheet(m, t, g);
+        Grid().MarkLoaded();  // as the load dispatcher does
     }
     bool Save(int mmc, int group = 0)
     {
@@ -132,14 +133,15 @@ TEST_F(KeySheetTest, KeysHiddenByDeviceTypeAreStillSaved)
         for (int row = 1; row <= 32; ++row)
             EXPECT_EQ(Grid().IsRowHidden(row), c.hidden.contains(row)) << "device " << c.device << " row " << row;
 
+        // Saved as loaded: nothing written, no key row added.
         ASSERT_TRUE(Save(722));
-        EXPECT_EQ(Rows(QStringLiteral("722")).size(), 32) << "device " << c.device;
+        EXPECT_EQ(Rows(QStringLiteral("722")).size(), 1) << "device " << c.device;
         EXPECT_EQ(Rows(QStringLiteral("722"), QStringLiteral("WHERE key_no = 11")),
                   QStringList{QStringLiteral("20,11,5,-32768")});
     }
 }
 
-TEST_F(KeySheetTest, SavingOneKeyOfAStationWritesEveryKeyRow)
+TEST_F(KeySheetTest, SavingAStationWritesOnlyTheKeysChanged)
 {
     Insert(gCustomerDb, QStringLiteral("722"), {20, 0, kHold, -32768});
     Insert(gCustomerDb, QStringLiteral("722"), {20, 30, kHold, -32768});  // beyond the keys shown
@@ -151,18 +153,15 @@ TEST_F(KeySheetTest, SavingOneKeyOfAStationWritesEveryKeyRow)
     Grid().SetTextMatrix(3, 2, QStringLiteral("201"));
 
     ASSERT_TRUE(Save(722));
-    const QStringList rows = Rows(QStringLiteral("722"), QStringLiteral("WHERE port_no = 20"));
-    ASSERT_EQ(rows.size(), 24);
-    for (int key = 0; key < 24; ++key) {
-        const QString expected = key == 2 ? QStringLiteral("20,2,17,5")
-                                          : QStringLiteral("20,%1,255,-32768").arg(key);
-        EXPECT_EQ(rows.at(key), expected);
-    }
+    // Key 1 edited in place, key 3 added; the keys left as loaded get no row, and the key
+    // beyond those shown stays.
+    EXPECT_EQ(Rows(QStringLiteral("722"), QStringLiteral("WHERE port_no = 20")),
+              (QStringList{"20,0,255,-32768", "20,30,5,-32768", "20,2,17,5"}));
     EXPECT_EQ(Rows(QStringLiteral("722"), QStringLiteral("WHERE port_no = 21")),
               QStringList{QStringLiteral("21,0,5,-32768")});
 }
 
-TEST_F(KeySheetTest, NamesThatAreNoFeatureSaveAsNoneOrPlainNumber)
+TEST_F(KeySheetTest, NamesThatAreNoFeatureAreRefusedAndNoneStoresNoArgument)
 {
     Choose(723, {{4, 27, 3}});
     Load(723);
@@ -174,10 +173,16 @@ TEST_F(KeySheetTest, NamesThatAreNoFeatureSaveAsNoneOrPlainNumber)
     Grid().SetTextMatrix(3, 1, QStringLiteral("SHORTCODE"));
     Grid().SetTextMatrix(3, 2, QStringLiteral("123"));
 
+    // A name that is no feature is refused before any write.
+    EXPECT_FALSE(Save(723));
+    EXPECT_TRUE(Rows(QStringLiteral("723")).isEmpty());
+
+    // Without a name, a key stores no argument. Table 723 keeps the argument before the
+    // feature.
+    Grid().SetTextMatrix(2, 1, QString());
     ASSERT_TRUE(Save(723));
-    // Table 723 keeps the argument before the feature.
     EXPECT_EQ(Rows(QStringLiteral("723")),
-              (QStringList{"4,0,-32768,255", "4,1,42,255", "4,2,291,141"}));
+              (QStringList{"4,0,-32768,255", "4,1,-32768,255", "4,2,291,141"}));
 
     Load(723);
     EXPECT_EQ(Row(3), (QStringList{"3", "SHORTCODE", "123"}));
@@ -197,14 +202,15 @@ TEST_F(KeySheetTest, KeysetLayoutReplacesTheKeysOfItsStations)
     for (int port : {30, 31, 32, 33})
         Insert(gCustomerDb, QStringLiteral("722"), {port, 9, kHold, -32768});
 
-    // A layout of device 26 goes to the stations of device 26 only.
+    // A layout of device 26 goes to the stations of device 26 only: its stored keys (the
+    // keys typed; a key left as loaded gets no row) replace the station's.
     Choose(723, {{7, 26, 2}, {8, 226, 12}});
     Load(723, 0);
     Grid().SetTextMatrix(1, 1, QStringLiteral("DSS"));
     Grid().SetTextMatrix(1, 2, QStringLiteral("201"));
     ASSERT_TRUE(Save(723, 0));
     EXPECT_EQ(Rows(QStringLiteral("722"), QStringLiteral("WHERE port_no = 30")),
-              (QStringList{"30,0,17,5", "30,1,255,-32768"}));
+              (QStringList{"30,0,17,5"}));
     EXPECT_EQ(Rows(QStringLiteral("722"), QStringLiteral("WHERE port_no = 31")),
               QStringList{QStringLiteral("31,9,5,-32768")});
 
@@ -215,12 +221,12 @@ TEST_F(KeySheetTest, KeysetLayoutReplacesTheKeysOfItsStations)
     ASSERT_TRUE(Save(723, 1));
     for (int port : {31, 32}) {
         const QStringList rows = Rows(QStringLiteral("722"), QStringLiteral("WHERE port_no = %1").arg(port));
-        ASSERT_EQ(rows.size(), 12) << port;
+        ASSERT_EQ(rows.size(), 1) << port;
         EXPECT_EQ(rows.last(), QStringLiteral("%1,11,5,-32768").arg(port));
     }
     EXPECT_EQ(Rows(QStringLiteral("722"), QStringLiteral("WHERE port_no = 33")),
               QStringList{QStringLiteral("33,9,5,-32768")});
-    EXPECT_EQ(Rows(QStringLiteral("722"), QStringLiteral("WHERE port_no = 30")).size(), 2);
+    EXPECT_EQ(Rows(QStringLiteral("722"), QStringLiteral("WHERE port_no = 30")).size(), 1);
 }
 
 TEST_F(KeySheetTest, NoChosenEntryShowsAndWritesNothing)

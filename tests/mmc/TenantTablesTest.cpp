@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(TenantTablesTest, Tenant725WithoutRowShowsDefaultsAndSavingCreatesOneRow)
+TEST_F(TenantTablesTest, Tenant725WithoutRowShowsDefaultsAndAnEditCreatesOneRow)
 {
     FlexGrid* grid = Open(725);
     ASSERT_NE(grid, nullptr);
@@ -55,11 +55,15 @@ TEST_F(TenantTablesTest, Tenant725WithoutRowShowsDefaultsAndSavingCreatesOneRow)
     EXPECT_EQ(grid->TextMatrix(20, 1), QStringLiteral("NONE"));
     EXPECT_EQ(grid->TextMatrix(25, 1), QStringLiteral("OFF"));
 
+    // Saved as loaded, no row is made; one edit makes the row, every cell as it shows.
+    ASSERT_TRUE(Save(725, 0));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"725\"")), 0);
+    grid->SetTextMatrix(2, 1, QStringLiteral("31"));
     ASSERT_TRUE(Save(725, 0));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"725\"")), 1);
     Recordset rs = Stored(725, 0);
     EXPECT_EQ(rs.Int(1), 0);
-    EXPECT_EQ(rs.Int(2), 30);
+    EXPECT_EQ(rs.Int(2), 31);
     EXPECT_EQ(rs.Text(12), QStringLiteral("TENANT"));
     EXPECT_EQ(rs.Int(20), 0);  // "NONE" is code 10, stored minus 10
     EXPECT_EQ(rs.Int(21), 0);
@@ -137,7 +141,7 @@ TEST_F(TenantTablesTest, NameIsCutToSixteenBytes)
     EXPECT_EQ(Stored(725, 0).Text(12), QStringLiteral("A") + hangul.repeated(7));
 }
 
-TEST_F(TenantTablesTest, TwoRowsOfOneTenantBecomeOneAndTheOtherTenantStays)
+TEST_F(TenantTablesTest, AnEditWritesTheFirstRowOfTheTenantInPlace)
 {
     Insert725(0, QStringLiteral("FIRST"));
     Insert725(0, QStringLiteral("SECOND"));
@@ -145,8 +149,10 @@ TEST_F(TenantTablesTest, TwoRowsOfOneTenantBecomeOneAndTheOtherTenantStays)
     FlexGrid* grid = Open(725);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->TextMatrix(12, 1), QStringLiteral("FIRST"));
+    grid->SetTextMatrix(12, 1, QStringLiteral("RENAMED"));
     ASSERT_TRUE(Save(725, 0));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"725\" WHERE tenant_no = 0")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"725\" WHERE tenant_no = 0")), 2);
+    EXPECT_EQ(Stored(725, 0).Text(12), QStringLiteral("RENAMED"));
     EXPECT_EQ(Stored(725, 1).Text(12), QStringLiteral("OTHER"));
 
     Load(725, 1);
@@ -225,16 +231,18 @@ TEST_F(TenantTablesTest, OptionTablesSplitCodedAndCharacterRowsByKind)
     EXPECT_EQ(Stored(726, 0).Int(5), 1);
 }
 
-TEST_F(TenantTablesTest, ColumnsWithoutSheetRowAreUnsetAfterSave)
+TEST_F(TenantTablesTest, ColumnsWithoutSheetRowKeepTheirValuesThroughASave)
 {
     Exec(QStringLiteral("ALTER TABLE \"726\" ADD COLUMN extra_23 TINYINT"));
     Exec(QStringLiteral("INSERT INTO \"726\" (tenant_no, option_1, extra_23) VALUES (0, 1, 7)"));
     FlexGrid* grid = Open(726);
     ASSERT_NE(grid, nullptr);
+    grid->SetTextMatrix(7, 2, QStringLiteral("Z"));
     ASSERT_TRUE(Save(726, 0));
     Recordset rs = Stored(726, 0);
     EXPECT_EQ(rs.Int(1), 1);
-    EXPECT_TRUE(rs.IsNull(23));
+    EXPECT_EQ(rs.Text(7), QStringLiteral("Z"));
+    EXPECT_EQ(rs.Int(23), 7);
 }
 
 }  // namespace

@@ -236,7 +236,8 @@ bool SaveKeySheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& gr
             argument = int(kNoArgument);
             const std::optional<qint64> c = NumberFromValue(code);
             const QString text = TrimBlanks(grid.TextMatrix(row, 2));
-            if (c && *c >= 0 && *c < kNoFeature && !text.isEmpty() && text != noneText)
+            if (c && *c >= 0 && *c <= kNoFeature && !name.isEmpty() && name != noneText && !text.isEmpty()
+                && text != noneText)
                 argument = int(EncodeKeyArgument(static_cast<std::uint8_t>(*c), text));
         }
         TableRow values = record ? record->values : TableRow{chosen.id, keyNumber - 1, QVariant(), QVariant()};

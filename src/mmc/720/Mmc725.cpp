@@ -118,9 +118,9 @@ Recordset OpenTenantRows(std::int16_t mmc, std::int16_t tenantIndex)
     return gCustomerDb.OpenQuery(gSql, {int(tenantIndex)});
 }
 
-// Writes the cells the user changed into the tenant's first row, in place (a new row when
-// the tenant has none): grid row r is column r, its value convert(r) while the cell was
-// edited, else the stored value as it is. A sheet the user left as loaded writes nothing.
+// Writes the cells the user changed into the tenant's first row, in place (a new row of every
+// cell when the tenant has none): grid row r is column r, its value convert(r) while the cell
+// was edited, else the stored value as it is. A sheet the user left as loaded writes nothing.
 // False when a cell is refused (convert gives nothing) or the table could not be written.
 bool SaveTenantRow(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, int col,
                    const std::function<std::optional<QVariant>(int row)>& convert)
@@ -140,8 +140,9 @@ bool SaveTenantRow(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, i
     TableRow values = record ? record->values : TableRow(width);
     values[0] = int(tenantIndex);
     // Columns beyond the table's last one have nowhere to go.
+    // A new row stores every cell as it shows.
     for (int r = grid.FixedRows(); r < grid.Rows() && r < width; ++r) {
-        if (!grid.CellEdited(r, col))
+        if (record && !grid.CellEdited(r, col))
             continue;
         const std::optional<QVariant> value = convert(r);
         if (!value)

@@ -161,14 +161,14 @@ void WriteCardName(Recordset& cards, const std::optional<int>& card, int kind, b
 }
 
 // Two-digit years below 80 are 20xx, the others 19xx, on the sheet as in the print file.
-int CardYear(int twoDigitYear)
+qint64 CardYear(qint64 twoDigitYear)
 {
     return twoDigitYear < 80 ? 2000 + twoDigitYear : 1900 + twoDigitYear;
 }
 
 QString CardDateText(std::optional<int> year, std::optional<int> month, std::optional<int> day)
 {
-    QString text = year ? Dec(CardYear(*year)) + QStringLiteral(" - ") : QStringLiteral("- ");
+    QString text = year ? QString::number(CardYear(*year)) + QStringLiteral(" - ") : QStringLiteral("- ");
     text += month ? Dec(*month) + QStringLiteral(" - ") : QStringLiteral("?? - ");
     text += day ? Dec(*day) : QStringLiteral("??");
     return text;

@@ -103,6 +103,11 @@ bool SaveGainSheet(FlexGrid& grid)
             } else if (numeric) {
                 // An empty cell keeps a gain the sheet could not show; else it is the first gain.
                 gain = NumberToStore(grid, r, col, 1, kLastShownGain, 1, IsUnsetCode(old) && !stored.isEmpty() ? old : QVariant(0));
+            } else if (stored.isEmpty()) {
+                // A card without a row stores the gain its cell shows (255 for none).
+                const std::optional<int> id = CodedCellId(grid, r, col);
+                if (id)
+                    gain = *id == kBlankCodedCell ? QVariant(255) : QVariant(*id);
             } else {
                 // An empty cell keeps the stored gain (255 when none).
                 gain = CodeToStore(grid, r, col, 0, -1, old);
