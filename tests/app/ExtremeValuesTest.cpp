@@ -1,5 +1,6 @@
 // A customer file whose every number column holds values no sheet ever stores: the largest
-// and the smallest 64-bit numbers, a real beyond any integer, -1, a text and a blob. It
+// and the smallest 64-bit numbers, a real beyond any integer, -1, a text and a blob, and the
+// limits of the 8-, 16- and 32-bit columns. It
 // opens through File Open, and every sheet a range has registered opens on it from the
 // tree; a value out of its column's range shows as unset. Every print-file section and
 // every report is made from it too. Run in the sanitizer build, any arithmetic on such a
@@ -31,12 +32,15 @@
 namespace tlm::test {
 namespace {
 
-// The values every number column gets, one row each.
+// The values every number column gets, one row each: beyond every column, and the limits of
+// the 8-, 16- and 32-bit columns, where an item offset added to a stored code or a count
+// taken from one overflows when it is not checked.
 QVector<QVariant> Extremes()
 {
     return {QVariant(std::numeric_limits<qint64>::max()), QVariant(std::numeric_limits<qint64>::min()),
             QVariant(1e300), QVariant(-1), QVariant(QStringLiteral("text")),
-            QVariant(QByteArray("\x01\xFF", 2))};
+            QVariant(QByteArray("\x01\xFF", 2)), QVariant(127), QVariant(255), QVariant(32767), QVariant(-32768),
+            QVariant(65535), QVariant(std::numeric_limits<qint32>::max()), QVariant(std::numeric_limits<qint32>::min())};
 }
 
 bool IsNumberType(const QString& type)
@@ -147,11 +151,15 @@ TEST_F(ExtremeValuesTest, EveryRegisteredSheetPrintFileAndReportOpensOnAFileOfEx
         if (sheet && sheet->Mmc() == mmc)
             ++opened;
         if (mmc == 108 && sheet) {
-            // The first row's cabinet, slot, port and tenant: the largest 64-bit number is
-            // out of range and shows as unset, as -1 and every other row do.
+            // Cabinet, slot, port and tenant: a value out of a byte's range (the 64-bit
+            // extremes, -1, 255 and the 16- and 32-bit limits) shows as unset; 127 shows one
+            // higher, as every stored place does.
             for (int row = sheet->grdForm->FixedRows(); row < sheet->grdForm->Rows(); ++row) {
-                for (int col = 2; col <= 5; ++col)
-                    EXPECT_EQ(sheet->grdForm->TextMatrix(row, col), QString()) << row << "," << col;
+                for (int col = 2; col <= 5; ++col) {
+                    const QString text = sheet->grdForm->TextMatrix(row, col);
+                    EXPECT_TRUE(text.isEmpty() || text == QLatin1String("128")) << row << "," << col << ": "
+                                                                                 << qPrintable(text);
+                }
             }
         }
         SheetCloseWithoutAsking quiet;

@@ -81,7 +81,8 @@ void PrintSettings110(PrintFrame110& f, Recordset& rows, int mmc)
         PrintLabelPairs(heads, rows, [&items, &rows](int k) {
             const QVariant code = rows.Value(k);
             const int offset = k == kThirdSettingColumn - 1 && !IsUnsetCode(code) ? kThirdSettingOffset : 0;
-            return items.Of((IsUnsetCode(code) ? 0 : int(*NumberFromValue(code))) + offset);
+            const std::optional<int> id = ItemIdOfCode(IsUnsetCode(code) ? QVariant(0) : code, offset);
+            return id ? QString(items.Of(*id)) : QString();
         });
     }
 }

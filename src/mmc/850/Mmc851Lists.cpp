@@ -114,7 +114,7 @@ void LoadEntryList(FlexGrid& grid)
             grid.SetRowHeightMin(0);
             grid.SetRowHeight(row, 0);
         } else {
-            grid.SetTextMatrix(row, 0, QString::number(*record.entry + 1));
+            grid.SetTextMatrix(row, 0, QString::number(qint64(*record.entry) + 1));
             for (int c = 1; c < cols; ++c)
                 grid.SetTextMatrix(row, c, record.texts.at(c - 1));
         }
