@@ -106,12 +106,13 @@ struct DidDestination {
         return port ? numberOf(*port) : QString();
     }
 
-    // The destination a typed text stores: "B", "D", a station of the tenant by its device
-    // (ports: the plan's rows of the tenant by number, position 0 the port and 1 the
-    // device), or one to four other digits. Nothing for a text none of these.
+    // The destination a typed text stores: none for a blank cell or the list's "none" entry
+    // (text 10000), "B", "D", a station of the tenant by its device (ports: the plan's rows
+    // of the tenant by number, position 0 the port and 1 the device), or one to four other
+    // digits. Nothing for a text none of these.
     static std::optional<DidDestination> FromText(const QString& text, const QHash<QString, Record>& ports)
     {
-        if (text.isEmpty())
+        if (text.isEmpty() || text == GetLangText(kTextNoPort))
             return DidDestination{UnsetPortValue(), kTypeNone};
         if (text == QLatin1String("B"))
             return DidDestination{UnsetPortValue(), kTypeB};
@@ -250,11 +251,11 @@ void LoadDidSheet(FlexGrid& grid, int tenantIndex)
     for (int c = 2; c <= 12 && c < grid.Cols(); c += 2)
         grid.SetColWidth(c, 0);
     grid.SetRowHeightMin(0);
-    if (gDbVersion < 206) {
-        for (int c : {18, 19}) {
-            if (c < grid.Cols())
-                grid.SetColWidth(c, 0);
-        }
+    // The columns the file's data version doesn't store are hidden: the option before 2.06,
+    // the last three before 2.20.
+    for (int c = 18; c <= 21 && c < grid.Cols(); ++c) {
+        if (gDbVersion < (c == 18 ? 206 : 220))
+            grid.SetColWidth(c, 0);
     }
 }
 
