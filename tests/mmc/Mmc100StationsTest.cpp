@@ -84,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(Mmc100StationsTest, SettingsLoadAsItemTextsAndAnUnchangedSaveStoresTheirCodes)
+TEST_F(Mmc100StationsTest, SettingsLoadAsItemTextsAndAnUnchangedSaveKeepsEveryRecord)
 {
     Exec(QStringLiteral("INSERT INTO \"100\" VALUES (0, 2, 1)"));
     Exec(QStringLiteral("INSERT INTO \"100\" VALUES (1, 255, 255)"));
@@ -96,12 +96,14 @@ TEST_F(Mmc100StationsTest, SettingsLoadAsItemTextsAndAnUnchangedSaveStoresTheirC
     EXPECT_EQ(Column(*grid, 2), (QStringList{"Loud", "Normal", "Normal", "", "Normal"}));
     EXPECT_EQ(Column(*grid, 3), (QStringList{"On", "Off", "Off", "", "Off"}));
 
+    // Saved unchanged, every record keeps its stored codes (unset ones included) and a
+    // station without a record gets none.
     ASSERT_TRUE(Save(100));
     EXPECT_EQ(Row("100", 0), "0,2,1");
-    EXPECT_EQ(Row("100", 1), "1,0,0");
-    EXPECT_EQ(Row("100", 2), "2,0,0");
-    EXPECT_EQ(Row("100", 3), "3,9,7");  // what the sheet could not show stays as it was
-    EXPECT_EQ(Row("100", 4), "4,0,0");  // no record before: the defaults shown
+    EXPECT_EQ(Row("100", 1), "1,255,255");
+    EXPECT_EQ(Row("100", 2), "2,<null>,<null>");
+    EXPECT_EQ(Row("100", 3), "3,9,7");
+    EXPECT_EQ(Row("100", 4), "<none>");
 }
 
 TEST_F(Mmc100StationsTest, EditedSettingsAreStoredAndReloaded)
@@ -131,9 +133,10 @@ TEST_F(Mmc100StationsTest, BeforeVersion214TheSecondSettingIsNeitherShownNorWrit
     FlexGrid* grid = Open(100);
     ASSERT_TRUE(grid);
     EXPECT_EQ(Column(*grid, 3), (QStringList{"", "", "", "", ""}));
+    grid->SetTextMatrix(2, 2, QStringLiteral("Loud"));
     ASSERT_TRUE(Save(100));
     EXPECT_EQ(Row("100", 0), "0,1,42");
-    EXPECT_EQ(Row("100", 1), "1,0,<null>");
+    EXPECT_EQ(Row("100", 1), "1,2,<null>");  // a new record: the second setting not written
 }
 
 TEST_F(Mmc100StationsTest, TheTenant2SheetShowsTenant2NumbersOverTheSameRecords)
@@ -145,9 +148,11 @@ TEST_F(Mmc100StationsTest, TheTenant2SheetShowsTenant2NumbersOverTheSameRecords)
     Load(103, 1);
     EXPECT_EQ(Column(*grid, 1), (QStringList{"301", "302", "303", "304"}));
     EXPECT_EQ(Column(*grid, 2), (QStringList{"Ring", "None", "None", "None"}));
+    for (int r = 1; r <= 4; ++r)
+        grid->SetTextMatrix(r, 2, QStringLiteral("Ring"));
     ASSERT_TRUE(Save(103, 1));
     EXPECT_EQ(Row("103", 0), "0,1");
-    EXPECT_EQ(Row("103", 3), "3,0");
+    EXPECT_EQ(Row("103", 3), "3,1");
     EXPECT_EQ(Row("103", 4), "<none>");  // not listed in tenant 2: not written
 }
 
@@ -161,9 +166,9 @@ TEST_F(Mmc100StationsTest, StationTextsAreStoredTrimmedAndCutTo11Bytes)
     grid->SetTextMatrix(3, 2, QStringLiteral("  Front desk 12  "));  // 14 characters trimmed
     ASSERT_TRUE(Save(104));
     EXPECT_EQ(Row("104", 0), "0,Reception");
-    EXPECT_EQ(Row("104", 1), "1,");
+    EXPECT_EQ(Row("104", 1), "1,   ");  // left as loaded: the blanks stay
     EXPECT_EQ(Row("104", 2), "2,Front desk ");
-    EXPECT_EQ(Row("104", 4), "4,");
+    EXPECT_EQ(Row("104", 4), "<none>");
 }
 
 TEST_F(Mmc100StationsTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
@@ -172,7 +177,7 @@ TEST_F(Mmc100StationsTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
     FlexGrid* grid = Open(103);
     ASSERT_TRUE(grid);
     grid->SetTextMatrix(1, 2, QStringLiteral("None"));
-    Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"103\" BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"103\" BEGIN SELECT RAISE(ABORT, 'no'); END"));
     AnswerBoxes({QMessageBox::Ok});
     EXPECT_FALSE(Save(103));
     EXPECT_EQ(Row("103", 0), "0,1");
@@ -214,20 +219,24 @@ TEST_F(Mmc100StationsTest, PasscodesShowAsAMaskAndOnlyChangedCellsAreWritten)
     EXPECT_EQ(Row("101", 0), "0,1111");  // the mask: untouched
     EXPECT_EQ(Row("101", 1), "1,6583");
     EXPECT_EQ(Row("101", 2), "2,1234");
-    EXPECT_EQ(Row("101", 3), "3,6583");  // blank passcode, saved unchanged
-    EXPECT_EQ(Row("101", 4), "4,6583");  // no record before
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"101\"")), 5);
+    // Empty cells left as loaded write nothing: a blank passcode stays blank and a station
+    // without a record gets none.
+    EXPECT_EQ(Row("101", 3), "3,  ");
+    EXPECT_EQ(Row("101", 4), "<none>");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"101\"")), 4);
     Load(101, 0);
-    EXPECT_EQ(Column(*grid, 2), (QStringList{"****", "****", "****", "****", "****"}));
+    EXPECT_EQ(Column(*grid, 2), (QStringList{"****", "****", "****", "", ""}));
 }
 
 TEST_F(Mmc100StationsTest, TypingTheMaskItselfAddsNoRecordAndTheSettingGivesTheDefault)
 {
     SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionOption), kStationPasscodeValue,
                   QStringLiteral(" 90210 "));
+    Exec(QStringLiteral("INSERT INTO \"101\" VALUES (1, '2222')"));
     FlexGrid* grid = Open(101);
     ASSERT_TRUE(grid);
     grid->SetTextMatrix(1, 2, QStringLiteral("****"));
+    grid->SetTextMatrix(2, 2, QString());  // the mask emptied
     ASSERT_TRUE(Save(101));
     SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionOption), kStationPasscodeValue, QString());
     EXPECT_EQ(Row("101", 0), "<none>");
@@ -253,16 +262,19 @@ TEST_F(Mmc100StationsTest, TargetsShowAsNumbersOfTheSheetsTenantAndKeepWhatItCan
     EXPECT_EQ(grid->TextMatrix(2, 6), "303");
     EXPECT_EQ(grid->TextMatrix(2, 9), "abcdefghijklmnopqrst");
     EXPECT_EQ(grid->TextMatrix(3, 2), "Off");  // no record
+    // Saved unchanged: nothing is written, the 20-byte text and the Nulls included.
+    const QString stored = "0,3,4,-32768,2,<null>,-32768,abcdefghijklmnopqrst,-32768,<null>,-32768,,-32768, ,1";
     ASSERT_TRUE(Save(102, 1));
-    EXPECT_EQ(Row("102", 0), "0,3,4,-32768,2,-32768,-32768,abcdefghijklmnopqr,-32768,,-32768,,-32768,,1");
-    EXPECT_EQ(Row("102", 1), "1,-32768,-32768,-32768,-32768,-32768,-32768,,-32768,,-32768,,-32768,,0");
+    EXPECT_EQ(Row("102", 0), stored);
+    EXPECT_EQ(Row("102", 1), "<none>");
 
     grid->SetTextMatrix(2, 3, QStringLiteral("302"));  // a number of tenant 2
     grid->SetTextMatrix(2, 4, QStringLiteral("999"));  // no port has it: the stored one stays
     grid->SetTextMatrix(2, 6, QString());              // emptied
     grid->SetTextMatrix(2, 2, QString());              // a blank option stores 0
     ASSERT_TRUE(Save(102, 1));
-    EXPECT_EQ(Row("102", 0), "0,1,4,-32768,-32768,-32768,-32768,abcdefghijklmnopqr,-32768,,-32768,,-32768,,0");
+    // Only the edited cells are written; the others keep their stored values.
+    EXPECT_EQ(Row("102", 0), "0,1,4,-32768,-32768,<null>,-32768,abcdefghijklmnopqrst,-32768,<null>,-32768,,-32768, ,0");
 }
 
 TEST_F(Mmc100StationsTest, EachLoadShowsTheFirstRowOfAPortWithTheNumbersOf724AsTheyStandThen)
@@ -347,8 +359,9 @@ TEST_F(Mmc100StationsTest, SubTableTargetsAndTextsRoundTrip)
     grid->SetTextMatrix(2, 2, QStringLiteral("Three"));
     grid->SetTextMatrix(2, 3, QStringLiteral("205"));
     ASSERT_TRUE(Save(1021));
-    EXPECT_EQ(Row("1021", 0), "0,1,Desk,-32768,,9,Far,-32768,,2,7");
-    EXPECT_EQ(Row("1021", 1), "1,4,A text longer than,-32768,,-32768,,-32768,,-32768,3");
+    EXPECT_EQ(Row("1021", 0), "0,1, Desk ,<null>,<null>,9,Far,-32768,,2,7");  // left as loaded
+    // A new record: the edited cells, Null where the user typed nothing.
+    EXPECT_EQ(Row("1021", 1), "1,4,A text longer than,<null>,<null>,<null>,<null>,<null>,<null>,<null>,3");
 
     gCountryId = 0;
     grid = Open(1022);
@@ -356,7 +369,7 @@ TEST_F(Mmc100StationsTest, SubTableTargetsAndTextsRoundTrip)
     EXPECT_EQ(grid->ColWidth(6), 0);  // target 4 shows for country 1 only
     EXPECT_EQ(RowTexts(*grid, 2), (QStringList{"0", "201", "Zero", "202", "203", "", "204", "205", " Text5 "}));
     ASSERT_TRUE(Save(1022));
-    EXPECT_EQ(Row("1022", 0), "0,1,2,-32768,3,4,Text5,0");  // the hidden target saved as loaded
+    EXPECT_EQ(Row("1022", 0), "0,1,2,-32768,3,4, Text5 ,255");  // saved unchanged: as stored
     gCountryId = 1;
     grid = Open(1022);
     ASSERT_TRUE(grid);
@@ -390,10 +403,10 @@ TEST_F(Mmc100StationsTest, ThreeSettingsShowTheirBandsAndBlankCellsStoreTheFirst
     EXPECT_EQ(Row("109", 0), "0,255,255,255");
     grid->SetTextMatrix(1, 3, QStringLiteral("Two"));
     ASSERT_TRUE(Save(109));
-    EXPECT_EQ(Row("109", 0), "0,1,0,0");
+    EXPECT_EQ(Row("109", 0), "0,255,255,255");  // typed back as loaded: the unset codes stay
     EXPECT_EQ(Row("109", 1), "1,0,1,1");
     EXPECT_EQ(Row("109", 2), "2,1,0,0");  // blank cells
-    EXPECT_EQ(Row("109", 3), "3,0,1,1");  // no record: the defaults' codes
+    EXPECT_EQ(Row("109", 3), "<none>");   // no record and left as loaded: none added
 }
 
 TEST_F(Mmc100StationsTest, TwoSettingsWithoutARecordShowOptions0And1)
@@ -407,10 +420,11 @@ TEST_F(Mmc100StationsTest, TwoSettingsWithoutARecordShowOptions0And1)
     EXPECT_EQ(RowTexts(*grid, 1).mid(2), (QStringList{"No", "No"}));
     EXPECT_EQ(RowTexts(*grid, 2).mid(2), (QStringList{"Yes", ""}));
     EXPECT_EQ(RowTexts(*grid, 3).mid(2), (QStringList{"No", "Yes"}));
+    // Saved unchanged: the unset codes stay unset and no record is added.
     ASSERT_TRUE(Save(1031));
-    EXPECT_EQ(Row("1031", 0), "0,0,0");
+    EXPECT_EQ(Row("1031", 0), "0,255,<null>");
     EXPECT_EQ(Row("1031", 1), "1,1,12");
-    EXPECT_EQ(Row("1031", 2), "2,0,1");
+    EXPECT_EQ(Row("1031", 2), "<none>");
 }
 
 // ---- 105: speed dials ------------------------------------------------------------------------
@@ -456,7 +470,7 @@ protected:
     }
 };
 
-TEST_F(Mmc100SpeedDialTest, TheAllocationSetsTheEntriesAndASaveRewritesThemAll)
+TEST_F(Mmc100SpeedDialTest, TheAllocationSetsTheEntriesAndASaveWritesTheEditedOnesOnly)
 {
     Exec(QStringLiteral("INSERT INTO \"606\" VALUES (1, 3)"));
     Exec(QStringLiteral("INSERT INTO \"105\" VALUES (1, 40, 7, 'Bob', 4, '77')"));
@@ -473,14 +487,17 @@ TEST_F(Mmc100SpeedDialTest, TheAllocationSetsTheEntriesAndASaveRewritesThemAll)
     grid->SetTextMatrix(1, 1, QStringLiteral("Twelve chars"));
     grid->SetTextMatrix(1, 2, QStringLiteral("203"));
     grid->SetTextMatrix(2, 2, QStringLiteral("999"));  // no station has it
+    grid->SetTextMatrix(8, 3, QStringLiteral("78"));
     ASSERT_TRUE(SaveList(0, 1));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"105\" WHERE port_no = 1")), 30);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"105\" WHERE port_no = 1 AND spd_count = 30")), 30);
+    // The two new entries and the edited one carry the sheet's entry count; the entries
+    // left as loaded, and the one beyond the allocation, stay as stored.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"105\" WHERE port_no = 1")), 5);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"105\" WHERE port_no = 1 AND spd_count = 30")), 3);
     EXPECT_EQ(Entry(1, 0), "30,0,Twelve char,2,");
     EXPECT_EQ(Entry(1, 1), "30,1,,-32768,");
-    EXPECT_EQ(Entry(1, 3), "30,3,,9,");  // a destination the sheet could not show stays
-    EXPECT_EQ(Entry(1, 7), "30,7,Bob,4,77");
-    EXPECT_EQ(Entry(1, 35), "<none>");
+    EXPECT_EQ(Entry(1, 3), "40,3,<null>,9,<null>");
+    EXPECT_EQ(Entry(1, 7), "30,7,Bob,4,78");
+    EXPECT_EQ(Entry(1, 35), "40,35,Gone,-32768,1");
     EXPECT_EQ(Entry(0, 0), "10,0,Other,-32768,2");  // another station's list untouched
 }
 
@@ -504,11 +521,13 @@ TEST_F(Mmc100SpeedDialTest, TheEntryCountFollowsTheLinkTheAllocationOrTen)
     }
 }
 
-TEST_F(Mmc100SpeedDialTest, AFailedAddRollsTheDeleteBack)
+TEST_F(Mmc100SpeedDialTest, AFailedAddRollsTheEditBeforeItBack)
 {
     Exec(QStringLiteral("INSERT INTO \"105\" VALUES (0, 10, 4, 'Kept', -32768, '5')"));
     FlexGrid* grid = OpenList({"201"}, 0);
     ASSERT_TRUE(grid);
+    grid->SetTextMatrix(5, 3, QStringLiteral("55"));  // entry 4, written before entry 6
+    grid->SetTextMatrix(7, 3, QStringLiteral("66"));
     Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"105\" WHEN NEW.spd_no = 6 "
                         "BEGIN SELECT RAISE(ABORT, 'no'); END"));
     AnswerBoxes({QMessageBox::Ok});

@@ -125,10 +125,12 @@ TEST_F(Mmc110SettingsTest, CodesShowAsItemTextsAndUnsetOnesAsTheDefaults)
     EXPECT_EQ(RowCells(*grid, 2), (QStringList{"On", "Off", "Tone A", "", "Auto"}));
     EXPECT_EQ(RowCells(*grid, 3), (QStringList{"On", "Off", "Tone A", "", "Auto"}));  // no record
 
+    // Saved unchanged: the codes stay as stored, unset ones and those without item text
+    // included, and no record is added.
     ASSERT_TRUE(Save(110));
-    EXPECT_EQ(Row("110", 0, 6), "0,1,0,1,2,9,<null>");  // what the sheet could not show stays
-    EXPECT_EQ(Row("110", 1, 6), "1,1,0,0,0,2,<null>");  // the defaults' codes, a blank one 0
-    EXPECT_EQ(Row("110", 2, 6), "2,1,0,0,0,2,<null>");
+    EXPECT_EQ(Row("110", 0, 6), "0,1,0,1,2,9,<null>");
+    EXPECT_EQ(Row("110", 1, 6), "1,255,<null>,255,255,255,<null>");
+    EXPECT_EQ(Row("110", 2, 6), "<none>");
 }
 
 TEST_F(Mmc110SettingsTest, EditedCodesAreStoredAndTheThirdSettingKeepsWhatItCannotHold)
@@ -153,9 +155,11 @@ TEST_F(Mmc110SettingsTest, EditedCodesAreStoredAndTheThirdSettingKeepsWhatItCann
     ASSERT_TRUE(Save(110));
     EXPECT_EQ(Row("110", 0, 5), "0,0,0,1,2,1");
     EXPECT_EQ(Row("110", 1, 5), "1,1,0,1,2,5");
-    EXPECT_EQ(Row("110", 2, 5), "2,1,0,1,0,2");
+    // A new record holds the edited code; the cells left as loaded stay unset and show their
+    // defaults again.
+    EXPECT_EQ(Row("110", 2, 5), "2,<null>,<null>,1,<null>,<null>");
     Load(110, 0);
-    EXPECT_EQ(RowCells(*grid, 3), (QStringList{"On", "Off", "Tone B", "Off", "Auto"}));
+    EXPECT_EQ(RowCells(*grid, 3), (QStringList{"On", "Off", "Tone B", "", "Auto"}));
 }
 
 TEST_F(Mmc110SettingsTest, ALayoutWiderThanAnOlderTableShowsDefaultsAndSavesTheTablesCodes)
@@ -177,8 +181,11 @@ TEST_F(Mmc110SettingsTest, ALayoutWiderThanAnOlderTableShowsDefaultsAndSavesTheT
     ASSERT_EQ(grid->Cols(), 19);
     EXPECT_EQ(grid->TextMatrix(1, 17), "On");
     EXPECT_EQ(grid->TextMatrix(1, 18), "Auto");
+    grid->SetTextMatrix(1, 2, QStringLiteral("Off"));
+    grid->SetTextMatrix(1, 18, QStringLiteral("On"));  // no column of the table holds it
     ASSERT_TRUE(Save(110));
-    EXPECT_EQ(Row("110", 0, 16), "0,1,0,0,0,2,0,0,0,0,0,0,0,0,0,0,1");
+    EXPECT_EQ(Row("110", 0, 16), "0,0,<null>,<null>,<null>,<null>,<null>,<null>,<null>,<null>,<null>,<null>,<null>,"
+                                 "<null>,<null>,<null>,1");
 }
 
 TEST_F(Mmc110SettingsTest, NumbersWithoutLoaderOrSaverLeaveTheSheetAndTables)
@@ -211,10 +218,10 @@ TEST_F(Mmc110SheetsTest, OneNumberShowsTheStoredValuePlusOneAndFiveWhenUnset)
     EXPECT_EQ(grid->TextMatrix(1, 2), "12");
     EXPECT_EQ(grid->TextMatrix(2, 2), "5");
     EXPECT_EQ(grid->TextMatrix(3, 2), "5");  // no record
-    ASSERT_TRUE(Save(111));
+    ASSERT_TRUE(Save(111));  // unchanged: the unset value stays, no record is added
     EXPECT_EQ(Row("111", 0, 1), "0,11");
-    EXPECT_EQ(Row("111", 1, 1), "1,4");
-    EXPECT_EQ(Row("111", 2, 1), "2,4");
+    EXPECT_EQ(Row("111", 1, 1), "1,255");
+    EXPECT_EQ(Row("111", 2, 1), "<none>");
 
     struct Case {
         const char* cell;
@@ -309,7 +316,7 @@ protected:
     }
 };
 
-TEST_F(Mmc110AlarmsTest, EntriesShowSideBySideAndAnUnchangedSaveWritesEveryEntry)
+TEST_F(Mmc110AlarmsTest, EntriesShowSideBySideAndAnUnchangedSaveWritesNothing)
 {
     Exec(QStringLiteral("INSERT INTO \"112\" VALUES (0, 0, 1, 7, 255, 'Wake up ')"));
     Exec(QStringLiteral("INSERT INTO \"112\" VALUES (0, 2, 9, NULL, 30, NULL)"));  // code 9: no item text
@@ -323,10 +330,9 @@ TEST_F(Mmc110AlarmsTest, EntriesShowSideBySideAndAnUnchangedSaveWritesEveryEntry
     EXPECT_EQ(RowCells(*grid, 4), (QStringList{"None", "", "", "", "None", "", "", "", "None", "", "", ""}));
 
     ASSERT_TRUE(Save(112));
-    EXPECT_EQ(Records("112", "port_no = 0", 5), "0,0,1,7,<null>,Wake up|0,2,9,<null>,30,<null>|0,1,0,<null>,<null>,<null>");
-    EXPECT_EQ(Records("112", "port_no = 1", 5),
-              "1,1,0,<null>,0,<null>|1,0,0,<null>,<null>,<null>|1,2,0,<null>,<null>,<null>");
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"112\" WHERE port_no = 2")), 3);
+    EXPECT_EQ(Records("112", "port_no = 0", 5), "0,0,1,7,255,Wake up |0,2,9,<null>,30,<null>");
+    EXPECT_EQ(Records("112", "port_no = 1", 5), "1,1,255,255,0,");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"112\" WHERE port_no = 2")), 0);
 }
 
 TEST_F(Mmc110AlarmsTest, EditedEntriesAreStoredWithNamesCutTo16Bytes)
@@ -340,7 +346,9 @@ TEST_F(Mmc110AlarmsTest, EditedEntriesAreStoredWithNamesCutTo16Bytes)
     grid->SetTextMatrix(2, 11, QStringLiteral("300"));  // no byte holds it: nothing stored
     ASSERT_TRUE(Save(112));
     EXPECT_EQ(Records("112", "port_no = 0 AND alarm_no = 1", 5), "0,1,2,12,0,Twenty character");
-    EXPECT_EQ(Records("112", "port_no = 0 AND alarm_no = 2", 5), "0,2,0,<null>,<null>,<null>");
+    // Entry 2 was edited (its hour), though to no value a byte holds: a record without values.
+    EXPECT_EQ(Records("112", "port_no = 0 AND alarm_no = 2", 5), "0,2,<null>,<null>,<null>,<null>");
+    EXPECT_EQ(Records("112", "port_no = 0 AND alarm_no = 0", 5), "<none>");  // left as loaded
     Load(112, 0);
     EXPECT_EQ(RowCells(*grid, 2).mid(4, 4), (QStringList{"Once", "12", "0", "Twenty character"}));
 }
@@ -362,6 +370,9 @@ TEST_F(Mmc110AlarmsTest, EntryCountFollowsTheSystemKind)
     ASSERT_TRUE(grid);
     EXPECT_EQ(RowCells(*grid, 2).mid(8), (QStringList{"", "", "", ""}));  // the third entry is not shown
     ASSERT_TRUE(Save(112));
+    grid->SetTextMatrix(3, 2, QStringLiteral("Daily"));
+    grid->SetTextMatrix(3, 6, QStringLiteral("Daily"));
+    ASSERT_TRUE(Save(112));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"112\" WHERE port_no = 1")), 2);
     EXPECT_EQ(Records("112", "port_no = 0 AND alarm_no = 2", 5), "0,2,1,5,6,Third");
 }
@@ -372,6 +383,7 @@ TEST_F(Mmc110AlarmsTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
     FlexGrid* grid = Open(112);
     ASSERT_TRUE(grid);
     grid->SetTextMatrix(2, 2, QStringLiteral("Once"));
+    grid->SetTextMatrix(3, 2, QStringLiteral("Daily"));  // a new record, after the edit above
     Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"112\" WHEN NEW.port_no = 1 "
                         "BEGIN SELECT RAISE(ABORT, 'no'); END"));
     AnswerBoxes({QMessageBox::Ok});
@@ -389,9 +401,9 @@ TEST_F(Mmc110SheetsTest, SixNumbersShowPlusOneOrTheDefaultAndBlankCellsStore4Or1
     ASSERT_TRUE(grid);
     EXPECT_EQ(RowCells(*grid, 2), (QStringList{"5", "14", "10", "9", "14", ""}));
     EXPECT_EQ(RowCells(*grid, 3), (QStringList{"5", "5", "5", "14", "14", ""}));  // no record
-    ASSERT_TRUE(Save(114));
-    EXPECT_EQ(Row("114", 0, 6), "0,4,13,9,8,13,13");
-    EXPECT_EQ(Row("114", 1, 6), "1,4,4,4,13,13,13");
+    ASSERT_TRUE(Save(114));  // unchanged: the unset values stay, no record is added
+    EXPECT_EQ(Row("114", 0, 6), "0,4,13,9,8,255,<null>");
+    EXPECT_EQ(Row("114", 1, 6), "<none>");
 
     for (int c = 2; c <= 7; ++c)
         grid->SetTextMatrix(2, c, QString());
@@ -400,8 +412,8 @@ TEST_F(Mmc110SheetsTest, SixNumbersShowPlusOneOrTheDefaultAndBlankCellsStore4Or1
     grid->SetTextMatrix(3, 4, QStringLiteral("20"));
     grid->SetTextMatrix(3, 7, QStringLiteral("256"));  // beyond a byte: stays
     ASSERT_TRUE(Save(114));
-    EXPECT_EQ(Row("114", 0, 6), "0,4,4,4,13,13,13");
-    EXPECT_EQ(Row("114", 1, 6), "1,4,4,19,13,13,13");
+    EXPECT_EQ(Row("114", 0, 6), "0,4,4,4,13,13,<null>");  // the last cell was blank already
+    EXPECT_EQ(Row("114", 1, 6), "1,<null>,<null>,19,<null>,<null>,<null>");
 }
 
 }  // namespace

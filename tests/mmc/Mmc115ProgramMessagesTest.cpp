@@ -177,11 +177,11 @@ TEST_F(Mmc115SheetTest, TheSystemKindSetsHowManyEntriesTheSheetKeeps)
         EXPECT_EQ(marks.join(QLatin1Char('|')), c.marks);
         EXPECT_EQ(grid->TextMatrix(2, 2), "1");
     }
-    // What the sheet shows is what a save writes.
+    // Saved unchanged, the entries the kind does not show keep what they hold.
     gSystemKind = 31;
     Load(115, 0);
     ASSERT_TRUE(Save(115));
-    EXPECT_EQ(Row("115", 0), "1,01:00A,<null>,<null>,<null>,<null>");
+    EXPECT_EQ(Row("115", 0), "1,01:00A,02:00A,03:00A,04:00A,05:00A");
 }
 
 TEST_F(Mmc115SheetTest, ASaveStoresTheCellsAndKeepsAnUnsetNumberItShowedBlank)
@@ -209,12 +209,12 @@ TEST_F(Mmc115SheetTest, ASaveStoresTheCellsAndKeepsAnUnsetNumberItShowedBlank)
     EXPECT_EQ(Row("115", 2), "9,09:30A,ABC/07,08:05P,<null>,<null>");
     EXPECT_EQ(Row("115", 3), "<null>,<null>,<null>,<null>,<null>,<null>");
     EXPECT_EQ(Row("115", 4), "12,<null>,<null>,<null>,<null>,<null>");
-    EXPECT_EQ(Row("115", 5), "0,<null>,<null>,<null>,<null>,<null>");
+    EXPECT_EQ(Row("115", 5), "<none>");  // no record and left as loaded: none added
     EXPECT_EQ(Row("115", 8), "4,keep,<null>,<null>,<null>,<null>");
 
     Load(115, 0);
     EXPECT_EQ(Cells(*grid, 3, 3), "0|Cancel PGM MSG");
-    EXPECT_EQ(Cells(*grid, 7, 6), "0|Cancel PGM MSG|||");
+    EXPECT_EQ(Cells(*grid, 7, 6), "||||");
 }
 
 TEST_F(Mmc115SheetTest, AnEntryRoundTripsThroughTheGridsEditor)
@@ -269,6 +269,7 @@ TEST_F(Mmc115SheetTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
     FlexGrid* grid = Open(115);
     ASSERT_TRUE(grid);
     grid->SetTextMatrix(2, 2, QStringLiteral("5"));
+    grid->SetTextMatrix(3, 2, QStringLiteral("6"));  // a new record, refused
     Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"115\" BEGIN SELECT RAISE(ABORT, 'no'); END"));
     AnswerBoxes({QMessageBox::Ok});
     EXPECT_FALSE(Save(115));

@@ -97,7 +97,7 @@ TEST_F(Mmc117SheetTest, OnlyMarkedStationsAreOfferedAndTheChosenOneLoads)
     EXPECT_EQ(Column(*grid, 1), (QStringList{"Other", "", "", "", ""}));
 }
 
-TEST_F(Mmc117SheetTest, ASaveReplacesTheStationsMessagesWithOneRowPerSlot)
+TEST_F(Mmc117SheetTest, ASaveWritesTheEditedMessagesAndKeepsTheOthers)
 {
     Exec(QStringLiteral("INSERT INTO \"117\" VALUES (3, 1, 7, 'Old')"));
     Exec(QStringLiteral("INSERT INTO \"117\" VALUES (3, 9, 7, 'Beyond the slots')"));
@@ -107,7 +107,8 @@ TEST_F(Mmc117SheetTest, ASaveReplacesTheStationsMessagesWithOneRowPerSlot)
     LoadStation(0, 1);
     grid->SetTextMatrix(1, 1, QStringLiteral("  Twenty characters!!  "));
     ASSERT_TRUE(SaveStation(0, 1));
-    EXPECT_EQ(Messages(3), (QStringList{"0:Twenty character", "1:Old", "2:", "3:", "4:"}));
+    // The edited message is added; the slots left as loaded and the row beyond the slots stay.
+    EXPECT_EQ(Messages(3), (QStringList{"0:Twenty character", "1:Old:7", "9:Beyond the slots:7"}));
     EXPECT_EQ(Messages(1), (QStringList{"0:Other:7"}));
 
     // The tenant-2 sheet reaches the same station by its tenant-2 number.
@@ -142,7 +143,7 @@ TEST_F(Mmc117SheetTest, AMessageRoundTripsThroughTheSelectorAndTheGridsEditor)
 
     sheet->ExcutetbrChildFunction(1);
     EXPECT_FALSE(BoxShown(2249));
-    EXPECT_EQ(Messages(3), (QStringList{"0:First", "1:A text of twenty", "2:", "3:", "4:"}));
+    EXPECT_EQ(Messages(3), (QStringList{"0:First:0", "1:A text of twenty"}));
     EXPECT_TRUE(Messages(1).isEmpty());
     sheet->ExcutetbrChildFunction(18);
     QCoreApplication::processEvents();
@@ -159,12 +160,14 @@ TEST_F(Mmc117SheetTest, AMessageRoundTripsThroughTheSelectorAndTheGridsEditor)
     EXPECT_EQ(Column(*reloaded->grdForm, 1), (QStringList{"First", "A text of twenty", "", "", ""}));
 }
 
-TEST_F(Mmc117SheetTest, AFailedAddRollsTheDeleteBack)
+TEST_F(Mmc117SheetTest, AFailedAddRollsTheEditBeforeItBack)
 {
     Exec(QStringLiteral("INSERT INTO \"117\" VALUES (3, 0, 0, 'Kept')"));
     FlexGrid* grid = Open(117);
     ASSERT_TRUE(grid);
     LoadStation(0, 1);
+    grid->SetTextMatrix(1, 1, QStringLiteral("Edited"));
+    grid->SetTextMatrix(4, 1, QStringLiteral("New"));  // message 3, refused
     Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"117\" WHEN NEW.msg_no = 3 "
                         "BEGIN SELECT RAISE(ABORT, 'no'); END"));
     AnswerBoxes({QMessageBox::Ok});

@@ -103,7 +103,7 @@ TEST_F(Mmc118SheetTest, MembersShowTheirNumbersInTheSheetsTenant)
     }
 }
 
-TEST_F(Mmc118SheetTest, ASaveLeavesFiveGroupsAndKeepsMembersTheSheetCouldNotShow)
+TEST_F(Mmc118SheetTest, ASaveWritesTheEditedGroupsAndKeepsWhatTheSheetCouldNotShow)
 {
     Exec(QStringLiteral("INSERT INTO \"118\" VALUES (1, 0, 5, 'Sales', 0, NULL, 3, 'Boss', 2, NULL, -32768, NULL)"));
     Exec(QStringLiteral("INSERT INTO \"118\" VALUES (1, 7, 5, 'Beyond', 0, NULL, 0, NULL, 0, NULL, 0, NULL)"));
@@ -117,11 +117,11 @@ TEST_F(Mmc118SheetTest, ASaveLeavesFiveGroupsAndKeepsMembersTheSheetCouldNotShow
     grid->SetTextMatrix(3, 2, QStringLiteral("999"));  // no port has it in tenant 2
     grid->SetTextMatrix(3, 3, QStringLiteral("A text nineteen chr"));
     ASSERT_TRUE(SaveStation(1, 1));
-    EXPECT_EQ(Groups(1), (QStringList{"0,<null>,A name of 17 byt,0,,3,Boss,2,,1,",
+    // Group 0 is edited in place (member 2, shown blank, keeps its port); group 1 is new,
+    // every cell as shown; the groups left as loaded and the one beyond the sheet stay.
+    EXPECT_EQ(Groups(1), (QStringList{"0,5,A name of 17 byt,0,<null>,3,Boss,2,<null>,1,<null>",
                                       "1,<null>,,-32768,A text nineteen ch,-32768,,-32768,,-32768,",
-                                      "2,<null>,,-32768,,-32768,,-32768,,-32768,",
-                                      "3,<null>,,-32768,,-32768,,-32768,,-32768,",
-                                      "4,<null>,,-32768,,-32768,,-32768,,-32768,"}));
+                                      "7,5,Beyond,0,<null>,0,<null>,0,<null>,0,<null>"}));
     EXPECT_EQ(Groups(0), (QStringList{"0,5,Other,1,<null>,1,<null>,1,<null>,1,<null>"}));
 
     // Cleared on the tenant-1 sheet, where it shows, the member goes.
@@ -129,7 +129,7 @@ TEST_F(Mmc118SheetTest, ASaveLeavesFiveGroupsAndKeepsMembersTheSheetCouldNotShow
     EXPECT_EQ(grid->TextMatrix(2, 4), "204");
     grid->SetTextMatrix(2, 4, QString());
     ASSERT_TRUE(SaveStation(0, 1));
-    EXPECT_EQ(Groups(1).front(), "0,<null>,A name of 17 byt,0,,-32768,Boss,2,,1,");
+    EXPECT_EQ(Groups(1).front(), "0,5,A name of 17 byt,0,<null>,-32768,Boss,2,<null>,1,<null>");
 }
 
 TEST_F(Mmc118SheetTest, GroupsRoundTripThroughTheGridsEditor)
@@ -159,10 +159,7 @@ TEST_F(Mmc118SheetTest, GroupsRoundTripThroughTheGridsEditor)
     sheet->ExcutetbrChildFunction(1);
     EXPECT_FALSE(BoxShown(2249));
     EXPECT_EQ(Groups(0), (QStringList{"0,<null>,Sales team,4,Boss,-32768,,-32768,,-32768,",
-                                      "1,<null>,,-32768,,-32768,Outside line,-32768,,-32768,",
-                                      "2,<null>,,-32768,,-32768,,-32768,,-32768,",
-                                      "3,<null>,,-32768,,-32768,,-32768,,-32768,",
-                                      "4,<null>,,-32768,,-32768,,-32768,,-32768,"}));
+                                      "1,<null>,,-32768,,-32768,Outside line,-32768,,-32768,"}));
     sheet->ExcutetbrChildFunction(18);
     QCoreApplication::processEvents();
     frmChild* reloaded = ActiveSheet();
@@ -171,12 +168,14 @@ TEST_F(Mmc118SheetTest, GroupsRoundTripThroughTheGridsEditor)
     EXPECT_EQ(RowText(*reloaded->grdForm, 3), "2|||||Outside line||||");
 }
 
-TEST_F(Mmc118SheetTest, AFailedAddRollsTheDeleteBack)
+TEST_F(Mmc118SheetTest, AFailedAddRollsTheEditBeforeItBack)
 {
     Exec(QStringLiteral("INSERT INTO \"118\" VALUES (1, 0, 5, 'Kept', 0, NULL, -32768, NULL, -32768, NULL, -32768, NULL)"));
     FlexGrid* grid = Open(118);
     ASSERT_TRUE(grid);
     LoadStation(0, 1);
+    grid->SetTextMatrix(2, 1, QStringLiteral("Edited"));
+    grid->SetTextMatrix(6, 1, QStringLiteral("New"));  // group 4, refused
     Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"118\" WHEN NEW.grp_no = 4 "
                         "BEGIN SELECT RAISE(ABORT, 'no'); END"));
     AnswerBoxes({QMessageBox::Ok});

@@ -103,10 +103,10 @@ TEST_F(Mmc119OptionsTest, SettingsShowItemTextsAndAnUnchangedSaveKeepsWhatTheShe
     EXPECT_EQ(Cells(*grid, 2, 1), (QStringList{"202", "Auto", "", "Off"}));
     EXPECT_EQ(Cells(*grid, 3, 1), (QStringList{"203", "Off", "Off", "Off"}));  // no record
 
-    ASSERT_TRUE(Save(119));
-    EXPECT_EQ(Row("119", 0), "0,1,0,0");
+    ASSERT_TRUE(Save(119));  // unchanged: every code as stored, no record added
+    EXPECT_EQ(Row("119", 0), "0,1,255,<null>");
     EXPECT_EQ(Row("119", 1), "1,2,9,0");
-    EXPECT_EQ(Row("119", 2), "2,0,0,0");
+    EXPECT_EQ(Row("119", 2), "<none>");
 
     grid->SetTextMatrix(1, 3, QStringLiteral("Auto"));
     grid->SetTextMatrix(2, 2, QStringLiteral("Sometimes"));  // no item text: nothing is saved
@@ -116,9 +116,10 @@ TEST_F(Mmc119OptionsTest, SettingsShowItemTextsAndAnUnchangedSaveKeepsWhatTheShe
     EXPECT_EQ(Row("119", 1), "1,2,9,0");
     grid->SetTextMatrix(2, 2, QStringLiteral("Off"));
     ASSERT_TRUE(Save(119));
-    EXPECT_EQ(Row("119", 0), "0,1,2,0");
+    // Only the edited cells are written; a new record leaves the others unset.
+    EXPECT_EQ(Row("119", 0), "0,1,2,<null>");
     EXPECT_EQ(Row("119", 1), "1,0,9,0");
-    EXPECT_EQ(Row("119", 2), "2,0,0,1");
+    EXPECT_EQ(Row("119", 2), "2,0,<null>,1");
     Load(119, 0);
     EXPECT_EQ(Cells(*grid, 1, 2), (QStringList{"On", "Auto", "Off"}));
 }
@@ -136,10 +137,10 @@ TEST_F(Mmc119OptionsTest, OptionsShowTheirBlocksAndTheDefaultsOfUnsetValues)
     EXPECT_EQ(Cells(*grid, 2, 2), (QStringList{"A0", "B0", "", "Screen 0", "D0", "1", "Video 0", "Ring 0"}));
     EXPECT_EQ(Cells(*grid, 3, 2), (QStringList{"A0", "B0", "C0", "Screen 1", "D0", "1", "Video 0", "Ring 0"}));
 
-    ASSERT_TRUE(Save(120));
-    EXPECT_EQ(Row("120", 0), "0,1,1,1,1,1,7,1,1");
-    EXPECT_EQ(Row("120", 1), "1,0,0,9,0,0,1,0,0");
-    EXPECT_EQ(Row("120", 2), "2,0,0,0,1,0,1,0,0");  // no record before: the defaults' codes
+    ASSERT_TRUE(Save(120));  // unchanged: unset values stay unset, no record is added
+    EXPECT_EQ(Row("120", 0), "0,1,1,1,255,1,7,1,1");
+    EXPECT_EQ(Row("120", 1), "1,<null>,255,9,0,<null>,255,<null>,255");
+    EXPECT_EQ(Row("120", 2), "<none>");
 }
 
 TEST_F(Mmc119OptionsTest, ClearedAndUnstorableOptionCells)
@@ -175,8 +176,8 @@ TEST_F(Mmc119OptionsTest, ClearedAndUnstorableOptionCells)
     ASSERT_TRUE(Save(120));
     EXPECT_EQ(Row("120", 0), "0,0,0,0,1,0,1,0,0");
     EXPECT_EQ(Row("120", 1), "1,1,1,1,0,2,9,1,1");
-    EXPECT_EQ(Row("120", 2), "2,0,0,0,1,0,12,0,0");
-    EXPECT_EQ(Row("120", 3), "3,0,0,0,1,0,255,0,0");
+    EXPECT_EQ(Row("120", 2), "2,<null>,<null>,<null>,<null>,<null>,12,<null>,<null>");
+    EXPECT_EQ(Row("120", 3), "3,<null>,<null>,<null>,<null>,<null>,255,<null>,<null>");
     Load(120, 0);
     EXPECT_EQ(grid->TextMatrix(4, 7), "1");  // unset shows the default again
 }
@@ -202,10 +203,11 @@ TEST_F(Mmc119OptionsTest, VideoColumnsFollowTheDataVersion)
         EXPECT_EQ(grid->TextMatrix(5, 9), !c.filled ? "" : c.record ? "Ring 1" : "Ring 0");
         EXPECT_EQ(grid->ColWidth(8) == 0, c.hidden);
         EXPECT_EQ(grid->ColWidth(9) == 0, c.hidden);
+        grid->SetTextMatrix(5, 2, QStringLiteral("A0"));
         ASSERT_TRUE(Save(120));
-        // Without the video columns in the sheet their stored values stay.
-        EXPECT_EQ(Row("120", 4), c.record ? "4,1,1,1,1,1,5,1,1" : "4,0,0,0,1,0,1,0,0");
-        EXPECT_EQ(Row("120", 0), c.filled ? "0,0,0,0,1,0,1,0,0" : "0,0,0,0,1,0,1,<null>,<null>");
+        // Whether the sheet shows the video columns or not, their stored values stay.
+        EXPECT_EQ(Row("120", 4), c.record ? "4,0,1,1,1,1,5,1,1" : "4,0,<null>,<null>,<null>,<null>,<null>,<null>,<null>");
+        EXPECT_EQ(Row("120", 0), "<none>");  // left as loaded
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
@@ -263,6 +265,7 @@ TEST_F(Mmc119OptionsTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
     FlexGrid* grid = Open(120);
     ASSERT_TRUE(grid);
     grid->SetTextMatrix(1, 2, QStringLiteral("A0"));
+    grid->SetTextMatrix(4, 2, QStringLiteral("A1"));  // port 3, no record: refused
     Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"120\" WHEN NEW.port_no = 3 "
                         "BEGIN SELECT RAISE(ABORT, 'no'); END"));
     EXPECT_FALSE(Save(120));
@@ -291,11 +294,14 @@ TEST_F(Mmc119OptionsTest, TheUnsetCodeShowsTheCountrysDefaultAndAClearedCellStor
         EXPECT_EQ(Cells(*grid, 3, 2), QStringList{""});
         EXPECT_EQ(Cells(*grid, 4, 2), QStringList{c.unset});  // no record
         grid->SetTextMatrix(2, 2, QString());
+        grid->SetTextMatrix(3, 2, QString::fromLatin1(c.unset));
         ASSERT_TRUE(Save(121));
-        EXPECT_EQ(Row("121", 0), QStringLiteral("0,") + c.stored);
+        // The cells left as loaded keep the record (unset) or its lack; the cleared one stores
+        // 0, the default's text the country's default code.
+        EXPECT_EQ(Row("121", 0), "0,255");
         EXPECT_EQ(Row("121", 1), "1,0");
-        EXPECT_EQ(Row("121", 2), "2,5");
-        EXPECT_EQ(Row("121", 3), QStringLiteral("3,") + c.stored);
+        EXPECT_EQ(Row("121", 2), QStringLiteral("2,") + c.stored);
+        EXPECT_EQ(Row("121", 3), "<none>");
         Load(121, 0);
         EXPECT_EQ(grid->TextMatrix(2, 2), "Zero");  // not the default
         SheetCloseWithoutAsking quiet;

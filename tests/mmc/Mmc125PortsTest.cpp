@@ -88,11 +88,11 @@ TEST_F(Mmc125PortsTest, RowsAreThePortsOfTheListWithANumberInTheTenant)
     EXPECT_EQ(RowTexts(*grid, 3), (QStringList{"2", "303", "", "Long", "Lobby", ""}));
 
     Load(125, 0);
-    ASSERT_TRUE(Save(125));
-    EXPECT_EQ(Row(0), "0,1,0,Front,<null>");
-    EXPECT_EQ(Row(2), "2,7,1,Lobby,<null>");
-    EXPECT_EQ(Row(3), "3,0,0,<null>,<null>");
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"125\"")), 3);
+    ASSERT_TRUE(Save(125));  // unchanged: every record as stored, none added
+    EXPECT_EQ(Row(0), "0,1,255, Front ,<null>");
+    EXPECT_EQ(Row(2), "2,7,1,Lobby,  ");
+    EXPECT_EQ(Row(3), "<none>");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"125\"")), 2);
 }
 
 TEST_F(Mmc125PortsTest, EditedSettingsAndTextsAreStoredInTheirRanges)
@@ -116,7 +116,7 @@ TEST_F(Mmc125PortsTest, EditedSettingsAndTextsAreStoredInTheirRanges)
     }
     ASSERT_TRUE(Save(125));
     EXPECT_EQ(Row(0), "0,1,0,Front,<null>");
-    EXPECT_EQ(Row(1), "1,0,2,A text of more t,<null>");
+    EXPECT_EQ(Row(1), "1,<null>,2,A text of more t,<null>");  // a new record: the edited cells
     Load(125, 0);
     EXPECT_EQ(grid->TextMatrix(1, 3), "Short");
 }
@@ -142,7 +142,7 @@ TEST_F(Mmc125PortsTest, ATextTypedIntoTheGridIsSavedAndReloaded)
 
     sheet->ExcutetbrChildFunction(1);
     EXPECT_FALSE(BoxShown(2249));
-    EXPECT_EQ(Row(1), "1,0,0,<null>,Reception desk");  // typed up to 16, stored trimmed
+    EXPECT_EQ(Row(1), "1,<null>,<null>,<null>,Reception desk");  // typed up to 16, stored trimmed
     sheet->ExcutetbrChildFunction(18);
     QCoreApplication::processEvents();
     frmChild* reloaded = ActiveSheet();

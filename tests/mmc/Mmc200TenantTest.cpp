@@ -149,12 +149,13 @@ TEST_F(Mmc200TenantTest, ValuesLoadAsStoredAndSaveTrimmedWithEmptyCellsAsNull)
     grid->SetTextMatrix(4, 1, QString());
     grid->SetTextMatrix(5, 1, QStringLiteral("123456789"));
     ASSERT_TRUE(Save(202));
-    EXPECT_EQ(Rows(QStringLiteral("202")), (QStringList{"0,12,<null>,<null>,<null>,12345678,6,7"}));
+    // The edited values are written trimmed (an emptied one as Null); the others stay as stored.
+    EXPECT_EQ(Rows(QStringLiteral("202")), (QStringList{"0, 12,   ,<null>,<null>,12345678,6,7"}));
     Load(202, 0);
-    EXPECT_EQ(Column(*grid, 1), (QStringList{"12", "", "", "", "12345678", "6", "7"}));
+    EXPECT_EQ(Column(*grid, 1), (QStringList{" 12", "", "", "", "12345678", "6", "7"}));
 }
 
-TEST_F(Mmc200TenantTest, ATenantWithoutValuesShowsTheDefaultsAndSavingStoresThem)
+TEST_F(Mmc200TenantTest, ATenantWithoutValuesShowsTheDefaultsAndAnEditStoresThem)
 {
     for (int r = 1; r <= 7; ++r)
         ExecReference(QStringLiteral("INSERT INTO default_english (mmc_no, mmc_field_index, mmc_field_other, "
@@ -167,8 +168,11 @@ TEST_F(Mmc200TenantTest, ATenantWithoutValuesShowsTheDefaultsAndSavingStoresThem
     Load(2021, 1);
     // Rows 1-7 only, whatever the layout's row count.
     EXPECT_EQ(Column(*grid, 1), (QStringList{"d1", "d2", "d3", "d4", "d5", "d6", "d7", "", ""}));
-    ASSERT_TRUE(Save(2021, 1));
-    EXPECT_EQ(Rows(QStringLiteral("2021")), (QStringList{"0,a,b,c,d,e,f,g", "1,d1,d2,d3,d4,d5,d6,d7"}));
+    ASSERT_TRUE(Save(2021, 1));  // unchanged: no record is added
+    EXPECT_EQ(Rows(QStringLiteral("2021")), (QStringList{"0,a,b,c,d,e,f,g"}));
+    grid->SetTextMatrix(2, 1, QStringLiteral("x"));
+    ASSERT_TRUE(Save(2021, 1));  // the new record takes every value as shown
+    EXPECT_EQ(Rows(QStringLiteral("2021")), (QStringList{"0,a,b,c,d,e,f,g", "1,d1,x,d3,d4,d5,d6,d7"}));
 }
 
 TEST_F(Mmc200TenantTest, ValueRowsHideByCountryOptionAndSystemKind)
@@ -233,13 +237,13 @@ TEST_F(Mmc200TenantTest, TheTenantsStationShowsItsNumberInTheTenantAndSavesAsAPo
         const char* stored;  // station_port of tenant index 1 as SQL; nullptr: no record
         QString shown;
         QString typed;       // null: saved unchanged
-        QString row;
+        QString row;         // null: no record
     };
     const Case cases[] = {
         {"tenant-2 number", "2", QStringLiteral("303"), QString(), QStringLiteral("2,1")},
-        {"no record", nullptr, QString(), QString(), QStringLiteral("-32768,1")},
+        {"no record", nullptr, QString(), QString(), QString()},
         {"unset", "-32768", QString(), QString(), QStringLiteral("-32768,1")},
-        {"Null", "NULL", QString(), QString(), QStringLiteral("-32768,1")},
+        {"Null", "NULL", QString(), QString(), QStringLiteral("<null>,1")},
         {"port without a row in 724", "42", QString(), QString(), QStringLiteral("42,1")},
         {"port without a tenant-2 number", "3", QString(), QString(), QStringLiteral("3,1")},
         {"typed number", "-32768", QString(), QStringLiteral(" 302 "), QStringLiteral("1,1")},
@@ -261,7 +265,7 @@ TEST_F(Mmc200TenantTest, TheTenantsStationShowsItsNumberInTheTenantAndSavesAsAPo
         if (!c.typed.isNull())
             grid->SetTextMatrix(1, 0, c.typed);
         ASSERT_TRUE(Save(203, 1));
-        EXPECT_EQ(Rows(QStringLiteral("203")), (QStringList{"7,0", c.row}));
+        EXPECT_EQ(Rows(QStringLiteral("203")), c.row.isNull() ? QStringList{"7,0"} : (QStringList{"7,0", c.row}));
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
@@ -284,12 +288,14 @@ TEST_F(Mmc200TenantTest, TheTenantsOptionShowsItsItemTextAndKeepsACodeWithoutOne
         QVariant stored;
         QString shown;
         QString typed;
-        QString row;
+        QString row;  // null: no record
     };
+    // Saved unchanged, the stored code stays (unset included) and no record is added.
     const Case cases[] = {
         {3, QStringLiteral("Three"), QString(), QStringLiteral("0,3")},
-        {255, QStringLiteral("Off"), QString(), QStringLiteral("0,0")},
-        {QVariant(), QStringLiteral("Off"), QString(), QStringLiteral("0,0")},  // no record
+        {255, QStringLiteral("Off"), QString(), QStringLiteral("0,255")},
+        {QVariant(), QStringLiteral("Off"), QString(), QString()},  // no record
+        {QVariant(), QStringLiteral("Off"), QStringLiteral("On"), QStringLiteral("0,1")},
         {7, QString(), QString(), QStringLiteral("0,7")},  // no item text: kept
         {7, QString(), QStringLiteral("On"), QStringLiteral("0,1")},
         {3, QStringLiteral("Three"), QStringLiteral(""), QStringLiteral("0,0")},
@@ -305,7 +311,7 @@ TEST_F(Mmc200TenantTest, TheTenantsOptionShowsItsItemTextAndKeepsACodeWithoutOne
         if (!c.typed.isNull())
             grid->SetTextMatrix(1, 0, c.typed);
         ASSERT_TRUE(Save(206));
-        EXPECT_EQ(Rows(QStringLiteral("206")), (QStringList{c.row}));
+        EXPECT_EQ(Rows(QStringLiteral("206")), c.row.isNull() ? QStringList() : QStringList{c.row});
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
@@ -323,8 +329,8 @@ TEST_F(Mmc200TenantTest, OptionListsShowItemTextsAndSaveOnlyTheListedPorts)
     EXPECT_EQ(Column(*grid, 2), (QStringList{"On", "Off", "Off", "Off"}));
     grid->SetTextMatrix(3, 2, QStringLiteral("Three"));
     ASSERT_TRUE(Save(204));
-    // The listed ports' records replaced by one each; the others untouched.
-    EXPECT_EQ(Rows(QStringLiteral("204")), (QStringList{"4,3", "5,1", "9,3", "0,1", "1,0", "2,3", "3,0"}));
+    // Only the edited port's record is written (added); every other row stays, in place.
+    EXPECT_EQ(Rows(QStringLiteral("204")), (QStringList{"0,1", "1,255", "4,3", "5,1", "9,3", "0,3", "2,3"}));
 
     Load(204, 1);
     EXPECT_EQ(Column(*grid, 1), (QStringList{"301", "302", "303", "304", "305"}));
@@ -340,16 +346,18 @@ TEST_F(Mmc200TenantTest, OptionListsKeepCodesTheyCannotShowAndReadTheirOwnColumn
     FlexGrid* grid = Open(207);
     ASSERT_TRUE(grid);
     EXPECT_EQ(Column(*grid, 2), (QStringList{"", "Off", "Off", "Off"}));
-    ASSERT_TRUE(Save(207));
-    EXPECT_EQ(Rows(QStringLiteral("207")), (QStringList{"0,9", "1,0", "2,0", "3,0"}));
+    ASSERT_TRUE(Save(207));  // unchanged: no record is added
+    EXPECT_EQ(Rows(QStringLiteral("207")), (QStringList{"0,9"}));
 
     grid = Open(208);
     ASSERT_TRUE(grid);
     EXPECT_EQ(Column(*grid, 2), (QStringList{"On", "", "Off", "Off"}));
     grid->SetTextMatrix(1, 2, QStringLiteral("Three"));
     ASSERT_TRUE(Save(208));
+    grid->SetTextMatrix(3, 2, QStringLiteral("On"));
+    ASSERT_TRUE(Save(208));
     // Column 1 is not the sheet's: kept, and a new record leaves it unset.
-    EXPECT_EQ(Rows(QStringLiteral("208")), (QStringList{"0,3,3", "1,1,42", "2,<null>,0", "3,<null>,0"}));
+    EXPECT_EQ(Rows(QStringLiteral("208")), (QStringList{"0,3,3", "1,1,42", "2,<null>,1"}));
 }
 
 TEST_F(Mmc200TenantTest, DestinationsShowTheTenantsNumbersAndKeepPortsTheyCannotShow)
@@ -378,12 +386,12 @@ TEST_F(Mmc200TenantTest, DestinationsShowTheTenantsNumbersAndKeepPortsTheyCannot
     EXPECT_EQ(Column(*grid, 2), (QStringList{" 306 ", "", "", ""}));  // as 724 holds it
     EXPECT_EQ(Column(*grid, 3), (QStringList{GetLangText(295), "On", "Three", ""}));
     ASSERT_TRUE(Save(209, 1));
-    EXPECT_EQ(Rows(QStringLiteral("209")), (QStringList{"0,5,255", "1,3,1", "2,-32768,3", "4,-32768,0"}));
+    EXPECT_EQ(Rows(QStringLiteral("209")), (QStringList{"0,5,255", "1,3,1", "2,-32768,3"}));
     grid->SetTextMatrix(1, 2, QStringLiteral("999"));
     grid->SetTextMatrix(1, 3, QStringLiteral("On"));
     grid->SetTextMatrix(3, 2, QStringLiteral("302"));
     ASSERT_TRUE(Save(209, 1));
-    EXPECT_EQ(Rows(QStringLiteral("209")), (QStringList{"0,-32768,1", "1,3,1", "2,1,3", "4,-32768,0"}));
+    EXPECT_EQ(Rows(QStringLiteral("209")), (QStringList{"0,-32768,1", "1,3,1", "2,1,3"}));
 }
 
 TEST_F(Mmc200TenantTest, DestinationNumbersFollowAChangeOf724MadeEarlier)
@@ -411,6 +419,8 @@ TEST_F(Mmc200TenantTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
         FlexGrid* grid = Open(mmc);
         ASSERT_TRUE(grid);
         grid->SetTextMatrix(1, mmc == 204 ? 2 : 1, QStringLiteral("Off"));
+        if (mmc == 204)
+            grid->SetTextMatrix(3, 2, QStringLiteral("On"));  // port 2: a new record, refused
         AnswerBoxes({QMessageBox::Ok});
         EXPECT_FALSE(Save(mmc));
     }
@@ -513,14 +523,14 @@ TEST_F(Mmc200RoundTripTest, ADestinationAndAnOptionRoundTrip)
     grid->CommitEdit();
     sheet->ExcutetbrChildFunction(1);
     EXPECT_FALSE(BoxShown(2249));
-    EXPECT_EQ(Rows(QStringLiteral("209")), (QStringList{"0,2,1", "1,-32768,0", "2,-32768,0"}));
+    EXPECT_EQ(Rows(QStringLiteral("209")), (QStringList{"0,2,1"}));  // the other stations left as loaded
     sheet->ExcutetbrChildFunction(18);
     QCoreApplication::processEvents();
     frmChild* reloaded = ActiveSheet();
     ASSERT_TRUE(reloaded);
     EXPECT_EQ(reloaded->grdForm->TextMatrix(1, 2), "203");
     EXPECT_EQ(reloaded->grdForm->TextMatrix(1, 3), "Enable");
-    EXPECT_EQ(reloaded->grdForm->TextMatrix(2, 3), "Disable");
+    EXPECT_EQ(reloaded->grdForm->TextMatrix(2, 3), "");  // still without a record
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST_F(Mmc210OptionsTest, DefaultsFollowEditedItemRowsAndTheCountry)
     EXPECT_EQ(shown(), QStringLiteral("Auto"));
 }
 
-TEST_F(Mmc210OptionsTest, SavingReplacesTheCodesOfTheListedItemsOnly)
+TEST_F(Mmc210OptionsTest, SavingWritesTheCodesOfTheEditedItemsOnly)
 {
     gCountryId = 0;
     AddItemInfo(1, QStringLiteral("Alpha"), QStringLiteral("2"));
@@ -181,17 +181,21 @@ TEST_F(Mmc210OptionsTest, SavingReplacesTheCodesOfTheListedItemsOnly)
     ASSERT_TRUE(grid);
     grid->SetTextMatrix(RowOf(*grid, 3), 2, QStringLiteral("Off"));
     ASSERT_TRUE(Save(210));
-    // Defaults shown are stored as codes; option_3 stays (255 in a new row).
+    // The edited item's row takes its code (its second row goes); items left as loaded keep
+    // their rows, or their lack of one, and option_3 stays.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"210\" WHERE tenant_no = 0 ORDER BY item_no")),
-              (QStringList{"0,1,2,255", "0,2,1,9", "0,3,0,9", "0,4,7,9", "0,5,1,9"}));
+              (QStringList{"0,2,255,9", "0,3,0,9", "0,4,7,9", "0,5,1,9"}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"210\" WHERE tenant_no = 1")), QStringList{"1,1,1,9"});
     Load(210, 0);
     EXPECT_EQ(Options(*grid, {1, 2, 3}), (QStringList{"Auto", "On", "Off"}));
 
-    // A tenant without rows gets one per listed item.
+    // Saved unchanged, a tenant gets no rows; an item chosen gets one, option_3 255.
     Load(210, 1);
     ASSERT_TRUE(Save(210, 1));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"210\" WHERE tenant_no = 1")), 4);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"210\" WHERE tenant_no = 1")), 1);
+    grid->SetTextMatrix(RowOf(*grid, 2), 2, QStringLiteral("Auto"));
+    ASSERT_TRUE(Save(210, 1));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"210\" WHERE tenant_no = 1")), (QStringList{"1,1,1,9", "1,2,2,255"}));
 }
 
 TEST_F(Mmc210OptionsTest, ASheetThatCannotBeReadCannotBeSaved)
@@ -221,10 +225,13 @@ TEST_F(Mmc210OptionsTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
         grid->SetTextMatrix(1, mmc == 210 ? 2 : 1, QStringLiteral("Off"));
         Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" BEGIN SELECT RAISE(ABORT, 'no'); END")
                  .arg(table));
+        Exec(QStringLiteral("CREATE TRIGGER refuse_edit BEFORE UPDATE ON \"%1\" BEGIN SELECT RAISE(ABORT, 'no'); END")
+                 .arg(table));
         AnswerBoxes({QMessageBox::Ok});
         EXPECT_FALSE(Save(mmc));
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"%1\"").arg(table)), before);
         Exec(QStringLiteral("DROP TRIGGER refuse"));
+        Exec(QStringLiteral("DROP TRIGGER refuse_edit"));
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
@@ -267,9 +274,13 @@ TEST_F(Mmc210OptionsTest, OptionRecordShowsDefaultsAndHidesItsUnusedRows)
     EXPECT_EQ(grid->TextMatrix(6, 1), "No");
     grid->SetTextMatrix(6, 1, QStringLiteral("Yes"));
     ASSERT_TRUE(Save(2101, 1));
-    // Hidden rows are written as they were shown; the other tenant is not touched.
+    // Only the edited row's code is written; the rows left as loaded (the hidden ones among
+    // them) keep what the record holds.
+    QString kept = QStringLiteral("1,<null>,1,<null>,<null>,255,1");
+    for (int c = 7; c <= 20; ++c)
+        kept += QStringLiteral(",<null>");
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"2101\"")).join(QLatin1Char('|')).section(QLatin1Char(','), 0, 20),
-              "1,1,1,0,0,1,1,0,0,0,0,0,0,0,1,0,0,0,0,0,0");
+              kept);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"2101\"")), 1);
 }
 

@@ -134,10 +134,8 @@ TEST_F(Mmc211DestinationsTest, Destinations211AreStoredAsThePortOfTheNumberInEit
     // 306 only in tenant 2: port 5; 401 in both tenants: the tenant-1 port; blank: none;
     // the hidden destination stays.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"211\" WHERE port_no = 0")), QStringList{"0,5,8,-32768,2,3,7"});
-    // Every listed station got a row; the ports the sheet does not list have none.
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"211\"")), 7);
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"211\" WHERE port_no = 6")),
-              QStringList{"6,-32768,-32768,-32768,-32768,-32768,-32768"});
+    // The stations left as loaded get no row.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"211\"")), 1);
 }
 
 TEST_F(Mmc211DestinationsTest, Destinations211PrintByTenant1NumbersAndLeaveOutUnnumberedStations)
@@ -199,9 +197,10 @@ TEST_F(Mmc211DestinationsTest, Names212AreShownTrimmedAndStoredCutTo16Bytes)
     ASSERT_TRUE(Save(212));
     // What the sheet could not show (ports 5 and 7) stays; a number the tenant does not
     // have is no station of it, and the stored destination stays.
+    // The cells left as loaded keep their stored values (the name's blanks, the Nulls).
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"212\" WHERE port_no < 2")),
-              (QStringList{"0,1,5,-32768,7,-32768,-32768,Front desk", "1,0,4,-32768,-32768,-32768,-32768,"
-                                                                    "Conference room "}));
+              (QStringList{"0,1,5,-32768,7,<null>,-32768,  Front desk  ",
+                           "1,0,4,<null>,<null>,<null>,<null>,Conference room "}));
 }
 
 TEST_F(Mmc211DestinationsTest, Names212PrintOnTwoLinesWithMissingValuesMarked)
@@ -220,7 +219,7 @@ TEST_F(Mmc211DestinationsTest, Names212PrintOnTwoLinesWithMissingValuesMarked)
 
 // ---- 214 ---------------------------------------------------------------------------------
 
-TEST_F(Mmc211DestinationsTest, TenantDestinations214AreReplacedByTheSheetsRecord)
+TEST_F(Mmc211DestinationsTest, TenantDestinations214EditTheTenantsFirstRecord)
 {
     Exec(QStringLiteral("INSERT INTO \"214\" VALUES (0, -32768, 5, 7, NULL, 2, 1)"));
     Exec(QStringLiteral("INSERT INTO \"214\" VALUES (1, 1, 1, 1, 1, 1, 1)"));  // a second record
@@ -232,9 +231,10 @@ TEST_F(Mmc211DestinationsTest, TenantDestinations214AreReplacedByTheSheetsRecord
     grid->SetTextMatrix(2, 1, QStringLiteral("305"));
     grid->SetTextMatrix(2, 5, QString());
     ASSERT_TRUE(Save(214, 1));
-    // Port 7 (no number) stays; the other tenant's record is not touched.
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"214\" ORDER BY tenant_no")),
-              (QStringList{"4,4,4,4,4,4,0", "0,4,5,7,-32768,-32768,1"}));
+    // Port 7 (no number) and the Null left as loaded stay; the tenant's second record and
+    // the other tenant's are not touched.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"214\" ORDER BY tenant_no, rowid")),
+              (QStringList{"4,4,4,4,4,4,0", "0,4,5,7,<null>,-32768,1", "1,1,1,1,1,1,1"}));
 }
 
 TEST_F(Mmc211DestinationsTest, TenantDestinations214OnKind17AreKeptPerKey)
@@ -288,7 +288,7 @@ TEST_F(Mmc211DestinationsTest, Partners217KeepWhatTheSheetCouldNotShow)
     grid->SetTextMatrix(1, 2, QString());
     ASSERT_TRUE(Save(217, 1));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"217\" ORDER BY port_no")),
-              (QStringList{"0,-32768", "1,7", "2,42", "3,0", "4,-32768", "5,0"}));
+              (QStringList{"0,-32768", "1,7", "2,42", "3,0", "5,0"}));  // port 4 left as loaded
 }
 
 TEST_F(Mmc211DestinationsTest, Partners217PrintFivePairsALine)
@@ -356,11 +356,12 @@ TEST_F(Mmc211DestinationsTest, NumberRecord224StoresOnlyWhatItsColumnsHold)
         SCOPED_TRACE(Str(c.cells));
         Exec(QStringLiteral("DELETE FROM \"224\""));
         Exec(QStringLiteral("INSERT INTO \"224\" VALUES (0, 9, 1, 2)"));
-        Exec(QStringLiteral("INSERT INTO \"224\" VALUES (0, 8, 8, 8)"));  // two rows become one
+        Exec(QStringLiteral("INSERT INTO \"224\" VALUES (0, 8, 8, 8)"));  // a second row: kept
+        Load(224, 0);
         for (int col = 0; col < 3; ++col)
             grid->SetTextMatrix(1, col, c.cells[col]);
         ASSERT_TRUE(Save(224));
-        EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"224\"")), QStringList{c.stored});
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"224\"")), (QStringList{c.stored, "0,8,8,8"}));
     }
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"224\" WHERE tenant_no = 1")), QStringList{});
 }
@@ -394,13 +395,14 @@ TEST_F(Mmc211DestinationsTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
     struct Case {
         int mmc;
         QString stored;  // the table's one row, kept through the failed save
+        int row;         // a cell of that row, emptied
+        int col;
     };
-    // 211 and 217 add a row for a listed station, 214 and 224 replace the tenant's record.
     const Case cases[] = {
-        {211, "0,1,1,1,1,1,1"},
-        {214, "1,1,1,1,1,1,0"},
-        {217, "0,1"},
-        {224, "0,4,1,2"},
+        {211, "0,1,1,1,1,1,1", 2, 2},
+        {214, "1,1,1,1,1,1,0", 2, 0},
+        {217, "0,1", 1, 2},
+        {224, "0,4,1,2", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mmc);
@@ -409,8 +411,11 @@ TEST_F(Mmc211DestinationsTest, AFailedWriteFailsTheSaveAndLeavesTheTable)
         for (const QString& v : c.stored.split(QLatin1Char(',')))
             values << v.toInt();
         Insert(gCustomerDb, table, values);
-        ASSERT_TRUE(Open(c.mmc));
-        Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" BEGIN SELECT RAISE(ABORT, 'no'); END")
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_TRUE(grid);
+        ASSERT_FALSE(grid->TextMatrix(c.row, c.col).isEmpty());
+        grid->SetTextMatrix(c.row, c.col, QString());
+        Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"%1\" BEGIN SELECT RAISE(ABORT, 'no'); END")
                  .arg(table));
         AnswerBoxes({QMessageBox::Ok});
         EXPECT_FALSE(Save(c.mmc));

@@ -188,18 +188,20 @@ TEST_F(Mmc218PortsTest, SavingSetsTheUsesDevicesAndDefaultNumbersOfTheShownPorts
     grid->SetTextMatrix(1, 2, QStringLiteral("Music"));
 
     ASSERT_TRUE(Save(218));
-    // Ports 29 and 30 have no use of their own and were left as shown: they keep their
-    // devices and get no record.
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"218\" ORDER BY port_no")), (QStringList{"28,2", "99,1"}));
+    // Port 28's first record takes the use in place (its second stays). Ports 29 and 30
+    // have no use of their own and were left as shown: they keep their devices and get no
+    // record, and the default number shown for port 29 is not written.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"218\" ORDER BY port_no, rowid")),
+              (QStringList{"28,2", "28,1", "99,1"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"724\" ORDER BY port_no")),
-              (QStringList{"28,14,228,328", "29,7,364,329"}));
+              (QStringList{"28,14,228,328", "29,7,<null>,329"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, device FROM \"9991\" ORDER BY port_no")),
               (QStringList{"28,14", "29,7", "30,7"}));
     EXPECT_TRUE(Boxes().isEmpty());
 
     // The numbering plan's port copy has what was written.
     ASSERT_GT(gDialPlanPorts.size(), 29);
-    EXPECT_EQ(gDialPlanPorts[29].tenant1_no, "364");
+    EXPECT_EQ(gDialPlanPorts[28].tenant1_no, "228");
     EXPECT_EQ(gDialPlanPorts[28].device, 14);
     // So has the port map the rules read.
     EXPECT_EQ(gPortDevices[28], 14);
@@ -210,7 +212,8 @@ TEST_F(Mmc218PortsTest, SavingSetsTheUsesDevicesAndDefaultNumbersOfTheShownPorts
     ASSERT_TRUE(Save(218));
     grid->SetTextMatrix(2, 2, QStringLiteral("None"));
     ASSERT_TRUE(Save(218));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"218\" ORDER BY port_no")), (QStringList{"28,2", "29,3", "99,1"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"218\" ORDER BY port_no, rowid")),
+              (QStringList{"28,2", "28,1", "29,3", "99,1"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, device FROM \"9991\" ORDER BY port_no")),
               (QStringList{"28,14", "29,255", "30,7"}));
     EXPECT_EQ(gPortDevices[29], 255);
@@ -287,6 +290,7 @@ TEST_F(Mmc218PortsTest, ADefaultNumberAnotherPortHoldsIsNotWrittenAndTheSaveSays
     ASSERT_TRUE(grid);
     ASSERT_EQ(DataRows(*grid), QStringList{"13|361|Door"});
     grid->SetTextMatrix(1, 2, QStringLiteral("Alarm"));
+    grid->SetTextMatrix(1, 1, QStringLiteral(" 361 "));  // the default number, typed
 
     ASSERT_TRUE(Save(218));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"724\" ORDER BY port_no")),
@@ -298,6 +302,7 @@ TEST_F(Mmc218PortsTest, ADefaultNumberAnotherPortHoldsIsNotWrittenAndTheSaveSays
 
     // Once the other port gives the number up, the next save writes it.
     Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = '205' WHERE port_no = 5"));
+    grid->SetTextMatrix(1, 1, QStringLiteral("361"));
     ASSERT_TRUE(Save(218));
     EXPECT_EQ(Rows(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 13")), QStringList{"361"});
     EXPECT_EQ(Boxes().size(), 1);
@@ -409,9 +414,11 @@ TEST_F(Mmc218PortsTest, SavingStoresTimesAsFourDigitsAndReplacesOnlyTheTenantsRe
     for (int c = 0; c < cells.size(); ++c)
         grid->SetTextMatrix(3, c, cells[c]);
     ASSERT_TRUE(Save(219, 1));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"219\" ORDER BY tenant_no")),
+    // The tenant's first record is edited in place; its second stays.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"219\" ORDER BY tenant_no, rowid")),
               (QStringList{"0,1,0900,05,<null>,<null>,<null>,<null>,<null>,<null>",
-                           "1,2,0705,03,1230,<null>,0730,1205,<null>,1234"}));
+                           "1,2,0705,03,1230,<null>,0730,1205,<null>,1234",
+                           "1,2,1100,<null>,<null>,<null>,<null>,<null>,<null>,<null>"}));
 
     struct Case {
         QString option;
@@ -434,8 +441,9 @@ TEST_F(Mmc218PortsTest, SavingStoresTimesAsFourDigitsAndReplacesOnlyTheTenantsRe
             ASSERT_TRUE(Save(219, 1));
             stored = c.stored;
         }
-        EXPECT_EQ(Rows(QStringLiteral("SELECT tenant_no, item_code, set_value FROM \"219\" WHERE tenant_no = 1")),
-                  QStringList{stored});
+        EXPECT_EQ(Rows(QStringLiteral("SELECT tenant_no, item_code, set_value FROM \"219\" WHERE tenant_no = 1 "
+                                      "ORDER BY rowid")),
+                  (QStringList{stored, "1,2,<null>"}));
     }
 }
 
