@@ -58,6 +58,10 @@ QString NumberOrBlank(const QVariant& v)
 
 void LoadPortEntrySheet824(FlexGrid& grid, int tenantIndex)
 {
+    // The display code is stored from data version 2.09 on kinds 30 and above only: the
+    // column is not shown (nor typed into) where a save would drop it.
+    if (grid.Cols() > kDisplayCol && !WritesDisplayCode())
+        grid.SetColWidth(kDisplayCol, 0);
     const QHash<qint64, TableRow> entries =
         RecordsByKey(ReadTableRows(QStringLiteral("SELECT * FROM \"824\" ORDER BY rowid")), 0);
     const int base = BasePort();
