@@ -115,7 +115,7 @@ void PrintPorts125(PrintTexts& texts, Recordset& plan, Recordset& rows)
     // CodeText(texts.items, ...) with each item text looked up once.
     TextsById items(texts.items);
     const auto code = [&items](const QVariant& stored, int offset) -> const QString& {
-        return items.Of((IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored))) + offset);
+        return items.Of(ItemIdOfCode(IsUnsetCode(stored) ? QVariant(0) : stored, offset).value_or(-1));
     };
     QString line;  // kept from line to line
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {

@@ -45,7 +45,7 @@ void LoadSettings110Sheet(FlexGrid& grid, std::int16_t tenantIndex)
                 continue;
             }
             // A code without an applicable item row gives an empty cell.
-            grid.SetTextMatrix(r, c, GetTextById(gLoadItemRs, int(*NumberFromValue(stored)) + OffsetOfColumn(c)));
+            grid.SetTextMatrix(r, c, GetTextById(gLoadItemRs, ItemIdOfCode(stored, OffsetOfColumn(c)).value_or(-1)));
         }
     });
 }

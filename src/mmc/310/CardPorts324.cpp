@@ -76,7 +76,7 @@ void LoadCardPorts324(frmChild& sheet, std::int16_t cabinet, std::int16_t slot)
         grid.SetTextMatrix(r, 2, GetStationNumber(0, std::int16_t(port)));
         const QVariant& code = codes[k];
         grid.SetTextMatrix(r, kSettingColumn,
-                           GetTextById(gLoadItemRs, IsUnsetCode(code) ? kUnsetItem : int(*NumberFromValue(code)) + kCodeOffset));
+                           GetTextById(gLoadItemRs, IsUnsetCode(code) ? kUnsetItem : ItemIdOfCode(code, kCodeOffset).value_or(-1)));
     }
     grid.SetRowHeightMin(0);
     grid.SetRowHeight(caption, 0);

@@ -169,7 +169,7 @@ void PrintPortSettings310(PrintTexts& texts, Recordset& plan, Recordset& rows, i
             }
             if (HasThirdChoice()) {
                 const QVariant third = rows.Value(3);
-                const int id = IsUnsetCode(third) ? kThirdChoiceOffset : int(*NumberFromValue(third)) + kThirdChoiceOffset;
+                const int id = IsUnsetCode(third) ? kThirdChoiceOffset : ItemIdOfCode(third, kThirdChoiceOffset).value_or(-1);
                 line += entry;
                 line += captions.Of(4);
                 line += QLatin1String(": ");

@@ -45,7 +45,7 @@ void AppendLineKind(QString& line, TextsById& items, const QString& kindHead, co
             line += items.Of(kNoLineKind);
     } else {
         const bool kindZero = !IsUnsetCode(kind) && *NumberFromValue(kind) == 0;
-        line += items.Of(int(*NumberFromValue(sub)) + (kindZero ? 10 : 20));
+        line += items.Of(ItemIdOfCode(sub, kindZero ? 10 : 20).value_or(-1));
     }
 }
 

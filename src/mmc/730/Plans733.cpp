@@ -77,7 +77,7 @@ QString CellText(const TableRow& plan, int col, int tenantIndex)
         return IsUnsetValue(value) ? QString() : GetTextById(gLoadItemRs, int(*NumberFromValue(value)));
     case Role::Choice:
         return IsUnsetValue(value) ? GetDefaultText(gLoadDefaultRs, col, 1, 1, false)
-                                   : GetTextById(gLoadItemRs, int(*NumberFromValue(value)) + kChoiceOffset);
+                                   : GetTextById(gLoadItemRs, ItemIdOfCode(value, kChoiceOffset).value_or(-1));
     case Role::AsStored:
         return ByteText(value);
     case Role::OneHigher:

@@ -54,7 +54,7 @@ QString DestinationText759(int typeId, const QVariant& value, int tenantIndex)
 
 int TypeIdOf(const QVariant& stored)
 {
-    return IsUnsetCode(stored) ? kNoDestination : int(*NumberFromValue(stored)) + kNoDestination;
+    return IsUnsetCode(stored) ? kNoDestination : ItemIdOfCode(stored, kNoDestination).value_or(-1);
 }
 
 void Load759(FlexGrid& grid, int tenantIndex)

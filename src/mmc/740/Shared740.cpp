@@ -21,7 +21,7 @@ QString ItemOfCode(Recordset& items, const QVariant& stored, int unsetId, int of
 {
     if (IsUnsetCode(stored))
         return GetTextById(items, unsetId);
-    return GetTextById(items, int(*NumberFromValue(stored)) + offset);
+    return GetTextById(items, ItemIdOfCode(stored, offset).value_or(-1));
 }
 
 std::optional<QVariant> WholeNumberToStore(FlexGrid& grid, int row, int col, int first, int last,

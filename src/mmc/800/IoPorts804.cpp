@@ -71,7 +71,7 @@ void LoadIoPortSheet(FlexGrid& grid)
             else if (kCodes[j].offset < 0)
                 text = QString::number(*NumberFromValue(v));
             else
-                text = GetTextById(gLoadItemRs, int(*NumberFromValue(v)) + kCodes[j].offset);
+                text = GetTextById(gLoadItemRs, ItemIdOfCode(v, kCodes[j].offset).value_or(-1));
             grid.SetTextMatrix(r, j, text);
         }
     }

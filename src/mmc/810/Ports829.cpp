@@ -69,7 +69,7 @@ QString LoadedText(const Row& row, int r, const TableRow& record)
     case Kind::Code:
         if (IsUnsetCode(v))
             return row.unsetId < 0 ? DefaultOfRow(r) : GetTextById(gLoadItemRs, row.unsetId);
-        return GetTextById(gLoadItemRs, int(*NumberFromValue(v)) + row.offset);
+        return GetTextById(gLoadItemRs, ItemIdOfCode(v, row.offset).value_or(-1));
     case Kind::Address: return DottedAddress(record, kFirstOctet);
     case Kind::Number16: return IsUnsetPort(v) ? DefaultOfRow(r) : QString::number(*NumberFromValue(v));
     case Kind::Byte: return IsUnsetCode(v) ? DefaultOfRow(r) : QString::number(*NumberFromValue(v));

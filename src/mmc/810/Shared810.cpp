@@ -71,7 +71,7 @@ std::optional<QVariant> CodeOrUnsetToStore(FlexGrid& grid, int row, int col, int
 {
     if (!TrimBlanks(grid.TextMatrix(row, col)).isEmpty())
         return CodeToStore(grid, row, col, offset, offset, stored, lastId);
-    if (!IsUnsetCode(stored) && GetTextById(gSaveItemRs, int(*NumberFromValue(stored)) + offset).isEmpty())
+    if (!IsUnsetCode(stored) && GetTextById(gSaveItemRs, ItemIdOfCode(stored, offset).value_or(-1)).isEmpty())
         return stored;
     return QVariant(kUnsetCode);
 }

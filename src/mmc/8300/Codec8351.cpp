@@ -54,7 +54,7 @@ QString Item(int id)
 }
 QString ItemOf(const QVariant& v, int offset)
 {
-    return Item(int(*NumberFromValue(v)) + offset);
+    return Item(ItemIdOfCode(v, offset).value_or(-1));
 }
 QString NumberOf(const QVariant& v)
 {
@@ -271,7 +271,7 @@ std::optional<QVariant> CodecCode(FlexGrid& grid, int r, bool block1, const QVar
     const QString text = TrimBlanks(grid.TextMatrix(r, 1));
     if (text.isEmpty()) {
         // A stored code the sheet could not show stays.
-        if (!IsUnsetCode(stored) && GetTextById(gSaveItemRs, int(*NumberFromValue(stored)) + kCodecOffset).isEmpty())
+        if (!IsUnsetCode(stored) && GetTextById(gSaveItemRs, ItemIdOfCode(stored, kCodecOffset).value_or(-1)).isEmpty())
             return stored;
         return QVariant(block1 ? 20 : 50);
     }

@@ -39,7 +39,7 @@ QString Text(const TableRow& record, int field)
 QString ItemText(PrintTexts& texts, const TableRow& record, int field, int offset, int fallback)
 {
     const QVariant v = ValueAt(record, field);
-    return GetTextById(texts.items, IsUnsetCode(v) ? fallback : int(*NumberFromValue(v)) + offset);
+    return GetTextById(texts.items, IsUnsetCode(v) ? fallback : ItemIdOfCode(v, offset).value_or(-1));
 }
 
 // "V" and the high four bits of the version byte in decimal, for cards 56 and 57.

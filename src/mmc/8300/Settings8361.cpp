@@ -119,7 +119,7 @@ void Load8362Row(FlexGrid& grid, const Row& row, int r, const TableRow& record)
     switch (row.kind) {
     case Kind::Code:
         if (!IsUnsetCode(v))
-            grid.SetTextMatrix(r, 1, GetTextById(gLoadItemRs, int(*NumberFromValue(v)) + row.offset));
+            grid.SetTextMatrix(r, 1, GetTextById(gLoadItemRs, ItemIdOfCode(v, row.offset).value_or(-1)));
         break;
     case Kind::Address: grid.SetTextMatrix(r, 1, AddressAt(record, row.col8362)); break;
     case Kind::Text: grid.SetTextMatrix(r, 1, ByteRunText(ValuesAt(record, row.col8362, row.width))); break;

@@ -25,7 +25,7 @@ QString ItemTexts840::Code(const QVariant& stored, int offset, int unsetId)
     const std::optional<qint64> code = NumberFromValue(stored);
     if (!code || *code == 255)
         return (*this)(unsetId);
-    return (*this)(int(*code) + offset);
+    return (*this)(ItemIdOfCode(*code, offset).value_or(-1));
 }
 
 QString NumberText840(const QVariant& value, qint64 unset)

@@ -129,7 +129,7 @@ public:
         Set(28, DottedAddressText(ValuesAt(rec, 52, 4)));
         const std::optional<qint64> stored = NumberFromValue(ValueAt(rec, 57));
         const bool unset = !stored || *stored == 255;
-        Set(30, unset ? item(60) : item(int(*stored) + 60));
+        Set(30, unset ? item(60) : item(ItemIdOfCode(*stored, 60).value_or(-1)));
         gWbsRowsType = unset ? 0 : std::uint8_t(*stored);
     }
 

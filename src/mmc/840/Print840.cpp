@@ -39,7 +39,7 @@ std::optional<qint64> EntryIndex(const TableRow& row, int p)
 
 QString PrintedItem840(Recordset& items, const QVariant& stored, int offset, int unsetId)
 {
-    return GetTextById(items, IsUnsetCode(stored) ? unsetId : int(*NumberFromValue(stored)) + offset);
+    return GetTextById(items, IsUnsetCode(stored) ? unsetId : ItemIdOfCode(stored, offset).value_or(-1));
 }
 
 void PrintOptions841(PrintTexts& texts, Recordset& rows)

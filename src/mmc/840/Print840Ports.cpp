@@ -32,7 +32,7 @@ QVector<QVariant> Fields(Recordset& rows, int first, int count)
 // The item text of a stored code as PrintedItem840 gives it, each text looked up once.
 QString ItemOf(TextsById& items, const QVariant& stored, int offset, int unsetId)
 {
-    return items.Of(IsUnsetCode(stored) ? unsetId : int(*NumberFromValue(stored)) + offset);
+    return items.Of(IsUnsetCode(stored) ? unsetId : ItemIdOfCode(stored, offset).value_or(-1));
 }
 
 // The records of the table (rows, read in table order) in port order, each under its station
