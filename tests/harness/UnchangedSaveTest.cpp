@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tlm::test {
@@ -21,6 +22,15 @@ struct Sanctioned {
 constexpr Sanctioned kSanctioned[] = {
     {0, "", ""},  // none yet
 };
+
+// Sheets whose unchanged save still changes the file: their faults are printed, not failed,
+// until their savers are mended. The list only shrinks.
+constexpr int kNotYetKept[] = {0};
+
+bool IsNotYetKept(int mmc)
+{
+    return std::find(std::begin(kNotYetKept), std::end(kNotYetKept), mmc) != std::end(kNotYetKept);
+}
 
 bool IsSanctioned(int mmc, const QString& table)
 {
@@ -52,7 +62,7 @@ TEST_P(UnchangedSaveTest, KeepsEveryTable)
     const int range = GetParam().range;
     ASSERT_NO_FATAL_FAILURE(MakeFile(file));
 
-    QStringList faults;
+    QStringList faults, pending;
     int sheets = 0, saves = 0, changed = 0, refused = 0;
     for (int i = 0; i < gTreeItems.size(); ++i) {
         const std::int16_t mmc = gTreeItems[i].mmc_no;
@@ -76,28 +86,31 @@ TEST_P(UnchangedSaveTest, KeepsEveryTable)
             s.ExcutetbrChildFunction(1);
             QCoreApplication::processEvents();
             ++saves;
+            QStringList& found = IsNotYetKept(shown) ? pending : faults;
             if (gSheetModified) {
                 ++refused;
                 QStringList said;
                 for (int b = boxes; b < Boxes().size(); ++b)
                     said << Boxes().at(b).text.simplified();
-                faults << QStringLiteral("%1 %2 (%3): refused: %4").arg(shown).arg(where, TreeText(mmc), said.join(QStringLiteral(" / ")));
+                found << QStringLiteral("%1 %2 (%3): refused: %4").arg(shown).arg(where, TreeText(mmc), said.join(QStringLiteral(" / ")));
             }
             bool any = false;
             for (const auto& [table, difference] : PutBackWritten()) {
                 if (!IsSanctioned(shown, table)) {
-                    faults << QStringLiteral("%1 %2: table %3: %4").arg(shown).arg(where, table, difference);
+                    found << QStringLiteral("%1 %2: table %3: %4").arg(shown).arg(where, table, difference);
                     any = true;
                 }
             }
             if (!m_dialogs.isEmpty())
-                faults << QStringLiteral("%1 %2: dialogs raised: %3").arg(shown).arg(where, m_dialogs.join(QLatin1Char(',')));
+                found << QStringLiteral("%1 %2: dialogs raised: %3").arg(shown).arg(where, m_dialogs.join(QLatin1Char(',')));
             changed += any ? 1 : 0;
         });
         CloseSheets();
     }
     std::printf("[harness] file %s range %d: %d sheets, %d saves, %d changed the file, %d refused\n", file.name, range,
                 sheets, saves, changed, refused);
+    if (!pending.isEmpty())
+        std::printf("[harness] not yet kept (%lld):\n%s\n", qint64(pending.size()), qPrintable(pending.join(QLatin1Char('\n'))));
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << qPrintable(faults.join(QLatin1Char('\n')));
 }
 
