@@ -103,17 +103,18 @@ TEST_F(Mmc221TypesTest, CodesLoadAsItemTextsAndAnUnchangedSaveKeepsWhatTheSheetC
         EXPECT_EQ(DataRows(*grid), (QStringList{"0|201|Night", "1|202|Plain", "2|203|", "3|204|Plain"}));
 
         ASSERT_TRUE(Save(mmc));
-        // Port 4 has no number in tenant 1: its row is not touched.
-        EXPECT_EQ(Rows(table), (QStringList{"0,2", "1,0", "2,9", "3,0", "4,1"}));
+        // Unchanged: every code as stored (the unset one too), no record added; port 4 has
+        // no number in tenant 1 and is not listed.
+        EXPECT_EQ(Rows(table), (QStringList{"0,2", "1,255", "2,9", "4,1"}));
 
         grid->SetTextMatrix(1, 2, QString());  // emptied: code 0
         grid->SetTextMatrix(2, 2, QStringLiteral("Operator"));
         grid->SetTextMatrix(4, 2, QStringLiteral("no such text"));  // nothing is saved
         EXPECT_FALSE(Save(mmc));
-        EXPECT_EQ(Rows(table), (QStringList{"0,2", "1,0", "2,9", "3,0", "4,1"}));
+        EXPECT_EQ(Rows(table), (QStringList{"0,2", "1,255", "2,9", "4,1"}));
         grid->SetTextMatrix(4, 2, QStringLiteral("Plain"));
         ASSERT_TRUE(Save(mmc));
-        EXPECT_EQ(Rows(table), (QStringList{"0,0", "1,5", "2,9", "3,0", "4,1"}));
+        EXPECT_EQ(Rows(table), (QStringList{"0,0", "1,5", "2,9", "4,1"}));  // "Plain" as loaded: no record
         Load(mmc, 0);
         EXPECT_EQ(DataRows(*grid), (QStringList{"0|201|Plain", "1|202|Operator", "2|203|", "3|204|Plain"}));
     }
@@ -208,7 +209,7 @@ TEST_F(Mmc221TypesTest, ADestinationTypedInTheGridIsSavedAsItsPortAndReloaded)
 
     sheet->ExcutetbrChildFunction(1);
     EXPECT_FALSE(BoxShown(2249));
-    EXPECT_EQ(Rows(QStringLiteral("222")), (QStringList{"0,3", "1,-32768"}));
+    EXPECT_EQ(Rows(QStringLiteral("222")), (QStringList{"0,3"}));  // the other station left as loaded
     sheet->ExcutetbrChildFunction(18);
     QCoreApplication::processEvents();
     frmChild* reloaded = ActiveSheet();

@@ -109,8 +109,8 @@ TEST_F(TenantSheetsRoundTripTest, AnOptionChosenFromItsListIsStoredForItsItem)
     EXPECT_FALSE(BoxShown(2249));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT item_code FROM \"210\" WHERE tenant_no = 0 AND item_no = 1")),
               QStringList{other == QLatin1String("Enable") ? QStringLiteral("1") : QStringLiteral("0")});
-    // One row per listed item, none for the other tenant.
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"210\" WHERE tenant_no = 0")), grid->Rows() - grid->FixedRows());
+    // A row for the chosen item only (the others left as loaded), none for the other tenant.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"210\" WHERE tenant_no = 0")), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"210\" WHERE tenant_no <> 0")), 0);
     FlexGrid* reloaded = Reload();
     ASSERT_TRUE(reloaded);
@@ -131,9 +131,7 @@ TEST_F(TenantSheetsRoundTripTest, PortDestinationsTypedAsNumbersAreStoredAsTheir
     SaveSheet();
     EXPECT_FALSE(BoxShown(2249));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"211\" ORDER BY port_no")),
-              (QStringList{"0,2,1,-32768,-32768,-32768,-32768",
-                           "1,-32768,-32768,-32768,-32768,-32768,-32768",
-                           "2,-32768,-32768,-32768,-32768,-32768,-32768"}));
+              (QStringList{"0,2,1,<null>,<null>,<null>,<null>"}));  // a new record: the typed cells
     FlexGrid* reloaded = Reload();
     ASSERT_TRUE(reloaded);
     const int again = RowWith(*reloaded, 0, QStringLiteral("0"));
@@ -280,7 +278,7 @@ TEST_F(TenantSheetsRoundTripTest, AnOptionOfTheRecordChosenFromItsListKeepsTheOt
     EXPECT_FALSE(BoxShown(2249));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT tenant_no, item_code_1, item_code_2, item_code_5, item_code_14, "
                                        "item_code_20 FROM \"2101\"")),
-              QStringList{"0,0,0,1,1,0"});
+              QStringList{"0,0,<null>,<null>,<null>,<null>"});  // the others stay unset, shown as before
     FlexGrid* reloaded = Reload();
     ASSERT_TRUE(reloaded);
     EXPECT_EQ(reloaded->TextMatrix(reloaded->FixedRows(), 1), "Off");
@@ -297,7 +295,7 @@ TEST_F(TenantSheetsRoundTripTest, ANameAndADestinationTypedForAPortRoundTrip)
     SaveSheet();
     EXPECT_FALSE(BoxShown(2249));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"212\" WHERE port_no = 0")),
-              QStringList{"0,2,-32768,-32768,-32768,-32768,-32768,Front desk"});
+              QStringList{"0,2,<null>,<null>,<null>,<null>,<null>,Front desk"});  // a new record: the typed cells
     FlexGrid* reloaded = Reload();
     ASSERT_TRUE(reloaded);
     const int again = RowWith(*reloaded, 0, QStringLiteral("0"));
@@ -316,7 +314,7 @@ TEST_F(TenantSheetsRoundTripTest, APartnerTypedForOneStationPairsBothWays)
     SaveSheet();
     EXPECT_FALSE(BoxShown(2249));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"217\" ORDER BY port_no")),
-              (QStringList{"0,1", "1,0", "2,-32768"}));
+              (QStringList{"0,1", "1,0"}));  // the third station left as loaded
     FlexGrid* reloaded = Reload();
     ASSERT_TRUE(reloaded);
     EXPECT_EQ(reloaded->TextMatrix(RowWith(*reloaded, 0, QStringLiteral("0")), 2), "202");
@@ -337,10 +335,10 @@ TEST_F(TenantSheetsRoundTripTest, ANumberOutsideItsColumnsRangeIsRefusedAndTheSt
     const Case cases[] = {
         {224, 0, "0", "1", "0,0,0,-32768"},
         {224, 0, "257", "1", "0,0,0,-32768"},
-        // The one-digit value is stored with its leading zero, as any save of 219 does.
-        {219, 1, "24", "08", "0,1,0830,05,0800,1200,<null>,<null>,<null>,<null>"},
-        {219, 2, "60", "30", "0,1,0830,05,0800,1200,<null>,<null>,<null>,<null>"},
-        {219, 6, "99", "12", "0,1,0830,05,0800,1200,<null>,<null>,<null>,<null>"},
+        // Refused and put back, the cell is as loaded: the one-digit value stays as stored.
+        {219, 1, "24", "08", "0,1,0830,5,0800,1200,<null>,<null>,<null>,<null>"},
+        {219, 2, "60", "30", "0,1,0830,5,0800,1200,<null>,<null>,<null>,<null>"},
+        {219, 6, "99", "12", "0,1,0830,5,0800,1200,<null>,<null>,<null>,<null>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.mmc << " column " << c.col << " typed " << c.typed);

@@ -159,10 +159,10 @@ bool SaveFixedPortSheet(FlexGrid& grid)
             devices.append({p, device});
         }
 
-        // The number shown (the default one when the port had none) becomes the port's
-        // tenant-1 number, unless another port has it already.
+        // In a row the user changed, the number shown (the default one when the port had
+        // none) becomes the port's tenant-1 number, unless another port has it already.
         const QString number = TrimBlanks(grid.TextMatrix(r, 1));
-        if (!grid.CellEdited(r, 1) || number == GetStationNumber(0, std::int16_t(p)))
+        if (!grid.RowEdited(r) || number == GetStationNumber(0, std::int16_t(p)))
             continue;
         if (!number.isEmpty() && NumberHeldElsewhere(number, p)) {
             held << number;
