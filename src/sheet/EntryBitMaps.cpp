@@ -42,29 +42,6 @@ int StoredBits(const QVariant& stored)
     return int(*value) & 0xFF;
 }
 
-// Entries the all entry stands for: every entry of the selector but the all entry itself.
-int SelectorEntries(const QComboBox* group)
-{
-    int entries = 0;
-    for (int i = 0; group && i < group->count(); ++i) {
-        if (!IsAllEntry(group, i))
-            ++entries;
-    }
-    return entries > 0 ? entries : kEntries;
-}
-
-bool AddEntryRecord(Recordset& table, int entry, const std::vector<int>& buffer)
-{
-    bool written = table.AddNew() && table.SetValue(0, entry);
-    for (int k = 0; written && k < int(buffer.size()); ++k)
-        written = table.SetValue(k + 1, buffer[k]);
-    if (!written || !table.Update()) {
-        table.CancelUpdate();
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool IsEntryBitMap(int mmc)
@@ -101,44 +78,6 @@ void LoadEntryBitMap(frmChild& sheet, int mmc, std::int16_t groupIndex)
         for (int p = 0; p < shape.positions; ++p)
             grid.SetTextMatrix(first + p, 1 + m, texts[bits[m][p]]);
     }
-}
-
-bool SaveEntryBitMap(frmChild& sheet, int mmc, std::int16_t groupIndex)
-{
-    FlexGrid& grid = *sheet.grdForm;
-    const EntryMapShape shape = ShapeOf(mmc);
-    // Every cell first: a text that is no item text refuses the save before any write.
-    std::vector<int> buffer(shape.recordBytes, 0);
-    for (int m = 0; m < shape.maps; ++m) {
-        for (int p = 0; p < shape.positions; ++p) {
-            const int r = grid.FixedRows() + p;
-            if (r >= grid.Rows())
-                break;
-            const std::optional<int> id = CodedCellId(grid, r, 1 + m, 0, 1);
-            if (!id)
-                return false;
-            if (*id == 1)
-                buffer[m * shape.mapBytes + p / 8] |= 1 << (p % 8);
-        }
-    }
-
-    const QString table = Database::QuoteIdentifier(QString::number(mmc));
-    const bool all = IsAllEntry(sheet.cboGroup, groupIndex);
-    // The all entry gives the maps to the entries of the selector; records of entries it
-    // does not list stay as they are.
-    const int entries = all ? SelectorEntries(sheet.cboGroup) : 1;
-    const bool cleared = all ? gCustomerDb.Execute(QStringLiteral("DELETE FROM %1 WHERE port_no >= 0 AND port_no < ?").arg(table), {entries})
-                             : gCustomerDb.Execute(QStringLiteral("DELETE FROM %1 WHERE port_no = ?").arg(table), {int(groupIndex)});
-    if (!cleared)
-        return false;
-    Recordset records = gCustomerDb.OpenTable(QString::number(mmc));
-    if (!records.IsOpen())
-        return false;
-    for (int e = 0; e < entries; ++e) {
-        if (!AddEntryRecord(records, all ? e : groupIndex, buffer))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace tlm

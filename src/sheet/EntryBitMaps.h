@@ -1,5 +1,6 @@
 #pragma once
-// The entry bit maps 3041 and 3141: 300 entries (the group selector's numbers 1-300, the
+// The entry bit maps 3041 and 3141 as their sheets show them (the saver is the 300 range's):
+// 300 entries (the group selector's numbers 1-300, the
 // entry index being the record's port_no) and for each a bit map over a fixed run of
 // positions, one sheet row a position; or, on the all entry, common maps that a save gives
 // to every entry of the selector.
@@ -20,8 +21,5 @@ class frmChild;
 
 bool IsEntryBitMap(int mmc);
 void LoadEntryBitMap(frmChild& sheet, int mmc, std::int16_t groupIndex);
-// False on the first failed write, or when a map cell holds a text that is no item text
-// (the user is told which): nothing is then written.
-bool SaveEntryBitMap(frmChild& sheet, int mmc, std::int16_t groupIndex);
 
 }  // namespace tlm

@@ -121,6 +121,7 @@ protected:
         CloseSheets();
         m_watcher.reset();
         gSheetModified = false;
+        gOption5 = false;
         AppFixture::TearDown();
     }
 
@@ -162,6 +163,12 @@ protected:
         FillTables();
         if (HasFatalFailure())
             return;
+        // The system option that opens the sheets of the optional group, as the file's own
+        // option row gives it when the file is opened.
+        if (gCustomerDb.ColumnNames(QStringLiteral("860")).contains(QStringLiteral("option_5"))) {
+            ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"860\" SET option_5 = 1")));
+            gOption5 = true;
+        }
         Baseline();
     }
 
@@ -668,14 +675,15 @@ protected:
     void WalkSelectors(frmChild& sheet, const std::function<void(frmChild&, const QString&)>& at)
     {
         const int mmc = sheet.Mmc();
-        const int tenants = std::max(1, sheet.cboTenant->count());
+        // A selector the sheet does not let the user change is not walked.
+        const int tenants = sheet.cboTenant->isEnabled() ? std::max(1, sheet.cboTenant->count()) : 1;
         for (int t = 0; t < tenants; ++t) {
             if (t > 0) {
                 ChooseTenant(sheet, t);
                 if (ActiveSheet() != &sheet)
                     return;
             }
-            const int groups = GroupIsAValue(mmc) ? 1 : std::max(1, sheet.cboGroup->count());
+            const int groups = GroupIsAValue(mmc) || !sheet.cboGroup->isEnabled() ? 1 : std::max(1, sheet.cboGroup->count());
             for (int g : Sample(groups)) {
                 if (g > 0) {
                     ChooseGroup(sheet, g);

@@ -24,6 +24,13 @@ struct Sanctioned {
 };
 constexpr Sanctioned kSanctioned[] = {
     {101, "station passcodes are shown masked, whatever is stored"},
+    {801, "the system password is never shown"},
+    {804, "an emptied setting stores its column's default"},
+    {811, "the sheet always opens on its first item"},
+    {824, "a blank number stores 0"},
+    {902, "a blank cell stores its row's default"},
+    {997, "the clear mark always opens at NO"},
+    {8511, "the sheet always shows its first item text"},
 };
 
 bool IsSanctioned(int mmc)
