@@ -221,7 +221,7 @@ TEST_F(Mmc8300SheetsTest, CodecFlagsByDataVersion)
     const Case cases[] = {
         {305, 0, 20, "10000001", 24, "129", "10000001"}, {305, 0, 20, "1", 24, "128", "10000000"},
         {305, 0, 20, "11111111", 24, "255", "11111111"}, {305, 1, 4, "1", 25, "128", "10000000"},
-        {305, 2, 3, "", 26, "0", "00000000"},            {200, 0, 25, "1", 24, "16", "10000"},
+        {305, 2, 3, "0", 26, "0", "00000000"},            {200, 0, 25, "1", 24, "16", "10000"},
         {200, 0, 26, "101", 25, "20", "10100"},
     };
     for (const Case& c : cases) {
@@ -352,10 +352,14 @@ TEST_F(Mmc8300SheetsTest, CardsShowTheirVersionAndKeepIt)
     EXPECT_EQ(QueryRows("SELECT cabinet_no, slot_no, card_version, addr1_1, addr2_1 FROM \"8311\" ORDER BY cabinet_no, slot_no"),
               (QStringList{"0,3,18,10,255", "0,4,18,<null>,<null>", "1,0,26,0,<null>", "2,7,17,1,<null>"}));
 
-    // A card without a record adds one.
+    // A card without a record adds one once a cell of its row is edited; left as loaded, it
+    // stays without one.
     Exec("DELETE FROM \"8311\" WHERE cabinet_no = 1");
     Load(8311, 0, 0);
     EXPECT_EQ(Row(*grid, 3).mid(2), (QStringList{"", "", "", "", "", I(8311, 0), I(8311, 10), ""}));
+    ASSERT_TRUE(Save(8311));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM \"8311\" WHERE cabinet_no = 1"), 0);
+    grid->SetTextMatrix(3, 2, "10.0.0.1");
     ASSERT_TRUE(Save(8311));
     EXPECT_EQ(QueryRows("SELECT option1, card_version, option2, option3 FROM \"8311\" WHERE cabinet_no = 1"),
               QStringList{"0,<null>,0,0"});
@@ -397,7 +401,8 @@ TEST_F(Mmc8300SheetsTest, ListsSaveOneDirection)
     grid->SetTextMatrix(1, 3, "12");
     grid->SetTextMatrix(2, 8, I(8321, 2));
     ASSERT_TRUE(Save(8321, 0, 0));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM \"8321\" WHERE in_out = 0"), grid->Rows() - 1);
+    // Only the two edited entries are written; no record is added for the others.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM \"8321\" WHERE in_out = 0"), 2);
     EXPECT_EQ(QueryRows("SELECT * FROM \"8321\" WHERE in_out = 0 AND table_no < 2 ORDER BY table_no"),
               (QStringList{"0,0,out,<null>,12,255,255,255,255,0", "1,0,<null>,<null>,255,255,255,255,255,2"}));
     EXPECT_EQ(QueryRows("SELECT * FROM \"8321\" WHERE in_out = 1"), QStringList{"0,1,in,<null>,1,2,3,4,5,1"});
@@ -459,8 +464,8 @@ TEST_F(Mmc8300SheetsTest, SettingsRecordOf8362AndItsLists)
     grid->SetTextMatrix(19, 1, "123");
     grid->SetTextMatrix(7, 1, "10.0.0.1");
     ASSERT_TRUE(Save(8362));
-    EXPECT_EQ(QueryRows("SELECT item, byte_1 FROM \"8362\" ORDER BY rowid"),
-              (QStringList{"0,9", "1,<null>", "2,<null>", "3,5", "4,<null>"}));
+    // The settings and the one edited list are written; the lists left as loaded get no record.
+    EXPECT_EQ(QueryRows("SELECT item, byte_1 FROM \"8362\" ORDER BY rowid"), (QStringList{"0,9", "3,5", "1,<null>"}));
     const QString settings = "SELECT * FROM \"8362\" WHERE item = 0";
     EXPECT_EQ(Columns(settings, 10, 43), Codes("abc") + Repeat("32", 31));
     EXPECT_EQ(Columns(settings, 44, 47), (QStringList{"10", "0", "0", "1"}));
@@ -476,7 +481,7 @@ TEST_F(Mmc8300SheetsTest, SettingsRecordOf8362AndItsLists)
     ASSERT_TRUE(Save(8362));
     Load(8362, 0, 0);
     EXPECT_EQ(grid->TextMatrix(10, 1), "65535");
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM \"8362\""), 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM \"8362\""), 3);
 }
 
 TEST_F(Mmc8300SheetsTest, SettingsRecordOf8361KeepsItsTravellingBytes)
@@ -500,8 +505,9 @@ TEST_F(Mmc8300SheetsTest, SettingsRecordOf8361KeepsItsTravellingBytes)
     EXPECT_TRUE(grid->IsRowHidden(2));
     grid->SetTextMatrix(9, 1, "  pw  ");
     ASSERT_TRUE(Save(8361));
+    // Only the edited row is stored: the unset numbers that showed their defaults stay unset.
     EXPECT_EQ(QueryRows("SELECT choice_0, string_14, number_15, number_20, rec_byte_24, rec_byte_43 FROM \"8361\""),
-              QStringList{"1,pw,999,30,3,4"});
+              QStringList{"1,pw,-32768,255,3,4"});
 }
 
 // ---- 8301 ------------------------------------------------------------------------------------------
@@ -513,6 +519,9 @@ TEST_F(Mmc8300SheetsTest, AddressesSavedOffLineAndOnLine)
     ASSERT_EQ(grid->Rows(), 10);
     EXPECT_EQ(grid->TextMatrix(4, 1), I(8301, 0));
     EXPECT_EQ(grid->TextMatrix(1, 1), "");
+    ASSERT_TRUE(Save(8301));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM \"8301\""), 0);  // unchanged: no record is added
+    grid->SetTextMatrix(3, 1, "10.0.0.1");
     ASSERT_TRUE(Save(8301));
     EXPECT_EQ(QueryRows("SELECT addr1_1, addr1_4, reset_flag, row4_code, addr8_4 FROM \"8301\""),
               QStringList{"<null>,<null>,0,0,<null>"});

@@ -79,8 +79,10 @@ TEST_F(Mmc830SheetsTest, AddressSaveStoresWholeRowsAndAsksOnLine)
     grid->SetTextMatrix(1, 4, QStringLiteral("12a"));
     grid->SetTextMatrix(3, 2, QStringLiteral(" "));
     ASSERT_TRUE(Save(830));
+    // The edited rows are stored (a row not wholly filled as four Nulls); the row left as
+    // loaded keeps its Null octet, though it showed 0.
     EXPECT_EQ(TableRows("830"),
-              QStringList{"192,168,0,12,10,0,0,2,<null>,<null>,<null>,<null>,5,6,7,8,0"});
+              QStringList{"192,168,0,12,10,<null>,0,2,<null>,<null>,<null>,<null>,5,6,7,8,0"});
     EXPECT_FALSE(gResetRequired);
 
     grid->SetTextMatrix(1, 1, QStringLiteral("300"));
@@ -94,7 +96,10 @@ TEST_F(Mmc830SheetsTest, AddressSaveStoresWholeRowsAndAsksOnLine)
         QString reset;
         bool required;
     };
+    int octet = 172;
     for (const Case& c : {Case{QMessageBox::No, "0", false}, Case{QMessageBox::Yes, "1", true}}) {
+        // Each save has an edit to store: an unchanged sheet stores nothing and asks nothing.
+        grid->SetTextMatrix(1, 1, QString::number(++octet));
         const int before = BoxCount();
         AnswerBoxes({QMessageBox::StandardButton(c.answer)});
         ASSERT_TRUE(Save(830));
@@ -179,15 +184,17 @@ TEST_F(Mmc830SheetsTest, IpTablesShowTheirDefaultsAndReplaceOnlyTheirRows)
     grid->SetTextMatrix(4, 4, QString());
     grid->SetTextMatrix(4, 2, QStringLiteral("ABCDEFGHIJ"));
     ASSERT_TRUE(Save(832));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"832\"")), 64);
+    // Only the edited table is written, and only its edited cells: no record is added for a
+    // table left as loaded, and the cells left as loaded keep their stored 255.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"832\"")), 3);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"832\" WHERE table_no = 3")),
-              QStringList{"3,5,ABCDEFGH,1,1,<null>,<null>,4,<null>,1"});
+              QStringList{"3,5,ABCDEFGH,255,1,<null>,<null>,4,255,1"});
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"832\" WHERE table_no = 12")),
-              QStringList{"12,6,<null>,<null>,0,Far,<null>,<null>,<null>,0"});
+              QStringList{"12,6,<null>,255,255,Far,255,255,255,255"});
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"832\" WHERE table_no = 200")), 1);
 }
 
-TEST_F(Mmc830SheetsTest, IpEntriesDropAPartAddressAndRenumber)
+TEST_F(Mmc830SheetsTest, IpEntriesDropAPartAddressAndKeepTheOthers)
 {
     Exec(QStringLiteral("INSERT INTO \"833\" VALUES (3, 0, 10,1,1,1), (3, 1, 10,1,1,2), (3, 2, 10,1,1,3), "
                         "(3, 3, 10,1,1,4), (4, 0, 9,9,9,9)"));
@@ -200,8 +207,10 @@ TEST_F(Mmc830SheetsTest, IpEntriesDropAPartAddressAndRenumber)
     EXPECT_EQ(Row(*grid, 5), (QStringList{"4", "", "", "", ""}));
     grid->SetTextMatrix(2, 3, QString());
     ASSERT_TRUE(Save(833, 0, 3));
+    // The entry left without its whole address is dropped; the entries the user did not
+    // touch keep their records and their numbers.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"833\" ORDER BY table_no, entry_no")),
-              (QStringList{"3,0,10,1,1,1", "3,1,10,1,1,3", "3,2,10,1,1,4", "4,0,9,9,9,9"}));
+              (QStringList{"3,0,10,1,1,1", "3,2,10,1,1,3", "3,3,10,1,1,4", "4,0,9,9,9,9"}));
 
     gSystemKind = 5;
     SheetCloseWithoutAsking quiet;
@@ -358,8 +367,8 @@ TEST_F(Mmc830SheetsTest, SipOptionsSplitPortsAndAddTheServerRecord)
     }
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT data_1, data_60, data_58 FROM \"837\" WHERE item = 0")),
               QStringList{"77,99,0"});
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT data_2, data_4, data_5, data_6, data_7 FROM \"837\" WHERE item = 2")),
-              QStringList{"0,<null>,<null>,<null>,<null>"});
+    // The server rows were left as loaded: no record of item 2 is added for them.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"837\" WHERE item = 2")), 0);
     Load(837, 0);
     EXPECT_EQ(grid->TextMatrix(7, 1), QStringLiteral("65535"));
 
@@ -430,8 +439,11 @@ TEST_F(Mmc830SheetsTest, AddressListAndEntryListKeepTheirSpareColumn)
     grid->SetTextMatrix(3, 1, QStringLiteral("10.20"));
     ASSERT_TRUE(Save(838));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"838\" WHERE entry <= 2 OR entry = 90 ORDER BY entry")),
-              (QStringList{"0,7,<null>,<null>,<null>,<null>", "1,8,10,0,0,7", "2,<null>,10,<null>,<null>,20",
+              (QStringList{"0,7,192,168,0,<null>", "1,8,10,0,0,7", "2,<null>,10,<null>,<null>,20",
                            "90,1,1,1,1,1"}));
+    // The entries left as loaded keep their records (the first its address the sheet could
+    // not show), and none is added for them.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"838\"")), 4);
 
     Exec(QStringLiteral("INSERT INTO \"839\" VALUES (1, 5, ' x ', NULL, -32768, 255, 2)"));
     grid = Open(839);
@@ -441,8 +453,9 @@ TEST_F(Mmc830SheetsTest, AddressListAndEntryListKeepTheirSpareColumn)
     grid->SetTextMatrix(1, 3, QStringLiteral("12ab"));
     ASSERT_TRUE(Save(839));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"839\" WHERE \"table\" <= 1 ORDER BY \"table\"")),
-              (QStringList{"0,<null>,<null>,<null>,12,0,0", "1,5,x,<null>,-32768,0,2"}));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"839\" WHERE entry_value = 3600")), grid->Rows() - 3);
+              (QStringList{"0,<null>,<null>,<null>,12,0,0", "1,5, x ,<null>,-32768,255,2"}));
+    // Only the edited entry is written: the others keep their records or stay without one.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"839\"")), 2);
 }
 
 }  // namespace

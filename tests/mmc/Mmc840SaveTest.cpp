@@ -94,13 +94,19 @@ TEST_F(Mmc840SaveTest, PortsWithoutARecordSaveTheSheetsDefaults)
     FlexGrid* grid = Open(840);
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->Rows(), 4);
+    // Left as loaded, no port gets a record and port 602 keeps its request.
     ASSERT_TRUE(Save(840));
-    const QString defaults = QStringLiteral("<null>,<null>,<null>,<null>,255,255,255,255,255,255,<null>,<null>,0,0,1,1,2,0,"
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"840\"")), 1);
+    EXPECT_EQ(Columns("840", 34, 35, "WHERE port_no = 602"), QStringList{"1,7"});
+    // A port without a record whose row is edited stores what its row shows.
+    grid->SetTextMatrix(RowOf(*grid, 601), 5, QStringLiteral("x"));
+    ASSERT_TRUE(Save(840));
+    const QString defaults = QStringLiteral("<null>,<null>,<null>,<null>,255,255,255,255,255,255,<null>,x,0,0,1,1,2,0,"
                                             "23,112,35,40,255,255,48,0,0,0,0,<null>,<null>,<null>,<null>,0");
     EXPECT_EQ(Columns("840", 0, 34, "WHERE port_no = 601"), QStringList{"601," + defaults});
     EXPECT_EQ(Columns("840", 19, 20, "WHERE port_no = 602"), QStringList{"156,64"});
-    EXPECT_EQ(Columns("840", 34, 35, "WHERE port_no = 602"), QStringList{"0,7"});
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"840\"")), 3);
+    EXPECT_EQ(Columns("840", 34, 35, "WHERE port_no = 602"), QStringList{"1,7"});
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"840\"")), 2);
 }
 
 TEST_F(Mmc840SaveTest, PortEditsComeBackAfterAReload)
@@ -154,7 +160,7 @@ TEST_F(Mmc840SaveTest, OlderDataVersionsLeaveTheColumnsTheyDoNotShow)
 {
     // Columns the sheet of the version lacks read as blank: without the version gates their
     // blank values (1, 48, 0, Null, 0) would be stored. From 305 the request column shows
-    // item 90 whatever the record holds, and stores 0.
+    // item 90 whatever the record holds; left as loaded it keeps the stored request.
     Exec(QStringLiteral("INSERT INTO \"840\" (port_no, option_16, option_25, option_26, ip2_1, option_34) "
                         "VALUES (601, 3, 7, 1, 9, 1)"));
     struct Case {
@@ -162,11 +168,12 @@ TEST_F(Mmc840SaveTest, OlderDataVersionsLeaveTheColumnsTheyDoNotShow)
         QString kept;  // option_16, option_25, option_26, ip2_1, option_34 after the save
     };
     const Case cases[] = {{205, "3,7,1,9,1"}, {219, "3,7,1,9,1"}, {302, "3,7,1,9,1"}, {304, "3,7,1,9,1"},
-                          {305, "3,7,1,<null>,0"}};
+                          {305, "3,7,1,9,1"}};
     for (const Case& c : cases) {
         gDbVersion = std::int16_t(c.version);
         FlexGrid* grid = Open(840);
         ASSERT_NE(grid, nullptr);
+        grid->SetTextMatrix(RowOf(*grid, 601), 4, QStringLiteral("Desk %1").arg(c.version));  // the row is written
         ASSERT_TRUE(Save(840)) << c.version;
         const QStringList row = TableRows("840").first().split(QLatin1Char(','));
         EXPECT_EQ(QStringList({row[16], row[25], row[26], row[30], row[34]}).join(QLatin1Char(',')), c.kept) << c.version;
@@ -193,7 +200,8 @@ TEST_F(Mmc840SaveTest, OptionsRebuildOneRecordInEitherLayout)
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.version).arg(c.typed).toStdString());
         gDbVersion = std::int16_t(c.version);
         Exec(QStringLiteral("DELETE FROM \"841\""));
-        Exec(QStringLiteral("INSERT INTO \"841\" (version_6, spare_20, text_72) VALUES (5, 6, 'kept')"));
+        // version_1 holds 1, so that a blank typed into its row is an edit.
+        Exec(QStringLiteral("INSERT INTO \"841\" (version_1, version_6, spare_20, text_72) VALUES (1, 5, 6, 'kept')"));
         FlexGrid* grid = Open(841);
         ASSERT_NE(grid, nullptr);
         grid->SetTextMatrix(1, c.col, c.typed);
@@ -218,15 +226,17 @@ TEST_F(Mmc840SaveTest, OptionsOfANewTableAndTheNumberPair)
     FlexGrid* grid = Open(841);
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(Save(841));
-    const QStringList row = TableRows("841").first().split(QLatin1Char(','));
-    // Digit codes, option_18, option_21 and the number lists hold the loader's values.
-    EXPECT_EQ(QStringList({row[16], row[17], row[18], row[21], row[22], row[30]}).join(QLatin1Char(',')),
-              QStringLiteral("6583,6583,1,30,23,22"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"841\"")), 0);  // left as loaded: no record
     grid->SetTextMatrix(85, 2, QStringLiteral("7"));
     grid->SetTextMatrix(86, 2, QString());
     grid->SetTextMatrix(51, 2, QStringLiteral("1"));
     ASSERT_TRUE(Save(841));
+    ASSERT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"841\"")), 1);
     const QStringList saved = TableRows("841").first().split(QLatin1Char(','));
+    // The new record takes every row as shown: digit codes, option_18, option_21 and the
+    // number lists hold the loader's values.
+    EXPECT_EQ(QStringList({saved[16], saved[17], saved[18], saved[21], saved[22], saved[30]}).join(QLatin1Char(',')),
+              QStringLiteral("6583,6583,1,30,23,22"));
     EXPECT_EQ(QStringList({saved[40], saved[44], saved[45]}).join(QLatin1Char(',')), QStringLiteral("128,0,0"));
 }
 
@@ -241,13 +251,14 @@ TEST_F(Mmc840SaveTest, HandsetCodesSetTheDeviceOfTheirPorts)
     grid->SetTextMatrix(RowOf(*grid, 721), 2, QString());
     grid->SetTextMatrix(RowOf(*grid, 722), 2, Item(844, 1));  // no 9991 row
     ASSERT_TRUE(Save(844));
-    EXPECT_EQ(Rows("844", "port_no"), (QStringList{"720,2", "721,0", "722,1", "723,0"}));
+    // Port 723, left as loaded, gets no record.
+    EXPECT_EQ(Rows("844", "port_no"), (QStringList{"720,2", "721,0", "722,1"}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT port_no, device FROM \"724\" WHERE port_no >= 720 ORDER BY port_no")),
               (QStringList{"720,69", "721,65", "722,69", "723,65"}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT port_no, device FROM \"9991\" WHERE port_no >= 720 ORDER BY port_no")),
               (QStringList{"720,69", "721,65"}));
     ASSERT_TRUE(Save(844));
-    EXPECT_EQ(Rows("844", "port_no"), (QStringList{"720,2", "721,0", "722,1", "723,0"}));
+    EXPECT_EQ(Rows("844", "port_no"), (QStringList{"720,2", "721,0", "722,1"}));
 
     grid->SetTextMatrix(RowOf(*grid, 721), 2, QStringLiteral("Handset X"));
     EXPECT_FALSE(Save(844));
@@ -261,8 +272,12 @@ TEST_F(Mmc840SaveTest, PhonesSaveDefaultsAndUnsignedValues)
     FlexGrid* grid = Open(846);
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(Save(846));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"846\"")), 0);  // left as loaded: no record
+    // A phone without a record whose row is edited stores what its row shows.
+    grid->SetTextMatrix(RowOf(*grid, 601), 12, QStringLiteral("a"));
+    ASSERT_TRUE(Save(846));
     EXPECT_EQ(Columns("846", 1, 25, "WHERE port_no = 601"),
-              QStringList{"0,0,255,255,0,255,<null>,<null>,<null>,<null>,255,255,255,255,255,255,<null>,<null>,<null>,"
+              QStringList{"0,0,255,255,0,255,<null>,<null>,<null>,<null>,255,255,255,255,255,255,<null>,<null>,a,"
                           "0,0,0,0,255,-32768"});
     const int r = RowOf(*grid, 602);
     grid->SetTextMatrix(r, 4, QStringLiteral("1"));
@@ -310,6 +325,11 @@ TEST_F(Mmc845SaveTest, EmptyPagesStoreTheirBlankValues)
     for (int r = 1; r < grid->Rows(); ++r)
         grid->SetTextMatrix(r, 1, QString());
     ASSERT_TRUE(Save(845, 0, 3));
+    // The page opened blank and was left so: it stores nothing. One typed value makes the
+    // new record, which takes the blank values of the other rows.
+    EXPECT_TRUE(Columns("845", 0, 40, "WHERE wbs_no = 3").isEmpty());
+    grid->SetTextMatrix(6, 1, QStringLiteral("15"));
+    ASSERT_TRUE(Save(845, 0, 3));
     QStringList station{"3", "<null>"};
     for (int p = 2; p <= 40; ++p)
         station << (p <= 13 ? "0" : p <= 19 ? "255" : p <= 39 ? "32" : "15");
@@ -325,8 +345,10 @@ TEST_F(Mmc845SaveTest, TextsAndBytesStayInTheirColumns)
     grid->SetTextMatrix(1, 1, QStringLiteral("  AB  "));
     grid->SetTextMatrix(2, 1, QStringLiteral("ABCDEFGH"));  // longer than its five columns
     ASSERT_TRUE(Save(845, 0, 0));
-    EXPECT_EQ(Columns("845", 2, 13), QStringList{"65,66,32,32,32,32,65,66,67,68,69,1"});
-    EXPECT_EQ(Columns("845", 46, 48), QStringList{"3,4,20"});
+    // The rows left as loaded keep what the record holds: the unset hidden code (13) and the
+    // level 255 the sheet showed as item 40.
+    EXPECT_EQ(Columns("845", 2, 13), QStringList{"65,66,32,32,32,32,65,66,67,68,69,<null>"});
+    EXPECT_EQ(Columns("845", 46, 48), QStringList{"3,4,255"});
 
     ChoosePage(1);
     grid->SetTextMatrix(4, 1, QStringLiteral("ABC"));
@@ -489,7 +511,9 @@ TEST_F(Mmc8455SaveTest, AnUntouchedWlanPageKeepsTheTypeOfTheOpenData)
             EXPECT_EQ(asked, 0) << qPrintable(label);
             EXPECT_EQ(gWbsType, c.type) << qPrintable(label);
             EXPECT_FALSE(gResetRequired) << qPrintable(label);
-            EXPECT_EQ(Columns("8455", 56, 56, "WHERE item_no = 0 AND wbs_no = 0"), QStringList{QString::number(c.type)})
+            // Nothing is written: the stored type stays as it was (no record stays none).
+            EXPECT_EQ(Columns("8455", 56, 56, "WHERE item_no = 0 AND wbs_no = 0"),
+                      c.stored.isValid() ? QStringList{c.stored.toString()} : QStringList{})
                 << qPrintable(label);
             SheetCloseWithoutAsking quiet;
             CloseAllSheets();
@@ -548,8 +572,11 @@ TEST_F(Mmc840SaveTest, StatusKeepsOneRecord)
     grid->SetTextMatrix(1, 2, QString());
     grid->SetTextMatrix(2, 3, Item(847, 1));
     ASSERT_TRUE(Save(847));
-    // Row 1 shows the unset status as text 10000, which stores 0; a blank cell stores 1.
-    EXPECT_EQ(TableRows("847"), QStringList{"0,9,0,0,1,0,0,0,0,0,0,1,0,0,0,0,0,0"});
+    // Row 1 shows the unset status as text 10000, which stores 0; a blank cell stores 1. The
+    // cells left as loaded keep their unset values, and the second record stays.
+    const QString unset = QStringLiteral(",<null>");
+    EXPECT_EQ(TableRows("847"), (QStringList{"0,9" + unset.repeated(2) + ",1" + unset.repeated(5) + ",0,1" + unset.repeated(6),
+                                             "1,8" + unset.repeated(16)}));
 }
 
 TEST_F(Mmc840SaveTest, AddressListsReplaceOnlyTheEntriesTheyShow)
@@ -561,8 +588,11 @@ TEST_F(Mmc840SaveTest, AddressListsReplaceOnlyTheEntriesTheyShow)
     grid->SetTextMatrix(2, 2, QStringLiteral("10.0.0.2"));
     grid->SetTextMatrix(3, 1, QString());
     ASSERT_TRUE(Save(848));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"848\"")), last + 2);
-    EXPECT_EQ(Rows("848", "\"index\"").mid(0, 3), (QStringList{"0,0,1,1,1,1", "1,0,10,0,0,2", "2,255,<null>,<null>,<null>,<null>"}));
+    // Only the edited entries are written: entry 0 keeps its code 255, no entry is added for
+    // the rows left as loaded.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"848\"")), 4);
+    EXPECT_LT(40, last);
+    EXPECT_EQ(Rows("848", "\"index\"").mid(0, 3), (QStringList{"0,255,1,1,1,1", "1,0,10,0,0,2", "2,255,<null>,<null>,<null>,<null>"}));
     EXPECT_EQ(Rows("848", "\"index\"").last(), QStringLiteral("40,1,9,9,9,9"));
 }
 
@@ -577,9 +607,10 @@ TEST_F(Mmc840SaveTest, HandsetEntriesKeepWhatTheSheetCannotShow)
     ASSERT_EQ(grid->Rows(), 241);
     EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("3721"));
     ASSERT_TRUE(Save(8480));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"8480\" WHERE item = 0")), 240);
+    // Left as loaded: the entries keep their records and none is added.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"8480\" WHERE item = 0")), 2);
     EXPECT_EQ(Columns("8480", 1, 7, "WHERE item = 0 AND \"index\" <= 2"),
-              (QStringList{"0,1,7,10,0,0,1", "1,3,<null>,<null>,<null>,<null>,<null>", "2,255,<null>,<null>,<null>,<null>,<null>"}));
+              (QStringList{"0,1,7,10,0,0,1", "1,3,<null>,<null>,<null>,<null>,<null>"}));
     EXPECT_EQ(Columns("8480", 0, 7, "WHERE item = 1"), QStringList{"1,0,<null>,<null>,0,1,2,3"});
 
     grid->SetTextMatrix(3, 1, QStringLiteral("3722"));
@@ -614,7 +645,8 @@ TEST_F(Mmc840SaveTest, SelectionFlagsAndPortFlags)
     grid->SetTextMatrix(r, 2, Item(849, 11));
     ActiveSheet()->cboGroup->setCurrentText(Item(849, 11));
     ASSERT_TRUE(Save(849));
-    EXPECT_EQ(Rows("849", "port_no"), (QStringList{"0,5,1", "601,0,1", "602,0,0", "603,0,0", "999,1,1"}));
+    // Ports 602 and 603, left as loaded, get no record.
+    EXPECT_EQ(Rows("849", "port_no"), (QStringList{"0,5,1", "601,0,1", "999,1,1"}));
 }
 
 }  // namespace

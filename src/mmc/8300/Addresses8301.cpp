@@ -79,7 +79,7 @@ bool SaveAddressSheet8301(FlexGrid& grid)
             return false;
     }
     if (kCodeRow < grid.Rows() && !KeepsStored(grid, kCodeRow, 1, found)) {
-        const std::optional<QVariant> code = CodeToStore(grid, kCodeRow, 1, 0, 0, ValueAt(record, kCodeColumn));
+        const std::optional<QVariant> code = CodeOfCell(grid, kCodeRow, 1, 0, 0, ValueAt(record, kCodeColumn), -1, found);
         if (!code)
             return false;
         record[kCodeColumn] = *code;

@@ -137,11 +137,11 @@ bool SaveCardSheet8311(FlexGrid& grid)
             if (!KeepsStored(grid, r, a.col, stored) && !PutAddress(grid, r, a.col, record, a.first))
                 return false;
         }
-        const std::optional<QVariant> option2 = CodeToStore(grid, r, 7, 0, 0, ValueAt(record, kOption2), 9);
+        const std::optional<QVariant> option2 = CodeOfCell(grid, r, 7, 0, 0, ValueAt(record, kOption2), 9, stored);
         if (!option2)
             return false;
         const std::optional<QVariant> option3 =
-            CodeToStore(grid, r, 8, kOption3Offset, kOption3Offset, ValueAt(record, kOption3), kOption3Offset + 9);
+            CodeOfCell(grid, r, 8, kOption3Offset, kOption3Offset, ValueAt(record, kOption3), kOption3Offset + 9, stored);
         if (!option3)
             return false;
         record[kOption2] = *option2;

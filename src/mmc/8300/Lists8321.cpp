@@ -105,7 +105,7 @@ bool SaveListSheet8321(FlexGrid& grid, int groupIndex)
                 return false;
             record[p] = *number;
         }
-        const std::optional<QVariant> code = CodeToStore(grid, r, 8, 0, 0, ValueAt(record, kCodeColumn));
+        const std::optional<QVariant> code = CodeOfCell(grid, r, 8, 0, 0, ValueAt(record, kCodeColumn), -1, found);
         if (!code)
             return false;
         record[kCodeColumn] = *code;

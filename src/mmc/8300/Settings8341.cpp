@@ -100,8 +100,8 @@ bool SaveSettingSheet8341(FlexGrid& grid)
             break;
         }
         case Kind::Code:
-            value = CodeToStore(grid, r, 1, row.offset, fallback ? row.offset + *fallback : -1, ValueAt(record, row.column),
-                                row.lastId);
+            value = CodeOfCell(grid, r, 1, row.offset, fallback ? row.offset + *fallback : -1, ValueAt(record, row.column),
+                               row.lastId, found);
             break;
         case Kind::Number: value = NumberToStore(grid, r, 1, 0, kLastByte, kUnset); break;
         case Kind::NumberPlusOne:

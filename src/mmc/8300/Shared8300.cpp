@@ -67,6 +67,20 @@ QString FirstRowWhere(const QString& table)
 
 bool KeepsStored(const FlexGrid& grid, int row, int col, bool found) { return found && !grid.CellEdited(row, col); }
 
+std::optional<QVariant> CodeOfCell(FlexGrid& grid, int row, int col, int offset, int blankId, const QVariant& stored,
+                                   int lastId, bool found)
+{
+    if (found)
+        return CodeToStore(grid, row, col, offset, blankId, stored, lastId);
+    const std::optional<int> id = CodedCellId(grid, row, col, offset, lastId < 0 ? offset + 254 : lastId);
+    if (!id)
+        return std::nullopt;
+    if (*id != kBlankCodedCell)
+        return QVariant(*id - offset);
+    const int code = blankId - offset;
+    return QVariant(code < 0 || code > 254 ? 255 : code);
+}
+
 QString AddressAt(const TableRow& record, int first)
 {
     return DottedAddressText(ValuesAt(record, first, kOctets));
@@ -128,7 +142,7 @@ QString CodeOrDefault(const QVariant& code, int offset, int r)
 {
     if (IsUnsetCode(code))
         return LoadDefaultOfRow(r);
-    return GetTextById(gLoadItemRs, int(*NumberFromValue(code)) + offset);
+    return GetTextById(gLoadItemRs, ItemIdOfCode(code, offset).value_or(-1));
 }
 
 }  // namespace tlm

@@ -33,6 +33,12 @@ QString FirstRowWhere(const QString& table);
 // True when cell (row, col) of a record that exists keeps its stored value: the user left it
 // as it was loaded. A cell of a record that does not exist yet is always converted.
 bool KeepsStored(const FlexGrid& grid, int row, int col, bool found);
+// CodeToStore for a coded cell of a record that exists (found); for a record that does not
+// exist yet, the cell's text converted whether edited or not, so that a new record takes
+// what its row shows: an item text its id minus offset, a blank cell blankId minus offset
+// (255 outside 0-254), another text refused (ReportUnstorableCell): nothing.
+std::optional<QVariant> CodeOfCell(FlexGrid& grid, int row, int col, int offset, int blankId, const QVariant& stored,
+                                   int lastId, bool found);
 // The dotted address of the four fields at first..first + 3 of the record.
 QString AddressAt(const TableRow& record, int first);
 // Puts the address cell into the four fields at first..first + 3: four Nulls for a blank

@@ -96,7 +96,7 @@ bool SaveRows(FlexGrid& grid, const Row* rows, int count, TableRow& record, bool
             continue;
         }
         case Kind::Code:
-            value = CodeToStore(grid, r, 1, row.width, row.width + row.blank, ValueAt(record, row.column), row.lastId);
+            value = CodeOfCell(grid, r, 1, row.width, row.width + row.blank, ValueAt(record, row.column), row.lastId, found);
             break;
         case Kind::Word:
             if (!PutWord(grid, r, 1, record, row.column))

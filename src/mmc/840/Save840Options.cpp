@@ -134,8 +134,9 @@ bool TakeValue(FlexGrid& grid, int col, const Value& v, const TableRow& stored, 
         return true;
     }
     case Form::Code: {
-        const std::optional<QVariant> code =
-            CodeToStore(grid, v.row, col, v.base, v.base + v.blank, ValueAt(stored, v.position), v.base + 254);
+        const std::optional<QVariant> code = found
+            ? CodeToStore(grid, v.row, col, v.base, v.base + v.blank, ValueAt(stored, v.position), v.base + 254)
+            : CodeOfNewCell840(grid, v.row, col, v.base, v.base + v.blank, v.base + 254);
         if (!code)
             return false;
         record[v.position] = *code;

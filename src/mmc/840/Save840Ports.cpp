@@ -45,7 +45,9 @@ bool Keeps(const FlexGrid& grid, int row, int col, const QVector<QVariant>& stor
 bool SetCode(Recordset& record, FlexGrid& grid, int row, int col, int p, int offset, int blankId, int lastId,
              const QVector<QVariant>& stored)
 {
-    const std::optional<QVariant> code = CodeToStore(grid, row, col, offset, blankId, stored.value(p), lastId);
+    const std::optional<QVariant> code = !stored.value(0).isNull()
+        ? CodeToStore(grid, row, col, offset, blankId, stored.value(p), lastId)
+        : CodeOfNewCell840(grid, row, col, offset, blankId, lastId);
     return code && SetField840(record, p, *code);
 }
 
