@@ -203,10 +203,10 @@ TEST_F(Mmc119OptionsTest, VideoColumnsFollowTheDataVersion)
         EXPECT_EQ(grid->TextMatrix(5, 9), !c.filled ? "" : c.record ? "Ring 1" : "Ring 0");
         EXPECT_EQ(grid->ColWidth(8) == 0, c.hidden);
         EXPECT_EQ(grid->ColWidth(9) == 0, c.hidden);
-        grid->SetTextMatrix(5, 3, QStringLiteral("B0"));
+        grid->SetTextMatrix(5, 3, QStringLiteral("B1"));  // as loaded for the record, new without one
         ASSERT_TRUE(Save(120));
         // Whether the sheet shows the video columns or not, their stored values stay.
-        EXPECT_EQ(Row("120", 4), c.record ? "4,1,0,1,1,1,5,1,1" : "4,<null>,0,<null>,<null>,<null>,<null>,<null>,<null>");
+        EXPECT_EQ(Row("120", 4), c.record ? "4,1,1,1,1,1,5,1,1" : "4,<null>,1,<null>,<null>,<null>,<null>,<null>,<null>");
         EXPECT_EQ(Row("120", 0), "<none>");  // left as loaded
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
