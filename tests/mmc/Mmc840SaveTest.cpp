@@ -572,10 +572,11 @@ TEST_F(Mmc840SaveTest, StatusKeepsOneRecord)
     grid->SetTextMatrix(1, 2, QString());
     grid->SetTextMatrix(2, 3, Item(847, 1));
     ASSERT_TRUE(Save(847));
-    // Row 1 shows the unset status as text 10000, which stores 0; a blank cell stores 1. The
-    // cells left as loaded keep their unset values, and the second record stays.
+    // Row 1 shows the unset status as text 10000: typed again it is no edit, and the status
+    // stays unset; a blank cell stores 1. The cells left as loaded keep their unset values,
+    // and the second record stays.
     const QString unset = QStringLiteral(",<null>");
-    EXPECT_EQ(TableRows("847"), (QStringList{"0,9" + unset.repeated(2) + ",1" + unset.repeated(5) + ",0,1" + unset.repeated(6),
+    EXPECT_EQ(TableRows("847"), (QStringList{"0,9" + unset.repeated(2) + ",1" + unset.repeated(6) + ",1" + unset.repeated(6),
                                              "1,8" + unset.repeated(16)}));
 }
 
@@ -591,7 +592,7 @@ TEST_F(Mmc840SaveTest, AddressListsReplaceOnlyTheEntriesTheyShow)
     // Only the edited entries are written: entry 0 keeps its code 255, no entry is added for
     // the rows left as loaded.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"848\"")), 4);
-    EXPECT_LT(40, last);
+    EXPECT_GT(40, last);  // entry 40 is not on the sheet
     EXPECT_EQ(Rows("848", "\"index\"").mid(0, 3), (QStringList{"0,255,1,1,1,1", "1,0,10,0,0,2", "2,255,<null>,<null>,<null>,<null>"}));
     EXPECT_EQ(Rows("848", "\"index\"").last(), QStringLiteral("40,1,9,9,9,9"));
 }
