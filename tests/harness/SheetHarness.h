@@ -65,6 +65,31 @@ inline const HarnessFile kHarnessFiles[] = {
     {"A30v208", 30, 208, true},
 };
 
+// One test of the harness: a file (index into kHarnessFiles) and the range of the sheets it
+// walks.
+struct HarnessParam {
+    int file;
+    int range;
+};
+
+// Every range with every file that `take` accepts.
+inline std::vector<HarnessParam> HarnessParams(const std::function<bool(const HarnessFile&)>& take)
+{
+    std::vector<HarnessParam> params;
+    for (int f = 0; f < int(std::size(kHarnessFiles)); ++f) {
+        if (!take(kHarnessFiles[f]))
+            continue;
+        for (std::int16_t range : SheetRanges())
+            params.push_back({f, range});
+    }
+    return params;
+}
+
+inline std::string HarnessParamName(const ::testing::TestParamInfo<HarnessParam>& info)
+{
+    return std::string(kHarnessFiles[info.param.file].name) + "_" + std::to_string(info.param.range);
+}
+
 // The rows of one table in table order, with their rowids.
 struct TableDump {
     QVector<qint64> rowids;
@@ -697,6 +722,29 @@ protected:
             if (groups > 1 && tenants > 1)
                 ChooseGroup(sheet, 0);
         }
+    }
+
+    // Opens every sheet of the range from the tree in turn and hands it to `at`; `failed`
+    // gets the MMC of a sheet that did not open. The number of sheets opened.
+    int ForEachSheetOfRange(int range, const std::function<void(frmChild&)>& at,
+                            const std::function<void(int mmc)>& failed = {})
+    {
+        int sheets = 0;
+        for (int i = 0; i < gTreeItems.size(); ++i) {
+            const std::int16_t mmc = gTreeItems[i].mmc_no;
+            if (!FindSheetLoader(mmc) || LoaderRangeOfMmc(mmc) != range)
+                continue;
+            frmChild* sheet = OpenFromTree(i);
+            if (!sheet || sheet->Mmc() != mmc) {
+                if (failed)
+                    failed(mmc);
+            } else {
+                ++sheets;
+                at(*sheet);
+            }
+            CloseSheets();
+        }
+        return sheets;
     }
 
     QString TreeText(int mmc) const

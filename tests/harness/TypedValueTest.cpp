@@ -41,25 +41,7 @@ bool IsSanctioned(int mmc)
     return false;
 }
 
-struct Param {
-    int file;
-    int range;
-};
-
-std::vector<Param> Params()
-{
-    // The plausible files, and the older data version (its columns differ).
-    std::vector<Param> params;
-    for (int f = 0; f < int(std::size(kHarnessFiles)); ++f) {
-        if (kHarnessFiles[f].awkward && kHarnessFiles[f].version == 305)
-            continue;
-        for (std::int16_t range : SheetRanges())
-            params.push_back({f, range});
-    }
-    return params;
-}
-
-class TypedValueTest : public SheetHarness, public ::testing::WithParamInterface<Param> {
+class TypedValueTest : public SheetHarness, public ::testing::WithParamInterface<HarnessParam> {
 protected:
     // The grid the sheet shows (the secondary one when the sheet grid is hidden).
     static FlexGrid& ShownGrid(frmChild& sheet)
@@ -291,30 +273,20 @@ TEST_P(TypedValueTest, DISABLED_ShowsWhatWasTypedAfterTheSave)
     ASSERT_NO_FATAL_FAILURE(MakeFile(file));
 
     QStringList faults;
-    int sheets = 0, tried = 0;
-    for (int i = 0; i < gTreeItems.size(); ++i) {
-        const std::int16_t mmc = gTreeItems[i].mmc_no;
-        if (!FindSheetLoader(mmc) || LoaderRangeOfMmc(mmc) != range)
-            continue;
-        frmChild* sheet = OpenFromTree(i);
-        if (!sheet || sheet->Mmc() != mmc) {
-            CloseSheets();
-            continue;
-        }
-        ++sheets;
-        WalkSelectors(*sheet, [&](frmChild& s, const QString& where) { TryView(s, where, faults, tried); });
-        CloseSheets();
-    }
+    int tried = 0;
+    const int sheets = ForEachSheetOfRange(range, [&](frmChild& sheet) {
+        WalkSelectors(sheet, [&](frmChild& s, const QString& where) { TryView(s, where, faults, tried); });
+    });
     std::printf("[harness] file %s range %d: %d sheets, %d saves of typed values\n", file.name, range, sheets, tried);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << qPrintable(faults.join(QLatin1Char('\n')));
 }
 
-std::string ParamName(const ::testing::TestParamInfo<Param>& info)
-{
-    return std::string(kHarnessFiles[info.param.file].name) + "_" + std::to_string(info.param.range);
-}
-
-INSTANTIATE_TEST_SUITE_P(EverySheet, TypedValueTest, ::testing::ValuesIn(Params()), ParamName);
+// The plausible files, and the older data version (its columns differ).
+INSTANTIATE_TEST_SUITE_P(EverySheet, TypedValueTest,
+                         ::testing::ValuesIn(HarnessParams([](const HarnessFile& file) {
+                             return !file.awkward || file.version != 305;
+                         })),
+                         HarnessParamName);
 
 }  // namespace
 }  // namespace tlm::test

@@ -40,21 +40,7 @@ bool IsSanctioned(int mmc, const QString& table)
     return false;
 }
 
-struct Param {
-    int file;   // index into kHarnessFiles
-    int range;  // the range of the sheets walked
-};
-
-std::vector<Param> Params()
-{
-    std::vector<Param> params;
-    for (int f = 0; f < int(std::size(kHarnessFiles)); ++f)
-        for (std::int16_t range : SheetRanges())
-            params.push_back({f, range});
-    return params;
-}
-
-class UnchangedSaveTest : public SheetHarness, public ::testing::WithParamInterface<Param> {};
+class UnchangedSaveTest : public SheetHarness, public ::testing::WithParamInterface<HarnessParam> {};
 
 TEST_P(UnchangedSaveTest, KeepsEveryTable)
 {
@@ -63,19 +49,10 @@ TEST_P(UnchangedSaveTest, KeepsEveryTable)
     ASSERT_NO_FATAL_FAILURE(MakeFile(file));
 
     QStringList faults, pending;
-    int sheets = 0, saves = 0, changed = 0, refused = 0;
-    for (int i = 0; i < gTreeItems.size(); ++i) {
-        const std::int16_t mmc = gTreeItems[i].mmc_no;
-        if (!FindSheetLoader(mmc) || LoaderRangeOfMmc(mmc) != range)
-            continue;
-        frmChild* sheet = OpenFromTree(i);
-        if (!sheet || sheet->Mmc() != mmc) {
-            faults << QStringLiteral("%1: the sheet did not open").arg(mmc);
-            CloseSheets();
-            continue;
-        }
-        ++sheets;
-        WalkSelectors(*sheet, [&](frmChild& s, const QString& where) {
+    int saves = 0, changed = 0, refused = 0;
+    const auto walk = [&](frmChild& sheet) {
+        const std::int16_t mmc = sheet.Mmc();
+        WalkSelectors(sheet, [&](frmChild& s, const QString& where) {
             QAction* save = s.ToolButton(1);
             if (!save || !save->isEnabled())
                 return;  // nothing shown: the sheet can't be saved
@@ -105,8 +82,10 @@ TEST_P(UnchangedSaveTest, KeepsEveryTable)
                 found << QStringLiteral("%1 %2: dialogs raised: %3").arg(shown).arg(where, m_dialogs.join(QLatin1Char(',')));
             changed += any ? 1 : 0;
         });
-        CloseSheets();
-    }
+    };
+    const int sheets = ForEachSheetOfRange(range, walk, [&faults](int mmc) {
+        faults << QStringLiteral("%1: the sheet did not open").arg(mmc);
+    });
     std::printf("[harness] file %s range %d: %d sheets, %d saves, %d changed the file, %d refused\n", file.name, range,
                 sheets, saves, changed, refused);
     if (!pending.isEmpty())
@@ -114,12 +93,8 @@ TEST_P(UnchangedSaveTest, KeepsEveryTable)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << qPrintable(faults.join(QLatin1Char('\n')));
 }
 
-std::string ParamName(const ::testing::TestParamInfo<Param>& info)
-{
-    return std::string(kHarnessFiles[info.param.file].name) + "_" + std::to_string(info.param.range);
-}
-
-INSTANTIATE_TEST_SUITE_P(EverySheet, UnchangedSaveTest, ::testing::ValuesIn(Params()), ParamName);
+INSTANTIATE_TEST_SUITE_P(EverySheet, UnchangedSaveTest,
+                         ::testing::ValuesIn(HarnessParams([](const HarnessFile&) { return true; })), HarnessParamName);
 
 }  // namespace
 }  // namespace tlm::test
