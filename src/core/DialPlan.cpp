@@ -335,32 +335,4 @@ QVariant StoredDialNumber(const QString& number)
     return trimmed.isEmpty() ? QVariant() : QVariant(trimmed);
 }
 
-bool SaveDialPlanPorts()
-{
-    if (!gCustomerDb.IsOpen())
-        return false;
-    const bool ownTransaction = !gCustomerDb.InTransaction();
-    if (ownTransaction && !gCustomerDb.BeginTransaction())
-        return false;
-    const QString update = QStringLiteral(
-        "UPDATE \"724\" SET tenant1_no = ?, tenant2_no = ? WHERE port_no = ?");
-    const QString insert = QStringLiteral(
-        "INSERT INTO \"724\" (port_no, device, tenant1_no, tenant2_no) VALUES (?, ?, ?, ?)");
-    bool ok = true;
-    for (int i = 0; ok && i < gDialPlanPorts.size(); ++i) {
-        const DialPlanPort& port = gDialPlanPorts.at(i);
-        const QVariant t1 = StoredDialNumber(port.tenant1_no);
-        const QVariant t2 = StoredDialNumber(port.tenant2_no);
-        ok = gCustomerDb.Execute(update, {t1, t2, i});
-        if (ok && gCustomerDb.RowsAffected() == 0)
-            ok = gCustomerDb.Execute(insert, {i, int(port.device), t1, t2});
-    }
-    if (!ownTransaction)
-        return ok;
-    if (ok)
-        return gCustomerDb.Commit();
-    gCustomerDb.Rollback();
-    return false;
-}
-
 }  // namespace tlm

@@ -9,7 +9,8 @@
 // database changed since the last build (another file or connection, any row written or
 // rolled back, a commit of another connection) or the open data did (system kind, country,
 // version), else taken as it was last built. Either way the sheet's unsaved edits are
-// gone. The sheet's edits change only the copy, and its Save writes the whole copy back.
+// gone. The sheet's edits change only the copy, and its Save writes back the numbers the
+// user changed in it.
 
 #include <QString>
 #include <QStringList>
@@ -63,13 +64,6 @@ DialPlanBuild BuildDialPlan();
 // changed, see above) and gives the port groups of that build, for the sheet's group
 // selector.
 QStringList TakeDialPlanCopy();
-
-// Writes the copy back into table 724 of gCustomerDb: for every port 0 .. last index the
-// port's rows get the copy's trimmed numbers (blank = Null), and a port without a row gets
-// a new row with the copy's device. Devices of existing rows are kept; no row is deleted.
-// Runs in the open transaction, or in one of its own; false (and nothing written) when a
-// write failed.
-bool SaveDialPlanPorts();
 
 // A number of the copy as stored: trimmed, Null when blank.
 QVariant StoredDialNumber(const QString& number);
