@@ -351,9 +351,11 @@ TEST_F(Mmc420BitMapTest, BitMap4331ReadsAndWritesTheEntryOfTheGroupCombo)
     EXPECT_EQ(m_grid->TextMatrix(200, 0), QStringLiteral("500"));
     EXPECT_EQ(m_grid->TextMatrix(200, 1), on);  // a Null byte: all set
 
+    // The edited bit goes into its own byte; the Null byte nobody edited stays Null.
     m_grid->SetTextMatrix(1, 1, off);
     ASSERT_TRUE(Save(4331, 0, 0));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, map_byte_1, map_byte_25 FROM \"4331\"")), QStringList{"300,164,255"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, map_byte_1, map_byte_25 FROM \"4331\"")),
+              QStringList{"300,164,<null>"});
 
     // The all-entry shows every bit set and writes its bits into all 200 records.
     frmChild* sheet = ActiveSheet();

@@ -561,6 +561,8 @@ TEST_F(SettingRulesTest, RowElevenOf8071SetsColumns11To14)
 
 TEST_F(SettingRulesTest, RefusedRowTwoValueIsNotCopied)
 {
+    // The test's own range 0-10 in place of the installed one.
+    ClearRuleRows(kAfterEdit, 807);
     QStringList parameters{QString(), QString(), QStringLiteral("00000010")};
     AddRuleRow(kAfterEdit, 807, 1, QStringLiteral("002"), parameters);
     frmChild* sheet = OpenSheet(807, 4, 12);
