@@ -24,6 +24,7 @@
 #include "sheet/SheetDispatch.h"
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
+#include "support/FullConfiguration.h"
 #include "support/GuiHelpers.h"
 
 #include <QAction>
@@ -312,15 +313,6 @@ protected:
         return columns;
     }
 
-    // A text of the letters and digits of the row and column, `length` characters.
-    static QString TextOf(int row, int column, int length)
-    {
-        QString text;
-        for (int i = 0; i < length; ++i)
-            text.append(QLatin1Char(i % 3 == 0 ? char('A' + (row + column + i) % 26) : char('0' + (row * 7 + i) % 10)));
-        return text;
-    }
-
     QVariant PlausibleValue(const ColumnInfo& c, int row, int col) const
     {
         if (c.text)
@@ -336,7 +328,7 @@ protected:
     {
         const int k = row * 7 + col * 3;
         if (c.text) {
-            const QVariant texts[] = {QVariant(), QString(), TextOf(row, col, c.width), QStringLiteral("A"),
+            const QVariant texts[] = {QVariant(), QString(), ConfigText(row, col, c.width), QStringLiteral("A"),
                                       QStringLiteral("1234").left(c.width), QStringLiteral(" ")};
             return texts[k % 6];
         }
