@@ -14,35 +14,20 @@
 
 namespace tlm {
 
-namespace {
-
-constexpr int kEntries = 300;
-
-struct EntryMapShape {
-    int positions;    // sheet rows, one a position
-    int maps;         // map columns of the sheet (from column 1) and of the record
-    int mapBytes;     // bytes of one map in the record
-    int recordBytes;  // bytes of the record after port_no
-    int firstNumber;  // the number column 0 shows for position 0
-};
-
-EntryMapShape ShapeOf(int mmc)
+EntryMapShape EntryMapShapeOf(int mmc)
 {
     if (mmc == 3041)
         return {200, 2, 25, 100, 301};
     return {300, 1, 38, 38, 1};
 }
 
-// The bits of one stored byte: Null and 255 set them all.
-int StoredBits(const QVariant& stored)
+int StoredEntryBits(const QVariant& stored)
 {
     const std::optional<qint64> value = NumberFromValue(stored);
     if (!value || *value == 255)
         return 0xFF;
     return int(*value) & 0xFF;
 }
-
-}  // namespace
 
 bool IsEntryBitMap(int mmc)
 {
@@ -52,7 +37,7 @@ bool IsEntryBitMap(int mmc)
 void LoadEntryBitMap(frmChild& sheet, int mmc, std::int16_t groupIndex)
 {
     FlexGrid& grid = *sheet.grdForm;
-    const EntryMapShape shape = ShapeOf(mmc);
+    const EntryMapShape shape = EntryMapShapeOf(mmc);
     const int first = grid.FixedRows();
     grid.SetRows(first + shape.positions);
     for (int p = 0; p < shape.positions; ++p)
@@ -68,7 +53,7 @@ void LoadEntryBitMap(frmChild& sheet, int mmc, std::int16_t groupIndex)
                 for (int p = 0; p < shape.positions; ++p) {
                     const int column = 1 + m * shape.mapBytes + p / 8;
                     const QVariant stored = column < record.FieldCount() ? record.Value(column) : QVariant();
-                    bits[m][p] = (StoredBits(stored) >> (p % 8)) & 1;
+                    bits[m][p] = (StoredEntryBits(stored) >> (p % 8)) & 1;
                 }
             }
         }

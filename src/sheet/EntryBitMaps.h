@@ -13,11 +13,28 @@
 // A stored byte that is Null or 255 reads as eight set positions, and an entry without a
 // record as every position set. A bit shows as the item text of code 1 (set) or 0 (clear).
 
+#include <QVariant>
+
 #include <cstdint>
 
 namespace tlm {
 
 class frmChild;
+
+// The entries of the group selector (the entry index being the record's port_no).
+constexpr int kEntryMapEntries = 300;
+
+// The shape of an MMC's maps in the sheet and in its records.
+struct EntryMapShape {
+    int positions;    // sheet rows, one a position
+    int maps;         // map columns of the sheet (from column 1) and of the record
+    int mapBytes;     // bytes of one map in the record
+    int recordBytes;  // bytes of the record after port_no
+    int firstNumber;  // the number column 0 shows for position 0
+};
+EntryMapShape EntryMapShapeOf(int mmc);
+// The bits of one stored byte as the sheet shows them: Null and 255 set them all.
+int StoredEntryBits(const QVariant& stored);
 
 bool IsEntryBitMap(int mmc);
 void LoadEntryBitMap(frmChild& sheet, int mmc, std::int16_t groupIndex);

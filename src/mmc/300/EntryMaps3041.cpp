@@ -3,6 +3,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "sheet/EntryBitMaps.h"
 #include "sheet/GroupStationPort.h"
 #include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
@@ -18,31 +19,6 @@ namespace tlm {
 
 namespace {
 
-constexpr int kEntries = 300;
-
-struct EntryMapShape {
-    int positions;    // sheet rows, one a position
-    int maps;         // map columns of the sheet (from column 1) and of the record
-    int mapBytes;     // bytes of one map in the record
-    int recordBytes;  // bytes of the record after port_no
-};
-
-EntryMapShape ShapeOf(int mmc)
-{
-    if (mmc == 3041)
-        return {200, 2, 25, 100};
-    return {300, 1, 38, 38};
-}
-
-// The bits of one stored byte as the loader shows them: Null and 255 set them all.
-int StoredBits(const QVariant& stored)
-{
-    const std::optional<qint64> value = NumberFromValue(stored);
-    if (!value || *value == 255)
-        return 0xFF;
-    return int(*value) & 0xFF;
-}
-
 // The record column (from 1 after port_no) of the byte holding position p of map m.
 int ByteColumn(const EntryMapShape& shape, int m, int p)
 {
@@ -54,7 +30,7 @@ int ByteColumn(const EntryMapShape& shape, int m, int p)
 bool SaveEntryMaps3041(frmChild& sheet, int mmc, std::int16_t groupIndex)
 {
     FlexGrid& grid = *sheet.grdForm;
-    const EntryMapShape shape = ShapeOf(mmc);
+    const EntryMapShape shape = EntryMapShapeOf(mmc);
     const int first = grid.FixedRows();
     // The set bits of every cell, and the edited ones by record column. Every edited cell
     // first: a text that is no item text refuses the save before any write.
@@ -99,7 +75,7 @@ bool SaveEntryMaps3041(frmChild& sheet, int mmc, std::int16_t groupIndex)
             if (!IsAllEntry(sheet.cboGroup, i))
                 ++count;
         }
-        for (int e = 0; e < (count > 0 ? count : kEntries); ++e)
+        for (int e = 0; e < (count > 0 ? count : kEntryMapEntries); ++e)
             entries.insert(e);
     } else {
         entries.insert(groupIndex);
@@ -121,7 +97,7 @@ bool SaveEntryMaps3041(frmChild& sheet, int mmc, std::int16_t groupIndex)
             for (auto it = editedByColumn.cbegin(); ok && it != editedByColumn.cend(); ++it) {
                 if (it->first >= records.FieldCount())
                     continue;
-                int byte = StoredBits(records.Value(it->first));
+                int byte = StoredEntryBits(records.Value(it->first));
                 for (const auto& [bit, on] : it->second)
                     byte = on ? (byte | (1 << bit)) : (byte & ~(1 << bit));
                 ok = records.SetValue(it->first, byte);
