@@ -117,6 +117,12 @@ TEST_F(Mmc810SheetsTest, CardLevelListsTheKnownCardsOnly)
     grid->SetTextMatrix(5, 3, Item(810, 0));
     ASSERT_TRUE(Save(810, 0, 2));
     EXPECT_EQ(TableRows("810"), QStringList{"0,0,4"});
+    // The cabinet and slot cells are captions: a text put into one leaves the card's row
+    // where the load put it.
+    grid->SetTextMatrix(5, 1, Item(810, 1));
+    grid->SetTextMatrix(5, 3, Item(810, 1));
+    ASSERT_TRUE(Save(810, 0, 2));
+    EXPECT_EQ(TableRows("810"), QStringList{"3,0,4"});
 }
 
 TEST_F(Mmc810SheetsTest, SystemSettingAndCountryKeepOneRow)

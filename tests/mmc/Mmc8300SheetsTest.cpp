@@ -303,6 +303,51 @@ TEST_F(Mmc8300SheetsTest, CodecCodesFromVersion214)
     EXPECT_FALSE(Save(8351, 0, 0));
 }
 
+TEST_F(Mmc8300SheetsTest, CodecRowsLeftAsLoadedKeepWhatTheyHold)
+{
+    // Block 0 row 6 and block 1 row 5 hold numbers their cells can't take; a save of another
+    // row of the block stores it and keeps them.
+    Exec("INSERT INTO \"8351\" (b0_option_1, b0_value_5, b1_number_1, b1_number_2) VALUES (0, 300, 40000, 7)");
+    FlexGrid* grid = Open(8351);
+    ASSERT_NE(grid, nullptr);
+    Load(8351, 0, 0);
+    ASSERT_EQ(grid->TextMatrix(6, 1), "300");
+    grid->SetTextMatrix(2, 1, I(8351, 11));
+    ASSERT_TRUE(Save(8351, 0, 0));
+    EXPECT_EQ(Columns("SELECT * FROM \"8351\"", 1, 5), (QStringList{"1", "<null>", "<null>", "<null>", "300"}));
+    Load(8351, 0, 1);
+    ASSERT_EQ(grid->TextMatrix(5, 1), "40000");
+    grid->SetTextMatrix(6, 1, "9");
+    ASSERT_TRUE(Save(8351, 0, 1));
+    EXPECT_EQ(Columns("SELECT * FROM \"8351\"", 27, 28), (QStringList{"40000", "9"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM \"8351\""), 1);
+}
+
+TEST_F(Mmc8300SheetsTest, SipOptionNewRecordLeavesItsBlankRowsUnset)
+{
+    // Without a record the rows without a default text show blank; a save of row 1 adds the
+    // record, and they stay unset and show blank again.
+    FlexGrid* grid = Open(8370);
+    ASSERT_NE(grid, nullptr);
+    QStringList blank;
+    for (int r = 2; r < grid->Rows(); ++r) {
+        if (grid->TextMatrix(r, 1).isEmpty())
+            blank << QString::number(r);
+    }
+    ASSERT_TRUE(blank.contains("3") && blank.contains("7")) << qPrintable(blank.join(' '));
+    grid->SetTextMatrix(1, 1, "ab");
+    ASSERT_TRUE(Save(8370));
+    EXPECT_EQ(Columns("SELECT * FROM \"837\"", 16, 19), (QStringList{"1", "<null>", "<null>", "<null>"}));
+    EXPECT_EQ(Columns("SELECT * FROM \"837\"", 38, 39), (QStringList{"<null>", "<null>"}));
+    Load(8370, 0, 0);
+    QStringList still;
+    for (int r = 2; r < grid->Rows(); ++r) {
+        if (grid->TextMatrix(r, 1).isEmpty())
+            still << QString::number(r);
+    }
+    EXPECT_EQ(still, blank);
+}
+
 TEST_F(Mmc8300SheetsTest, CodecEmptyTableOpensWithoutAWrite)
 {
     FlexGrid* grid = Open(8351);

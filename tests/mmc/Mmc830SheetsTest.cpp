@@ -399,6 +399,24 @@ TEST_F(Mmc830SheetsTest, SipTextIsOneRunOfTheLegacyCodePage)
     EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("abcdefghijklmn"));
 }
 
+TEST_F(Mmc830SheetsTest, SipNewRecordLeavesItsBlankRowsUnset)
+{
+    // Without an item-0 record the 16-bit rows 12-15 show blank (no default). A save of
+    // another row adds the record: those rows stay unset and show blank again, where a
+    // blank row the user empties stores 255, 255 (shown 65535).
+    FlexGrid* grid = Open(837);
+    ASSERT_NE(grid, nullptr);
+    for (int r = 12; r <= 15; ++r)
+        ASSERT_EQ(grid->TextMatrix(r, 1), QString()) << r;
+    grid->SetTextMatrix(5, 1, Item(837, 27));
+    ASSERT_TRUE(Save(837));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT data_19, data_44, data_45, data_50, data_51 FROM \"837\" WHERE item = 0")),
+              QStringList{"2,<null>,<null>,<null>,<null>"});
+    Load(837, 0);
+    for (int r = 12; r <= 15; ++r)
+        EXPECT_EQ(grid->TextMatrix(r, 1), QString()) << r;
+}
+
 TEST_F(Mmc830SheetsTest, SipRowsOfVersion304OnlyFromThatVersion)
 {
     Exec(QStringLiteral("INSERT INTO \"837\" (item, data_65) VALUES (0, 1)"));

@@ -17,6 +17,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <utility>
+
 namespace tlm {
 
 namespace {
@@ -28,6 +30,14 @@ constexpr int kNone = 255;
 constexpr int kCabinets = 3;
 constexpr int kSlotsPerCabinet = 12;
 constexpr int kCardRowHeight = 400;
+
+// The cabinet and slot (both from 1) a card-level row stands for: twelve slot rows per
+// cabinet under the heading row.
+std::pair<int, int> CabinetAndSlotOfRow(int r)
+{
+    const int cabinet = r <= kSlotsPerCabinet ? 1 : (r <= 2 * kSlotsPerCabinet ? 2 : 3);
+    return {cabinet, r - (cabinet - 1) * kSlotsPerCabinet};
+}
 
 // The card names of the open system's family by card id, the first row of an id winning.
 QHash<qint64, QString> FamilyCardNames()
@@ -138,8 +148,7 @@ void LoadCardLevel(FlexGrid& grid, const QVector<TableRow>& halts)
             types.insert(place->Key(), NumberFromValue(ValueAt(row, 0)).value_or(kNone));
     }
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const int cabinet = r <= kSlotsPerCabinet ? 1 : (r <= 2 * kSlotsPerCabinet ? 2 : 3);
-        const int slot = r - (cabinet - 1) * kSlotsPerCabinet;
+        const auto [cabinet, slot] = CabinetAndSlotOfRow(r);
         grid.SetTextMatrix(r, 0, QString::number(cabinet));
         grid.SetTextMatrix(r, 1, QString::number(slot));
         if (grid.Cols() > 3)
@@ -203,18 +212,19 @@ bool SaveHaltSheet810(frmChild& sheet, int groupIndex)
             return false;
         rows.append({*mark, kNone, kNone});
     } else {
+        // The place of a row is where the load put it: the cabinet and slot cells are
+        // captions, and a text put into one of them never moves or drops its row.
         for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
             if (level == 2 && grid.RowHeight(r) <= 0)
                 continue;
-            const std::optional<int> cabinet = TypedNumber(grid.TextMatrix(r, 0));
-            const std::optional<int> slot = level == 2 ? TypedNumber(grid.TextMatrix(r, 1)) : std::optional<int>(kNone + 1);
-            if (!cabinet || !slot || *cabinet < 1 || *cabinet > kCabinets || *slot < 1)
+            const auto [cabinet, slot] = level == 2 ? CabinetAndSlotOfRow(r) : std::pair<int, int>(r, kNone + 1);
+            if (cabinet < 1 || cabinet > kCabinets)
                 continue;
             const std::optional<int> mark = HaltMark(grid, r, level == 2 ? 3 : 1);
             if (!mark)
                 return false;
             const int type = *mark == 1 ? (level == 2 ? kHaltedCard : kHaltedCabinet) : 0;
-            rows.append({type, *cabinet - 1, *slot - 1});
+            rows.append({type, cabinet - 1, slot - 1});
         }
     }
     if (!ReplaceRows(QStringLiteral("810"), QString(), {}, rows))

@@ -1,7 +1,8 @@
 // The SIP and server options of table 837 on one two-column sheet: the record of item 0 in
 // rows 1-20, 28 and 30 (30 from version 3.04), the record of item 2 in rows 21-27 and 29.
 // Byte columns data_n sit at position n; a 16-bit value takes two, high byte first; a text
-// is a run of byte columns in the legacy code page.
+// is a run of byte columns in the legacy code page. A save turns the rows the user changed;
+// a new record takes what its other rows show, a blank row left unset.
 
 #include "mmc/830/Sheets830.h"
 
@@ -109,6 +110,8 @@ bool SaveItem0(FlexGrid& grid)
         else if (rowid >= 0)
             continue;  // a row left as loaded keeps its stored columns
         const QString text = CellOf(grid, r);
+        if (rowid < 0 && !grid.CellEdited(r, 1) && text.isEmpty() && row.kind != Kind837::Text)
+            continue;  // a blank row of a new record left as loaded stays unset, and shows blank again
         const int p = row.position;
         switch (row.kind) {
         case Kind837::Text: {

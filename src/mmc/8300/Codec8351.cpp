@@ -4,7 +4,8 @@
 // codec and packet time is one code, shown as item text code + 100.
 //
 // Opening the sheet never writes; a save of a block adds the record when the table has
-// none. A flags byte shows as a string of bits; from 2.03 only Null is an unset flags byte.
+// none. A save turns only the rows the user changed: a row left as loaded keeps its column
+// as stored, even a value its cell could not take. A flags byte shows as a string of bits; from 2.03 only Null is an unset flags byte.
 
 #include "mmc/8300/Sheets8300.h"
 
@@ -309,9 +310,11 @@ std::optional<QVariant> NumberRow(FlexGrid& grid, int r, int first, int last, co
     return NumberToStore(grid, r, 1, first, last, blank ? QVariant(*blank) : stored);
 }
 
-bool SaveFlat(FlexGrid& grid, TableRow& record)
+bool SaveFlat(FlexGrid& grid, TableRow& record, bool found)
 {
     for (int r = std::max(1, grid.FixedRows()); r < grid.Rows() && r - 1 < record.size(); ++r) {
+        if (KeepsStored(grid, r, 1, found))
+            continue;  // a row left as loaded keeps its column, whatever it holds
         const int column = r - 1;
         const QVariant stored = ValueAt(record, column);
         const std::optional<int> fallback = SaveDefaultOfRow(r);
@@ -350,9 +353,11 @@ bool SaveFlat(FlexGrid& grid, TableRow& record)
     return true;
 }
 
-bool SaveBlock0(FlexGrid& grid, TableRow& record)
+bool SaveBlock0(FlexGrid& grid, TableRow& record, bool found)
 {
     for (int r = std::max(1, grid.FixedRows()); r < grid.Rows() && r <= 21; ++r) {
+        if (KeepsStored(grid, r, 1, found))
+            continue;  // a row left as loaded keeps its column, whatever it holds
         const int column = Block0Column(r);
         const QVariant stored = ValueAt(record, column);
         const std::optional<int> fallback = SaveDefaultOfRow(r);
@@ -380,53 +385,71 @@ bool SaveBlock0(FlexGrid& grid, TableRow& record)
     return true;
 }
 
-bool SaveBlock1(FlexGrid& grid, TableRow& record)
+// Blocks 1 and 2 write their columns row by row; a row left as loaded keeps its column, and
+// the fixed columns of the block (0 and 1) are written with any edited row.
+bool SaveBlock1(FlexGrid& grid, TableRow& record, bool found)
 {
+    const auto converts = [&grid, found](int r) { return !KeepsStored(grid, r, 1, found); };
     const auto blankOr = [&grid](int r, int blank, const std::function<std::optional<QVariant>()>& set) {
         return IsBlank(grid, r) ? std::optional<QVariant>(blank) : set();
     };
-    if (!Put(record, 18, blankOr(1, 0, [&] { return KindCode(grid, 1, 0, ValueAt(record, 18)); })))
+    if (converts(1) && !Put(record, 18, blankOr(1, 0, [&] { return KindCode(grid, 1, 0, ValueAt(record, 18)); })))
         return false;
-    const std::optional<QVariant> codec =
-        gDbVersion >= kCodecsFrom ? CodecCode(grid, 2, true, ValueAt(record, 20))
-                                  : NumberToStore(grid, 2, 1, 0, kLastByte, 2);
-    if (!Put(record, 20, codec) || !Put(record, 22, QVariant(0)))
+    if (converts(2)) {
+        const std::optional<QVariant> codec =
+            gDbVersion >= kCodecsFrom ? CodecCode(grid, 2, true, ValueAt(record, 20))
+                                      : NumberToStore(grid, 2, 1, 0, kLastByte, 2);
+        if (!Put(record, 20, codec))
+            return false;
+    }
+    if (!Put(record, 22, QVariant(0)))
         return false;
-    if (!Put(record, 25, blankOr(4, 0, [&] {
+    if (converts(4) && !Put(record, 25, blankOr(4, 0, [&] {
             const std::optional<int> flags = FlagsToStore(grid, 4, 8);
             return flags ? std::optional<QVariant>(*flags) : std::nullopt;
         })))
         return false;
     for (int r : {5, 6}) {
-        if (!Put(record, 22 + r, NumberToStore(grid, r, 1, -kLastWord, kLastWord, kUnsetWord)))
+        if (converts(r) && !Put(record, 22 + r, NumberToStore(grid, r, 1, -kLastWord, kLastWord, kUnsetWord)))
             return false;
     }
     if (gDbVersion >= kMoreRowsFrom) {
-        if (!Put(record, 32, Coded(grid, 7, 10, 29, 1, ValueAt(record, 32))) || !Put(record, 34, QVariant(1)))
+        if (converts(7) && !Put(record, 32, Coded(grid, 7, 10, 29, 1, ValueAt(record, 32))))
+            return false;
+        if (!Put(record, 34, QVariant(1)))
             return false;
     }
     return true;
 }
 
-bool SaveBlock2(FlexGrid& grid, TableRow& record)
+bool SaveBlock2(FlexGrid& grid, TableRow& record, bool found)
 {
-    const std::optional<QVariant> codec =
-        gDbVersion >= kCodecsFrom ? std::optional<QVariant>(16) : NumberToStore(grid, 1, 1, 0, kLastByte, 2);
-    if (!Put(record, 21, codec) || !Put(record, 23, QVariant(0)))
-        return false;
-    std::optional<QVariant> flags = QVariant(0);
-    if (!IsBlank(grid, 3)) {
-        const std::optional<int> bits = FlagsToStore(grid, 3, 8);
-        flags = bits ? std::optional<QVariant>(*bits) : std::nullopt;
+    const auto converts = [&grid, found](int r) { return !KeepsStored(grid, r, 1, found); };
+    if (converts(1)) {
+        const std::optional<QVariant> codec =
+            gDbVersion >= kCodecsFrom ? std::optional<QVariant>(16) : NumberToStore(grid, 1, 1, 0, kLastByte, 2);
+        if (!Put(record, 21, codec))
+            return false;
     }
-    if (!Put(record, 26, flags))
+    if (!Put(record, 23, QVariant(0)))
         return false;
+    if (converts(3)) {
+        std::optional<QVariant> flags = QVariant(0);
+        if (!IsBlank(grid, 3)) {
+            const std::optional<int> bits = FlagsToStore(grid, 3, 8);
+            flags = bits ? std::optional<QVariant>(*bits) : std::nullopt;
+        }
+        if (!Put(record, 26, flags))
+            return false;
+    }
     for (int r : {4, 5}) {
-        if (!Put(record, 25 + r, NumberToStore(grid, r, 1, -kLastWord, kLastWord, kUnsetWord)))
+        if (converts(r) && !Put(record, 25 + r, NumberToStore(grid, r, 1, -kLastWord, kLastWord, kUnsetWord)))
             return false;
     }
     if (gDbVersion >= kMoreRowsFrom) {
-        if (!Put(record, 33, Coded(grid, 6, 10, 29, 1, ValueAt(record, 33))) || !Put(record, 35, QVariant(1)))
+        if (converts(6) && !Put(record, 33, Coded(grid, 6, 10, 29, 1, ValueAt(record, 33))))
+            return false;
+        if (!Put(record, 35, QVariant(1)))
             return false;
     }
     return true;
@@ -448,53 +471,26 @@ void LoadCodecSheet8351(FlexGrid& grid, int groupIndex)
     AlignLabelColumn(grid, 1);
 }
 
-namespace {
-
-// The column each row of the sheet shows (grid row, column), by layout and block.
-QVector<std::pair<int, int>> ShownColumns(const FlexGrid& grid, int groupIndex)
-{
-    QVector<std::pair<int, int>> shown;
-    if (gDbVersion < kBlocksFrom) {
-        for (int r = std::max(1, grid.FixedRows()); r < grid.Rows(); ++r)
-            shown.append({r, r - 1});
-    } else if (groupIndex == 0) {
-        for (int r = std::max(1, grid.FixedRows()); r < grid.Rows() && r <= 21; ++r)
-            shown.append({r, Block0Column(r)});
-    } else if (groupIndex == 1) {
-        shown = {{1, 18}, {2, 20}, {4, 25}, {5, 27}, {6, 28}, {7, 32}};
-    } else if (groupIndex == 2) {
-        shown = {{1, 21}, {3, 26}, {4, 29}, {5, 30}, {6, 33}};
-    }
-    return shown;
-}
-
-}  // namespace
-
 bool SaveCodecSheet8351(FlexGrid& grid, int groupIndex)
 {
     if (grid.Cols() < 2 || !grid.AnyEdited())
         return true;  // an unchanged sheet stores nothing
     const QVector<TableRow> rows = ReadTableRows(QStringLiteral("SELECT * FROM \"8351\" ORDER BY rowid"));
     TableRow record = FirstRecord(rows, kTable);
-    const TableRow before = record;
+    const bool found = !rows.isEmpty();
     bool stored = true;
     if (gDbVersion < kBlocksFrom)
-        stored = SaveFlat(grid, record);
+        stored = SaveFlat(grid, record, found);
     else if (groupIndex == 0)
-        stored = SaveBlock0(grid, record);
+        stored = SaveBlock0(grid, record, found);
     else if (groupIndex == 1)
-        stored = SaveBlock1(grid, record);
+        stored = SaveBlock1(grid, record, found);
     else if (groupIndex == 2)
-        stored = SaveBlock2(grid, record);
+        stored = SaveBlock2(grid, record, found);
     else
         return true;  // no block: nothing to write
     if (!stored)
-        return false;
-    // A row left as loaded keeps the stored value of its column.
-    for (const auto& [r, column] : ShownColumns(grid, groupIndex)) {
-        if (r < grid.Rows() && column < record.size() && KeepsStored(grid, r, 1, !rows.isEmpty()))
-            record[column] = ValueAt(before, column);
-    }
+        return false;  // a cell that can't be stored leaves the record as it was
     record.resize(std::min<int>(int(record.size()), int(gCustomerDb.ColumnNames(kTable).size())));
     return ReplaceRows(kTable, FirstRowWhere(kTable), {}, {record});
 }

@@ -2,7 +2,8 @@
 // shown. Item 0 ("SIP Option") is twenty settings in the layout table 837's own sheet gives
 // the record; items 1, 3, 4 and 5 one text of up to 64 characters; item 2 ("SVR Option")
 // four codes and three dotted addresses. Every value stands in column 1. A save edits the
-// item's record, or adds it.
+// item's record, or adds it: a new record takes what its rows show, a blank row it was not
+// told to change left unset.
 
 #include "mmc/8300/Sheets8300.h"
 
@@ -87,6 +88,8 @@ bool SaveRows(FlexGrid& grid, const Row* rows, int count, TableRow& record, bool
         if (KeepsStored(grid, r, 1, found))
             continue;  // a row left as loaded keeps its stored columns
         const Row& row = rows[r - 1];
+        if (!found && row.kind != Kind::Text && !grid.CellEdited(r, 1) && TrimBlanks(grid.TextMatrix(r, 1)).isEmpty())
+            continue;  // a blank row of a new record left as loaded stays unset, and shows blank again
         std::optional<QVariant> value;
         switch (row.kind) {
         case Kind::Text: {
