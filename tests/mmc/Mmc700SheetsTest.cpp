@@ -122,6 +122,19 @@ TEST_F(Mmc700SheetsTest, KeypadShowsItemZeroForNoCharacterAndKeepsPositionsPastI
     EXPECT_EQ(Cells(*grid, 11, 0, 1), (QStringList{"*", "None"}));
     EXPECT_EQ(Cells(*grid, 12, 0, 1), (QStringList{"#", "#"}));
 
+    // A character cell offers the characters of the item list, code 0 first.
+    grid->UserMoveTo(3, 2);
+    grid->UserClick();
+    grid->UserDblClick();
+    ASSERT_TRUE(grid->IsEditing());
+    QStringList offered = FlexGrid::ComboEntries(grid->ComboList());
+    offered.removeAll(QString());
+    ASSERT_GE(offered.size(), 3) << qPrintable(grid->ComboList());
+    EXPECT_EQ(offered.first(), QStringLiteral("None"));
+    EXPECT_TRUE(offered.contains(QStringLiteral("B")));
+    EXPECT_EQ(offered.last(), QStringLiteral("~"));
+    grid->CancelEdit();
+
     // Only the position with a changed character is written, added last (its other keys as
     // shown, 0); position 0 keeps its record and its unset key, and position 2 gets no row.
     TypeInto(*grid, 3, 2, QStringLiteral("B"));
