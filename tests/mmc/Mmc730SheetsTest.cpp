@@ -87,6 +87,60 @@ TEST_F(Mmc730SheetsTest, DigitEntriesStayAtTheirRows)
     EXPECT_EQ(Row(*grid, 2), (QStringList{"2", "", ""}));
 }
 
+TEST_F(Mmc730SheetsTest, DigitsTypedIntoAnEntryWithoutThemTakeTheNumberTheRowShows)
+{
+    // Entries 0 and 1 hold no digits (Null, blanks) but a number: the sheet shows neither.
+    Exec(QStringLiteral("INSERT INTO \"730\" VALUES (0, 0, NULL, 4), (1, 0, '   ', 7)"));
+    FlexGrid* grid = Open(730);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"1", "", ""}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"2", "", ""}));
+
+    // Digits typed into row 1 store the blank number the row shows, not the hidden one;
+    // row 2, left as loaded, keeps its entry as stored.
+    grid->SetTextMatrix(1, 1, QStringLiteral("55"));
+    ASSERT_TRUE(Save(730));
+    EXPECT_EQ(Rows("730", "tenant_no, entry_no"), (QStringList{"0,0,55,255", "1,0,   ,7"}));
+    Load(730, 0);
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"1", "55", ""}));
+}
+
+TEST_F(Mmc730SheetsTest, ListsOfferEveryItemOfTheirRange)
+{
+    Exec(QStringLiteral("INSERT INTO \"732\" VALUES (0, 0, 0, 'c0', 1, 10)"));
+    Exec(QStringLiteral("INSERT INTO \"737\" VALUES (0, 3, 12, 12)"));
+    struct Case {
+        int mmc;
+        int country;
+        int col;
+        int count;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {732, 0, 2, 12, "Station", "Digits"},    // the kinds, items 1-14 that have a text
+        {737, 0, 2, 25, "-6.0 db", "+6.0 db"},   // the gains, items 0-24
+        {737, 0, 3, 25, "-6.0 db", "+6.0 db"},
+        {737, 1, 2, 25, "1", "25"},              // numbered gains 1-25
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc * 100 + c.col * 10 + c.country);
+        gCountryId = c.country;
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_TRUE(grid);
+        grid->UserMoveTo(1, c.col);
+        grid->UserClick();
+        grid->UserDblClick();
+        ASSERT_TRUE(grid->IsEditing());
+        QStringList offered = FlexGrid::ComboEntries(grid->ComboList());
+        offered.removeAll(QString());
+        ASSERT_EQ(offered.size(), c.count) << qPrintable(grid->ComboList());
+        EXPECT_EQ(offered.first(), QLatin1String(c.first));
+        EXPECT_EQ(offered.last(), QLatin1String(c.last));
+        grid->CancelEdit();
+        CloseAllSheets();
+    }
+}
+
 TEST_F(Mmc730SheetsTest, CardPositionsKeepWhatIsMarkedAndDropTheRest)
 {
     Exec(QStringLiteral("INSERT INTO \"731\" VALUES (1, 2), (0, 255), (0, 3), (NULL, 1)"));

@@ -38,9 +38,11 @@ void LoadDigitSheet(FlexGrid& grid, int tenantIndex)
                 grid.SetTextMatrix(r, c, QString());
             continue;
         }
+        // An entry without digits shows neither its digits nor its number.
         const QString digits = StoredText(ValueAt(*found, 2));
-        grid.SetTextMatrix(r, 1, digits);
-        grid.SetTextMatrix(r, 2, digits.isEmpty() ? QString() : OneHigherText(ValueAt(*found, 3)));
+        const bool shown = !TrimBlanks(digits).isEmpty();
+        grid.SetTextMatrix(r, 1, shown ? digits : QString());
+        grid.SetTextMatrix(r, 2, shown ? OneHigherText(ValueAt(*found, 3)) : QString());
     }
 }
 
@@ -67,11 +69,14 @@ bool SaveDigitSheet(FlexGrid& grid, int tenantIndex)
             values[2] = QVariant();
             values[3] = 255;
         } else {
+            // The number of an entry that had no digits was not shown: its blank cell is no
+            // number, whatever the entry held.
+            const bool numberShown = !TrimBlanks(StoredText(values.at(2))).isEmpty();
             values[2] = ValueToStore(grid, r, 1, values.at(2),
                                      [&] { return QVariant(CutToByteLength(digits, kDigitBytes)); });
-            const std::optional<QVariant> number = ValueToStore(grid, r, 2, values.at(3), [&] {
-                return NumberToStore(grid, r, 2, 1, kLastShownNumber, 1, 255);
-            });
+            const auto typedNumber = [&] { return NumberToStore(grid, r, 2, 1, kLastShownNumber, 1, 255); };
+            const std::optional<QVariant> number =
+                numberShown ? ValueToStore(grid, r, 2, values.at(3), typedNumber) : typedNumber();
             if (!number)
                 return false;
             values[3] = *number;
