@@ -1,9 +1,14 @@
-// The station entries of 600 and group 0 of the small systems (6000): loaded, saved back
-// and printed.
+// The station entries of 600 and group 0 of the small systems (6000): loaded, an entry
+// taking a number of the tenant, saved back and printed.
 
 #include "mmc/Range600Fixture.h"
 
 #include "core/mduLogic.h"
+#include "sheet/frmCellSelection.h"
+#include "support/GuiHelpers.h"
+
+#include <QListWidget>
+#include <QTest>
 
 namespace tlm::test {
 namespace {
@@ -37,7 +42,23 @@ TEST_F(Mmc600EntriesTest, EntriesOfATenantRoundTripAndKeepAStationTheTenantCanno
     ASSERT_TRUE(Save(600));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"600\" WHERE tenant_no = 0")),
               QStringList{"3,6,4,-32768,<null>,-32768,0,7"});
-    // Tenant 2 shows its own numbers; a number tenant 2 lacks is refused.
+    // A number that is no station of the tenant is refused as it is typed: the pop-up offers
+    // the tenant's numbers instead, and nothing picked brings the old text back.
+    QStringList offered;
+    {
+        ModalWatcher leave([&offered](QWidget* modal) {
+            if (auto* popup = qobject_cast<frmCellSelection*>(modal)) {
+                for (int i = 0; i < popup->lstCellItem->count(); ++i)
+                    offered << popup->lstCellItem->item(i)->text().trimmed();
+                QTest::keyClick(popup->lstCellItem, Qt::Key_X);  // leaves without a pick
+            }
+        });
+        TypeInto(*grid, 5, 1, QStringLiteral("306"));
+    }
+    EXPECT_EQ(grid->TextMatrix(5, 1), "");
+    EXPECT_TRUE(offered.contains("203") && offered.contains("204") && !offered.contains("306"))
+        << qPrintable(offered.join(QLatin1Char(',')));
+    // Tenant 2 shows its own numbers; a number tenant 2 lacks is refused at the save.
     Load(600, 1);
     EXPECT_EQ(Column1(*grid), (QStringList{"303", "303", "303", "303", "303", "303"}));
     grid->SetTextMatrix(2, 1, QStringLiteral("204"));

@@ -1,9 +1,15 @@
-// The page zone sheets 604 and 605: loaded from the tenant's zone records, saved with the
-// members closed up (a member the tenant can't show keeps its port), and printed.
+// The page zone sheets 604 and 605: loaded from the tenant's zone records, a member cell
+// taking a station of the tenant once per zone, saved with the members closed up (a member
+// the tenant can't show keeps its port), and printed.
 
 #include "mmc/Range600Fixture.h"
 
 #include "core/mduLogic.h"
+#include "sheet/frmCellSelection.h"
+#include "support/GuiHelpers.h"
+
+#include <QListWidget>
+#include <QTest>
 
 namespace tlm::test {
 namespace {
@@ -65,6 +71,60 @@ TEST_F(Mmc600ZonesTest, InternalZonesRoundTripAndKeepAMemberTheTenantCannotShow)
     gMessageBoxHook = nullptr;
     EXPECT_GE(told, 1);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT member_port_1 FROM \"604\" WHERE zone_no = 2")), QStringList{});
+}
+
+// A member cell takes a station number of the sheet's tenant, once per zone: any other number
+// is refused as it is typed (the pop-up offers the tenant's stations), not at the save.
+TEST_F(Mmc600ZonesTest, MemberCellsTakeTheTenantsStationsOncePerZone)
+{
+    Exec(QStringLiteral("INSERT INTO \"604\" VALUES (0, 1, 3, %1)").arg(NoMembers(3, 100).join(',')));
+    Exec(QStringLiteral("INSERT INTO \"605\" (tenant_no, zone_no, member_port_1) VALUES (0, 5, 3)"));
+    struct Case {
+        int mmc;
+        int row;
+        int col;
+        const char* typed;
+        const char* shown;  // the cell afterwards: the typed number, or the old text back
+        bool offered;       // the value pop-up came up
+        bool told;          // the duplicate message came up
+    };
+    const Case cases[] = {
+        {604, 3, 2, "204", "204", false, false},
+        {604, 3, 2, "306", "", true, false},   // a number of tenant 2 only
+        {604, 3, 2, "999", "", true, false},   // no port has it
+        {604, 3, 2, "203", "", false, true},   // zone 1 has it in row 2
+        {604, 2, 3, "203", "203", false, false},  // another zone may have it
+        {605, 3, 1, "306", "", true, false},
+        {605, 3, 1, "203", "", false, true},
+        {605, 2, 2, "203", "203", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 (%2, %3) %4").arg(c.mmc).arg(c.row).arg(c.col).arg(c.typed).toStdString());
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_TRUE(grid);
+        const int boxes = Boxes().size();
+        QStringList offered;
+        {
+            ModalWatcher leave([&offered](QWidget* modal) {
+                if (auto* popup = qobject_cast<frmCellSelection*>(modal)) {
+                    for (int i = 0; i < popup->lstCellItem->count(); ++i)
+                        offered << popup->lstCellItem->item(i)->text().trimmed();
+                    QTest::keyClick(popup->lstCellItem, Qt::Key_X);  // leaves without a pick
+                }
+            });
+            TypeInto(*grid, c.row, c.col, QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(grid->TextMatrix(c.row, c.col), QString::fromLatin1(c.shown));
+        EXPECT_EQ(!offered.isEmpty(), c.offered) << qPrintable(offered.join(QLatin1Char(',')));
+        if (c.offered)
+            EXPECT_EQ(offered, (QStringList{"203", "204", "205"}));
+        bool told = false;
+        for (int b = boxes; b < Boxes().size(); ++b)
+            told = told || Boxes().at(b).text.startsWith(Lang(2038));
+        EXPECT_EQ(told, c.told);
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
 }
 
 TEST_F(Mmc600ZonesTest, ZoneHeadersAndRowsFollowTheSystemKind)
