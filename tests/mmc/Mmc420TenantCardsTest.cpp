@@ -61,12 +61,12 @@ TEST_F(Mmc420TenantCardsTest, Record420ShowsTheTenantsStationAndEntriesAndReplac
     ASSERT_TRUE(Save(420));
     EXPECT_EQ(Rows(420), (QStringList{"200,0,AB,1,7,<null>,255,255,CD", "201,1,XY,0,3,,0,4,"}));
 
-    // Another station by its number; a number no station has stores no station, and clears
-    // the entries with it.
+    // Another station by its number. A cleared station stores no station, and clears the
+    // entries with it (a number no station has is refused: see the next test).
     m_grid->SetTextMatrix(1, 0, QStringLiteral("2001"));
     ASSERT_TRUE(Save(420));
     EXPECT_EQ(Rows(420).first(), QStringLiteral("201,0,AB,1,7,<null>,255,255,CD"));
-    m_grid->SetTextMatrix(1, 0, QStringLiteral("9999"));
+    m_grid->SetTextMatrix(1, 0, QString());
     ASSERT_TRUE(Save(420));
     EXPECT_EQ(Rows(420).first(), QStringLiteral("-32768,0,,0,0,,0,0,"));
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"420\" WHERE tenant_no = 0")), 1);
@@ -90,14 +90,26 @@ TEST_F(Mmc420TenantCardsTest, Record420RefusesTextsAndNumbersItCantStore)
         int col;
         const char* typed;
     };
-    for (const Case c : {Case{2, "ANY"}, Case{3, "255"}, Case{6, "1000"}}) {
+    // A station number no port has in the tenant (9999; 2001 has none in tenant 2) is
+    // refused, whatever else was typed with it: it would store no station and lose the
+    // entries.
+    for (const Case c : {Case{2, "ANY"}, Case{3, "255"}, Case{6, "1000"}, Case{0, "9999"}}) {
         SCOPED_TRACE(c.col);
         Reopen(420);
         ASSERT_TRUE(m_grid);
         m_grid->SetTextMatrix(1, c.col, QLatin1String(c.typed));
+        m_grid->SetTextMatrix(1, 1, QStringLiteral("XY"));
         EXPECT_FALSE(Save(420));
         EXPECT_EQ(Rows(420), before);
     }
+    Exec(QStringLiteral("INSERT INTO \"420\" VALUES (200, 1, 'EF', 1, 7, NULL, 255, 255, 'G')"));
+    const QStringList both = Rows(420);
+    Reopen(420, 1);
+    ASSERT_TRUE(m_grid);
+    m_grid->SetTextMatrix(1, 0, QStringLiteral("2001"));
+    EXPECT_FALSE(Save(420, 1));
+    EXPECT_EQ(Rows(420), both);
+    Exec(QStringLiteral("DELETE FROM \"420\" WHERE tenant_no = 1"));
     // A record whose station has no 724 row loads as an empty row and stays on save.
     Exec(QStringLiteral("UPDATE \"420\" SET station_port = 333"));
     Reopen(420);

@@ -8,8 +8,9 @@
 //         number in the tenant. The saver edits the record of an edited destination in
 //         place, or adds it.
 //
-// A number that no 724 row holds in the tenant stores -32768 (no station); a station the
-// sheet could not show keeps its port.
+// A number that no 724 row holds in the tenant is refused on 420 (the save writes nothing)
+// and stores -32768 (no destination) on 428; a station the sheet could not show keeps its
+// port.
 
 #include "mmc/420/Trunks420.h"
 
@@ -110,6 +111,12 @@ bool Save420(FlexGrid& grid, std::int16_t tenantIndex)
         return StationPortToStore(cell, tenantIndex, stored[0], StationPortsByNumber(tenantIndex));
     });
     const bool unset = IsUnsetPort(port);
+    // A typed number that no station has in the tenant is refused before any write: it
+    // would store no station, and the entries typed with it would be lost.
+    if (!cell.isEmpty() && unset) {
+        ReportUnstorableCell(grid, 1, 0);
+        return false;
+    }
     // A station without a 724 row showed an empty row: its record stays as it is.
     if (cell.isEmpty() && !unset && !HasPlanRow(*NumberFromValue(port)))
         return true;
