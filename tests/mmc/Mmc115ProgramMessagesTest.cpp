@@ -200,13 +200,16 @@ TEST_F(Mmc115SheetTest, ASaveStoresTheCellsAndKeepsAnUnsetNumberItShowedBlank)
     ASSERT_TRUE(grid);
     grid->SetTextMatrix(3, 2, QString());  // 202: a number cleared
     grid->SetTextMatrix(4, 2, QStringLiteral("300"));  // 203: more than the column holds
-    for (const auto& [col, text] : {std::pair{7, "/"}, {8, "ABC"}, {9, "7"}, {10, "P"}, {11, "8"}, {12, "5"}})
+    // Entry 4's mark is no mark of the list: the cell takes any character, and it is stored
+    // as that time's mark.
+    for (const auto& [col, text] : {std::pair{7, "/"}, {8, "ABC"}, {9, "7"}, {10, "P"}, {11, "8"}, {12, "5"},
+                                    {13, "N"}, {14, "9"}, {15, "5"}})
         grid->SetTextMatrix(4, col, QString::fromLatin1(text));
     grid->SetTextMatrix(6, 2, QStringLiteral("12"));  // 205: no record before
     ASSERT_TRUE(Save(115));
     EXPECT_EQ(Row("115", 0), "255,<null>,<null>,<null>,<null>,<null>");
     EXPECT_EQ(Row("115", 1), "0,<null>,<null>,<null>,<null>,<null>");
-    EXPECT_EQ(Row("115", 2), "9,09:30A,ABC/07,08:05P,<null>,<null>");
+    EXPECT_EQ(Row("115", 2), "9,09:30A,ABC/07,08:05P,09:05N,<null>");
     EXPECT_EQ(Row("115", 3), "<null>,<null>,<null>,<null>,<null>,<null>");
     EXPECT_EQ(Row("115", 4), "12,<null>,<null>,<null>,<null>,<null>");
     EXPECT_EQ(Row("115", 5), "<none>");  // no record and left as loaded: none added

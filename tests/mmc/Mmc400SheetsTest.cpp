@@ -384,6 +384,23 @@ TEST_F(Mmc400SheetsTest, RingSheetListsCardPortsAndLineKindPortsOnce)
     EXPECT_EQ(Rows("416"), (QStringList{"33,1,7", "40,255,255"}));  // saved as loaded: as stored
 }
 
+TEST_F(Mmc400SheetsTest, ARingNumberLeftAsLoadedKeepsWhatItStoresWhenTheOptionChanges)
+{
+    // A number no byte holds (an older file's -1) stays while its cell is left as loaded;
+    // typed, such a number is refused.
+    Exec(QStringLiteral("INSERT INTO \"416\" VALUES (1, 1, -1)"));
+    m_grid = Open(416);
+    ASSERT_TRUE(m_grid);
+    const int row = RowOf(*m_grid, "1");
+    EXPECT_EQ(m_grid->TextMatrix(row, 3), QStringLiteral("-1"));
+    m_grid->SetTextMatrix(row, 2, Item(416, 0));
+    ASSERT_TRUE(Save(416));
+    EXPECT_EQ(Rows("416"), QStringList{"1,0,-1"});
+    m_grid->SetTextMatrix(row, 3, QStringLiteral("300"));
+    EXPECT_FALSE(Save(416));
+    EXPECT_EQ(Rows("416"), QStringList{"1,0,-1"});
+}
+
 TEST_F(Mmc400SheetsTest, SecondOptionsCrossAndNumbersShowOneHigher)
 {
     Exec(QStringLiteral("INSERT INTO \"417\" VALUES (1, 1, 0)"));

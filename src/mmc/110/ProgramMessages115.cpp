@@ -241,12 +241,9 @@ bool SaveProgramMessageSheet(FlexGrid& grid, std::int16_t mmc)
                 break;  // a sheet without the entry's cells leaves it as stored
             if (existed && !grid.CellEdited(r, c) && !grid.CellEdited(r, c + 1) && !grid.CellEdited(r, c + 2))
                 continue;  // an entry left as loaded keeps its stored text
-            // A mark is one of the marks of the list, or the one the entry was loaded with.
-            const QString mark = cell(r, c);
-            if (mark != TrimBlanks(EntryToCells(stored[i + 1]).mark) && mark != GetLangText(kNoValueText)
-                && !CodedCellId(grid, r, c))
-                return false;
-            if (!record.SetValue(i + 1, EntryToStore(mark, cell(r, c + 1), cell(r, c + 2))))
+            // The mark is stored as typed: the list offers the usual ones, any other character
+            // the cell takes is a time's mark ("/" makes a date, the no-value text none).
+            if (!record.SetValue(i + 1, EntryToStore(cell(r, c), cell(r, c + 1), cell(r, c + 2))))
                 return false;
         }
         return true;

@@ -167,14 +167,19 @@ bool SaveTrunkSettingSheet(FlexGrid& grid, std::int16_t mmc)
     return SaveStationRows(grid, mmc, last, [&grid, mmc](Recordset& record, int r, const QVector<QVariant>& stored) {
         switch (mmc) {
         case 416: {
+            // A cell left as loaded keeps its stored value, whatever it is (a number outside
+            // the byte included): only an edited number is checked.
             const std::optional<QVariant> option = CodeToStore(grid, r, 2, 0, 0, stored[1]);
-            const std::optional<QVariant> value = NumberToStore(grid, r, 3, 0, 0, false);
+            const std::optional<QVariant> value =
+                ValueToStore(grid, r, 3, stored[2], [&] { return NumberToStore(grid, r, 3, 0, 0, false); });
             return option && value && record.SetValue(1, *option) && record.SetValue(2, *value);
         }
         case 419:
             for (int c = grid.FixedCols(); c < grid.Cols() && c - 1 < record.FieldCount(); ++c) {
-                const std::optional<QVariant> value =
-                    NumberToStore(grid, r, c, c == kPriorityColumn ? 0 : 1, 255, true);
+                const QVariant was = c - 1 < stored.size() ? stored[c - 1] : QVariant();
+                const std::optional<QVariant> value = ValueToStore(grid, r, c, was, [&] {
+                    return NumberToStore(grid, r, c, c == kPriorityColumn ? 0 : 1, 255, true);
+                });
                 if (!value || !record.SetValue(c - 1, *value))
                     return false;
             }
