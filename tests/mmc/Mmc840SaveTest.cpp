@@ -147,6 +147,8 @@ TEST_F(Mmc840SaveTest, CellsThatCannotBeStoredRefuseTheWholeSave)
         {2, QStringLiteral("10.0.0")},  // no address
         {2, QStringLiteral("10.0.0.300")},
         {12, QStringLiteral("65536")},  // beyond 16 bits
+        {14, QStringLiteral("Ab 12")},  // a version in no form the sheet shows
+        {14, QStringLiteral("V1.5")},
     };
     for (const auto& c : cases) {
         Load(840, 0);

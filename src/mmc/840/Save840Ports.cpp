@@ -117,6 +117,12 @@ bool SavePorts840(FlexGrid& grid)
             const QString version = Cell840(grid, r, 14);
             const bool noVersion = version.isEmpty() || version.compare(QLatin1String("Disconnect"), Qt::CaseInsensitive) == 0;
             const int value = noVersion ? 0xFFFF : VersionValue(version) & 0xFFFF;
+            // An edited version is stored only in the form the sheet shows ("V1.05"): any
+            // other text would come back as another version.
+            if (!noVersion && !Keeps(grid, r, 14, stored) && VersionText(value).compare(version, Qt::CaseInsensitive) != 0) {
+                ReportUnstorableCell(grid, r, 14);
+                return false;
+            }
             if (!SetCode(record, grid, r, 9, 16, 30, 31, 39, stored) || !SetCode(record, grid, r, 10, 17, 30, 31, 39, stored)
                 || !SetCellField(record, grid, r, 11, 18, stored, [&] { return BitStringValue(Cell840(grid, r, 11).left(8)); })
                 || !SetWord(record, grid, r, 12, 19, stored) || !SetWord(record, grid, r, 13, 21, stored)
