@@ -360,8 +360,9 @@ TEST_F(Mmc100StationsTest, SubTableTargetsAndTextsRoundTrip)
     grid->SetTextMatrix(2, 3, QStringLiteral("205"));
     ASSERT_TRUE(Save(1021));
     EXPECT_EQ(Row("1021", 0), "0,1, Desk ,<null>,<null>,9,Far,-32768,,2,7");  // left as loaded
-    // A new record: the edited cells, Null where the user typed nothing.
-    EXPECT_EQ(Row("1021", 1), "1,4,A text longer than,<null>,<null>,<null>,<null>,<null>,<null>,<null>,3");
+    // A new record stores what every cell of its row shows: the blank targets as no port,
+    // the blank texts as ''.
+    EXPECT_EQ(Row("1021", 1), "1,4,A text longer than,-32768,,-32768,,-32768,,-32768,3");
 
     gCountryId = 0;
     grid = Open(1022);

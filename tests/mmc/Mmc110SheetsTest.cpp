@@ -155,11 +155,11 @@ TEST_F(Mmc110SettingsTest, EditedCodesAreStoredAndTheThirdSettingKeepsWhatItCann
     ASSERT_TRUE(Save(110));
     EXPECT_EQ(Row("110", 0, 5), "0,0,0,1,2,1");
     EXPECT_EQ(Row("110", 1, 5), "1,1,0,1,2,5");
-    // A new record holds the edited code; the cells left as loaded stay unset and show their
-    // defaults again.
-    EXPECT_EQ(Row("110", 2, 5), "2,<null>,<null>,1,<null>,<null>");
+    // A new record stores what every cell of its row shows: the edited code, the shown
+    // defaults as their codes, the blank cell as code 0.
+    EXPECT_EQ(Row("110", 2, 5), "2,1,0,1,0,2");
     Load(110, 0);
-    EXPECT_EQ(RowCells(*grid, 3), (QStringList{"On", "Off", "Tone B", "", "Auto"}));
+    EXPECT_EQ(RowCells(*grid, 3), (QStringList{"On", "Off", "Tone B", "Off", "Auto"}));
 }
 
 TEST_F(Mmc110SettingsTest, ALayoutWiderThanAnOlderTableShowsDefaultsAndSavesTheTablesCodes)
@@ -413,7 +413,9 @@ TEST_F(Mmc110SheetsTest, SixNumbersShowPlusOneOrTheDefaultAndBlankCellsStore4Or1
     grid->SetTextMatrix(3, 7, QStringLiteral("256"));  // beyond a byte: stays
     ASSERT_TRUE(Save(114));
     EXPECT_EQ(Row("114", 0, 6), "0,4,4,4,13,13,<null>");  // the last cell was blank already
-    EXPECT_EQ(Row("114", 1, 6), "1,<null>,<null>,19,<null>,<null>,<null>");
+    // The new record stores what its row shows (the defaults 14 as 13), but no text it
+    // can't hold.
+    EXPECT_EQ(Row("114", 1, 6), "1,<null>,<null>,19,13,13,<null>");
 }
 
 }  // namespace

@@ -116,10 +116,11 @@ TEST_F(Mmc119OptionsTest, SettingsShowItemTextsAndAnUnchangedSaveKeepsWhatTheShe
     EXPECT_EQ(Row("119", 1), "1,2,9,0");
     grid->SetTextMatrix(2, 2, QStringLiteral("Off"));
     ASSERT_TRUE(Save(119));
-    // Only the edited cells are written; a new record leaves the others unset.
+    // Only the edited cells of a record are written; a new record stores what every cell of
+    // its row shows.
     EXPECT_EQ(Row("119", 0), "0,1,2,<null>");
     EXPECT_EQ(Row("119", 1), "1,0,9,0");
-    EXPECT_EQ(Row("119", 2), "2,0,<null>,1");
+    EXPECT_EQ(Row("119", 2), "2,0,0,1");
     Load(119, 0);
     EXPECT_EQ(Cells(*grid, 1, 2), (QStringList{"On", "Auto", "Off"}));
 }
@@ -176,8 +177,9 @@ TEST_F(Mmc119OptionsTest, ClearedAndUnstorableOptionCells)
     ASSERT_TRUE(Save(120));
     EXPECT_EQ(Row("120", 0), "0,0,0,0,1,0,1,0,0");
     EXPECT_EQ(Row("120", 1), "1,1,1,1,0,2,9,1,1");
-    EXPECT_EQ(Row("120", 2), "2,<null>,<null>,<null>,<null>,<null>,12,<null>,<null>");
-    EXPECT_EQ(Row("120", 3), "3,<null>,<null>,<null>,<null>,<null>,255,<null>,<null>");
+    // The new records store what their rows show: the default items as their codes.
+    EXPECT_EQ(Row("120", 2), "2,0,0,0,1,0,12,0,0");
+    EXPECT_EQ(Row("120", 3), "3,0,0,0,1,0,255,0,0");
     Load(120, 0);
     EXPECT_EQ(grid->TextMatrix(4, 7), "1");  // unset shows the default again
 }
@@ -205,8 +207,9 @@ TEST_F(Mmc119OptionsTest, VideoColumnsFollowTheDataVersion)
         EXPECT_EQ(grid->ColWidth(9) == 0, c.hidden);
         grid->SetTextMatrix(5, 3, QStringLiteral("B1"));  // as loaded for the record, new without one
         ASSERT_TRUE(Save(120));
-        // Whether the sheet shows the video columns or not, their stored values stay.
-        EXPECT_EQ(Row("120", 4), c.record ? "4,1,1,1,1,1,5,1,1" : "4,<null>,1,<null>,<null>,<null>,<null>,<null>,<null>");
+        // Whether the sheet shows the video columns or not, their stored values stay; a new
+        // record stores what its row shows.
+        EXPECT_EQ(Row("120", 4), c.record ? "4,1,1,1,1,1,5,1,1" : "4,0,1,0,1,0,1,0,0");
         EXPECT_EQ(Row("120", 0), "<none>");  // left as loaded
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();

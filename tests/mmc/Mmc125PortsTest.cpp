@@ -116,7 +116,9 @@ TEST_F(Mmc125PortsTest, EditedSettingsAndTextsAreStoredInTheirRanges)
     }
     ASSERT_TRUE(Save(125));
     EXPECT_EQ(Row(0), "0,1,0,Front,<null>");
-    EXPECT_EQ(Row(1), "1,<null>,2,A text of more t,<null>");  // a new record: the edited cells
+    // A new record stores what every cell of its row shows: the default item of the first
+    // setting as its code, the blank text as Null.
+    EXPECT_EQ(Row(1), "1,0,2,A text of more t,<null>");
     Load(125, 0);
     EXPECT_EQ(grid->TextMatrix(1, 3), "Short");
 }
@@ -142,7 +144,8 @@ TEST_F(Mmc125PortsTest, ATextTypedIntoTheGridIsSavedAndReloaded)
 
     sheet->ExcutetbrChildFunction(1);
     EXPECT_FALSE(BoxShown(2249));
-    EXPECT_EQ(Row(1), "1,<null>,<null>,<null>,Reception desk");  // typed up to 16, stored trimmed
+    // Typed up to 16, stored trimmed; the new record stores the shown defaults as their codes.
+    EXPECT_EQ(Row(1), "1,0,0,<null>,Reception desk");
     sheet->ExcutetbrChildFunction(18);
     QCoreApplication::processEvents();
     frmChild* reloaded = ActiveSheet();

@@ -187,7 +187,9 @@ TEST_F(Mmc400SheetsTest, Destinations408DefaultToTheMusicPortOfTheKind)
         EXPECT_TRUE(Rows("408").isEmpty());  // the default shown, saved as loaded: no record
         m_grid->SetTextMatrix(row, 2, QString());  // an emptied cell stores no destination
         ASSERT_TRUE(Save(408));
-        EXPECT_EQ(Rows("408").first(), QStringLiteral("1,-32768,<null>"));
+        // A record added for an edited row stores what every cell of it shows: the cell left
+        // showing the default stores the default port itself.
+        EXPECT_EQ(Rows("408").first(), QStringLiteral("1,-32768,") + QString::fromLatin1(c.saved));
         Load(408, 0);
         EXPECT_EQ(m_grid->TextMatrix(row, 2), QString::fromLatin1(c.shown));  // which shows the default
     }
