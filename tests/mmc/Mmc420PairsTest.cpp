@@ -314,6 +314,39 @@ TEST_F(Mmc420PairsTest, Ports430ShowTheirOwnRecordAndSaveTheFirstValueUpTo255)
               (QStringList{"11,1,255,0,6,<null>"}));  // port 10 left as loaded; the flag left unset
 }
 
+TEST_F(Mmc420PairsTest, Ports430ConvertOnlyTheEditedCellsOfAStoredRecord)
+{
+    // Port 11's record holds values no cell of its column takes when typed: code_2 10 shows
+    // the item of id 15 (its column takes 5-9), value_8 -128, and a low 4-bit code of 15
+    // ("PRIVATE", id 45; its column takes 30-39).
+    Exec(QStringLiteral("UPDATE \"724\" SET device = 30 WHERE port_no IN (10, 11)"));
+    Exec(QStringLiteral("INSERT INTO \"430\" (port_no, code_2, value_6, value_8, nibble_codes) VALUES (11, 10, 3, -128, 127)"));
+    const auto record = [] {
+        return Rows(QStringLiteral("SELECT code_2, value_6, value_8, nibble_codes FROM \"430\" WHERE port_no = 11"));
+    };
+    Reopen(430);
+    ASSERT_TRUE(m_grid);
+    ASSERT_EQ(m_grid->TextMatrix(2, 0), QStringLiteral("11"));
+    EXPECT_EQ(m_grid->TextMatrix(2, 3), Item(430, 15));
+    EXPECT_EQ(m_grid->TextMatrix(2, 9), QStringLiteral("-128"));
+    EXPECT_EQ(m_grid->TextMatrix(2, 25), Item(430, 45));
+
+    // An edit of another cell of the row writes that cell; the others keep what they store.
+    m_grid->SetTextMatrix(2, 7, QStringLiteral("12"));
+    ASSERT_TRUE(Save(430));
+    EXPECT_EQ(record(), (QStringList{"10,12,-128,127"}));
+
+    // The high 4-bit code edited: the low one keeps its stored half.
+    m_grid->SetTextMatrix(2, 26, Item(430, 41));
+    ASSERT_TRUE(Save(430));
+    EXPECT_EQ(record(), (QStringList{"10,12,-128,31"}));
+
+    // An edited cell is still checked: -128 typed is refused, nothing written.
+    m_grid->SetTextMatrix(2, 8, QStringLiteral("-128"));
+    EXPECT_FALSE(Save(430));
+    EXPECT_EQ(record(), (QStringList{"10,12,-128,31"}));
+}
+
 TEST_F(Mmc420PairsTest, PreviewOfTheSheetTitlesAColumnByBothLinesOfItsHeading)
 {
     Exec(QStringLiteral("UPDATE \"724\" SET device = 24"));

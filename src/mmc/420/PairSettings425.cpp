@@ -14,7 +14,8 @@
 // "UNKNOWN" saves the 4-bit code 0, "EXTEN" (425, 430) or "EXTERN" (4251) 6. A blank cell saves
 // 255 (the CLIR flag 0); a blank code cell whose stored code has no item text keeps it. A text
 // that is no item of its column, or a number the column can't hold, is refused before any
-// write.
+// write. Only edited cells are converted: a cell left as loaded keeps its stored value, even
+// one its column could not take when typed.
 
 #include "mmc/420/Trunks420.h"
 
@@ -319,49 +320,78 @@ std::optional<int> NibbleCell(const PairSheet& sheet, FlexGrid& grid, int r, int
     return *id - offset;
 }
 
-// The values the row stores, by table column; nothing when a cell can't be stored.
+// The values the row stores, by table column; nothing when a cell can't be stored. Of a
+// stored record (found), a cell left as loaded keeps its stored value as it is, unconverted:
+// only the edited cells go through their column's conversion and checks.
 std::optional<QVector<QVariant>> RowValues(const PairSheet& sheet, FlexGrid& grid, int r,
-                                           const QVector<QVariant>& stored)
+                                           const QVector<QVariant>& stored, bool found)
 {
     QVector<QVariant> values(stored.size());
+    const auto kept = [&](int c) { return found && c < grid.Cols() && !grid.CellEdited(r, c); };
     for (int k = 0; k < sheet.codeCount; ++k) {
         const CodeColumn& code = sheet.codes[k];
-        const std::optional<int> v = CodeCell(grid, r, code, stored.value(code.col - sheet.shift));
+        const int i = code.col - sheet.shift;
+        if (kept(code.col)) {
+            values[i] = stored.value(i);
+            continue;
+        }
+        const std::optional<int> v = CodeCell(grid, r, code, stored.value(i));
         if (!v)
             return std::nullopt;
-        values[code.col - sheet.shift] = *v;
+        values[i] = *v;
     }
     const int lastNumber = sheet.plusOne >= 0 ? sheet.plusOne : sheet.lastValue;
     for (int c = sheet.firstValue; c <= lastNumber; ++c) {
+        if (kept(c)) {
+            values[c - sheet.shift] = stored.value(c - sheet.shift);
+            continue;
+        }
         const std::optional<int> v =
             NumberCell(grid, r, c, c == sheet.plusOne ? 1 : 0, sheet.rawFirst && c == sheet.firstValue);
         if (!v)
             return std::nullopt;
         values[c - sheet.shift] = *v;
     }
-    // Unset 4-bit codes show their column defaults: shown unchanged, they stay unset.
+    // The 4-bit codes share a byte: left as loaded, both keep it; an edited one is put in
+    // with the other's stored half (its shown text when the byte is unset).
     const int high = sheet.low + 1;
-    if (sheet.keepUnsetNibbles && IsUnsetCode(stored.value(sheet.low - sheet.shift))
-        && TrimBlanks(grid.TextMatrix(r, sheet.low)) == TrimBlanks(ColumnDefault(gSaveDefaultRs, sheet.low))
-        && TrimBlanks(grid.TextMatrix(r, high)) == TrimBlanks(ColumnDefault(gSaveDefaultRs, high))) {
-        values[sheet.low - sheet.shift] = kUnsetCode;
+    const int i = sheet.low - sheet.shift;
+    const QVariant storedPair = stored.value(i);
+    if (kept(sheet.low) && kept(high)) {
+        values[i] = storedPair;
+    } else if (sheet.keepUnsetNibbles && IsUnsetCode(storedPair)
+               && TrimBlanks(grid.TextMatrix(r, sheet.low)) == TrimBlanks(ColumnDefault(gSaveDefaultRs, sheet.low))
+               && TrimBlanks(grid.TextMatrix(r, high)) == TrimBlanks(ColumnDefault(gSaveDefaultRs, high))) {
+        // Unset 4-bit codes show their column defaults: shown unchanged, they stay unset.
+        values[i] = kUnsetCode;
     } else {
-        const std::optional<int> lowCode = NibbleCell(sheet, grid, r, sheet.low, sheet.lowOffset);
-        const std::optional<int> highCode = lowCode ? NibbleCell(sheet, grid, r, high, sheet.highOffset) : std::nullopt;
+        const bool storedHalves = found && !IsUnsetCode(storedPair);
+        const qint64 pair = storedHalves ? *NumberFromValue(storedPair) : 0;
+        const std::optional<int> lowCode = storedHalves && kept(sheet.low)
+                                               ? std::optional<int>(int(pair & 0x0F))
+                                               : NibbleCell(sheet, grid, r, sheet.low, sheet.lowOffset);
+        const std::optional<int> highCode = !lowCode ? std::nullopt
+                                            : storedHalves && kept(high)
+                                                ? std::optional<int>(int((pair >> 4) & 0x0F))
+                                                : NibbleCell(sheet, grid, r, high, sheet.highOffset);
         if (!highCode)
             return std::nullopt;
-        values[sheet.low - sheet.shift] = *highCode * 16 + *lowCode;
+        values[i] = *highCode * 16 + *lowCode;
     }
     if (HasClir(sheet)) {
-        const QString cell = TrimBlanks(grid.TextMatrix(r, sheet.clir));
-        int flag = 0;
-        if (!cell.isEmpty()) {
-            const std::optional<int> id = CodedCellId(grid, r, sheet.clir, kClirOffset, kClirOffset + 1);
-            if (!id)
-                return std::nullopt;
-            flag = *id - kClirOffset;
+        if (kept(sheet.clir)) {
+            values[ClirTableColumn(sheet)] = stored.value(ClirTableColumn(sheet));
+        } else {
+            const QString cell = TrimBlanks(grid.TextMatrix(r, sheet.clir));
+            int flag = 0;
+            if (!cell.isEmpty()) {
+                const std::optional<int> id = CodedCellId(grid, r, sheet.clir, kClirOffset, kClirOffset + 1);
+                if (!id)
+                    return std::nullopt;
+                flag = *id - kClirOffset;
+            }
+            values[ClirTableColumn(sheet)] = flag;
         }
-        values[ClirTableColumn(sheet)] = flag;
     }
     return values;
 }
@@ -482,10 +512,11 @@ bool SavePairSettingSheet(FlexGrid& grid, std::int16_t mmc)
         // A pair's row shows the record of p + 1 and writes both.
         const qint64 shown = sheet.pairs ? *p + 1 : *p;
         QVector<QVariant> stored(last + 1);
-        if (FindStationRecord(table, shown))
+        const bool shownFound = FindStationRecord(table, shown);
+        if (shownFound)
             for (int i = 0; i < stored.size() && i < table.FieldCount(); ++i)
                 stored[i] = table.Value(i);
-        const std::optional<QVector<QVariant>> values = RowValues(sheet, grid, r, stored);
+        const std::optional<QVector<QVariant>> values = RowValues(sheet, grid, r, stored, shownFound);
         if (!values)
             return false;
         const QVector<qint64> ports = sheet.pairs ? QVector<qint64>{*p, shown} : QVector<qint64>{*p};
