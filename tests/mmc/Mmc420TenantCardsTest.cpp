@@ -136,12 +136,16 @@ TEST_F(Mmc420TenantCardsTest, Destinations428ReplaceOnlyTheSheetsTenant)
         const char* typed;
         const char* stored;
     };
-    for (const Case c : {Case{"2001", "41,201,0"}, Case{"", "41,-32768,0"}, Case{"5555", "41,-32768,0"}}) {
+    for (const Case c : {Case{"2001", "41,201,0"}, Case{"", "41,-32768,0"}}) {
         SCOPED_TRACE(c.typed);
         m_grid->SetTextMatrix(2, 2, QLatin1String(c.typed));
         ASSERT_TRUE(Save(428));
         EXPECT_EQ(Rows(428, "tenant_no, port_no").at(1), QLatin1String(c.stored));
     }
+    // A number no station has in the tenant is refused, never stored as no destination.
+    m_grid->SetTextMatrix(2, 2, QStringLiteral("5555"));
+    EXPECT_FALSE(Save(428));
+    EXPECT_EQ(Rows(428, "tenant_no, port_no").at(1), QStringLiteral("41,-32768,0"));
 }
 
 TEST_F(Mmc420TenantCardsTest, CardSheetsListTheKindsCardsInCabinetAndSlotOrder)

@@ -8,9 +8,8 @@
 //         number in the tenant. The saver edits the record of an edited destination in
 //         place, or adds it.
 //
-// A number that no 724 row holds in the tenant is refused on 420 (the save writes nothing)
-// and stores -32768 (no destination) on 428; a station the sheet could not show keeps its
-// port.
+// A number that no 724 row holds in the tenant is refused (the save writes nothing): it
+// would store no station; a station the sheet could not show keeps its port.
 
 #include "mmc/420/Trunks420.h"
 
@@ -205,6 +204,11 @@ bool Save428(FlexGrid& grid, std::int16_t tenantIndex)
             stored = table.Value(1);
         }
         const QVariant dest = StationPortToStore(grid.TextMatrix(r, 2), tenantIndex, stored, ports);
+        // A typed number that no station has in the tenant is refused, never stored as none.
+        if (!TrimBlanks(grid.TextMatrix(r, 2)).isEmpty() && IsUnsetPort(dest)) {
+            ReportUnstorableCell(grid, r, 2);
+            return false;
+        }
         const bool ready = found != rowOfPort.constEnd()
             ? table.Edit()
             : table.AddNew() && table.SetValue(0, *port) && table.SetValue(2, int(tenantIndex));
