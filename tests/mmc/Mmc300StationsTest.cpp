@@ -158,9 +158,9 @@ TEST_F(Mmc300StationsTest, SettingsWithoutRecordShowDefaultsAndStoreTheirCodes)
     first[1] = QStringLiteral("255");
     first[2] = QStringLiteral("7");
     EXPECT_EQ(saved[0], QStringLiteral("0,") + first.join(QLatin1Char(',')));
-    // Station 202's new record holds the edited code; its cells left as loaded stay unset
-    // (Null), which shows the defaults again.
-    QStringList edited(19, QStringLiteral("<null>"));
+    // Station 202's record is new: it stores what every cell of the row shows, the edited
+    // code and the codes of the defaults shown, which show the same again.
+    QStringList edited = defaults(1, 0);
     edited[3] = QStringLiteral("0");
     EXPECT_EQ(saved[1], QStringLiteral("1,") + edited.join(QLatin1Char(',')));
     Load(300, 0);
@@ -179,16 +179,20 @@ TEST_F(Mmc300StationsTest, ColumnGatesFollowVersionCountryAndOption)
         int country;
         bool option5;
         std::vector<int> hidden;  // of the columns 15-20
+        // Of the shown columns 15-20, those the editor does not open on: the columns the
+        // data's table lacks (cid_phone_1-4 before 214, use_insert_digit before 304) show
+        // their defaults but take no edit, since a save can't store them.
+        std::vector<int> locked;
     } cases[] = {
-        {305, 0, true, {17, 18, 19}},
-        {305, 13, true, {20}},
-        {305, 1, true, {17, 18, 19, 20}},
-        {305, 23, true, {17, 18, 19, 20}},
-        {305, 38, true, {17, 18, 19, 20}},
-        {305, 5, true, {16, 17, 18, 19, 20}},
-        {305, 0, false, {15, 17, 18, 19}},
-        {303, 5, true, {16, 17, 18, 19}},  // before 304 column 20 has no gate
-        {213, 5, false, {15}},             // before 214 no version gate at all
+        {305, 0, true, {17, 18, 19}, {}},
+        {305, 13, true, {20}, {}},
+        {305, 1, true, {17, 18, 19, 20}, {}},
+        {305, 23, true, {17, 18, 19, 20}, {}},
+        {305, 38, true, {17, 18, 19, 20}, {}},
+        {305, 5, true, {16, 17, 18, 19, 20}, {}},
+        {305, 0, false, {15, 17, 18, 19}, {}},
+        {303, 5, true, {16, 17, 18, 19}, {20}},            // before 304 column 20 has no gate
+        {213, 5, false, {15}, {16, 17, 18, 19, 20}},       // before 214 no version gate at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.version << " country " << c.country << " option " << c.option5);
@@ -202,6 +206,18 @@ TEST_F(Mmc300StationsTest, ColumnGatesFollowVersionCountryAndOption)
             if (grid->ColWidth(col) == 0)
                 hidden.push_back(col);
         EXPECT_EQ(hidden, c.hidden);
+        std::vector<int> locked;
+        for (int col = 15; col <= 20; ++col) {
+            if (grid->ColWidth(col) == 0)
+                continue;
+            grid->UserMoveTo(1, col);
+            grid->UserClick();
+            grid->UserDblClick();
+            if (!grid->IsEditing())
+                locked.push_back(col);
+            grid->CancelEdit();
+        }
+        EXPECT_EQ(locked, c.locked);
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
@@ -215,15 +231,15 @@ TEST_F(Mmc300StationsTest, EachSheetShapeRoundTripsThroughTheGridsEditor)
         int col;
         const char* typed;
         const char* shown;
-        // the record of port 0 (station 201), positions 0-2: the record is new, and its cells
-        // left as loaded stay unset (Null)
+        // the record of port 0 (station 201), positions 0-2: the record is new, and stores
+        // what every cell of its row shows
         const char* stored;
     } cases[] = {
-        {300, 1, 2, "Off", "Off", "0,0,<null>"},
-        {301, 2, 4, "1x2", "12", "0,<null>,<null>"},
+        {300, 1, 2, "Off", "Off", "0,0,1"},
+        {301, 2, 4, "1x2", "12", "0,0,0"},
         {302, 1, 2, "2a7", "27", "0,26"},
         {305, 1, 2, "Mode 1", "Mode 1", "0,1"},
-        {306, 1, 2, "203", "203", "0,2,<null>"},
+        {306, 1, 2, "203", "203", "0,2,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mmc);
@@ -244,8 +260,8 @@ TEST_F(Mmc300StationsTest, EachSheetShapeRoundTripsThroughTheGridsEditor)
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
-    // 301 keeps 12 in its third number (column 4): stored 11.
-    EXPECT_EQ(Records(301, 6).front(), "0,<null>,<null>,11,<null>,<null>,<null>");
+    // 301 keeps 12 in its third number (column 4): stored 11; the numbers shown as 1 store 0.
+    EXPECT_EQ(Records(301, 6).front(), "0,0,0,11,0,0,0");
 }
 
 TEST_F(Mmc300StationsTest, NumbersWithoutCaseLeaveTheSheetAndTables)
@@ -397,9 +413,9 @@ TEST_F(Mmc300StationsTest, PortSettingsShowTheirUnsetValuesAndStoreWhatTheColumn
         QStringList stored;    // records of ports 0 and 1, positions 0-1 (0-2 for 312)
     } cases[] = {
         {310, {"1", "1"}, "5", {"0,255", "1,4"}},  // station 201 saved as loaded
-        // 312: the record of 201 saved as loaded; 202's new record holds the edited cell, its
-        // others unset
-        {312, {"Choice B", "Choice A", "Choice A", "Choice A"}, "", {"0,2,255", "1,1,<null>"}},
+        // 312: the record of 201 saved as loaded; 202's new record stores what its row shows
+        // (the emptied cell its unset code 1)
+        {312, {"Choice B", "Choice A", "Choice A", "Choice A"}, "", {"0,2,255", "1,1,1"}},
         {317, {"On", "Off"}, "auto", {"0,1", "1,2"}},
         {320, {"1", ""}, "5", {"0,0", "1,4"}},
     };
@@ -449,7 +465,8 @@ TEST_F(Mmc300StationsTest, ThirdChoiceOnKinds17And18)
     EXPECT_FALSE(Save(312));
     grid->SetTextMatrix(2, 4, QStringLiteral("Eleven"));
     ASSERT_TRUE(Save(312));
-    EXPECT_EQ(Records(312, 3).mid(0, 2), (QStringList{"0,2,1,0", "1,<null>,<null>,1"}));  // 202: the edited cell only
+    // 202's record is new: it stores what every cell of its row shows.
+    EXPECT_EQ(Records(312, 3).mid(0, 2), (QStringList{"0,2,1,0", "1,1,1,1"}));
 }
 
 TEST_F(Mmc300StationsTest, EntriesAreARecordAPortAndColumnCutTo16Bytes)

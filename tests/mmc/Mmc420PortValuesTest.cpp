@@ -45,12 +45,13 @@ TEST_F(Mmc420PortValuesTest, Values421ShowFromOneSaveFromZeroAndRefuseANumberBel
     ASSERT_TRUE(m_grid);
     EXPECT_EQ(Cells(*m_grid, 1, 7), (QStringList{"701,1,2,1,1,5,255", "702,1,1,1,1,1,1"}));
 
-    // A blank cell saves 0 as "1" does; the port without a record gets one. The cells left
-    // as loaded keep their stored values (unset and Null included).
+    // A blank cell saves 0 as "1" does; the cells left as loaded keep their stored values
+    // (unset and Null included). The port without a record gets one, which stores what every
+    // cell of its row shows.
     m_grid->SetTextMatrix(RowOf(*m_grid, "40"), 2, QString());
     m_grid->SetTextMatrix(RowOf(*m_grid, "41"), 3, QStringLiteral("3"));
     ASSERT_TRUE(Save(421));
-    const QStringList saved{"9,7,7,7,7,7,7", "40,0,1,255,<null>,4,254", "41,<null>,2,<null>,<null>,<null>,<null>"};
+    const QStringList saved{"9,7,7,7,7,7,7", "40,0,1,255,<null>,4,254", "41,0,2,0,0,0,0"};
     EXPECT_EQ(Rows(421), saved);
 
     // "0" (and a text that is no number) would store below 0: refused, nothing written.
