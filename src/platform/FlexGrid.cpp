@@ -521,6 +521,18 @@ void FlexGrid::MarkLoadedRows(int row1, int row2)
     }
 }
 
+void FlexGrid::UnmarkLoadedRows(int row1, int row2)
+{
+    row1 = std::max(row1, m_fixedRows);
+    row2 = std::min(row2, m_rows - 1);
+    for (int r = row1; r <= row2; ++r) {
+        for (Cell& cell : m_cells[r]) {
+            cell.loaded.clear();
+            cell.marked = false;
+        }
+    }
+}
+
 bool FlexGrid::IsCellMarked(int row, int col) const
 {
     return IsDataCell(row, col) && m_cells[row][col].marked;

@@ -121,6 +121,9 @@ public:
     void MarkLoaded();
     // Marks the data cells of rows row1..row2 only (a part of the grid filled again).
     void MarkLoadedRows(int row1, int row2);
+    // Drops the loaded texts of rows row1..row2: every cell of them counts as edited (a row
+    // whose record is written afresh stores what it shows).
+    void UnmarkLoadedRows(int row1, int row2);
     bool IsCellMarked(int row, int col) const;
     // The text the cell had when it was marked ("" when it has none).
     QString LoadedText(int row, int col) const;

@@ -267,25 +267,68 @@ const QString& TargetTexts::OfPort(int port)
     return m_texts[at];
 }
 
+namespace {
+
+// The loaded texts of a row whose marks a save dropped, to put back when the save fails.
+struct DroppedMarks {
+    int row;
+    QStringList loaded;
+};
+
+// Puts the loaded texts back on the rows (each marked whole again with its old texts).
+void RestoreMarks(FlexGrid& grid, const QVector<DroppedMarks>& dropped)
+{
+    for (const DroppedMarks& d : dropped) {
+        QStringList shown;
+        for (int c = 0; c < d.loaded.size(); ++c) {
+            shown << grid.TextMatrix(d.row, c);
+            grid.SetTextMatrix(d.row, c, d.loaded.at(c));
+        }
+        grid.MarkLoadedRows(d.row, d.row);
+        for (int c = 0; c < shown.size(); ++c)
+            grid.SetTextMatrix(d.row, c, shown.at(c));
+    }
+}
+
+}  // namespace
+
 bool SaveStationRows(FlexGrid& grid, std::int16_t mmc, int last, const StationRowWriter& set)
 {
     Recordset table = gCustomerDb.OpenTable(QString::number(mmc));
     if (!table.IsOpen())
         return false;
+    QVector<DroppedMarks> dropped;
+    const auto fail = [&] {
+        RestoreMarks(grid, dropped);
+        return false;
+    };
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
         // A row the user left as loaded keeps its record as it is (or keeps having none).
         if (!port || !grid.RowEdited(r))
             continue;
         const bool found = FindStationRecord(table, *port);
+        // A record added for the row stores what every cell of it shows; a failed save puts
+        // the row's loaded texts back, so that a row later put back as loaded adds nothing.
+        if (!found) {
+            DroppedMarks marks{r, {}};
+            bool whole = true;
+            for (int c = 0; c < grid.Cols(); ++c) {
+                whole = whole && (c < grid.FixedCols() || grid.IsCellMarked(r, c));
+                marks.loaded << (c < grid.FixedCols() ? grid.TextMatrix(r, c) : grid.LoadedText(r, c));
+            }
+            if (whole)
+                dropped.append(marks);
+            grid.UnmarkLoadedRows(r, r);
+        }
         QVector<QVariant> stored(last + 1);
         for (int p = 0; found && p <= last && p < table.FieldCount(); ++p)
             stored[p] = table.Value(p);
         if (!EditStationRecord(table, *port))
-            return false;
+            return fail();
         if (!set(table, r, stored) || !table.Update()) {
             table.CancelUpdate();
-            return false;
+            return fail();
         }
     }
     return true;

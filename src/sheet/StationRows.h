@@ -133,7 +133,8 @@ private:
 
 // The per-station frame of the savers: for each station row (its port in column 0) that
 // the user changed (a row left as loaded keeps its record, or its lack of one), the
-// record of the port, edited or added; stored holds positions 0..last as the record had
+// record of the port, edited or added (an added record stores what every cell of the row
+// shows: the row's cells count as edited); stored holds positions 0..last as the record had
 // them (Null for a new record); set writes the row's cells into the record. False when the
 // table can't be opened or on the first failed write (that record's edit cancelled).
 using StationRowWriter = std::function<bool(Recordset& record, int row, const QVector<QVariant>& stored)>;

@@ -778,6 +778,10 @@ TEST(FlexGridLoaded, MarkedCellsKnowWhetherTheyWereChanged)
     grid.MarkLoadedRows(2, 2);
     EXPECT_FALSE(grid.CellEdited(2, 3));
     EXPECT_EQ(grid.LoadedText(2, 3), QString());
+    grid.UnmarkLoadedRows(2, 2);
+    EXPECT_TRUE(grid.CellEdited(2, 1));
+    EXPECT_FALSE(grid.RowEdited(3));
+    grid.MarkLoadedRows(2, 2);
 
     // A sort moves the loaded texts with their rows; a cleared grid's cells are changed.
     grid.SetTextMatrix(4, 1, QStringLiteral("0"));
