@@ -44,8 +44,11 @@ QVariant RuleParameter(const Recordset& rule, int position)
 // Range parameter of a list rule: characters 1-3 the first value, 4-6 the last.
 void ReadRange(const QString& parameter, int& first, int& last)
 {
-    first = int(ReadLeadingNumber(parameter.mid(0, 3)));
-    last = int(ReadLeadingNumber(parameter.mid(3, 3)));
+    // The field is two right-aligned numbers of three characters; a field read without its
+    // leading blanks ("  0126" as "0126") gets them back before it is split.
+    const QString field = parameter.size() < 6 ? parameter.rightJustified(6, QLatin1Char(' ')) : parameter;
+    first = int(ReadLeadingNumber(field.mid(0, 3)));
+    last = int(ReadLeadingNumber(field.mid(3, 3)));
     first = std::clamp(first, 0, 255);
     last = std::clamp(last, 0, 255);
 }

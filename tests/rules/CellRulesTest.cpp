@@ -358,6 +358,34 @@ TEST_F(CellRulesTest, MonthNamesFollowASlash)
     EXPECT_EQ(grid.ComboList(), QString());
 }
 
+// A range field is two right-aligned three-character numbers; read with or without its
+// leading blanks it gives the same list.
+TEST_F(CellRulesTest, RangeFieldsReadTheSameWithOrWithoutLeadingBlanks)
+{
+    const struct {
+        const char* parameter;
+        int first;
+        int last;
+    } cases[] = {{"  0126", 0, 126}, {"000126", 0, 126}, {"  1 14", 1, 14}, {" 12 25", 12, 25}};
+    for (const auto& c : cases) {
+        ClearRuleRows(QStringLiteral("BeforeEdit"), kTestMmc);
+        AddRuleRow(QStringLiteral("BeforeEdit"), kTestMmc, 0, QStringLiteral("03"),
+                   {QString(), QString::fromLatin1(c.parameter)});
+        frmChild* sheet = OpenSheet(kTestMmc, 3, 3);
+        Recordset rules = OpenRuleRows(QStringLiteral("BeforeEdit"), kTestMmc);
+        int position = 0;
+        ASSERT_TRUE(FindRuleRow(rules, 1, 1, true, &position)) << c.parameter;
+        BuildCellComboList(kTestMmc, rules, 1, 1, std::uint8_t(position));
+        // The list opens with a blank entry (the cleared cell), then the numbers.
+        QStringList entries = FlexGrid::ComboEntries(sheet->grdForm->ComboList());
+        entries.removeAll(QString());
+        ASSERT_FALSE(entries.isEmpty()) << c.parameter;
+        EXPECT_EQ(entries.first(), QString::number(c.first)) << c.parameter;
+        EXPECT_EQ(entries.last(), QString::number(c.last)) << c.parameter;
+        EXPECT_EQ(entries.size(), c.last - c.first + 1) << c.parameter;
+    }
+}
+
 TEST_F(CellRulesTest, StationListOfALineTypeRowAfterTheFirstEntriesOfTheSheet)
 {
     ASSERT_TRUE(gCustomerDb.Create(UserDir() + QStringLiteral("/lists.tlm")));
