@@ -7,6 +7,7 @@
 #include "rules/CellRules.h"
 #include "rules/RuleChecks.h"
 #include "sheet/SecondaryGrid.h"
+#include "sheet/SystemKinds.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
@@ -148,6 +149,8 @@ void ListSlotPorts(EditCell& c)
             }
         }
     }
+    // The port list shows what is stored: nothing of it is an edit.
+    ports.MarkLoaded();
 }
 
 // The overrides, by MMC; of the rows of one MMC the first whose cells hold the cell
@@ -220,7 +223,7 @@ const std::vector<EditOverride>& Overrides()
          [](EditCell& c) { return c.Number(0, c.col) >= 10 || gSystemKind == 21 ? kOpen : kLocked; }},
         {{810}, Every,
          [](EditCell& c) {
-             if (SheetGroupIndex() == 2)
+             if (HaltLevelOfGroup(gSystemKind, SheetGroupIndex()) == 2)
                  return c.col == 3 && !c.Empty(c.row, 2) ? kOpen : kLocked;
              return c.col == 1 ? kOpen : kLocked;
          }},

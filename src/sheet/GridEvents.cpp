@@ -11,6 +11,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
 #include "sheet/SheetCells.h"
+#include "sheet/SystemKinds.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
@@ -436,7 +437,7 @@ std::optional<QString> SheetComboList(const frmChild& sheet, Recordset& items, i
         }
         return QString();
     case 810:
-        if (group == 2)
+        if (HaltLevelOfGroup(gSystemKind, group) == 2)
             return col == 3 ? range(0, 1) : QString();
         return col == 1 ? range(0, 1) : QString();
     case 823:

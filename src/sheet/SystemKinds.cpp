@@ -7,4 +7,11 @@ bool IsThreeCabinetKind(int systemKind)
     return (systemKind >= 5 && systemKind <= 8) || (systemKind >= 34 && systemKind <= 37);
 }
 
+int HaltLevelOfGroup(int systemKind, int groupIndex)
+{
+    if (IsThreeCabinetKind(systemKind))
+        return groupIndex == 1 || groupIndex == 2 ? groupIndex : 0;
+    return groupIndex == 1 ? 2 : 0;
+}
+
 }  // namespace tlm

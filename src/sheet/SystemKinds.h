@@ -8,4 +8,9 @@ namespace tlm {
 // at position 25.
 bool IsThreeCabinetKind(int systemKind);
 
+// The level of the halt sheet's group index on the kind: 0 the system, 1 a cabinet, 2 a
+// card. The three-cabinet kinds list the cabinet level at 1 and the cards at 2; the others
+// go from the system straight to the cards at 1.
+int HaltLevelOfGroup(int systemKind, int groupIndex);
+
 }  // namespace tlm

@@ -10,6 +10,7 @@
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
+#include "sheet/SystemKinds.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
@@ -180,10 +181,7 @@ std::optional<int> HaltMark(FlexGrid& grid, int row, int col)
 
 int HaltLevel810(int groupIndex)
 {
-    const bool racks = (gSystemKind >= 5 && gSystemKind <= 8) || (gSystemKind >= 34 && gSystemKind <= 37);
-    if (racks)
-        return groupIndex == 1 || groupIndex == 2 ? groupIndex : 0;
-    return groupIndex == 1 ? 2 : 0;
+    return HaltLevelOfGroup(gSystemKind, groupIndex);
 }
 
 void LoadHaltSheet810(frmChild& sheet, int groupIndex)
