@@ -358,6 +358,7 @@ TEST_F(GroupRulesTest, ValueIsUniqueInItsColumn)
 {
     for (int mmc : {604, 605}) {
         SCOPED_TRACE(mmc);
+        ClearRuleRows(QStringLiteral("AfterEdit"), mmc);
         AddRuleRow(QStringLiteral("AfterEdit"), mmc, 0, QStringLiteral("044"));
         frmChild* sheet = OpenSheet(mmc, 5, 3);
         FlexGrid& grid = *sheet->grdForm;
