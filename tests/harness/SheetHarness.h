@@ -49,13 +49,14 @@
 
 namespace tlm::test {
 
-// One file of the harness: system kind, data version, and whether its tables hold awkward
-// values.
+// One file of the harness: system kind, data version, whether its tables hold awkward
+// values, and whether it is left as File New makes it (cards set, nothing else).
 struct HarnessFile {
     const char* name;
     int kind;
     int version;
     bool awkward;
+    bool fresh = false;
 };
 
 inline const HarnessFile kHarnessFiles[] = {
@@ -64,6 +65,7 @@ inline const HarnessFile kHarnessFiles[] = {
     {"P34", 34, 305, false},
     {"A34", 34, 305, true},
     {"A30v208", 30, 208, true},
+    {"N30", 30, 305, false, true},
 };
 
 // One test of the harness: a file (index into kHarnessFiles) and the range of the sheets it
@@ -185,10 +187,12 @@ protected:
         PlaceCards();
         if (HasFatalFailure())
             return;
-        NumberPorts();
-        FillTables();
-        if (HasFatalFailure())
-            return;
+        if (!file.fresh) {
+            NumberPorts();
+            FillTables();
+            if (HasFatalFailure())
+                return;
+        }
         // The system option that opens the sheets of the optional group, as the file's own
         // option row gives it when the file is opened.
         if (gCustomerDb.ColumnNames(QStringLiteral("860")).contains(QStringLiteral("option_5"))) {
@@ -205,26 +209,33 @@ protected:
         frmChild* sheet = OpenMmc(999);
         ASSERT_TRUE(sheet) << "the card sheet did not open";
         FlexGrid& cardGrid = *sheet->grdForm;
-        const QStringList wanted{QStringLiteral("DLI16"), QStringLiteral("SLI16"), QStringLiteral("TRK8"),
-                                 QStringLiteral("PRI"), QStringLiteral("BRI4"), QStringLiteral("DLIP16")};
-        int row = cardGrid.FixedRows();
-        for (const QString& card : wanted) {
-            if (row >= cardGrid.Rows())
-                break;
+        // The digital trunk cards (devices 24, 30, 32) first: only the first slots take them.
+        const QStringList wanted{QStringLiteral("DTI24"), QStringLiteral("DTI30"), QStringLiteral("DTI24B"),
+                                 QStringLiteral("DLI16"), QStringLiteral("SLI16"), QStringLiteral("TRK8"),
+                                 QStringLiteral("BRI4"),  QStringLiteral("DLIP16")};
+        // Each slot takes the first card of the list not yet placed that it offers (the
+        // large cards go only in the slots that offer them).
+        QStringList left = wanted;
+        int placed = 0;
+        for (int row = cardGrid.FixedRows(); row < cardGrid.Rows() && !left.isEmpty(); ++row) {
             cardGrid.UserMoveTo(row, 1);
             cardGrid.UserClick();
             cardGrid.UserDblClick();
             if (!cardGrid.IsEditing())
                 continue;
-            if (!FlexGrid::ComboEntries(cardGrid.ComboList()).contains(card)) {
+            const QStringList offered = FlexGrid::ComboEntries(cardGrid.ComboList());
+            const auto card = std::find_if(left.begin(), left.end(), [&](const QString& c) { return offered.contains(c); });
+            if (card == left.end()) {
                 cardGrid.CancelEdit();
                 continue;
             }
-            cardGrid.SetEditText(card);
+            cardGrid.SetEditText(*card);
             cardGrid.CommitEdit();
-            ++row;
+            left.erase(card);
+            ++placed;
         }
-        ASSERT_GT(row, cardGrid.FixedRows() + 2) << "too few cards were taken: " << qPrintable(cardGrid.ComboList());
+        ASSERT_GT(placed, 2) << "too few cards were taken: " << qPrintable(cardGrid.ComboList());
+        EXPECT_TRUE(left.isEmpty()) << "no slot took " << qPrintable(left.join(QLatin1Char(',')));
         sheet->ExcutetbrChildFunction(1);
         ASSERT_FALSE(gSheetModified) << "the card sheet was not saved";
         CloseSheets();

@@ -9,6 +9,9 @@
 #include "harness/SheetHarness.h"
 
 #include "rules/AfterEdit.h"
+#include "rules/CellRules.h"
+
+#include <QRegularExpression>
 
 #include <QStringList>
 
@@ -17,26 +20,55 @@
 namespace tlm::test {
 namespace {
 
-// Sheets shown again in another way than they were saved, each with its reason.
+constexpr int kNoneText = 10000;
+
+// Cells shown again in another way than they were typed, each with its reason: the MMC, the
+// selector entry it holds at ("" every entry, else a part of the entry's name such as
+// "t30"), the pass (-1 every pass; 2 the cleared cell).
 struct Sanctioned {
     int mmc;
+    const char* where;
+    int pass;
     const char* reason;
 };
 constexpr Sanctioned kSanctioned[] = {
-    {101, "station passcodes are shown masked, whatever is stored"},
-    {801, "the system password is never shown"},
-    {804, "an emptied setting stores its column's default"},
-    {811, "the sheet always opens on its first item"},
-    {824, "a blank number stores 0"},
-    {902, "a blank cell stores its row's default"},
-    {997, "the clear mark always opens at NO"},
-    {8511, "the sheet always shows its first item text"},
+    {101, "", -1, "station passcodes are shown masked, whatever is stored"},
+    {201, "", -1, "the tenant passcode is shown masked, whatever is stored"},
+    {501, "", 2, "an emptied timer stores 1"},
+    {502, "", 2, "an emptied setting stores its column's default"},
+    {503, "", 2, "an emptied setting stores its column's default"},
+    {506, "", 2, "an emptied time stores the tone's default"},
+    {512, "", -1, "the save packs the filled dates to the front; a half-filled date is stored unset"},
+    {513, "", -1, "a time with an empty hour or minute is stored unset"},
+    {604, "", 2, "a cleared member closes the list up"},
+    {605, "", 2, "a cleared member closes the list up"},
+    {701, "t30", -1, "the all-classes entry shows the defaults; its save writes the typed value into every class"},
+    {714, "", 2, "an entry without digits is not stored"},
+    {731, "", -1, "only the positions marked Keep are stored"},
+    {740, "", -1, "item 0 (Off) empties the table"},
+    {752, "", -1, "only the rows marked Keep are stored"},
+    {753, "", -1, "only the rows marked Keep are stored"},
+    {7531, "", -1, "a clear flag shows the None text, a set one the Disable text"},
+    {801, "", -1, "the system password is never shown"},
+    {804, "", -1, "an emptied setting stores its column's default"},
+    {811, "", -1, "the sheet always opens on its first item"},
+    {823, " g30", -1, "the all-classes entry shows the defaults; its save writes the typed value into every class"},
+    {824, "", -1, "a blank number stores 0"},
+    {840, "", 2, "a cleared MAC address stores FF in every byte, cleared options 0"},
+    {845, "", 2, "a cleared base-station address stores 0.0.0.0"},
+    {846, "", 2, "a cleared MAC address stores FF in every byte, a cleared number 0, a cleared mode None"},
+    {8455, "", 2, "a cleared word row stores its row's default"},
+    {8471, "", -1, "the sheet always opens with every row at its first item"},
+    {8480, "", 2, "a cleared station stores 255, shown as None"},
+    {902, "", -1, "a blank cell stores its row's default"},
+    {997, "", -1, "the clear mark always opens at NO"},
+    {8511, "", -1, "the sheet always shows its first item text"},
 };
 
-bool IsSanctioned(int mmc)
+bool IsSanctioned(int mmc, const QString& where, int pass)
 {
     for (const Sanctioned& s : kSanctioned)
-        if (s.mmc == mmc)
+        if (s.mmc == mmc && where.contains(QLatin1String(s.where)) && (s.pass < 0 || s.pass == pass))
             return true;
     return false;
 }
@@ -76,7 +108,10 @@ protected:
     {
         if (!OpenEditor(grid, row, col))
             return std::nullopt;
-        const bool listed = !grid.ComboList().isEmpty() && !FlexGrid::ComboAcceptsTyping(grid.ComboList());
+        // An item of the cell's list is picked from it (also where the list takes typing).
+        const QString list = grid.ComboList();
+        const bool listed = !list.isEmpty()
+                            && (!FlexGrid::ComboAcceptsTyping(list) || FlexGrid::ComboEntries(list).contains(text));
         gCellValid = true;
         if (listed) {
             grid.SetEditText(text);
@@ -119,16 +154,83 @@ protected:
                 values << QString();
             return values;
         }
-        // A number cell shows its range once a value has been through its check.
+        // A number cell shows its range once a value has been through its check (a value
+        // other than the one it shows, or the check does not run).
         const QString before = grid.TextMatrix(row, col);
-        const std::optional<QString> probe = Type(grid, row, col, QStringLiteral("1"));
-        const AfterEditRange range = AfterEditRangeBounds();
+        (void)Type(grid, row, col, before.trimmed() == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"));
+        AfterEditRange range = AfterEditRangeBounds();
         grid.SetTextMatrix(row, col, before);
         gCellValid = true;
-        (void)probe;
+        if (range.lower == 0 && range.upper == 0)
+            range = RangeOfRefusal(grid, row, col, before);
         if (range.lower != 0 || range.upper != 0)
             return {QString::number(range.lower), QString::number(range.upper), QString()};
-        return {QStringLiteral("12"), QString(40, QLatin1Char('9')), QString()};
+        // A cell that takes letters takes a text as long as it holds.
+        const std::optional<QString> letters = Type(grid, row, col, QStringLiteral("Ab"));
+        grid.SetTextMatrix(row, col, before);
+        gCellValid = true;
+        if (letters && letters->contains(QLatin1Char('A')))
+            return {QStringLiteral("Ab 12"), QString(40, QLatin1Char('W')), QString()};
+        // Any other cell (a station, an address) takes what its column shows in other shown
+        // rows, or a station number of the sheet's tenant.
+        QStringList shown;
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            const QString text = grid.TextMatrix(r, col);
+            if (r != row && !grid.IsRowHidden(r) && !text.trimmed().isEmpty() && text != before && !shown.contains(text))
+                shown << text;
+        }
+        if (shown.isEmpty()) {
+            const int first = SheetTenantIndex() == 1 ? 5001 : 1001;
+            shown << QString::number(first) << QString::number(first + 1);
+        }
+        return {shown.first(), shown.last(), QString()};
+    }
+
+    // The range a cell's own check names when it refuses a value far out of any range
+    // ("Please enter a value from 0 to 99."); none when it takes the value or names none.
+    AfterEditRange RangeOfRefusal(FlexGrid& grid, int row, int col, const QString& before)
+    {
+        const int boxes = Boxes().size();
+        (void)Type(grid, row, col, QStringLiteral("99999999"));
+        grid.SetTextMatrix(row, col, before);
+        gCellValid = true;
+        const QRegularExpression pattern(QRegularExpression::escape(GetLangText(2025)) + QStringLiteral(R"(\s*(-?\d+)\s*)")
+                                         + QRegularExpression::escape(GetLangText(2026)) + QStringLiteral(R"(\s*(-?\d+))"));
+        for (int b = boxes; b < Boxes().size(); ++b) {
+            const QRegularExpressionMatch match = pattern.match(Boxes().at(b).text);
+            if (match.hasMatch())
+                return {std::int16_t(match.captured(1).toInt()), match.captured(2).toInt()};
+        }
+        return {};
+    }
+
+    // Two texts of a cell that show the same value: the same text, or the same number
+    // written another way ("0" and "00").
+    static bool SameValue(const QString& a, const QString& b)
+    {
+        if (a == b)
+            return true;
+        // A cell with no value shows blank or the None text.
+        const QString none = GetLangText(kNoneText);
+        if ((a.trimmed().isEmpty() && b == none) || (b.trimmed().isEmpty() && a == none))
+            return true;
+        bool okA = false, okB = false;
+        const double x = a.trimmed().toDouble(&okA), y = b.trimmed().toDouble(&okB);
+        return okA && okB && x == y;
+    }
+
+    // A cleared cell that stores no blank stores its column's default: it comes back as an
+    // item of its list or a number of its range.
+    static bool IsValueOfCell(const QString& shown, const QStringList& entries, const QStringList& candidates)
+    {
+        if (entries.contains(shown))
+            return true;
+        bool okLow = false, okHigh = false, ok = false;
+        if (candidates.size() < 2)
+            return false;
+        const double low = candidates.at(0).toDouble(&okLow), high = candidates.at(1).toDouble(&okHigh);
+        const double value = shown.trimmed().toDouble(&ok);
+        return ok && okLow && okHigh && value >= low && value <= high;
     }
 
     // Every cell's text of the grid's data rows.
@@ -224,17 +326,15 @@ protected:
                 return;
             grid = &ShownGrid(sheet);
             const QStringList shown = Texts(*grid);
-            if (shown != expected && !IsSanctioned(mmc)) {
+            if (shown != expected && !IsSanctioned(mmc, where, pass)) {
                 QStringList cells;
                 int i = 0;
                 for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
                     for (int c = grid->FixedCols(); c < grid->Cols(); ++c, ++i) {
                         const QString before = i < expected.size() ? expected.at(i) : QStringLiteral("(none)");
-                        if (i >= shown.size() || shown.at(i) == before)
+                        if (i >= shown.size() || SameValue(shown.at(i), before))
                             continue;
-                        // A cleared list cell stores its column's default: it comes back as
-                        // an item of its list.
-                        if (r == row && c < cleared.size() && cleared[c] && entries[c].contains(shown.at(i)))
+                        if (r == row && c < cleared.size() && cleared[c] && IsValueOfCell(shown.at(i), entries[c], candidates[c]))
                             continue;
                         cells << QStringLiteral("%1: \"%2\" -> \"%3\"").arg(CellName(*grid, r, c), before, shown.at(i));
                     }
@@ -284,7 +384,7 @@ TEST_P(TypedValueTest, DISABLED_ShowsWhatWasTypedAfterTheSave)
 // The plausible files, and the older data version (its columns differ).
 INSTANTIATE_TEST_SUITE_P(EverySheet, TypedValueTest,
                          ::testing::ValuesIn(HarnessParams([](const HarnessFile& file) {
-                             return !file.awkward || file.version != 305;
+                             return !file.fresh && (!file.awkward || file.version != 305);
                          })),
                          HarnessParamName);
 

@@ -13,14 +13,17 @@
 namespace tlm::test {
 namespace {
 
-// The changes an unchanged save may make, each with its reason: (MMC, table).
+// The changes an unchanged save may make, each with its reason: (MMC, table, only on the file
+// left as File New makes it).
 struct Sanctioned {
     int mmc;
     const char* table;
+    bool freshOnly;
     const char* reason;
 };
 constexpr Sanctioned kSanctioned[] = {
-    {0, "", ""},  // none yet
+    {701, "701", true, "opening the sheet on a file without class rows writes the rows it shows (the sheet's fill, "
+                       "before any save)"},
 };
 
 // Sheets whose unchanged save still changes the file: their faults are printed, not failed,
@@ -32,10 +35,10 @@ bool IsNotYetKept(int mmc)
     return std::find(std::begin(kNotYetKept), std::end(kNotYetKept), mmc) != std::end(kNotYetKept);
 }
 
-bool IsSanctioned(int mmc, const QString& table)
+bool IsSanctioned(int mmc, const QString& table, const HarnessFile& file)
 {
     for (const Sanctioned& s : kSanctioned)
-        if (s.mmc == mmc && table == QLatin1String(s.table))
+        if (s.mmc == mmc && table == QLatin1String(s.table) && (!s.freshOnly || file.fresh))
             return true;
     return false;
 }
@@ -73,7 +76,7 @@ TEST_P(UnchangedSaveTest, KeepsEveryTable)
             }
             bool any = false;
             for (const auto& [table, difference] : PutBackWritten()) {
-                if (!IsSanctioned(shown, table)) {
+                if (!IsSanctioned(shown, table, file)) {
                     found << QStringLiteral("%1 %2: table %3: %4").arg(shown).arg(where, table, difference);
                     any = true;
                 }
