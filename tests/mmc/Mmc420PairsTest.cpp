@@ -177,8 +177,9 @@ TEST_F(Mmc420PairsTest, Settings425LeaveTheClirFlagAloneBeforeVersion304AndHideC
         int version;
         QList<int> hidden;
     };
-    for (const Case& c : {Case{1, 305, {25, 26}}, Case{1, 303, {25}}, Case{0, 305, {21, 22, 25}},
-                          Case{5, 305, {21, 22}}, Case{5, 205, {21, 22, 25}}}) {
+    // Before 304 the CLIR flag's column (26) is hidden: the data has no flag to store.
+    for (const Case& c : {Case{1, 305, {25, 26}}, Case{1, 303, {25, 26}}, Case{0, 305, {21, 22, 25}},
+                          Case{5, 305, {21, 22}}, Case{5, 205, {21, 22, 25, 26}}}) {
         SCOPED_TRACE(testing::Message() << "country " << c.country << " version " << c.version);
         gCountryId = c.country;
         gDbVersion = c.version;
@@ -345,6 +346,12 @@ TEST_F(Mmc420PairsTest, Ports430ConvertOnlyTheEditedCellsOfAStoredRecord)
     m_grid->SetTextMatrix(2, 8, QStringLiteral("-128"));
     EXPECT_FALSE(Save(430));
     EXPECT_EQ(record(), (QStringList{"10,12,-128,31"}));
+
+    // Before 304 the CLIR flag's column (27) is hidden: the data has no flag to store.
+    gDbVersion = 303;
+    Reopen(430);
+    ASSERT_TRUE(m_grid);
+    EXPECT_EQ(m_grid->ColWidth(27), 0);
 }
 
 TEST_F(Mmc420PairsTest, PreviewOfTheSheetTitlesAColumnByBothLinesOfItsHeading)

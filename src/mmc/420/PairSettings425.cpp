@@ -226,6 +226,10 @@ void HideColumns(const PairSheet& sheet, FlexGrid& grid)
     };
     const int country = gCountryId;
     const int kind = gSystemKind;
+    // Before the data version that has the CLIR flag, its column is neither filled nor
+    // stored: it takes no value there.
+    if (sheet.clir >= 0 && !HasClir(sheet))
+        hide(sheet.clir);
     if (sheet.mmc == 430) {
         if (country == 1) {
             for (int c : {24, 25, 26})
