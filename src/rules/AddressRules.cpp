@@ -13,7 +13,7 @@
 #include <initializer_list>
 
 // IPv4 addresses typed as twelve digits, and the other cells of the LAN, voice-over-IP and
-// wireless sheets: the entry checks of 840, 841, 8372, 8450 and 8451, the address and
+// wireless sheets: the entry checks of 840, 841, 846, 8372, 8450 and 8451, the address and
 // network setting cells of 829, 834, 836, 838, 8201, 8202, 8301 and 8311, and the address
 // and port-number cells of 837, 8341, 8361, 8362, 8370, 848 and 8480.
 
@@ -221,7 +221,7 @@ bool CheckTwelveDigitAddress(FlexGrid& grid, int row, int col, const QString& va
     return true;
 }
 
-// ---- Entry checks of 840, 841, 8372, 8450 and 8451 --------------------------------------------
+// ---- Entry checks of 840, 841, 846, 8372, 8450 and 8451 --------------------------------------------
 
 void CheckAddressEntry(RuleCell& cell)
 {
@@ -235,10 +235,13 @@ void CheckAddressEntry(RuleCell& cell)
             CheckUniqueName(*grid, cell.row, cell.col);
             return;
         }
-        address = cell.col == 2;
+        address = cell.col == 2 || cell.col == 20;
         break;
     case 841:
         address = cell.row == 11;
+        break;
+    case 846:
+        address = cell.col == 8;
         break;
     case 8372:
         address = IsOneOf(cell.row, {3, 4, 7});

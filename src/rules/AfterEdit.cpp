@@ -331,7 +331,7 @@ constexpr DispatchLine kDispatchLines[] = {
     {"724", Cells::Any, "", RunDialPlanNumber},
     {"760,801,804,805,824,826", Cells::Any, "", RunSystemTableRules},
     {"829,834,836,838,8201,8202,8301,8311", Cells::Any, "", RunNetworkSettingRules},
-    {"848,8480", Cells::Columns, "2", RunAddressPortRules},
+    {"848,8480", Cells::Columns, "2", RunAddressPortRules, true},
     {"853", Cells::Any, "", RunBlockCopyRule},
     {"999", Cells::Any, "", RunCardLayoutRule},
 };
@@ -462,7 +462,7 @@ constexpr SwitchLine kSwitchLines[] = {
     {"761", RunStationTrunkPortRules, SwitchWhen::NotCountry13},
     {"807,8071", RunStationTrunkPortRules},
     {"8341,8361,8362,837,8370,8371,8373,8374,8375", RunAddressPortRules},
-    {"8372,315,840,841,8450,8451,852", HandToEntryChecks},
+    {"8372,315,840,841,846,8450,8451,852", HandToEntryChecks},
     {"854", RunStationTrunkPortRules},
 };
 
@@ -492,6 +492,16 @@ void RunTableStep(RuleCell& cell)
     RunRuleSwitch(cell);
 }
 
+// The SIP sheet (8370-8375) is one sheet whatever number opened it; each of its groups
+// has the rule rows of 8370 + the group index.
+std::int16_t RulesOfGroup(std::int16_t mmc)
+{
+    if (mmc < 8370 || mmc > 8375)
+        return mmc;
+    const int group = SheetGroupIndex();
+    return group >= 0 && group <= 5 ? std::int16_t(8370 + group) : mmc;
+}
+
 }  // namespace
 
 AfterEditRange AfterEditRangeBounds()
@@ -507,7 +517,7 @@ void CheckAfterEdit(std::int16_t mmc, int row, int col)
     gTableStepRange = {};
 
     RuleCell cell;
-    cell.mmc = mmc;
+    cell.mmc = RulesOfGroup(mmc);
     cell.row = row;
     cell.col = col;
     cell.tenant = SheetTenantIndex();

@@ -99,6 +99,26 @@ int FeatureTakesArgument(EditCell& c)
     return takes ? kOpen : kLocked;
 }
 
+// MMC 8370-8375 (one sheet, the group index is the record shown): "SIP Option" (group 0) as
+// its rule rows say; "SVR Option" (group 2) rows 1-7; the URI groups (1, 3, 4, 5) row 1. A row
+// the group's record does not hold is locked.
+int SipGroupCell(EditCell& c)
+{
+    switch (SheetGroupIndex()) {
+    case 0:
+        return c.table;
+    case 2:
+        return c.row >= 1 && c.row <= 7 ? kOpen : kLocked;
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+        return c.row == 1 ? kOpen : kLocked;
+    default:
+        return kLocked;
+    }
+}
+
 // MMC 999: grdToll lists the ports of the card in the slot of the row (cabinet = group
 // index, slot = row - 1) with their device names.
 void ListSlotPorts(EditCell& c)
@@ -259,6 +279,8 @@ const std::vector<EditOverride>& Overrides()
         {{1021}, [](const EditCell& c) { return c.col == 4 || c.col == 6 || c.col == 8 || c.col == 10; },
          [](EditCell& c) { return c.LeftEmptyLocks(c.table); }},
         {{8362}, [](const EditCell& c) { return c.row > 18; }, [](EditCell&) { return kOpen; }},
+        // The SIP sheet stores, by group: "SVR Option" rows 1-7; the URI groups one text in row 1.
+        {{8370, 8371, 8372, 8373, 8374, 8375}, Every, SipGroupCell},
     };
     return table;
 }

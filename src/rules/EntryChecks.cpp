@@ -39,6 +39,7 @@ constexpr EntryLine kEntryLines[] = {
     {7141, kAnyColumn, CheckCodePlanEntry},
     {840, kAnyColumn, CheckAddressEntry},
     {841, kAnyColumn, CheckAddressEntry},
+    {846, kAnyColumn, CheckAddressEntry},
     {8372, kAnyColumn, CheckAddressEntry},
     {8450, kAnyColumn, CheckAddressEntry},
     {8451, kAnyColumn, CheckAddressEntry},

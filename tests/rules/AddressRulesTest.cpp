@@ -319,6 +319,22 @@ TEST_F(AddressRulesTest, WirelessAndVoiceOverIpAddressCells)
              });
 }
 
+TEST_F(AddressRulesTest, RemoteAddressOf840AndAddressOf846)
+{
+    FlexGrid& grid = *OpenSheet(840, 3, 22)->grdForm;
+    const Rule rule = CheckAddressEntry;
+    RunCases(grid, rule,
+             {
+                 {840, 1, 20, QStringLiteral("192168001010"), Taken(QStringLiteral("192.168.1.10"))},
+                 {840, 1, 20, QStringLiteral("1010"), TooShort()},
+                 {840, 1, 21, QStringLiteral("1010"), Taken(QStringLiteral("1010"))},
+                 {846, 1, 8, QStringLiteral("010000000001"), Taken(QStringLiteral("10.0.0.1"))},
+                 {846, 2, 8, QStringLiteral("0101"), TooShort()},
+                 {846, 2, 8, QStringLiteral("300000000001"), OctetOut()},
+                 {846, 1, 9, QStringLiteral("0101"), Taken(QStringLiteral("0101"))},
+             });
+}
+
 TEST_F(AddressRulesTest, NamesOfThe840SheetAreCutAndUnique)
 {
     FlexGrid& grid = *OpenSheet(840, 5, 6)->grdForm;

@@ -306,6 +306,67 @@ TEST_F(AfterEditRulesTest, AnMmcWithoutAfterEditRowsGetsNoCheck)
     EXPECT_TRUE(Boxes().isEmpty());
 }
 
+// The SIP sheet is one sheet for 8370-8375: each group has the rule rows of 8370 + its index.
+TEST_F(AfterEditRulesTest, TheSipSheetTakesTheRulesOfItsGroup)
+{
+    const QString longText(20, QLatin1Char('u'));
+    const struct {
+        const char* name;
+        int mmc;
+        int group;
+        int row;
+        QString typed;
+        const char* cellAfter;  // nullptr: refused
+    } cases[] = {
+        {"SVR Option address in twelve digits", 8370, 2, 3, QStringLiteral("192168001010"), "192.168.1.10"},
+        {"SVR Option address too short", 8370, 2, 7, QStringLiteral("1010"), nullptr},
+        {"opened as 8372, SVR Option address", 8372, 2, 4, QStringLiteral("010000000001"), "10.0.0.1"},
+        {"SIP URI takes more than the user agent", 8370, 1, 1, longText, "uuuuuuuuuuuuuuuuuuuu"},
+        {"SVR URI 2 takes more than the user agent", 8374, 4, 1, longText, "uuuuuuuuuuuuuuuuuuuu"},
+        {"SIP Option user agent is cut at 14 (refused)", 8370, 0, 1, longText, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmChild* sheet = OpenSheet(c.mmc, 21, 2);
+        ChooseGroup(*sheet, c.group, 5);
+        sheet->grdForm->SetTextMatrix(c.row, 1, QStringLiteral("old"));
+        if (c.group == 0)
+            AnswerBoxes({QMessageBox::No});  // the question whether to cut
+        EXPECT_EQ(EditCell(*sheet, c.row, 1, c.typed), c.cellAfter != nullptr);
+        EXPECT_EQ(sheet->grdForm->TextMatrix(c.row, 1),
+                  c.cellAfter ? QString::fromLatin1(c.cellAfter) : QStringLiteral("old"));
+    }
+}
+
+// 8480 column 2 has an address rule of its own; column 1 goes on to the table step, whose
+// row takes a station of a handset port only.
+TEST_F(AfterEditRulesTest, Mmc8480StationsAreHandsetPorts)
+{
+    ASSERT_TRUE(gCustomerDb.Create(UserDir() + QStringLiteral("/handsets.tlm")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral(
+        "CREATE TABLE \"724\" (port_no SMALLINT, device TINYINT, tenant1_no TEXT, tenant2_no TEXT)")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (10, 65, '2010', NULL), (11, 69, '2011', NULL), (12, 7, '2012', NULL)")));
+    ASSERT_TRUE(m_reference.Execute(QStringLiteral("DELETE FROM LineType WHERE mmc_no = 8480")));
+    AddLineType(8480, {65, 69});
+    const struct {
+        int col;
+        const char* typed;
+        bool taken;
+    } cases[] = {
+        {1, "2010", true}, {1, "2011", true}, {1, "2012", false}, {1, "9999", false},
+        {2, "192168001010", true}, {2, "1010", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed));
+        frmChild* sheet = OpenSheet(8480, 4, 4);
+        sheet->grdForm->SetTextMatrix(1, c.col, QStringLiteral("old"));
+        const PopupAnswer popup{QString()};
+        EXPECT_EQ(EditCell(*sheet, 1, c.col, QString::fromLatin1(c.typed)), c.taken);
+        if (!c.taken)
+            EXPECT_NE(sheet->grdForm->TextMatrix(1, c.col), QString::fromLatin1(c.typed));
+    }
+}
+
 TEST_F(AfterEditRulesTest, KeyArgumentsAreCheckedInTheArgumentColumnOnly)
 {
     // A feature whose argument is a station or up to four dialled digits.
