@@ -261,13 +261,19 @@ TEST_F(Mmc420PairsTest, Entries426ShowOneEntryAPairAndReplaceThatEntryOnly)
     EXPECT_EQ(Cells(*m_grid, 0, 5).at(r12 - 1), QStringLiteral("12,201,202,32,,DD"));  // device 32: no text_a
     EXPECT_EQ(Cells(*m_grid, 0, 3).at(r15 - 1), QStringLiteral("15,207,,24"));
 
-    // A number no 724 row holds stores no destination; a device-32 pair stores text_b only.
+    // A number no 724 row holds is refused before the entry is touched (never stored as no
+    // destination); a cleared destination stores none. A device-32 pair stores text_b only.
+    const QStringList before = Rows(QStringLiteral("SELECT * FROM \"426\" ORDER BY rowid"));
     m_grid->SetTextMatrix(r10, 11, QStringLiteral("9999"));
     m_grid->SetTextMatrix(r12, 4, QStringLiteral("ignored"));
+    EXPECT_FALSE(Save(426, 0, 2));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"426\" ORDER BY rowid")), before);
+    // Cleared back to what it showed, the pair's row is as loaded again: its records stay.
+    m_grid->SetTextMatrix(r10, 11, QString());
     ASSERT_TRUE(Save(426, 0, 2));
     EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, text_a, text_b, code_a, dest_1, dest_2, dest_3, dest_type_1, "
                                   "dest_type_2, code_b FROM \"426\" WHERE entry_no = 2 ORDER BY port_no")),
-              (QStringList{"10,AA,BB,1,14,5,-32768,1,2,1", "11,AA,BB,1,14,5,-32768,1,2,1",
+              (QStringList{"10,AA,BB,1,14,5,<null>,1,2,255",
                            "12,<null>,DD,255,-32768,-32768,-32768,255,255,255",
                            "13,<null>,DD,255,-32768,-32768,-32768,255,255,255"}));  // 15, left as loaded: none
     EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, text_a FROM \"426\" WHERE entry_no = 0")), QStringList{"10,Zero"});
@@ -275,7 +281,7 @@ TEST_F(Mmc420PairsTest, Entries426ShowOneEntryAPairAndReplaceThatEntryOnly)
     // A type that is no item of the column is refused before the entry is touched.
     m_grid->SetTextMatrix(r10, 6, QStringLiteral("Nowhere"));
     EXPECT_FALSE(Save(426, 0, 2));
-    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"426\" WHERE entry_no = 2")), 4);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"426\" WHERE entry_no = 2")), 3);
 }
 
 TEST_F(Mmc420PairsTest, Entries4261TakeTenantOneDestinationsWhateverTheSheetsTenant)
@@ -290,7 +296,10 @@ TEST_F(Mmc420PairsTest, Entries4261TakeTenantOneDestinationsWhateverTheSheetsTen
                                                  "12,301,,,,,," + Item(4261, 1) + "," + Item(4261, 11),
                                                  "15,,,,,,," + Item(4261, 1) + "," + Item(4261, 11)}));
     m_grid->SetTextMatrix(1, 6, QStringLiteral("202"));   // tenant-1 number of port 13
-    m_grid->SetTextMatrix(1, 5, QStringLiteral("306"));   // a tenant-2 number only: no destination
+    m_grid->SetTextMatrix(1, 5, QStringLiteral("306"));   // a tenant-2 number only: refused
+    EXPECT_FALSE(Save(4261, 1, 1));
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"4261\"")), 1);
+    m_grid->SetTextMatrix(1, 5, QString());                // cleared: no destination
     ASSERT_TRUE(Save(4261, 1, 1));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"4261\" ORDER BY port_no")),
               (QStringList{"10,1,A,B,0,-32768,13,1", "11,1,A,B,0,-32768,13,1"}));  // the edited row only

@@ -119,9 +119,12 @@ std::optional<QVariant> DestinationToStore(FlexGrid& grid, int r, int c, bool gr
     const QString cell = TrimBlanks(grid.TextMatrix(r, c));
     if (cell.isEmpty())
         return QVariant(kUnsetPort);
+    // A number no station has is refused, never stored as no destination.
     const auto found = ports.constFind(cell);
-    if (found == ports.cend())
-        return QVariant(kUnsetPort);
+    if (found == ports.cend()) {
+        ReportUnstorableCell(grid, r, c);
+        return std::nullopt;
+    }
     if (!group)
         return QVariant(*found);
     const std::optional<int> base = GroupBase();
@@ -259,8 +262,12 @@ std::optional<QVector<QVariant>> Values4261(FlexGrid& grid, int r, const QHash<Q
     QVector<QVariant> v(8);
     v[2] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 3)), kTextBytes);
     v[3] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 4)), kTextBytes);
-    for (int i = 1; i <= 2; ++i)
-        v[4 + i] = *DestinationToStore(grid, r, 4 + i, false, ports);
+    for (int i = 1; i <= 2; ++i) {
+        const std::optional<QVariant> dest = DestinationToStore(grid, r, 4 + i, false, ports);
+        if (!dest)
+            return std::nullopt;
+        v[4 + i] = *dest;
+    }
     const std::optional<int> codeA = CodeToKeep(grid, r, 7, 0);
     const std::optional<int> codeB = codeA ? CodeToKeep(grid, r, 8, 10) : std::nullopt;
     if (!codeB)
