@@ -3,6 +3,8 @@
 #include "rules/CellRules.h"
 
 #include "core/mduLogic.h"
+#include "platform/FlexGrid.h"
+#include "rules/RuleChecks.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
@@ -24,6 +26,34 @@ struct EntryLine {
     EntryRule rule;
 };
 
+// MMC 8372 ("SVR Option" of the SIP sheet): rows 1, 2, 5 and 6 hold an option code, shown as
+// an item text of the row's block of five ids; a text of no item of the block is refused, and
+// the block's texts offered instead. The other rows are the address cells.
+void CheckServerOptionEntry(RuleCell& cell)
+{
+    int first = -1;
+    switch (cell.row) {
+    case 1: first = 0; break;
+    case 2: first = 5; break;
+    case 5: first = 10; break;
+    case 6: first = 15; break;
+    default:
+        CheckAddressEntry(cell);
+        return;
+    }
+    if (!cell.items || !cell.grid)
+        return;
+    QStringList texts;
+    for (int id = first; id < first + 5; ++id) {
+        const QString text = GetTextById(*cell.items, id);
+        if (!text.isEmpty())
+            texts << text;
+    }
+    if (texts.contains(TrimBlanks(cell.value)))
+        return;
+    cell.value = PickCellValue(*cell.grid, cell.row, cell.col, texts);
+}
+
 constexpr EntryLine kEntryLines[] = {
     {118, kAnyColumn, CheckConferenceTimerEntry},
     {315, kAnyColumn, CheckConferenceTimerEntry},
@@ -40,7 +70,7 @@ constexpr EntryLine kEntryLines[] = {
     {840, kAnyColumn, CheckAddressEntry},
     {841, kAnyColumn, CheckAddressEntry},
     {846, kAnyColumn, CheckAddressEntry},
-    {8372, kAnyColumn, CheckAddressEntry},
+    {8372, kAnyColumn, CheckServerOptionEntry},
     {8450, kAnyColumn, CheckAddressEntry},
     {8451, kAnyColumn, CheckAddressEntry},
     {852, kAnyColumn, CheckGroupPartnerEntry},

@@ -321,6 +321,11 @@ TEST_F(AfterEditRulesTest, TheSipSheetTakesTheRulesOfItsGroup)
         {"SVR Option address in twelve digits", 8370, 2, 3, QStringLiteral("192168001010"), "192.168.1.10"},
         {"SVR Option address too short", 8370, 2, 7, QStringLiteral("1010"), nullptr},
         {"opened as 8372, SVR Option address", 8372, 2, 4, QStringLiteral("010000000001"), "10.0.0.1"},
+        {"SVR Option row 1 takes an option of ids 0-4", 8370, 2, 1, QStringLiteral("Enable"), "Enable"},
+        {"SVR Option row 2 takes the texts of ids 5-9", 8370, 2, 2, QStringLiteral("Disable"), "Disable"},
+        {"SVR Option row 6 takes the texts of ids 15-19", 8370, 2, 6, QStringLiteral("Static"), "Static"},
+        {"SVR Option row 5 refuses a text of another block", 8370, 2, 5, QStringLiteral("Off"), nullptr},
+        {"SVR Option row 1 refuses a text of no item", 8370, 2, 1, QStringLiteral("Ab 12"), nullptr},
         {"SIP URI takes more than the user agent", 8370, 1, 1, longText, "uuuuuuuuuuuuuuuuuuuu"},
         {"SVR URI 2 takes more than the user agent", 8374, 4, 1, longText, "uuuuuuuuuuuuuuuuuuuu"},
         {"SIP Option user agent is cut at 14 (refused)", 8370, 0, 1, longText, nullptr},
@@ -332,6 +337,7 @@ TEST_F(AfterEditRulesTest, TheSipSheetTakesTheRulesOfItsGroup)
         sheet->grdForm->SetTextMatrix(c.row, 1, QStringLiteral("old"));
         if (c.group == 0)
             AnswerBoxes({QMessageBox::No});  // the question whether to cut
+        const PopupAnswer popup;              // the block's texts offered: none picked
         EXPECT_EQ(EditCell(*sheet, c.row, 1, c.typed), c.cellAfter != nullptr);
         EXPECT_EQ(sheet->grdForm->TextMatrix(c.row, 1),
                   c.cellAfter ? QString::fromLatin1(c.cellAfter) : QStringLiteral("old"));
