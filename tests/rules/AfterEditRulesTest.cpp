@@ -373,6 +373,37 @@ TEST_F(AfterEditRulesTest, Mmc8480StationsAreHandsetPorts)
     }
 }
 
+// The address cells of 838 and 8202 let digits through and take an address typed as twelve.
+TEST_F(AfterEditRulesTest, LanAddressCellsTakeTwelveDigits)
+{
+    const struct {
+        int mmc;
+        int col;
+        const char* typed;
+        const char* cellAfter;  // nullptr: refused
+    } cases[] = {
+        {838, 1, "192168001010", "192.168.1.10"},
+        {838, 1, "1921680", nullptr},
+        {8202, 2, "010000000001", "10.0.0.1"},
+        {8202, 2, "10.0.0.1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mmc * 100 + c.col);
+        frmChild* sheet = OpenSheet(c.mmc, 4, 4);
+        FlexGrid& grid = *sheet->grdForm;
+        for (const char key : QByteArray(c.typed)) {
+            if (key < '0' || key > '9')
+                continue;
+            int keyAscii = key;
+            FilterEditKey(std::int16_t(c.mmc), 1, c.col, keyAscii);
+            EXPECT_EQ(keyAscii, key);
+        }
+        grid.SetTextMatrix(1, c.col, QStringLiteral("old"));
+        EXPECT_EQ(EditCell(*sheet, 1, c.col, QString::fromLatin1(c.typed)), c.cellAfter != nullptr);
+        EXPECT_EQ(grid.TextMatrix(1, c.col), c.cellAfter ? QString::fromLatin1(c.cellAfter) : QStringLiteral("old"));
+    }
+}
+
 TEST_F(AfterEditRulesTest, KeyArgumentsAreCheckedInTheArgumentColumnOnly)
 {
     // A feature whose argument is a station or up to four dialled digits.
