@@ -525,6 +525,10 @@ std::int16_t RulesMmc(const frmChild& sheet)
 {
     if (sheet.Mmc() == 845)
         return static_cast<std::int16_t>(sheet.txtTemp->text().trimmed().toInt());
+    // The SIP sheet's groups have their own rule rows, under 8370 + the group's index.
+    if (sheet.Mmc() >= 8370 && sheet.Mmc() <= 8375 && sheet.cboGroup && sheet.cboGroup->currentIndex() >= 0
+        && sheet.cboGroup->currentIndex() <= 5)
+        return static_cast<std::int16_t>(8370 + sheet.cboGroup->currentIndex());
     return sheet.Mmc();
 }
 
