@@ -699,7 +699,8 @@ protected:
     // The group selector of these sheets picks a value of the sheet, not a part of it.
     static bool GroupIsAValue(int mmc) { return mmc == 512 || mmc == 606 || mmc == 816 || mmc == 849; }
 
-    // Walks every selector value of the sheet in front; `at` runs at each, named "t<n> g<n>".
+    // Walks every selector value of the sheet in front; `at` runs at each, named "t<n> g<n>
+    // (<the group entry's text>)".
     void WalkSelectors(frmChild& sheet, const std::function<void(frmChild&, const QString&)>& at)
     {
         const int mmc = sheet.Mmc();
@@ -718,7 +719,7 @@ protected:
                     if (ActiveSheet() != &sheet)
                         return;
                 }
-                at(sheet, QStringLiteral("t%1 g%2").arg(t).arg(g));
+                at(sheet, QStringLiteral("t%1 g%2 (%3)").arg(t).arg(g).arg(sheet.cboGroup->currentText().trimmed()));
                 if (ActiveSheet() != &sheet)
                     return;
             }
