@@ -131,7 +131,9 @@ TEST_F(TenantSheetsRoundTripTest, PortDestinationsTypedAsNumbersAreStoredAsTheir
     SaveSheet();
     EXPECT_FALSE(BoxShown(2249));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"211\" ORDER BY port_no")),
-              (QStringList{"0,2,1,<null>,<null>,<null>,<null>"}));  // a new record: the typed cells
+              // A new record stores what every cell of the row shows: the typed ports, and no
+              // destination (-32768) where the row shows none.
+              (QStringList{"0,2,1,-32768,-32768,-32768,-32768"}));
     FlexGrid* reloaded = Reload();
     ASSERT_TRUE(reloaded);
     const int again = RowWith(*reloaded, 0, QStringLiteral("0"));
@@ -295,7 +297,9 @@ TEST_F(TenantSheetsRoundTripTest, ANameAndADestinationTypedForAPortRoundTrip)
     SaveSheet();
     EXPECT_FALSE(BoxShown(2249));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"212\" WHERE port_no = 0")),
-              QStringList{"0,2,<null>,<null>,<null>,<null>,<null>,Front desk"});  // a new record: the typed cells
+              // A new record stores what every cell of the row shows: no destination (-32768)
+              // where the row shows none.
+              QStringList{"0,2,-32768,-32768,-32768,-32768,-32768,Front desk"});
     FlexGrid* reloaded = Reload();
     ASSERT_TRUE(reloaded);
     const int again = RowWith(*reloaded, 0, QStringLiteral("0"));
