@@ -4,11 +4,6 @@
 #include "mmc/Range600Fixture.h"
 
 #include "core/mduLogic.h"
-#include "sheet/frmCellSelection.h"
-#include "support/GuiHelpers.h"
-
-#include <QListWidget>
-#include <QTest>
 
 namespace tlm::test {
 namespace {
@@ -44,17 +39,7 @@ TEST_F(Mmc600EntriesTest, EntriesOfATenantRoundTripAndKeepAStationTheTenantCanno
               QStringList{"3,6,4,-32768,<null>,-32768,0,7"});
     // A number that is no station of the tenant is refused as it is typed: the pop-up offers
     // the tenant's numbers instead, and nothing picked brings the old text back.
-    QStringList offered;
-    {
-        ModalWatcher leave([&offered](QWidget* modal) {
-            if (auto* popup = qobject_cast<frmCellSelection*>(modal)) {
-                for (int i = 0; i < popup->lstCellItem->count(); ++i)
-                    offered << popup->lstCellItem->item(i)->text().trimmed();
-                QTest::keyClick(popup->lstCellItem, Qt::Key_X);  // leaves without a pick
-            }
-        });
-        TypeInto(*grid, 5, 1, QStringLiteral("306"));
-    }
+    const QStringList offered = TypeLeavingPopup(*grid, 5, 1, QStringLiteral("306"));
     EXPECT_EQ(grid->TextMatrix(5, 1), "");
     EXPECT_TRUE(offered.contains("203") && offered.contains("204") && !offered.contains("306"))
         << qPrintable(offered.join(QLatin1Char(',')));

@@ -5,11 +5,6 @@
 #include "mmc/Range600Fixture.h"
 
 #include "core/mduLogic.h"
-#include "sheet/frmCellSelection.h"
-#include "support/GuiHelpers.h"
-
-#include <QListWidget>
-#include <QTest>
 
 namespace tlm::test {
 namespace {
@@ -103,17 +98,7 @@ TEST_F(Mmc600ZonesTest, MemberCellsTakeTheTenantsStationsOncePerZone)
         FlexGrid* grid = Open(c.mmc);
         ASSERT_TRUE(grid);
         const int boxes = Boxes().size();
-        QStringList offered;
-        {
-            ModalWatcher leave([&offered](QWidget* modal) {
-                if (auto* popup = qobject_cast<frmCellSelection*>(modal)) {
-                    for (int i = 0; i < popup->lstCellItem->count(); ++i)
-                        offered << popup->lstCellItem->item(i)->text().trimmed();
-                    QTest::keyClick(popup->lstCellItem, Qt::Key_X);  // leaves without a pick
-                }
-            });
-            TypeInto(*grid, c.row, c.col, QString::fromLatin1(c.typed));
-        }
+        const QStringList offered = TypeLeavingPopup(*grid, c.row, c.col, QString::fromLatin1(c.typed));
         EXPECT_EQ(grid->TextMatrix(c.row, c.col), QString::fromLatin1(c.shown));
         EXPECT_EQ(!offered.isEmpty(), c.offered) << qPrintable(offered.join(QLatin1Char(',')));
         if (c.offered)

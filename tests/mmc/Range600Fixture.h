@@ -5,6 +5,11 @@
 
 #include "mmc/PrintTestFixture.h"
 #include "mmc/StationPlanFixture.h"
+#include "sheet/frmCellSelection.h"
+#include "support/GuiHelpers.h"
+
+#include <QListWidget>
+#include <QTest>
 
 namespace tlm::test {
 
@@ -41,6 +46,22 @@ protected:
         TreeOf(mmcs, 5);
         EmptyTables(tables + QStringList{QStringLiteral("724")});
         NumberPorts(plan);
+    }
+
+    // Types the text into the cell; a value pop-up that opens is left without a pick. The
+    // entries the pop-up offered (none when it did not open).
+    static QStringList TypeLeavingPopup(FlexGrid& grid, int row, int col, const QString& text)
+    {
+        QStringList offered;
+        ModalWatcher leave([&offered](QWidget* modal) {
+            if (auto* popup = qobject_cast<frmCellSelection*>(modal)) {
+                for (int i = 0; i < popup->lstCellItem->count(); ++i)
+                    offered << popup->lstCellItem->item(i)->text().trimmed();
+                QTest::keyClick(popup->lstCellItem, Qt::Key_X);  // leaves without a pick
+            }
+        });
+        TypeInto(grid, row, col, text);
+        return offered;
     }
 
     // The cells of a column from row first to last (those of a row: Cells).
