@@ -28,20 +28,32 @@ std::optional<QVariant> CodeToStore(FlexGrid& grid, int row, int col, int offset
 {
     if (!grid.CellEdited(row, col))
         return stored;
+    if (IsUnsetCode(stored))
+        return CodeOfNewCell(grid, row, col, offset, blankId, lastId);
     const std::optional<int> id = CodedCellId(grid, row, col, offset, lastId < 0 ? offset + 254 : lastId);
     if (!id)
         return std::nullopt;
     if (*id != kBlankCodedCell)
         return QVariant(*id - offset);
-    const bool storedSet = !IsUnsetCode(stored);
-    const QVariant kept = storedSet ? QVariant(NumberFromValue(stored).value_or(255)) : QVariant(255);
-    const std::optional<int> storedId = storedSet ? ItemIdOfCode(stored, offset) : std::nullopt;
-    if (storedSet && (!storedId || GetTextById(gSaveItemRs, *storedId).isEmpty()))
+    const QVariant kept(NumberFromValue(stored).value_or(255));
+    const std::optional<int> storedId = ItemIdOfCode(stored, offset);
+    if (!storedId || GetTextById(gSaveItemRs, *storedId).isEmpty())
         return kept;
     const int code = blankId - offset;
     if (code < 0 || code > 254)
         return kept;
     return QVariant(code);
+}
+
+std::optional<QVariant> CodeOfNewCell(FlexGrid& grid, int row, int col, int offset, int blankId, int lastId)
+{
+    const std::optional<int> id = CodedCellId(grid, row, col, offset, lastId < 0 ? offset + 254 : lastId);
+    if (!id)
+        return std::nullopt;
+    if (*id != kBlankCodedCell)
+        return QVariant(*id - offset);
+    const int code = blankId - offset;
+    return QVariant(code < 0 || code > 254 ? 255 : code);
 }
 
 QString CodeText(Recordset& items, const QVariant& stored, int offset)

@@ -83,6 +83,10 @@ auto ValueToStore(const FlexGrid& grid, int row, int col, const QVariant& stored
 //    stores nothing.
 std::optional<QVariant> CodeToStore(FlexGrid& grid, int row, int col, int offset, int blankId,
                                     const QVariant& stored, int lastId = -1);
+// The code a coded cell of a record not yet stored writes, edited or not (the record stores
+// what its row shows): the item id of its text minus offset; a blank cell blankId minus
+// offset (255 outside 0-254). Nothing for a text that is no item text (told).
+std::optional<QVariant> CodeOfNewCell(FlexGrid& grid, int row, int col, int offset, int blankId, int lastId = -1);
 
 // Moves to the record of the port (column 0); false when there is none or the table is
 // not open.

@@ -87,13 +87,7 @@ std::optional<QVariant> CodeOfCell(FlexGrid& grid, int row, int col, int offset,
 {
     if (record)
         return CodeToStore(grid, row, col, offset, blankId, ValueAt(*record, p));
-    const std::optional<int> id = CodedCellId(grid, row, col, offset, offset + 254);
-    if (!id)
-        return std::nullopt;
-    if (*id != kBlankCodedCell)
-        return QVariant(*id - offset);
-    const int code = blankId - offset;
-    return QVariant(code < 0 || code > 254 ? 255 : code);
+    return CodeOfNewCell(grid, row, col, offset, blankId);
 }
 
 }  // namespace tlm

@@ -72,13 +72,7 @@ std::optional<QVariant> CodeOfCell(FlexGrid& grid, int row, int col, int offset,
 {
     if (found)
         return CodeToStore(grid, row, col, offset, blankId, stored, lastId);
-    const std::optional<int> id = CodedCellId(grid, row, col, offset, lastId < 0 ? offset + 254 : lastId);
-    if (!id)
-        return std::nullopt;
-    if (*id != kBlankCodedCell)
-        return QVariant(*id - offset);
-    const int code = blankId - offset;
-    return QVariant(code < 0 || code > 254 ? 255 : code);
+    return CodeOfNewCell(grid, row, col, offset, blankId, lastId);
 }
 
 QString AddressAt(const TableRow& record, int first)

@@ -157,15 +157,4 @@ bool SaveSheetMmc840(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     }
 }
 
-std::optional<QVariant> CodeOfNewCell840(FlexGrid& grid, int row, int col, int offset, int blankId, int lastId)
-{
-    const std::optional<int> id = CodedCellId(grid, row, col, offset, lastId);
-    if (!id)
-        return std::nullopt;
-    if (*id != kBlankCodedCell)
-        return QVariant(*id - offset);
-    const int blank = blankId - offset;
-    return QVariant(blank < 0 || blank > 254 ? 255 : blank);
-}
-
 }  // namespace tlm

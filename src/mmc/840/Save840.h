@@ -45,12 +45,6 @@ QVector<QVariant> ByteRunCell840(FlexGrid& grid, int row, int col, int count);
 // sheet could not show it (no item text). Any other text is refused (reported): nothing.
 std::optional<QVariant> CodeOrNoneCell840(FlexGrid& grid, int row, int col, int offset, const QVariant& stored);
 
-// The code of coded cell (row, col) of a record that does not exist yet, edited or not, so
-// that the new record takes what its row shows: an item text of ids offset..lastId its id
-// minus offset; a blank cell blankId minus offset (255 outside 0-254). Any other text is
-// refused (reported): nothing.
-std::optional<QVariant> CodeOfNewCell840(FlexGrid& grid, int row, int col, int offset, int blankId, int lastId);
-
 // Sets position p of the record in edit; a column the table doesn't have is passed over.
 // False when the value could not be set.
 bool SetField840(Recordset& record, int p, const QVariant& value);

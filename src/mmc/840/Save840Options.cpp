@@ -136,7 +136,7 @@ bool TakeValue(FlexGrid& grid, int col, const Value& v, const TableRow& stored, 
     case Form::Code: {
         const std::optional<QVariant> code = found
             ? CodeToStore(grid, v.row, col, v.base, v.base + v.blank, ValueAt(stored, v.position), v.base + 254)
-            : CodeOfNewCell840(grid, v.row, col, v.base, v.base + v.blank, v.base + 254);
+            : CodeOfNewCell(grid, v.row, col, v.base, v.base + v.blank, v.base + 254);
         if (!code)
             return false;
         record[v.position] = *code;

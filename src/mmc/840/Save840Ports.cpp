@@ -47,7 +47,7 @@ bool SetCode(Recordset& record, FlexGrid& grid, int row, int col, int p, int off
 {
     const std::optional<QVariant> code = !stored.value(0).isNull()
         ? CodeToStore(grid, row, col, offset, blankId, stored.value(p), lastId)
-        : CodeOfNewCell840(grid, row, col, offset, blankId, lastId);
+        : CodeOfNewCell(grid, row, col, offset, blankId, lastId);
     return code && SetField840(record, p, *code);
 }
 
