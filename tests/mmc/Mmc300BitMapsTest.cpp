@@ -5,6 +5,7 @@
 
 #include "core/mduLogic.h"
 #include "mmc/300/Stations300.h"
+#include "sheet/GroupStationPort.h"
 #include "sheet/SheetCombos.h"
 #include "sheet/frmChild.h"
 
@@ -174,6 +175,66 @@ TEST_F(Mmc300BitMapsTest, EachSheetPacksItsOwnStationsUnshownPositions)
     ASSERT_TRUE(SaveStationBitMap(*sheet304, 304, 0, 0));
     gSaveItemRs.Close();
     EXPECT_EQ(Maps(304, 0, 48), Zeros(12) + ",16," + Zeros(35));
+}
+
+TEST_F(Mmc300BitMapsTest, StationViewWritesThePortItLoadedAfter724Changed)
+{
+    // Station 201 (port 0) is loaded; another sheet then renumbers it, or gives its number
+    // to port 1, before the map is saved.
+    struct Case {
+        const char* name;
+        QStringList renumber;  // statements run between the load and the save
+    } cases[] = {
+        {"renumbered", {"UPDATE \"724\" SET tenant1_no = '299' WHERE port_no = 0"}},
+        {"number moved",
+         {"UPDATE \"724\" SET tenant1_no = '299' WHERE port_no = 0",
+          "UPDATE \"724\" SET tenant1_no = '201' WHERE port_no = 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM \"314\""));
+        Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = '201' WHERE port_no = 0"));
+        Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = '202' WHERE port_no = 1"));
+        Record(314, 0, {0, 0});
+        Record(314, 1, {7, 0});
+        FlexGrid* grid = Open(314);
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(ActiveSheet()->cboGroup->itemText(0), "201");
+        EXPECT_EQ(Shown(*grid), "0 Off|1 Off|2 Off|10 Off");
+        grid->SetTextMatrix(4, 2, QStringLiteral("On"));  // position 10: byte 2, bit 2
+        for (const QString& sql : c.renumber)
+            Exec(sql);
+        ASSERT_TRUE(Save(314, 0, 0));
+        EXPECT_EQ(Maps(314, 0, 2), "0,4");
+        EXPECT_EQ(Maps(314, 1, 2), "7,0");
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
+TEST_F(Mmc300BitMapsTest, AllEntryWritesThePortTheStationViewShowsForASharedNumber)
+{
+    // Port 4, added after port 10, shares its number 210: the station view of 210 shows
+    // port 10, the first in table order, and the all save writes that same port.
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (4, ?, '210', NULL)"), {kStation});
+    FlexGrid* grid = Open(314);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    const int station = sheet->cboGroup->findText(QStringLiteral("210"));
+    const int all = sheet->cboGroup->count() - 1;
+    ASSERT_GE(station, 0);
+    ASSERT_TRUE(IsAllEntry(sheet->cboGroup, all));
+    Load(314, 0, station);
+    grid->SetTextMatrix(1, 2, QStringLiteral("Off"));  // position 0
+    ASSERT_TRUE(Save(314, 0, station));
+    EXPECT_EQ(Maps(314, 10, 1), "254");
+    EXPECT_EQ(Maps(314, 4, 1), "<none>");
+
+    Load(314, 0, all);
+    grid->SetTextMatrix(2, 2, QStringLiteral("Off"));  // position 1
+    ASSERT_TRUE(Save(314, 0, all));
+    EXPECT_EQ(Maps(314, 10, 1), "253");
+    EXPECT_EQ(Maps(314, 4, 1), "<none>");
 }
 
 TEST_F(Mmc300BitMapsTest, OnLineTheListingRecordsPositionsStayAfterASave)

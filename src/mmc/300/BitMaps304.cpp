@@ -45,10 +45,13 @@ namespace {
 constexpr int kListingPort = 2000;
 constexpr int kFirstMapColumn = 2;
 
-// The working table of one sheet, and the frame's listing it holds the positions of.
+// The working table of one sheet, the frame's listing it holds the positions of, and the
+// port of the station the sheet shows (none on the all entry or when the station was not
+// found), which a save of that station writes.
 struct SheetBits {
     QVector<PortBitEntry> table;
     int listing = -1;
+    std::optional<qint64> port;
 };
 
 std::map<const QObject*, SheetBits>& BitsOfSheets()
@@ -177,11 +180,13 @@ void LoadStationBitMap(frmChild& sheet, int mmc, std::int16_t tenantIndex, std::
     gPortBitTable = own.table;
 
     grid.SetRows(grid.FixedRows());
+    own.port.reset();
     const bool all = IsAllEntry(sheet.cboGroup, groupIndex);
     if (!all) {
         const std::optional<qint64> port = GroupStationPort(sheet.cboGroup, tenantIndex, groupIndex);
         if (!port)
             return;
+        own.port = port;
         gSql = QStringLiteral("SELECT port_no FROM %1 WHERE port_no = ?").arg(Database::QuoteIdentifier(QString::number(mmc)));
         const QVariant found = gCustomerDb.Scalar(gSql, {*port});
         if (found.isValid() && !found.isNull()) {
@@ -238,9 +243,9 @@ bool SaveStationBitMap(frmChild& sheet, int mmc, std::int16_t tenantIndex, std::
     gPortBitTable = table;
 
     if (!all) {
-        const std::optional<qint64> port = GroupStationPort(sheet.cboGroup, tenantIndex, groupIndex);
-        // A station that lost its number since the selector was filled can't be shown, and
-        // nothing is written for it.
+        // The map goes to the port the sheet loaded, though table 724 may have given its
+        // number to another port since. A sheet showing no station has nothing to write.
+        const std::optional<qint64> port = own.port;
         if (port) {
             Recordset record = gCustomerDb.OpenTable(name, QStringLiteral("port_no = ?"), {*port});
             if (!record.IsOpen())
@@ -268,25 +273,20 @@ bool SaveStationBitMap(frmChild& sheet, int mmc, std::int16_t tenantIndex, std::
         }
     } else {
         // The stations of the selector get the sheet's maps, each record edited in place;
-        // records of stations it does not list stay as they are.
-        QHash<QString, qint64> ports;
-        const QHash<qint64, QString> numbers = NumbersByPort(tenantIndex);
-        for (auto it = numbers.constBegin(); it != numbers.constEnd(); ++it) {
-            const auto known = ports.constFind(it.value());
-            if (known == ports.constEnd() || *known > it.key())
-                ports.insert(it.value(), it.key());
-        }
-        Recordset records = gCustomerDb.OpenTable(name);
-        if (!records.IsOpen())
-            return false;
+        // records of stations it does not list stay as they are. Each entry is the port the
+        // station view of that entry shows (the first in table order of a number two ports
+        // share).
         QList<qint64> stations;
         for (int i = 0; sheet.cboGroup && i < sheet.cboGroup->count(); ++i) {
             if (IsAllEntry(sheet.cboGroup, i))
                 continue;
-            const auto port = ports.constFind(TrimBlanks(sheet.cboGroup->itemText(i)));
-            if (port != ports.constEnd() && !stations.contains(*port))
+            const std::optional<qint64> port = GroupStationPort(sheet.cboGroup, tenantIndex, i);
+            if (port && !stations.contains(*port))
                 stations << *port;
         }
+        Recordset records = gCustomerDb.OpenTable(name);
+        if (!records.IsOpen())
+            return false;
         QSet<qint64> edited;
         for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
             const std::optional<qint64> port = NumberAt(records, 0);
