@@ -71,6 +71,21 @@ TEST_F(Mmc300StationsTest, NumberSheetsShowStoredValuesFromOneAndSaveThemBack)
     EXPECT_EQ(Records(302, 1), (QStringList{"0,-32768", "1,-32768", "2,11"}));
 }
 
+TEST_F(Mmc300StationsTest, PickupGroupsBeyondFourDigitsKeepTheirValueWhenAnotherRowIsSaved)
+{
+    // A typed number holds at most four digits; a stored group past 9998 shows five digits
+    // and must not come back capped.
+    Exec(QStringLiteral("INSERT INTO \"302\" VALUES (0, 9999)"));
+    Exec(QStringLiteral("INSERT INTO \"302\" VALUES (1, 32767)"));
+    FlexGrid* grid = Open(302);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Cells(*grid, 1, 1, 2), (QStringList{"201", "10000"}));
+    EXPECT_EQ(Cells(*grid, 2, 1, 2), (QStringList{"202", "32768"}));
+    grid->SetTextMatrix(3, 2, QStringLiteral("9999"));
+    ASSERT_TRUE(Save(302));
+    EXPECT_EQ(Records(302, 1), (QStringList{"0,9999", "1,32767", "2,9998"}));
+}
+
 TEST_F(Mmc300StationsTest, CodedSettingShowsCodeZeroForUnsetAndRefusesATextOfNoItem)
 {
     Exec(QStringLiteral("INSERT INTO \"305\" VALUES (0, 2)"));
@@ -393,6 +408,44 @@ TEST_F(Mmc300StationsTest, DestinationsOfCountries5And18DefaultToTheOperatorPort
         EXPECT_EQ(grid->TextMatrix(1, 2), "250");
         ASSERT_TRUE(Save(309));
         EXPECT_TRUE(Records(309, 1).isEmpty());  // the default shown, saved as loaded: no record
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
+TEST_F(Mmc300StationsTest, UnsetDestinationKeepsItsStoredValueAcrossSavesOfOtherRows)
+{
+    // The unset destination shows a default that is no unset value: text 10001 (stored as
+    // 2000) on 309, the operator port's number in countries 5 and 18. A "None" picked and
+    // saved must stay unset when the sheet is saved again with other rows edited.
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (200, 1, '250', NULL)"));
+    struct Case {
+        int mmc;
+        int country;
+        QString unsetShown;  // what an unset destination shows
+    } cases[] = {
+        {308, 0, Lang(10000)}, {309, 0, Lang(10001)}, {308, 5, "250"},
+        {309, 5, "250"},       {308, 18, "250"},      {309, 18, "250"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mmc << " country " << c.country);
+        gCountryId = std::uint8_t(c.country);
+        Exec(QStringLiteral("DELETE FROM \"%1\"").arg(c.mmc));
+        Exec(QStringLiteral("INSERT INTO \"%1\" VALUES (0, 2)").arg(c.mmc));
+        Exec(QStringLiteral("INSERT INTO \"%1\" VALUES (1, NULL)").arg(c.mmc));
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(Cells(*grid, 1, 1, 2), (QStringList{"201", "203"}));
+        EXPECT_EQ(Cells(*grid, 2, 1, 2), (QStringList{"202", c.unsetShown}));
+        grid->SetTextMatrix(1, 2, Lang(10000));  // "None"
+        ASSERT_TRUE(Save(c.mmc));
+        EXPECT_EQ(Records(c.mmc, 1), (QStringList{"0,-32768", "1,<null>"}));
+
+        Load(c.mmc, 0);
+        EXPECT_EQ(grid->TextMatrix(1, 2), c.unsetShown);
+        grid->SetTextMatrix(3, 2, QStringLiteral("201"));
+        ASSERT_TRUE(Save(c.mmc));
+        EXPECT_EQ(Records(c.mmc, 1), (QStringList{"0,-32768", "1,<null>", "2,0"}));
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }

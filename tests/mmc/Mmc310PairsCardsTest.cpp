@@ -192,6 +192,32 @@ TEST_F(Mmc310PairsCardsTest, CardPortsOfTheChosenCabinetAndSlot)
     EXPECT_EQ(ActiveSheet()->cboTenant->count(), 1);
 }
 
+TEST_F(Mmc310PairsCardsTest, CardPortsEditTheCardsRecordInPlace)
+{
+    // card_spare is no cell of the sheet, card_code 9 and the code 200 (no item text) are
+    // values the saver would not write: an edited port changes its own code and nothing else.
+    gSystemKind = 34;
+    Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (1, 4, 59)"));
+    Exec(QStringLiteral("INSERT INTO \"324\" (cabinet, slot, card_code, card_spare, port_index_0, port_code_0, "
+                        "port_no_0, port_code_2) VALUES (1, 4, 9, 77, 0, 1, 312, 200)"));
+    const QStringList before = QueryRows(QStringLiteral("SELECT rowid, * FROM \"324\""));
+    ASSERT_EQ(before.size(), 1);
+    FlexGrid* grid = Open(324);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    sheet->cboTenant->setCurrentIndex(1);
+    sheet->cboTenant_Click();
+    ASSERT_EQ(grid->Rows(), 18);
+    ASSERT_TRUE(Save(324, 1, 4));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT rowid, * FROM \"324\"")), before);  // saved as loaded
+
+    grid->SetTextMatrix(3, 3, QStringLiteral("Mode 1"));  // port 1: item 10, code 0
+    ASSERT_TRUE(Save(324, 1, 4));
+    QStringList expected = before.front().split(QLatin1Char(','));
+    expected[1 + 5 + 3] = QStringLiteral("0");  // port_code_1, after the rowid
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT rowid, * FROM \"324\"")), QStringList{expected.join(QLatin1Char(','))});
+}
+
 // ---- 3041, 3141 -----------------------------------------------------------------------------
 
 // The map cells of one column, one character a position: 1 for set, 0 for clear.
