@@ -250,6 +250,10 @@ const std::vector<EditOverride>& Overrides()
         {{816}, Every, [](EditCell&) { return SheetGroupIndex() == 1 ? kLocked : kOpen; }},
         {{824}, [](const EditCell& c) { return c.col == 2; },
          [](EditCell& c) { return c.T(c.row, 1) == GetLangText(10000) ? kLocked : kOpen; }},
+        // The display code (column 6) is stored from data version 2.09 on kinds 30 and
+        // above only: elsewhere nothing is typed (or pasted) into its hidden column.
+        {{824}, [](const EditCell& c) { return c.col == 6 && c.grid.IsColHidden(c.col); },
+         [](EditCell&) { return kLocked; }},
         {{824}, [](const EditCell& c) { return c.col >= 3; }, [](EditCell& c) { return c.KeyEmptyLocks(kOpen); }},
         {{824}, Every, [](EditCell&) { return kLocked; }},
         {{837}, [](const EditCell& c) { return c.row >= 26 && c.row != 29; }, [](EditCell&) { return kOpen; }},
