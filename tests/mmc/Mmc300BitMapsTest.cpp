@@ -158,6 +158,49 @@ TEST_F(Mmc300BitMapsTest, AllEntrySavesTheSelectorsStationsOnly)
               (QStringList{"20,1,16,0", "21,1,16,0", "99,7,<null>,<null>"}));
 }
 
+TEST_F(Mmc300BitMapsTest, AllEntryWritesBothMapsAtTheKindsWidth)
+{
+    // 304 on kind 30 keeps 24 bytes a map, on kind 34 74: the second map begins at column
+    // 25 or 75. The all save gives both maps to every station of the selector; the trunk
+    // 701 (port 20) is no station of it and keeps its record.
+    struct Case {
+        int kind;
+        int bytes;
+    } cases[] = {{30, 24}, {34, 74}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        gSystemKind = c.kind;
+        Exec(QStringLiteral("DELETE FROM \"304\""));
+        Record(304, 20, {7});
+        FlexGrid* grid = Open(304);  // station 201, without a record: every bit set
+        ASSERT_TRUE(grid);
+        frmChild* sheet = ActiveSheet();
+        const int all = sheet->cboGroup->count() - 1;
+        ASSERT_TRUE(IsAllEntry(sheet->cboGroup, all));
+        Load(304, 0, all);
+        EXPECT_EQ(Shown(*grid), "20 On On|21 On On");
+        grid->SetTextMatrix(2, 3, QStringLiteral("Off"));  // position 21 of the second map
+        grid->SetTextMatrix(1, 2, QStringLiteral("Off"));  // position 20 of the first
+        ASSERT_TRUE(Save(304, 0, all));
+        // Per record: the port, then the bytes 1, 3 and N of the first map, 1, 3 and N of the
+        // second (positions N + 1 on), and the byte after them.
+        QStringList records;
+        for (const QString& row : QueryRows(QStringLiteral("SELECT * FROM \"304\" ORDER BY port_no"))) {
+            const QStringList cells = row.split(QLatin1Char(','));
+            QStringList picked;
+            for (int k : {0, 1, 3, c.bytes, c.bytes + 1, c.bytes + 3, 2 * c.bytes, 2 * c.bytes + 1})
+                picked << (k < cells.size() ? cells.at(k) : QStringLiteral("-"));
+            records << picked.join(QLatin1Char(','));
+        }
+        const QString after = c.bytes == 74 ? QStringLiteral("-") : QStringLiteral("<null>");
+        const QString maps = QStringLiteral("255,239,255,255,223,255,") + after;
+        EXPECT_EQ(records, (QStringList{"0," + maps, "1," + maps, "2," + maps, "10," + maps,
+                                        "20,7,<null>,<null>,<null>,<null>,<null>," + after}));
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
 TEST_F(Mmc300BitMapsTest, EachSheetPacksItsOwnStationsUnshownPositions)
 {
     // Station 201's map of 304 has position 100 (byte 13, bit 4) set; 100 is no row.
