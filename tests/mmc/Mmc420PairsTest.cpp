@@ -269,12 +269,15 @@ TEST_F(Mmc420PairsTest, Entries426ShowOneEntryAPairAndReplaceThatEntryOnly)
     EXPECT_FALSE(Save(426, 0, 2));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"426\" ORDER BY rowid")), before);
     // Cleared back to what it showed, the pair's row is as loaded again: its records stay.
+    // The device-32 pair's edited row keeps what port 12's own record holds and the sheet
+    // does not show (text_a, the unset Nulls); port 13, without a record, gets one with
+    // text_b and the rest unset.
     m_grid->SetTextMatrix(r10, 11, QString());
     ASSERT_TRUE(Save(426, 0, 2));
     EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, text_a, text_b, code_a, dest_1, dest_2, dest_3, dest_type_1, "
                                   "dest_type_2, code_b FROM \"426\" WHERE entry_no = 2 ORDER BY port_no")),
               (QStringList{"10,AA,BB,1,14,5,<null>,1,2,255",
-                           "12,<null>,DD,255,-32768,-32768,-32768,255,255,255",
+                           "12,CC,DD,<null>,<null>,<null>,<null>,<null>,<null>,<null>",
                            "13,<null>,DD,255,-32768,-32768,-32768,255,255,255"}));  // 15, left as loaded: none
     EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, text_a FROM \"426\" WHERE entry_no = 0")), QStringList{"10,Zero"});
 
@@ -303,6 +306,62 @@ TEST_F(Mmc420PairsTest, Entries4261TakeTenantOneDestinationsWhateverTheSheetsTen
     ASSERT_TRUE(Save(4261, 1, 1));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"4261\" ORDER BY port_no")),
               (QStringList{"10,1,A,B,0,-32768,13,1", "11,1,A,B,0,-32768,13,1"}));  // the edited row only
+}
+
+TEST_F(Mmc420PairsTest, Entries426And4261KeepInAnEditedRowWhatTheSheetCannotShow)
+{
+    // Port 50 has a number in tenant 2 only; station 14 in tenant 1 only; group 9 on kind
+    // 30 is port 681, which 724 lacks, as it lacks port 99.
+    Plan(50, 25, QVariant(), "3050");
+    // 426 on tenant 2: port 10 destinations 14 (no tenant-2 number), group 9, port 99, and
+    // a type (9) and a code (code_a 7) with no item text; port 11's own record differs.
+    Exec(QStringLiteral("INSERT INTO \"426\" VALUES (10, 2, 'AA', 'BB', 7, 14, 9, 99, 200, -32768, -32768, "
+                        "1, 2, 1, 9, 255, 255, 255)"));
+    Exec(QStringLiteral("INSERT INTO \"426\" VALUES (11, 2, 'AA', 'BB', 1, 50, -32768, -32768, -32768, -32768, "
+                        "-32768, 1, 255, 255, 255, 255, 255, 4)"));
+    Reopen(426, 1);
+    ASSERT_TRUE(m_grid);
+    Load(426, 1, 2);
+    const int r10 = RowOf(*m_grid, QStringLiteral("10"));
+    ASSERT_GT(r10, 0);
+    for (int c : {7, 9, 11, 13, 18})
+        EXPECT_EQ(m_grid->TextMatrix(r10, c), QString()) << c;
+    m_grid->SetTextMatrix(r10, 4, QStringLiteral("XY"));
+    ASSERT_TRUE(Save(426, 1, 2));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"426\" ORDER BY rowid")),
+              (QStringList{"10,2,XY,BB,7,14,9,99,200,-32768,-32768,1,2,1,9,255,255,255",
+                           "11,2,XY,BB,1,50,-32768,-32768,-32768,-32768,-32768,1,255,255,255,255,255,4"}));
+
+    // 4261: destinations 50 (no tenant-1 number) and 99 show blank and stay; port 11,
+    // without a record, gets the one its row shows.
+    Exec(QStringLiteral("INSERT INTO \"4261\" VALUES (10, 1, 'A', 'B', 0, 50, 99, 1)"));
+    Reopen(4261);
+    ASSERT_TRUE(m_grid);
+    Load(4261, 0, 1);
+    ASSERT_EQ(Cells(*m_grid, 0, 6).at(0), QStringLiteral("10,205,206,A,B,,"));
+    m_grid->SetTextMatrix(1, 4, QStringLiteral("C"));
+    ASSERT_TRUE(Save(4261, 0, 1));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"4261\" ORDER BY port_no")),
+              (QStringList{"10,1,A,C,0,50,99,1", "11,1,A,C,0,50,99,1"}));
+}
+
+TEST_F(Mmc420PairsTest, PairTypesKeepAnUnsetOrUnlistedCodeAndTheDevicesOnAnUnchangedSave)
+{
+    // Pair (10, 11) of device 24 with codes the sheet shows no item for; (12, 13) Null.
+    Exec(QStringLiteral("INSERT INTO \"427\" VALUES (10, 255)"));
+    Exec(QStringLiteral("INSERT INTO \"427\" VALUES (11, 255)"));
+    Exec(QStringLiteral("INSERT INTO \"427\" VALUES (12, NULL)"));
+    Exec(QStringLiteral("INSERT INTO \"427\" VALUES (13, 2)"));
+    Exec(QStringLiteral("INSERT INTO \"427\" VALUES (15, 200)"));
+    const QStringList types = Rows(QStringLiteral("SELECT * FROM \"427\" ORDER BY rowid"));
+    const QStringList devices = Rows(QStringLiteral("SELECT port_no, device FROM \"724\" ORDER BY port_no"));
+    const QStringList map = Rows(QStringLiteral("SELECT port_no, device FROM \"9991\" ORDER BY port_no"));
+    Reopen(427);
+    ASSERT_TRUE(m_grid);
+    ASSERT_TRUE(Save(427));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"427\" ORDER BY rowid")), types);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, device FROM \"724\" ORDER BY port_no")), devices);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, device FROM \"9991\" ORDER BY port_no")), map);
 }
 
 TEST_F(Mmc420PairsTest, Ports430ShowTheirOwnRecordAndSaveTheFirstValueUpTo255)

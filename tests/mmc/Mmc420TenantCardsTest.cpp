@@ -117,6 +117,19 @@ TEST_F(Mmc420TenantCardsTest, Record420RefusesTextsAndNumbersItCantStore)
     EXPECT_EQ(Cells(*m_grid, 0, 7), (QStringList{",,,,,,,"}));
     ASSERT_TRUE(Save(420));
     EXPECT_EQ(Rows(420), (QStringList{"333,0,AB,1,7,<null>,255,255,C"}));
+    // An entry typed into the empty row of a station the sheet could not show (no 724
+    // row, or none stored) is stored with the station kept; the cells left as loaded keep
+    // their values.
+    for (const char* station : {"333", "-32768"}) {
+        SCOPED_TRACE(station);
+        Exec(QStringLiteral("UPDATE \"420\" SET station_port = ?, entry_1_text = 'AB'"), {QString::fromLatin1(station).toInt()});
+        Reopen(420);
+        ASSERT_TRUE(m_grid);
+        EXPECT_EQ(Cells(*m_grid, 0, 7), (QStringList{",,,,,,,"}));
+        m_grid->SetTextMatrix(1, 1, QStringLiteral("QQ"));
+        ASSERT_TRUE(Save(420));
+        EXPECT_EQ(Rows(420), (QStringList{QLatin1String(station) + ",0,QQ,1,7,<null>,255,255,C"}));
+    }
 }
 
 TEST_F(Mmc420TenantCardsTest, Destinations428ReplaceOnlyTheSheetsTenant)

@@ -11,7 +11,9 @@
 // A pair is a listed port p and p + 1 when p + 1 is listed too; a port whose next port isn't
 // gets a row of its own with an empty partner, and a row writes the records of the ports it
 // lists only. The saver writes the edited rows only, each port's record in the entry edited
-// in place or added; a number no 724 row holds stores no destination (-32768).
+// in place or added: a cell left as loaded keeps the record's stored value (also one the
+// sheet could not show: a port with no number in the tenant, a code with no item text),
+// an edited cell is turned back; a number no 724 row holds is refused.
 
 #include "mmc/420/Trunks420.h"
 
@@ -190,35 +192,92 @@ void Load426(FlexGrid& grid, int tenant, int entry)
         grid.SetColWidth(4 + 2 * i, 0);
 }
 
-// The values of a row's records (columns 2-17); nothing when a cell can't be stored.
-std::optional<QVector<QVariant>> Values426(FlexGrid& grid, int r, const QHash<QString, qint64>& ports)
+// What a row writes into one record of the entry: a cell left as loaded keeps the value
+// of `stored` (the record's own, or the one the row shows for a port without its own),
+// an edited cell is turned back. A record not stored yet (stored empty) takes what every
+// cell of the row shows. Nothing when an edited cell can't be stored (told).
+class RowRecord {
+public:
+    RowRecord(FlexGrid& grid, int r, const QVector<QVariant>& stored) : m_grid(grid), m_r(r), m_stored(stored) {}
+
+    bool Kept(int c) const { return !m_stored.isEmpty() && !m_grid.CellEdited(m_r, c); }
+    QVariant Stored(int i) const { return i < m_stored.size() ? m_stored[i] : QVariant(); }
+
+    template <typename Convert>
+    std::optional<QVariant> Value(int c, int i, Convert&& convert) const
+    {
+        if (Kept(c))
+            return Stored(i);
+        return std::optional<QVariant>(convert());
+    }
+    QVariant Text(int c, int i) const
+    {
+        return *Value(c, i, [&] { return QVariant(CutToByteLength(TrimBlanks(m_grid.TextMatrix(m_r, c)), kTextBytes)); });
+    }
+    std::optional<QVariant> Code(int c, int i, int plus) const
+    {
+        return Value(c, i, [&]() -> std::optional<QVariant> {
+            const std::optional<int> code = CodeToKeep(m_grid, m_r, c, plus);
+            return code ? std::optional<QVariant>(*code) : std::nullopt;
+        });
+    }
+    // A destination cell (its type in typeCol, -1 for none): one left as loaded, with its
+    // type, keeps its stored value, shown or not (a port with no number in the tenant, a
+    // group whose pilot has none); else the number is turned back by the type.
+    std::optional<QVariant> Destination(int c, int i, int typeCol, const QVariant& type,
+                                        const QHash<QString, qint64>& ports) const
+    {
+        if (Kept(c) && (typeCol < 0 || Kept(typeCol)))
+            return Stored(i);
+        const bool group = !IsUnsetCode(type) && *NumberFromValue(type) == kGroupType;
+        return DestinationToStore(m_grid, m_r, c, group, ports);
+    }
+
+private:
+    FlexGrid& m_grid;
+    int m_r;
+    const QVector<QVariant>& m_stored;
+};
+
+// The values of one record of a 426 row (positions 2-17); nothing when a cell can't be
+// stored.
+std::optional<QVector<QVariant>> Values426(FlexGrid& grid, int r, const QVector<QVariant>& stored, bool own,
+                                           const QHash<QString, qint64>& ports)
 {
+    const RowRecord row(grid, r, stored);
     QVector<QVariant> v(18);
-    v[3] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 5)), kTextBytes);
+    v[3] = row.Text(5, 3);
     if (TrimBlanks(grid.TextMatrix(r, 3)) != QString::number(kDevice24)) {
-        v[2] = QVariant();
-        v[4] = kUnsetCode;
-        v[17] = kUnsetCode;
+        // A device-32 pair shows text_b only: the port's own record keeps the rest as
+        // stored, a record added has it unset.
+        const bool isNew = !own;
+        v[2] = isNew ? QVariant() : row.Stored(2);
+        v[4] = isNew ? QVariant(kUnsetCode) : row.Stored(4);
+        v[17] = isNew ? QVariant(kUnsetCode) : row.Stored(17);
         for (int i = 1; i <= 6; ++i) {
-            v[4 + i] = kUnsetPort;
-            v[10 + i] = kUnsetCode;
+            v[4 + i] = isNew ? QVariant(kUnsetPort) : row.Stored(4 + i);
+            v[10 + i] = isNew ? QVariant(kUnsetCode) : row.Stored(10 + i);
         }
         return v;
     }
-    v[2] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 4)), kTextBytes);
+    v[2] = row.Text(4, 2);
     for (int i = 1; i <= 6; ++i) {
-        const std::optional<int> type = CodedCellId(grid, r, 4 + 2 * i, 0, 19);
+        const std::optional<QVariant> type = row.Value(4 + 2 * i, 10 + i, [&]() -> std::optional<QVariant> {
+            const std::optional<int> id = CodedCellId(grid, r, 4 + 2 * i, 0, 19);
+            if (!id)
+                return std::nullopt;
+            return QVariant(*id == kBlankCodedCell ? 0 : *id);
+        });
         if (!type)
             return std::nullopt;
-        const int typeId = *type == kBlankCodedCell ? 0 : *type;
-        const std::optional<QVariant> dest = DestinationToStore(grid, r, 5 + 2 * i, typeId == kGroupType, ports);
+        const std::optional<QVariant> dest = row.Destination(5 + 2 * i, 4 + i, 4 + 2 * i, *type, ports);
         if (!dest)
             return std::nullopt;
-        v[10 + i] = typeId;
+        v[10 + i] = *type;
         v[4 + i] = *dest;
     }
-    const std::optional<int> codeA = CodeToKeep(grid, r, 18, 20);
-    const std::optional<int> codeB = codeA ? CodeToKeep(grid, r, 19, 30) : std::nullopt;
+    const std::optional<QVariant> codeA = row.Code(18, 4, 20);
+    const std::optional<QVariant> codeB = codeA ? row.Code(19, 17, 30) : std::nullopt;
     if (!codeB)
         return std::nullopt;
     v[4] = *codeA;
@@ -257,19 +316,21 @@ void Load4261(FlexGrid& grid, int tenant, int entry)
     }
 }
 
-std::optional<QVector<QVariant>> Values4261(FlexGrid& grid, int r, const QHash<QString, qint64>& ports)
+std::optional<QVector<QVariant>> Values4261(FlexGrid& grid, int r, const QVector<QVariant>& stored,
+                                            const QHash<QString, qint64>& ports)
 {
+    const RowRecord row(grid, r, stored);
     QVector<QVariant> v(8);
-    v[2] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 3)), kTextBytes);
-    v[3] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, 4)), kTextBytes);
+    v[2] = row.Text(3, 2);
+    v[3] = row.Text(4, 3);
     for (int i = 1; i <= 2; ++i) {
-        const std::optional<QVariant> dest = DestinationToStore(grid, r, 4 + i, false, ports);
+        const std::optional<QVariant> dest = row.Destination(4 + i, 4 + i, -1, QVariant(), ports);
         if (!dest)
             return std::nullopt;
         v[4 + i] = *dest;
     }
-    const std::optional<int> codeA = CodeToKeep(grid, r, 7, 0);
-    const std::optional<int> codeB = codeA ? CodeToKeep(grid, r, 8, 10) : std::nullopt;
+    const std::optional<QVariant> codeA = row.Code(7, 4, 0);
+    const std::optional<QVariant> codeB = codeA ? row.Code(8, 7, 10) : std::nullopt;
     if (!codeB)
         return std::nullopt;
     v[4] = *codeA;
@@ -396,42 +457,72 @@ bool SaveEntrySheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, 
     // 426 takes numbers in the sheet's tenant, 4261 in tenant 1.
     const QHash<QString, qint64> ports = StationPortsByNumber(mmc == 426 && tenantIndex != 0 ? 1 : 0);
 
-    // Every row turned first, so a refused cell writes nothing.
-    QVector<QPair<qint64, QVector<QVariant>>> records;
+    if (!grid.AnyEdited())
+        return true;
+    // The entry's records: the first of each port, with its position and values.
+    Recordset table = gCustomerDb.OpenTable(QString::number(mmc), QStringLiteral("entry_no = ?"), {int(groupIndex)});
+    if (!table.IsOpen())
+        return false;
+    QHash<qint64, QPair<int, QVector<QVariant>>> storedOfPort;
+    for (int position = 0; !table.Eof(); table.MoveNext(), ++position) {
+        const std::optional<qint64> port = NumberAt(table, 0);
+        if (!port || storedOfPort.contains(*port))
+            continue;
+        QVector<QVariant> values(table.FieldCount());
+        for (int i = 0; i < values.size(); ++i)
+            values[i] = table.Value(i);
+        storedOfPort.insert(*port, {position, values});
+    }
+
+    // Every edited row turned first, so a refused cell writes nothing. Each port's record
+    // keeps its own stored value in every cell left as loaded; a port without a record takes
+    // the record the row shows (its first port's), or what the row shows when there is none.
+    struct Write {
+        qint64 port;
+        int position;  // -1: added
+        QVector<QVariant> values;
+    };
+    QVector<Write> writes;
+    const QVector<QVariant> none;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> first = NumberFromValue(TrimBlanks(grid.TextMatrix(r, 0)));
         // A row left as loaded writes nothing.
         if (!first || !partner.contains(*first) || !grid.RowEdited(r))
             continue;
-        const std::optional<QVector<QVariant>> values = mmc == 426 ? Values426(grid, r, ports) : Values4261(grid, r, ports);
-        if (!values)
-            return false;
-        for (qint64 port : {*first, partner.value(*first)})
-            if (port >= 0)
-                records.append({port, *values});
+        const auto shown = storedOfPort.constFind(*first);
+        for (qint64 port : {*first, partner.value(*first)}) {
+            if (port < 0)
+                continue;
+            const auto own = storedOfPort.constFind(port);
+            const QVector<QVariant>& stored = own != storedOfPort.cend()     ? own->second
+                                            : shown != storedOfPort.cend() ? shown->second
+                                                                           : none;
+            const std::optional<QVector<QVariant>> values =
+                mmc == 426 ? Values426(grid, r, stored, own != storedOfPort.cend(), ports)
+                           : Values4261(grid, r, stored, ports);
+            if (!values)
+                return false;
+            writes.append({port, own != storedOfPort.cend() ? own->first : -1, *values});
+        }
     }
-    if (records.isEmpty())
-        return true;
-    // The records of the edited rows' ports in the entry are edited in place, or added;
-    // the entry's other records stay.
-    Recordset table = gCustomerDb.OpenTable(QString::number(mmc), QStringLiteral("entry_no = ?"), {int(groupIndex)});
-    if (!table.IsOpen())
-        return false;
-    QHash<qint64, int> rowOfPort;
-    for (int position = 0; !table.Eof(); table.MoveNext(), ++position)
-        if (const std::optional<qint64> port = NumberAt(table, 0); port && !rowOfPort.contains(*port))
-            rowOfPort.insert(*port, position);
-    for (const auto& [port, values] : records) {
-        const auto found = rowOfPort.constFind(port);
+    // The records of the edited rows' ports in the entry are edited in place (only the
+    // values that changed), or added; the entry's other records stay.
+    for (const Write& w : writes) {
         bool ok = false;
-        if (found != rowOfPort.constEnd()) {
-            table.SetAbsolutePosition(*found);
+        const QVector<QVariant>* stored = nullptr;
+        if (w.position >= 0) {
+            stored = &storedOfPort.constFind(w.port)->second;
+            table.SetAbsolutePosition(w.position);
             ok = table.Edit();
         } else {
-            ok = table.AddNew() && table.SetValue(0, port) && table.SetValue(1, groupIndex);
+            ok = table.AddNew() && table.SetValue(0, w.port) && table.SetValue(1, groupIndex);
         }
-        for (int i = 2; ok && i < values.size() && i < table.FieldCount(); ++i)
-            ok = table.SetValue(i, values[i]);
+        for (int i = 2; ok && i < w.values.size() && i < table.FieldCount(); ++i) {
+            const bool same = stored && i < stored->size() && (*stored)[i] == w.values[i]
+                           && (*stored)[i].isNull() == w.values[i].isNull();
+            if (!same)
+                ok = table.SetValue(i, w.values[i]);
+        }
         if (!ok || !table.Update()) {
             table.CancelUpdate();
             return false;

@@ -116,10 +116,9 @@ bool Save420(FlexGrid& grid, std::int16_t tenantIndex)
         ReportUnstorableCell(grid, 1, 0);
         return false;
     }
-    // A station without a 724 row showed an empty row: its record stays as it is.
-    if (cell.isEmpty() && !unset && !HasPlanRow(*NumberFromValue(port)))
-        return true;
-
+    // A station the sheet could not show (no 724 row, or unset) keeps its stored port, and
+    // the entries typed into its empty row are stored with it; cells left as loaded keep
+    // their stored values.
     QVector<QVariant> values(9);
     values[0] = port;
     values[1] = found ? stored[1] : QVariant(tenantIndex);
