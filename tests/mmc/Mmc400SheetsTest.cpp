@@ -148,6 +148,33 @@ TEST_F(Mmc400SheetsTest, Destinations406ShowPortsAndDialStringsAndRefuseTextsTha
     EXPECT_EQ(Rows("406").first(), QStringLiteral("1,4863,200,32767,4096,3,4"));
 }
 
+TEST_F(Mmc400SheetsTest, Destinations406TakeANumberAsTheirCellsShowItOnEitherTenant)
+{
+    // The cells show a port by its tenant-1 number (its tenant-2 number when it has none),
+    // whichever tenant the sheet shows: a typed number is read the same way, so what was
+    // typed is what the cell shows again. 3000, port 200's tenant-2 number, is no number
+    // a cell shows for it: a dial string.
+    Exec(QStringLiteral("INSERT INTO \"406\" VALUES (1, -32768, -32768, -32768, -32768, -32768, -32768)"));
+    const int dial3000 = TextToPackedDigits(QStringLiteral("3000"));
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    for (int tenant : {0, 1}) {
+        for (const Case c : {Case{"2000", 200}, Case{"3000", dial3000}, Case{"803", 3}, Case{"701", 1}}) {
+            SCOPED_TRACE(testing::Message() << c.typed << " on tenant " << tenant + 1);
+            Reopen(406, tenant);
+            ASSERT_TRUE(m_grid);
+            m_grid->SetTextMatrix(RowOf(*m_grid, "1"), 2, QLatin1String(c.typed));
+            ASSERT_TRUE(Save(406, tenant));
+            EXPECT_EQ(Rows("406").first(), QStringLiteral("1,%1,-32768,-32768,-32768,-32768,-32768").arg(c.stored));
+            Reopen(406, tenant);
+            ASSERT_TRUE(m_grid);
+            EXPECT_EQ(m_grid->TextMatrix(RowOf(*m_grid, "1"), 2), QLatin1String(c.typed));
+        }
+    }
+}
+
 TEST_F(Mmc400SheetsTest, TrunkListShowsTheKeepMarkAndKeepsWhatItCannotList)
 {
     // Trunk 2 is listed twice: a row a record.

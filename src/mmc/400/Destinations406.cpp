@@ -1,8 +1,9 @@
 // MMC 406, 407 and 408: trunk ports whose cells name other ports by their station
 // numbers, or mark a trunk as listed.
 //
-//   406  destinations in columns 2 onward: a port of 724 (0-4096) shown by its tenant-1
-//        number (else its tenant-2 number), or a dial string of up to four digits, packed
+//   406  destinations in columns 2 onward: a port of 724 (0-4096) shown and typed as its
+//        tenant-1 number (else its tenant-2 number) whatever the sheet's tenant, or a dial
+//        string of up to four digits, packed
 //   407  the listed trunks: port, its number, the keep mark (item 1 of 407)
 //   408  destinations in the columns after the fixed ones: a port shown by its number in
 //        the tenant, 2000 the special destination (text 10001), unset the default port's
@@ -72,6 +73,25 @@ std::optional<QVariant> Destination406ToStore(FlexGrid& grid, int row, int col, 
         return std::nullopt;
     }
     return QVariant(int(packed));
+}
+
+// The ports of 724 by the number a 406 cell shows for them, whatever the sheet's tenant:
+// the tenant-1 number, or the tenant-2 number of a port without one (the first port in
+// table order when several show the same number).
+QHash<QString, qint64> ShownPorts406()
+{
+    QHash<QString, qint64> ports;
+    gSql = QStringLiteral("SELECT port_no, tenant1_no, tenant2_no FROM \"724\" ORDER BY rowid");
+    for (Recordset plan = gCustomerDb.OpenQuery(gSql); plan.IsOpen() && !plan.Eof(); plan.MoveNext()) {
+        const std::optional<qint64> port = NumberAt(plan, 0);
+        if (!port || *port < 0 || *port > kLastPort)
+            continue;
+        const QString tenant1 = plan.IsNull(1) ? QString() : TrimBlanks(plan.Text(1));
+        const QString shown = !tenant1.isEmpty() ? tenant1 : plan.IsNull(2) ? QString() : TrimBlanks(plan.Text(2));
+        if (!shown.isEmpty() && !ports.contains(shown))
+            ports.insert(shown, *port);
+    }
+    return ports;
 }
 
 qint64 DefaultPort408()
@@ -215,7 +235,8 @@ bool SaveTrunkDestinationSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t te
 {
     if (mmc == 407)
         return SaveTrunkList(grid);
-    const QHash<QString, qint64> ports = StationPortsByNumber(tenantIndex);
+    // 406 takes a number as its cells show one; 408 in the sheet's tenant.
+    const QHash<QString, qint64> ports = mmc == 406 ? ShownPorts406() : StationPortsByNumber(tenantIndex);
     const int first = mmc == 406 ? 2 : grid.FixedCols();
     return SaveStationRows(grid, mmc, std::max(1, grid.Cols() - 1),
                            [&](Recordset& record, int r, const QVector<QVariant>& stored) {
