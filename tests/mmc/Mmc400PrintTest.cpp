@@ -113,7 +113,20 @@ TEST_F(Mmc400PrintTest, PerTrunkLinesFollowTheKindAndTheCountry)
                                            + e403(4, "Off") + e403(5, "On") + e403(6, "Off")}));
     gSystemKind = 17;
     EXPECT_TEXT(Section(403), Expect(403, {QStringLiteral("(  21)") + e403(1, "On") + e403(2, "Off")}));
-    EXPECT_TEXT(Section(410), Expect(410, {QStringLiteral("(  21) ") + e410(1, "Off") + e410(2, "On")}));
+    // Kinds 17 and 18: option_1 holds the two flags the sheet shows (A + 2 x B); option_2
+    // is not printed.
+    struct Flags {
+        QVariant option1;
+        const char* a;
+        const char* b;
+    };
+    for (const Flags f : {Flags{0, "Off", "Off"}, Flags{1, "On", "Off"}, Flags{2, "Off", "On"}, Flags{3, "On", "On"},
+                          Flags{255, "Off", "Off"}, Flags{QVariant(), "Off", "Off"}}) {
+        SCOPED_TRACE(f.option1.toString().toStdString());
+        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"410\"")));
+        Row(410, {1, f.option1, 1, 0, 1, 0, 1});
+        EXPECT_TEXT(Section(410), Expect(410, {QStringLiteral("(  21) ") + e410(1, f.a) + e410(2, f.b)}));
+    }
 
     Captions(411, {{2, QStringLiteral("Kind")}, {3, QStringLiteral("Sub")}});
     struct Case {
@@ -123,9 +136,13 @@ TEST_F(Mmc400PrintTest, PerTrunkLinesFollowTheKindAndTheCountry)
         QString kind;
         QString value;
     };
+    // The sub-value is named as the sheet shows it: item value + 10 in countries 0 and 1
+    // whatever the kind; elsewhere + 10 after kind 0, none after kind 4, + 20 after others.
     const Case cases[] = {
-        {0, 5, 0, "Off", "T5"},   {1, 5, 0, "On", "W5"},   {0, 255, 1, "Off", "None"},
-        {0, 255, 2, "Off", ""},
+        {0, 5, 0, "Off", "T5"},   {1, 5, 0, "On", "T5"},   {2, 3, 1, "", "T3"},
+        {3, 5, 0, "", "T5"},      {0, 255, 1, "Off", "None"},
+        {0, 255, 2, "Off", ""},   {0, 5, 2, "Off", "T5"},  {1, 5, 2, "On", "W5"},
+        {4, 5, 2, "None", ""},
         // An unset line kind counts as one other than 0: its sub-value is item 3 + 20.
         {QVariant(), 3, 2, "None", ""},
     };
@@ -157,13 +174,15 @@ TEST_F(Mmc400PrintTest, TwoLineAndRingAndNumberSections)
     EXPECT_TEXT(Section(416), Expect(416, {QStringLiteral("(  21) ") + FillTo("Ring : On", 42) + "Value : 7",
                                            QStringLiteral("(  22) ") + FillTo("Ring : Off", 42) + "Value : 0"}));
 
-    // 419 prints its numbers as the sheet shows them; 418 its item texts.
+    // 419 prints its numbers as the sheet shows them; 418 its item texts. Each caption
+    // stands beside the value of the column it heads: 418's caption 2 heads option_2,
+    // caption 3 option_1.
     Captions(419, {{2, "N1"}, {3, "N2"}});
-    Captions(418, {{2, "O1"}, {3, "O2"}});
+    Captions(418, {{2, "Second"}, {3, "First"}});
     Row(419, {1, 0, 255, 3});
     Row(418, {1, 1, 0});
     EXPECT_TEXT(Section(419), Expect(419, {QStringLiteral("(  21) ") + FillTo("N1: 1  N2: No", 32)}));
-    EXPECT_TEXT(Section(418), Expect(418, {QStringLiteral("(  21) ") + FillTo("O1: On  O2: Off", 32)}));
+    EXPECT_TEXT(Section(418), Expect(418, {QStringLiteral("(  21) ") + FillTo("Second: Off  First: On", 32)}));
 }
 
 TEST_F(Mmc400PrintTest, TheTrunkListSummaryAndSecondOptionsPrintTheTitleOnly)

@@ -18,6 +18,11 @@ namespace {
 
 constexpr int kNoLineKind = 4;
 
+bool FlagPairKinds()
+{
+    return gSystemKind == 17 || gSystemKind == 18;
+}
+
 QVariant At(Recordset& rows, int col)
 {
     return col < rows.FieldCount() ? rows.Value(col) : QVariant();
@@ -29,8 +34,21 @@ const QString& Option(TextsById& items, const QVariant& stored)
     return items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
 }
 
-// 411: the line kind (item 4 when unset) and its sub-value (item value + 10 after kind
-// 0, + 20 after any other), appended to line after their heads (caption and " : ").
+// 411: the item id of the sub-value as the sheet shows it after the line kind: value + 10
+// in countries 0 and 1; elsewhere value + 10 after kind 0, none after kind 4 (no line
+// kind), value + 20 after any other (unset included).
+std::optional<int> SubValueItem(const QVariant& kind, const QVariant& sub)
+{
+    if (gCountryId == 0 || gCountryId == 1)
+        return ItemIdOfCode(sub, 10);
+    const std::optional<qint64> k = IsUnsetCode(kind) ? std::nullopt : NumberFromValue(kind);
+    if (k == kNoLineKind)
+        return std::nullopt;
+    return ItemIdOfCode(sub, k == 0 ? 10 : 20);
+}
+
+// 411: the line kind (item 4 when unset) and its sub-value (SubValueItem), appended to
+// line after their heads (caption and " : ").
 void AppendLineKind(QString& line, TextsById& items, const QString& kindHead, const QString& valueHead, Recordset& rows)
 {
     const QVariant kind = At(rows, 1);
@@ -43,9 +61,8 @@ void AppendLineKind(QString& line, TextsById& items, const QString& kindHead, co
     if (IsUnsetCode(sub)) {
         if (gCountryId == 1)
             line += items.Of(kNoLineKind);
-    } else {
-        const bool kindZero = !IsUnsetCode(kind) && *NumberFromValue(kind) == 0;
-        line += items.Of(ItemIdOfCode(sub, kindZero ? 10 : 20).value_or(-1));
+    } else if (const std::optional<int> id = SubValueItem(kind, sub)) {
+        line += items.Of(*id);
     }
 }
 
@@ -93,10 +110,14 @@ void PrintTrunkPortSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
             StartLine(line);
             AppendStationTag(line, number);
             line += QLatin1Char(' ');
+            // Kinds 17 and 18: option_1 holds two flags (A + 2 x B), printed as the sheet
+            // shows them, item 1 (on) or item 0; a value beyond both flags as neither.
+            const std::optional<qint64> flags = FlagPairKinds() ? NumberFromValue(At(rows, 1)) : std::nullopt;
+            const int bits = flags && *flags >= 0 && *flags <= 3 ? int(*flags) : 0;
             for (int j = 1; j <= tags.size(); ++j) {
                 const qsizetype start = line.size();
                 line += tags.at(j - 1);
-                line += Option(items, At(rows, j));
+                line += FlagPairKinds() ? items.Of(bits & j ? 1 : 0) : Option(items, At(rows, j));
                 FillFrom(line, start, 10);
             }
             PrintLine(line);
@@ -153,6 +174,8 @@ void PrintTrunkPortSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
     }
     case 418:
     case 419: {
+        // Each caption beside the value of the sheet column it heads: 418 shows option_2
+        // in column 2 and option_1 in column 3, 419 number_1 and number_2.
         const QString first = GetTextById(texts.captions, 2) + QStringLiteral(": ");
         const QString second = QStringLiteral("  ") + GetTextById(texts.captions, 3) + QStringLiteral(": ");
         PrintFlowingTrunks(plan, rows, 32, 2, [&] {
@@ -160,7 +183,7 @@ void PrintTrunkPortSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
             const auto shown = [&](int j) {
                 return mmc == 419 ? Number419Text(At(rows, j), j + 1) : Option(items, At(rows, j));
             };
-            return first + shown(1) + second + shown(2);
+            return mmc == 418 ? first + shown(2) + second + shown(1) : first + shown(1) + second + shown(2);
         });
         break;
     }
