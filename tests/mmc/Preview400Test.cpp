@@ -88,12 +88,65 @@ TEST_F(Preview400Test, GroupEntriesTwoALineWithTheCountCarriedOver)
     const auto e = [](int id, const char* v) { return FillTo(FillTo(QStringLiteral("t%1").arg(id), 12) + ": " + v, 36); };
     EXPECT_TEXT(Build(426), (QStringList{key1, Blanks(12) + e(4, "a") + e(5, "b"), Blanks(12) + e(6, "c"), key2,
                                          Blanks(12) + e(4, "d"), Blanks(12) + e(5, "e") + e(6, "f")}));
-    // A hidden column: 426 gives its title number to the next shown one; 4261 keeps each
-    // column's own.
+    // A hidden column keeps its title number in both: the next shown column is titled by
+    // its own (426 from 4 on, 4261 from 3 on).
     form.grdPrint.SetColWidth(3, 0);
     form.grdPrint.SetRowHeight(2, 0);
-    EXPECT_TEXT(Build(426), (QStringList{key1, Blanks(12) + e(4, "b") + e(5, "c")}));
+    EXPECT_TEXT(Build(426), (QStringList{key1, Blanks(12) + e(5, "b") + e(6, "c")}));
     EXPECT_TEXT(Build(4261), (QStringList{Pair("1", "2") + ": 5", Blanks(12) + e(4, "b") + e(5, "c")}));
+}
+
+TEST_F(Preview400Test, GroupEntriesOf426TitleEachDestinationByItsOwnColumnBesideTheHiddenTypes)
+{
+    // The 426 sheet: four fixed columns, text A and B, six type (hidden) and destination
+    // pairs, two codes; each column's caption row is its column number.
+    Caption(426, 301, QStringLiteral("Entry"));
+    Caption(426, 4, QStringLiteral("Text A"));
+    Caption(426, 5, QStringLiteral("Text B"));
+    for (int i = 1; i <= 6; ++i) {
+        Caption(426, 4 + 2 * i, QStringLiteral("Type %1").arg(i));
+        Caption(426, 5 + 2 * i, QStringLiteral("Dest %1").arg(i));
+    }
+    Caption(426, 18, QStringLiteral("Option A"));
+    Caption(426, 19, QStringLiteral("Option B"));
+    form.groupText = QStringLiteral("3");
+    SetGrid({"P|N1|N2|D|A|B|T1|D1|T2|D2|T3|D3|T4|D4|T5|D5|T6|D6|OA|OB",
+             "10|205|206|24|AA|BB|Station|2014|Group|677||||||||303|On|Off"},
+            1, 4);
+    for (int c = 6; c <= 16; c += 2)
+        form.grdPrint.SetColWidth(c, 0);
+    const auto e = [](const QString& title, const char* v) { return FillTo(FillTo(title, 12) + ": " + v, 36); };
+    EXPECT_TEXT(Build(426), (QStringList{Pair("205", "206") + "Entry: 3", Blanks(12) + e("Text A", "AA") + e("Text B", "BB"),
+                                         Blanks(12) + e("Dest 1", "2014") + e("Dest 2", "677"),
+                                         Blanks(12) + e("Dest 3", "") + e("Dest 4", ""),
+                                         Blanks(12) + e("Dest 5", "") + e("Dest 6", "303"),
+                                         Blanks(12) + e("Option A", "On") + e("Option B", "Off")}));
+}
+
+TEST_F(Preview400Test, TitledColumnsTakeTheirTitlesFromTheLastHeadingRow)
+{
+    // 421 has two heading rows (titles in row 1); 422 and 432 one (titles in row 0): the
+    // first record is never read as titles.
+    struct Case {
+        int mmc;
+        QStringList rows;
+        int fixedRows;
+        int fixedCols;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {421, {"x|y|z|w", "Port|Trunk|T1|T2", "1|701|u|v"}, 2, 2, {Key("701") + "T1: " + FillTo("u", 8) + "T2: " + FillTo("v", 8)}},
+        {422, {"Port|Trunk|Code 1|Code 2", "1|701|On|Off", "2|702|Off|On"}, 1, 2,
+         {Key("701") + "Code 1: " + FillTo("On", 7) + "Code 2: " + FillTo("Off", 7),
+          Key("702") + "Code 1: " + FillTo("Off", 7) + "Code 2: " + FillTo("On", 7)}},
+        {432, {"Value 0|Value 1|State", "5|a|b"}, 1, 0,
+         {Key("5") + "Value 0: " + FillTo("5", 9) + "Value 1: " + FillTo("a", 9) + "State: " + FillTo("b", 9)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        SetGrid(c.rows, c.fixedRows, c.fixedCols);
+        EXPECT_TEXT(Build(c.mmc), c.lines);
+    }
 }
 
 TEST_F(Preview400Test, ColumnLinePagesAndPairedTitles)

@@ -1,6 +1,7 @@
 // The preview lines of the sheets of MMC 400-437, 4251 and 4261, from the grid copy of the
 // form: shown rows only (height not 0), and in most pages shown columns only (width not
-// 0). Column titles stand in row 0, or in row 1 on 403, 406, 410, 421, 422 and 432.
+// 0). Column titles stand in the last fixed row: row 1 on 403, 406, 410 and 421, whose
+// heading has two rows; row 0 on the sheets with one.
 
 #include "mmc/400/Mmc400.h"
 
@@ -8,6 +9,8 @@
 #include "core/mduLogic.h"
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
+
+#include <algorithm>
 
 namespace tlm {
 
@@ -78,9 +81,11 @@ void RunningList(Page& p, int width, int n)
         p.Out(p.pending);
 }
 
-// One line a row: the key, then for each shown column its title (row titleRow) and value.
-void TitledColumns(Page& p, int titleRow, int width, bool keyFromColumn0 = false)
+// One line a row: the key, then for each shown column its title and value. The titles
+// stand in the last fixed row (row 1 under a two-row heading, row 0 under one).
+void TitledColumns(Page& p, int width, bool keyFromColumn0 = false)
 {
+    const int titleRow = std::max(0, p.grid.FixedRows() - 1);
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
         if (!p.Shown(r))
             continue;
@@ -193,8 +198,10 @@ void ColumnLines(Page& p, bool pairKey)
 }
 
 // 426 and 4261: a key line with the group, then entries two a line; the count runs on
-// over the rows.
-void GroupEntries(Page& p, bool ownTitles)
+// over the rows. Each shown column is titled by its own caption row: the caption rows
+// are numbered as the sheet's columns from firstTitle on (426: the destinations' hidden
+// type columns keep their numbers, so a destination is not titled by its type).
+void GroupEntries(Page& p, int firstTitle)
 {
     const QString group = p.L(301) + QStringLiteral(": ") + TrimBlanks(p.form.groupText);
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
@@ -202,20 +209,16 @@ void GroupEntries(Page& p, bool ownTitles)
             continue;
         p.Out(p.PairKey(r) + group);
         QString line = kPairIndent;
-        int index = ownTitles ? 3 : 4;
-        for (int c = p.FirstCol(); c < p.EndCol(); ++c) {
-            if (!p.ShownCol(c)) {
-                if (ownTitles)
-                    ++index;
+        int index = firstTitle;
+        for (int c = p.FirstCol(); c < p.EndCol(); ++c, ++index) {
+            if (!p.ShownCol(c))
                 continue;
-            }
             line += FillTo(FillTo(p.L(index), 12) + QStringLiteral(": ") + p.Cell(r, c), 36);
             if (p.counter % 2 == 0) {
                 p.Out(line);
                 line = kPairIndent;
             }
             ++p.counter;
-            index += ownTitles || index <= 5 || index >= 17 ? 1 : 2;
         }
         if (line.size() > kPairIndent.size())
             p.Out(line);
@@ -296,9 +299,9 @@ void PrintDataOfMmc_400(PrintPreview& form, std::int16_t& mmc)
     case 403:
     case 406:
     case 410:
-    case 421: TitledColumns(p, 1, 8); break;
-    case 422: TitledColumns(p, 1, 7); break;
-    case 432: TitledColumns(p, 1, 9, true); break;
+    case 421: TitledColumns(p, 8); break;
+    case 422: TitledColumns(p, 7); break;
+    case 432: TitledColumns(p, 9, true); break;
     case 408: Destinations408(p); break;
     case 411: LineKinds411(p); break;
     case 413: Options413(p); break;
@@ -309,8 +312,8 @@ void PrintDataOfMmc_400(PrintPreview& form, std::int16_t& mmc)
     case 420: Tenant420(p); break;
     case 425: ColumnLines(p, true); break;
     case 430: ColumnLines(p, false); break;
-    case 426: GroupEntries(p, false); break;
-    case 4261: GroupEntries(p, true); break;
+    case 426: GroupEntries(p, 4); break;
+    case 4261: GroupEntries(p, 3); break;
     case 427:
         for (int r = p.FirstRow(); r < p.EndRow(); ++r)
             if (p.Shown(r))
