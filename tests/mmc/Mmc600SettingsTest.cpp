@@ -7,6 +7,10 @@
 
 #include "core/mduLogic.h"
 
+#include <QMessageBox>
+
+#include <optional>
+
 namespace tlm::test {
 namespace {
 
@@ -48,7 +52,8 @@ TEST_F(Mmc600SettingsTest, StoredSettingsShowByKindAndAnUnchangedSaveKeepsThem)
         int value;
         QString shown;
     };
-    const Case cases[] = {{6, 8, "P09"}, {6, 9, "P10"}, {2, 5, "677"}, {1, 3, "203"}, {1, 6, ""}};
+    // A P number left unset (-32768) shows an empty cell, as the other kinds' unset values do.
+    const Case cases[] = {{6, 8, "P09"}, {6, 9, "P10"}, {6, -32768, ""}, {2, 5, "677"}, {1, 3, "203"}, {1, 6, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.value);
         Exec(QStringLiteral("DELETE FROM \"607\""));
@@ -69,6 +74,132 @@ TEST_F(Mmc600SettingsTest, StoredSettingsShowByKindAndAnUnchangedSaveKeepsThem)
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"607\" WHERE tenant_no = 0 AND grp_no = 2")).value(0),
                   QStringLiteral("0,2,255,255,4,10,%1,%2,1,2,3,255,2,6,0,8,30,1,9,0,1,255,255").arg(c.value).arg(c.kind));
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"607\" WHERE tenant_no = 1")), 1);
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
+// Column 7 takes what the installed rules accept, and column 6 follows it: a station's
+// number, a group pilot's number (its group stored), a page code; a number the tenant has
+// no station for opens the pop-up of the tenant's numbers, the wait codes and the page codes.
+TEST_F(Mmc600SettingsTest, DestinationsTypedThroughTheInstalledRulesSetTheirKind)
+{
+    struct Case {
+        QString typed;
+        QString shown;
+        QString kind;
+        QString stored;  // dest_value,dest_type; empty: no record written
+    };
+    const Case cases[] = {
+        {"203", "203", "Station", "3,1"},
+        {"677", "677", "Station Group", "5,2"},
+        {"p5", "P05", "P Number", "4,6"},
+        {"306", "", "", ""},  // tenant 2's number: the pop-up, left without a pick
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Exec(QStringLiteral("DELETE FROM \"607\""));
+        FlexGrid* grid = Open(607);
+        ASSERT_TRUE(grid);
+        const int r = grid->FixedRows();
+        ASSERT_EQ(grid->TextMatrix(r, 0), "2");
+        const QStringList offered = TypeLeavingPopup(*grid, r, 7, c.typed);
+        EXPECT_EQ(grid->TextMatrix(r, 7), c.shown);
+        EXPECT_EQ(grid->TextMatrix(r, 6), c.kind);
+        if (c.stored.isEmpty()) {
+            EXPECT_TRUE(offered.contains("203") && offered.contains("674") && offered.contains("P12"))
+                << qPrintable(offered.join('|'));
+            EXPECT_FALSE(offered.contains("306"));
+        } else {
+            EXPECT_EQ(offered, QStringList{});
+        }
+        ASSERT_TRUE(Save(607));
+        const QStringList rows = QueryRows(QStringLiteral("SELECT dest_value, dest_type FROM \"607\" WHERE grp_no = 2"));
+        EXPECT_EQ(rows, c.stored.isEmpty() ? QStringList{} : QStringList{c.stored});
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
+// Column 13 lists text 10000, text 10001 and the tenant's numbers; the pick is stored as
+// none, as port 2000 or as the station's port, and loads back as picked.
+TEST_F(Mmc600SettingsTest, TheSecondStationIsPickedFromItsList)
+{
+    const QString none = GetLangText(10000);
+    const QString special = GetLangText(10001);
+    struct Case {
+        QString picked;
+        int stored;
+    };
+    const Case cases[] = {{special, 2000}, {"203", 3}, {none, -32768}};
+    Exec(QStringLiteral("INSERT INTO \"607\" VALUES (0, 2, 1, 1, 4, 10, -32768, 0, 1, 2, 3, 0, 0, 6, 0, 8, 30, "
+                        "1, 9, 0, 1, 1, 0)"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picked.toStdString());
+        FlexGrid* grid = Open(607);
+        ASSERT_TRUE(grid);
+        const int r = grid->FixedRows();
+        grid->UserMoveTo(r, 13);
+        grid->UserClick();
+        grid->UserDblClick();
+        ASSERT_TRUE(grid->IsEditing());
+        const QStringList list = grid->ComboList().split('|');
+        EXPECT_EQ(list.mid(0, 2), (QStringList{none, special}));
+        EXPECT_TRUE(list.contains("203") && !list.contains("306")) << qPrintable(grid->ComboList());
+        grid->SetEditText(c.picked);
+        grid->CommitEdit();
+        ASSERT_TRUE(Save(607));
+        EXPECT_EQ(Count(QStringLiteral("SELECT second_port FROM \"607\" WHERE grp_no = 2")), c.stored);
+        Load(607, 0);
+        EXPECT_EQ(grid->TextMatrix(r, 13), c.picked);
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
+// A destination of kind 14 is one to four digits; a P number emptied stays unset and every
+// later save goes through.
+TEST_F(Mmc600SettingsTest, DestinationsAreStoredOnlyAsTheirKindCanHoldThem)
+{
+    struct Case {
+        QString kind;
+        QString destination;
+        std::optional<QString> stored;  // dest_value,dest_type; nothing: the save is refused
+    };
+    const Case cases[] = {
+        {"Digits", "0712", QStringLiteral("%1,14").arg(TextToPackedDigits("0712"))},
+        {"Digits", "7", QStringLiteral("%1,14").arg(TextToPackedDigits("7"))},
+        {"Digits", "12345", std::nullopt},
+        {"Digits", "12a", std::nullopt},
+        {"P Number", "", "-32768,6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination.toStdString());
+        Exec(QStringLiteral("DELETE FROM \"607\""));
+        FlexGrid* grid = Open(607);
+        ASSERT_TRUE(grid);
+        const int r = grid->FixedRows();
+        grid->SetTextMatrix(r, 6, c.kind);
+        grid->SetTextMatrix(r, 7, c.destination);
+        int told = 0;
+        gMessageBoxHook = [&told](const MessageBoxRequest&) { ++told; return int(QMessageBox::Ok); };
+        const bool saved = Save(607);
+        gMessageBoxHook = nullptr;
+        EXPECT_EQ(saved, c.stored.has_value());
+        const QStringList rows = QueryRows(QStringLiteral("SELECT dest_value, dest_type FROM \"607\" WHERE grp_no = 2"));
+        if (!c.stored) {
+            EXPECT_GE(told, 1);
+            EXPECT_EQ(rows, QStringList{});
+        } else {
+            EXPECT_EQ(rows, QStringList{*c.stored});
+            // Loaded again, the row saves with another cell edited, its destination kept.
+            Load(607, 0);
+            EXPECT_EQ(grid->TextMatrix(r, 7), c.destination);
+            TypeInto(*grid, r, 4, QStringLiteral("5"));
+            ASSERT_TRUE(Save(607));
+            EXPECT_EQ(QueryRows(QStringLiteral("SELECT value_4, dest_value, dest_type FROM \"607\" WHERE grp_no = 2")),
+                      QStringList{"5," + *c.stored});
+        }
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }

@@ -20,6 +20,8 @@
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
 
+#include <algorithm>
+
 namespace tlm {
 
 namespace {
@@ -76,13 +78,21 @@ QString DestinationText(qint64 kind, const QVariant& stored, int tenantIndex)
     const std::optional<qint64> value = NumberFromValue(stored);
     if (!value)
         return {};
+    // A P number left unset (-32768, what an empty cell stores) shows an empty cell.
     if (kind == kKindP)
-        return QStringLiteral("P") + QStringLiteral("%1").arg(*value + 1, 2, 10, QLatin1Char('0'));
+        return *value < 0 ? QString() : QStringLiteral("P") + QStringLiteral("%1").arg(*value + 1, 2, 10, QLatin1Char('0'));
     if (kind == kKindDigits)
         return PackedDigitsToText(std::int16_t(*value));
     if (kind == kKindGroup)
         return PilotNumber(*value, tenantIndex);
     return MemberNumber(stored, tenantIndex);
+}
+
+bool IsDigitString(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 4)
+        return false;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 QString OptionText(const QVariant& stored, int unsetCode)
@@ -231,7 +241,9 @@ bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
             const std::int32_t n = CellWholeNumber(grid.TextMatrix(r, 7).mid(1, 2));
             values[6] = n >= 1 && n <= 255 ? std::optional<QVariant>(n - 1) : std::nullopt;
         } else if (*kind == kKindDigits) {
-            values[6] = QVariant(TextToPackedDigits(destination));
+            // One to four digits; any other text would pack to other digits or to 0.
+            if (IsDigitString(destination))
+                values[6] = QVariant(TextToPackedDigits(destination));
         } else {
             const auto port = ports.constFind(destination);
             const std::optional<int> base = StationGroupBase(gSystemKind);
