@@ -95,6 +95,35 @@ TEST_F(Mmc600PortValuesTest, SpeedDialSaveKeepsOtherPortsAndLeavesOneSystemRow)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"606\" WHERE port_no > 900")), QStringList{"999,5"});
 }
 
+// A stored system count the selector has no entry for shows a blank selector; a save of
+// an edited station keeps that count in 606 and the entry counts of 705.
+TEST_F(Mmc600PortValuesTest, ASystemCountTheSelectorCannotShowStaysAsStored)
+{
+    struct Case {
+        int stored;
+        QString shown;
+    };
+    const Case cases[] = {{60, ""}, {255, ""}, {12, "12"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Exec(QStringLiteral("DELETE FROM \"606\""));
+        Exec(QStringLiteral("DELETE FROM \"705\""));
+        Exec(QStringLiteral("INSERT INTO \"606\" VALUES (3, 2), (9999, ?)"), {c.stored});
+        Exec(QStringLiteral("INSERT INTO \"705\" (spd_total, spd_no, dest_port) VALUES (?, 500, -32768)"),
+             {c.stored * 10});
+        FlexGrid* grid = Open(606);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(ActiveSheet()->cboGroup->currentText(), c.shown);
+        TypeInto(*grid, RowOf(*grid, 3), 3, QStringLiteral("4"));
+        ASSERT_TRUE(Save(606));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"606\" ORDER BY port_no")),
+                  (QStringList{"3,4", QStringLiteral("9999,%1").arg(c.stored)}));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT spd_total FROM \"705\"")), QStringList{QString::number(c.stored * 10)});
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
 TEST_F(Mmc600PortValuesTest, PortValuesEditOnlyTheListedPortsAndRefuseWhatCannotBeStored)
 {
     struct Case {

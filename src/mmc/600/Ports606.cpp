@@ -205,8 +205,10 @@ bool SavePortValueSheet(frmChild& sheet, int mmc)
     const int valueColumn = ValueColumn(mmc);
     std::optional<int> systemBlocks;
     // The system's blocks the user left as the sheet showed them stay as stored, and so do
-    // the entry counts of table 705.
-    const bool systemEdited = mmc == 606 && sheet.cboGroup && TrimBlanks(sheet.cboGroup->currentText()) != SystemBlocksText();
+    // the entry counts of table 705. A blank selector showed a stored count it has no entry
+    // for (no entry is blank): that count stays as well.
+    const QString shownBlocks = sheet.cboGroup ? TrimBlanks(sheet.cboGroup->currentText()) : QString();
+    const bool systemEdited = mmc == 606 && !shownBlocks.isEmpty() && shownBlocks != SystemBlocksText();
     if (systemEdited) {
         systemBlocks = SystemBlocksToStore(sheet);
         // A count beyond a byte: the save fails (and says so) with nothing written.
