@@ -12,7 +12,7 @@ class Mmc500PreviewTest : public PreviewFixture {};
 TEST_F(Mmc500PreviewTest, RecordSheets)
 {
     SetGrid({"Setting|Value", "Abc|5", "Hidden|1", "Longer than fourteen|7"}, 1, 1, {2});
-    EXPECT_TEXT(Build(500), (QStringList{FillTo("Abc", 14) + ": 5", "Longer than fourteen : 7"}));
+    EXPECT_TEXT(Build(500), (QStringList{FillTo("Abc", 14) + ": 5", "Longer than fourteen: 7"}));
     SetGrid({"Pulse Value|Pulse Speed", " 33 |10 pps"}, 1, 0);
     EXPECT_TEXT(Build(504), (QStringList{"Pulse Value: 33" + Blanks(5) + "Pulse Speed: 10 pps"}));
     SetGrid({"Year|Month|Day|Day of Week|Hour|Minute", "2024|5|17|FRI|9|30"}, 1, 0);

@@ -43,7 +43,7 @@ TEST_F(Mmc500PrintTest, TenantRecordListsItsSettingsUnderTheSpacedHeading)
     const QString heading = QStringLiteral("( ") + GetLangText(8000) + "1 ) ";
     const QStringList tenant1{heading,
                               " Abc" + Blanks(13) + ": 5",
-                              " A caption longer than 16 : ",
+                              " A caption longer than 16: ",
                               Blanks(17) + ": ",
                               Blanks(17) + ": 7",
                               Blanks(17) + ": 8"};
@@ -136,7 +136,11 @@ TEST_F(Mmc500PrintTest, ToneStationsSetSettingRecordAndWeeks)
     Insert(gCustomerDb, "724", {3, 7, "201", "301"});
     for (int tone = 0; tone < 7; ++tone)
         Insert(gCustomerDb, "514", {0, tone, tone == 0 ? QVariant(3) : tone == 1 ? QVariant(2000) : QVariant(-32768)});
-    const auto item = [](int tone, const QString& v) { return FillTo(FillTo("Tone " + QString::number(tone + 1), 19) + ": " + v, 35); };
+    // An item as wide as its field or wider (text 10001 here) is followed directly by the next.
+    const auto item = [](int tone, const QString& v) {
+        const QString text = FillTo("Tone " + QString::number(tone + 1), 19) + ": " + v;
+        return text + Blanks(35 - int(text.size()));
+    };
     const QString none = GetLangText(10000);
     EXPECT_TEXT(Section(514), With("MMC 514", {"(Tenant1)", Blanks(10) + item(0, "201") + item(1, GetLangText(10001)),
                                                Blanks(10) + item(2, none) + item(3, none),
@@ -181,7 +185,7 @@ TEST_F(Mmc500PrintTest, ItemListsPrintTheirCountryAndKindRowsWhateverTheVersion)
     EXPECT_TEXT(Section(510), With("MMC 510", {FillTo("RING 1", 11) + ": " + FillTo(first + "On (100 msec) : 10", 28)
                                                    + first + "Off (100 msec) : ",
                                                Blanks(13) + FillTo(second + "On (100 msec) : ", 28) + second + "Off (100 msec) : 4",
-                                               "RING TWO LONG : " + FillTo(first + "On (100 msec) : ", 28) + first + "Off (100 msec) : ",
+                                               "RING TWO LONG: " + FillTo(first + "On (100 msec) : ", 28) + first + "Off (100 msec) : ",
                                                Blanks(13) + FillTo(second + "On (100 msec) : ", 28) + second + "Off (100 msec) : "}));
 
     Insert(gCustomerDb, "506", {0, 255, 1, 2, 3, 255});

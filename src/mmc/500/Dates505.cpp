@@ -441,7 +441,7 @@ void PrintHolidays(PrintTexts& texts)
                 if (!month.isEmpty() && !day.isEmpty())
                     item += month + QStringLiteral("-") + day;
             }
-            line += FillTo(item, 12);
+            line += PadTo(item, 12);
             if (j % 6 == 0) {
                 PrintLine(line);
                 line.clear();
@@ -580,11 +580,11 @@ void PrintPeriods(PrintTexts& texts, Recordset& rows)
         const QString lead = GetTextById(texts.captions, 0) + (j <= 8 ? QStringLiteral(" : 0") : QStringLiteral(" : "))
                              + QString::number(j + 1) + QStringLiteral(" ==> ");
         PrintLine(lead
-                  + FillTo(GetTextById(texts.captions, 1) + QStringLiteral(": ")
+                  + PadTo(GetTextById(texts.captions, 1) + QStringLiteral(": ")
                                + (year ? QString::number(*year + kYearBase) : QString()),
                            20)
-                  + FillTo(GetTextById(texts.captions, 2) + QStringLiteral(": ") + PrintedDate(entry->at(2), entry->at(3)), 20)
-                  + FillTo(GetTextById(texts.captions, 4) + QStringLiteral(": ") + PrintedDate(entry->at(4), entry->at(5)), 20));
+                  + PadTo(GetTextById(texts.captions, 2) + QStringLiteral(": ") + PrintedDate(entry->at(2), entry->at(3)), 20)
+                  + PadTo(GetTextById(texts.captions, 4) + QStringLiteral(": ") + PrintedDate(entry->at(4), entry->at(5)), 20));
     }
 }
 

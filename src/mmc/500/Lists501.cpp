@@ -13,6 +13,7 @@
 #include "print/PreviewPage.h"
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
+#include "print/ReportFrame.h"
 #include "sheet/DigitsNumber.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SheetDispatch.h"
@@ -206,7 +207,7 @@ void PrintTimers(Recordset& rows)
                 continue;
             const std::optional<qint64> id = NumberAt(timers, 1);
             const QString value = id ? values.value(t * 65536 + *id) : QString();
-            line += FillTo(TrimBlanks(timers.Text(2)), 31) + QStringLiteral(": ") + FillTo(value, 10);
+            line += PadTo(TrimBlanks(timers.Text(2)), 31) + QStringLiteral(": ") + PadTo(value, 10);
             if (pair % 2 == 0) {
                 PrintLine(line);
                 line = QStringLiteral(" ");
@@ -227,7 +228,7 @@ void PreviewTimers(PreviewPage& p)
     }
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
         if (p.Shown(r))
-            p.Out(FillTo(p.Cell(r, 1), width) + QStringLiteral(" : ") + p.Cell(r, 2));
+            p.Out(PadTo(p.Cell(r, 1), width) + QStringLiteral(" : ") + p.Cell(r, 2));
     }
 }
 
@@ -334,13 +335,13 @@ void PrintCadences(PrintTexts& texts, Recordset& rows, int mmc)
         const QString item4 = second + off + unit + time(3);
         if (mmc == 506) {
             const std::optional<qint64> type = found ? StoredByte(record.at(1)) : std::nullopt;
-            PrintLine(FillTo(name, 14) + QStringLiteral(": ") + GetTextById(texts.captions, 2) + QStringLiteral("(")
+            PrintLine(PadTo(name, 14) + QStringLiteral(": ") + GetTextById(texts.captions, 2) + QStringLiteral("(")
                       + GetTextById(texts.items, type ? int(*type) : 0) + QStringLiteral(")"));
-            PrintLine(Blanks(16) + FillTo(item1, 28) + item2);
-            PrintLine(Blanks(16) + FillTo(item3, 28) + item4);
+            PrintLine(Blanks(16) + PadTo(item1, 28) + item2);
+            PrintLine(Blanks(16) + PadTo(item3, 28) + item4);
         } else {
-            PrintLine(FillTo(name, 11) + QStringLiteral(": ") + FillTo(item1, 28) + item2);
-            PrintLine(Blanks(13) + FillTo(item3, 28) + item4);
+            PrintLine(PadTo(name, 11) + QStringLiteral(": ") + PadTo(item1, 28) + item2);
+            PrintLine(Blanks(13) + PadTo(item3, 28) + item4);
         }
     }
 }
@@ -354,16 +355,16 @@ void PreviewCadences(PreviewPage& p, int mmc)
             continue;
         const QString name = p.grid.TextMatrix(r, 1);
         if (mmc == 506) {
-            p.Out(FillTo(name, 14) + QStringLiteral(": ") + p.Cell(r, 2));
-            p.Out(Blanks(16) + FillTo(QStringLiteral("First On   (50msec) : ") + p.Cell(r, c), 30)
+            p.Out(PadTo(name, 14) + QStringLiteral(": ") + p.Cell(r, 2));
+            p.Out(Blanks(16) + PadTo(QStringLiteral("First On   (50msec) : ") + p.Cell(r, c), 30)
                   + QStringLiteral("First Off  (50msec) : ") + p.Cell(r, c + 1));
-            p.Out(Blanks(16) + FillTo(QStringLiteral("Second On  (50msec) : ") + p.Cell(r, c + 2), 30)
+            p.Out(Blanks(16) + PadTo(QStringLiteral("Second On  (50msec) : ") + p.Cell(r, c + 2), 30)
                   + QStringLiteral("Second Off (50msec) : ") + p.Cell(r, c + 3));
         } else {
-            p.Out(FillTo(name, 11) + QStringLiteral(": ")
-                  + FillTo(QStringLiteral("First On   (100msec): ") + p.Cell(r, c), 30)
+            p.Out(PadTo(name, 11) + QStringLiteral(": ")
+                  + PadTo(QStringLiteral("First On   (100msec): ") + p.Cell(r, c), 30)
                   + QStringLiteral("First Off  (100msec): ") + p.Cell(r, c + 1));
-            p.Out(Blanks(13) + FillTo(QStringLiteral("Second On  (100msec): ") + p.Cell(r, c + 2), 30)
+            p.Out(Blanks(13) + PadTo(QStringLiteral("Second On  (100msec): ") + p.Cell(r, c + 2), 30)
                   + QStringLiteral("Second Off (100msec): ") + p.Cell(r, c + 3));
         }
     }

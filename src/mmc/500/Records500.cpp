@@ -144,7 +144,7 @@ void PrintTenantRecord(PrintTexts& texts, Recordset& rows)
         }
         PrintLine(heading);
         for (int n = 1; n <= count; ++n)
-            PrintLine(QStringLiteral(" ") + FillTo(GetTextById(texts.captions, n + 1), 16) + QStringLiteral(": ")
+            PrintLine(QStringLiteral(" ") + PadTo(GetTextById(texts.captions, n + 1), 16) + QStringLiteral(": ")
                       + StoredByteText(rows.Value(n)));
     }
 }
@@ -153,7 +153,7 @@ void PreviewTenantRecord(PreviewPage& p)
 {
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
         if (p.Shown(r))
-            p.Out(FillTo(p.Cell(r, 0), 14) + QStringLiteral(": ") + p.Cell(r, 1));
+            p.Out(PadTo(p.Cell(r, 0), 14) + QStringLiteral(": ") + p.Cell(r, 1));
     }
 }
 
@@ -234,7 +234,7 @@ void PrintTwoValues(PrintTexts& texts, Recordset& rows, int mmc)
     };
     if (mmc == 504) {
         const std::optional<qint64> speed = StoredByte(rows.Value(1));
-        PrintLine(FillTo(item(0, OrDefault(StoredByteText(rows.Value(0)), kPulseDefault)), 30)
+        PrintLine(PadTo(item(0, OrDefault(StoredByteText(rows.Value(0)), kPulseDefault)), 30)
                   + item(1, GetTextById(texts.items, speed ? int(*speed) : 0)));
         return;
     }
@@ -245,7 +245,7 @@ void PrintTwoValues(PrintTexts& texts, Recordset& rows, int mmc)
             continue;
         }
         // As on the sheet: the second setting under caption 0, the first under caption 1.
-        PrintLine(heading + FillTo(item(0, OrDefault(StoredWordText(rows.Value(2)), kTwoValueDefault)), 25)
+        PrintLine(heading + PadTo(item(0, OrDefault(StoredWordText(rows.Value(2)), kTwoValueDefault)), 25)
                   + item(1, OrDefault(StoredByteText(rows.Value(1)), kTwoValueDefault)));
     }
 }
@@ -303,11 +303,11 @@ void PrintSettingRecord(PrintTexts& texts, Recordset& rows)
 {
     const std::optional<qint64> mode = StoredByte(rows.Value(0));
     const QString valueLabel = GetTextById(texts.captions, 1) + QStringLiteral(" ");
-    QString line = FillTo(GetTextById(texts.captions, 0) + QStringLiteral(": ")
+    QString line = PadTo(GetTextById(texts.captions, 0) + QStringLiteral(": ")
                               + GetTextById(texts.items, mode ? int(*mode) : 0),
                           23);
     line += valueLabel + GetTextById(texts.captions, 4) + QStringLiteral(": ") + StoredByteText(rows.Value(1));
-    line = FillTo(line, 50);
+    line = PadTo(line, 50);
     line += valueLabel + GetTextById(texts.captions, 5) + QStringLiteral(": ") + StoredByteText(rows.Value(2));
     PrintLine(line);
 }
@@ -399,7 +399,7 @@ void PrintTimesOfDay(PrintTexts& texts, Recordset& rows)
             else
                 time = (hour ? TwoDigits(int(*hour)) : Blanks(2)) + QStringLiteral(":")
                        + (minute ? TwoDigits(int(*minute)) : Blanks(2));
-            line += FillTo(GetTextById(texts.captions, n + 2) + QStringLiteral("(") + time + QStringLiteral(")"), 20);
+            line += PadTo(GetTextById(texts.captions, n + 2) + QStringLiteral("(") + time + QStringLiteral(")"), 20);
         }
         PrintLine(line);
     }
@@ -414,7 +414,7 @@ void PreviewTimesOfDay(PreviewPage& p)
         const QString time = hour.isEmpty() || minute.isEmpty()
                                  ? QString()
                                  : TwoDigits(CellWholeNumber(hour)) + QStringLiteral(":") + TwoDigits(CellWholeNumber(minute));
-        line += p.Cell(r, 0) + QStringLiteral(" (") + FillTo(time, 5) + QStringLiteral(")") + Blanks(10);
+        line += p.Cell(r, 0) + QStringLiteral(" (") + PadTo(time, 5) + QStringLiteral(")") + Blanks(10);
     }
     p.Out(line);
 }

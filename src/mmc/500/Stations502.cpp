@@ -13,6 +13,7 @@
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
 #include "print/PrintSection.h"
+#include "print/ReportFrame.h"
 #include "sheet/SheetCells.h"
 #include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
@@ -146,7 +147,7 @@ void PrintStationTimers(PrintTexts& texts, Recordset& plan, Recordset& rows, int
             // The lead of each setting ("caption filled to 21: "), the same for every station.
             auto lead = leadOf.constFind(k);
             if (lead == leadOf.cend())
-                lead = leadOf.insert(k, FillTo(caption(k + 1), 21) + QStringLiteral(": "));
+                lead = leadOf.insert(k, PadTo(caption(k + 1), 21) + QStringLiteral(": "));
             line += *lead;
             const qsizetype start = line.size();
             AppendStoredText(line, rows.Value(setting));
@@ -175,7 +176,7 @@ void PreviewStationTimers(PreviewPage& p, int mmc)
         for (int c = p.grid.FixedCols(); c < p.grid.Cols(); ++c) {
             if (p.grid.ColWidth(c) == 0)
                 continue;
-            line += FillTo(FillTo(ColumnCaption(captions, c), captionWidth) + QStringLiteral(": ") + p.Cell(r, c), 38);
+            line += PadTo(PadTo(ColumnCaption(captions, c), captionWidth) + QStringLiteral(": ") + p.Cell(r, c), 38);
             if (++shown % 2 == 0) {
                 p.Out(line);
                 line = Blanks(7);
@@ -269,7 +270,7 @@ void PrintToneStations(PrintTexts& texts, Recordset& rows)
                 value = GetLangText(kTextNoStation);
             else
                 value = TargetText(port, t);
-            line += FillTo(FillTo(GetTextById(texts.captions, tone + 2), 19) + QStringLiteral(": ") + value, 35);
+            line += PadTo(PadTo(GetTextById(texts.captions, tone + 2), 19) + QStringLiteral(": ") + value, 35);
             if (tone % 2 == 1) {
                 PrintLine(line);
                 line = Blanks(10);
@@ -283,7 +284,7 @@ void PreviewToneStations(PreviewPage& p)
 {
     for (int r = p.FirstRow(); r < p.EndRow(); ++r) {
         if (p.Shown(r))
-            p.Append(FillTo(p.Cell(r, 0), 14) + QStringLiteral(": ") + FillTo(p.Cell(r, 1), 11), 3);
+            p.Append(PadTo(p.Cell(r, 0), 14) + QStringLiteral(": ") + PadTo(p.Cell(r, 1), 11), 3);
     }
     if (!p.pending.isEmpty())
         p.Out(p.pending);
