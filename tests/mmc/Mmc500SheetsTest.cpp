@@ -103,6 +103,40 @@ TEST_F(Mmc500SheetsTest, TimerSaveStoresTheEditedRowsAndSetsTheLockOutLimitAfter
     EXPECT_EQ(Count(QStringLiteral("SELECT timer_value FROM \"501\" WHERE tenant_no = 0 AND timer_no = 51")), 20);
 }
 
+// A save with an edited row keeps the rows of keys the sheet doesn't list (a timer, tone or
+// cadence of another country, kind or version, or one the system holds beyond the list).
+TEST_F(Mmc500SheetsTest, SavesKeepTheRowsOfKeysTheSheetDoesNotList)
+{
+    struct Case {
+        int mmc;
+        QString unlisted;  // a row of a key without a sheet row
+        int editedKey;
+        int editedCol;
+    };
+    const Case cases[] = {
+        {501, "0,200,7,255", 51, 2},
+        {506, "250,1,1,2,3,4", 0, 3},
+        {510, "250,1,2,3,4", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        const QString table = QStringLiteral("\"%1\"").arg(c.mmc);
+        Exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, c.unlisted));
+        const int before = Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_TRUE(grid);
+        const int r = RowOf(*grid, c.editedKey);
+        ASSERT_GE(r, 0);
+        grid->SetTextMatrix(r, c.editedCol, QStringLiteral("20"));
+        ASSERT_TRUE(Save(c.mmc));
+        const QStringList rows = TableRows(QString::number(c.mmc));
+        EXPECT_TRUE(rows.contains(c.unlisted)) << qPrintable(rows.join(" | "));
+        EXPECT_GE(rows.size(), before);
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
 TEST_F(Mmc500SheetsTest, TimerSheetShowsTheTenantsFirstRowOfATimerElseItsDefault)
 {
     Exec(QStringLiteral("DELETE FROM \"501\""));
