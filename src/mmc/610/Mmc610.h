@@ -7,7 +7,7 @@
 //   Entries610.cpp   610            the numbered entries of a tenant (text and number)
 //   Stations611.cpp  611, 612, 614, 616  one value per station port of the sheet's tenant
 //   Members615.cpp   615            member lists of groups, one group per column
-//   Preview610.cpp   the preview lines of 610-616 (the preview of 600-699 is in mmc/600)
+// Each of them also lays out the preview lines of its MMCs.
 
 #include "platform/Database.h"
 
