@@ -133,6 +133,10 @@ TEST_F(Mmc700SheetsTest, KeypadShowsItemZeroForNoCharacterAndKeepsPositionsPastI
     EXPECT_EQ(offered.first(), QStringLiteral("None"));
     EXPECT_TRUE(offered.contains(QStringLiteral("B")));
     EXPECT_EQ(offered.last(), QStringLiteral("~"));
+    // Each of the 69 item texts is one entry of the list, the bar's too: a text holding the
+    // list's separator could not be picked.
+    EXPECT_EQ(offered.size(), 69);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Bar")));
     grid->CancelEdit();
 
     // Only the position with a changed character is written, added last (its other keys as
@@ -191,6 +195,51 @@ TEST_F(Mmc700SheetsTest, SpeedDialTakesItsLengthFromTheBlocksAndNumbersFromItsBa
         CloseAllSheets();
     }
     gOption25 = false;
+}
+
+TEST_F(Mmc700SheetsTest, SpeedDialTakesAStoredLengthPastTheLongestListAsUnset)
+{
+    // The list's length from spd_total of table 705, or from the blocks of the 606 system row
+    // when the table is empty; an unset length, or one no list can have (a damaged file),
+    // gives the 200 entries of an unset list.
+    struct Case {
+        QVariant total;  // invalid: table 705 empty
+        QVariant blocks;
+        int rows;
+    };
+    const Case cases[] = {
+        {255, 3, 201},
+        {QVariant(QMetaType(QMetaType::Int)), 3, 201},
+        {2540, 3, 2541},
+        {2541, 3, 201},
+        {50000000, 3, 201},
+        {2147483647, 3, 201},
+        {-1, 3, 201},
+        {QVariant(), 3, 31},
+        {QVariant(), 254, 2541},
+        {QVariant(), 255, 201},
+        {QVariant(), QVariant(QMetaType(QMetaType::Int)), 201},
+        {QVariant(), 300, 201},
+        {QVariant(), 214748365, 201},
+        {QVariant(), 2147483647, 201},
+        {QVariant(), -2, 201},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 / %2").arg(c.total.toString(), c.blocks.toString()).toStdString());
+        Exec(QStringLiteral("DELETE FROM \"705\""));
+        Exec(QStringLiteral("DELETE FROM \"606\""));
+        Exec(QStringLiteral("INSERT INTO \"606\" (port_no, spd_alloc) VALUES (9999, ?)"), {c.blocks});
+        if (c.total.isValid())
+            Exec(QStringLiteral("INSERT INTO \"705\" VALUES (?, 500, -32768, '11', 'ONE')"), {c.total});
+        const QStringList before = TableRows(QStringLiteral("705"));
+        FlexGrid* grid = Open(705);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->Rows(), c.rows);
+        EXPECT_EQ(grid->TextMatrix(grid->Rows() - 1, 0), QString::number(500 + c.rows - 2));
+        ASSERT_TRUE(Save(705));
+        EXPECT_EQ(TableRows(QStringLiteral("705")), before);
+        CloseAllSheets();
+    }
 }
 
 TEST_F(Mmc700SheetsTest, SpeedDialRoundTripKeepsADestinationTheTenantCannotShow)
@@ -423,6 +472,27 @@ TEST_F(Mmc700SheetsTest, ClassOfServiceShowsDefaultsForMissingRowsAndWritesOneOr
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"701\" WHERE feat_no <> 248")), 30 * (features - 1));
     Load(701, 30, 4);
     EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("Type A"));
+}
+
+TEST_F(Mmc700SheetsTest, ClassOfServiceSettingsNearTheIntegerLimitShowNoItemAndAreKept)
+{
+    // The toll type shows item 10 + code: a code near the integer limit has no item, shows
+    // blank and stays as stored; so does an ordinary feature's.
+    FlexGrid* grid = Open(701);
+    ASSERT_TRUE(grid);
+    Exec(QStringLiteral("UPDATE \"701\" SET feat_value = 2147483647 WHERE cos_no = 0 AND feat_no IN (1, 248)"));
+    const QStringList before = TableRows(QStringLiteral("701"));
+    for (int page : {4, 0}) {
+        SCOPED_TRACE(page);
+        Load(701, 0, page);
+        int row = -1;
+        for (int r = 1; r < grid->Rows(); ++r)
+            row = grid->TextMatrix(r, 0) == (page == 4 ? QLatin1String("248") : QLatin1String("1")) ? r : row;
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(grid->TextMatrix(row, 2), QString());
+        ASSERT_TRUE(Save(701, 0, page));
+        EXPECT_EQ(TableRows(QStringLiteral("701")), before);
+    }
 }
 
 TEST_F(Mmc700SheetsTest, ClassOfServiceOpensWithLeftNamesAndFollowsTheUsersRowChanges)

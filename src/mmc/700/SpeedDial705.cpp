@@ -29,6 +29,10 @@ namespace {
 
 constexpr int kMmc = 705;
 constexpr int kUnsetRows = 201;
+// The most blocks of ten entries the 606 system row holds (a byte, 255 being unset), and so
+// the longest list; a stored count past these is taken as unset.
+constexpr int kMostBlocks = 254;
+constexpr int kMostEntries = 10 * kMostBlocks;
 constexpr int kDigitsBytes = 24;
 constexpr int kNameBytes = 11;
 constexpr qint64 kNoPort = -32768;
@@ -74,7 +78,19 @@ QVector<Record> RecordsOfRows(const QVector<Record>& records, int base, int coun
     return shown;
 }
 
-// The number of the 606 system row's blocks: nothing when the row is missing, -1 when unset.
+// A stored count from 0 to most; nothing when it is unset or outside that range.
+std::optional<int> StoredCount(const QVariant& stored, int most)
+{
+    if (IsUnsetCode(stored))
+        return std::nullopt;
+    const std::optional<qint64> count = NumberFromValue(stored);
+    if (!count || *count < 0 || *count > most)
+        return std::nullopt;
+    return int(*count);
+}
+
+// The number of the 606 system row's blocks: nothing when the row is missing, -1 when unset
+// or more than a list can have.
 std::optional<int> SystemBlocks()
 {
     const int port = SystemKindIn(30, 37) ? 9999 : 999;
@@ -82,7 +98,7 @@ std::optional<int> SystemBlocks()
     Recordset row = gCustomerDb.OpenQuery(gSql, {port});
     if (!row.IsOpen() || row.IsEmpty())
         return std::nullopt;
-    return IsUnsetCode(row.Value(1)) ? -1 : int(*NumberFromValue(row.Value(1)));
+    return StoredCount(row.Value(1), kMostBlocks).value_or(-1);
 }
 
 // The destination text of the print file and the preview: the number and the digits
@@ -110,11 +126,11 @@ void LoadSpeedDialSheet(frmChild& sheet, int tenantIndex)
     FlexGrid& grid = *sheet.grdForm;
     const QVector<Record> records = TableRecords(kMmc);
     if (!records.isEmpty()) {
-        const QVariant total = ValueAt(records.front(), kTotal);
-        grid.SetRows(IsUnsetCode(total) ? kUnsetRows
-                                        : grid.FixedRows() + int(std::max<qint64>(0, *NumberFromValue(total))));
+        // A length past the longest list (a damaged file) shows the list as unset.
+        const std::optional<int> total = StoredCount(ValueAt(records.front(), kTotal), kMostEntries);
+        grid.SetRows(total ? grid.FixedRows() + *total : kUnsetRows);
     } else if (const std::optional<int> blocks = SystemBlocks()) {
-        grid.SetRows(*blocks < 0 ? kUnsetRows : grid.FixedRows() + 10 * std::max(0, *blocks));
+        grid.SetRows(*blocks < 0 ? kUnsetRows : grid.FixedRows() + 10 * *blocks);
     } else {
         ShowMessageBox(QMessageBox::Information,
                        GetLangText(kTextNoList) + QStringLiteral("\n\r") + GetLangText(kTextSetBlocks),
