@@ -299,6 +299,61 @@ TEST_F(Mmc710SheetsTest, DidEntryOfAPortWithoutNumberInTheTenantKeepsItAndVersio
     EXPECT_EQ(Rows(QStringLiteral("SELECT option_19, priority, did_name FROM \"714\"")), QStringList{"7,9,NAME"});
 }
 
+TEST_F(Mmc710SheetsTest, DidPortDestinationClearedOverTheSpecialDestinationStoresNone)
+{
+    // Port 2000 is never hidden: it shows as text 10001, and a cell emptied over it (or set
+    // to text 10000) stores no destination; an unchanged save keeps it.
+    const QString row = QStringLiteral("INSERT INTO \"714\" VALUES (0, 0, 0, '55', 2000, -32768, -32768, -32768, -32768, "
+                                       "-32768, -32768, 0, 0, 0, 0, 0, 0, 0, NULL, 255, 255, 255, 255)");
+    for (const QString& typed : {QString(), GetLangText(10000)}) {
+        SCOPED_TRACE(typed.toStdString());
+        Exec(QStringLiteral("DELETE FROM \"714\""));
+        Exec(row);
+        FlexGrid* grid = Open(714);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->TextMatrix(1, 16), GetLangText(10001));
+        ASSERT_TRUE(Save(714));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT dest_port FROM \"714\"")), QStringList{"2000"});
+        grid->SetTextMatrix(1, 16, typed);
+        ASSERT_TRUE(Save(714));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT dest_port FROM \"714\"")), QStringList{"-32768"});
+        Load(714, 0);
+        EXPECT_EQ(grid->TextMatrix(1, 16), QString());
+        CloseAllSheets();
+    }
+}
+
+TEST_F(Mmc710SheetsTest, DidColumnsOfALaterDataVersionAreHiddenAndKeptBeforeIt)
+{
+    // Column 18 holds option_19 from 2.06, columns 19-21 priority, DGP tone and SLT cadence
+    // from 2.20; before that they are hidden, not filled, and a changed row keeps what the
+    // table holds there.
+    struct Case {
+        int version;
+        bool option19;
+        bool lastThree;
+    };
+    for (const Case& c : {Case{205, false, false}, Case{206, true, false}, Case{219, true, false}, Case{220, true, true}}) {
+        SCOPED_TRACE(c.version);
+        gDbVersion = c.version;
+        Exec(QStringLiteral("DELETE FROM \"714\""));
+        Exec(QStringLiteral("INSERT INTO \"714\" VALUES (0, 0, 0, '55', -32768, -32768, -32768, -32768, -32768, -32768, "
+                            "-32768, 0, 0, 0, 0, 0, 0, 0, 'NAME', 7, 9, 8, 255)"));
+        FlexGrid* grid = Open(714);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->ColWidth(18) != 0, c.option19);
+        for (int col = 19; col <= 21; ++col)
+            EXPECT_EQ(grid->ColWidth(col) != 0, c.lastThree) << col;
+        const QStringList lastThree = c.lastThree ? QStringList{"9", "8", "Not Set"} : QStringList{"", "", ""};
+        EXPECT_EQ(Cells(*grid, 1, 19, 21), lastThree);
+        grid->SetTextMatrix(1, 14, QStringLiteral("OTHER"));
+        ASSERT_TRUE(Save(714));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT did_name, option_19, priority, dgp_tone, slt_cadence FROM \"714\"")),
+                  QStringList{"OTHER,7,9,8,255"});
+        CloseAllSheets();
+    }
+}
+
 // ---- 7141 ---------------------------------------------------------------------------------------
 
 TEST_F(Mmc710SheetsTest, KindEighteenDidRingsAreTenantOneNumbersOnBothTenants)
@@ -445,6 +500,70 @@ TEST_F(Mmc710SheetsTest, PinPagesLayThemselvesOutAndSaveTheirChangedRows)
     EXPECT_EQ(grid->Rows(), grid->FixedRows());
     ASSERT_TRUE(Save(716, 0, 3));
     EXPECT_EQ(TableRows(QStringLiteral("716")), rows);
+}
+
+TEST_F(Mmc710SheetsTest, CodedCellsRefuseATextThatIsNoItemOfTheirColumn)
+{
+    // A text the column's list does not offer is refused, naming the cell, and nothing is
+    // written: a typo, an item of another column (a Use-PIN choice as the option, an option as
+    // a Use-PIN choice) or the unset text of the DID's last columns as its choice.
+    Exec(QStringLiteral("INSERT INTO \"714\" VALUES (0, 0, 0, '55', -32768, -32768, -32768, -32768, -32768, -32768, "
+                        "-32768, 0, 0, 0, 0, 0, 0, 0, NULL, 255, 255, 255, 255)"));
+    Exec(QStringLiteral("INSERT INTO \"716\" VALUES (0, 0, -32768, 1, NULL, 255), (0, 1, -32768, 0, '11', 1)"));
+    struct Case {
+        int mmc;
+        int group;
+        int col;
+        QString typed;
+    };
+    const Case cases[] = {
+        {716, 0, 1, QStringLiteral("Enabled")}, {716, 0, 1, QStringLiteral("Use")},
+        {716, 0, 1, QStringLiteral("Verify")},  {716, 1, 2, QStringLiteral("Maybe")},
+        {716, 1, 2, QStringLiteral("Enable")},  {714, 0, 15, QStringLiteral("Not Set")},
+    };
+    const QStringList did = TableRows(QStringLiteral("714"));
+    const QStringList pins = TableRows(QStringLiteral("716"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE((QString::number(c.mmc) + QLatin1Char('/') + c.typed).toStdString());
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_TRUE(grid);
+        Load(c.mmc, 0, c.group);
+        grid->SetTextMatrix(1, c.col, c.typed);
+        const qsizetype shown = Boxes().size();
+        EXPECT_FALSE(Save(c.mmc, 0, c.group));
+        EXPECT_GT(Boxes().size(), shown);
+        EXPECT_EQ(TableRows(QStringLiteral("714")), did);
+        EXPECT_EQ(TableRows(QStringLiteral("716")), pins);
+        CloseAllSheets();
+    }
+}
+
+TEST_F(Mmc710SheetsTest, CodesNearTheIntegerLimitShowNoItemAndAreKept)
+{
+    // A stored code whose item id would pass the integer limit shows no item text, and an
+    // unchanged save keeps it.
+    Exec(QStringLiteral("INSERT INTO \"714\" VALUES (0, 0, 0, '55', -32768, -32768, -32768, -32768, -32768, -32768, "
+                        "-32768, 0, 0, 0, 0, 0, 0, 2147483647, NULL, 255, 255, 255, 255)"));
+    Exec(QStringLiteral("INSERT INTO \"716\" VALUES (0, 0, -32768, 2147483647, NULL, 255), "
+                        "(0, 1, -32768, 0, '11', 2147483647)"));
+    struct Case {
+        int mmc;
+        int group;
+        int col;
+    };
+    const QStringList did = TableRows(QStringLiteral("714"));
+    const QStringList pins = TableRows(QStringLiteral("716"));
+    for (const Case& c : {Case{714, 0, 15}, Case{716, 0, 1}, Case{716, 1, 2}}) {
+        SCOPED_TRACE(c.mmc * 10 + c.group);
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_TRUE(grid);
+        Load(c.mmc, 0, c.group);
+        EXPECT_EQ(grid->TextMatrix(1, c.col), QString());
+        ASSERT_TRUE(Save(c.mmc, 0, c.group));
+        EXPECT_EQ(TableRows(QStringLiteral("714")), did);
+        EXPECT_EQ(TableRows(QStringLiteral("716")), pins);
+        CloseAllSheets();
+    }
 }
 
 // ---- 718 ----------------------------------------------------------------------------------------

@@ -182,6 +182,9 @@ constexpr int kDigitBytes = 16;
 constexpr int kNameBytes = 11;
 constexpr int kChoiceOffset = 19;
 constexpr int kUnsetItem = 30;
+// The choices of the choice column are items 19-29; item 30 is the unset text of the last
+// three columns.
+constexpr int kLastChoiceItem = 29;
 
 // Sheet columns of 714.
 constexpr int kNameColumn = 14;
@@ -309,7 +312,12 @@ bool SaveDidSheet(FlexGrid& grid, int tenantIndex)
             if (portCell == GetLangText(kTextNoPort))
                 return QVariant(kNoPort);
             readPorts();
-            const QVariant port = StationPortToStore(portCell, tenantIndex, storedAt(kPortDestination), portsByNumber);
+            // The special destination is shown as its text, never hidden: a cell emptied over
+            // it clears it.
+            QVariant before = storedAt(kPortDestination);
+            if (NumberFromValue(before) == kSpecialPort)
+                before = QVariant();
+            const QVariant port = StationPortToStore(portCell, tenantIndex, before, portsByNumber);
             return port.isValid() ? port : QVariant(kNoPort);
         });
 
@@ -347,7 +355,7 @@ bool SaveDidSheet(FlexGrid& grid, int tenantIndex)
                 return QVariant(2);
             if (choiceCell.isEmpty())
                 return QVariant(0);
-            const std::optional<int> id = CodedCellId(grid, r, kChoiceColumn, kChoiceOffset, kChoiceOffset + kUnset - 1);
+            const std::optional<int> id = CodedCellId(grid, r, kChoiceColumn, kChoiceOffset, kLastChoiceItem);
             if (!id)
                 return std::nullopt;
             return QVariant(*id - kChoiceOffset);

@@ -32,6 +32,8 @@ constexpr int kUnset = 255;
 constexpr int kNoPort = -32768;
 constexpr int kOptionItems = 10;
 constexpr int kUsePinItems = 20;
+// Each coded column has a block of ten item ids: the options 10-19, the Use-PIN choices 20-29.
+constexpr int kItemsPerColumn = 10;
 // The width of the code column.
 constexpr int kCodeBytes = 14;
 // Positions of table 716.
@@ -84,13 +86,13 @@ QString ItemOfCode(Recordset& items, const QVariant& stored, int firstItem)
 }
 
 // The code coded cell (row, col) stores: 255 blank, its item id minus the first item;
-// nothing (the cell refused) for a text that is no item text of the column.
+// nothing (the cell refused) for a text that is no item text of the column's block.
 std::optional<QVariant> CodeOfCell(FlexGrid& grid, int row, int col, int firstItem)
 {
     const QString cell = col < grid.Cols() ? TrimBlanks(grid.TextMatrix(row, col)) : QString();
     if (cell.isEmpty())
         return QVariant(kUnset);
-    if (const std::optional<int> id = ItemIdOfText(cell, firstItem, firstItem + kUnset - 1))
+    if (const std::optional<int> id = ItemIdOfText(cell, firstItem, firstItem + kItemsPerColumn - 1))
         return QVariant(*id - firstItem);
     ReportUnstorableCell(grid, row, col);
     return std::nullopt;
