@@ -79,6 +79,14 @@ TEST_F(Mmc701PrintTest, ThirtyClassesEndEachFeatureWithALineOfBlanks)
     EXPECT_TEXT(lines[17], Blanks(13));
 }
 
+TEST_F(Mmc701PrintTest, ATollTypeNearTheIntegerLimitPrintsNoItem)
+{
+    ExecCustomer(QStringLiteral("UPDATE \"701\" SET feat_value = 2147483647 WHERE cos_no = 0 AND feat_no = 248"));
+    const QStringList lines = Body(701);
+    ASSERT_EQ(lines.size(), 18);
+    EXPECT_TEXT(lines[12], "TOLL TYPE  : (01)     (02)T8   (03)T8   (04)T8   (05)T8   (06)T8   ");
+}
+
 // ---- 702, 703 ----------------------------------------------------------------------------------
 
 TEST_F(Mmc700PrintTest, CodeListsPrintTwoGroupsPerCodeOnTheLargerKinds)

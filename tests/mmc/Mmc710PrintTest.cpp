@@ -153,6 +153,28 @@ TEST_F(Mmc710PrintTest, DidEntriesFourLinesWithTheirDestinations)
     EXPECT_TEXT(Body(714), lines("5936"));
 }
 
+TEST_F(Mmc710PrintTest, CodesNearTheIntegerLimitPrintNoItem)
+{
+    // The DID choice (item 19 + code), the PIN option (10 + code) and Use-PIN choice
+    // (20 + code) of a code near the integer limit have no item: they print blank.
+    Captions(714, {{1, "Digits"}, {14, "Name"}, {15, "Opt"}, {16, "Port"}, {17, "O2"}, {18, "O19"}});
+    Items(714, {{19, "Normal"}});
+    Insert(gCustomerDb, "714", {0, 0, 0, "100", -32768, -32768, -32768, -32768, -32768, -32768, -32768, 0, 0, 0, 0, 0, 0,
+                                2147483647, QVariant(), 255, 255, 255, 255});
+    const QStringList did = Body(714);
+    ASSERT_GE(did.size(), 3);
+    EXPECT_TEXT(did[2], Blanks(6) + FillTo("O2: 0", 15) + FillTo("Port: " + GetLangText(10000), 15) + FillTo("Opt: ", 15)
+                            + "O19: ");
+
+    Items(716, {{0, "CCC"}, {1, "Codes"}, {2, "Short"}, {3, "PIN"}, {10, "Off"}, {20, "None"}});
+    Insert(gCustomerDb, "716", {0, 0, -32768, 2147483647, QVariant(), 255});
+    Insert(gCustomerDb, "716", {0, 1, -32768, 0, "22", 2147483647});
+    const QStringList pins = Body(716);
+    ASSERT_GE(pins.size(), 3);
+    EXPECT_TEXT(pins[0], Tenant(1, true) + FillTo("CCC", 12) + ": ");
+    EXPECT_TEXT(pins[2], "(1 ) " + FillTo("Code : 22", 14) + FillTo("Pine Use : ", 17) + Blanks(3));
+}
+
 TEST_F(Mmc710PrintTest, KindEighteenDidEntriesTwoLinesWithRightAlignedNumbers)
 {
     Captions(7141, {{1, "Digits"}, {2, "R1"}, {3, "R2"}, {4, "Name"}, {5, "Opt"}, {6, "Num"}});
