@@ -124,6 +124,12 @@ bool SaveCodePairSheet816(frmChild& sheet)
         const std::optional<int> high = low ? Nibble(grid, r, 3, byte, 4) : std::nullopt;
         if (!low || !high)
             return false;
+        // Codes 15 and 15 would pack into the unset mark: the pair is refused, not stored
+        // as a row the load shows as its defaults.
+        if (*high * 16 + *low == kUnset) {
+            ReportUnstorableCell(grid, r, grid.CellEdited(r, 3) ? 3 : 2);
+            return false;
+        }
         row.append(*high * 16 + *low);
         changed = true;
     }
