@@ -42,6 +42,14 @@ bool IsUnset(const QVariant& value, int j)
     return !number || *number == (j == kValue8 ? kUnsetValue8 : 255);
 }
 
+// The item id of a stored code of coded column j: -1 (no text) for a code beyond the
+// column's own ids, which the cell shows blank and a save keeps as stored.
+int ColumnItemId(const QVariant& value, int j)
+{
+    const std::optional<int> id = ItemIdOfCode(value, kCodes[j].offset);
+    return id && *id <= kCodes[j].last ? *id : -1;
+}
+
 // What a plain number cell of column j stores; nothing (after telling the user) for a text
 // that is no number the column can hold.
 std::optional<QVariant> NumberToStore(FlexGrid& grid, int r, int j, const QString& text)
@@ -71,7 +79,7 @@ void LoadIoPortSheet(FlexGrid& grid)
             else if (kCodes[j].offset < 0)
                 text = QString::number(*NumberFromValue(v));
             else
-                text = GetTextById(gLoadItemRs, ItemIdOfCode(v, kCodes[j].offset).value_or(-1));
+                text = GetTextById(gLoadItemRs, ColumnItemId(v, j));
             grid.SetTextMatrix(r, j, text);
         }
     }
@@ -149,20 +157,29 @@ void PrintIoPorts(PrintTexts& texts, Recordset& rows)
         }
         return found;
     }();
+    // The item text of coded column j: an unset code prints the text of code 0, except in
+    // column 2, whose list has no text of its own for it (nothing is printed); a code beyond
+    // the column's own ids prints nothing.
+    const auto code = [&texts, &rows](int j) {
+        const QVariant v = rows.Value(j);
+        if (IsUnsetCode(v))
+            return j == 2 ? QString() : CodeText(texts.items, v, kCodes[j].offset);
+        return GetTextById(texts.items, ColumnItemId(v, j));
+    };
     for (int i = 0; i <= 4; ++i) {
         if (!positions.contains(i))
             continue;
         rows.SetAbsolutePosition(positions.value(i));
         PrintLine(QStringLiteral("(") + label(0) + QStringLiteral(": ") + QString::number(i + 1) + QStringLiteral("   ")
-                  + label(1) + QStringLiteral(": ") + CodeText(texts.items, rows.Value(1), 0) + QStringLiteral(")"));
+                  + label(1) + QStringLiteral(": ") + code(1) + QStringLiteral(")"));
         PrintLine(QStringLiteral(" ") + FillTo(label(2), 10) + QStringLiteral(": ")
-                  + FillTo(IsUnsetCode(rows.Value(2)) ? GetTextById(texts.items, 46) : CodeText(texts.items, rows.Value(2), 40), 10) + FillTo(label(3), 12) + QStringLiteral(": ")
+                  + FillTo(code(2), 10) + FillTo(label(3), 12) + QStringLiteral(": ")
                   + number(rows.Value(3), QStringLiteral("8")) + QStringLiteral("     ") + FillTo(label(4), 13)
-                  + QStringLiteral(": ") + CodeText(texts.items, rows.Value(4), 55));
+                  + QStringLiteral(": ") + code(4));
         PrintLine(QStringLiteral(" ") + FillTo(label(5), 10) + QStringLiteral(": ")
                   + FillTo(number(rows.Value(5), QStringLiteral("1")), 10) + FillTo(label(6), 12) + QStringLiteral(": ")
                   + FillTo(number(rows.Value(6), QString()), 6) + FillTo(label(7), 13) + QStringLiteral(": ")
-                  + CodeText(texts.items, rows.Value(7), 70));
+                  + code(7));
         const QVariant v8 = rows.Value(8);
         const std::optional<qint64> value8 = NumberFromValue(v8);
         PrintLine(QStringLiteral(" ") + label(8) + QStringLiteral(": ")
