@@ -42,11 +42,23 @@ QHash<qint64, TableRow> SettingsByCard()
     return byCard;
 }
 
-// The item text of a stored code plus offset, "" for Null.
+// Each setting takes two codes: its item ids are offset and offset + 1.
+constexpr int kCodesPerSetting = 2;
+
+// The item id of a stored code of the setting whose code 0 is item offset; nothing for
+// Null and for a code beyond the setting's own two ids.
+std::optional<int> SettingItemId(const QVariant& stored, int offset)
+{
+    const std::optional<int> id = ItemIdOfCode(stored, offset);
+    return id && *id < offset + kCodesPerSetting ? id : std::nullopt;
+}
+
+// The item text of a stored code plus offset; "" for Null and for a code the setting has no
+// text for.
 QString StoredCodeText(const QVariant& stored, int offset)
 {
-    const std::optional<qint64> code = NumberFromValue(stored);
-    return code ? GetTextById(gLoadItemRs, int(*code + offset)) : QString();
+    const std::optional<int> id = SettingItemId(stored, offset);
+    return id ? GetTextById(gLoadItemRs, *id) : QString();
 }
 
 // What setting cell (r, col) stores: a blank cell whose stored code shows no item text (255
@@ -54,9 +66,10 @@ QString StoredCodeText(const QVariant& stored, int offset)
 std::optional<QVariant> SettingToStore(FlexGrid& grid, int r, int col, int offset, const QVariant& stored)
 {
     const std::optional<qint64> code = NumberFromValue(stored);
-    if (code && TrimBlanks(grid.TextMatrix(r, col)).isEmpty() && GetTextById(gSaveItemRs, int(*code + offset)).isEmpty())
-        return QVariant(*code);
-    return CodeToStore(grid, r, col, offset, 0, stored, offset + 1);
+    const std::optional<int> id = SettingItemId(stored, offset);
+    if (code && TrimBlanks(grid.TextMatrix(r, col)).isEmpty() && (!id || GetTextById(gSaveItemRs, *id).isEmpty()))
+        return stored;
+    return CodeToStore(grid, r, col, offset, 0, stored, offset + kCodesPerSetting - 1);
 }
 
 }  // namespace
