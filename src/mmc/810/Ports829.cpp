@@ -69,7 +69,10 @@ QString LoadedText(const Row& row, int r, const TableRow& record)
     case Kind::Code:
         if (IsUnsetCode(v))
             return row.unsetId < 0 ? DefaultOfRow(r) : GetTextById(gLoadItemRs, row.unsetId);
-        return GetTextById(gLoadItemRs, ItemIdOfCode(v, row.offset).value_or(-1));
+        // A code beyond the row's own list of ten ids shows blank (and is kept by a save).
+        if (const std::optional<int> id = ItemIdOfCode(v, row.offset); id && *id < row.offset + kCodesPerList)
+            return GetTextById(gLoadItemRs, *id);
+        return QString();
     case Kind::Address: return DottedAddress(record, kFirstOctet);
     case Kind::Number16: return IsUnsetPort(v) ? DefaultOfRow(r) : QString::number(*NumberFromValue(v));
     case Kind::Byte: return IsUnsetCode(v) ? DefaultOfRow(r) : QString::number(*NumberFromValue(v));
