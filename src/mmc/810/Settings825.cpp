@@ -106,8 +106,10 @@ void LoadOperatorSheet825(FlexGrid& grid, int tenantIndex)
         switch (cell.kind) {
         case Kind::Code: text = ItemTextOrBlankCode(gLoadItemRs, v, r); break;
         case Kind::Station:
-            if (!IsUnsetPort(v))
-                text = GetStationNumber(tenant, std::int16_t(*NumberFromValue(v)));
+            // A port beyond the 16-bit range names no station: the cell stays blank.
+            if (const std::optional<qint64> port = NumberFromValue(v);
+                !IsUnsetPort(v) && port && *port >= -32768 && *port <= 32767)
+                text = GetStationNumber(tenant, std::int16_t(*port));
             break;
         case Kind::Text: text = TrimBlanks(StoredText(v)); break;
         }
