@@ -160,7 +160,11 @@ bool SaveClassSheet823(frmChild& sheet, int groupIndex)
         else if (k == kCodedItem)
             value = CodeOrUnsetToStore(grid, r, kValueCol, 0, old);
         else
-            value = LeadingNumberToStore(grid, r, kValueCol, 0, kUnset - 1, IsUnsetCode(old) ? QVariant(kUnset) : old);
+            // A number the user cleared stores 0; a blank cell left as loaded keeps its value.
+            value = LeadingNumberToStore(grid, r, kValueCol, 0, kUnset - 1,
+                                         grid.CellEdited(r, kValueCol) ? QVariant(0)
+                                         : IsUnsetCode(old)            ? QVariant(kUnset)
+                                                                       : old);
         if (!value)
             return false;
         values[k + 1] = *value;
