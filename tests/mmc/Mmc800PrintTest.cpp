@@ -82,10 +82,25 @@ TEST_F(Mmc800PrintTest, IoPortsFourLinesAPortOfZeroToFour)
         return " " + FillTo("Setting 5", 10) + ": " + FillTo(n5, 10) + FillTo("Setting 6", 12) + ": " + FillTo(n6, 6)
             + FillTo("Setting 7", 13) + ": " + code7;
     };
-    EXPECT_EQ(SectionBody(804), (QStringList{"(I/O Port: 1   Port Use: None)", l2("3 bit", "8", "No Parity"),
+    // An unset second setting prints nothing: its list has no text for it (id 46, the text
+    // the unset code would take, is one of the third setting's items).
+    EXPECT_EQ(SectionBody(804), (QStringList{"(I/O Port: 1   Port Use: None)", l2("", "8", "No Parity"),
                                              l3("1", "", "Off"), " Setting 8: ",
                                              "(I/O Port: 2   Port Use: SMDR)", l2("9600", "7", "Odd"),
                                              l3("0", "12", "On"), " Setting 8: 300"}));
+}
+
+// A stored code beyond its column's own item ids prints nothing, not the text of another
+// column's list.
+TEST_F(Mmc800PrintTest, IoPortsPrintNoTextForACodeBeyondItsColumn)
+{
+    Insert(gCustomerDb, "804", {0, 3, 3, 7, 4, 0, 12, 2, 300});
+    const QStringList body = SectionBody(804);
+    ASSERT_EQ(body.size(), 4);
+    EXPECT_EQ(body.at(0), QStringLiteral("(I/O Port: 1   Port Use: )"));
+    EXPECT_EQ(body.at(1), " " + FillTo("Setting 2", 10) + ": " + FillTo("", 10) + FillTo("Setting 3", 12) + ": 7     "
+                              + FillTo("Setting 4", 13) + ": ");
+    EXPECT_TRUE(body.at(2).endsWith(FillTo("Setting 7", 13) + ": ")) << qPrintable(body.at(2));
 }
 
 TEST_F(Mmc800PrintTest, OptionRecordByKind)

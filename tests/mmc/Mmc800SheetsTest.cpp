@@ -232,6 +232,40 @@ TEST_F(Mmc800SheetsTest, IoPortsShowDefaultsAndStoreWhatTheyShow)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"804\"")), 2);  // ports 1 and 2, the ones edited
 }
 
+// A stored code beyond its column's own item ids shows blank, not the text of another
+// column's list, and stays through a save that changes another cell of the port; the
+// ports past the sheet's rows (ioport 5 and up) stay through every save.
+TEST_F(Mmc800SheetsTest, IoPortsKeepCodesBeyondTheirListsAndThePortsPastTheSheet)
+{
+    const struct {
+        int col;
+        const char* column;
+        int code;
+        const char* shown;
+    } cases[] = {{1, "io_use", 3, ""},         {7, "io_code7", 2, ""},       {2, "io_code2", 3, ""},
+                 {4, "io_code4", 4, ""},       {5, "io_number5", 11, ""},    {3, "io_number3", 12, ""},
+                 {2, "io_code2", 2, "9600"},   {5, "io_number5", 10, "10 stop"}, {1, "io_use", 30, "OMBRI"}};
+    for (const auto& c : cases) {
+        EmptyTables({"804"});
+        Exec(QStringLiteral("INSERT INTO \"804\" VALUES (1, 2, 1, 8, 2, 1, 5, 1, 255), (5, 1, 0, 0, 0, 0, 0, 0, 0), "
+                            "(9, 2, 2, 2, 2, 2, 2, 1, 9)"));
+        Exec(QStringLiteral("UPDATE \"804\" SET %1 = ? WHERE ioport = 1").arg(QLatin1String(c.column)), {c.code});
+        FlexGrid* grid = Open(804);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->TextMatrix(2, c.col), QLatin1String(c.shown)) << c.column << " " << c.code;
+        const QStringList before = QueryRows(QStringLiteral("SELECT * FROM \"804\" ORDER BY ioport"));
+        ASSERT_TRUE(Save(804)) << c.column << " " << c.code;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"804\" ORDER BY ioport")), before) << c.column << " " << c.code;
+
+        grid->SetTextMatrix(2, 6, QStringLiteral("6"));
+        ASSERT_TRUE(Save(804)) << c.column << " " << c.code;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT %1, io_number6 FROM \"804\" WHERE ioport = 1").arg(QLatin1String(c.column))),
+                  QStringList{QStringLiteral("%1,6").arg(c.code)}) << c.column;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT ioport FROM \"804\" WHERE ioport >= 5 ORDER BY ioport")),
+                  (QStringList{"5", "9"})) << c.column;
+    }
+}
+
 TEST_F(Mmc800SheetsTest, OptionRowsShownByKindAndCountry)
 {
     const struct {
@@ -400,6 +434,36 @@ TEST_F(Mmc800SheetsTest, CardSettingsOfTheListedCards)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"808\" WHERE cabinet_no = 1")), QStringList{"1,2,1,255"});
     grid->SetTextMatrix(1, 3, QStringLiteral("Boost"));
     EXPECT_FALSE(Save(808));
+}
+
+// Each setting has two codes of its own (setting 1 items 0-1, setting 2 items 2-3): a stored
+// code beyond them shows blank, not the other setting's text, and stays through a save that
+// changes the other setting.
+TEST_F(Mmc800SheetsTest, CardSettingsKeepCodesBeyondTheirTwoItems)
+{
+    Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 4, 48)"));
+    const struct {
+        int col;
+        const char* stored;  // card_setting1, card_setting2
+        const char* shown;
+        int other;           // the cell edited
+        const char* typed;
+        const char* saved;
+    } cases[] = {{2, "2, 0", "", 3, "Double", "2,1"},       {2, "3, 0", "", 3, "Double", "3,1"},
+                 {3, "0, 2", "", 2, "Boost", "1,2"},        {3, "0, 2147483647", "", 2, "Boost", "1,2147483647"},
+                 {2, "1, 0", "Boost", 3, "Double", "1,1"}};
+    for (const auto& c : cases) {
+        EmptyTables({"808"});
+        Exec(QStringLiteral("INSERT INTO \"808\" VALUES (0, 4, %1)").arg(QLatin1String(c.stored)));
+        FlexGrid* grid = Open(808);
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(grid->Rows(), 2);
+        EXPECT_EQ(grid->TextMatrix(1, c.col), QLatin1String(c.shown)) << c.stored;
+        grid->SetTextMatrix(1, c.other, QLatin1String(c.typed));
+        ASSERT_TRUE(Save(808)) << c.stored;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT card_setting1, card_setting2 FROM \"808\"")), QStringList{QLatin1String(c.saved)})
+            << c.stored;
+    }
 }
 
 TEST_F(Mmc800SheetsTest, SingleSettingCountsUnsetAsCodeOne)

@@ -13,6 +13,7 @@
 #include "core/mduLogic.h"
 #include "core/mduStartUp.h"
 #include "platform/LegacyText.h"
+#include "rules/CellRules.h"
 #include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
@@ -125,6 +126,46 @@ TEST_F(Mmc810SheetsTest, CardLevelListsTheKnownCardsOnly)
     EXPECT_EQ(TableRows("810"), QStringList{"3,0,4"});
 }
 
+// The card level is group 1 on the kinds without cabinets (the default kind 30 among them)
+// and group 2 on the three-cabinet kinds: on both the status of a card opens with the halt
+// list, the slot stays a caption, and a card halted there is saved.
+TEST_F(Mmc810SheetsTest, CardLevelOpensTheStatusOfACardOnEveryKind)
+{
+    Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 4, 18)"));
+    const struct {
+        int kind;
+        int group;
+    } cases[] = {{30, 1}, {34, 2}};
+    const QString halts = Item(810, 0) + QLatin1Char('|') + Item(810, 1);
+    for (const auto& c : cases) {
+        Exec(QStringLiteral("DELETE FROM \"810\""));
+        gSystemKind = std::uint8_t(c.kind);
+        FlexGrid* grid = Open(810);
+        ASSERT_NE(grid, nullptr);
+        ChooseGroup(c.group);
+        Load(810, 0, c.group);
+        ASSERT_GT(grid->Rows(), 5) << c.kind;
+        ASSERT_GT(grid->RowHeight(5), 0) << c.kind;
+        ASSERT_EQ(grid->TextMatrix(5, 2), QStringLiteral("DTI30")) << c.kind;
+        const struct {
+            int col;
+            int editable;
+            QString list;
+        } cells[] = {{1, FlexGrid::EditNone, QString()}, {3, FlexGrid::EditKeyboardMouse, halts}};
+        for (const auto& cell : cells) {
+            grid->SetEditable(FlexGrid::EditKeyboardMouse - cell.editable);
+            SetCellEditable(810, 5, cell.col);
+            EXPECT_EQ(grid->Editable(), cell.editable) << c.kind << " column " << cell.col;
+            bool cancel = false;
+            ActiveSheet()->grdForm_BeforeEdit(5, cell.col, cancel);
+            EXPECT_EQ(grid->ComboList(), cell.list) << c.kind << " column " << cell.col;
+        }
+        grid->SetTextMatrix(5, 3, Item(810, 1));
+        ASSERT_TRUE(Save(810, 0, c.group)) << c.kind;
+        EXPECT_EQ(TableRows("810"), QStringList{"3,0,4"}) << c.kind;
+    }
+}
+
 TEST_F(Mmc810SheetsTest, SystemSettingAndCountryKeepOneRow)
 {
     Exec(QStringLiteral("INSERT INTO \"811\" VALUES (3)"));
@@ -180,6 +221,30 @@ TEST_F(Mmc810SheetsTest, CodePairsPackTwoCodesInAByte)
     ChooseGroup(0);
     ASSERT_TRUE(Save(816));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT group_choice, row_2 FROM \"816\"")), QStringList{"0,33"});
+}
+
+// Codes 15 and 15 would pack into 255, the byte that marks a row unset: the pair is refused
+// and the row keeps what it stores; every other pair with a 15 is stored.
+TEST_F(Mmc810SheetsTest, CodePairsRefuseTheOnePairThatPacksToUnset)
+{
+    Exec(QStringLiteral("INSERT INTO \"816\" (group_choice, row_1) VALUES (1, 19)"));
+    FlexGrid* grid = Open(816);
+    ASSERT_NE(grid, nullptr);
+    const struct {
+        int low;
+        int high;
+        const char* stored;  // row_1 after the save; refused when it is the old one
+        bool saved;
+    } cases[] = {{15, 15, "19", false}, {15, 14, "239", true}, {14, 15, "254", true}, {0, 15, "240", true}};
+    for (const auto& c : cases) {
+        Exec(QStringLiteral("UPDATE \"816\" SET row_1 = 19"));
+        Load(816, 0, 0);
+        grid->SetTextMatrix(1, 2, Item(816, c.low));
+        grid->SetTextMatrix(1, 3, Item(816, c.high));
+        EXPECT_EQ(Save(816), c.saved) << c.low << "/" << c.high;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT row_1 FROM \"816\"")), QStringList{QLatin1String(c.stored)})
+            << c.low << "/" << c.high;
+    }
 }
 
 // ---- 820, 8201, 8202 ---------------------------------------------------------------------------
@@ -358,6 +423,38 @@ TEST_F(Mmc810SheetsTest, ClassesSaveOneClassOrAll)
     EXPECT_EQ(grid->Rows(), grid->FixedRows());
 }
 
+// A number item the user clears stores 0 (the number of the blank cell), whether it held a
+// number or was unset; a blank number left as loaded keeps what it stores.
+TEST_F(Mmc810SheetsTest, ClassesStoreZeroForAClearedNumber)
+{
+    FlexGrid* grid = Open(823);
+    ASSERT_NE(grid, nullptr);
+    const auto rowOf = [grid](int item) {
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, 0).toInt() == item)
+                return r;
+        return -1;
+    };
+    const struct {
+        const char* before;
+        bool cleared;
+        const char* after;
+    } cases[] = {{"3", true, "0"}, {"255", true, "0"}, {"3", false, "3"}};
+    for (const auto& c : cases) {
+        Exec(QStringLiteral("DELETE FROM \"823\""));
+        Exec(QStringLiteral("INSERT INTO \"823\" (cos_no, item_49, item_48) VALUES (1, %1, 7)").arg(QLatin1String(c.before)));
+        ChooseGroup(1);
+        Load(823, 0, 1);
+        if (c.cleared)
+            grid->SetTextMatrix(rowOf(49), 2, QString());
+        else
+            grid->SetTextMatrix(rowOf(48), 2, QStringLiteral("8"));
+        ASSERT_TRUE(Save(823, 0, 1)) << c.before;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT item_49 FROM \"823\" WHERE cos_no = 1")), QStringList{QLatin1String(c.after)})
+            << c.before << (c.cleared ? " cleared" : " left");
+    }
+}
+
 // ---- 824 ---------------------------------------------------------------------------------------
 
 TEST_F(Mmc810SheetsTest, PortEntriesShowTheStationsOfTheirPorts)
@@ -390,6 +487,38 @@ TEST_F(Mmc810SheetsTest, PortEntriesShowTheStationsOfTheirPorts)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"824\"")), 1);
 }
 
+// The display code is stored from data version 2.09 on kinds 30 and above: elsewhere its
+// column is hidden and locked (a paste skips it), so no value typed there is dropped by a
+// save that reports success; the stored value stays.
+TEST_F(Mmc810SheetsTest, PortEntriesDisplayCodeOnlyWhereItIsStored)
+{
+    const struct {
+        int kind;
+        int version;
+        bool stored;
+    } cases[] = {{30, 208, false}, {30, 209, true}, {34, 200, false}, {34, 305, true}, {10, 305, false}};
+    for (const auto& c : cases) {
+        Exec(QStringLiteral("DELETE FROM \"824\""));
+        Exec(QStringLiteral("INSERT INTO \"824\" VALUES (0, 'desk', 1, 2, 7, 0)"));
+        gSystemKind = std::uint8_t(c.kind);
+        gDbVersion = std::int16_t(c.version);
+        FlexGrid* grid = Open(824);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->IsColHidden(6), !c.stored) << c.kind << " at " << c.version;
+        grid->SetEditable(c.stored ? FlexGrid::EditNone : FlexGrid::EditKeyboardMouse);
+        SetCellEditable(824, 1, 6);
+        EXPECT_EQ(grid->Editable(), c.stored ? FlexGrid::EditKeyboardMouse : FlexGrid::EditNone)
+            << c.kind << " at " << c.version;
+        if (c.stored)
+            grid->SetTextMatrix(1, 6, Item(824, 1));
+        grid->SetTextMatrix(1, 4, QStringLiteral("9"));
+        ASSERT_TRUE(Save(824)) << c.kind << " at " << c.version;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT wait_len, stn_disp FROM \"824\"")),
+                  QStringList{c.stored ? QStringLiteral("9,1") : QStringLiteral("9,0")})
+            << c.kind << " at " << c.version;
+    }
+}
+
 // ---- 825 ---------------------------------------------------------------------------------------
 
 TEST_F(Mmc810SheetsTest, SettingsRecordKeepsWhatTheSheetCannotShow)
@@ -420,6 +549,27 @@ TEST_F(Mmc810SheetsTest, SettingsRecordKeepsWhatTheSheetCannotShow)
               QStringList{"5000,603,602,9'1"});
     Load(825, 0, 0);
     EXPECT_EQ((QStringList{grid->TextMatrix(7, 2), grid->TextMatrix(10, 2)}), (QStringList{"2603", "2602"}));
+}
+
+// A stored station is a 16-bit port: one beyond that range names no station (the cell is
+// blank, not the station of the port its low bits give) and is kept by a save of other cells.
+TEST_F(Mmc810SheetsTest, SettingsRecordShowsNoStationForAPortBeyondSixteenBits)
+{
+    gDbVersion = 305;
+    const struct {
+        qint64 port;
+        const char* shown;
+    } cases[] = {{602, "2602"}, {602 + 65536, ""}, {-32769, ""}};
+    for (const auto& c : cases) {
+        Exec(QStringLiteral("DELETE FROM \"825\""));
+        Exec(QStringLiteral("INSERT INTO \"825\" (vm_sts, station_port) VALUES (1, ?)"), {c.port});
+        FlexGrid* grid = Open(825);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->TextMatrix(3, 2), QLatin1String(c.shown)) << c.port;
+        grid->SetTextMatrix(4, 2, QStringLiteral("kept"));
+        ASSERT_TRUE(Save(825)) << c.port;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT station_port FROM \"825\"")), QStringList{QString::number(c.port)});
+    }
 }
 
 TEST_F(Mmc810SheetsTest, SettingsRecordBelowVersion220HasFiveRows)
@@ -497,6 +647,32 @@ TEST_F(Mmc810SheetsTest, PortSettingsOfTheChosenPort)
     grid->SetTextMatrix(10, 1, QStringLiteral("Sometimes"));
     EXPECT_FALSE(Save(829, 0, 5));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"829\"")), 1);
+}
+
+// A stored code beyond the ten ids of its row's list shows blank (not the text of another
+// row's list) and stays through a save of other cells; a code of the list shows its text.
+TEST_F(Mmc810SheetsTest, PortSettingsKeepACodeBeyondTheirList)
+{
+    const struct {
+        int row;
+        const char* column;
+        int code;
+        QString shown;
+    } cases[] = {{2, "prt_code2", 10, QString()},  {2, "prt_code2", 2, Item(829, 2)}, {1, "prt_code1", 10, QString()},
+                 {7, "prt_code10", 2, Item(829, 12)}, {7, "prt_code10", 12, QString()}, {14, "prt_code17", 10, QString()},
+                 {3, "prt_code3", 2147483647, QString()}};
+    for (const auto& c : cases) {
+        Exec(QStringLiteral("DELETE FROM \"829\""));
+        Exec(QStringLiteral("INSERT INTO \"829\" (prt_port, %1, prt_number21) VALUES (19, ?, 50)").arg(QLatin1String(c.column)),
+             {c.code});
+        FlexGrid* grid = Open(829);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->TextMatrix(c.row, 1), c.shown) << c.column << " " << c.code;
+        grid->SetTextMatrix(18, 1, QStringLiteral("61"));
+        ASSERT_TRUE(Save(829)) << c.column << " " << c.code;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT %1, prt_number21 FROM \"829\"").arg(QLatin1String(c.column))),
+                  QStringList{QStringLiteral("%1,61").arg(c.code)}) << c.column;
+    }
 }
 
 // ---- Print file --------------------------------------------------------------------------------
