@@ -246,10 +246,12 @@ TEST_F(Mmc730SheetsTest, DestinationsTypedTakeTheirKindAndCodesCutToFourBytes)
     EXPECT_EQ(Row(*grid, 6), (QStringList{"6", "6", "Station Group", "5001"}));
 
     // Cells the kind can't store are refused before any write: a group below the base
-    // port, a number no port has, digits that are no digits, a plan P00, a kind that is no
-    // item text.
+    // port, a number no port has, digits that are no digits, a plan P00 or past the twelve
+    // plans, a kind that is no item text, a letter under a kind not its own.
     const QStringList before = TableRows(QStringLiteral("732"));
-    const char* refused[][2] = {{"Station Group", "210"}, {"Station", "999"}, {"Digits", "12345"}, {"Plan", "P00"}, {"Statoin", "210"}};
+    const char* refused[][2] = {{"Station Group", "210"}, {"Station", "999"}, {"Digits", "12345"}, {"Plan", "P00"},
+                                {"Plan", "P13"},          {"Statoin", "210"}, {"Station", "B"},    {"B", "C"},
+                                {"Plan", "D"}};
     for (const auto& [kind, destination] : refused) {
         entry(9, "9", kind, destination);
         EXPECT_FALSE(Save(732, 0, 0)) << kind << " " << destination;
@@ -263,6 +265,77 @@ TEST_F(Mmc730SheetsTest, DestinationsTypedTakeTheirKindAndCodesCutToFourBytes)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT entry_no, entry_code, dest_type, dest_value FROM \"732\" ORDER BY entry_no")),
               (QStringList{"0,<null>,0,-32768", "1,<null>,0,-32768", "2,<null>,0,-32768", "3,<null>,0,-32768",
                            "5,<null>,0,-32768"}));
+}
+
+TEST_F(Mmc730SheetsTest, DestinationKindsWithoutItemTextKeepTheirCodes)
+{
+    // Kinds 3 and 5 have no item text: the kind cell shows nothing. Whatever else of the row
+    // changes, the kind stays as stored, and so does a destination left as loaded.
+    struct Case {
+        int col;  // -1: saved as loaded
+        const char* typed;
+        QStringList stored;
+    } cases[] = {
+        {-1, "", {"0,0,0,12,3,10", "0,0,1,13,5,-32768"}},
+        {1, "99", {"0,0,0,99,3,10", "0,0,1,13,5,-32768"}},
+        {3, "230", {"0,0,0,12,3,30", "0,0,1,13,5,-32768"}},
+    };
+    FlexGrid* grid = Open(732);
+    ASSERT_TRUE(grid);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.col);
+        Exec(QStringLiteral("DELETE FROM \"732\""));
+        Exec(QStringLiteral("INSERT INTO \"732\" VALUES (0, 0, 0, '12', 3, 10), (0, 0, 1, '13', 5, -32768)"));
+        Load(732, 0, 0);
+        EXPECT_EQ(Row(*grid, 1), (QStringList{"1", "12", "", "210"}));
+        EXPECT_EQ(Row(*grid, 2), (QStringList{"2", "13", "", ""}));
+        if (c.col >= 0)
+            grid->SetTextMatrix(1, c.col, QLatin1String(c.typed));
+        ASSERT_TRUE(Save(732, 0, 0));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"732\" ORDER BY entry_no")), c.stored);
+    }
+}
+
+TEST_F(Mmc730SheetsTest, PlanCellsTheSheetCannotShowKeepTheirValues)
+{
+    // Plan 1 (row 2): destination kind 3 (no item text) to port 10, choice 3 (item 23, no
+    // text), -32768 in a number shown one higher (column 2) and in one shown as stored
+    // (column 21). These cells show empty; a save of an edit elsewhere in the plan keeps them.
+    QVariantList plan{0, 0};
+    for (int position = 2; position <= 26; ++position) {
+        switch (position) {
+        case 3: case 22: plan << -32768; break;
+        case 11: case 23: plan << 3; break;
+        case 12: plan << 10; break;
+        default: plan << 0; break;
+        }
+    }
+    struct Case {
+        int col;  // -1: saved as loaded
+        const char* typed;
+        const char* stored;  // positions 2, 3, 11, 12, 22, 23
+    } cases[] = {
+        {-1, "", "0,-32768,3,10,-32768,3"},
+        {1, "5", "4,-32768,3,10,-32768,3"},
+        {11, "230", "0,-32768,3,30,-32768,3"},  // the kind beside it left as loaded
+    };
+    FlexGrid* grid = Open(733);
+    ASSERT_TRUE(grid);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.col);
+        Exec(QStringLiteral("DELETE FROM \"733\""));
+        Exec(QStringLiteral("INSERT INTO \"733\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+             SqlParams(plan.begin(), plan.end()));
+        Load(733, 0);
+        EXPECT_EQ((QStringList{grid->TextMatrix(2, 1), grid->TextMatrix(2, 2), grid->TextMatrix(2, 10), grid->TextMatrix(2, 11),
+                               grid->TextMatrix(2, 21), grid->TextMatrix(2, 22)}),
+                  (QStringList{"1", "", "", "210", "", ""}));
+        if (c.col >= 0)
+            grid->SetTextMatrix(2, c.col, QLatin1String(c.typed));
+        ASSERT_TRUE(Save(733));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT value_2, value_3, value_11, value_12, value_22, value_23 FROM \"733\"")),
+                  QStringList{QLatin1String(c.stored)});
+    }
 }
 
 TEST_F(Mmc730SheetsTest, PlansLoadDefaultsAndStoreTheirRanges)

@@ -422,7 +422,9 @@ TEST_F(Mmc740SheetsTest, EntryTableKeepsEntriesAtTheirNumbersAndDestinationsNotS
     ASSERT_TRUE(grid);
     EXPECT_EQ(Row(*grid, 1), (QStringList{"1", "Day", "Station", "230", "Group", "5001", "Station", "", "None", "",
                                           "None", "", "None", "", "On", "3", "0", "9"}));
-    EXPECT_EQ(Row(*grid, 2), (QStringList{"2", "", "", "", "", "", "", "", "", "", "", "", "", "", "0", "0", "0", "0"}));
+    // A row without an entry shows the setting a new entry stores ("Off", code 0) and 0 in
+    // the numbers.
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"2", "", "", "", "", "", "", "", "", "", "", "", "", "", "Off", "0", "0", "0"}));
     // Unset types and numbers show as their first items; saved as loaded, the entries stay
     // as stored, at their numbers.
     ASSERT_TRUE(Save(759));
@@ -441,6 +443,53 @@ TEST_F(Mmc740SheetsTest, EntryTableKeepsEntriesAtTheirNumbersAndDestinationsNotS
                            "2,<null>,-32768,-32768,-32768,-32768,-32768,-32768,0,0,0,0,0,0,0,0,0,0"}));
     Load(759, 0);
     EXPECT_EQ(Row(*grid, 1).mid(0, 4), (QStringList{"1", "", "Station", "230"}));
+}
+
+TEST_F(Mmc740SheetsTest, EntryTableKeepsWhatItCannotShowAndSavesANameTypedOnANewRow)
+{
+    // Entry 0: destination 1 of type code 3 (no item text) to port 10, a first number of 12
+    // (no item text either). Row 2 has no entry.
+    const auto stored = [] {
+        Exec(QStringLiteral("DELETE FROM \"759\""));
+        Exec(QStringLiteral("INSERT INTO \"759\" VALUES (0, 'X', 10, -32768, -32768, -32768, -32768, -32768, 3, 0, 0, 0, "
+                            "0, 0, 1, 12, 0, 0)"));
+    };
+    stored();
+    FlexGrid* grid = Open(759);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Row(*grid, 1).mid(0, 5), (QStringList{"1", "X", "", "210", "None"}));
+    EXPECT_EQ(Row(*grid, 1).mid(14), (QStringList{"On", "12", "0", "0"}));
+    // A row without an entry shows the codes a new entry stores.
+    EXPECT_EQ(Row(*grid, 2).mid(14), (QStringList{"Off", "0", "0", "0"}));
+
+    struct Case {
+        int col;
+        const char* typed;
+        const char* stored;  // value_2, value_8, value_15
+    } cases[] = {
+        {1, "Y", "10,3,12"},     // the cells left as loaded keep their codes
+        {3, "230", "30,3,12"},   // a destination typed beside a kind the sheet can't show is a port
+        {16, "5", "10,3,12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.col);
+        stored();
+        Load(759, 0);
+        grid->SetTextMatrix(1, c.col, QLatin1String(c.typed));
+        ASSERT_TRUE(Save(759));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT value_2, value_8, value_15 FROM \"759\" WHERE entry_no = 0")),
+                  QStringList{QLatin1String(c.stored)});
+    }
+
+    // A name typed on a row without an entry is saved with what the row shows.
+    Load(759, 0);
+    TypeInto(*grid, 2, 1, QStringLiteral("Day"));
+    ASSERT_TRUE(Save(759));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"759\" WHERE entry_no = 1")),
+              QStringList{"1,Day,-32768,-32768,-32768,-32768,-32768,-32768,0,0,0,0,0,0,0,0,0,0"});
+    Load(759, 0);
+    EXPECT_EQ(Row(*grid, 2).mid(0, 5), (QStringList{"2", "Day", "None", "", "None"}));
+    EXPECT_EQ(Row(*grid, 2).mid(14), (QStringList{"Off", "0", "0", "0"}));
 }
 
 TEST_F(Mmc740SheetsTest, NamedEntriesStayAtTheirRows)
@@ -501,6 +550,33 @@ TEST_F(Mmc740SheetsTest, KindEntriesShowValuesInHundredths)
         EXPECT_FALSE(Save(761)) << refused;
     }
     EXPECT_GE(m_messages, 3);
+}
+
+TEST_F(Mmc740SheetsTest, KindEntriesKeepANegativeValueAndRefuseOneTyped)
+{
+    // A stored negative value shows with its sign; left as loaded it stays, typed it is
+    // refused (the column holds 0-32767) and the table is left as it was.
+    FlexGrid* grid = Open(761);
+    ASSERT_TRUE(grid);
+    for (const char* stored : {"-5", "-150"}) {
+        SCOPED_TRACE(stored);
+        Exec(QStringLiteral("DELETE FROM \"761\""));
+        Exec(QStringLiteral("INSERT INTO \"761\" VALUES (0, 1, 0, %1, 'A')").arg(QLatin1String(stored)));
+        Load(761, 0);
+        const QString shown = grid->TextMatrix(1, 2);
+        EXPECT_TRUE(shown.startsWith(QLatin1Char('-'))) << qPrintable(shown);
+        grid->SetTextMatrix(1, 3, QStringLiteral("B"));
+        ASSERT_TRUE(Save(761));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT value_3, text_4 FROM \"761\"")), QStringList{QLatin1String(stored) + ",B"});
+    }
+    CountMessages();
+    for (const char* typed : {"-0.05", "-0.5", "-.05", "-1.00"}) {
+        Load(761, 0);
+        grid->SetTextMatrix(1, 2, QLatin1String(typed));
+        EXPECT_FALSE(Save(761)) << typed;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT value_3 FROM \"761\"")), QStringList{"-150"}) << typed;
+    }
+    EXPECT_GE(m_messages, 4);
 }
 
 TEST_F(Mmc740SheetsTest, NumberedEntriesDefaultToOneHundred)

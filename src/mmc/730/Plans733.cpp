@@ -79,11 +79,12 @@ QString CellText(const TableRow& plan, int col, int tenantIndex)
         return IsUnsetValue(value) ? GetDefaultText(gLoadDefaultRs, col, 1, 1, false)
                                    : GetTextById(gLoadItemRs, ItemIdOfCode(value, kChoiceOffset).value_or(-1));
     case Role::AsStored:
-        return ByteText(value);
     case Role::OneHigher:
         break;
     }
-    return OneHigherText(value);
+    if (IsUnsetValue(value))
+        return {};
+    return RoleOf(col) == Role::AsStored ? ByteText(value) : OneHigherText(value);
 }
 
 }  // namespace
@@ -144,11 +145,17 @@ bool SavePlanSheet(FlexGrid& grid, int tenantIndex)
             case Role::Destination: {
                 if (!edited(c - 1) && !edited(c))
                     break;
-                const std::optional<int> kind = CodedCellId(grid, r, c - 1, 0, kLastKindId);
-                if (!kind)
-                    return false;
-                const int type = *kind == kBlankCodedCell ? 0 : *kind;
-                values[c] = type;
+                // A kind left as loaded keeps its stored code, one without item text too.
+                int type = 0;
+                if (edited(c - 1)) {
+                    const std::optional<int> kind = CodedCellId(grid, r, c - 1, 0, kLastKindId);
+                    if (!kind)
+                        return false;
+                    type = *kind == kBlankCodedCell ? 0 : *kind;
+                    values[c] = type;
+                } else {
+                    type = int(NumberFromValue(ValueAt(old, c)).value_or(0));
+                }
                 value = DestinationToStore(grid, r, c, type, tenantIndex, ValueAt(old, c), ValueAt(old, c + 1),
                                            DestinationUse::Sheet733);
                 break;
@@ -227,7 +234,7 @@ void PrintPlanTables(PrintTexts& texts)
                       + FillTo(FillTo(L(25) + QStringLiteral(" ") + count, 8) + QStringLiteral(": ") + higher(plan, 26), 17)
                       + L(21) + QStringLiteral(" ") + L(47) + QStringLiteral(": ") + asStored(plan, 22));
             const QVariant choice = ValueAt(plan, 23);
-            const int choiceId = kChoiceOffset + (IsUnsetCode(choice) ? 0 : int(*NumberFromValue(choice)));
+            const int choiceId = IsUnsetCode(choice) ? kChoiceOffset : ItemIdOfCode(choice, kChoiceOffset).value_or(-1);
             PrintLine(QStringLiteral(" ") + FillTo(FillTo(L(23) + QStringLiteral(" ") + L(50), 14) + QStringLiteral(": ") + asStored(plan, 25), 23)
                       + FillTo(L(22) + QStringLiteral(" ") + L(48), 8) + QStringLiteral(": ")
                       + GetTextById(texts.items, choiceId));

@@ -18,6 +18,7 @@ namespace tlm {
 namespace {
 
 constexpr qint64 kNoValue = -32768;
+constexpr int kPlans = 12;  // the plans of a tenant (733), P01-P12
 
 bool IsLetter(const QString& text)
 {
@@ -158,12 +159,17 @@ std::optional<QVariant> DestinationToStore(FlexGrid& grid, int row, int col, int
         ReportUnstorableCell(grid, row, col);
         return std::nullopt;
     };
-    if (letters && IsLetter(upper))
+    if (letters && IsLetter(upper)) {
+        // A letter stands for its own kind only; under another kind it would be lost.
+        const int letterKind = upper == QLatin1String("B") ? kLetterB : (upper == QLatin1String("C") ? kLetterC : kLetterD);
+        if (type != letterKind)
+            return refuse();
         return QVariant();
+    }
     switch (type) {
     case kPlanDestination: {
         const std::optional<int> plan = upper.startsWith(QLatin1Char('P')) ? NumberFrom(text, 1) : std::nullopt;
-        if (!plan || *plan < 1 || *plan > 99)
+        if (!plan || *plan < 1 || *plan > kPlans)
             return refuse();
         return QVariant(*plan - 1);
     }

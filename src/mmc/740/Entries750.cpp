@@ -66,7 +66,10 @@ void Load759(FlexGrid& grid, int tenantIndex)
         if (found == entries.cend()) {
             for (int c = grid.FixedCols(); c <= 13; ++c)
                 grid.SetTextMatrix(r, c, QString());
-            for (int c = 14; c <= 17; ++c)
+            // The setting shows the item of the code a new entry stores (0), as an entry
+            // holding 0 shows it; the numbers show 0.
+            grid.SetTextMatrix(r, 14, GetTextById(gLoadItemRs, 0));
+            for (int c = 15; c <= 17; ++c)
                 grid.SetTextMatrix(r, c, GetTextById(gLoadItemRs, 10));
             continue;
         }
@@ -95,7 +98,9 @@ std::optional<QVariant> Destination759(FlexGrid& grid, int r, int k, int typeId,
 {
     const int col = 3 + 2 * k;
     const QString number = TrimBlanks(grid.TextMatrix(r, col));
-    if (typeId != kPortDestination && typeId != kBaseDestination)
+    // Every type but "None" is a port, as the loader shows it: a group counts from the base
+    // port, a type without item text is the port itself.
+    if (typeId == kNoDestination)
         return QVariant(kNoPort);
     const QVariant stored = ValueAt(before, 2 + k);
     if (number.isEmpty()) {
@@ -108,7 +113,7 @@ std::optional<QVariant> Destination759(FlexGrid& grid, int r, int k, int typeId,
     const std::optional<qint64> port = StationPortOfNumber(std::uint8_t(tenantIndex), number);
     if (!port)
         return QVariant(kNoPort);
-    if (typeId == kPortDestination)
+    if (typeId != kBaseDestination)
         return QVariant(*port);
     if (*port < BasePort759()) {
         ReportUnstorableCell(grid, r, col);
@@ -262,14 +267,19 @@ std::optional<QVariant> Hundredths(FlexGrid& grid, int r, int c)
     const QString text = TrimBlanks(grid.TextMatrix(r, c));
     if (text.isEmpty())
         return QVariant(0);
+    // The sign applies to the whole value ("-0.05" is -5, below the column's range).
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString digits = negative ? text.mid(1) : text;
     bool ok = false;
     qint64 value = -1;
-    const int point = text.indexOf(QLatin1Char('.'));
-    if (point < 0) {
-        value = text.toLongLong(&ok);
+    const int point = digits.indexOf(QLatin1Char('.'));
+    if (digits.startsWith(QLatin1Char('-'))) {
+        ok = false;
+    } else if (point < 0) {
+        value = digits.toLongLong(&ok);
     } else if (gCountryId != 13) {
-        const QString whole = text.left(point);
-        QString fraction = text.mid(point + 1);
+        const QString whole = digits.left(point);
+        QString fraction = digits.mid(point + 1);
         bool wholeOk = whole.isEmpty();
         const qint64 units = whole.isEmpty() ? 0 : whole.toLongLong(&wholeOk);
         bool fractionOk = fraction.size() <= 2;
@@ -278,6 +288,8 @@ std::optional<QVariant> Hundredths(FlexGrid& grid, int r, int c)
         ok = ok && wholeOk && fractionOk && fraction.at(0).isDigit() && fraction.at(1).isDigit();
         value = units * 100 + cents;
     }
+    if (negative)
+        value = -value;
     if (!ok || value < 0 || value > 32767) {
         ReportUnstorableCell(grid, r, c);
         return std::nullopt;
