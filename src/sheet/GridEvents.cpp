@@ -12,6 +12,7 @@
 #include "platform/LegacyText.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SystemKinds.h"
+#include "sheet/ValueForms.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
@@ -256,6 +257,9 @@ void Mmc841AfterEdit(FlexGrid& grid, int row, int col)
             grid.SetTextMatrix(row, col, QStringLiteral("V") + t.at(0) + QLatin1Char('.') + t.mid(1, 2));
         else
             grid.SetTextMatrix(row, col, QStringLiteral("V") + t.left(2) + QLatin1Char('.') + t.mid(2, 2));
+        // The field keeps a version as its 16-bit pattern; V80.00 would be its unset marker.
+        if (t.size() >= 3 && VersionValue(grid.TextMatrix(row, col)) == 0x8000)
+            RefuseCell(grid, row, col);
     } else if (row == 6) {
         Range(grid, row, col, 0, 254);
         if (gCellValid)

@@ -502,6 +502,8 @@ TEST_F(GridEventsTest, RulesOfTheSheetsTheWindowChecksItself)
         {"841 row 3 four digits", 841, 206, -1, 3, QStringLiteral("1203"), B::NoButton, QStringLiteral("V12.03"), true, 0},
         {"841 row 3 two digits", 841, 206, -1, 3, QStringLiteral("12"), B::NoButton, old, true, 0},
         {"841 row 3 out of range", 841, 206, -1, 3, QStringLiteral("10000"), B::NoButton, old, false, 2025},
+        {"841 row 3 above 7FFF", 841, 206, -1, 3, QStringLiteral("9999"), B::NoButton, QStringLiteral("V99.99"), true, 0},
+        {"841 row 3 the unset pattern", 841, 206, -1, 3, QStringLiteral("8000"), B::NoButton, old, false, 0},
         {"841 row 6 leading zeros", 841, 206, -1, 6, QStringLiteral("007"), B::NoButton, QStringLiteral("7"), true, 0},
         {"841 row 21 address", 841, 206, -1, 21, QStringLiteral("192168001010"), B::NoButton, QStringLiteral("192.168.1.10"), true, 0},
         {"841 row 21 octet", 841, 206, -1, 21, QStringLiteral("300168001010"), B::NoButton, old, false, 2025},
