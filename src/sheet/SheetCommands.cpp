@@ -38,6 +38,7 @@
 #include <QUrl>
 
 #include <cstdlib>
+#include <utility>
 
 namespace tlm {
 
@@ -224,11 +225,14 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
         return;
     }
     gSheetModified = false;
+    // A reset the save asked for is acted on once, by this command: a later save of another
+    // page or sheet does not see it again.
+    const bool resetRequired = std::exchange(gResetRequired, false);
 
     if (!gOnLine) {
         HideWaitMessage();
         ShowSaved(kTextSavedToFile);
-        if (mmc == 8455 && gResetRequired)
+        if (mmc == 8455 && resetRequired)
             ExcutetbrChildFunction(18);
         return;
     }
@@ -260,7 +264,7 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
         }
         sent = true;
         if (mmc == 811 || mmc == 812 ||
-            ((mmc == 830 || mmc == 8301 || mmc == 8455) && gResetRequired)) {
+            ((mmc == 830 || mmc == 8301 || mmc == 8455) && resetRequired)) {
             gOnLine = false;
             LinkOff();
             HideWaitMessage();
