@@ -223,6 +223,24 @@ bool CheckTwelveDigitAddress(FlexGrid& grid, int row, int col, const QString& va
 
 // ---- Entry checks of 840, 841, 846, 8372, 8450 and 8451 --------------------------------------------
 
+namespace {
+
+// 846 column 13: a number of four bytes; its ten digits can say more than 32 bits hold.
+void CheckUnsigned32(FlexGrid& grid, int row, int col)
+{
+    constexpr quint64 kLast = 0xFFFFFFFFULL;
+    const QString text = TrimBlanks(grid.TextMatrix(row, col));
+    qsizetype digits = 0;
+    while (digits < text.size() && text.at(digits).isDigit())
+        ++digits;
+    bool ok = digits <= 12;
+    const quint64 value = ok && digits > 0 ? text.left(digits).toULongLong(&ok) : 0;
+    if (!ok || value > kLast)
+        RefuseRange(grid, row, col, QStringLiteral(" 0 "), QStringLiteral(" %1 ").arg(kLast));
+}
+
+}  // namespace
+
 void CheckAddressEntry(RuleCell& cell)
 {
     FlexGrid* grid = CellGrid(cell);
@@ -241,6 +259,10 @@ void CheckAddressEntry(RuleCell& cell)
         address = cell.row == 11;
         break;
     case 846:
+        if (cell.col == 13) {
+            CheckUnsigned32(*grid, cell.row, cell.col);
+            return;
+        }
         address = cell.col == 8;
         break;
     case 8372:
