@@ -487,6 +487,31 @@ TEST_F(Mmc810SheetsTest, PortEntriesShowTheStationsOfTheirPorts)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"824\"")), 1);
 }
 
+// An entry without a name shows an empty row; a save leaves its stored wait length, value,
+// code and display code as they are, whether the row is left as loaded or only its name is
+// typed (the cell rules count the wait stations from these values).
+TEST_F(Mmc810SheetsTest, PortEntriesWithoutANameKeepTheirValues)
+{
+    gSystemKind = 30;
+    const struct {
+        const char* typed;  // nullptr: the row is left as loaded
+        const char* stored;
+    } cases[] = {{nullptr, "<null>,1,5,7,0"}, {"desk", "desk,1,5,7,0"}};
+    for (const auto& c : cases) {
+        Exec(QStringLiteral("DELETE FROM \"824\""));
+        Exec(QStringLiteral("INSERT INTO \"824\" VALUES (0, NULL, 1, 5, 7, 0)"));
+        FlexGrid* grid = Open(824);
+        ASSERT_NE(grid, nullptr);
+        for (int col = 2; col <= 6; ++col)
+            EXPECT_EQ(grid->TextMatrix(1, col), QString()) << col;
+        if (c.typed)
+            grid->SetTextMatrix(1, 2, QLatin1String(c.typed));
+        ASSERT_TRUE(Save(824));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT entry_name, entry_code, wait_len, entry_value, stn_disp FROM \"824\"")),
+                  QStringList{QLatin1String(c.stored)});
+    }
+}
+
 // The display code is stored from data version 2.09 on kinds 30 and above: elsewhere its
 // column is hidden and locked (a paste skips it), so no value typed there is dropped by a
 // save that reports success; the stored value stays.
