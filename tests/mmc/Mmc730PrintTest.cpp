@@ -113,6 +113,47 @@ TEST_F(Mmc730PrintTest, PlansPrintEightLinesAStoredPlan)
     EXPECT_TEXT(SectionBody(733), expected);
 }
 
+TEST_F(Mmc730PrintTest, DestinationsPrintTheirLettersDigitsAndPorts)
+{
+    struct Case {
+        int type;
+        QVariant value;
+        const char* printed;
+    } cases[] = {
+        {7, -32768, "C"}, {8, QVariant(), "D"}, {7, 10, "C"},   // a letter kind prints its letter
+        {14, 0x123F, "123"}, {3, 10, "210"},                    // a kind without item text: a port
+        {0, 10, ""},                                            // type 0 prints nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EmptyTables({"732"});
+        Insert(gCustomerDb, "732", {0, 0, 0, QStringLiteral("1"), c.type, c.value});
+        const QStringList lines = SectionBody(732);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TEXT(lines[1], "(  1) " + FillTo(QStringLiteral("Code : 1"), 25) + "Destination : " + QLatin1String(c.printed));
+    }
+}
+
+TEST_F(Mmc730PrintTest, PlanFinalActionPrintsTheItemOfItsChoice)
+{
+    // The choice is item 20 + code; unset prints the first item, a code without item text
+    // (or past the item ids) prints nothing.
+    const std::pair<QVariant, const char*> cases[] = {
+        {0, "Hang Up"}, {2, "Operator"}, {255, "Hang Up"}, {3, ""}, {2147483647, ""}, {-2147483647 - 1, ""},
+    };
+    for (const auto& [choice, printed] : cases) {
+        SCOPED_TRACE(choice.toString().toStdString());
+        EmptyTables({"733"});
+        QVariantList plan{0, 0};
+        for (int position = 2; position <= 26; ++position)
+            plan << (position == 23 ? choice : QVariant(255));
+        Insert(gCustomerDb, "733", plan);
+        const QStringList lines = SectionBody(733);
+        ASSERT_GE(lines.size(), 4);
+        EXPECT_TEXT(lines[3], " " + FillTo(QStringLiteral("Overflow Wait : "), 23) + "Final Action : " + QLatin1String(printed));
+    }
+}
+
 TEST_F(Mmc730PrintTest, SecondTenantsDestinationsPrintTenantOneNumbers)
 {
     // Only tenant 2 holds rows: tenant 1's blocks are headings with text 2247, and a
