@@ -193,6 +193,46 @@ TEST_F(Mmc420PrintTest, EntriesPrintEveryEntryOfAPairUnderItsHeading)
     EXPECT_EQ(SectionBody(4261).size(), 5);
 }
 
+TEST_F(Mmc420PrintTest, Entries426PrintTheirDestinationsByTenantOneNumberAGroupFromItsBase)
+{
+    Captions(426, {{4, "Text A"}, {5, "Text B"}, {18, "Opt A"}, {19, "Opt B"}, {301, "Entry"}});
+    Items(426, {{21, "A1"}, {22, "A2"}, {30, "B0"}, {31, "B1"}});
+    Trunk(20, QStringLiteral("201"));
+    Trunk(21, QStringLiteral("202"));
+    Trunk(30, QStringLiteral("305"));
+    Trunk(677, QStringLiteral("677"));  // group 5 on kind 30
+    Trunk(40, QVariant(), QStringLiteral("940"));
+    Trunk(50, QStringLiteral("501"));  // 51 has no 724 row
+    // Destinations: port 30, group 5, none, port 40 (no tenant-1 number), port 99 (no 724
+    // row), none; code_a 2, code_b unset.
+    Row(426, {20, 0, QStringLiteral(" Hi "), QStringLiteral("There"), 2, 30, 5, -32768, 40, 99, -32768, 1, 2, 0, 1, 1,
+              255, 255});
+    Row(426, {21, 0, QStringLiteral(" Hi "), QStringLiteral("There"), 2, 30, 5, -32768, 40, 99, -32768, 1, 2, 0, 1, 1,
+              255, 255});
+    Row(426, {50, 1, QVariant(), QVariant(), 255, -32768, -32768, -32768, -32768, -32768, -32768, 255, 255, 255, 255,
+              255, 255, 0});
+    Row(426, {60, 0, QStringLiteral("Unnumbered"), QVariant(), 1, -32768, -32768, -32768, -32768, -32768, -32768, 255,
+              255, 255, 255, 255, 255, 1});  // a port without a number: not printed
+    gCountryId = 1;  // entries 1 and 2
+    const QString none = GetLangText(10000), noData = "  ==>  " + GetLangText(2247);
+    const QString dests = Blanks(12) + GetLangText(8610) + ": ";
+    // A destination by its port's tenant-1 number (blank when it has none); an unset one
+    // as text 10000.
+    const auto dest = [](int i, const char* number) {
+        return QStringLiteral("(%1)").arg(i) + FillTo(QLatin1String(number), 4) + "  ";
+    };
+    const auto unset = [&none](int i) { return QStringLiteral("(%1)").arg(i) + none + "  "; };
+    const QString pair1 = "( 201: 202) ", pair2 = "( 501:" + none + ") ";
+    EXPECT_TEXT(SectionBody(426),
+                (QStringList{pair1 + "Entry : 1", FillTo(Blanks(12) + "Text A : Hi", 45) + "Text B : There",
+                             dests + dest(1, "305") + dest(2, "677") + unset(3) + dest(4, "") + dest(5, "") + unset(6),
+                             FillTo(Blanks(12) + "Opt A: A2", 45) + "Opt B: B1", pair1 + "Entry : 2" + noData,
+                             pair2 + "Entry : 1" + noData, pair2 + "Entry : 2",
+                             FillTo(Blanks(12) + "Text A : ", 45) + "Text B : ",
+                             dests + unset(1) + unset(2) + unset(3) + unset(4) + unset(5) + unset(6),
+                             FillTo(Blanks(12) + "Opt A: A1", 45) + "Opt B: B0"}));
+}
+
 TEST_F(Mmc420PrintTest, Ports430PrintABlockAPortWithTheirUnsetTexts)
 {
     // Titled as the sheet heads its columns: column c by texts 2c and 2c + 1.

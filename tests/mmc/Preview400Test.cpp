@@ -116,7 +116,8 @@ TEST_F(Preview400Test, GroupEntriesOf426TitleEachDestinationByItsOwnColumnBeside
     for (int c = 6; c <= 16; c += 2)
         form.grdPrint.SetColWidth(c, 0);
     const auto e = [](const QString& title, const char* v) { return FillTo(FillTo(title, 12) + ": " + v, 36); };
-    EXPECT_TEXT(Build(426), (QStringList{Pair("205", "206") + "Entry: 3", Blanks(12) + e("Text A", "AA") + e("Text B", "BB"),
+    EXPECT_TEXT(Build(426), (QStringList{Pair("205", "206") + "Entry: 3",
+                                         Blanks(12) + e("Text A", "AA") + e("Text B", "BB"),
                                          Blanks(12) + e("Dest 1", "2014") + e("Dest 2", "677"),
                                          Blanks(12) + e("Dest 3", "") + e("Dest 4", ""),
                                          Blanks(12) + e("Dest 5", "") + e("Dest 6", "303"),
@@ -135,7 +136,8 @@ TEST_F(Preview400Test, TitledColumnsTakeTheirTitlesFromTheLastHeadingRow)
         QStringList lines;
     };
     const Case cases[] = {
-        {421, {"x|y|z|w", "Port|Trunk|T1|T2", "1|701|u|v"}, 2, 2, {Key("701") + "T1: " + FillTo("u", 8) + "T2: " + FillTo("v", 8)}},
+        {421, {"x|y|z|w", "Port|Trunk|T1|T2", "1|701|u|v"}, 2, 2,
+         {Key("701") + "T1: " + FillTo("u", 8) + "T2: " + FillTo("v", 8)}},
         {422, {"Port|Trunk|Code 1|Code 2", "1|701|On|Off", "2|702|Off|On"}, 1, 2,
          {Key("701") + "Code 1: " + FillTo("On", 7) + "Code 2: " + FillTo("Off", 7),
           Key("702") + "Code 1: " + FillTo("Off", 7) + "Code 2: " + FillTo("On", 7)}},
