@@ -18,6 +18,7 @@ namespace tlm {
 namespace {
 
 constexpr std::int16_t kUnsetVersion = -32768;
+constexpr int kBlockSize = 10;  // a coded row takes the item ids base to base + 9
 
 enum class Form {
     HundredsVersion,  // "V1.23" 123, "V1.5" 105
@@ -87,19 +88,43 @@ QVector<VersionedValue> LayoutB()
     return rows;
 }
 
-// "V1.23" 123, "V1.5" 105: major * 100 + minor.
-qint64 HundredsVersion(const QString& text)
+// The numeric columns are bytes; the versions and option_73-option_75 16-bit.
+constexpr qint64 kLastNumber = 255;
+constexpr qint64 kLastVersion = 32767;
+
+// "V1.23" 123, "V1.5" 105: major * 100 + minor; nothing above the 16-bit field.
+std::optional<qint64> HundredsVersion(const QString& text)
 {
     const QString rest = text.mid(1);
     const int point = rest.indexOf(QLatin1Char('.'));
     const QString major = point < 0 ? rest : rest.left(point);
     const QString minor = point < 0 ? QString() : rest.mid(point + 1);
-    return qint64(LeadingDigitsValue(major)) * 100 + LeadingDigitsValue(minor);
+    const qint64 value = qint64(LeadingDigitsValue(major)) * 100 + LeadingDigitsValue(minor);
+    return value <= kLastVersion ? std::optional<qint64>(value) : std::nullopt;
 }
 
-// The numeric columns are bytes; the versions and option_73-option_75 16-bit.
-constexpr qint64 kLastNumber = 255;
-constexpr qint64 kLastVersion = 32767;
+// "V3.05" 0x305: the digits after the "V", without the point, as hexadecimal digits (the
+// loader shows the letters A-F too), kept as the field's 16-bit pattern the way the loader
+// reads a negative value back ("V90.00" -28672). Nothing for another character, more than
+// four digits, or V80.00, the pattern of the unset marker.
+std::optional<qint64> HexVersion(const QString& text)
+{
+    QString digits = text.mid(1);
+    if (const qsizetype point = digits.indexOf(QLatin1Char('.')); point >= 0)
+        digits.remove(point, 1);
+    if (digits.isEmpty() || digits.size() > 4)
+        return std::nullopt;
+    int value = 0;
+    for (QChar c : digits) {
+        const int digit = int(QStringLiteral("0123456789ABCDEF").indexOf(c.toUpper()));
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 16 + digit;
+    }
+    if (value == 0x8000)
+        return std::nullopt;
+    return std::int16_t(std::uint16_t(value));
+}
 
 // Writes the value of its row into record (positions of table 841); false when a cell
 // can't be stored (reported).
@@ -117,12 +142,12 @@ bool TakeValue(FlexGrid& grid, int col, const Value& v, const TableRow& stored, 
             record[v.position] = kUnsetVersion;
             return true;
         }
-        const qint64 value = v.form == Form::HexVersion ? VersionValue(text) : HundredsVersion(text);
-        if (value > kLastVersion) {
+        const std::optional<qint64> value = v.form == Form::HexVersion ? HexVersion(text) : HundredsVersion(text);
+        if (!value) {
             ReportUnstorableCell(grid, v.row, col);
             return false;
         }
-        record[v.position] = value;
+        record[v.position] = *value;
         return true;
     }
     case Form::Address: {
@@ -135,8 +160,8 @@ bool TakeValue(FlexGrid& grid, int col, const Value& v, const TableRow& stored, 
     }
     case Form::Code: {
         const std::optional<QVariant> code = found
-            ? CodeToStore(grid, v.row, col, v.base, v.base + v.blank, ValueAt(stored, v.position), v.base + 254)
-            : CodeOfNewCell(grid, v.row, col, v.base, v.base + v.blank, v.base + 254);
+            ? CodeToStore(grid, v.row, col, v.base, v.base + v.blank, ValueAt(stored, v.position), v.base + kBlockSize - 1)
+            : CodeOfNewCell(grid, v.row, col, v.base, v.base + v.blank, v.base + kBlockSize - 1);
         if (!code)
             return false;
         record[v.position] = *code;
