@@ -228,10 +228,12 @@ void LoadParameterPage8455(FlexGrid& grid, int groupIndex)
     ParameterPage page(grid);
     if (groupIndex == 0) {
         page.Clear(1, kLastWlanRow);
-        if (const TableRow* system = FindRecord(rows, 0, 0))
+        if (const TableRow* system = FindRecord(rows, 0, 0)) {
             page.WriteSystem(*system);
-        else
+        } else {
             page.WriteDefaults({1, 40});
+            gWbsRowsType = 0;  // no common setting stored: not the one of a file opened before
+        }
         page.WriteWbsType();
         page.Show(1, 6);
         page.Show(9, 14);
