@@ -26,9 +26,9 @@ TEST_F(Mmc840LoadOnLineTest, SheetsShowTheSystemsTables)
         // The devices of the numbering plan travel in the card configuration (9991): a port
         // the system's configuration doesn't place has no device, so no row on the sheet.
         QStringLiteral("DELETE FROM \"724\""),
-        QStringLiteral("INSERT INTO \"724\" VALUES (10, 25, '201', NULL), (11, 39, '202', NULL), (12, 25, '203', NULL)"),
+        QStringLiteral("INSERT INTO \"724\" VALUES (10, 50, '201', NULL), (11, 39, '202', NULL), (12, 39, '203', NULL)"),
         QStringLiteral("DELETE FROM \"9991\" WHERE port_no IN (10, 11, 12)"),
-        QStringLiteral("INSERT INTO \"9991\" VALUES (10, 25, 0, 1, 0), (11, 39, 0, 1, 1)"),
+        QStringLiteral("INSERT INTO \"9991\" VALUES (10, 50, 0, 1, 0), (11, 39, 0, 1, 1)"),
         QStringLiteral("DELETE FROM \"840\""),
         QStringLiteral("INSERT INTO \"840\" (port_no, ip_1, ip_2, ip_3, ip_4) VALUES (10, 10, 1, 2, 3)"),
     });

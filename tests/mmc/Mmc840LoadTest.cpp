@@ -47,6 +47,33 @@ TEST_F(Mmc840LoadTest, IpPhonePortWithoutRecordShowsTheNewPhoneSettings)
     EXPECT_EQ(grid->ColWidth(21), 2500);
 }
 
+TEST_F(Mmc840LoadTest, PhoneSheetsListTheIpKeysetsOnly)
+{
+    // One station of each keyset device; the digital keysets (25-28) carry no IP phone.
+    const int devices[] = {25, 26, 27, 28, 39, 49, 50};
+    for (int k = 0; k < int(std::size(devices)); ++k)
+        AddStation(100 + k, devices[k], QString::number(2100 + k));
+    const struct {
+        int mmc;
+        QStringList ports;
+    } cases[] = {
+        {840, {"104", "105", "106"}},
+        {846, {"104", "105", "106"}},
+        {849, {"100", "101", "102", "103", "104", "105", "106"}},
+    };
+    for (const auto& c : cases) {
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_NE(grid, nullptr) << c.mmc;
+        QStringList ports;
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+            ports << grid->TextMatrix(r, 0);
+        ports.sort();
+        EXPECT_EQ(ports, c.ports) << c.mmc;
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
 TEST_F(Mmc840LoadTest, IpPhonePortRecordFields)
 {
     struct Case {
