@@ -2,7 +2,7 @@
 // items and rules), edited, saved through the dispatchers and loaded again.
 //
 // Kind 34 unless a test says otherwise (handsets on ports 720-959). Numbering plan: ports
-// 601-603 are IP phones (device 25) numbered 201-203 in tenant 1; handset ports 720-722 are
+// 601-603 are IP keysets (device 39) numbered 201-203 in tenant 1; handset ports 720-722 are
 // numbered 3720-3722 in tenant 1, 723 has no number; 9991 holds 601-603 and 720-721.
 
 #include "mmc/TablesSheetFixture.h"
@@ -15,6 +15,7 @@
 #include "sheet/mduSheet.h"
 
 #include <QComboBox>
+#include <QMap>
 
 namespace tlm::test {
 namespace {
@@ -34,8 +35,8 @@ protected:
         for (const char* table : {"724", "9991", "840", "841", "844", "846", "847", "848", "849", "8455", "8471", "8480"})
             Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
         for (int port = 601; port <= 603; ++port) {
-            Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, 25, ?, NULL)"), {port, QString::number(port - 400)});
-            Exec(QStringLiteral("INSERT INTO \"9991\" VALUES (?, 25, 0, 1, ?)"), {port, port - 601});
+            Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, 39, ?, NULL)"), {port, QString::number(port - 400)});
+            Exec(QStringLiteral("INSERT INTO \"9991\" VALUES (?, 39, 0, 1, ?)"), {port, port - 601});
         }
         for (int port = 720; port <= 723; ++port)
             Exec(QStringLiteral("INSERT INTO \"724\" VALUES (?, 65, ?, NULL)"),
@@ -184,6 +185,22 @@ TEST_F(Mmc840SaveTest, OlderDataVersionsLeaveTheColumnsTheyDoNotShow)
     }
 }
 
+TEST_F(Mmc840SaveTest, AnUntouchedVersionKeepsItsHexadecimalLetters)
+{
+    // Port 601 shows V1A.05; a save of another cell of its row, or of another port, keeps it.
+    Exec(QStringLiteral("INSERT INTO \"840\" (port_no, version_hi, version_lo) VALUES (601, 26, 5), (602, 255, 7)"));
+    FlexGrid* grid = Open(840);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->TextMatrix(RowOf(*grid, 601), 14), QStringLiteral("V1A.05"));
+    EXPECT_EQ(grid->TextMatrix(RowOf(*grid, 602), 14), QStringLiteral("Disconnect"));
+    grid->SetTextMatrix(RowOf(*grid, 601), 4, QStringLiteral("Desk"));
+    grid->SetTextMatrix(RowOf(*grid, 602), 4, QStringLiteral("Hall"));
+    ASSERT_TRUE(Save(840));
+    EXPECT_EQ(Columns("840", 23, 24, "WHERE port_no IN (601, 602)"), (QStringList{"26,5", "255,7"}));
+    Load(840, 0);
+    EXPECT_EQ(grid->TextMatrix(RowOf(*grid, 601), 14), QStringLiteral("V1A.05"));
+}
+
 // ---- 841 ----------------------------------------------------------------------------------------
 
 TEST_F(Mmc840SaveTest, OptionsRebuildOneRecordInEitherLayout)
@@ -220,6 +237,80 @@ TEST_F(Mmc840SaveTest, OptionsRebuildOneRecordInEitherLayout)
         }
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
+    }
+}
+
+TEST_F(Mmc840SaveTest, OptionVersionsKeepTheSixteenBitPatternTheyShow)
+{
+    // Versions with hexadecimal letters or of 0x8000 and more (negative in the field) show
+    // the digits of their 16-bit pattern; left as loaded they keep their values, also in the
+    // hidden row 7, while another row is saved.
+    Exec(QStringLiteral("INSERT INTO \"841\" (version_1, version_2, version_3, version_7) VALUES (416, -1, 773, -28672)"));
+    FlexGrid* grid = Open(841);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ((QStringList{grid->TextMatrix(1, 2), grid->TextMatrix(2, 2), grid->TextMatrix(3, 2), grid->TextMatrix(7, 2)}),
+              (QStringList{"V1.A0", "VFF.FF", "V3.05", "V90.00"}));
+    grid->SetTextMatrix(35, 2, QStringLiteral("7"));
+    ASSERT_TRUE(Save(841));
+    const QStringList kept = TableRows("841").first().split(QLatin1Char(','));
+    EXPECT_EQ((QStringList{kept[0], kept[1], kept[2], kept[6], kept[15]}),
+              (QStringList{"416", "-1", "773", "-28672", "7"}));
+
+    // A version typed into row 3 is stored as the pattern the sheet shows again.
+    const struct {
+        const char* typed;
+        const char* stored;  // nullptr: the save is refused
+    } cases[] = {
+        {"V3.05", "773"},     {"V1.5", "21"},     {"V1.A0", "416"},   {"V99.99", "-26215"},
+        {"VFF.FF", "-1"},     {"V7F.FF", "32767"}, {"V80.01", "-32767"},
+        {"V80.00", nullptr},  // the unset marker
+        {"V123.45", nullptr}, {"V1.G0", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Load(841, 0);
+        const QStringList before = TableRows("841");
+        grid->SetTextMatrix(3, 2, QString::fromLatin1(c.typed));
+        if (!c.stored) {
+            EXPECT_FALSE(Save(841));
+            EXPECT_EQ(TableRows("841"), before);
+            continue;
+        }
+        ASSERT_TRUE(Save(841));
+        EXPECT_EQ(TableRows("841").first().split(QLatin1Char(','))[2], QString::fromLatin1(c.stored));
+        Load(841, 0);
+        const QString shown = QString::fromLatin1(c.typed) == QLatin1String("V1.5") ? QStringLiteral("V0.15")
+                                                                                     : QString::fromLatin1(c.typed);
+        EXPECT_EQ(grid->TextMatrix(3, 2), shown);
+    }
+}
+
+TEST_F(Mmc840SaveTest, OptionRowsTakeOnlyTheItemTextsOfTheirOwnBlock)
+{
+    Exec(QStringLiteral("INSERT INTO \"841\" (version_1) VALUES (773)"));
+    FlexGrid* grid = Open(841);
+    ASSERT_NE(grid, nullptr);
+    const struct {
+        int row;
+        int id;  // the item text typed
+        const char* stored;  // the row's column after the save; nullptr: refused
+    } cases[] = {
+        {52, 41, "1"}, {52, 60, nullptr}, {41, 50, "0"}, {41, 10, nullptr}, {27, 12, "2"}, {27, 22, nullptr},
+        {84, 62, "2"}, {84, 0, nullptr},
+    };
+    const QMap<int, int> position = {{27, 14}, {41, 18}, {52, 41}, {84, 42}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("row %1 item %2").arg(c.row).arg(c.id).toStdString());
+        Load(841, 0);
+        const QStringList before = TableRows("841");
+        grid->SetTextMatrix(c.row, 2, Item(841, c.id));
+        if (!c.stored) {
+            EXPECT_FALSE(Save(841));
+            EXPECT_EQ(TableRows("841"), before);
+        } else {
+            ASSERT_TRUE(Save(841));
+            EXPECT_EQ(TableRows("841").first().split(QLatin1Char(','))[position.value(c.row)], QString::fromLatin1(c.stored));
+        }
     }
 }
 
@@ -291,6 +382,34 @@ TEST_F(Mmc840SaveTest, PhonesSaveDefaultsAndUnsignedValues)
     EXPECT_EQ(Columns("846", 20, 25, "WHERE port_no = 602"), QStringList{"255,255,255,255,1,32767"});
     grid->SetTextMatrix(r, 4, QStringLiteral("0"));  // would store -1
     EXPECT_FALSE(Save(846));
+}
+
+TEST_F(Mmc840SaveTest, PhoneNumbersTypedAreCheckedAgainstTheirFourBytes)
+{
+    FlexGrid* grid = Open(846);
+    ASSERT_NE(grid, nullptr);
+    const int r = RowOf(*grid, 601);
+    const struct {
+        const char* typed;
+        const char* stored;  // value_20..value_23; nullptr: refused as it is typed
+    } cases[] = {{"4294967295", "255,255,255,255"}, {"16777216", "1,0,0,0"}, {"4294967296", nullptr}, {"9999999999", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Load(846, 0);
+        const QString before = grid->TextMatrix(r, 13);
+        const int boxes = int(Boxes().size());
+        TypeInto(*grid, r, 13, QString::fromLatin1(c.typed));
+        if (!c.stored) {
+            EXPECT_EQ(grid->TextMatrix(r, 13), before);
+            ASSERT_GT(Boxes().size(), boxes);
+            EXPECT_TRUE(Boxes().at(boxes).text.contains(QStringLiteral(" 4294967295 "))) << qPrintable(Boxes().at(boxes).text);
+            continue;
+        }
+        EXPECT_EQ(grid->TextMatrix(r, 13), QString::fromLatin1(c.typed));
+        EXPECT_EQ(Boxes().size(), boxes);
+        ASSERT_TRUE(Save(846));
+        EXPECT_EQ(Columns("846", 20, 23, "WHERE port_no = 601"), QStringList{QString::fromLatin1(c.stored)});
+    }
 }
 
 // ---- 845 (a 2.xx file) --------------------------------------------------------------------------
@@ -452,6 +571,20 @@ TEST_F(Mmc8455SaveTest, CommonSettingReachesEveryStationOfTheType)
     EXPECT_EQ(Stations(1), QStringList{"0,4"});
 }
 
+TEST_F(Mmc8455SaveTest, AWlanPageWithoutARecordComparesWithNoCommonSetting)
+{
+    // The common setting read from a file opened before plays no part: with no record (0, 0)
+    // the page compares a changed setting with none, and the stations take it.
+    gWbsRowsType = 4;
+    FlexGrid* grid = Open(8455);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(gWbsRowsType, 0);
+    grid->SetTextMatrix(30, 2, Item(8455, 64));
+    ASSERT_TRUE(Save(8455));
+    EXPECT_EQ(Stations(1).size(), 24);
+    EXPECT_EQ(Stations(1).value(0), QStringLiteral("0,4"));
+}
+
 TEST_F(Mmc8455SaveTest, TypeChangeCountsOnlyOnceCommitted)
 {
     FlexGrid* grid = Open(8455);
@@ -561,6 +694,53 @@ TEST_F(Mmc8455SaveTest, OnLineATypeChangeIsSentAndEndsTheLink)
     EXPECT_TRUE(calls.contains(QStringLiteral("LinkOff"))) << qPrintable(calls.join(' '));
     EXPECT_FALSE(gOnLine);
     EXPECT_EQ(gWbsType, 0);
+}
+
+TEST_F(Mmc8455SaveTest, AResetIsActedOnByTheSaveThatAskedForItOnly)
+{
+    // A type change reloads the sheet (off-line) or ends the link (on-line) once, and leaves
+    // no reset behind: a later save of the SIP or a station page neither reloads the sheet
+    // nor, on-line, ends the link.
+    QStringList calls;
+    gServiceCallHook = [&calls](const QString& call) {
+        calls << call;
+        if (call.startsWith(QStringLiteral("UploadMmcTable")))
+            gLinkState = LINK_STATE_OK;
+    };
+    gMessageBoxHook = [](const MessageBoxRequest&) { return int(QMessageBox::Yes); };
+    // The link ends last: it closes the file.
+    for (const bool onLine : {false, true}) {
+        SCOPED_TRACE(onLine ? "on-line" : "off-line");
+        gWbsType = 1;
+        FlexGrid* grid = Open(8455);
+        ASSERT_NE(grid, nullptr);
+        frmChild* sheet = ActiveSheet();
+        gOnLine = onLine;
+        calls.clear();
+        grid->SetTextMatrix(29, 2, Item(8455, 50));
+        gSheetModified = true;
+        sheet->ExcutetbrChildFunction(1);
+        EXPECT_EQ(calls.contains(QStringLiteral("LinkOff")), onLine) << qPrintable(calls.join(' '));
+        EXPECT_NE(ActiveSheet(), sheet);  // loaded again, or closed with the link
+        EXPECT_FALSE(gOnLine);
+        EXPECT_FALSE(gResetRequired);
+        if (onLine)
+            break;
+        for (const auto& [group, row] : {std::pair{1, 81}, std::pair{2, 121}}) {
+            SCOPED_TRACE(group);
+            sheet = ActiveSheet();
+            ASSERT_NE(sheet, nullptr);
+            ChoosePage(group);
+            grid = sheet->grdForm;
+            grid->SetTextMatrix(row, 2, row == 81 ? QStringLiteral("100") : QStringLiteral("10.0.0.1"));
+            gSheetModified = true;
+            sheet->ExcutetbrChildFunction(1);
+            EXPECT_FALSE(gSheetModified);
+            EXPECT_EQ(ActiveSheet(), sheet);  // not loaded again
+        }
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
 }
 
 // ---- 847, 848, 849, 8471, 8480 ----------------------------------------------------------------
