@@ -71,6 +71,35 @@ TEST_F(Mmc300StationsTest, NumberSheetsShowStoredValuesFromOneAndSaveThemBack)
     EXPECT_EQ(Records(302, 1), (QStringList{"0,-32768", "1,-32768", "2,11"}));
 }
 
+TEST_F(Mmc300StationsTest, NumbersOfKinds17To29LabelTheFirstTwoInTheSecondHeaderRow)
+{
+    // Station 201 stores 5 and 6 as its first two numbers.
+    Exec(QStringLiteral("INSERT INTO \"301\" VALUES (0, 4, 5, 0, 0, 0, 0)"));
+    MakeSheetInfoWritable();
+    struct Case {
+        int kind;
+        int headerRows;  // of the layout
+        bool labelled;   // row 0 hidden, the first two numbers labelled in row 1
+    } cases[] = {{17, 2, true}, {21, 2, true}, {29, 2, true}, {16, 2, false}, {30, 2, false},
+                 // one header row: row 1 is station 201, whose numbers stay
+                 {21, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " header rows " << c.headerRows);
+        gSystemKind = c.kind;
+        AddOwnSheet({301, c.headerRows, 2, 8, c.headerRows}, 1, kStation);
+        FlexGrid* grid = Open(301);
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(grid->FixedRows(), c.headerRows);
+        EXPECT_EQ(grid->RowHeight(0) == 0, c.labelled);
+        EXPECT_EQ(Cells(*grid, 1, 2, 3) == (QStringList{Lang(9222), Lang(8342)}), c.labelled);
+        EXPECT_EQ(Cells(*grid, c.headerRows, 1, 3), (QStringList{"201", "5", "6"}));
+        ASSERT_TRUE(Save(301));
+        EXPECT_EQ(Records(301, 6), QStringList{"0,4,5,0,0,0,0"});
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
 TEST_F(Mmc300StationsTest, PickupGroupsBeyondFourDigitsKeepTheirValueWhenAnotherRowIsSaved)
 {
     // A typed number holds at most four digits; a stored group past 9998 shows five digits

@@ -126,8 +126,9 @@ void LoadStationSettings300(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
         [&show](int r) { show(r, [](int) { return QVariant(); }); });
     if (mmc == 300)
         ApplyColumnGates300(grid);
-    // Kinds 17-29 label the first two numbers in the header row of the values.
-    if (mmc == 301 && gSystemKind > 16 && gSystemKind < 30 && grid.Rows() > 1) {
+    // Kinds 17-29 label the first two numbers in the header row of the values (a layout
+    // with one header row has a station in row 1, whose numbers stay).
+    if (mmc == 301 && gSystemKind > 16 && gSystemKind < 30 && grid.FixedRows() > 1) {
         grid.SetRowHeightMin(0);
         grid.SetRowHeight(0, 0);
         grid.SetTextMatrix(1, 2, GetLangText(9222));
