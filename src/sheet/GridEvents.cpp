@@ -688,7 +688,7 @@ void frmChild::grdForm_KeyPressEdit(int row, int col, int& keyAscii)
     } else if (mmc == 8455) {
         gCellRuleHooks.mmc8455Cell(1, TrimBlanks(grid.TextMatrix(row, col)), row, col, keyAscii);
     } else {
-        gCellRuleHooks.filterEditKey(mmc, row, col, keyAscii);
+        gCellRuleHooks.filterEditKey(RulesMmc(*this), row, col, keyAscii);
     }
 }
 
