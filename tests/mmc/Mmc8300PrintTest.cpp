@@ -46,7 +46,7 @@ TEST_F(Mmc8300PrintTest, CardBlocksInCabinetAndSlotOrder)
                            const QString& version, const QString& item16, const QString& item17, const QString& a4) {
         return QStringList{
             "(" + place + ")",
-            " " + Label(8311, 2, 11) + FillTo(a1, 22) + Label(8311, 3, 11) + a2,
+            " " + Label(8311, 2, 11) + FillTo(a1, 22) + Label(8311, 3, 11) + FillTo(a2, 22),
             " " + Label(8311, 4, 11) + FillTo(a3, 22) + Label(8311, 5, 11) + option,
             " " + Label(8311, 6, 11) + FillTo(version, 22) + Label(8311, 7, 11) + item16,
             " " + Label(8311, 8, 11) + FillTo(item17, 22) + Label(8311, 9, 11) + a4,

@@ -205,6 +205,91 @@ TEST_F(Mmc8300SheetsTest, SipCellRulesFollowTheGroup)
     EXPECT_EQ(grid->TextMatrix(7, 1), "");
 }
 
+// Every group of the SIP sheet filters keys, checks and lists by its own rows, whatever
+// rows "SIP Option" has at the same place: a URI takes 64 characters, the three server
+// addresses twelve digits, and the option rows of "SVR Option" their own item texts.
+TEST_F(Mmc8300SheetsTest, SipGroupsTakeWhatIsTypedIntoThem)
+{
+    const QString uri = QStringLiteral("sip:pbx@example.net");
+    const QString longUri = QStringLiteral("sips:operator.desk@branch-office.example.net");  // 44 characters
+    Exec("INSERT INTO \"837\" (item) VALUES (0)");
+    {
+        QStringList codes = Codes(QStringLiteral("sip:old-server@example.org"));
+        Exec("INSERT INTO \"837\" (item, " +
+             [] { QStringList c; for (int k = 2; k <= 27; ++k) c << QStringLiteral("data_%1").arg(k); return c.join(", "); }() +
+             ") VALUES (4, " + codes.join(", ") + ")");
+    }
+    FlexGrid* grid = Open(8370);
+    ASSERT_NE(grid, nullptr);
+    Answer(QMessageBox::No);
+    const auto showGroup = [&](int group) {
+        QComboBox* box = ActiveSheet()->cboGroup;
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(group);
+        Load(8370, 0, group);
+    };
+
+    struct Typed {
+        int group;
+        int row;
+        QString keys;
+        QString shown;
+        int first;  // column of table 837
+        QStringList stored;
+    };
+    const Typed typed[] = {
+        {2, 7, "192168001010", "192.168.1.10", 14, {"192", "168", "1", "10"}},
+        {2, 4, "010000000254", "10.0.0.254", 8, {"10", "0", "0", "254"}},
+        {1, 1, uri, uri, 2, Codes(uri) + Repeat("32", 64 - int(uri.size()))},
+        {3, 1, longUri, longUri, 2, Codes(longUri) + Repeat("32", 64 - int(longUri.size()))},
+        {4, 1, longUri, longUri, 2, Codes(longUri) + Repeat("32", 64 - int(longUri.size()))},
+        {1, 1, QString(70, QLatin1Char('w')), QString(64, QLatin1Char('w')), 2, Repeat("119", 64)},
+    };
+    for (const Typed& t : typed) {
+        showGroup(t.group);
+        m_asked.clear();
+        TypeInto(*grid, t.row, 1, t.keys);
+        EXPECT_EQ(grid->TextMatrix(t.row, 1).toStdString(), t.shown.toStdString()) << t.group << "/" << t.row;
+        EXPECT_EQ(m_asked.join('|').toStdString(), "") << t.group << "/" << t.row;
+        ASSERT_TRUE(Save(8370, 0, t.group)) << t.group << "/" << t.row;
+        EXPECT_EQ(Columns(QStringLiteral("SELECT * FROM \"837\" WHERE item = %1").arg(t.group), t.first,
+                          t.first + int(t.stored.size()) - 1)
+                      .join(',')
+                      .toStdString(),
+                  t.stored.join(',').toStdString())
+            << t.group << "/" << t.row;
+    }
+
+    // The lists offered before an edit: "SVR Option" rows by their own blocks of item ids,
+    // none on its address rows.
+    struct Listed {
+        int group;
+        int row;
+        QStringList entries;
+    };
+    const Listed listed[] = {
+        {2, 1, {I(8372, 0), I(8372, 1)}},  {2, 2, {I(8372, 5), I(8372, 6)}}, {2, 3, {}}, {2, 4, {}},
+        {2, 5, {I(8372, 10), I(8372, 11)}}, {2, 6, {I(8372, 15), I(8372, 16)}}, {2, 7, {}},
+        {0, 3, {I(8370, 10), I(8370, 11)}},
+    };
+    for (const Listed& l : listed) {
+        showGroup(l.group);
+        grid->UserMoveTo(l.row, 1);
+        grid->UserClick();
+        grid->UserDblClick();
+        QStringList entries = FlexGrid::ComboEntries(grid->ComboList());
+        entries.removeAll(QString());
+        EXPECT_EQ(entries.join('|').toStdString(), l.entries.join('|').toStdString()) << l.group << "/" << l.row;
+        grid->CancelEdit();
+    }
+
+    // A pick of a "SVR Option" list is stored as the code of its block.
+    showGroup(2);
+    grid->SetTextMatrix(5, 1, I(8372, 11));
+    ASSERT_TRUE(Save(8370, 0, 2));
+    EXPECT_EQ(Columns("SELECT * FROM \"837\" WHERE item = 2", 12, 12), QStringList{"1"});
+}
+
 // ---- 8351 ----------------------------------------------------------------------------------------
 
 TEST_F(Mmc8300SheetsTest, CodecFlagsByDataVersion)
@@ -321,6 +406,40 @@ TEST_F(Mmc8300SheetsTest, CodecRowsLeftAsLoadedKeepWhatTheyHold)
     ASSERT_TRUE(Save(8351, 0, 1));
     EXPECT_EQ(Columns("SELECT * FROM \"8351\"", 27, 28), (QStringList{"40000", "9"}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM \"8351\""), 1);
+}
+
+// An emptied row stores the default its row shows at the file's data version: the default
+// rows of the older flat layout come first in the reference rows and must not be taken.
+TEST_F(Mmc8300SheetsTest, CodecEmptiedRowsStoreTheDefaultOfTheirVersion)
+{
+    struct Case {
+        int version;
+        int row;
+        int column;
+        QString stored;
+        QString shown;  // after a reload
+    };
+    const Case cases[] = {
+        {305, 19, 19, "0", "Off"}, {305, 20, 24, "0", "00000000"}, {305, 21, 31, "0", "0"},
+        {205, 19, 19, "0", "Off"}, {205, 20, 24, "0", "00000000"},
+        {200, 19, 18, "4", I(8351, 4)}, {200, 21, 20, "2", "20 ms"},
+    };
+    for (const Case& c : cases) {
+        gDbVersion = std::int16_t(c.version);
+        Exec("DELETE FROM \"8351\"");
+        Exec("INSERT INTO \"8351\" (b1_codec_kind, b0_option_19, b1_codec, b0_flags, b0_value_31) VALUES (1, 1, 6, 3, 7)");
+        FlexGrid* grid = Open(8351);
+        ASSERT_NE(grid, nullptr);
+        Load(8351, 0, 0);
+        grid->SetTextMatrix(c.row, 1, "");
+        ASSERT_TRUE(Save(8351, 0, 0)) << c.version << "/" << c.row;
+        EXPECT_EQ(Columns("SELECT * FROM \"8351\"", c.column, c.column), QStringList{c.stored})
+            << c.version << "/" << c.row;
+        Load(8351, 0, 0);
+        EXPECT_EQ(grid->TextMatrix(c.row, 1), c.shown) << c.version << "/" << c.row;
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
 }
 
 TEST_F(Mmc8300SheetsTest, SipOptionNewRecordLeavesItsBlankRowsUnset)

@@ -4,6 +4,7 @@
 // Kind 30 unless a test says otherwise; a test clears the tables it fills.
 
 #include "mmc/TablesSheetFixture.h"
+#include "support/FailingCommit.h"
 
 #include "core/mduLogic.h"
 #include "sheet/SheetCells.h"
@@ -108,6 +109,32 @@ TEST_F(Mmc830SheetsTest, AddressSaveStoresWholeRowsAndAsksOnLine)
         EXPECT_EQ(gResetRequired, c.required);
     }
     gOnLine = false;
+}
+
+// On-line, Yes to the reset question ends the link only once the save is committed: a
+// commit that fails leaves the flag down, so no later save ends the link for it.
+TEST_F(Mmc830SheetsTest, AddressSaveWhoseCommitFailsLeavesTheLinkUp)
+{
+    gSystemKind = 34;
+    PlaceCards({255});
+    FlexGrid* grid = Open(830);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(grid->Rows(), 1);
+    grid->SetTextMatrix(1, 1, QStringLiteral("10"));
+    gOnLine = true;
+    FailCommitsThatAddTo(gCustomerDb, QStringLiteral("830"));
+    AnswerBoxes({QMessageBox::Yes});
+    EXPECT_FALSE(Save(830));
+    EXPECT_FALSE(gResetRequired);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"830\"")), 0);
+
+    LetCommitsThrough(gCustomerDb);
+    grid->SetTextMatrix(1, 1, QStringLiteral("11"));
+    AnswerBoxes({QMessageBox::Yes});
+    EXPECT_TRUE(Save(830));
+    EXPECT_TRUE(gResetRequired);
+    gOnLine = false;
+    gResetRequired = false;
 }
 
 // ---- 831 ----------------------------------------------------------------------------------
@@ -440,6 +467,68 @@ TEST_F(Mmc830SheetsTest, SipRowsOfVersion304OnlyFromThatVersion)
                                            "WHERE a.item = 0 AND b.item = 2")),
                   QStringList{c.stored})
             << c.version;
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
+// The sheet edits the first record of an item where it stands: a second record of the item
+// stays behind it, and the edit is what the sheet shows again.
+TEST_F(Mmc830SheetsTest, SipEditsTheFirstRecordOfAnItemInPlace)
+{
+    Exec(QStringLiteral("INSERT INTO \"837\" (item, data_38, data_39) VALUES (0, 4, 1), (0, 0, 80)"));
+    Exec(QStringLiteral("INSERT INTO \"837\" (item, data_2) VALUES (2, 0), (2, 1)"));
+    FlexGrid* grid = Open(837);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->TextMatrix(7, 1), QStringLiteral("1025"));
+    ASSERT_EQ(grid->TextMatrix(21, 1), Item(837, 35));
+    grid->SetTextMatrix(7, 1, QStringLiteral("2000"));
+    grid->SetTextMatrix(21, 1, Item(837, 36));
+    ASSERT_TRUE(Save(837));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT rowid, item, data_2, data_38, data_39 FROM \"837\" ORDER BY rowid")),
+              (QStringList{"1,0,<null>,7,208", "2,0,<null>,0,80", "3,2,1,<null>,<null>", "4,2,1,<null>,<null>"}));
+    Load(837, 0);
+    EXPECT_EQ(grid->TextMatrix(7, 1), QStringLiteral("2000"));
+    EXPECT_EQ(grid->TextMatrix(21, 1), Item(837, 36));
+}
+
+// A number cell stores the number its text begins with, sign and all, blanks inside it
+// skipped; one outside its column's range is refused, never stored as another number.
+TEST_F(Mmc830SheetsTest, NumberCellsKeepTheirSign)
+{
+    gSystemKind = 34;
+    PlaceCards({31});
+    Exec(QStringLiteral("INSERT INTO \"834\" (setting_14) VALUES (-1)"));
+    Exec(QStringLiteral("INSERT INTO \"835\" (opt_5) VALUES (3)"));
+    Exec(QStringLiteral("INSERT INTO \"836\" (cabinet_no, slot_no, card_value_11) VALUES (0, 3, -1)"));
+    Exec(QStringLiteral("INSERT INTO \"839\" (\"table\", entry_value) VALUES (0, -5)"));
+    struct Case {
+        int mmc;
+        int row;
+        int col;
+        QString loaded;  // what the cell shows of the stored value
+        QString typed;
+        QString query;
+        QString stored;  // after the save; the stored value when refused
+        bool refused;
+    };
+    const Case cases[] = {
+        {834, 12, 1, "-1", "-20", "SELECT setting_14 FROM \"834\"", "-20", false},
+        {834, 12, 1, "-20", "1 2", "SELECT setting_14 FROM \"834\"", "12", false},
+        {834, 12, 1, "12", "-32768", "SELECT setting_14 FROM \"834\"", "12", true},
+        {835, 6, 1, "3", "-1", "SELECT opt_5 FROM \"835\"", "3", true},
+        {836, 8, 1, "-1", "-300", "SELECT card_value_11 FROM \"836\"", "-300", false},
+        {839, 1, 3, "-5", "-7", "SELECT entry_value FROM \"839\"", "-7", false},
+        {839, 1, 3, "-7", " - 4 0", "SELECT entry_value FROM \"839\"", "-40", false},
+    };
+    for (const Case& c : cases) {
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->TextMatrix(c.row, c.col), c.loaded) << c.mmc << " " << qPrintable(c.typed);
+        grid->SetTextMatrix(c.row, c.col, c.typed);
+        AnswerBoxes({QMessageBox::Ok});
+        EXPECT_EQ(Save(c.mmc), !c.refused) << c.mmc << " " << qPrintable(c.typed);
+        EXPECT_EQ(QueryRows(c.query), QStringList{c.stored}) << c.mmc << " " << qPrintable(c.typed);
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }

@@ -11,6 +11,7 @@
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
+#include "sheet/SheetDispatch.h"
 #include "sheet/StationRows.h"
 #include "sheet/ValueForms.h"
 #include "sheet/mduSheet.h"
@@ -85,7 +86,7 @@ bool SaveAddresses830(FlexGrid& grid)
             }
             if (Keeps830(grid, r, c, found))
                 continue;
-            const std::optional<int> octet = NumberToStore830(grid, r, c, 255);
+            const std::optional<int> octet = NumberToStore830(grid, r, c, 0, 255);
             if (!octet)
                 return false;
             row[p] = *octet;
@@ -98,7 +99,9 @@ bool SaveAddresses830(FlexGrid& grid)
     row[16] = reset ? 1 : 0;
     if (!ReplaceRows(QStringLiteral("830"), FirstRowWhere830(830), {}, {row}, RowColumns::ByName))
         return false;
-    gResetRequired = reset;
+    // The link ends only for a save that reaches the file: a failed commit leaves the flag.
+    if (reset)
+        AfterSaveCommit([] { gResetRequired = true; });
     return true;
 }
 
@@ -216,7 +219,7 @@ bool SaveTables832(FlexGrid& grid)
             } else if (c == 2 || c == 5) {
                 SetAt830(row, c, CutToByteLength(s, kTextWidth832));
             } else {
-                const std::optional<int> value = NumberToStore830(grid, r, c, 255);
+                const std::optional<int> value = NumberToStore830(grid, r, c, 0, 255);
                 if (!value)
                     return false;
                 SetAt830(row, c, *value);
@@ -291,7 +294,7 @@ bool SaveEntries833(FlexGrid& grid, int table)
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
             if (Keeps830(grid, r, c, found))
                 continue;
-            const std::optional<int> value = NumberToStore830(grid, r, c, 255);
+            const std::optional<int> value = NumberToStore830(grid, r, c, 0, 255);
             if (!value)
                 return false;
             SetAt830(row, c + 1, *value);

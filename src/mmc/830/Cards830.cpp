@@ -102,7 +102,7 @@ bool SaveCards831(FlexGrid& grid)
                 row[p] = c == 16 ? 255 : 0;
                 continue;
             }
-            const std::optional<int> value = NumberToStore830(grid, r, c, 255);
+            const std::optional<int> value = NumberToStore830(grid, r, c, 0, 255);
             if (!value)
                 return false;
             row[p] = *value;
@@ -249,7 +249,7 @@ bool SaveCardColumns836(FlexGrid& grid)
             if (IsBlank(grid, 8, c)) {
                 row[11] = -32768;
             } else {
-                const std::optional<int> value = NumberToStore830(grid, 8, c, 32767);
+                const std::optional<int> value = NumberToStore830(grid, 8, c, kFirstWord830, kLastWord830);
                 if (!value)
                     return false;
                 row[11] = *value;

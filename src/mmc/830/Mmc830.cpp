@@ -19,10 +19,10 @@ namespace tlm {
 
 // ---- Shared by the families -----------------------------------------------------------
 
-std::optional<int> NumberToStore830(FlexGrid& grid, int r, int c, int last)
+std::optional<int> NumberToStore830(FlexGrid& grid, int r, int c, int first, int last)
 {
-    const int value = LeadingDigitsValue(grid.TextMatrix(r, c));
-    if (value > last) {
+    const std::int32_t value = CellWholeNumber(grid.TextMatrix(r, c));
+    if (value < first || value > last) {
         ReportUnstorableCell(grid, r, c);
         return std::nullopt;
     }
@@ -152,12 +152,12 @@ bool StoreAddress830(FlexGrid& grid, int r, int c, TableRow& row, int first)
         const qsizetype dot = text.indexOf(QLatin1Char('.'));
         if (dot < 0)
             continue;  // no dot left: the octet keeps what the row holds
-        octets[k] = LeadingDigitsValue(text.left(dot));
+        octets[k] = CellWholeNumber(text.left(dot));
         text = text.mid(dot + 1);
     }
-    octets[3] = LeadingDigitsValue(text);
+    octets[3] = CellWholeNumber(text);
     for (const std::optional<int>& octet : octets) {
-        if (octet && *octet > 255) {
+        if (octet && (*octet < 0 || *octet > 255)) {
             ReportUnstorableCell(grid, r, c);
             return false;
         }

@@ -153,7 +153,9 @@ bool SaveSettings834(FlexGrid& grid, int tenantIndex)
                 SetAt830(record, row.position, row.blank);
                 break;
             }
-            const std::optional<int> value = NumberToStore830(grid, r, 1, row.kind == Kind834::Byte ? 255 : 32767);
+            const std::optional<int> value = row.kind == Kind834::Byte
+                                                 ? NumberToStore830(grid, r, 1, 0, 255)
+                                                 : NumberToStore830(grid, r, 1, kFirstWord830, kLastWord830);
             if (!value)
                 return false;
             SetAt830(record, row.position, *value);
@@ -306,12 +308,10 @@ bool SaveOptions835(FlexGrid& grid)
         } else if (r == 19) {
             SetAt830(record, p, BitStringValue(text));
         } else {
-            const int value = LeadingDigitsValue(text);
-            if (value > 255) {
-                ReportUnstorableCell(grid, r, 1);
+            const std::optional<int> value = NumberToStore830(grid, r, 1, 0, 255);
+            if (!value)
                 return false;
-            }
-            SetAt830(record, p, value);
+            SetAt830(record, p, *value);
         }
     }
     return ReplaceRows(QStringLiteral("835"), FirstRowWhere830(835), {}, {record}, RowColumns::ByName);
@@ -388,7 +388,7 @@ bool SaveEntries839(FlexGrid& grid)
             if (TrimBlanks(grid.TextMatrix(r, 3)).isEmpty()) {
                 SetAt830(row, 4, -32768);
             } else {
-                const std::optional<int> value = NumberToStore830(grid, r, 3, 32767);
+                const std::optional<int> value = NumberToStore830(grid, r, 3, kFirstWord830, kLastWord830);
                 if (!value)
                     return false;
                 SetAt830(row, 4, *value);

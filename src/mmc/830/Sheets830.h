@@ -20,9 +20,13 @@ struct PrintTexts;
 
 // A stored value that is not Null.
 inline bool IsSet830(const QVariant& value) { return value.isValid() && !value.isNull(); }
-// The number a cell stores (its leading number, 0 when it begins with none); a number above
-// last is refused (ReportUnstorableCell): nothing.
-std::optional<int> NumberToStore830(FlexGrid& grid, int r, int c, int last);
+// The number a cell stores: the number its text begins with, sign and all, blanks anywhere in
+// it skipped (0 when it begins with none). A number outside first..last is refused
+// (ReportUnstorableCell): nothing.
+std::optional<int> NumberToStore830(FlexGrid& grid, int r, int c, int first, int last);
+// The numbers of a signed 16-bit column whose -32768 stands for a blank cell.
+constexpr int kFirstWord830 = -32767;
+constexpr int kLastWord830 = 32767;
 // The records of the MMC's table by card place.
 QHash<qint64, TableRow> RecordsByPlace830(int mmc);
 // Replaces the record of each row's place (cabinet and slot at positions 0 and 1).

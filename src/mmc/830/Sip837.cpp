@@ -148,8 +148,8 @@ bool SaveItem0(FlexGrid& grid)
             break;
         }
         case Kind837::Number: {
-            const int value = LeadingDigitsValue(text.isEmpty() ? Default837(gSaveDefaultRs, r) : text);
-            if (value > 255) {
+            const std::int32_t value = CellWholeNumber(text.isEmpty() ? Default837(gSaveDefaultRs, r) : text);
+            if (value < 0 || value > 255) {
                 ReportUnstorableCell(grid, r, 1);
                 return false;
             }
@@ -161,7 +161,7 @@ bool SaveItem0(FlexGrid& grid)
                 record[p] = 255;
                 break;
             }
-            const int value = LeadingDigitsValue(text);
+            const std::int32_t value = CellWholeNumber(text);
             if (value < 1 || value > 255) {
                 ReportUnstorableCell(grid, r, 1);
                 return false;

@@ -69,7 +69,7 @@ void PrintCards8311(PrintTexts& texts)
         PrintLine(QStringLiteral("(") + cabinet + QString::number(place.cabinet + 1) + QStringLiteral(" - ") + slot +
                   QString::number(place.slot + 1) + QStringLiteral(")"));
         PrintLine(QStringLiteral(" ") + Label(texts, 2, 11) + FillTo(AddressAt(record, 2), 22) + Label(texts, 3, 11) +
-                  AddressAt(record, 6));
+                  FillTo(AddressAt(record, 6), 22));
         PrintLine(QStringLiteral(" ") + Label(texts, 4, 11) + FillTo(AddressAt(record, 10), 22) + Label(texts, 5, 11) +
                   Number(record, 14));
         PrintLine(QStringLiteral(" ") + Label(texts, 6, 11) +

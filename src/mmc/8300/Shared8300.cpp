@@ -40,7 +40,7 @@ std::optional<int> SaveDefaultOfRow(int r)
 {
     Recordset& rs = gSaveDefaultRs;
     if (!rs.IsOpen() || !rs.FindFirst([r](const Recordset& row) {
-            return NumberFromValue(row.Value(kDefaultIndexColumn)) == std::optional<qint64>(r);
+            return NumberFromValue(row.Value(kDefaultIndexColumn)) == std::optional<qint64>(r) && CurrentRowApplies(row);
         }))
         return std::nullopt;
     const QString text = TrimBlanks(rs.Text(kDefaultTextColumn));

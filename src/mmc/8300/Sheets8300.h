@@ -21,8 +21,9 @@ void AlignLabelColumn(FlexGrid& grid, int firstRow);
 // The default text of row r of the MMC being loaded (field index r, other index 1).
 QString LoadDefaultOfRow(int r);
 // The value a blank cell of row r stores: the first default row of the MMC being saved
-// with field index r; its default text when that is a number, else its option column.
-// Nothing when the MMC has no such row.
+// with field index r that holds for the file's country, system kind and data version (the
+// default the loader shows); its default text when that is a number, else its option
+// column. Nothing when the MMC has no such row.
 std::optional<int> SaveDefaultOfRow(int r);
 // The first row of the table in table order, holding every column of the table (Null
 // where the table has no row or the row is shorter); its column count when known.
