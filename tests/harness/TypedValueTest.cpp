@@ -15,6 +15,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <cstdio>
 
 namespace tlm::test {
@@ -102,9 +103,7 @@ struct NotYetTyped {
     int mmc;
     const char* left;
 };
-constexpr NotYetTyped kNotYetTyped[] = {
-    {841, "a hexadecimal version above the 16-bit field (V99.99) is taken as typed and refused by the save"},
-};
+constexpr std::array<NotYetTyped, 0> kNotYetTyped{};
 
 bool IsNotYetTyped(int mmc)
 {
