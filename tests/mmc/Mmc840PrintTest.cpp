@@ -97,6 +97,17 @@ TEST_F(Mmc840PrintTest, OptionsPrintTwelveLinesInEitherLayout)
     }
 }
 
+TEST_F(Mmc840PrintTest, OptionVersionsStoredNegativePrintTheDigitsTheSheetShows)
+{
+    gDbVersion = 305;
+    Exec(QStringLiteral("INSERT INTO \"841\" (version_1, version_2, version_3) VALUES (-28672, -1, 416)"));
+    const QStringList body = SectionBody(841);
+    ASSERT_GE(body.size(), 3);
+    const QStringList shown{"V90.00", "VFF.FF", "V1.A0"};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(body.at(k), FillTo(QStringLiteral(" ") + M(841, k + 2), 26) + QStringLiteral(": ") + shown.at(k));
+}
+
 TEST_F(Mmc840PrintTest, AddressListPadsTheKindAndSkipsUnnumberedEntries)
 {
     Exec(QStringLiteral("INSERT INTO \"848\" VALUES (2, 1, 10, 1, 2, NULL), (255, 1, 1, 1, 1, 1), (0, 255, 10, 0, 0, 1)"));

@@ -51,8 +51,8 @@ void PrintOptions841(PrintTexts& texts, Recordset& rows)
         const std::optional<qint64> v = NumberFromValue(field(p));
         if (!v || *v == kUnsetVersion)
             return {};
-        if (!layoutA)
-            return VersionText(int(*v));
+        if (!layoutA)  // a negative value prints as its 16-bit pattern, as the sheet shows it
+            return *v < 0 ? VersionText(int(*v & 0xFFFF)) : *v > 0xFFFF ? QString() : VersionText(int(*v));
         const qint64 rest = *v % 100;
         return QStringLiteral("V") + QString::number(*v / 100) + (rest <= 9 ? QStringLiteral(".0") : QStringLiteral("."))
             + QString::number(rest);
