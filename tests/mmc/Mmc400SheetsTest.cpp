@@ -239,6 +239,15 @@ TEST_F(Mmc400SheetsTest, Destinations408DefaultToTheMusicPortOfTheKind)
     EXPECT_EQ(m_grid->TextMatrix(row, 2), QString());
     ASSERT_TRUE(Save(408));
     EXPECT_EQ(Rows("408").first(), QStringLiteral("1,4,2000"));
+    // A stored -32768 shows the default's number: an edit of another cell of the row keeps
+    // it unset, never the default port.
+    Exec(QStringLiteral("UPDATE \"408\" SET destination_1 = -32768"));
+    Load(408, 0);
+    row = RowOf(*m_grid, "1");
+    EXPECT_EQ(m_grid->TextMatrix(row, 2), QStringLiteral("2000"));
+    m_grid->SetTextMatrix(row, 3, QStringLiteral("600"));
+    ASSERT_TRUE(Save(408));
+    EXPECT_EQ(Rows("408").first(), QStringLiteral("1,-32768,600"));
 }
 
 TEST_F(Mmc400SheetsTest, SummaryShowsEveryNumberedTrunkReadOnly)

@@ -415,6 +415,14 @@ TEST_F(Mmc420PairsTest, Ports430ConvertOnlyTheEditedCellsOfAStoredRecord)
     EXPECT_FALSE(Save(430));
     EXPECT_EQ(record(), (QStringList{"10,12,-128,31"}));
 
+    // An unset nibble byte (255) stays unset when another cell of the row is edited.
+    Exec(QStringLiteral("UPDATE \"430\" SET nibble_codes = 255 WHERE port_no = 11"));
+    Reopen(430);
+    ASSERT_TRUE(m_grid);
+    m_grid->SetTextMatrix(2, 7, QStringLiteral("11"));
+    ASSERT_TRUE(Save(430));
+    EXPECT_EQ(record(), (QStringList{"10,11,-128,255"}));
+
     // Before 304 the CLIR flag's column (27) is hidden: the data has no flag to store.
     gDbVersion = 303;
     Reopen(430);
