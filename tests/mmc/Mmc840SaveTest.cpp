@@ -585,6 +585,20 @@ TEST_F(Mmc8455SaveTest, AWlanPageWithoutARecordComparesWithNoCommonSetting)
     EXPECT_EQ(Stations(1).value(0), QStringLiteral("0,4"));
 }
 
+TEST_F(Mmc8455SaveTest, AnUntouchedTextKeepsTheBytesItCannotShow)
+{
+    // Row 1 shows the bytes 0, 'A', 0 and blanks as "A" (byte 0 shows as a blank, trimmed);
+    // a save of another row keeps them.
+    Exec(QStringLiteral("INSERT INTO \"8455\" (item_no, wbs_no, option_2, option_3, option_4, option_5, option_6, "
+                        "option_7) VALUES (0, 0, 0, 65, 0, 32, 32, 32)"));
+    FlexGrid* grid = Open(8455);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("A"));
+    grid->SetTextMatrix(2, 2, QStringLiteral("B"));
+    ASSERT_TRUE(Save(8455));
+    EXPECT_EQ(Columns("8455", 2, 7, "WHERE item_no = 0 AND wbs_no = 0"), QStringList{"0,65,0,32,32,32"});
+}
+
 TEST_F(Mmc8455SaveTest, TypeChangeCountsOnlyOnceCommitted)
 {
     FlexGrid* grid = Open(8455);
