@@ -187,6 +187,17 @@ TEST_F(Mmc800PrintTest, CardSettingsSortedByCabinetAndSlot)
     EXPECT_EQ(SectionBody(808), (QStringList{line(1, "04", "Normal", "Single"), line(2, "11", "Boost", "Double")}));
 }
 
+// A stored code beyond a setting's own two items prints nothing, not the other setting's text.
+TEST_F(Mmc800PrintTest, CardSettingsPrintNoTextForACodeBeyondTheirItems)
+{
+    Insert(gCustomerDb, "808", {0, 4, 3, 0});
+    Insert(gCustomerDb, "808", {0, 5, 0, 2147483647});
+    const auto line = [](const char* slot, const char* one, const char* two) {
+        return T(227) + "1 - " + T(228) + slot + " : Line Level: " + one + "   Ring Mode: " + two;
+    };
+    EXPECT_EQ(SectionBody(808), (QStringList{line("05", "", "Single"), line("06", "Normal", "")}));
+}
+
 TEST_F(Mmc800PrintTest, SingleSettingAndCountry)
 {
     Insert(gCustomerDb, "809", {255});

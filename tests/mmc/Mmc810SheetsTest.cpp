@@ -826,5 +826,15 @@ TEST_F(Mmc810PrintTest, PortEntriesSettingsAndPortRecords)
     EXPECT_EQ(body.at(9).right(2), QStringLiteral(": "));
 }
 
+// A stored code beyond its row's own list of ten prints nothing, not another row's text.
+TEST_F(Mmc810PrintTest, PortSettingsPrintNoTextForACodeBeyondTheirList)
+{
+    Exec(QStringLiteral("INSERT INTO \"829\" (prt_port, prt_code1, prt_code2, prt_code16, prt_code17) VALUES (20, 10, 10, 2, 10)"));
+    const QStringList body = SectionBody(829);
+    ASSERT_EQ(body.size(), 10);
+    EXPECT_EQ(body.at(1), " " + FillTo(M(829, 2), 20) + ": " + FillTo("", 12) + FillTo(M(829, 3), 22) + ": ");
+    EXPECT_EQ(body.at(7), " " + FillTo(M(829, 14), 20) + ": " + FillTo(I(829, 52), 12) + FillTo(M(829, 15), 22) + ": ");
+}
+
 }  // namespace
 }  // namespace tlm::test

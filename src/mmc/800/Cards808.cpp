@@ -152,14 +152,21 @@ void PrintCardSettings(PrintTexts& texts)
     Recordset cards = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM %1 ORDER BY cabinet_no,slot_no").arg(PrintTable(808)));
     const QString setting1 = GetTextById(texts.captions, 2);
     const QString setting2 = GetTextById(texts.captions, 3);
+    // An unset code prints the text of code 0; a code beyond the setting's two items nothing.
+    const auto code = [&texts](const QVariant& stored, int offset) {
+        if (IsUnsetCode(stored))
+            return CodeText(texts.items, stored, offset);
+        const std::optional<int> id = SettingItemId(stored, offset);
+        return id ? GetTextById(texts.items, *id) : QString();
+    };
     for (; !cards.Eof(); cards.MoveNext()) {
         if (IsUnsetCode(cards.Value(0)) || IsUnsetCode(cards.Value(1)))
             continue;
         const qint64 slot = *NumberFromValue(cards.Value(1));
         PrintLine(GetLangText(227) + QString::number(*NumberFromValue(cards.Value(0)) + 1) + QStringLiteral(" - ")
                   + GetLangText(228) + (slot < 9 ? QStringLiteral("0") : QString()) + QString::number(slot + 1)
-                  + QStringLiteral(" : ") + setting1 + QStringLiteral(": ") + CodeText(texts.items, cards.Value(2), 0)
-                  + QStringLiteral("   ") + setting2 + QStringLiteral(": ") + CodeText(texts.items, cards.Value(3), 2));
+                  + QStringLiteral(" : ") + setting1 + QStringLiteral(": ") + code(cards.Value(2), 0)
+                  + QStringLiteral("   ") + setting2 + QStringLiteral(": ") + code(cards.Value(3), 2));
     }
 }
 

@@ -62,6 +62,14 @@ QVector<TableRow> PortRecords(int port)
     return ReadTableRows(QStringLiteral("SELECT * FROM \"829\" WHERE prt_port = ? ORDER BY rowid"), {port});
 }
 
+// The item id of a stored code of a coded row; nothing for a code beyond the row's own
+// list of ten ids.
+std::optional<int> RowItemId(const Row& row, const QVariant& v)
+{
+    const std::optional<int> id = ItemIdOfCode(v, row.offset);
+    return id && *id < row.offset + kCodesPerList ? id : std::nullopt;
+}
+
 QString LoadedText(const Row& row, int r, const TableRow& record)
 {
     const QVariant v = ValueAt(record, row.position);
@@ -70,9 +78,7 @@ QString LoadedText(const Row& row, int r, const TableRow& record)
         if (IsUnsetCode(v))
             return row.unsetId < 0 ? DefaultOfRow(r) : GetTextById(gLoadItemRs, row.unsetId);
         // A code beyond the row's own list of ten ids shows blank (and is kept by a save).
-        if (const std::optional<int> id = ItemIdOfCode(v, row.offset); id && *id < row.offset + kCodesPerList)
-            return GetTextById(gLoadItemRs, *id);
-        return QString();
+        return GetTextById(gLoadItemRs, RowItemId(row, v).value_or(-1));
     case Kind::Address: return DottedAddress(record, kFirstOctet);
     case Kind::Number16: return IsUnsetPort(v) ? DefaultOfRow(r) : QString::number(*NumberFromValue(v));
     case Kind::Byte: return IsUnsetCode(v) ? DefaultOfRow(r) : QString::number(*NumberFromValue(v));
@@ -81,12 +87,16 @@ QString LoadedText(const Row& row, int r, const TableRow& record)
     return {};
 }
 
-// Printed values: codes unset show the item of code 0; numbers unset show nothing.
+// Printed values: codes unset show the item of code 0, a code beyond the row's list
+// nothing; numbers unset show nothing.
 QString PrintedValue(PrintTexts& texts, const Row& row, const TableRow& record)
 {
     const QVariant v = ValueAt(record, row.position);
     switch (row.kind) {
-    case Kind::Code: return CodeText(texts.items, v, row.offset);
+    case Kind::Code:
+        if (IsUnsetCode(v))
+            return CodeText(texts.items, v, row.offset);
+        return GetTextById(texts.items, RowItemId(row, v).value_or(-1));
     case Kind::Address: return DottedAddress(record, kFirstOctet);
     case Kind::Number16: return IsUnsetPort(v) ? QString() : QString::number(*NumberFromValue(v));
     default: return IsUnsetCode(v) ? QString() : QString::number(*NumberFromValue(v));
