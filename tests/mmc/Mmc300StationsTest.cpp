@@ -216,6 +216,46 @@ TEST_F(Mmc300StationsTest, SettingsWithoutRecordShowDefaultsAndStoreTheirCodes)
     EXPECT_EQ(shown, shownEdited);
 }
 
+TEST_F(Mmc300StationsTest, SettingsOfOlderDataShowDefaultsForTheColumnsTheTableLacks)
+{
+    // Before 2.14 the table ends at setting_14 (grid column 15), before 3.04 at cid_phone_4
+    // (column 19): the columns past it show their defaults ("Off") and are not written.
+    struct Case {
+        int version;
+        QStringList dropped;  // from the table of the case before
+        int fields;
+    } cases[] = {
+        {303, {"use_insert_digit"}, 19},
+        {213, {"cid_phone_1", "cid_phone_2", "cid_phone_3", "cid_phone_4"}, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        gDbVersion = std::int16_t(c.version);
+        for (const QString& column : c.dropped)
+            Exec(QStringLiteral("ALTER TABLE \"300\" DROP COLUMN %1").arg(column));
+        Exec(QStringLiteral("INSERT INTO \"300\" (port_no, setting_1, setting_14) VALUES (0, 1, 0)"));
+        FlexGrid* grid = Open(300);
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(grid->Cols(), 21);
+        for (int col = c.fields + 1; col <= 20; ++col) {
+            EXPECT_EQ(grid->TextMatrix(1, col), "Off") << col;
+            EXPECT_EQ(grid->TextMatrix(2, col), "Off") << col;
+        }
+        grid->SetTextMatrix(1, 2, QStringLiteral("Off"));  // 201's record: setting_1
+        grid->SetTextMatrix(2, 2, QStringLiteral("Off"));  // 202: a new record
+        ASSERT_TRUE(Save(300));
+        const QStringList saved = Records(300, c.fields - 1);
+        ASSERT_EQ(saved.size(), 2);
+        QStringList first(c.fields, QStringLiteral("<null>"));
+        first[0] = first[1] = first[14] = QStringLiteral("0");
+        EXPECT_EQ(saved[0], first.join(QLatin1Char(',')));
+        EXPECT_TRUE(saved[1].startsWith(QStringLiteral("1,0,1,")));
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+        Exec(QStringLiteral("DELETE FROM \"300\""));
+    }
+}
+
 TEST_F(Mmc300StationsTest, ColumnGatesFollowVersionCountryAndOption)
 {
     struct Case {
