@@ -5,6 +5,7 @@
 #include "mmc/TrunkSheetFixture.h"
 
 #include "core/mduLogic.h"
+#include "platform/LegacyText.h"
 #include "sheet/frmChild.h"
 
 #include <QAction>
@@ -116,6 +117,39 @@ TEST_F(Mmc400SheetsTest, NamesAreTrimmedAndCutToElevenBytes)
     m_grid->SetTextMatrix(RowOf(*m_grid, "1"), 2, QStringLiteral("  Long Trunk Name "));
     ASSERT_TRUE(Save(404));
     EXPECT_EQ(Rows("404").first(), QStringLiteral("1,Long Trunk "));
+}
+
+TEST_F(Mmc400SheetsTest, NamesCutToElevenBytesKeepWholeDoubleByteCharacters)
+{
+    // In the double-byte code page a Hangul character takes two bytes: a cut never splits one.
+    const QString hangul(QChar(0xD55C));
+    struct Case {
+        QString typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        // 12 bytes: 10 kept; 13: 11; 12: 10.
+        {hangul.repeated(6), hangul.repeated(5)},
+        {QStringLiteral("A") + hangul.repeated(6), QStringLiteral("A") + hangul.repeated(5)},
+        {QStringLiteral("AB") + hangul.repeated(5), QStringLiteral("AB") + hangul.repeated(4)},
+    };
+    struct Restore {
+        LegacyCodePage before = ActiveLegacyCodePage();
+        ~Restore() { SetLegacyCodePage(before); }
+    } restore;
+    SetLegacyCodePage(LegacyCodePage::Cp949);
+    for (int mmc : {404, 405}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << mmc << " " << c.typed.toStdString());
+            Reopen(mmc);
+            ASSERT_TRUE(m_grid);
+            m_grid->SetTextMatrix(RowOf(*m_grid, "1"), 2, c.typed);
+            ASSERT_TRUE(Save(mmc));
+            EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT trunk_name FROM \"%1\" WHERE port_no = 1").arg(mmc))
+                          .toString(),
+                      c.stored);
+        }
+    }
 }
 
 TEST_F(Mmc400SheetsTest, Destinations406ShowPortsAndDialStringsAndRefuseTextsThatReadBackOtherwise)

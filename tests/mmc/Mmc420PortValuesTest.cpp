@@ -5,6 +5,7 @@
 #include "mmc/TrunkSheetFixture.h"
 
 #include "core/mduLogic.h"
+#include "platform/LegacyText.h"
 #include "sheet/frmChild.h"
 
 namespace tlm::test {
@@ -184,6 +185,23 @@ TEST_F(Mmc420PortValuesTest, Texts437ListLineTypeCardAndLinePortsOnceAndKeepFour
     ASSERT_TRUE(Save(437));
     // Only the edited cells write; the rows left as loaded get no record.
     EXPECT_EQ(Rows(437), (QStringList{"40,", "60,ABCD"}));
+
+    // In the double-byte code page the cut to four bytes keeps whole Hangul characters.
+    struct Restore {
+        LegacyCodePage before = ActiveLegacyCodePage();
+        ~Restore() { SetLegacyCodePage(before); }
+    } restore;
+    SetLegacyCodePage(LegacyCodePage::Cp949);
+    const QString hangul(QChar(0xD55C));
+    for (const auto& [typed, stored] : {std::pair{hangul.repeated(3), hangul.repeated(2)},
+                                        std::pair{QStringLiteral("A") + hangul.repeated(2), QStringLiteral("A") + hangul}}) {
+        SCOPED_TRACE(typed.toStdString());
+        Reopen(437);
+        ASSERT_TRUE(m_grid);
+        m_grid->SetTextMatrix(RowOf(*m_grid, "60"), 2, typed);
+        ASSERT_TRUE(Save(437));
+        EXPECT_EQ(Rows(437), (QStringList{"40,", "60," + stored}));
+    }
 }
 
 }  // namespace
