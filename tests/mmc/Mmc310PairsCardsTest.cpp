@@ -182,14 +182,26 @@ TEST_F(Mmc310PairsCardsTest, CardPortsOfTheChosenCabinetAndSlot)
     Load(324, 1, 6);
     EXPECT_EQ(grid->Rows(), grid->FixedRows());
 
-    // Kinds 30-33 offer one cabinet.
+    // Kinds 30-33 offer one cabinet, and take the card's ports from the port_info rows of
+    // family 7 (here moved to start at 140).
     {
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }
     gSystemKind = 30;
-    ASSERT_TRUE(Open(324));
+    Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 2, 59)"));
+    ExecReference(QStringLiteral("UPDATE port_info SET start = 140 WHERE syskind = 7 AND cabinet = 0 AND slot = 2"));
+    grid = Open(324);
+    ASSERT_TRUE(grid);
     EXPECT_EQ(ActiveSheet()->cboTenant->count(), 1);
+    ASSERT_EQ(ActiveSheet()->cboGroup->count(), 1);
+    EXPECT_EQ(ActiveSheet()->cboGroup->itemText(0), "3");
+    ASSERT_EQ(grid->Rows(), 18);
+    EXPECT_EQ(Cells(*grid, 2, 0, 1) + Cells(*grid, 17, 0, 1), (QStringList{"140", "1", "155", "16"}));
+    grid->SetTextMatrix(17, 3, QStringLiteral("Mode 1"));
+    ASSERT_TRUE(Save(324, 0, 2));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT port_code_15, port_no_15 FROM \"324\" WHERE cabinet = 0 AND slot = 2")),
+              QStringList{"0,155"});
 }
 
 TEST_F(Mmc310PairsCardsTest, CardPortsEditTheCardsRecordInPlace)
