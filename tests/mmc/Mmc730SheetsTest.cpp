@@ -338,6 +338,42 @@ TEST_F(Mmc730SheetsTest, PlanCellsTheSheetCannotShowKeepTheirValues)
     }
 }
 
+TEST_F(Mmc730SheetsTest, GroupDestinationsOnAKindWithoutBasePort)
+{
+    // Kind 25 has no base port: a stored group shows no number and stays as stored; a group
+    // typed there is refused, for it could not be shown again.
+    gSystemKind = 25;
+    Exec(QStringLiteral("INSERT INTO \"732\" VALUES (0, 0, 0, '1', 2, 5)"));
+    QVariantList plan{0, 0};
+    for (int position = 2; position <= 26; ++position)
+        plan << (position == 11 ? 2 : (position == 12 ? 5 : 0));
+    Exec(QStringLiteral("INSERT INTO \"733\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+         SqlParams(plan.begin(), plan.end()));
+    struct Case {
+        int mmc;
+        int row;
+        int kindCol;
+    } cases[] = {{732, 1, 2}, {733, 2, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        const QString table = QString::number(c.mmc);
+        FlexGrid* grid = Open(c.mmc);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->TextMatrix(c.row, c.kindCol), QStringLiteral("Station Group"));
+        EXPECT_EQ(grid->TextMatrix(c.row, c.kindCol + 1), QString());
+        grid->SetTextMatrix(c.row, 1, QStringLiteral("2"));  // an edit beside it keeps the group
+        ASSERT_TRUE(Save(c.mmc));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE %2 = 2 AND %3 = 5")
+                            .arg(table, c.mmc == 732 ? "dest_type" : "value_11", c.mmc == 732 ? "dest_value" : "value_12")),
+                  1);
+        grid->SetTextMatrix(c.row, c.kindCol + 1, QStringLiteral("5001"));
+        const QStringList saved = TableRows(table);
+        EXPECT_FALSE(Save(c.mmc));
+        EXPECT_EQ(TableRows(table), saved);
+        CloseAllSheets();
+    }
+}
+
 TEST_F(Mmc730SheetsTest, PlansLoadDefaultsAndStoreTheirRanges)
 {
     FlexGrid* grid = Open(733);

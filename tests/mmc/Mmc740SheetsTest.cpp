@@ -632,6 +632,15 @@ TEST_F(Mmc740SheetsTest, StationOptionListKeepsPortsItDoesNotList)
     ASSERT_TRUE(Save(7511));
     // The cell left as loaded keeps its unset code; no row added for port 40.
     EXPECT_EQ(Rows("7511", "port_no"), (QStringList{"10,0,3", "20,1,1", "30,255,255"}));
+
+    // On tenant 2 the sheet lists the ports by their tenant-2 numbers; a save writes the
+    // port edited there, in place, and keeps the ports only tenant 1 lists.
+    Load(7511, 1);
+    ASSERT_GE(grid->Rows(), 3);
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"20", "320", "On", "Reverse"}));
+    grid->SetTextMatrix(2, 2, QStringLiteral("Off"));
+    ASSERT_TRUE(Save(7511, 1));
+    EXPECT_EQ(Rows("7511", "port_no"), (QStringList{"10,0,3", "20,0,1", "30,255,255"}));
 }
 
 TEST_F(Mmc740SheetsTest, SlotFlagsPackTheCellsIntoTheMask)

@@ -193,10 +193,12 @@ std::optional<QVariant> DestinationToStore(FlexGrid& grid, int row, int col, int
         return refuse();
     if (type != kGroupDestination)
         return QVariant(*port);
-    const int base = DestinationBase().value_or(0);
-    if (*port < base)
+    // A group counts from the base port of the kind; on a kind without one it could not be
+    // shown again.
+    const std::optional<int> base = DestinationBase();
+    if (!base || *port < *base)
         return refuse();
-    return QVariant(*port - base);
+    return QVariant(*port - *base);
 }
 
 QString CardLabel(qint64 cabinet, qint64 slot)
