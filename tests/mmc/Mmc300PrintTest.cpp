@@ -106,6 +106,54 @@ TEST_F(Mmc300PrintTest, ListsAndDestinations)
                                        + FillTo(none, 8)});
 }
 
+TEST_F(Mmc300PrintTest, CodedRunsOf317To319AndDestinationsOf309)
+{
+    for (int port = 10; port < 16; ++port)
+        Plan(port, QString::number(400 + port));
+    // 317: entries 8 wide, five a line; 318 and 319: 16 wide, three a line. Unset (255,
+    // Null) prints code 0; port 2 has no tenant-1 number and is passed over.
+    struct Case {
+        int mmc;
+        int width;
+        int run;
+    } cases[] = {{317, 8, 5}, {318, 16, 3}, {319, 16, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        Items(c.mmc, {{0, "Off"}, {1, "On"}});
+        const QString table = QString::number(c.mmc);
+        Insert(gCustomerDb, table, {2, 1});
+        const QVariant codes[] = {1, 255, QVariant(), 1, 0, 1};
+        for (int port = 10; port < 16; ++port)
+            Insert(gCustomerDb, table, {port, codes[port - 10]});
+        const char* shown[] = {"On", "Off", "Off", "On", "Off", "On"};
+        QStringList expected;
+        QString line;
+        for (int i = 0; i < 6; ++i) {
+            line += QStringLiteral("( %1) ").arg(410 + i) + FillTo(QString::fromLatin1(shown[i]), c.width);
+            if ((i + 1) % c.run == 0) {
+                expected << line;
+                line.clear();
+            }
+        }
+        if (!line.isEmpty())
+            expected << line;
+        EXPECT_TEXT(SectionBody(c.mmc), expected);
+    }
+
+    // 309: 2000 is text 10001; unset (-32768, Null) and a port without a tenant-1 number
+    // text 10000; another port its tenant-1 number.
+    Insert(gCustomerDb, "309", {0, 2000});
+    Insert(gCustomerDb, "309", {1, -32768});
+    Insert(gCustomerDb, "309", {3, 1});
+    Insert(gCustomerDb, "309", {10, QVariant()});
+    Insert(gCustomerDb, "309", {11, 2});
+    Insert(gCustomerDb, "309", {12, 0});
+    EXPECT_TEXT(SectionBody(309),
+                (QStringList{"( 201) " + FillTo(Lang(10001), 8) + "( 202) " + FillTo(Lang(10000), 8) + "( 203) 202     "
+                                 + "( 410) " + FillTo(Lang(10000), 8) + "( 411) " + FillTo(Lang(10000), 8),
+                             QStringLiteral("( 412) 201     ")}));
+}
+
 TEST_F(Mmc300PrintTest, PortSettingsOfThe310Range)
 {
     Insert(gCustomerDb, "310", {0, 255});
