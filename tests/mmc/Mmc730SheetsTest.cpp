@@ -602,6 +602,31 @@ TEST_F(Mmc730SheetsTest, GainsAsTextsOrNumbersByCountry)
     }
 }
 
+TEST_F(Mmc730SheetsTest, EmptiedGainsKeepTheStoredGainAsTextsAndTakeTheFirstAsNumbers)
+{
+    // The card of type 5 at (0, 3) holds gains 14 and 3. An emptied cell in text mode (no
+    // item means "no gain") keeps the stored gain; in numeric mode it stores the first gain.
+    struct Case {
+        int country;
+        const char* stored;
+        const char* shown;  // the emptied cell after the save
+    } cases[] = {{0, "0,3,14,3", "+1.0 db"}, {1, "0,3,0,3", "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.country);
+        gCountryId = c.country;
+        Exec(QStringLiteral("DELETE FROM \"737\""));
+        Exec(QStringLiteral("INSERT INTO \"737\" VALUES (0, 3, 14, 3)"));
+        FlexGrid* grid = Open(737);
+        ASSERT_TRUE(grid);
+        grid->SetTextMatrix(1, 2, QString());
+        ASSERT_TRUE(Save(737));
+        EXPECT_EQ(Rows("737", "cabinet_no, slot_no"), QStringList{QLatin1String(c.stored)});
+        Load(737, 0);
+        EXPECT_EQ(grid->TextMatrix(1, 2), QLatin1String(c.shown));
+        CloseAllSheets();
+    }
+}
+
 TEST_F(Mmc730SheetsTest, GainsRefuseWhatTheyCannotStore)
 {
     FlexGrid* grid = Open(737);
