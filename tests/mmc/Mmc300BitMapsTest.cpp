@@ -280,6 +280,23 @@ TEST_F(Mmc300BitMapsTest, AllEntryWritesThePortTheStationViewShowsForASharedNumb
     EXPECT_EQ(Maps(314, 4, 1), "<none>");
 }
 
+TEST_F(Mmc300BitMapsTest, Tenant2ListsItsOwnNumbersAndSavesItsStationsPort)
+{
+    FlexGrid* grid = Open(314);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    sheet->cboTenant->setCurrentIndex(1);
+    sheet->cboTenant_Click();
+    // Port 2 has no tenant-2 number, port 3 only one; 301 is port 0's.
+    ASSERT_EQ(sheet->cboGroup->count(), 5);
+    EXPECT_EQ(sheet->cboGroup->itemText(0), "301");
+    EXPECT_EQ(Shown(*grid), "0 On|1 On|3 On|10 On");
+    EXPECT_EQ(grid->TextMatrix(3, 1), "304");
+    grid->SetTextMatrix(3, 2, QStringLiteral("Off"));  // position 3
+    ASSERT_TRUE(Save(314, 1, 0));
+    EXPECT_EQ(Maps(314, 0, 2), "247,255");
+}
+
 TEST_F(Mmc300BitMapsTest, OnLineTheListingRecordsPositionsStayAfterASave)
 {
     Record(314, 2000, {3});  // positions 0 and 1
