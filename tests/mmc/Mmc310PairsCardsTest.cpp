@@ -327,5 +327,27 @@ TEST_F(Mmc310PairsCardsTest, EntryMapsOf3041HoldTwoMapsAndZeroTheRest)
     EXPECT_EQ(cells.at(51), "9");
 }
 
+TEST_F(Mmc310PairsCardsTest, EntryMapsOf3041AllEntryGivesEveryEntryBothMaps)
+{
+    // Entry 1's record holds spare bytes and its own maps; entry 300 has none.
+    Exec(QStringLiteral("INSERT INTO \"3041\" (port_no, map_1, map2_25, spare_1, spare_50) VALUES (0, 0, 0, 9, 9)"));
+    FlexGrid* grid = Open(3041);
+    ASSERT_TRUE(grid);
+    frmChild* sheet = ActiveSheet();
+    ASSERT_EQ(sheet->cboGroup->count(), 301);
+    Load(3041, 0, 300);
+    const QString on = QStringLiteral("On");
+    EXPECT_EQ(Bits(*grid, 1, on) + Bits(*grid, 2, on), QString(400, QLatin1Char('1')));
+    grid->SetTextMatrix(1, 1, QStringLiteral("Off"));    // position 301, first map
+    grid->SetTextMatrix(200, 2, QStringLiteral("Off"));  // position 500, second map
+    ASSERT_TRUE(Save(3041, 0, 300));
+    // Every entry: the first map 254 then 255s, the second 255s then 127, the spare bytes 0.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"3041\"")), 300);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"3041\" WHERE port_no BETWEEN 0 AND 299 AND map_1 = 254 "
+                                   "AND map_25 = 255 AND map2_1 = 255 AND map2_25 = 127 AND spare_1 = 0 "
+                                   "AND spare_50 = 0")),
+              300);
+}
+
 }  // namespace
 }  // namespace tlm::test
