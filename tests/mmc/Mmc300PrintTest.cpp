@@ -5,6 +5,8 @@
 
 #include "core/mduLogic.h"
 
+#include <functional>
+
 namespace tlm::test {
 namespace {
 
@@ -258,6 +260,70 @@ TEST_F(Mmc300PreviewTest, ListsAndRowsOfTheStationSheets)
     SetGrid({"Port|Stn|Dest|Digits", "0|201|202|99", "1|202||55", "2|203||", "3|204|201|"}, 1, 2);
     EXPECT_TEXT(Build(306), (QStringList{"( 201) " + FillTo("202-99", 35) + "( 202) " + FillTo("55", 35),
                                          "( 203) " + Blanks(35) + "( 204) " + FillTo("201", 35)}));
+}
+
+TEST_F(Mmc300PreviewTest, PerPortSheetsFillTheirLinesWithShownRowsOnly)
+{
+    // Ten stations 201-210, 203 hidden: nine entries, cut into lines of the sheet's count.
+    QStringList rows{"Port|Stn|Value"};
+    for (int i = 0; i < 10; ++i)
+        rows << QStringLiteral("%1|%2|V%3").arg(i).arg(201 + i).arg(i);
+    SetGrid(rows, 1, 2, {3});
+    // The lines of the shown entries, each "( number) " and its text filled to width.
+    const auto lines = [](int perLine, const std::function<QString(int)>& entry) {
+        QStringList out;
+        QString line;
+        int count = 0;
+        for (int i = 0; i < 10; ++i) {
+            if (i == 2)
+                continue;
+            line += QStringLiteral("( %1) ").arg(201 + i) + entry(i);
+            if (++count % perLine == 0) {
+                out << line;
+                line.clear();
+            }
+        }
+        if (!line.isEmpty())
+            out << line;
+        return out;
+    };
+    struct Case {
+        int mmc;
+        int width;
+        int perLine;
+    } cases[] = {{305, 22, 3}, {308, 8, 6}, {309, 8, 6}, {317, 8, 6}, {310, 4, 8}, {320, 4, 8}, {318, 15, 4}, {319, 15, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        EXPECT_TEXT(Build(c.mmc), lines(c.perLine, [&c](int i) { return FillTo(QStringLiteral("V%1").arg(i), c.width); }));
+    }
+
+    // 312: each entry its columns' titles and cells, 18 wide; four rows a line in country 1,
+    // one on kinds 17 and 18, two elsewhere.
+    rows = QStringList{"Port|Stn|A|B"};
+    for (int i = 0; i < 10; ++i)
+        rows << QStringLiteral("%1|%2|a%3|b%3").arg(i).arg(201 + i).arg(i);
+    SetGrid(rows, 1, 2, {3});
+    struct Layout {
+        int country;
+        int kind;
+        int perLine;
+    } layouts[] = {{1, 30, 4}, {1, 17, 4}, {0, 17, 1}, {0, 18, 1}, {0, 30, 2}, {0, 19, 2}};
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(testing::Message() << "312 country " << l.country << " kind " << l.kind);
+        gCountryId = std::uint8_t(l.country);
+        gSystemKind = l.kind;
+        EXPECT_TEXT(Build(312), lines(l.perLine, [](int i) {
+                        return FillTo(QStringLiteral("A: a%1").arg(i), 18) + FillTo(QStringLiteral("B: b%1").arg(i), 18);
+                    }));
+    }
+
+    // 316 and 321: a line a shown row, the titles of row 0 (316, ": ") or row 1 (321, ":").
+    SetGrid({"Port|Stn|T|C", "0|201|202|A", "1|202|203|B", "2|203|201|A"}, 1, 2, {2});
+    EXPECT_TEXT(Build(316), (QStringList{"( 201) " + FillTo("T: 202", 25) + FillTo("C: A", 25),
+                                         "( 203) " + FillTo("T: 201", 25) + FillTo("C: A", 25)}));
+    SetGrid({"Port|Stn|E|E", "Port|Stn|1|2", "0|201|x|y", "1|202|z|w", "2|203|u|v"}, 2, 2, {3});
+    EXPECT_TEXT(Build(321), (QStringList{"( 201) " + FillTo("1:x", 21) + FillTo("2:y", 21),
+                                         "( 203) " + FillTo("1:u", 21) + FillTo("2:v", 21)}));
 }
 
 TEST_F(Mmc300PreviewTest, BitMapsUnderTheGroupHeading)
