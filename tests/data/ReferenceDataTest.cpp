@@ -270,6 +270,7 @@ TEST(ReferenceDatabases, TrunkAndKeysetDeviceCodesDoNotMeet)
 
 // Every keyset type (a station type of device_define with a key count) stands in every line
 // type that lists one: a station of a type its sheet's list lacks drops out of that sheet.
+// The IP phone sheets (840, 846) list the IP keysets only: a digital keyset has no IP record.
 TEST(ReferenceDatabases, EveryLineTypeWithAKeysetListsEveryKeyset)
 {
     auto db = OpenReadOnly(kDataDir + "/SheetInfo.mdb");
@@ -279,9 +280,18 @@ TEST(ReferenceDatabases, EveryLineTypeWithAKeysetListsEveryKeyset)
         if (n > 1)
             listed += " UNION ALL ";
         listed += "SELECT rowid AS line, mmc_no, type_" + std::to_string(n) + " AS device FROM LineType "
-                  "WHERE type_cnt >= " + std::to_string(n);
+                  "WHERE type_cnt >= " + std::to_string(n) + " AND mmc_no NOT IN (840, 846)";
     }
     const std::string keysets = "SELECT DISTINCT device_id FROM device_define WHERE kind = 1 AND port > 0";
+    std::string ipListed;
+    for (int n = 1; n <= 40; ++n) {
+        if (n > 1)
+            ipListed += " UNION ";
+        ipListed += "SELECT mmc_no || ':' || type_" + std::to_string(n) + " FROM LineType "
+                    "WHERE mmc_no IN (840, 846) AND type_cnt >= " + std::to_string(n);
+    }
+    EXPECT_EQ(Rows(db.get(), "SELECT * FROM (" + ipListed + ") ORDER BY 1"),
+              (std::vector<std::string>{"840:39", "840:49", "840:50", "846:39", "846:49", "846:50"}));
     const std::string lines = "SELECT DISTINCT line, mmc_no FROM (" + listed + ") WHERE device IN (" + keysets + ")";
     EXPECT_NE(Rows(db.get(), "SELECT count(*) FROM (" + lines + ")"), std::vector<std::string>{"0"});
     EXPECT_EQ(Rows(db.get(), "SELECT l.mmc_no, k.device_id FROM (" + lines + ") l, (" + keysets + ") k "

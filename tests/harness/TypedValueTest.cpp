@@ -68,7 +68,7 @@ constexpr Sanctioned kSanctioned[] = {
     {801, "", -1, "the system password is never shown"},
     {804, "", -1, "an emptied setting stores its column's default"},
     {811, "", -1, "the sheet always opens on its first item"},
-    {816, "", 1, "codes 15 and 15 pack to 255, the unset byte, which shows the defaults"},
+    {816, "", 1, "codes 15 and 15 would pack into 255, the unset byte: the save refuses the pair"},
     {823, " g30", -1, "the all-classes entry shows the defaults; its save writes the typed value into every class"},
     {824, "", -1, "a blank number stores 0"},
     {840, "", 2, "a cleared MAC address stores FF in every byte, cleared options 0"},
