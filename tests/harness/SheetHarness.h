@@ -188,6 +188,7 @@ protected:
         if (HasFatalFailure())
             return;
         if (!file.fresh) {
+            MakeIpKeysets();
             NumberPorts();
             FillTables();
             if (HasFatalFailure())
@@ -239,6 +240,26 @@ protected:
         sheet->ExcutetbrChildFunction(1);
         ASSERT_FALSE(gSheetModified) << "the card sheet was not saved";
         CloseSheets();
+    }
+
+    // A few keyset ports of the last card become IP, wireless and SIP keysets (devices 39, 49,
+    // 50), as a technician sets a port's device type: the IP phone sheets list only those.
+    void MakeIpKeysets()
+    {
+        QList<qint64> keysets;
+        gCustomerDb.ReadRows(QStringLiteral("SELECT port_no FROM \"724\" WHERE device = 25 ORDER BY port_no DESC LIMIT 6"),
+                             {}, [&keysets](const QueryRow& r) { keysets << r.Integer(0); });
+        ASSERT_EQ(keysets.size(), 6) << "too few keyset ports";
+        ASSERT_TRUE(gCustomerDb.BeginTransaction());
+        for (int i = 0; i < keysets.size(); ++i) {
+            const int device = i < 2 ? 39 : i < 4 ? 49 : 50;
+            for (const char* table : {"724", "9991"}) {
+                ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("UPDATE \"%1\" SET device = ? WHERE port_no = ?").arg(QLatin1String(table)),
+                                                {device, keysets.at(i)}))
+                    << qPrintable(gCustomerDb.LastError());
+            }
+        }
+        ASSERT_TRUE(gCustomerDb.Commit());
     }
 
     // The ports that have a device get station numbers: 1000 up in tenant 1, 5000 up in
@@ -379,8 +400,9 @@ protected:
             const QString name = Database::QuoteIdentifier(table);
             const int existing = gCustomerDb.Scalar(QStringLiteral("SELECT count(*) FROM ") + name).toInt();
             if (existing > 0) {
-                if (m_file.awkward)
+                if (m_file.awkward) {
                     ASSERT_NO_FATAL_FAILURE(MakeStoredRowsAwkward(table, columns, keys));
+                }
                 continue;
             }
             std::vector<QVector<QVariant>> keyRows = KeyRows(first, keys);
