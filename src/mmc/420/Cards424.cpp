@@ -8,6 +8,7 @@
 #include "mmc/420/Trunks420.h"
 
 #include "core/mduDefine.h"
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
@@ -260,15 +261,10 @@ void LoadDisplaySheet432(FlexGrid& grid)
     const bool read = gCustomerDb.ReadRows(gSql, {}, [&shown, &fields](const QueryRow& row) {
         fields = row.FieldCount();
         Shown& entry = shown.emplace_back();
-        // A field's text as stored; a blank one shows nothing.
+        // A field's number; one that reads as no number shows nothing.
         for (int k = 0; k <= 4 && k < fields; ++k) {
-            if (row.IsInteger(k)) {
-                entry.texts[k] = NumberText(row.Integer(k));
-                continue;
-            }
-            QString text = row.Text(k);
-            if (!TrimBlanks(text).isEmpty())
-                entry.texts[k] = std::move(text);
+            if (const std::optional<qint64> number = StoredNumber(row, k))
+                entry.texts[k] = NumberText(*number);
         }
         if (fields > 5) {
             const QVariant code = row.Value(5);

@@ -79,13 +79,12 @@ QHash<int, QString> ItemDefaults(int mmc, bool lastWins)
     return defaults;
 }
 
-// A stored value as the sheet shows it: "" for Null, else as stored.
+// A stored number as the sheet and the print file show it: "" for Null and for a value that
+// reads as no number (beyond 32 bits, a real beyond any integer, a text, a blob).
 QString ShownValue(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull())
-        return {};
     const std::optional<qint64> n = NumberFromValue(value);
-    return n ? QString::number(*n) : TrimBlanks(value.toString());
+    return n ? QString::number(*n) : QString();
 }
 
 // The print file lists the item_info rows whose country and system kind characters are
