@@ -203,15 +203,17 @@ void Load725(FlexGrid& grid, std::int16_t tenantIndex)
     for (int r = hasRow ? 1 : grid.FixedRows(); r < grid.Rows(); ++r) {
         const QVariant v = hasRow ? ColumnValue(rs, r) : QVariant();
         QString text;
+        // A value that reads as no number shows as an unset one.
+        const std::optional<qint64> number = NumberFromValue(v);
         if (r == kNameRow725) {
             text = IsEmptyText(v) ? DefaultTextOfRow(gLoadDefaultRs, r) : v.toString();
-        } else if (IsEmptyNumber(v)) {
+        } else if (IsEmptyNumber(v) || !number) {
             text = DefaultTextOfRow(gLoadDefaultRs, r);
         } else if (IsNumberRow725(r)) {
-            text = StoredText(v);
+            text = QString::number(*number);
         } else {
-            const int code = static_cast<int>(std::nearbyint(v.toDouble()));
-            text = GetTextById(gLoadItemRs, r == kShiftedCodeRow725 ? code + kCodeShift725 : code);
+            const std::optional<int> id = ItemIdOfCode(*number, r == kShiftedCodeRow725 ? kCodeShift725 : 0);
+            text = id ? GetTextById(gLoadItemRs, *id) : QString();
         }
         grid.SetTextMatrix(r, 1, text);
     }
@@ -263,8 +265,13 @@ void LoadOptionTable(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
         } else {
             const QVariant v = ColumnValue(rs, r);
             if (r < k) {
-                text = IsEmptyNumber(v) ? DefaultTextOfRow(gLoadDefaultRs, r)
-                                        : GetTextById(gLoadItemRs, static_cast<int>(std::nearbyint(v.toDouble())));
+                // A code that reads as no number shows as an unset one.
+                const std::optional<qint64> code = NumberFromValue(v);
+                const std::optional<int> id = code ? ItemIdOfCode(*code, 0) : std::nullopt;
+                if (IsEmptyNumber(v) || !code)
+                    text = DefaultTextOfRow(gLoadDefaultRs, r);
+                else
+                    text = id ? GetTextById(gLoadItemRs, *id) : QString();
             } else {
                 text = IsEmptyText(v) ? QString() : TrimBlanks(StoredText(v));
             }
