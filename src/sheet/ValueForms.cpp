@@ -1,5 +1,6 @@
 #include "sheet/ValueForms.h"
 
+#include "core/mduLogic.h"
 #include "platform/LegacyText.h"
 
 #include <QByteArray>
@@ -11,16 +12,11 @@ namespace tlm {
 
 namespace {
 
-// The whole number a field holds; nothing for Null or a value that is no number.
+// The whole number a field holds; nothing for Null or a value that reads as no number
+// (beyond 32 bits, a real beyond any integer, a text, a blob).
 std::optional<qint64> FieldNumber(const QVariant& field)
 {
-    if (!field.isValid() || field.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = field.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return NumberFromValue(field);
 }
 
 int HexDigitValue(QChar c)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tlm {
 namespace {
 
@@ -81,6 +83,24 @@ TEST(ValueFormsTest, WordsAreUnsigned)
     EXPECT_FALSE(WordValue(kNull, 3).has_value());
     EXPECT_EQ(LeadingDigitsValue(QStringLiteral(" 12ab")), 12);
     EXPECT_EQ(LeadingDigitsValue(QStringLiteral("ab")), 0);
+}
+
+// A field beyond 32 bits, a real beyond any integer, a text or a blob reads as no number:
+// every form shows it as it shows a Null field.
+TEST(ValueFormsTest, FieldsThatReadAsNoNumberShowAsUnset)
+{
+    const QVariant unreadable[] = {QVariant(std::numeric_limits<qint64>::max()),
+                                   QVariant(std::numeric_limits<qint64>::min()), QVariant(1e300),
+                                   QVariant(QStringLiteral("text")), QVariant(QByteArray("\x01\xFF", 2))};
+    SetLegacyCodePage(LegacyCodePage::Cp1252);
+    for (const QVariant& field : unreadable) {
+        SCOPED_TRACE(qPrintable(field.toString()));
+        EXPECT_EQ(DottedAddressText({10, field, 2, 3}), QString());
+        EXPECT_EQ(HexByteText({field, 1}), QStringLiteral("FF01"));
+        EXPECT_EQ(BitStringText(field), QStringLiteral("00000000"));
+        EXPECT_FALSE(WordValue(field, 3).has_value());
+        EXPECT_EQ(ByteRunText({65, field, 66}), QStringLiteral("AB"));
+    }
 }
 
 TEST(ValueFormsTest, CharacterRunsKeepDoubleByteCharactersWhole)
