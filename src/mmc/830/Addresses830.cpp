@@ -58,7 +58,7 @@ void LoadAddresses830(FlexGrid& grid)
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
             const QVariant value = ValueAt(record, 4 * r + c - 5);
-            grid.SetTextMatrix(r, c, IsSet830(value) ? QString::number(value.toLongLong()) : QStringLiteral("0"));
+            grid.SetTextMatrix(r, c, NumberText830(value, QStringLiteral("0")));
         }
     }
 }
@@ -114,9 +114,9 @@ void PrintAddresses830(Recordset& rows, PrintTexts& texts)
         bool whole = true;
         QStringList octets;
         for (int p = 4 * k; p < 4 * k + 4; ++p) {
-            const QVariant value = rows.Value(p);
-            whole = whole && IsSet830(value);
-            octets << QString::number(value.toLongLong());
+            const QString octet = NumberText830(rows.Value(p));
+            whole = whole && !octet.isEmpty();
+            octets << octet;
         }
         PrintLine(FillTo(QStringLiteral(" ") + GetTextById(texts.captions, 5 + k), 14) + QStringLiteral(": ")
                   + (whole ? octets.join(QLatin1Char('.')) : QStringLiteral("0.0.0.0")));
@@ -273,7 +273,7 @@ void LoadEntries833(FlexGrid& grid, int table)
         const auto found = entries.constFind(r - 1);
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
             const QVariant value = found == entries.constEnd() ? QVariant() : ValueAt(*found, c + 1);
-            grid.SetTextMatrix(r, c, IsSet830(value) ? QString::number(value.toLongLong()) : QString());
+            grid.SetTextMatrix(r, c, NumberText830(value));
         }
     }
 }

@@ -121,9 +121,10 @@ void PrintCards831(PrintTexts& texts, Recordset& rows)
     const auto address = [&rows](int first) {
         QStringList octets;
         for (int p = first; p < first + 4; ++p) {
-            if (!IsSet830(rows.Value(p)))
+            const QString octet = NumberText830(rows.Value(p));
+            if (octet.isEmpty())
                 return QString();
-            octets << QString::number(rows.Value(p).toLongLong());
+            octets << octet;
         }
         return octets.join(QLatin1Char('.'));
     };

@@ -133,6 +133,12 @@ void SetAt830(TableRow& row, int p, const QVariant& value)
     row[p] = value;
 }
 
+QString NumberText830(const QVariant& value, const QString& unset)
+{
+    const std::optional<qint64> number = NumberFromValue(value);
+    return number ? QString::number(*number) : unset;
+}
+
 QString Address830(const TableRow& row, int first)
 {
     return DottedAddressText({ValueAt(row, first), ValueAt(row, first + 1), ValueAt(row, first + 2),
@@ -177,7 +183,8 @@ namespace {
 // sheet could not show it, so it stays.
 bool HidesStoredCode(const QString& text, const QVariant& stored, int first)
 {
-    return text.isEmpty() && !IsUnsetCode(stored) && GetTextById(gSaveItemRs, int(stored.toLongLong()) + first).isEmpty();
+    return text.isEmpty() && !IsUnsetCode(stored)
+        && GetTextById(gSaveItemRs, ItemIdOfCode(stored, first).value_or(-1)).isEmpty();
 }
 
 }  // namespace

@@ -92,14 +92,14 @@ void LoadSettings834(FlexGrid& grid, int tenantIndex)
             if (IsUnsetCode(v))
                 text = row.unsetId < 0 ? fallback : GetTextById(gLoadItemRs, row.unsetId);
             else
-                text = GetTextById(gLoadItemRs, int(v.toLongLong()) + row.first);
+                text = GetTextById(gLoadItemRs, ItemIdOfCode(v, row.first).value_or(-1));
             break;
         case Kind834::Text: text = TrimBlanks(StoredText(v)); break;
         case Kind834::Address: {
             QStringList octets;
             for (int k = 0; k < 4; ++k) {
                 const QVariant octet = ValueAt(record, row.position + k);
-                octets << (IsSet830(octet) ? QString::number(octet.toLongLong()) : QStringLiteral("0"));
+                octets << NumberText830(octet, QStringLiteral("0"));
             }
             text = octets.join(QLatin1Char('.'));
             break;
@@ -178,7 +178,8 @@ void PrintSettings834(PrintTexts& texts, Recordset& plan, Recordset& rows)
         return;
     const auto item = [&texts, &rows](int p, int offset, int unsetId) {
         const QVariant v = rows.Value(p);
-        return IsUnsetCode(v) ? GetTextById(texts.items, unsetId) : GetTextById(texts.items, int(v.toLongLong()) + offset);
+        return IsUnsetCode(v) ? GetTextById(texts.items, unsetId)
+                              : GetTextById(texts.items, ItemIdOfCode(v, offset).value_or(-1));
     };
     const auto text = [&rows](int p) { return TrimBlanks(StoredText(rows.Value(p))); };
     const auto number = [&rows](int p) { return NumberText(rows.Value(p)); };
@@ -186,11 +187,12 @@ void PrintSettings834(PrintTexts& texts, Recordset& plan, Recordset& rows)
     {
         QStringList octets;
         for (int p = 10; p < 14; ++p) {
-            if (!IsSet830(rows.Value(p))) {
+            const QString octet = NumberText830(rows.Value(p));
+            if (octet.isEmpty()) {
                 octets.clear();
                 break;
             }
-            octets << QString::number(rows.Value(p).toLongLong());
+            octets << octet;
         }
         address = octets.join(QLatin1Char('.'));
     }
@@ -217,7 +219,8 @@ namespace {
 
 bool IsUnset835(const QVariant& v)
 {
-    return !IsSet830(v) || v.toLongLong() == 255 || v.toLongLong() == -32768;
+    const std::optional<qint64> number = NumberFromValue(v);
+    return !number || *number == 255 || *number == -32768;
 }
 
 bool IsSharedRow835(int r) { return (r >= 2 && r <= 5) || r == 10 || r == 17 || r == 18; }
@@ -253,13 +256,13 @@ void LoadOptions835(FlexGrid& grid)
         } else if (IsUnset835(v)) {
             text = fallback;
             if (gDbVersion >= 206 && r == 19)
-                text = IsSet830(v) ? QStringLiteral("11111111") : QStringLiteral("00000000");
+                text = NumberFromValue(v) ? QStringLiteral("11111111") : QStringLiteral("00000000");
             else if (gDbVersion >= 206 && r == 20)
                 text = QStringLiteral("0");
         } else if (r == 1) {
             text = GetTextById(gLoadItemRs, int(v.toLongLong()));
         } else if (IsSharedRow835(r)) {
-            text = GetTextById(gLoadItemRs, int(v.toLongLong()) + base);
+            text = GetTextById(gLoadItemRs, ItemIdOfCode(v, base).value_or(-1));
         } else if (r == 19) {
             text = FlagMask835(int(v.toLongLong()));
         } else {

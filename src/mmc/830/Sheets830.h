@@ -20,6 +20,9 @@ struct PrintTexts;
 
 // A stored value that is not Null.
 inline bool IsSet830(const QVariant& value) { return value.isValid() && !value.isNull(); }
+// The text of a stored number; `unset` for Null and for a value that reads as no number
+// (beyond 32 bits, a real beyond any integer, a text, a blob).
+QString NumberText830(const QVariant& value, const QString& unset = QString());
 // The number a cell stores: the number its text begins with, sign and all, blanks anywhere in
 // it skipped (0 when it begins with none). A number outside first..last is refused
 // (ReportUnstorableCell): nothing.

@@ -50,12 +50,15 @@ constexpr Row837 kItem0[] = {
 
 QString Default837(Recordset& defaults, int r) { return GetDefaultText(defaults, r, 1, 1, false); }
 
-// The value of a 16-bit pair as the sheet shows it: a Null byte counts 0; both Null: none.
-std::optional<int> PairValue(const QVariant& high, const QVariant& low)
+// The value of a 16-bit pair as the sheet shows it: a byte that reads as no number (Null
+// among them) counts 0; both: none.
+std::optional<qint64> PairValue(const QVariant& high, const QVariant& low)
 {
-    if (!IsSet830(high) && !IsSet830(low))
+    const std::optional<qint64> h = NumberFromValue(high);
+    const std::optional<qint64> l = NumberFromValue(low);
+    if (!h && !l)
         return std::nullopt;
-    return (IsSet830(high) ? int(high.toLongLong()) : 0) * 256 + (IsSet830(low) ? int(low.toLongLong()) : 0);
+    return h.value_or(0) * 256 + l.value_or(0);
 }
 
 // The first record of the item and its rowid (-1 when there is none).
@@ -207,7 +210,7 @@ bool SaveItem2(FlexGrid& grid)
 
 QString PairPrint(const QVariant& high, const QVariant& low)
 {
-    const int value = PairValue(high, low).value_or(0);
+    const qint64 value = PairValue(high, low).value_or(0);
     return value == 0 ? QString() : QString::number(value);
 }
 
@@ -240,7 +243,7 @@ void LoadSip837(FlexGrid& grid)
                         set(r, CodeText(gLoadItemRs, v, 35));
                 } else {
                     set(r, IsUnsetCode(v) ? Default837(gLoadDefaultRs, r)
-                                          : GetTextById(gLoadItemRs, int(v.toLongLong()) + row.block));
+                                          : GetTextById(gLoadItemRs, ItemIdOfCode(v, row.block).value_or(-1)));
                 }
                 break;
             case Kind837::Number:
@@ -248,7 +251,7 @@ void LoadSip837(FlexGrid& grid)
                 break;
             case Kind837::NumberFrom1: set(r, IsUnsetCode(v) ? QString() : QString::number(v.toLongLong() + 1)); break;
             case Kind837::Word: {
-                const std::optional<int> value = PairValue(v, ValueAt(item0, row.position + 1));
+                const std::optional<qint64> value = PairValue(v, ValueAt(item0, row.position + 1));
                 set(r, value ? QString::number(*value) : QString());
                 break;
             }
@@ -264,7 +267,8 @@ void LoadSip837(FlexGrid& grid)
     } else {
         const auto choice = [&](int r, int p, int block) {
             const QVariant v = ValueAt(item2, p);
-            set(r, IsUnsetCode(v) ? Default837(gLoadDefaultRs, r) : GetTextById(gLoadItemRs, int(v.toLongLong()) + block));
+            set(r, IsUnsetCode(v) ? Default837(gLoadDefaultRs, r)
+                                  : GetTextById(gLoadItemRs, ItemIdOfCode(v, block).value_or(-1)));
         };
         choice(21, 2, 35);
         choice(22, 3, 40);
