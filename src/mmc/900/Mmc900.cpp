@@ -20,13 +20,8 @@ bool IsNullValue(const QVariant& value)
 
 QString StoredNumberText(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::Double) {
-        const double number = value.toDouble();
-        if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e15)
-            return QString::number(static_cast<qint64>(number));
-        return QString::number(number, 'g', 15);
-    }
-    return value.toString();
+    const std::optional<qint64> number = NumberFromValue(value);
+    return number ? QString::number(*number) : QString();
 }
 
 namespace {

@@ -58,7 +58,9 @@ void LoadTimerSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::i
         rs.MoveFirst();
     for (int r = 1; r < grid.Rows(); ++r) {
         const QVariant value = hasRow && r - 1 < rs.FieldCount() ? rs.Value(r - 1) : QVariant();
-        grid.SetTextMatrix(r, kValueColumn, IsNullValue(value) ? DefaultValue(r) : StoredNumberText(value));
+        // A value that reads as no number shows as an unset one.
+        const QString shown = StoredNumberText(value);
+        grid.SetTextMatrix(r, kValueColumn, shown.isEmpty() ? DefaultValue(r) : shown);
     }
     rs.Close();
 }

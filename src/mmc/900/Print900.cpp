@@ -31,7 +31,7 @@ void PrintTimers(PrintTexts& f, Recordset& rows)
         const QString label = GetTextById(f.captions, kFirstTimerCaption + i) + QStringLiteral("(sec)");
         const QVariant value = i < rows.FieldCount() ? rows.Value(i) : QVariant();
         PrintLine(FillTo(label, kTimerLabelWidth) + QStringLiteral(": ")
-                + (IsNullValue(value) ? QString() : StoredNumberText(value)));
+                + StoredNumberText(value));
     }
 }
 
