@@ -106,6 +106,11 @@ void PrintStationTimers(PrintTexts& texts, Recordset& plan, Recordset& rows, int
     };
     QHash<int, QString> leadOf;
     QString line;  // kept from line to line
+    // A setting that reads as no number prints nothing.
+    const auto appendSetting = [&line, &rows](int setting) {
+        if (const std::optional<qint64> value = NumberFromValue(rows.Value(setting)))
+            AppendNumber(line, *value);
+    };
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString number =
@@ -125,14 +130,14 @@ void PrintStationTimers(PrintTexts& texts, Recordset& plan, Recordset& rows, int
                 if (k % 2 == 1) {
                     AppendFilled(line, head, 23);
                     line += QLatin1String(": ");
-                    AppendStoredText(line, rows.Value(setting));
+                    appendSetting(setting);
                     PrintLine(line);
                     StartLine(line, 7);
                 } else {
                     const qsizetype start = line.size();
                     AppendFilled(line, head, 28);
                     line += QLatin1String(": ");
-                    AppendStoredText(line, rows.Value(setting));
+                    appendSetting(setting);
                     FillFrom(line, start, 37);
                 }
             }
@@ -150,7 +155,7 @@ void PrintStationTimers(PrintTexts& texts, Recordset& plan, Recordset& rows, int
                 lead = leadOf.insert(k, PadTo(caption(k + 1), 21) + QStringLiteral(": "));
             line += *lead;
             const qsizetype start = line.size();
-            AppendStoredText(line, rows.Value(setting));
+            appendSetting(setting);
             FillFrom(line, start, 10);
             if (pair % 2 == 0) {
                 PrintLine(line);
