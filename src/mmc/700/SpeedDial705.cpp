@@ -200,9 +200,11 @@ void PrintSpeedDials(PrintTexts& texts, Recordset& plan)
     rows.MoveLast();
     rows.MoveFirst();
     for (; !rows.Eof(); rows.MoveNext()) {
-        if (rows.IsNull(kNumber))
+        // An entry whose number reads as no number is left out, as one without a number.
+        const std::optional<qint64> entry = NumberAt(rows, kNumber);
+        if (!entry)
             continue;
-        PrintLine(QStringLiteral("(") + rows.Text(kNumber) + QStringLiteral(") ") + nameLabel
+        PrintLine(QStringLiteral("(") + QString::number(*entry) + QStringLiteral(") ") + nameLabel
                   + TrimBlanks(StoredText(rows.Value(kName))));
         const QString digits = TrimBlanks(StoredText(rows.Value(kDigits)));
         const QVariant port = rows.Value(kPort);
