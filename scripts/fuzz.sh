@@ -11,6 +11,10 @@
 # build-fuzz in the tree). Seeds in fuzz/corpus/<target>/ are used when present; the
 # runs' own corpora and crash files stay in the build folder.
 #
+# Every run has a memory limit of 2048 MB; a target's source may set its own limits (or any
+# other libFuzzer option) in a comment line, which come after the defaults and so win:
+#   // fuzz-options: -rss_limit_mb=512 -malloc_limit_mb=64
+#
 # For longer runs by hand:
 #   FUZZ_RUNS=N       each target runs N inputs instead of its share of the time
 #   FUZZ_TARGETS="A B" only these targets (names as in fuzz/, e.g. LanDataArrivalFuzz)
@@ -72,8 +76,12 @@ for target in "${targets[@]}"; do
     limit=(-max_total_time="$share")
     echo "== $name: ${share}s"
   fi
+  options=()
+  if [ -f "$root/fuzz/$name.cpp" ]; then
+    read -r -a options < <(sed -n 's|^// fuzz-options:||p' "$root/fuzz/$name.cpp" | tr '\n' ' ') || true
+  fi
   result=ok
-  if ! "$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
+  if ! "$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 "${options[@]}" \
        -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" "${seeds[@]}" \
        >"$log" 2>&1; then
     echo "fuzz.sh: $name failed; the tail of its log ($log):" >&2

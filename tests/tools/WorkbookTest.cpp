@@ -437,6 +437,146 @@ TEST_F(WorkbookTest, XlsxFormsOtherWritersUse)
     EXPECT_EQ(book.CellRefusal().index, 7);
 }
 
+// The parts of a minimal .xlsx whose sheet part is the text given, whole.
+QVector<std::pair<QString, QByteArray>> PartsWithSheet(const QByteArray& sheetPart, const QByteArray& strings = {})
+{
+    auto parts = MinimalXlsxParts({}, strings);
+    for (auto& [name, content] : parts) {
+        if (name == QLatin1String("xl/worksheets/sheet1.xml"))
+            content = sheetPart;
+    }
+    return parts;
+}
+
+const QByteArray kSheetHead = "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+const QByteArray kSheetTail = "</sheetData></worksheet>";
+
+TEST_F(WorkbookTest, XlsxRowsPastTheRangeStillComeInOrder)
+{
+    // Read A1:J20: the rows past row 20 are looked at to the end of the sheet, so a row of
+    // the range stored after them is not lost, and the refusal names the row as one in the
+    // range would be named.
+    const QByteArray a1 = "<row r=\"1\"><c r=\"A1\"><v>201</v></c></row>";
+    const QByteArray prefixed = "<x:row xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" ";
+    const auto utf16 = [](const QByteArray& text) {
+        const QString s = QStringLiteral("\uFEFF") + QString::fromUtf8(text);
+        return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+    };
+    const struct {
+        const char* name;
+        QByteArray part;
+        Workbook::Status status;
+        Workbook::CellProblem what;
+        QString row;
+    } cases[] = {
+        {"a row past the range stored before the range's rows",
+         kSheetHead + "<row r=\"30\"><c r=\"A30\"><v>8</v></c></row>" + a1 + kSheetTail,
+         Workbook::Status::BadCell, Workbook::CellProblem::RowOrder, QStringLiteral("1")},
+        {"rows past the range out of order", kSheetHead + a1 + "<row r=\"30\"/><row r=\"25\"/>" + kSheetTail,
+         Workbook::Status::BadCell, Workbook::CellProblem::RowOrder, QStringLiteral("25")},
+        {"a row back, written with a character reference",
+         kSheetHead + a1 + "<row r=\"30\"/>" + prefixed + "r=\"&#50;5\"/>" + kSheetTail,
+         Workbook::Status::BadCell, Workbook::CellProblem::RowOrder, QStringLiteral("25")},
+        {"a row past the range beyond the last row",
+         kSheetHead + a1 + "<row r=\"30\"/><row r=\"1048577\"/>" + kSheetTail,
+         Workbook::Status::BadCell, Workbook::CellProblem::RowNumber, QStringLiteral("1048577")},
+        {"a row past the last row, counted", kSheetHead + a1 + "<row r=\"1048576\"/><row/>" + kSheetTail,
+         Workbook::Status::BadCell, Workbook::CellProblem::RowNumber, QStringLiteral("1048577")},
+        {"rows in order past what holds no row",
+         kSheetHead + a1 + "<row r=\"30\"/><!-- <row r=\"2\"> --><![CDATA[<row r=\"3\">]]><?pi <row r=\"4\"?>"
+             + prefixed + "r=\"&#51;1\" spans='1:2' x='>'/><row/>"
+             + "<row r=\"40\"><c r=\"A40\" t=\"inlineStr\"><is><t>&lt;row r=\"5\"&gt;</t></is></c></row>" + kSheetTail,
+         Workbook::Status::Ok, Workbook::CellProblem::None, {}},
+        {"a sheet part that ends past the range", kSheetHead + a1 + "<row r=\"30\"><c r=\"A30\"><v>8</v>",
+         Workbook::Status::NotWorkbook, Workbook::CellProblem::None, {}},
+        {"a row an entity declares",
+         "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY late \"<row r='3'/>\">]>"
+         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+             + a1 + "<row r=\"30\"/>&late;" + kSheetTail,
+         Workbook::Status::NotWorkbook, Workbook::CellProblem::None, {}},
+        {"a part in UTF-16, rows out of order",
+         utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+               + a1 + "<row r=\"30\"/><row r=\"25\"/>" + kSheetTail),
+         Workbook::Status::BadCell, Workbook::CellProblem::RowOrder, QStringLiteral("25")},
+        {"a part in UTF-16, rows in order",
+         utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+               + a1 + "<row r=\"30\"/><row r=\"31\"/>" + kSheetTail),
+         Workbook::Status::Ok, Workbook::CellProblem::None, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbook book;
+        OpenParts(book, PartsWithSheet(c.part));
+        QVector<QStringList> cells;
+        EXPECT_EQ(book.ReadRange({0, 1, 1, 20, 10}, &cells), c.status == Workbook::Status::Ok);
+        EXPECT_EQ(book.LastStatus(), c.status);
+        EXPECT_EQ(book.CellRefusal().what, c.what);
+        EXPECT_EQ(book.CellRefusal().cell, c.row);
+        if (c.status == Workbook::Status::Ok)
+            EXPECT_EQ(cells.value(0).value(0), QStringLiteral("201"));
+    }
+}
+
+TEST_F(WorkbookTest, XlsxCellTextsAndTokensAreBounded)
+{
+    // Read A1:J20. A cell text longer than a cell holds is refused naming the cell, however
+    // it is written; one run of text or markup longer than the parser is given at a time
+    // is refused as soon as it is met, naming the cell it lies in, or else the part.
+    const int most = Workbook::kMaxCellChars;
+    const QByteArray full(most, 'y');
+    const QByteArray huge(Workbook::kMaxXmlTokenBytes + 100000, 'y');  // past what is read ahead too
+    const auto inlineCell = [](const char* cell, const QByteArray& runs) {
+        return "<c r=\"" + QByteArray(cell) + "\" t=\"inlineStr\"><is>" + runs + "</is></c>";
+    };
+    const QByteArray sharedA2 = "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>1</v></c></row>";
+    const struct {
+        const char* name;
+        QByteArray sheet;     // the rows
+        QByteArray strings;   // the shared texts
+        Workbook::Status status;
+        QString cell;         // a BadCell's cell, a TooLarge's part
+    } cases[] = {
+        {"the longest text, in two runs",
+         "<row r=\"1\">" + inlineCell("A1", "<r><t>" + full.left(most - 1) + "</t></r><r><t>y</t></r>") + "</row>", {},
+         Workbook::Status::Ok, {}},
+        {"one character more, in two runs",
+         "<row r=\"1\">" + inlineCell("A1", "<r><t>" + full + "</t></r><r><t>y</t></r>") + "</row>", {},
+         Workbook::Status::BadCell, QStringLiteral("A1")},
+        {"a formula's text result", "<row r=\"1\"><c r=\"B1\" t=\"str\"><f>A1</f><v>" + full + "y</v></c></row>", {},
+         Workbook::Status::BadCell, QStringLiteral("B1")},
+        {"a shared text a cell points to", sharedA2, "<si><t>a</t></si><si><t>" + full + "y</t></si>",
+         Workbook::Status::BadCell, QStringLiteral("A2")},
+        {"a long shared text no cell points to", sharedA2, "<si><t>" + full + "y</t></si><si><t>b</t></si>",
+         Workbook::Status::Ok, {}},
+        {"one run past the parser's bound, beyond the range's columns",
+         "<row r=\"1\">" + inlineCell("K1", "<t>" + huge + "</t>") + "</row>", {},
+         Workbook::Status::BadCell, QStringLiteral("K1")},
+        {"one run past the parser's bound, in a cell",
+         "<row r=\"1\">" + inlineCell("A1", "<t>" + huge + "</t>") + "</row>", {},
+         Workbook::Status::BadCell, QStringLiteral("A1")},
+        {"one shared text past the parser's bound", sharedA2, "<si><t>" + huge + "</t></si><si><t>b</t></si>",
+         Workbook::Status::TooLarge, QStringLiteral("xl/sharedStrings.xml")},
+        {"a comment past the parser's bound", "<!--" + huge + "-->" + sharedA2, "<si><t>a</t></si><si><t>b</t></si>",
+         Workbook::Status::TooLarge, QStringLiteral("xl/worksheets/sheet1.xml")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbook book;
+        OpenParts(book, MinimalXlsxParts(c.sheet, c.strings));
+        QVector<QStringList> cells;
+        EXPECT_EQ(book.ReadRange({0, 1, 1, 20, 10}, &cells), c.status == Workbook::Status::Ok);
+        EXPECT_EQ(book.LastStatus(), c.status);
+        if (c.status == Workbook::Status::BadCell) {
+            EXPECT_EQ(book.CellRefusal().what, Workbook::CellProblem::TextLength);
+            EXPECT_EQ(book.CellRefusal().cell, c.cell);
+        }
+        if (c.status == Workbook::Status::TooLarge)
+            EXPECT_EQ(book.TooLargePart(), c.cell);
+        if (c.status == Workbook::Status::Ok)
+            EXPECT_EQ(cells[0][0].size() + cells[1][0].size(), c.strings.isEmpty() ? most : 1);
+    }
+}
+
 TEST_F(WorkbookTest, XlsxChartSheetsAreNotListed)
 {
     auto parts = MinimalXlsxParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
@@ -586,6 +726,26 @@ TEST_F(WorkbookTest, XlsSharedStringsAcrossContinueRecords)
     EXPECT_EQ(book.LastStatus(), Workbook::Status::BadCell);
     EXPECT_EQ(book.CellRefusal().what, Workbook::CellProblem::SharedText);
     EXPECT_EQ(book.CellRefusal().cell, QStringLiteral("A9"));
+}
+
+TEST_F(WorkbookTest, XlsCellTextsAreBounded)
+{
+    // A shared text of the longest a cell holds reads whole; one character more is refused,
+    // naming the cell.
+    const int most = Workbook::kMaxCellChars;
+    const QByteArray sst = U32(2) + U32(2) + String16(QString(most, u'y'));
+    const QByteArray next = String16(QString(most + 1, u'z'));  // in a record of its own
+    const QString path = PathOf(QStringLiteral("long.xls"));
+    ASSERT_TRUE(WriteFile(path, CompoundFile(WorkbookStream({{QStringLiteral("S"), LabelSst(0, 0, 0) + LabelSst(1, 1, 1)}},
+                                                            Rec(0x00FC, sst) + Rec(0x003C, next)))));
+    Workbook book;
+    ASSERT_TRUE(book.Open(path));
+    EXPECT_EQ(book.CellText(0, 1, 1).size(), most);
+    QVector<QStringList> cells;
+    EXPECT_FALSE(book.ReadRange({0, 1, 1, 20, 10}, &cells));
+    EXPECT_EQ(book.LastStatus(), Workbook::Status::BadCell);
+    EXPECT_EQ(book.CellRefusal().what, Workbook::CellProblem::TextLength);
+    EXPECT_EQ(book.CellRefusal().cell, QStringLiteral("B2"));
 }
 
 TEST_F(WorkbookTest, XlsContainerLayoutsReadAlike)

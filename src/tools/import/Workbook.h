@@ -20,13 +20,16 @@
 //
 // Rows and columns count from 1, as in the spreadsheet ("B3" is row 3, column 2).
 //
-// A range is read in one pass over its sheet, and only as far as the range goes: an .xlsx
-// sheet part is parsed as it streams out of the zip and left at the range's last row, and
+// A range is read in one pass over its sheet: an .xlsx sheet part is parsed as it streams
+// out of the zip up to the range's last row, and past it only its row numbers are looked at
+// (rows must come in order to the sheet's end, or a row of the range could come after it);
 // only the shared texts the range's cells point to are kept. The file is read exactly or
-// refused: a row or cell position the format can't hold, rows out of order, or a cell that
-// points to a shared text the workbook doesn't hold refuse the read and name the cell
-// (CellRefusal()); nothing is guessed. A part of an .xlsx larger than the bounds below is
-// refused before anything is read from it.
+// refused: a row or cell position the format can't hold, rows out of order, a cell that
+// points to a shared text the workbook doesn't hold, or a cell text longer than a cell
+// holds (kMaxCellChars) refuse the read and name the cell (CellRefusal()); nothing is
+// guessed. A part of an .xlsx larger than the bounds below is refused before anything is
+// read from it, and so is one that holds a single run of text or markup longer than
+// kMaxXmlTokenBytes: the memory of a read stays bounded whatever the file holds.
 
 #include <QString>
 #include <QStringList>
@@ -65,6 +68,7 @@ public:
         RowOrder,       // a row that comes after a row of a higher number
         CellPosition,   // a cell reference that isn't one, lies in another row, or goes back
         SharedText,     // a cell that points to a shared text the workbook doesn't hold
+        TextLength,     // a cell whose text is longer than kMaxCellChars
     };
     struct Problem {
         CellProblem what = CellProblem::None;
@@ -78,6 +82,8 @@ public:
     static constexpr int kMaxXlsxCols = 16384;
     static constexpr int kMaxXlsRows = 65536;
     static constexpr int kMaxXlsCols = 256;
+    // Longest text a cell holds, in characters (UTF-16 units), as in the spreadsheet.
+    static constexpr int kMaxCellChars = 32767;
 
     // Largest parts of an .xlsx the import reads (as the zip gives their sizes, and as
     // they stream out of it): a worksheet, the shared texts, and every other part (the
@@ -85,6 +91,9 @@ public:
     static constexpr qint64 kMaxSheetPartBytes = 1024LL * 1024 * 1024;
     static constexpr qint64 kMaxStringsPartBytes = 512LL * 1024 * 1024;
     static constexpr qint64 kMaxOtherPartBytes = 16LL * 1024 * 1024;
+    // Longest run of one text, comment or tag in a streamed part, in bytes: room for a cell
+    // of kMaxCellChars characters written as character references.
+    static constexpr qint64 kMaxXmlTokenBytes = 4LL * 1024 * 1024;
 
     // Told now and then while a range is read: how far the read is (done of total, in
     // bytes of the sheet); returns false to stop the read (Status Cancelled).

@@ -400,6 +400,17 @@ private:
             if (inRange(row, col))
                 (*m_cells)[row + 1 - m_range.top][col + 1 - m_range.left] = text;
         };
+        // A text of the range's cell, refused when longer than a cell holds.
+        const auto putText = [this, &inRange, &put](quint16 row, quint16 col, const QString& text) {
+            if (inRange(row, col) && text.size() > Workbook::kMaxCellChars) {
+                m_refusal.status = Workbook::Status::BadCell;
+                m_refusal.problem.what = Workbook::CellProblem::TextLength;
+                m_refusal.problem.cell = Workbook::CellName(row + 1, col + 1);
+                return false;
+            }
+            put(row, col, text);
+            return true;
+        };
         // A formula's text result comes in the STRING record after it.
         std::optional<std::pair<quint16, quint16>> pendingString;
         int depth = 1;  // an embedded chart is a substream within the sheet's
@@ -439,7 +450,8 @@ private:
                     m_refusal.problem.index = index;
                     return false;
                 }
-                put(U16(d, 0), U16(d, 2), m_strings.at(qsizetype(index)));
+                if (!putText(U16(d, 0), U16(d, 2), m_strings.at(qsizetype(index))))
+                    return false;
                 break;
             }
             case kLabel:
@@ -448,9 +460,8 @@ private:
                     return false;
                 QString text;
                 SegmentReader reader({d.sliced(6)});
-                if (!ReadPlainString<quint16>(reader, &text))
+                if (!ReadPlainString<quint16>(reader, &text) || !putText(U16(d, 0), U16(d, 2), text))
                     return false;
-                put(U16(d, 0), U16(d, 2), text);
                 break;
             }
             case kNumber:
@@ -501,8 +512,8 @@ private:
                 SegmentReader reader(WithContinues(record, cursor));
                 if (!ReadPlainString<quint16>(reader, &text))
                     return false;
-                if (pendingString)
-                    put(pendingString->first, pendingString->second, text);
+                if (pendingString && !putText(pendingString->first, pendingString->second, text))
+                    return false;
                 pendingString.reset();
                 break;
             }

@@ -87,6 +87,7 @@ constexpr int kTextSkipLimit = 2680;
 constexpr int kTextSkipKept = 2681;
 constexpr int kTextSkippedRow = 2682;
 constexpr int kTextCancelled = 2683;
+constexpr int kTextTextLength = 2684;
 constexpr int kTextAndMore = 2477;
 constexpr int kTextCancel = 340;
 
@@ -170,6 +171,8 @@ QString ReadRefusal(const Workbook& book)
         case Workbook::CellProblem::SharedText:
             return GetLangText(kTextSharedText)
                 .arg(p.sheet, p.cell, p.index >= 0 ? QString::number(p.index) : QStringLiteral("?"));
+        case Workbook::CellProblem::TextLength:
+            return GetLangText(kTextTextLength).arg(p.sheet, p.cell).arg(Workbook::kMaxCellChars);
         case Workbook::CellProblem::None: break;
         }
         return GetLangText(kTextNotWorkbook);
