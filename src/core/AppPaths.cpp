@@ -4,9 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace tlm {
 
@@ -22,17 +20,6 @@ QString& UserDataDirOverride()
 {
     static QString path;
     return path;
-}
-
-// True when a file can be created in the folder. The permission bits alone don't tell
-// (read-only mounts, ACLs), so a short-lived probe file is created and removed.
-bool CanWriteIn(const QString& dir)
-{
-    QFileInfo info(dir);
-    if (!info.isDir() || !info.isWritable())
-        return false;
-    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".write-probe-XXXXXX")));
-    return probe.open();
 }
 
 QString EnsureDir(const QString& path)
@@ -72,15 +59,11 @@ QString UserDataDir()
     return EnsureDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
 }
 
-// The one place that decides where written files live: the installation's DB_K70P folder
-// when the program may write there (a copy run from its build or a portable install, where
-// the site book sits beside the reference databases), else the user's data folder, so that
-// an installation in a system folder never needs write access.
+// The one place that decides where written files live: the user's data folder, whether or
+// not the installation could be written to, so that every file the program writes (the
+// site book, the work database, the logs, dumps and reports) is found in one folder.
 QString WritableDataDir()
 {
-    const QString installed = InstalledDataDir();
-    if (CanWriteIn(installed))
-        return installed;
     return UserDataDir();
 }
 

@@ -3,8 +3,8 @@
 //
 //  - The installation folder is the folder of the executable. Its "DB_K70P" folder holds
 //    the installed data (reference databases, templates); the program only reads there.
-//  - Files the program writes (the site book LinkInfo.mdb, logs, the work database) go to
-//    WritableDataDir(): see the comment there.
+//  - Files the program writes (the site book LinkInfo.mdb, the work database, logs, dumps,
+//    print files) go to WritableDataDir(), the user's data folder.
 //  - User files (customer databases) default to a "DB_USER" folder under the user's data
 //    folder.
 
@@ -24,7 +24,7 @@ QString InstalledDataDir();
 QString UserDataDir();
 // Points the user's data folder elsewhere (tests); an empty path removes the override.
 void SetUserDataDirOverride(const QString& path);
-// Folder for files the program writes, created on demand when it is the user's folder.
+// Folder for files the program writes: the user's data folder, created on demand.
 QString WritableDataDir();
 // Default folder for user files: <user data>/DB_USER, created on demand.
 QString DefaultUserFilesDir();

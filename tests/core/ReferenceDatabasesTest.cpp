@@ -1,6 +1,7 @@
 // Reference databases, the site book (create, seed, bring up to date), the run-time
 // database set and the installation paths.
 #include "core/AppPaths.h"
+#include "core/CustomerFiles.h"
 #include "core/DbInfo.h"
 #include "core/ReferenceDatabases.h"
 #include "core/mduDefine.h"
@@ -425,22 +426,26 @@ TEST_F(ReferenceDatabasesTest, ReadAheadIsTakenOnlyWhileItsFilesStayAsTheyWere)
     gUseLang = savedLanguage;
 }
 
-TEST_F(ReferenceDatabasesTest, WrittenFilesGoToTheInstallationWhenItIsWritable)
+// Every file the program writes goes to the user's data folder, one place, whatever the
+// installation's data folder allows: a writable installation (a copy run from its build)
+// takes no written file, and is not even probed.
+TEST_F(ReferenceDatabasesTest, WrittenFilesGoToTheUserFolderEvenWhenTheInstallationIsWritable)
 {
     const QString install = MakeInstallation();
     SetInstallDirOverride(install);
     EXPECT_EQ(InstallDir(), install);
     EXPECT_EQ(InstalledDataDir(), QDir(install).filePath("DB_K70P"));
     EXPECT_EQ(SheetInfoPath(), QDir(install).filePath("DB_K70P/SheetInfo.mdb"));
-    EXPECT_EQ(WritableDataDir(), QDir(install).filePath("DB_K70P"));
-    EXPECT_EQ(LinkInfoPath(), QDir(install).filePath("DB_K70P/LinkInfo.mdb"));
     EXPECT_EQ(WaitAnimationPath(), QDir(install).filePath("filemove.avi"));
+    EXPECT_EQ(WritableDataDir(), UserDataDir());
+    EXPECT_EQ(LinkInfoPath(), QDir(UserDataDir()).filePath("LinkInfo.mdb"));
+    EXPECT_EQ(WorkDatabasePath(), QDir(UserDataDir()).filePath("workdb.mdb"));
     EXPECT_TRUE(QDir(InstalledDataDir()).entryList({".write-probe*"}, QDir::Files | QDir::Hidden).isEmpty());
-
 }
 
 // Whoever runs the program (the superuser too, whom permission bits don't stop), an
-// installation whose data folder takes no new file sends written files to the user's folder.
+// installation whose data folder takes no new file changes nothing: written files are in
+// the user's folder as ever.
 TEST_F(ReferenceDatabasesTest, WrittenFilesGoToTheUserFolderWhenTheInstallationIsNotWritable)
 {
     const auto expectUserFolder = [this](const char* what) {
@@ -477,13 +482,10 @@ TEST_F(ReferenceDatabasesTest, WrittenFilesGoToTheUserFolderWhenTheInstallationI
     // A data folder whose permissions deny this user (they don't deny the superuser).
     SetInstallDirOverride(MakeInstallation());
     QFile::setPermissions(InstalledDataDir(), QFile::ReadOwner | QFile::ExeOwner);
-    QFile probe(QDir(InstalledDataDir()).filePath("probe"));
-    const bool denied = !probe.open(QIODevice::WriteOnly);
-    probe.remove();
     const QString chosen = WritableDataDir();
     QFile::setPermissions(InstalledDataDir(),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(chosen, denied ? UserDataDir() : InstalledDataDir());
+    EXPECT_EQ(chosen, UserDataDir());
     EXPECT_TRUE(QDir(InstalledDataDir()).entryList({".write-probe*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
