@@ -1,6 +1,7 @@
 #include "app/frmAbout.h"
 #include "core/DialogSupport.h"
 
+#include "core/DbInfo.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
@@ -16,6 +17,11 @@
 
 namespace tlm {
 
+QString ProgramVersionText()
+{
+    return FormatVersion(LatestDataVersion()) + QStringLiteral("  2004.10.30");
+}
+
 frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -29,7 +35,7 @@ frmAbout::frmAbout(QWidget* parent)
     lblVersionTitle->setObjectName(QStringLiteral("lblVersionTitle"));
     SetLangTag(lblVersionTitle, 132);
 
-    lblVersion = new QLabel(kAboutVersion, this);
+    lblVersion = new QLabel(ProgramVersionText(), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     QFont bold = lblVersion->font();
     bold.setBold(true);

@@ -8,8 +8,10 @@ class QLabel;
 
 namespace tlm {
 
-// The version shown in the about box.
-inline const QString kAboutVersion = QStringLiteral("V3.05  2004.10.30");
+// The program's version text, one for the start dialog and the about box: the newest data
+// version the installation's reference data offers (the one File New offers), then the
+// release date.
+QString ProgramVersionText();
 
 class frmAbout : public QDialog {
     Q_OBJECT

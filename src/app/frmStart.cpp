@@ -4,6 +4,7 @@
 #include "app/FontConfigWarmUp.h"
 #include "app/SessionBusAhead.h"
 #include "app/ToolbarPictures.h"
+#include "app/frmAbout.h"
 #include "app/mdiOmbri.h"
 #include "core/DbInfo.h"
 #include "core/ReferenceDatabases.h"
@@ -227,7 +228,7 @@ frmStart::frmStart(const QString& commandLine, QWidget* parent)
     if (country == QStringLiteral("USA"))
         Label1[1]->setText(QStringLiteral("ZorvK70 R2"));
 
-    Label1[0]->setText(FormatVersion(LatestDataVersion()) + QStringLiteral("  2004.10.30"));
+    Label1[0]->setText(ProgramVersionText());
 }
 
 frmStart::~frmStart() = default;

@@ -46,7 +46,8 @@ TEST_F(AboutTest, ShowsTheVersionTextsWithoutButtonsOrCloseBox)
     EXPECT_EQ(box.windowTitle(), Lang(130));
     EXPECT_EQ(box.lblVersionTitle->text(), Lang(132));
     EXPECT_EQ(box.lblText->text(), Lang(131));
-    EXPECT_EQ(box.lblVersion->text(), "V3.05  2004.10.30");
+    // The same version text as the start dialog: the newest data version File New offers.
+    EXPECT_EQ(box.lblVersion->text(), "V3.06  2004.10.30");
     EXPECT_TRUE(box.findChildren<QPushButton*>().isEmpty());
     EXPECT_FALSE(box.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(gDialogs[DialogSlot::frmAbout], &box);
