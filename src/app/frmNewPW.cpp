@@ -48,7 +48,8 @@ constexpr int kTextMismatch = 2204;
 constexpr int kTextNoPasscode = 2730;
 constexpr int kTextInputError = 2024;
 constexpr int kTextLatestVersion = 2396;
-constexpr int kTextCancelQuestion = 2200;
+constexpr int kTextCancelDownload = 2205;
+constexpr int kTextCancelNewFile = 2206;
 constexpr int kTextCancelTitle = 2201;
 constexpr int kTextNotMade = 2418;
 
@@ -331,7 +332,8 @@ void frmNewPW::reject()
 
 void frmNewPW::cmdCancel_Click()
 {
-    if (LangMessageBox(QMessageBox::Question, kTextCancelQuestion, kTextCancelTitle,
+    // On-line the new file is made for a download: the question names the download.
+    if (LangMessageBox(QMessageBox::Question, gOnLine ? kTextCancelDownload : kTextCancelNewFile, kTextCancelTitle,
                        QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
     // On-line the download into a new file is given up: no transfer mode is left behind.

@@ -38,8 +38,11 @@ constexpr int kTextCaptionOnLine = 380;
 constexpr int kTextCaptionOffLine = 381;
 constexpr int kTextCaptionTenant = 385;
 constexpr int kTextInputTitle = 2024;
-constexpr int kTextCancelQuestion = 2200;
+constexpr int kTextCancelOpening = 2200;
 constexpr int kTextCancelTitle = 2201;
+constexpr int kTextCancelLogIn = 2202;
+constexpr int kTextCancelUpload = 2203;
+constexpr int kTextCancelDownload = 2205;
 constexpr int kTextWrongPasscode = 2226;
 constexpr int kTextOtherModel = 2397;
 constexpr int kTextOtherModelTitle = 2398;
@@ -313,7 +316,14 @@ void frmPW::ShowTree(QWidget* owner)
 
 void frmPW::cmdCancel_Click()
 {
-    if (LangMessageBox(QMessageBox::Question, kTextCancelQuestion, kTextCancelTitle,
+    // The question names what Yes gives up: the log-in (and with it the link), the
+    // transfer the file was chosen for, or the opening of the file.
+    int question = kTextCancelOpening;
+    if (m_onLine)
+        question = kTextCancelLogIn;
+    else if (m_transfer)
+        question = gTransferMode == 1 ? kTextCancelUpload : kTextCancelDownload;
+    if (LangMessageBox(QMessageBox::Question, question, kTextCancelTitle,
                        QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
     Finish(QDialog::Rejected);

@@ -496,7 +496,8 @@ TEST_F(NewDatabaseTest, CancelAsksAndMakesNothing)
     dialog.show();
     AnswerBoxes({QMessageBox::No});
     dialog.cmdCancel_Click();
-    EXPECT_TRUE(BoxShown(2200));
+    // Off-line Cancel gives up making the file, and says so.
+    EXPECT_TRUE(BoxShown(2206));
     EXPECT_EQ(Boxes().back().title, Lang(2201));
     EXPECT_TRUE(dialog.isVisible());
 

@@ -138,12 +138,18 @@ protected:
         EXPECT_TRUE(db.Execute(QStringLiteral("INSERT INTO file_info VALUES (?, ?, ?, ?, ?, ?, "
                                               "NULL, NULL, ?, ?)"),
                                row.toVector()));
-        EXPECT_TRUE(db.Execute(QStringLiteral("CREATE TABLE \"860\" (a, b, c, d, e, option_5, g, h)")));
-        // The other tables every customer file holds.
+        // The tables every customer file holds, with the columns of the current layout (File
+        // Open refuses a table with fewer than its layout has at the file's data version).
+        Database layout;
+        EXPECT_TRUE(layout.OpenImmutable(TemplatePath(true)));
         for (const QString& table : RequiredCustomerTables()) {
-            if (!db.TableExists(table))
-                EXPECT_TRUE(db.Execute(QStringLiteral("CREATE TABLE %1 (a, b, c)")
-                                           .arg(Database::QuoteIdentifier(table))));
+            if (db.TableExists(table))
+                continue;
+            QStringList columns;
+            for (const QString& name : layout.ColumnNames(table))
+                columns << Database::QuoteIdentifier(name);
+            EXPECT_TRUE(db.Execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                                       .arg(Database::QuoteIdentifier(table), columns.join(QLatin1Char(',')))));
         }
         return path;
     }
@@ -513,6 +519,43 @@ TEST_F(PasscodeTest, CancelAsksAndLeavesEverythingAsItWas)
     EXPECT_EQ(gMainState, 1);
     EXPECT_EQ(gCountryId, 2);
     EXPECT_FALSE(gCustomerDb.IsOpen());
+}
+
+// Cancel's question names what Yes gives up on each road of the dialog: opening the file,
+// the log-in to the linked system (and the link), or the transfer the file was chosen for.
+TEST_F(PasscodeTest, CancelNamesWhatItGivesUp)
+{
+    gDbPath = MakeFile(H(30, 1, 305, HashPasscode(QStringLiteral("1111"))));
+    enum Road { OffLine, LogIn, Transfer };
+    struct Case {
+        const char* name;
+        Road road;
+        std::uint8_t transferMode;
+        int question;
+    };
+    for (const Case& c : {Case{"open", OffLine, 0, 2200}, Case{"log-in", LogIn, 0, 2202},
+                          Case{"upload", Transfer, 1, 2203}, Case{"download", Transfer, 2, 2205}}) {
+        SCOPED_TRACE(c.name);
+        gTransferMode = c.transferMode;
+        frmPW dialog;
+        if (c.road == LogIn)
+            dialog.PrepareOnLine();
+        else if (c.road == Transfer)
+            ASSERT_TRUE(dialog.PrepareTransfer());
+        else
+            ASSERT_TRUE(dialog.PrepareOffLine());
+        dialog.show();
+        AnswerBoxes({QMessageBox::No});
+        dialog.cmdCancel_Click();
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_FALSE(Boxes().isEmpty());
+        EXPECT_EQ(Boxes().last().text, Lang(c.question));
+        EXPECT_EQ(Boxes().last().title, Lang(2201));
+        if (c.road != OffLine)
+            EXPECT_NE(Lang(c.question), Lang(2200));
+        gCustomerDb.Close();
+    }
+    gTransferMode = 0;
 }
 
 TEST_F(PasscodeTest, ModalDialogHoldsItsSlotAndEnterActsAsOk)
