@@ -6,6 +6,7 @@
 #include "core/mduRegistry.h"
 #include "core/mduStartUp.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QHash>
 #include <QKeyEvent>
@@ -193,8 +194,52 @@ void MmcTreeView::DblClick()
 
 void MmcTreeView::KeyDown(int keyCode)
 {
-    if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter)
-        DblClick();
+    if (keyCode != Qt::Key_Return && keyCode != Qt::Key_Enter)
+        return;
+    QTreeWidgetItem* node = currentItem();
+    if (node && ItemIndexOfNodeKey(TreeNodeKey(node)).isEmpty()) {
+        // A group node: the sheet clicked before is not what the user pointed at.
+        node->setExpanded(!node->isExpanded());
+        return;
+    }
+    if (node)
+        NodeClick(node);
+    DblClick();
+}
+
+void MmcTreeView::keyboardSearch(const QString& search)
+{
+    if (search.isEmpty())
+        return;
+    const bool fresh = !m_searchTyped.isValid()
+                       || m_searchTyped.elapsed() > QApplication::keyboardInputInterval();
+    m_searchTyped.start();
+    m_searchText = fresh ? search : m_searchText + search;
+
+    // Every node in the order the tree shows them when all groups are open.
+    QList<QTreeWidgetItem*> nodes;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = topLevelItem(i);
+        nodes.append(top);
+        for (int c = 0; c < top->childCount(); ++c)
+            nodes.append(top->child(c));
+    }
+    if (nodes.isEmpty())
+        return;
+    // A key typed afresh moves on from the current node, so that the same key again finds
+    // the next node; a longer text may still be the current node's.
+    const qsizetype current = nodes.indexOf(currentItem());
+    const qsizetype start = current < 0 ? 0 : (fresh ? current + 1 : current);
+    for (qsizetype k = 0; k < nodes.size(); ++k) {
+        QTreeWidgetItem* node = nodes.at((start + k) % nodes.size());
+        if (!node->text(0).startsWith(m_searchText, Qt::CaseInsensitive))
+            continue;
+        if (QTreeWidgetItem* parent = node->parent())
+            parent->setExpanded(true);
+        setCurrentItem(node);
+        scrollToItem(node);
+        return;
+    }
 }
 
 void MmcTreeView::keyPressEvent(QKeyEvent* event)
@@ -209,7 +254,12 @@ void MmcTreeView::keyPressEvent(QKeyEvent* event)
 
 void MmcTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    QTreeWidgetItem* node = itemAt(event->position().toPoint());
+    // A group node opens or closes; only an item node opens a sheet.
     QTreeWidget::mouseDoubleClickEvent(event);
+    if (!node || ItemIndexOfNodeKey(TreeNodeKey(node)).isEmpty())
+        return;
+    NodeClick(node);
     DblClick();
 }
 

@@ -4,6 +4,7 @@
 #include "core/TreeItems.h"
 #include "core/mduDefine.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QTreeWidget>
 #include <QVector>
@@ -38,7 +39,9 @@ void RefreshMmcTree();
 QString TreeNodeKey(const QTreeWidgetItem* node);
 
 // tvTreeView: a click on an item node makes it the current item (gCurItemIndex); a
-// double-click or Enter opens it.
+// double-click or Enter on it opens it. On a group node a double-click or Enter opens or
+// closes the group and opens no sheet. Typing finds a node by the beginning of its text,
+// the items of closed groups included.
 class MmcTreeView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -51,12 +54,23 @@ public slots:
     // Opens the current item: the dump window for MMC 9901 from data version 214, else
     // its sheet. An empty, over-long, non-numeric or out-of-range current item is ignored.
     void DblClick();
-    // Enter does what a double-click does; other keys do nothing here.
+    // Enter on the current node: an item node is opened as a double-click opens it; a
+    // group node is opened or closed, and gCurItemIndex stays as it was. Other keys do
+    // nothing here.
     void KeyDown(int keyCode);
+
+    // Typed text finds the next node whose text begins with it (letter case aside): the
+    // keys typed within the keyboard input interval make one text. The items of closed
+    // groups are searched too; a node found in one is shown by opening its group.
+    void keyboardSearch(const QString& search) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QString m_searchText;
+    QElapsedTimer m_searchTyped;
 };
 
 }  // namespace tlm

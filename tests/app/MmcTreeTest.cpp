@@ -8,6 +8,8 @@
 #include "support/AppFixture.h"
 
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <algorithm>
 #include <utility>
@@ -286,7 +288,10 @@ TEST_F(MmcTree, OnLineGroupShowsOnlyOnLineAfterTheOtherGroups)
               QStringLiteral("1"));
 }
 
-TEST_F(MmcTree, ClickOnGroupKeepsTheItemThatEnterOpens)
+// A click on a group keeps the item clicked before as the current item, but Enter on the
+// group opens or closes the group and does not open that item: Enter opens the node it is
+// pressed on. The opener consumes the item it opens.
+TEST_F(MmcTree, EnterOpensTheNodeItIsPressedOnAndAGroupOpensOrCloses)
 {
     new mdiOmbri;
     gMenuDisplay = true;
@@ -297,14 +302,71 @@ TEST_F(MmcTree, ClickOnGroupKeepsTheItemThatEnterOpens)
     ASSERT_NE(group, nullptr);
     QTreeWidgetItem* item = group->child(group->childCount() - 1);
     const QString index = TreeNodeKey(item).mid(2);
-    tree->NodeClick(item);
+    tree->setCurrentItem(item);
     EXPECT_EQ(gCurItemIndex, index);
+    tree->setCurrentItem(group);
     tree->NodeClick(group);
     EXPECT_EQ(gCurItemIndex, index);
+
+    for (const bool expanded : {false, true}) {
+        group->setExpanded(expanded);
+        QTest::keyClick(tree, Qt::Key_Return);
+        EXPECT_EQ(group->isExpanded(), !expanded);
+        EXPECT_EQ(gCurItemIndex, index) << "no sheet is opened from a group node";
+    }
+    QMouseEvent press(QEvent::MouseButtonDblClick, tree->visualItemRect(group).center(),
+                      tree->viewport()->mapToGlobal(tree->visualItemRect(group).center()),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &press);
+    EXPECT_EQ(gCurItemIndex, index) << "nor by a double-click on it";
+
     tree->KeyDown(Qt::Key_Escape);
     EXPECT_TRUE(Boxes().isEmpty());
-    tree->KeyDown(Qt::Key_Return);  // the sheet opener takes the item and clears it
+    tree->setCurrentItem(item);
+    QTest::keyClick(tree, Qt::Key_Return);  // the sheet opener takes the item and clears it
     EXPECT_TRUE(gCurItemIndex.isEmpty());
+}
+
+// Typing an MMC number finds its item in a closed group, in either grouping; the keys typed
+// one after another make one text.
+TEST_F(MmcTree, TypingANumberFindsItsItemInAClosedGroup)
+{
+    new mdiOmbri;
+    MmcTreeView* tree = mdiOmbri::Instance()->TreeView();
+    gTreeItems = {Item(0, 100, 1, QStringLiteral("100 Station Setting")),
+                  Item(1, 101, 1, QStringLiteral("101 Station Passcode")),
+                  Item(2, 724, 4, QStringLiteral("724 Numbering Plan")),
+                  Item(3, 725, 4, QStringLiteral("725 Forward Plan"))};
+    struct Case {
+        bool functional;
+        const char* typed;
+        const char* key;  // the node found; "" for none
+    };
+    const Case cases[] = {
+        {false, "725", "sy3"}, {true, "725", "sy3"}, {false, "101", "st1"},
+        {true, "10", "st0"},   {false, "72", "sy2"}, {true, "9", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.functional);
+        gMenuDisplay = c.functional;
+        RefreshMmcTree();
+        tree->collapseAll();
+        tree->setCurrentItem(nullptr);
+        gCurItemIndex.clear();
+        QTest::keyClicks(tree, QString::fromLatin1(c.typed));
+        const QString key = QString::fromLatin1(c.key);
+        if (key.isEmpty()) {
+            EXPECT_TRUE(gCurItemIndex.isEmpty());
+            continue;
+        }
+        QTreeWidgetItem* node = tree->currentItem();
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(TreeNodeKey(node), key);
+        ASSERT_NE(node->parent(), nullptr);
+        EXPECT_TRUE(node->parent()->isExpanded());
+        EXPECT_EQ(gCurItemIndex, key.mid(2));
+    }
 }
 
 TEST_F(MmcTree, OpenChoosesDumpWindowOrSheetAndIgnoresBadIndexes)
