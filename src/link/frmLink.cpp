@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -44,6 +45,19 @@ constexpr int kTextDeviceStored = 2501;
 constexpr int kTextDeviceMissing = 2502;
 constexpr int kTextCommLog = 2503;
 constexpr int kTextCommLogLinks = 2509;
+constexpr int kTextLanPorts[3] = {2510, 2511, 2512};
+
+// The LAN ports in the order of the dialog's boxes: main link, take-over, program files.
+const std::array<QString, 3>& LanPortSettings()
+{
+    static const std::array<QString, 3> names = {kSettingTcpPort, kSettingTakeoverPort, kSettingFilePort};
+    return names;
+}
+
+std::array<int, 3> StoredLanPorts()
+{
+    return {LinkTcpPort(), LinkTakeoverPort(), LinkFilePort()};
+}
 
 int MaskPosition(int slot)
 {
@@ -210,6 +224,19 @@ frmLink::frmLink(QWidget* parent)
     lblTel->setFrameShape(QFrame::Panel);
     lblTel->setFrameShadow(QFrame::Sunken);
     lblTel->setMinimumWidth(140);
+    // The system's LAN ports, beside its address.
+    const std::array<QString, 3> portCaptions = {QStringLiteral("Port"), QStringLiteral("Take-over port"),
+                                                 QStringLiteral("File port")};
+    for (int i = 0; i < 3; ++i) {
+        lblLanPort[i] = new QLabel(portCaptions[i], this);
+        lblLanPort[i]->setObjectName(QStringLiteral("lblLanPort_%1").arg(i));
+        SetLangTag(lblLanPort[i], kTextLanPorts[i]);
+        spnLanPort[i] = new QSpinBox(this);
+        spnLanPort[i]->setObjectName(QStringLiteral("spnLanPort_%1").arg(i));
+        spnLanPort[i]->setRange(1, 65535);
+        spnLanPort[i]->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        lblLanPort[i]->setBuddy(spnLanPort[i]);
+    }
 
     cmdOk = new QPushButton(QStringLiteral("OK"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
@@ -315,6 +342,13 @@ frmLink::frmLink(QWidget* parent)
     settings->addWidget(lblAddr, 0, 4);
     settings->addWidget(Label4, 1, 3);
     settings->addWidget(lblTel, 1, 4);
+    auto* lanPorts = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        lanPorts->addWidget(lblLanPort[i]);
+        lanPorts->addWidget(spnLanPort[i]);
+    }
+    lanPorts->addStretch(1);
+    settings->addLayout(lanPorts, 2, 3, 1, 2);
     auto* okClose = new QVBoxLayout;
     okClose->addWidget(cmdOk);
     okClose->addWidget(cmdClose);
@@ -360,6 +394,9 @@ frmLink::frmLink(QWidget* parent)
 
     m_chosenAddress = {QString(), gRemoteTelNo, gIpAddr};
     m_curLinkKind = gLinkKind <= 2 ? gLinkKind : 0;
+    const std::array<int, 3> ports = StoredLanPorts();
+    for (int i = 0; i < 3; ++i)
+        spnLanPort[i]->setValue(ports[i]);
 
     // Site list: widths, header texts and alignment; the new-site grid likewise.
     grdModem->SetColWidth(0, 500);
@@ -457,6 +494,11 @@ void frmLink::optLink_Click(int index)
     // hint on dialled numbers to the modem.
     for (QWidget* w : std::initializer_list<QWidget*>{Label3, lblAddr, Label4, lblTel})
         w->setEnabled(index != 0);
+    // The ports are the LAN's.
+    for (int i = 0; i < 3; ++i) {
+        lblLanPort[i]->setEnabled(index == 2);
+        spnLanPort[i]->setEnabled(index == 2);
+    }
     for (QLabel* hint : Label5)
         hint->setVisible(index == 1);
     m_curLinkKind = std::uint8_t(index);
@@ -796,6 +838,13 @@ void frmLink::cmdOk_Click()
     if (!serial) {
         gIpAddr = TrimBlanks(lblTel->text());
         SaveCommSetting(QStringLiteral("IP_Addr"), gIpAddr);
+        // A port is stored when it differs from the one in use (its default included).
+        const std::array<int, 3> stored = StoredLanPorts();
+        for (int i = 0; i < 3; ++i) {
+            spnLanPort[i]->interpretText();
+            if (spnLanPort[i]->value() != stored[i])
+                SaveCommSetting(LanPortSettings()[i], QString::number(spnLanPort[i]->value()));
+        }
     } else {
         gComPort = std::int16_t(port);
         gBaudRate = rate;
@@ -831,6 +880,13 @@ bool frmLink::SettingsUnchanged() const
         return false;
     if (chkCommLog->isChecked() != CommLogWanted())
         return false;
+    if (m_curLinkKind == 2) {
+        const std::array<int, 3> stored = StoredLanPorts();
+        for (int i = 0; i < 3; ++i) {
+            if (spnLanPort[i]->value() != stored[i] || spnLanPort[i]->text() != QString::number(stored[i]))
+                return false;
+        }
+    }
     if (m_curLinkKind != 2 && !ChosenDevice().isEmpty() && ChosenDevice() != SerialDevicePath(gComPort))
         return false;
     switch (m_curLinkKind) {

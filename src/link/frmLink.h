@@ -11,7 +11,9 @@
 // device the chosen number opens now (its COM<n>_DEVICE setting, or /dev/ttyS<n-1>) always
 // among them; OK stores the device chosen as that number's COM<n>_DEVICE. A switch turns
 // the communication log on or off (COMM_LOG, off unless turned on) and shows where the
-// log is written.
+// log is written. Beside the IP address the LAN's three ports of the system (main link,
+// take-over, program files) are shown and set; OK stores them as TCP_PORT,
+// TCP_TAKEOVER_PORT and TCP_FILE_PORT.
 //
 // Every handler is public so that tests drive the dialog as a user would without a window.
 
@@ -27,6 +29,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 namespace tlm {
 
@@ -75,6 +78,9 @@ public:
     QCheckBox* chkCommLog = nullptr;
     QLabel* lblCommLog = nullptr;    // where the communication log is written
     QLabel* lblCommLogNote = nullptr;  // the links it is written for
+    // The LAN ports: 0 the main link, 1 the take-over, 2 the program files.
+    std::array<QLabel*, 3> lblLanPort{};
+    std::array<QSpinBox*, 3> spnLanPort{};
 
     // Dialog state.
     const QString& ChosenAddress(int linkKind) const { return m_chosenAddress.at(linkKind); }

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <chrono>
@@ -285,6 +286,51 @@ TEST_F(LinkSetupDevicesTest, CloseAsksWhenTheDeviceOrTheLogSwitchChanged)
         // No keeps everything as it was.
         EXPECT_TRUE(Setting(SerialDeviceSettingName(1)).isEmpty());
         EXPECT_FALSE(CommLogWanted());
+    }
+}
+
+// The LAN's three ports are set beside the system's address and kept in the settings the
+// link reads them from: a port left at the one in use is not written, a changed one is,
+// and Close asks first when a port changed.
+TEST_F(LinkSetupDevicesTest, TheLanPortsAreSetBesideTheAddressAndKept)
+{
+    const std::array<QString, 3> names = {kSettingTcpPort, kSettingTakeoverPort, kSettingFilePort};
+    {
+        frmLink dialog;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(dialog.lblLanPort[i]->text(), Lang(2510 + i));
+            EXPECT_FALSE(dialog.spnLanPort[i]->isEnabled()) << "a direct link has no ports";
+        }
+        EXPECT_EQ(dialog.spnLanPort[0]->value(), 5000);
+        EXPECT_EQ(dialog.spnLanPort[1]->value(), 5200);
+        EXPECT_EQ(dialog.spnLanPort[2]->value(), 5003);
+        dialog.optLink_Click(2);
+        for (QSpinBox* box : dialog.spnLanPort)
+            EXPECT_TRUE(box->isEnabled());
+        dialog.spnLanPort[0]->setValue(6000);
+        dialog.spnLanPort[2]->setValue(65535);
+        dialog.cmdOk_Click();
+    }
+    EXPECT_EQ(Setting(names[0]), QStringLiteral("6000"));
+    EXPECT_TRUE(Setting(names[1]).isEmpty());
+    EXPECT_EQ(Setting(names[2]), QStringLiteral("65535"));
+    EXPECT_EQ(LinkTcpPort(), 6000);
+    EXPECT_EQ(LinkTakeoverPort(), 5200);
+    EXPECT_EQ(LinkFilePort(), 65535);
+
+    gLinkKind = 2;
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change);
+        const int boxesBefore = Boxes().size();
+        frmLink dialog;
+        EXPECT_EQ(dialog.spnLanPort[0]->value(), 6000);
+        EXPECT_EQ(dialog.spnLanPort[2]->value(), 65535);
+        if (change)
+            dialog.spnLanPort[1]->setValue(1);
+        AnswerBoxes({QMessageBox::No});
+        dialog.cmdClose_Click();
+        EXPECT_EQ(Boxes().size(), boxesBefore + (change ? 1 : 0));
+        EXPECT_EQ(LinkTakeoverPort(), 5200);  // No keeps it as it was
     }
 }
 
