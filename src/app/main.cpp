@@ -1,5 +1,6 @@
 // The program: a QApplication, then the start procedure; the start dialog and the main
 // window carry on in the event loop.
+#include "app/AppIdentity.h"
 #include "app/FontConfigWarmUp.h"
 #include "app/frmStart.h"
 #include "core/mduDefine.h"
@@ -15,6 +16,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(tlm::kSettingsOrganisation);
     QApplication::setApplicationName(tlm::kSettingsApplication);
+    // The settings key above names the settings and the data folder; what the desktop
+    // shows is the program's own name and icon.
+    tlm::SetUpProgramIdentity();
     // The program ends when the main window closes or the start is cancelled, never
     // because the start dialog gave way to the main window.
     QApplication::setQuitOnLastWindowClosed(false);
