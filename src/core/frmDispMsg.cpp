@@ -182,20 +182,36 @@ void ShowWaitMessage(const QString& firstLine, const QString& secondLine)
     QCoreApplication::processEvents();
 }
 
-void HideWaitMessage()
+namespace {
+
+void CloseBox(frmDispMsg* box)
 {
-    SetMainWindowEnabled(true);
-    if (BulkTransferRunning())
-        return;
-    frmDispMsg* box = frmDispMsg::Current();
-    if (!box)
-        return;
     box->aniMessage->Close();
     box->prgLoad->setValue(0);
     // Unloaded: the next show loads a new box.
     TheBox() = nullptr;
     box->close();
     box->deleteLater();
+}
+
+}  // namespace
+
+void HideWaitMessage()
+{
+    SetMainWindowEnabled(true);
+    if (BulkTransferRunning())
+        return;
+    if (frmDispMsg* box = frmDispMsg::Current())
+        CloseBox(box);
+}
+
+void CloseWaitBoxForMessage()
+{
+    frmDispMsg* box = frmDispMsg::Current();
+    if (!box)
+        return;
+    SetMainWindowEnabled(true);
+    CloseBox(box);
 }
 
 }  // namespace tlm

@@ -21,6 +21,9 @@ namespace tlm {
 void ShowWaitMessage(const QString& firstLine, const QString& secondLine);
 // Enables the main window and, unless a bulk transfer runs, closes the box.
 void HideWaitMessage();
+// A message ends the wait: the box, when one is up, closes and the main window is enabled,
+// so that no message shows over a box still turning. Nothing when no box is up.
+void CloseWaitBoxForMessage();
 
 // A small animation of a page moving from one folder to another, drawn by the program.
 // Open starts it, Close stops it.

@@ -2,6 +2,7 @@
 
 #include "core/LangTextIndex.h"
 #include "core/PlanRows.h"
+#include "core/frmDispMsg.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -457,6 +458,9 @@ void LocalizeForm(QWidget* form)
 int ShowMessageBox(QMessageBox::Icon icon, const QString& text, const QString& title,
                    QMessageBox::StandardButtons buttons, QWidget* parent)
 {
+    // No message over the wait box: the wait has come to an end when there is something
+    // to say.
+    CloseWaitBoxForMessage();
     if (gMessageBoxHook)
         return gMessageBoxHook(MessageBoxRequest{icon, text, title, buttons});
     QMessageBox box(icon, title, text, buttons, parent);

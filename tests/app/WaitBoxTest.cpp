@@ -3,10 +3,12 @@
 #include "app/mdiOmbri.h"
 #include "core/frmDispMsg.h"
 #include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -166,6 +168,54 @@ TEST_F(WaitBoxTest, HideStopsTheAnimationAndClosesTheBox)
     EXPECT_NE(Box(), nullptr);
     HideWaitMessage();
     EXPECT_EQ(Box(), nullptr);
+}
+
+// A message ends the wait: the box is gone and the window usable before the message
+// shows, even a box left up when a bulk transfer began. With no box up, a message leaves
+// the window as it is (the file dialogs disable it themselves).
+TEST_F(WaitBoxTest, AMessageClosesTheBoxFirst)
+{
+    struct Seen {
+        bool boxUp = true;
+        bool windowEnabled = false;
+    };
+    Seen seen;
+    gMessageBoxHook = [&](const MessageBoxRequest&) {
+        seen = {Box() != nullptr, m_main->isEnabled()};
+        return int(QMessageBox::Ok);
+    };
+    struct Case {
+        const char* name;
+        std::uint8_t modeDuringMessage;
+        bool lang;
+    };
+    for (const Case& c : {Case{"plain", 0, false}, Case{"language texts", 0, true},
+                          Case{"transfer began since", 2, false}}) {
+        SCOPED_TRACE(c.name);
+        gTransferMode = 0;
+        ShowWaitMessage("Reading", "Please wait");
+        QPointer<frmDispMsg> box = Box();
+        ASSERT_FALSE(box.isNull());
+        gTransferMode = c.modeDuringMessage;
+        if (c.lang)
+            LangMessageBox(QMessageBox::Critical, 2406, 2407);
+        else
+            ShowMessageBox(QMessageBox::Information, QStringLiteral("Done"), QString());
+        EXPECT_FALSE(seen.boxUp);
+        EXPECT_TRUE(seen.windowEnabled);
+        EXPECT_FALSE(box && box->isVisible());
+        // The caller's own hide afterwards finds nothing left to close.
+        gTransferMode = 0;
+        HideWaitMessage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(box.isNull());
+    }
+
+    m_main->setEnabled(false);
+    ShowMessageBox(QMessageBox::Information, QStringLiteral("No wait"), QString());
+    EXPECT_FALSE(seen.windowEnabled);
+    EXPECT_FALSE(m_main->isEnabled());
+    gMessageBoxHook = nullptr;
 }
 
 }  // namespace
