@@ -37,12 +37,27 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
 namespace tlm {
 
 namespace {
+
+// The sheet windows of the main window, as they are now.
+QList<QPointer<frmChild>> OpenSheetWindows()
+{
+    QList<QPointer<frmChild>> sheets;
+    MainFrame* main = TheMainFrame();
+    if (!main || !main->MdiArea())
+        return sheets;
+    for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
+        if (auto* sheet = qobject_cast<frmChild*>(sub->widget()); sheet && !sheet->IsUnloaded())
+            sheets.append(sheet);
+    }
+    return sheets;
+}
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -617,22 +632,15 @@ void frmChild::RepeatCommand(std::int16_t mmc)
 void frmChild::DirectMoveToMmc(std::uint8_t command)
 {
     BringToFront();
-    if (gSheetModified) {
-        const int answer = LangMessageBox(QMessageBox::Question, 2010, 2011,
-                                          QMessageBox::Yes | QMessageBox::No, this);
-        if (answer == QMessageBox::Yes) {
-            const bool wasOnLine = gOnLine;
-            QPointer<frmChild> self(this);
-            ExcutetbrChildFunction(1);
-            // A save that ended the link closed the sheets; nothing is opened then.
-            if (!self || (wasOnLine && !gOnLine)) {
-                gCurItemIndex.clear();
-                return;
-            }
-        } else {
-            gSheetModified = false;
-        }
+    // The move replaces this window: its changes are saved or given up first, as on
+    // Close. A save that fails keeps the window, and nothing is opened.
+    const bool wasOnLine = gOnLine;
+    QPointer<frmChild> self(this);
+    if (!OfferToSaveBeforeClose() || !self || (wasOnLine && !gOnLine)) {
+        gCurItemIndex.clear();
+        return;
     }
+    gSheetModified = false;
 
     frmChild* front = ActiveSheet();
     const int current = (front ? front : this)->txtMmc->text().trimmed().toInt();
@@ -691,8 +699,22 @@ void frmChild::DirectMoveToMmc(std::uint8_t command)
         }
     }
 
-    if (!gCurItemIndex.isEmpty())
-        OpenMmcSheet();
+    if (gCurItemIndex.isEmpty())
+        return;
+    const QList<QPointer<frmChild>> before = OpenSheetWindows();
+    OpenMmcSheet();
+    // Paging through the sheets keeps one window: once the neighbour is open, the window
+    // the move started from goes. When nothing opened, it stays.
+    if (!self || self->IsUnloaded())
+        return;
+    for (const QPointer<frmChild>& sheet : OpenSheetWindows()) {
+        const bool opened = std::none_of(before.begin(), before.end(),
+                                         [&sheet](const QPointer<frmChild>& old) { return old == sheet; });
+        if (opened && sheet != self) {
+            self->UnloadWindow();
+            return;
+        }
+    }
 }
 
 // ---- Mouse wheel -----------------------------------------------------------------------------------

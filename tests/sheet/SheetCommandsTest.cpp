@@ -457,7 +457,9 @@ TEST_F(SheetCommandsTest, RepeatNumbersTheShownRowsOfTheColumn)
     EXPECT_EQ(Block(grid, 1, 4, 3, 4), QStringLiteral("r1c4/r2c4/r3c4"));
 }
 
-TEST_F(SheetCommandsTest, PreviousAndNextOpenTheNeighbourInANewWindow)
+// Previous and Next page through the sheets in one window: the neighbour takes the place
+// of the window the move started from; when nothing opens, that window stays.
+TEST_F(SheetCommandsTest, PreviousAndNextReplaceTheWindowWithTheNeighbour)
 {
     // Items: 100 (1), 101 (8), 102 (1), 103 (6), 104 (8).
     const int mmcs[] = {100, 101, 102, 103, 104};
@@ -497,7 +499,8 @@ TEST_F(SheetCommandsTest, PreviousAndNextOpenTheNeighbourInANewWindow)
         EXPECT_TRUE(gCurItemIndex.isEmpty());
         if (c.opens) {
             EXPECT_EQ(ActiveSheet()->Mmc(), c.opens);
-            EXPECT_TRUE(MmcsOpen().contains(QString::number(c.from)));
+            EXPECT_EQ(MmcsOpen(), QStringList{QString::number(c.opens)});
+            EXPECT_EQ(gSheetCount, 1);
         } else {
             EXPECT_EQ(ActiveSheet(), sheet);
         }
@@ -537,8 +540,29 @@ TEST_F(SheetCommandsTest, NextOnAChangedSheetAsksFirst)
     EXPECT_TRUE(BoxShown(2010));
     EXPECT_TRUE(m_saves.isEmpty());
     EXPECT_EQ(ActiveSheet()->Mmc(), 102);
-    EXPECT_FALSE(sheet->IsModified());
-    EXPECT_EQ(Sheets().size(), 2);
+    EXPECT_EQ(Sheets().size(), 1);  // the changed sheet gave way once its changes were given up
+}
+
+// Paging on and on never runs into the limit of open sheets, and the other windows stay.
+TEST_F(SheetCommandsTest, PagingKeepsOneWindowBesideTheOthers)
+{
+    gTreeItems.clear();
+    for (int mmc = 100; mmc < 114; ++mmc) {
+        FixtureSheet(static_cast<std::int16_t>(mmc));
+        gTreeItems.append(Item(int(gTreeItems.size()), mmc, 1));
+    }
+    Open(113);
+    Open(112);
+    frmChild* sheet = Open(100);
+    ASSERT_NE(sheet, nullptr);
+    for (int step = 0; step < 11; ++step) {
+        ActiveSheet()->ExcutetbrChildFunction(12);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(ActiveSheet()->Mmc(), 111);
+    EXPECT_EQ(MmcsOpen(), (QStringList{QStringLiteral("113"), QStringLiteral("112"), QStringLiteral("111")}));
+    EXPECT_EQ(gSheetCount, 3);
+    EXPECT_TRUE(Boxes().isEmpty());
 }
 
 TEST_F(SheetCommandsTest, ReloadOpensTheSheetAfresh)
