@@ -633,6 +633,21 @@ std::uint8_t frmChild::ShortcutCommand(int qtKey, Qt::KeyboardModifiers modifier
 
 bool frmChild::eventFilter(QObject* watched, QEvent* event)
 {
+    // Ctrl+A in a grid of the sheet selects its data cells: the key is the grid's, not
+    // the shortcut of the main window's menu.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        && (watched == grdFormView || watched == grdTollView)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::SelectAll)) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress) {
+                FlexGrid* grid = watched == grdFormView ? grdForm : grdToll;
+                if (!grid->IsEditing() && grid->Rows() > grid->FixedRows() && grid->Cols() > grid->FixedCols())
+                    grid->Select(grid->FixedRows(), grid->FixedCols(), grid->Rows() - 1, grid->Cols() - 1);
+            }
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget == cboGroup) {

@@ -153,7 +153,8 @@ TEST_F(SheetKeysTest, EveryMainWindowAcceleratorRunsItsCommandOnce)
     });
     const Case cases[] = {
         {"Ctrl+P prints to a file", Qt::Key_P, Qt::ControlModifier, 2, true, [&dialogs] { return dialogs; }},
-        {"Ctrl+A shows About", Qt::Key_A, Qt::ControlModifier, 2, true, [&dialogs] { return dialogs; }},
+        // Out of a grid: in one, Ctrl+A selects (CtrlAInAGridSelectsItsDataCells).
+        {"Ctrl+A shows About", Qt::Key_A, Qt::ControlModifier, 2, false, [&dialogs] { return dialogs; }},
         {"F1 opens the help", Qt::Key_F1, Qt::NoModifier, 2, true, [this] { return BoxesOf(9333); }},
         {"Ctrl+E asks before it ends", Qt::Key_E, Qt::ControlModifier, 2, true, [this] { return BoxesOf(2275); }},
         {"Ctrl+N asks for the new file", Qt::Key_N, Qt::ControlModifier, 1, false, [this] { return m_fileDialogs; }},
@@ -180,6 +181,31 @@ TEST_F(SheetKeysTest, EveryMainWindowAcceleratorRunsItsCommandOnce)
         EXPECT_TRUE(Calls(QStringLiteral("ShowPrintPreview")).isEmpty());
         EXPECT_TRUE(m_window->isVisible());
     }
+}
+
+// Ctrl+A in a sheet's grid is the grid's: it selects the data cells, and the main window's
+// About, whose shortcut it is elsewhere, stays closed.
+TEST_F(SheetKeysTest, CtrlAInAGridSelectsItsDataCells)
+{
+    FixtureSheet(9801);
+    SetItems({9801});
+    int dialogs = 0;
+    const ModalWatcher watcher([&dialogs](QWidget* modal) {
+        ++dialogs;
+        modal->close();
+    });
+    frmChild* sheet = OpenInFront(9801);
+    ASSERT_NE(sheet, nullptr);
+    FlexGrid& grid = *sheet->grdForm;
+    ASSERT_GT(grid.Rows(), grid.FixedRows() + 1);
+    grid.Select(grid.FixedRows() + 1, grid.FixedCols());
+    PressAndLetGo(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(grid.Row(), grid.FixedRows());
+    EXPECT_EQ(grid.Col(), grid.FixedCols());
+    EXPECT_EQ(grid.RowSel(), grid.Rows() - 1);
+    EXPECT_EQ(grid.ColSel(), grid.Cols() - 1);
+    EXPECT_TRUE(Calls(QStringLiteral("ShowPrintPreview")).isEmpty());
 }
 
 // ---- Arrows ------------------------------------------------------------------------------
