@@ -185,21 +185,30 @@ private:
                 m_skipTo = {};
                 continue;
             }
-            const size_t lt = b.find('<', i);
-            if (lt == std::string_view::npos)
-                return b.size();
-            i = lt;
+            // The next '<': most are a few bytes on, nearer than a call to find them.
+            const size_t near = std::min(b.size(), i + 16);
+            while (i < near && b[i] != '<')
+                ++i;
+            if (i == near) {
+                i = b.find('<', i);
+                if (i == std::string_view::npos)
+                    return b.size();
+            }
             const std::string_view rest = b.substr(i);
-            if (rest.size() < 9)
+            if (rest.size() < 2)
                 return i;
-            if (rest.starts_with("<!--")) {
-                m_skipTo = "-->";
-                i += 4;
-            } else if (rest.starts_with("<![CDATA[")) {
-                m_skipTo = "]]>";
-                i += 9;
-            } else if (rest[1] == '!') {
-                m_state = State::Damaged;
+            if (rest[1] == '!') {
+                if (rest.size() < 9)
+                    return i;
+                if (rest.starts_with("<!--")) {
+                    m_skipTo = "-->";
+                    i += 4;
+                } else if (rest.starts_with("<![CDATA[")) {
+                    m_skipTo = "]]>";
+                    i += 9;
+                } else {
+                    m_state = State::Damaged;
+                }
             } else if (rest[1] == '?') {
                 m_skipTo = "?>";
                 i += 2;
@@ -219,12 +228,18 @@ private:
     {
         const bool closing = tag[1] == '/';
         const size_t start = closing ? 2 : 1;
-        const size_t nameEnd = tag.find_first_of(" \t\r\n/>", start);
-        if (nameEnd == std::string_view::npos)
+        size_t nameEnd = start;
+        size_t local = start;  // past the prefix
+        for (; nameEnd < tag.size(); ++nameEnd) {
+            const char ch = tag[nameEnd];
+            if (ch == ' ' || ch == '>' || ch == '/' || ch == '\t' || ch == '\r' || ch == '\n')
+                break;
+            if (ch == ':')
+                local = nameEnd + 1;
+        }
+        if (nameEnd == tag.size())
             return 0;
-        std::string_view name = tag.substr(start, nameEnd - start);
-        if (const size_t colon = name.rfind(':'); colon != std::string_view::npos)
-            name = name.substr(colon + 1);
+        const std::string_view name = tag.substr(local, nameEnd - local);
         const bool sheetData = name == "sheetData";
         if (closing) {
             if (sheetData && m_inSheetData)
