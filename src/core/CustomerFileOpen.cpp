@@ -4,6 +4,8 @@
 #include "core/DbInfo.h"
 #include "core/mduLogic.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -19,6 +21,9 @@ constexpr int kTextTablesMissing = 2525;
 constexpr int kTextPasscodeForm = 2526;
 constexpr int kTextNotRecovered = 2527;
 constexpr int kTextBinaryValue = 2528;
+constexpr int kTextTableColumns = 2529;
+// The first data version whose tables have the layout of the current template.
+constexpr int kCurrentLayoutVersion = 305;
 constexpr int kShownValueLength = 24;
 
 // Nothing overflows in the conversion or in the arithmetic after it, and every range a
@@ -38,6 +43,59 @@ QString ShownValue(const QVariant& value)
     if (value.typeId() == QMetaType::QString)
         return QLatin1Char('"') + text + QLatin1Char('"');
     return text;
+}
+
+// The number of columns of each table of the database, by table name.
+QHash<QString, int> ColumnCounts(Database& db)
+{
+    QHash<QString, int> counts;
+    db.ReadRows(QStringLiteral("SELECT m.name, COUNT(*) FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                               "WHERE m.type = 'table' GROUP BY m.name"),
+                {}, [&counts](const QueryRow& row) { counts.insert(row.Text(0), int(row.Integer(1))); });
+    return counts;
+}
+
+// The columns each table has at least in a file of the data version: the current template's
+// from the current layout on; before it, the template of the oldest layout's, since every
+// later layout keeps the columns of the older ones at their positions and appends its own
+// (a table a version step added or rebuilt has the current template's, which are more).
+// Read once per template; empty when the template can't be read.
+QHash<QString, int> LayoutColumns(int dataVersion)
+{
+    static QHash<QString, QHash<QString, int>> known;
+    const QString path = TemplatePath(dataVersion >= kCurrentLayoutVersion);
+    const auto found = known.constFind(path);
+    if (found != known.cend())
+        return *found;
+    Database db;
+    if (!db.OpenImmutable(path))
+        return {};
+    QHash<QString, int> counts = ColumnCounts(db);
+    counts.remove(QStringLiteral("db_info"));  // the header is checked by its values
+    if (!counts.isEmpty())
+        known.insert(path, counts);
+    return counts;
+}
+
+// The tables of the file with fewer columns than their layout has at the file's data
+// version, in number order: the loaders read columns by position, so such a table is
+// damaged, not empty.
+QStringList TablesLackingColumns(Database& db, int dataVersion)
+{
+    const QHash<QString, int> layout = LayoutColumns(dataVersion);
+    if (layout.isEmpty())
+        return {};
+    QStringList lacking;
+    const QHash<QString, int> columns = ColumnCounts(db);
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        const auto expected = layout.constFind(it.key());
+        if (expected != layout.cend() && it.value() < *expected)
+            lacking << it.key();
+    }
+    std::sort(lacking.begin(), lacking.end(), [](const QString& a, const QString& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return lacking;
 }
 
 bool Refuse(CustomerFileCheck& check, Outcome outcome, const QString& reason)
@@ -159,6 +217,11 @@ bool ReadHeader(Database& db, CustomerFileCheck& check)
         return Refuse(check, Outcome::TablesMissing,
                       GetLangText(kTextTablesMissing) + QLatin1Char('\n') +
                           missing.join(QStringLiteral(", ")));
+    // A table that lost columns would open as a sheet without data: the file is damaged.
+    const QStringList lacking = TablesLackingColumns(db, check.header.dataVersion);
+    if (!lacking.isEmpty())
+        return Refuse(check, Outcome::TableColumns,
+                      GetLangText(kTextTableColumns) + QLatin1Char('\n') + lacking.join(QStringLiteral(", ")));
 
     check.storedPasscode = header[6].isValid() ? header[6].toString().trimmed() : QString();
     // A stored passcode that could never be checked, or would take long to check, is

@@ -5,7 +5,8 @@
 // CheckCustomerFile reads a file without changing it: a save cut short that left a hot
 // journal is first played back (RecoverInterruptedSave); then the file must be a sound
 // database (integrity check), hold a header (db_info, or the older file_info, not both)
-// whose values lie in their ranges, hold the tables every customer file holds, and store a
+// whose values lie in their ranges, hold the tables every customer file holds, each table
+// with at least the columns its layout has at the file's data version, and store a
 // passcode that can be checked. OpenCustomerFile runs the same checks, compares the
 // passcode, lets the caller refuse the file by its header, and only then writes: an older
 // file_info header becomes db_info, a clear passcode of an earlier release is stored as its
@@ -34,6 +35,7 @@ enum class CustomerFileOutcome {
     Unreadable,      // no sound database, or no header that can be read
     HeaderValue,     // a header value out of its range; the reason names it
     TablesMissing,   // the reason lists the tables
+    TableColumns,    // tables lack columns of their layout (damaged); the reason lists them
     PasscodeForm,    // the stored passcode can never be checked
     WrongPasscode,
     NotAdmitted,     // the caller's test of the header refused the file
