@@ -26,8 +26,10 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 
 #include <limits>
+#include <utility>
 
 namespace tlm::test {
 namespace {
@@ -46,6 +48,51 @@ QVector<QVariant> Extremes()
 bool IsNumberType(const QString& type)
 {
     return type.toUpper().contains(QLatin1String("INT"));
+}
+
+// True when a shown or printed text holds a value of the number columns that reads as no
+// number: a 64-bit limit, a real beyond any integer (1e+300, or 9.22337e+18 when a limit
+// went through a real), the text, or a byte of the blob.
+bool ShowsUnreadableNumber(const QString& text, bool wholeCell)
+{
+    static const QRegularExpression kNumbers(QStringLiteral("922337203685477580[78]|[0-9]e[+][0-9]|[\\x{1}\\x{FFFD}]"));
+    static const QRegularExpression kPrintedText(QStringLiteral(": *text\\b"));
+    if (kNumbers.match(text).hasMatch())
+        return true;
+    return wholeCell ? text.trimmed() == QLatin1String("text") : kPrintedText.match(text).hasMatch();
+}
+
+// The cells of the sheet's grids that show such a value, as "grid (row, col): text".
+QStringList UnreadableNumbersShown(const frmChild& sheet)
+{
+    QStringList shown;
+    for (const auto& [name, grid] : {std::pair{"grdForm", sheet.grdForm}, std::pair{"grdToll", sheet.grdToll}}) {
+        if (!grid)
+            continue;
+        for (int row = 0; row < grid->Rows(); ++row) {
+            for (int col = 0; col < grid->Cols(); ++col) {
+                const QString text = grid->TextMatrix(row, col);
+                if (ShowsUnreadableNumber(text, true))
+                    shown << QStringLiteral("%1 (%2, %3): %4").arg(QLatin1String(name)).arg(row).arg(col).arg(text);
+            }
+        }
+    }
+    return shown;
+}
+
+// The lines of the print file that print such a value, each after its section's title.
+QStringList UnreadableNumbersPrinted(const QString& printFile)
+{
+    static const QRegularExpression kTitle(QStringLiteral("^\\[ [0-9]+ \\]$"));
+    QStringList printed;
+    QString section;
+    for (const QString& line : printFile.split(QStringLiteral("\r\n"))) {
+        if (kTitle.match(line).hasMatch())
+            section = line;
+        else if (ShowsUnreadableNumber(line, false))
+            printed << section + QStringLiteral(" ") + line;
+    }
+    return printed;
 }
 
 class ExtremeValuesTest : public AppFixture {
@@ -150,6 +197,11 @@ TEST_F(ExtremeValuesTest, EveryRegisteredSheetPrintFileAndReportOpensOnAFileOfEx
         frmChild* sheet = OpenFromTree(i);
         if (sheet && sheet->Mmc() == mmc)
             ++opened;
+        // A number beyond 32 bits, a real, a text or a blob shows as the cell unset.
+        if (sheet) {
+            const QStringList shown = UnreadableNumbersShown(*sheet);
+            EXPECT_TRUE(shown.isEmpty()) << "MMC " << mmc << " shows " << qPrintable(shown.mid(0, 4).join(QStringLiteral("; ")));
+        }
         if (mmc == 108 && sheet) {
             // Cabinet, slot, port and tenant: a value out of a byte's range (the 64-bit
             // extremes, -1, 255 and the 16- and 32-bit limits) shows as unset; 127 shows one
@@ -169,8 +221,12 @@ TEST_F(ExtremeValuesTest, EveryRegisteredSheetPrintFileAndReportOpensOnAFileOfEx
     EXPECT_GT(opened, 50);
 
     int sections = 0;
-    EXPECT_FALSE(EveryPrintFileSection(&sections).isEmpty());
+    const QString printFile = EveryPrintFileSection(&sections);
+    EXPECT_FALSE(printFile.isEmpty());
     EXPECT_GT(sections, 50);
+    // ... and prints as nothing, or as the section prints an unset value.
+    const QStringList printed = UnreadableNumbersPrinted(printFile);
+    EXPECT_TRUE(printed.isEmpty()) << qPrintable(printed.join(QLatin1Char('\n')));
     EveryReport();
 }
 
