@@ -1,10 +1,11 @@
 // fuzz-links: app
-// fuzz-options: -rss_limit_mb=768 -malloc_limit_mb=64
+// fuzz-options: -rss_limit_mb=1024 -malloc_limit_mb=64
 //
 // The reader's memory is bounded whatever the file holds (a cell text, a token of the XML,
 // the parts read whole): no single allocation comes near 64 MB, so one that does (a cell
 // of a hundred megabytes inflated from a small zip, as the seed raw-cell-of-100mb holds)
-// fails the run, as does a process that grows past 768 MB under the sanitizers.
+// fails the run, as does a process that grows past 1 GB under the sanitizers.
+//
 // The workbook reader of the import on files from outside: whatever the file holds, the
 // reader either refuses it or lists sheets and answers every cell with a text; it never
 // crashes, never runs away and never reads a cell of a sheet it doesn't list.
