@@ -323,6 +323,9 @@ void WriteHeaders(FlexGrid& grid, HeaderTexts& texts, int mmc)
             grid.SetMergeCells(FlexGrid::MergeFixedOnly);
             grid.SetMergeRow(0, true);
         }
+        // The port column's title, where the MMC's rows give one; else the cell is left.
+        if (const QString port = texts.T(0); !port.isEmpty())
+            grid.SetTextMatrix(0, 0, port);
         grid.SetTextMatrix(0, 1, texts.T(1));
         if (mmc == 4251)
             grid.SetTextMatrix(0, 2, texts.T(2));
