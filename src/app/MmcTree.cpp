@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QHash>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -165,6 +166,10 @@ MmcTreeView::MmcTreeView(QWidget* parent) : QTreeWidget(parent)
     setObjectName(QStringLiteral("tvTreeView"));
     setHeaderHidden(true);
     setColumnCount(1);
+    // A name wider than the pane is shown whole: the column is as wide as the widest name
+    // and the tree scrolls sideways, rather than cutting names short to the pane's width.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { NodeClick(node); });
     // Moving through the tree with the arrow keys makes the node current as a click does,
     // so Enter opens what is highlighted.
