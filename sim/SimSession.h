@@ -78,8 +78,8 @@ private:
     };
 
     void HandleLink(const MsgHeader& h);
-    // A data request (the dump request's address text is not looked at: the dump table
-    // is served whole).
+    // A data request: the table of the message id, or for a memory dump the page from the
+    // address the request names.
     void HandleRequest(const MsgHeader& h, const QByteArray& msg);
     void HandleUploadBlock(const MsgHeader& h, const QByteArray& msg);
     bool IsBlockAck(const MsgHeader& h) const;

@@ -169,10 +169,16 @@ bool SimSystem::Open(QString* error)
     return true;
 }
 
+std::uint8_t SimSystem::MemoryByte(quint32 address)
+{
+    return std::uint8_t(address * 7 % 251);
+}
+
 QByteArray SimSystem::MemoryDump(const QByteArray& address, int* recordLength)
 {
-    constexpr int kRecords = 16;
-    constexpr int kBytes = 64;
+    // A page of 1024 bytes: 32 records of 32 bytes, each byte as two hex digit characters.
+    constexpr int kRecords = 32;
+    constexpr int kBytes = 32;
     bool ok = false;
     quint32 start = QString::fromLatin1(address).trimmed().toUInt(&ok, 16);
     if (!ok)
@@ -182,9 +188,9 @@ QByteArray SimSystem::MemoryDump(const QByteArray& address, int* recordLength)
         const quint32 at = start + quint32(r * kBytes);
         image += QStringLiteral("%1").arg(at, 8, 16, QLatin1Char('0')).toUpper().right(8).toLatin1();
         for (int b = 0; b < kBytes; ++b)
-            image += char((at + quint32(b)) * 7 % 251);
+            image += QByteArray(1, char(MemoryByte(at + quint32(b)))).toHex().toUpper();
     }
-    *recordLength = 8 + kBytes;
+    *recordLength = 8 + 2 * kBytes;
     return image;
 }
 

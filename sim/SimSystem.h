@@ -45,9 +45,12 @@ public:
     // The record image of the table of message id; false when the system has no such table.
     bool EncodeTable(std::uint8_t id, QByteArray* image, int* recordLength);
     // The memory dump from the address the request names (hexadecimal digits; anything else
-    // reads from 0): 16 records of 72 bytes, each its address as 8 characters and 64 bytes
-    // of a made-up memory.
+    // reads from 0), as the system answers it: a page of 1024 bytes in 32 records of 72
+    // bytes, each its address as 8 characters and its 32 bytes of a made-up memory as 64
+    // hex digit characters (upper case), two a byte.
     static QByteArray MemoryDump(const QByteArray& address, int* recordLength);
+    // The byte of the made-up memory at an address.
+    static std::uint8_t MemoryByte(quint32 address);
     // Replaces the table of message id by the records of image; false when it can't.
     bool StoreTable(std::uint8_t id, const QByteArray& image);
 

@@ -529,9 +529,21 @@ TEST_F(LinkOnSimTest, AMemoryDumpFillsTheDumpTable)
     gDbVersion = 305;
     RequestMsg(MSG_ID_MEMORY_DUMP, SUB_NONE, QStringLiteral("0000001a"));
     EXPECT_EQ(gLinkState, LINK_STATE_OK) << qPrintable(m_sim.Log());
-    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"9901\"")).toInt(), 16);
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"9901\"")).toInt(), 32);
     EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT * FROM \"9901\" ORDER BY rowid LIMIT 1")).toString(),
               QStringLiteral("0000001A"));
+    // Every shown byte is two hex digits: what the dump window joins into one cell.
+    Recordset rs = gCustomerDb.OpenQuery(QStringLiteral("SELECT * FROM \"9901\" ORDER BY rowid"));
+    ASSERT_TRUE(rs.IsOpen());
+    ASSERT_GE(rs.FieldCount(), 65);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        for (int c = 1; c <= 64; ++c) {
+            const QString digit = rs.Text(c);
+            ASSERT_EQ(digit.size(), 1) << qPrintable(rs.Text(0)) << " column " << c;
+            ASSERT_TRUE(QStringLiteral("0123456789ABCDEF").contains(digit.at(0)))
+                << qPrintable(rs.Text(0)) << " column " << c << ": " << qPrintable(digit);
+        }
+    }
 }
 
 // ---- Faults during exchanges -------------------------------------------------------------

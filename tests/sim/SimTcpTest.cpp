@@ -178,13 +178,20 @@ TEST_F(SimTcpTest, AMemoryDumpStartsAtTheAddressAsked)
 {
     StartAndConnect();
     ASSERT_TRUE(m_client.Send(MessageBytes(237, 0xFF, 0xF0, 1, 0xEF, QByteArray("00001A00"))));
+    // A page of 1024 bytes: 32 records, each its address and 32 bytes as 64 hex digits.
     QVector<QByteArray> blocks;
-    const QByteArray data = ReadBlocks(16, &blocks);
-    ASSERT_EQ(data.size(), 16 * 72) << qPrintable(m_sim.Log());
+    const QByteArray data = ReadBlocks(40, &blocks);
+    ASSERT_EQ(data.size(), 32 * 72) << qPrintable(m_sim.Log());
     EXPECT_EQ(data.left(8), QByteArray("00001A00"));
-    EXPECT_EQ(std::uint8_t(data.at(8)), 0x1A00 * 7 % 251);
-    EXPECT_EQ(data.mid(72, 8), QByteArray("00001A40"));
-    EXPECT_EQ(data.mid(15 * 72, 8), QByteArray("00001DC0"));
+    EXPECT_EQ(data.mid(8, 2), QByteArray::number(0x1A00 * 7 % 251, 16).rightJustified(2, '0').toUpper());
+    EXPECT_EQ(data.mid(70, 2), QByteArray::number((0x1A00 + 31) * 7 % 251, 16).rightJustified(2, '0').toUpper());
+    EXPECT_EQ(data.mid(72, 8), QByteArray("00001A20"));
+    EXPECT_EQ(data.mid(31 * 72, 8), QByteArray("00001DE0"));
+    for (int r = 0; r < 32; ++r) {
+        const QByteArray bytes = data.mid(r * 72 + 8, 64);
+        for (const char c : bytes)
+            ASSERT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << "record " << r << ": " << bytes.constData();
+    }
 }
 
 TEST_F(SimTcpTest, ANewRequestDropsAnAnswerWaitingForItsAcknowledgement)
