@@ -13,10 +13,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QUrl>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace tlm {
@@ -72,12 +74,34 @@ QStringList TrunkHeader()
     return texts;
 }
 
+// A text the worksheet keeps as a number: an optional minus, digits without a leading zero
+// (but "0" itself), an optional fraction; at most 15 digits, which a double holds exactly.
+// Anything else, "007" among them, stays text so that it reads as the sheet showed it.
+std::optional<double> WorksheetNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    qsizetype digits = 0;
+    for (const QChar c : text)
+        digits += c.isDigit() ? 1 : 0;
+    if (digits > 15 || text == QLatin1String("-0"))
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
 bool WriteText(lxw_worksheet* sheet, int row, int col, const QString& text, lxw_error& status)
 {
     if (text.isEmpty())
         return true;
-    status = worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col),
-                                    text.toUtf8().constData(), nullptr);
+    const auto r = static_cast<lxw_row_t>(row);
+    const auto c = static_cast<lxw_col_t>(col);
+    if (const std::optional<double> value = WorksheetNumber(text))
+        status = worksheet_write_number(sheet, r, c, *value, nullptr);
+    else
+        status = worksheet_write_string(sheet, r, c, text.toUtf8().constData(), nullptr);
     return status == LXW_NO_ERROR;
 }
 

@@ -5,8 +5,9 @@
 // desktop's spreadsheet application (ExportSheetToExcel in core/Services.h).
 //
 // The workbook holds one worksheet: the MMC's header texts in row 1, then every grid row
-// from 2 on in the worksheet row of the same number, each cell trimmed of blanks and
-// written as text. Grid rows 0 and 1 are not exported.
+// from 2 on in the worksheet row of the same number, each cell trimmed of blanks; a plain
+// decimal number (no leading zero) is written as a number, every other text as text. Grid
+// rows 0 and 1 are not exported.
 
 #include <QString>
 #include <QStringList>

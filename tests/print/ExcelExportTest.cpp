@@ -20,6 +20,7 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 
+#include <iterator>
 #include <memory>
 
 namespace tlm::test {
@@ -211,16 +212,53 @@ TEST_F(ExcelWorkbookTest, GridRowsKeepTheirRowNumbersBelowTheHeader)
     for (int col = 0; col < header.size(); ++col)
         EXPECT_EQ(cells.value(Ref(1, col)).text, header.at(col)) << qPrintable(Ref(1, col));
 
-    // Grid rows 0 and 1 stay out; row 2 is worksheet row 2, trimmed, numbers kept as text.
-    const QMap<QString, QString> data{{"A2", "201"},  {"B2", "007"}, {"A3", "r3c0"},
-                                      {"B3", QStringLiteral("Café desk  2")}, {"C3", "r3c2"}};
+    // Grid rows 0 and 1 stay out; row 2 is worksheet row 2, trimmed; a plain number is a
+    // number cell, a text with a leading zero stays text as the sheet showed it.
+    const QMap<QString, Cell> data{{"A2", {"201", false}},
+                                   {"B2", {"007", true}},
+                                   {"A3", {"r3c0", true}},
+                                   {"B3", {QStringLiteral("Café desk  2"), true}},
+                                   {"C3", {"r3c2", true}}};
     for (auto it = data.begin(); it != data.end(); ++it) {
-        EXPECT_EQ(cells.value(it.key()).text, it.value()) << qPrintable(it.key());
-        EXPECT_TRUE(cells.value(it.key()).isText) << qPrintable(it.key());
+        EXPECT_EQ(cells.value(it.key()).text, it.value().text) << qPrintable(it.key());
+        EXPECT_EQ(cells.value(it.key()).isText, it.value().isText) << qPrintable(it.key());
     }
     EXPECT_FALSE(cells.contains(QStringLiteral("C2")));  // blanks only: an empty cell
     EXPECT_EQ(cells.size(), header.size() + data.size());
     EXPECT_EQ(FilesInFolder(), QStringList{QStringLiteral("MMC108.xlsx")});
+}
+
+TEST_F(ExcelWorkbookTest, NumbersAreNumberCellsAndEverythingElseStaysText)
+{
+    struct Case {
+        QString shown;
+        bool isNumber;
+        QString stored;  // the cell's value as the worksheet holds it
+    };
+    const Case cases[] = {
+        {"0", true, "0"},           {"7", true, "7"},
+        {"65535", true, "65535"},   {"-1", true, "-1"},
+        {"2147483647", true, "2147483647"},
+        {"12.5", true, "12.5"},     {"007", false, "007"},
+        {"0201", false, "0201"},    {"-0", false, "-0"},
+        {"1.", false, "1."},        {".5", false, ".5"},
+        {"+3", false, "+3"},        {"1e3", false, "1e3"},
+        {"1 2", false, "1 2"},      {"12A", false, "12A"},
+        {"1234567890123456", false, "1234567890123456"},  // beyond what a double holds exactly
+        {"*", false, "*"},
+    };
+    const auto grid = OverviewGrid(3, int(std::size(cases)));
+    for (int c = 0; c < int(std::size(cases)); ++c)
+        grid->SetTextMatrix(2, c, cases[c].shown);
+    const QString path = PathOf(QStringLiteral("MMC409.xlsx"));
+    ASSERT_TRUE(WriteOverviewWorkbook(409, *grid, path));
+    const QMap<QString, Cell> cells = ReadCells(path);
+    for (int c = 0; c < int(std::size(cases)); ++c) {
+        SCOPED_TRACE(cases[c].shown.toStdString());
+        const Cell cell = cells.value(Ref(2, c));
+        EXPECT_EQ(cell.isText, !cases[c].isNumber);
+        EXPECT_EQ(cell.text, cases[c].stored);
+    }
 }
 
 TEST_F(ExcelWorkbookTest, GridOfTwoRowsOrFewerGivesTheHeaderOnly)
