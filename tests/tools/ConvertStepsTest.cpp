@@ -317,6 +317,124 @@ TEST_F(ConvertStepsTest, HandsetPortsReworkedAt305)
     }
 }
 
+TEST_F(ConvertStepsTest, BaseStationsOf845CarriedInto8455At300)
+{
+    // 845 rows: the interface card (position p holds p), base station 1 twice (the first row
+    // is the one the sheet showed), station 3 with channel 0, station 4 with channel 15 and
+    // a wbs_no no sheet shows.
+    const auto row845 = [this](int wbs, int base, int channel) {
+        QStringList marks;
+        SqlParams values{wbs, 0};
+        for (int p = 2; p <= 55; ++p)
+            values << (p == 40 && wbs > 0 ? channel : base + p);
+        for (int k = 0; k < values.size(); ++k)
+            marks << QStringLiteral("?");
+        Exec(QStringLiteral("INSERT INTO \"845\" VALUES (%1)").arg(marks.join(QLatin1Char(','))), values);
+    };
+    struct Case {
+        int country;
+        int item;  // the base-station type the file opens with
+        const char* type;
+    };
+    for (const Case& c : {Case{0, 1, "COMBO WBS"}, Case{5, 2, "BASIC WBS"}}) {
+        SCOPED_TRACE(c.country);
+        m_db.Close();
+        m_path = MakeFile();
+        Open();
+        Exec(QStringLiteral("UPDATE db_info SET country_id = ?"), {c.country});
+        row845(0, 0, 0);
+        row845(1, 100, 7);
+        row845(1, 150, 9);
+        row845(3, 100, 0);
+        row845(4, 100, 15);
+        row845(9, 100, 5);
+        ASSERT_TRUE(RunSteps(m_path, 300));
+
+        const auto field = [this](int item, int wbs, int position) {
+            QVariant value;
+            m_db.ReadRows(QStringLiteral("SELECT * FROM \"8455\" WHERE item_no = ? AND wbs_no = ?"), {item, wbs},
+                          [&](const QueryRow& r) { value = r.Value(position); });
+            return value;
+        };
+        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"8455\"")), 4);
+        // The system record: the fields both tables share, the type left as the template has it.
+        for (int p : {2, 12, 14, 30, 33, 45, 48, 51, 52, 55})
+            EXPECT_EQ(field(0, 0, p), QVariant(qlonglong(p))) << "position " << p;
+        for (int p : {13, 46, 47})  // region and channel flags mean other things in 8455
+            EXPECT_FALSE(field(0, 0, p).isValid()) << "position " << p;
+        EXPECT_EQ(field(0, 0, 56), QVariant(qlonglong(255)));
+        // The stations under the type the file opens with, numbered from 0.
+        for (int p : {2, 13, 19, 39})
+            EXPECT_EQ(field(c.item, 0, p), QVariant(qlonglong(100 + p))) << "position " << p;
+        EXPECT_EQ(field(c.item, 0, 40), QVariant(qlonglong(7)));
+        EXPECT_EQ(field(c.item, 2, 2), QVariant(qlonglong(102)));
+        EXPECT_FALSE(field(c.item, 2, 40).isValid());  // channel 0 is none in 8455
+        EXPECT_FALSE(field(c.item, 3, 40).isValid());  // neither is 15
+        EXPECT_FALSE(field(c.item, 8, 2).isValid());
+        // 845 is kept as it was.
+        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"845\"")), 6);
+
+        QFile log(QDir(UserDir()).filePath(QStringLiteral("steps.log")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString text = FromLegacyBytes(log.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("  01 : Create a new table [MMC844]\r\n"
+                                                 "  -- : Create a new table [MMC8455]\r\n"
+                                                 "  -- : Carry the base stations of MMC845 into MMC8455\r\n"
+                                                 "       ==> 4 records carried, the base stations as %1; MMC845 is kept\r\n"
+                                                 "  02 : ")
+                                      .arg(QLatin1String(c.type))))
+            << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("  -- : Rebuild the table [MMC8471], its rows kept\r\n")));
+    }
+}
+
+TEST_F(ConvertStepsTest, AFileWithItsOwn8455KeepsItAt300)
+{
+    QStringList columns;
+    for (int p = 0; p <= 65; ++p)
+        columns << QStringLiteral("c%1 TINYINT").arg(p);
+    Exec(QStringLiteral("CREATE TABLE \"8455\" (%1)").arg(columns.join(QLatin1Char(','))));
+    Exec(QStringLiteral("INSERT INTO \"8455\" (c0, c1, c2) VALUES (2, 0, 77)"));
+    QStringList marks;
+    SqlParams values{1, 0};
+    for (int p = 2; p <= 55; ++p)
+        values << 1;
+    for (int k = 0; k < values.size(); ++k)
+        marks << QStringLiteral("?");
+    Exec(QStringLiteral("INSERT INTO \"845\" VALUES (%1)").arg(marks.join(QLatin1Char(','))), values);
+    ASSERT_TRUE(RunSteps(m_path, 300));
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"8455\"")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT option_2 FROM \"8455\"")), 77);
+    QFile log(QDir(UserDir()).filePath(QStringLiteral("steps.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = FromLegacyBytes(log.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("  -- : Rebuild the table [MMC8455], its rows kept\r\n  02 : ")));
+    EXPECT_FALSE(text.contains(QStringLiteral("MMC845 into")));
+}
+
+TEST_F(ConvertStepsTest, RowsDeletedByAStepAreLogged)
+{
+    Exec(QStringLiteral("INSERT INTO \"719\" (text_no) VALUES (0), (10), (30)"));
+    ASSERT_TRUE(RunSteps(m_path, 204));
+    QFile log(QDir(UserDir()).filePath(QStringLiteral("steps.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromLegacyBytes(log.readAll())
+                    .contains(QStringLiteral("[ Conversion to V2.04 ]\r\n"
+                                             "  -- : Delete the texts above number 9 on MMC719\r\n"
+                                             "       ==> 2 rows deleted\r\n"
+                                             "  -- : Rebuild the table [MMC8351], its rows kept\r\n"
+                                             "  01 : Create a new field [VMS_MBX_DOWN] on MMC860\r\n")));
+    log.close();
+
+    Exec(QStringLiteral("DELETE FROM \"724\""));
+    for (int port : {383, 384, 431})
+        Exec(QStringLiteral("INSERT INTO \"724\" (port_no, device) VALUES (?, 255)"), {port});
+    ASSERT_TRUE(RunSteps(m_path, 220, 30));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromLegacyBytes(log.readAll())
+                    .contains(QStringLiteral("  -- : Delete the ports 384-431 on MMC724\r\n       ==> 2 rows deleted\r\n")));
+}
+
 TEST_F(ConvertStepsTest, AFailedStepEndsItsVersionWithTheReason)
 {
     Exec(QStringLiteral("DROP TABLE \"719\""));

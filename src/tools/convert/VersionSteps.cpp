@@ -56,6 +56,8 @@ bool RunVersionSteps(ConversionRun& run, std::int16_t version, const std::vector
                 run.log.WriteEntries(entries);
                 return false;
             }
+            if (step.logText.isEmpty() && !outcome.entry.isEmpty())
+                entries << ConversionLogEntry(outcome.entry, outcome.note);
         }
         if (!step.logText.isEmpty())
             entries << ConversionLogEntry(step.logText, step.note);
@@ -77,9 +79,12 @@ struct RebuildStep {
         const RebuildResult result = RebuildTableFromTemplate(Schema(run), table, 0, last, laterRebuild);
         switch (result.outcome) {
         case RebuildOutcome::Rebuilt:
+            run.rebuilt.insert(QString::number(table));
+            return {true, {}, QStringLiteral("-- : Rebuild the table [MMC%1], its rows kept").arg(table)};
         case RebuildOutcome::Created:
             run.rebuilt.insert(QString::number(table));
-            return {};
+            run.created.insert(QString::number(table));
+            return {true, {}, QStringLiteral("-- : Create a new table [MMC%1]").arg(table)};
         case RebuildOutcome::NoTemplateTable:
             return Failure(kTextNoTemplateTable, table);
         case RebuildOutcome::LeftoverOld:

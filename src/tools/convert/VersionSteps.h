@@ -31,6 +31,7 @@ struct ConversionRun {
     ConversionLog& log;
     int systemKind = 0;
     QSet<QString> rebuilt;   // tables rebuilt or created so far
+    QSet<QString> created = {};   // of those, the ones the file did not have: made from the template
     std::shared_ptr<RebuildSchema> schema = nullptr;   // what the rebuilds read of both schemas, once
     // For each table, the rebuilds of it that the steps still to run will make (counted before
     // the steps run, see CountRebuildsAhead); none counted: each rebuild stands alone.
@@ -38,13 +39,19 @@ struct ConversionRun {
 };
 
 // The outcome of one change: ok, or the reason it failed (a language text, filled in).
+// A change without a log text of its own that rebuilt, emptied or carried rows of a table
+// tells so in `entry` (the step text, "-- : ..."), with a note when there is more to say;
+// the entry is logged after the entries made so far.
 struct StepOutcome {
     bool ok = true;
     QString reason;
+    QString entry = {};
+    QString note = {};
 };
 
 // One change of a version: its action (none for an entry made with an earlier change), the
-// log text (none for an unlogged change) and the note of its entry.
+// log text (none for a change that logs itself through StepOutcome::entry, or not at all)
+// and the note of its entry.
 struct VersionStep {
     std::function<StepOutcome(ConversionRun&)> change;
     QString logText;
@@ -59,7 +66,9 @@ bool RunVersionSteps(ConversionRun& run, std::int16_t version, const std::vector
 // ---- Changes the versions share -------------------------------------------------------------
 
 // RebuildTableFromTemplate(table, 0, last) on the file; laterRebuild when a rebuild of the
-// same table is still ahead (ConversionRun::rebuildsAhead).
+// same table is still ahead (ConversionRun::rebuildsAhead). A step without a log text of its
+// own logs "-- : Create a new table [MMCn]" or "-- : Rebuild the table [MMCn], its rows kept".
+
 std::function<StepOutcome(ConversionRun&)> Rebuild(long table, int last);
 
 // For each tenant 0 and 1 that already has rows in table 210 (or 501): every number of

@@ -14,7 +14,11 @@ StepOutcome DeleteTextsAbove9(ConversionRun& run)
     if (!FileHasTable(run, QStringLiteral("719")) ||
         !run.file.Execute(QStringLiteral("DELETE FROM \"719\" WHERE text_no > 9")))
         return RowsNotChanged(719);
-    return {};
+    const int deleted = run.file.RowsAffected();
+    if (deleted == 0)
+        return {};
+    return {true, {}, QStringLiteral("-- : Delete the texts above number 9 on MMC719"),
+            QStringLiteral("==> %1 rows deleted").arg(deleted)};
 }
 
 }  // namespace

@@ -63,7 +63,11 @@ StepOutcome DeleteNumberingPlanPorts(ConversionRun& run)
     if (!FileHasTable(run, QStringLiteral("724")) ||
         !run.file.Execute(QStringLiteral("DELETE FROM \"724\" WHERE port_no >= ? AND port_no <= ?"), {low, low + 47}))
         return RowsNotChanged(724);
-    return {};
+    const int deleted = run.file.RowsAffected();
+    if (deleted == 0)
+        return {};
+    return {true, {}, QStringLiteral("-- : Delete the ports %1-%2 on MMC724").arg(low).arg(low + 47),
+            QStringLiteral("==> %1 rows deleted").arg(deleted)};
 }
 
 }  // namespace

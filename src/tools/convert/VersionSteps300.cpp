@@ -87,7 +87,108 @@ StepOutcome CarryVoipRecord(ConversionRun& run)
                               QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                           params))
         return RowsNotChanged(8362);
-    return {};
+    return {true, {}, QStringLiteral("-- : Carry the settings of MMC8361 into MMC8362")};
+}
+
+// 3.00: the base stations leave table 845 for table 8455. When this conversion made 8455
+// (the file did not have it), the first 845 row of each wbs_no is carried where the fields
+// of both tables are the same ones:
+//  - wbs_no 0, the interface card, into the system record (item 0, base station 0), which
+//    the rebuild made from the template: positions 2-12 (system name, site code), 14-45
+//    (manager name, IP address, gateway, spare text) and 48-55 (options 1-4, server
+//    address). Position 13 (the region, where 8455 has the WLAN service) and 46-47 (the
+//    channel flags, where 8455 lists channel numbers) are not carried;
+//  - wbs_no 1-8, the base stations, into records (type, wbs_no - 1) of the base-station
+//    type the file opens with (item 1 when its country is 0 or its system record says type
+//    1, else item 2): positions 2-39 (addresses, MAC address, name), and 40, the channel,
+//    when it is 1-14 (a channel both tables show alike).
+// Table 845 stays as it was. A file that had its own 8455 keeps it untouched.
+StepOutcome CarryBaseStations(ConversionRun& run)
+{
+    if (!run.created.contains(QStringLiteral("8455")) || !FileHasTable(run, QStringLiteral("845")))
+        return {};
+    const QStringList from = FileColumnNames(run, QStringLiteral("845"));
+    const QStringList to = FileColumnNames(run, QStringLiteral("8455"));
+    if (from.size() < 56)
+        return RowsNotChanged(845);
+    if (to.size() < 57)
+        return RowsNotChanged(8455);
+
+    // The first row of each wbs_no 0-8, as the 845 sheet showed it.
+    std::map<int, QVector<QVariant>> records;
+    const bool read = run.file.ReadRows(QStringLiteral("SELECT * FROM \"845\" ORDER BY rowid"), {},
+                                        [&records](const QueryRow& row) {
+                                            if (row.FieldCount() < 56 || !row.IsInteger(0))
+                                                return;
+                                            const qint64 wbs = row.Integer(0);
+                                            if (wbs < 0 || wbs > 8 || records.count(int(wbs)))
+                                                return;
+                                            QVector<QVariant> values;
+                                            for (int j = 0; j < 56; ++j)
+                                                values << row.Value(j);
+                                            records.emplace(int(wbs), values);
+                                        });
+    if (!read)
+        return RowsNotChanged(845);
+    if (records.empty())
+        return {};
+
+    const auto column = [&to](int position) { return Database::QuoteIdentifier(to.at(position)); };
+    const QString key = column(0) + QStringLiteral(" = ? AND ") + column(1) + QStringLiteral(" = ?");
+    int carried = 0;
+
+    if (const auto card = records.find(0); card != records.end()) {
+        QStringList sets;
+        SqlParams params;
+        for (int p = 2; p <= 55; ++p) {
+            if (p == 13 || p == 46 || p == 47)
+                continue;
+            sets << column(p) + QStringLiteral(" = ?");
+            params << card->second.at(p);
+        }
+        const QString where = QStringLiteral(" WHERE ") + key;
+        const bool held = run.file.Scalar(QStringLiteral("SELECT count(*) FROM \"8455\"") + where, {0, 0}).toInt() > 0;
+        if (!held && !run.file.Execute(QStringLiteral("INSERT INTO \"8455\" (%1, %2) VALUES (0, 0)").arg(column(0), column(1))))
+            return RowsNotChanged(8455);
+        if (!run.file.Execute(QStringLiteral("UPDATE \"8455\" SET ") + sets.join(QStringLiteral(", ")) + where,
+                              params + SqlParams{0, 0}))
+            return RowsNotChanged(8455);
+        ++carried;
+    }
+
+    const QVariant country = run.file.Scalar(QStringLiteral("SELECT country_id FROM db_info"));
+    const QVariant type = run.file.Scalar(QStringLiteral("SELECT %1 FROM \"8455\" WHERE %2 ORDER BY rowid LIMIT 1")
+                                              .arg(column(56), key),
+                                          {0, 0});
+    const bool combo = (country.isValid() && !country.isNull() && country.toLongLong() == 0)
+        || (type.isValid() && !type.isNull() && type.toLongLong() == 1);
+    const int item = combo ? 1 : 2;
+    QStringList names{column(0), column(1)};
+    for (int p = 2; p <= 40; ++p)
+        names << column(p);
+    QStringList marks;
+    for (int k = 0; k < names.size(); ++k)
+        marks << QStringLiteral("?");
+    const QString insert = QStringLiteral("INSERT INTO \"8455\" (") + names.join(QLatin1Char(',')) +
+                           QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    for (const auto& [wbs, values] : records) {
+        if (wbs == 0)
+            continue;
+        SqlParams params{item, wbs - 1};
+        for (int p = 2; p <= 39; ++p)
+            params << values.at(p);
+        const QVariant channel = values.at(40);
+        const bool shownAlike = channel.isValid() && !channel.isNull() && channel.toLongLong() >= 1
+            && channel.toLongLong() <= 14;
+        params << (shownAlike ? channel : QVariant());
+        if (!run.file.Execute(insert, params))
+            return RowsNotChanged(8455);
+        ++carried;
+    }
+    return {true, {}, QStringLiteral("-- : Carry the base stations of MMC845 into MMC8455"),
+            QStringLiteral("==> %1 records carried, the base stations as %2; MMC845 is kept")
+                .arg(carried)
+                .arg(combo ? QStringLiteral("COMBO WBS") : QStringLiteral("BASIC WBS"))};
 }
 
 // A write of the file compiled once and run again with other whole numbers.
@@ -164,7 +265,8 @@ StepOutcome ReworkHandsetPorts(ConversionRun& run)
         if (!copyDevice.Run({device, p}))
             return RowsNotChanged(9991);
     }
-    return {};
+    return {true, {}, QStringLiteral("-- : Rebuild the rows of ports %1-%2 on MMC844").arg(first).arg(last),
+            QStringLiteral("==> the devices of those ports on MMC724 and MMC9991 follow them")};
 }
 
 }  // namespace
@@ -177,6 +279,7 @@ std::vector<VersionStep> VersionSteps300(std::int16_t version)
         steps = {
             {Rebuild(844, 2), QStringLiteral("01 : Create a new table [MMC844]"), {}},
             {Rebuild(8455, 65), {}, {}},
+            {CarryBaseStations, {}, {}},
             {Rebuild(846, 24), QStringLiteral("02 : Create a new field [ZQF Insert Code] on MMC846"), {}},
             {Rebuild(8471, 113), {}, {}},
         };
