@@ -3,6 +3,7 @@
 // user makes them.
 
 #include "tools/import/frmImport.h"
+#include "tools/import/Workbook.h"
 
 #include "ImportFixture.h"
 #include "ImportWorkbooks.h"
@@ -486,6 +487,9 @@ TEST_F(ImportDialogTest, AHostileWorkbookIsRefusedNamingTheCell)
          Lang(2667).arg(QStringLiteral("Data"), QStringLiteral("x1"))},
         {"rows out of order", "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row>" + plain, {},
          Lang(2668).arg(QStringLiteral("Data"), QStringLiteral("1"))},
+        {"a row past the range stored before the range's rows",
+         "<row r=\"30\"><c r=\"A30\"><v>3</v></c></row>" + plain, {},
+         Lang(2668).arg(QStringLiteral("Data"), QStringLiteral("1"))},
         {"a cell of another row", "<row r=\"2\"><c r=\"A3\"><v>1</v></c></row>", {},
          Lang(2669).arg(QStringLiteral("Data"), QStringLiteral("A3"))},
         {"cells going back", "<row r=\"1\"><c r=\"B1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row>", {},
@@ -499,6 +503,10 @@ TEST_F(ImportDialogTest, AHostileWorkbookIsRefusedNamingTheCell)
          Lang(2670).arg(QStringLiteral("Data"), QStringLiteral("B2"), QStringLiteral("5"))},
         {"shared texts without their part", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", {},
          Lang(2670).arg(QStringLiteral("Data"), QStringLiteral("A1"), QStringLiteral("0"))},
+        {"a text longer than a cell holds",
+         "<row r=\"1\"><c r=\"A1\"><v>201</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>"
+             + QByteArray(Workbook::kMaxCellChars + 1, 'y') + "</t></is></c></row>", {},
+         Lang(2684).arg(QStringLiteral("Data"), QStringLiteral("B1")).arg(32767)},
     };
     OpenWith(m_stations);
     ASSERT_TRUE(Read(QStringLiteral("A1"), QStringLiteral("C4")));
@@ -610,10 +618,13 @@ TEST_F(ImportDialogTest, ALongReadOrWriteCanBeCancelled)
             }
         }
     });
-    cancel.start(0);
 
+    // Any read of the sheet looks at every row (for their order), so Cancel is pressed only
+    // from the second read on.
     OpenWith(big);
     ASSERT_TRUE(Read(QStringLiteral("A1"), QStringLiteral("B3")));
+    ASSERT_EQ(m_dialog->grdFile->TextMatrix(1, 1), QStringLiteral("Station 1"));
+    cancel.start(0);
     const int boxes = int(Boxes().size());
     EXPECT_TRUE(Read(QStringLiteral("A39000"), QStringLiteral("B40000")));  // cancelled: no message
     EXPECT_EQ(progressSeen, 1);
