@@ -2,6 +2,7 @@
 
 #include "core/CustomerFiles.h"
 #include "core/mduDefine.h"
+#include "core/mduLogic.h"
 #include "platform/Database.h"
 
 #include <QFileInfo>
@@ -25,11 +26,13 @@ SecretMessages& Cache()
     return cache;
 }
 
-// The tables of both templates that have a secret column; nothing when neither template
-// can be read.
+// The tables that hold a secret: those of the list, and those of both templates that
+// have a secret column; nothing when neither template can be read.
 std::optional<QSet<QString>> SecretTables()
 {
     QSet<QString> tables;
+    for (const SecretField& field : SecretFields())
+        tables.insert(QLatin1String(field.table));
     bool read = false;
     for (const bool current : {true, false}) {
         const QString path = TemplatePath(current);
@@ -91,6 +94,64 @@ const std::optional<QSet<std::uint8_t>>& CurrentSecretMessageIds()
 }
 
 }  // namespace
+
+const QVector<SecretField>& SecretFields()
+{
+    // The SIP password of the VoIP settings: a text column of 8361 (files up to data
+    // version 3.03), one character a byte column in the settings record (item 0) of 8362;
+    // the records of items 1-4 hold number lists in the same columns.
+    static const QVector<SecretField> fields{
+        {"db_info", "the file's passcode", 6, 6, "passcode", "passcode"},
+        {"20000", "the linked system's passcode", 4, 4, "passcode", "passcode"},
+        {"101", "the station passcodes", 1, 1, "passcode", "passcode"},
+        {"201", "the tenant passcodes", 1, 1, "tenant_passcode", "tenant_passcode"},
+        {"707", "the authorisation codes", 2, 2, "auth_code", "auth_code"},
+        {"801", "the system password", 0, 0, "system_password", "system_password"},
+        {"8361", "the SIP password", 14, 14, "string_14", "string_14"},
+        {"8362", "the SIP password", 82, 99, "byte_82", "byte_99", 0, 0},
+    };
+    return fields;
+}
+
+TableSecrets::TableSecrets(const QString& table, const QStringList& columnNames)
+{
+    for (const SecretField& field : SecretFields()) {
+        if (table == QLatin1String(field.table))
+            m_spans.append({field.firstColumn, field.lastColumn, field.keyColumn, field.keyValue});
+    }
+    for (int c = 0; c < columnNames.size(); ++c) {
+        if (IsSecretColumn(columnNames.at(c)) && !MayHold(c))
+            m_spans.append({c, c, -1, 0});
+    }
+}
+
+bool TableSecrets::MayHold(int column) const
+{
+    for (const Span& span : m_spans) {
+        if (column >= span.first && column <= span.last)
+            return true;
+    }
+    return false;
+}
+
+bool TableSecrets::Holds(int column, const std::function<QVariant(int)>& valueAt) const
+{
+    for (const Span& span : m_spans) {
+        if (column < span.first || column > span.last)
+            continue;
+        if (span.keyColumn < 0)
+            return true;
+        const std::optional<qint64> key = NumberFromValue(valueAt(span.keyColumn));
+        if (!key || *key == span.keyValue)
+            return true;
+    }
+    return false;
+}
+
+bool TableSecrets::Holds(int column, const QVector<QVariant>& record) const
+{
+    return Holds(column, [&record](int c) { return c >= 0 && c < record.size() ? record.at(c) : QVariant(); });
+}
 
 bool IsSecretColumn(const QString& columnName)
 {

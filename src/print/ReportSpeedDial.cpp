@@ -79,7 +79,11 @@ void ReportAuthorisationCodes(ReportBuild& build)
             continue;
         }
         Recordset& rs = build.table;
-        const bool secret = IsSecretColumn(rs.FieldName(2));
+        QStringList names;
+        for (int c = 0; c < rs.FieldCount(); ++c)
+            names << rs.FieldName(c);
+        const TableSecrets secrets(QStringLiteral("707"), names);
+        const auto valueAt = [&rs](int c) { return c >= 0 && c < rs.FieldCount() ? rs.Value(c) : QVariant(); };
         for (const int row : rows) {
             rs.SetAbsolutePosition(row);
             const std::optional<qint64> entry = WordValue(rs.Value(0));
@@ -87,6 +91,7 @@ void ReportAuthorisationCodes(ReportBuild& build)
                 continue;
             const std::optional<qint64> shown = ByteValue(rs.Value(3));
             const QString code = TrimBlanks(rs.Text(2));
+            const bool secret = secrets.Holds(2, valueAt);
             build.EmitText(EntryNumber(*entry) + build.Caption(1) + QStringLiteral(" : ")
                            + PadTo(secret ? SecretMark(code) : code, 15) + build.Caption(2) + QStringLiteral(" : ")
                            + QString::number(shown ? *shown + 1 : 1));

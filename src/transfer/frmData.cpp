@@ -228,12 +228,14 @@ std::int32_t frmData::LoadTableGrid(std::uint8_t index)
     const int fields = rs.FieldCount();
     grid->SetCols(fields + 1);
     grid->SetColWidth(0, 500);
-    QVector<bool> secret(fields);
+    QStringList names;
     for (int i = 0; i < fields; ++i) {
+        names << rs.FieldName(i);
         grid->SetTextMatrix(0, i + 1, rs.FieldName(i));
         grid->SetColWidth(i + 1, 1000);
-        secret[i] = IsSecretColumn(rs.FieldName(i));
     }
+    const TableSecrets secrets(table, names);
+    const auto valueAt = [&rs, fields](int c) { return c >= 0 && c < fields ? rs.Value(c) : QVariant(); };
     m_secrets[index].clear();
     if (rs.IsEmpty())
         return 0;
@@ -244,7 +246,7 @@ std::int32_t frmData::LoadTableGrid(std::uint8_t index)
         for (int j = 0; j < fields; ++j) {
             if (rs.IsNull(j))
                 continue;
-            if (secret[j]) {
+            if (secrets.MayHold(j) && secrets.Holds(j, valueAt)) {
                 grid->SetTextMatrix(k + 1, j + 1, SecretMark(rs.Text(j)));
                 m_secrets[index].insert(CellKey(k + 1, j + 1), rs.Text(j));
             } else {

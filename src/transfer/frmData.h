@@ -5,8 +5,8 @@
 // Per side, two search options and four arrows move the current cell to the next marked
 // cell. The window only reads: nothing in it writes to a database.
 //
-// A column that holds a secret (SecretColumns.h) shows the mark in its cells; the values
-// themselves are compared, out of sight.
+// A cell that holds a secret (SecretColumns.h: by table and field, or by column name) shows
+// the mark; the values themselves are compared, out of sight.
 //
 // The verification result list opens it with ShowTableCompare; the list's window stays
 // disabled while the comparison is open and is enabled again when it closes.

@@ -110,34 +110,41 @@ TEST_F(LinkCoreCommLogTest, ModemHeaderAndMaskedPasscodes)
     EXPECT_TRUE(log.contains("** 03 \r\n"));
 }
 
-// Station passcodes (2) and tenant passcodes (135) travel in the data of their messages;
-// their neighbours carry no passcode and stay readable.
-TEST_F(LinkCoreCommLogTest, PasscodeMessagesMaskedByTheirId)
+// Station passcodes (2), tenant passcodes (135), authorisation codes (150), the system
+// password (96) and the SIP password of the VoIP settings (244: a text of 8361, byte columns
+// of 8362) travel in the data of their messages, sent and received; their neighbours carry
+// no secret and stay readable.
+TEST_F(LinkCoreCommLogTest, SecretMessagesMaskedByTheirIdInBothDirections)
 {
     struct Case {
         std::uint8_t msgId;
         bool masked;
     };
-    const Case cases[] = {{2, true}, {135, true}, {1, false}, {3, false}, {134, false}, {136, false}};
+    const Case cases[] = {{2, true},   {135, true},  {150, true},  {96, true},  {244, true},
+                          {1, false},  {3, false},   {134, false}, {136, false}, {243, false}, {245, false}};
     SaveCommLogWanted(true);
     OpenCommLog();
-    for (const Case& c : cases) {
-        QByteArray msg;
-        BuildRequestMsg(msg, c.msgId, 1, 4, STATUS_DONE);
-        msg.replace(MsgByte::data, 4, "1234");
-        WriteCommLog(0, BuildSerialFrame(msg));
+    for (const std::uint8_t direction : {0, 1}) {
+        for (const Case& c : cases) {
+            QByteArray msg;
+            BuildRequestMsg(msg, c.msgId, 1, 4, STATUS_DONE);
+            msg.replace(MsgByte::data, 4, "1234");
+            WriteCommLog(direction, BuildSerialFrame(msg));
+        }
     }
     CloseCommLog();
     const QList<QByteArray> entries = ReadLog().split('(');
-    for (const Case& c : cases) {
-        const QByteArray head = "S : 02 00 50 01 " +
-                                QByteArray::number(c.msgId, 16).rightJustified(2, '0').toUpper() +
-                                " FF F0 00 01 04 E1 ";
-        const auto entry = std::find_if(entries.begin(), entries.end(),
-                                        [&](const QByteArray& e) { return e.contains(head); });
-        ASSERT_NE(entry, entries.end()) << int(c.msgId);
-        EXPECT_EQ(entry->contains(head + "31 32 33 34 "), !c.masked) << int(c.msgId);
-        EXPECT_EQ(entry->contains(head + "** ** ** ** "), c.masked) << int(c.msgId);
+    for (const char* direction : {"S", "R"}) {
+        for (const Case& c : cases) {
+            const QByteArray head = QByteArray(direction) + " : 02 00 50 01 " +
+                                    QByteArray::number(c.msgId, 16).rightJustified(2, '0').toUpper() +
+                                    " FF F0 00 01 04 E1 ";
+            const auto entry = std::find_if(entries.begin(), entries.end(),
+                                            [&](const QByteArray& e) { return e.contains(head); });
+            ASSERT_NE(entry, entries.end()) << direction << int(c.msgId);
+            EXPECT_EQ(entry->contains(head + "31 32 33 34 "), !c.masked) << direction << int(c.msgId);
+            EXPECT_EQ(entry->contains(head + "** ** ** ** "), c.masked) << direction << int(c.msgId);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "mmc/TablesSheetFixture.h"
 
+#include "core/SecretColumns.h"
 #include "core/mduLogic.h"
 #include "print/PrintPreview.h"
 #include "sheet/SheetCells.h"
@@ -158,9 +159,10 @@ TEST_F(Mmc8300SheetsTest, SipGroupsKeepTheirOwnRecords)
     Load(8370, 0, 1);
     EXPECT_EQ(grid->TextMatrix(1, 1), QString(64, QLatin1Char('u')));
 
-    // "SVR Option": defaults without a record; an emptied code stores 0, an address its octets.
+    // "SVR Option": the defaults of its own page without a record; an emptied code stores 0,
+    // an address its octets.
     Load(8370, 0, 2);
-    EXPECT_EQ(grid->TextMatrix(2, 1), D(8370, 2));
+    EXPECT_EQ(grid->TextMatrix(2, 1), D(8372, 2));
     grid->SetTextMatrix(2, 1, "");
     grid->SetTextMatrix(3, 1, "10.0.0.1");
     grid->SetTextMatrix(4, 1, "");
@@ -168,7 +170,7 @@ TEST_F(Mmc8300SheetsTest, SipGroupsKeepTheirOwnRecords)
     EXPECT_EQ(Columns("SELECT * FROM \"837\" WHERE item = 2", 3, 11),
               (QStringList{"0", "10", "0", "0", "1", "<null>", "<null>", "<null>", "<null>"}));
     Load(8370, 0, 2);
-    EXPECT_EQ(grid->TextMatrix(2, 1), I(8370, 5));
+    EXPECT_EQ(grid->TextMatrix(2, 1), I(8372, 5));
     EXPECT_EQ(grid->TextMatrix(3, 1), "10.0.0.1");
 
     // A text that is no address is refused; nothing changes.
@@ -672,6 +674,75 @@ TEST_F(Mmc8300SheetsTest, SettingsRecordOf8361KeepsItsTravellingBytes)
     // Only the edited row is stored: the unset numbers that showed their defaults stay unset.
     EXPECT_EQ(QueryRows("SELECT choice_0, string_14, number_15, number_20, rec_byte_24, rec_byte_43 FROM \"8361\""),
               QStringList{"1,pw,-32768,255,3,4"});
+    // Row 9 is the SIP password: once stored it shows the mark, and a save that leaves it
+    // as loaded keeps it.
+    Load(8361, 0, 0);
+    EXPECT_EQ(grid->TextMatrix(9, 1), kSecretMark);
+    grid->SetTextMatrix(15, 1, "40");
+    ASSERT_TRUE(Save(8361));
+    EXPECT_EQ(QueryRows("SELECT string_14, number_20 FROM \"8361\""), QStringList{"pw,40"});
+}
+
+// The SIP password of 8362 lies in byte_82-byte_99 of the settings record (item 0): row 9
+// shows the mark for a stored one, as the passcode sheets do, so the preview shows it too;
+// the same columns of a number list's record (item 1: its number 6 in byte_82-byte_97) show
+// as they are. Typing shows what is typed; a save that leaves the cell as loaded keeps the
+// stored bytes.
+TEST_F(Mmc8300SheetsTest, SipPasswordOf8362ShowsTheMark)
+{
+    const auto insert = [](int item, const QStringList& codes) {
+        QStringList columns{QStringLiteral("item")};
+        QStringList values{QString::number(item)};
+        for (int k = 0; k < codes.size(); ++k) {
+            columns << QStringLiteral("byte_%1").arg(82 + k);
+            values << codes.at(k);
+        }
+        Exec(QStringLiteral("INSERT INTO \"8362\" (%1) VALUES (%2)").arg(columns.join(','), values.join(',')));
+    };
+    const QString password = "s3cret";
+    const QStringList stored = Codes(password) + Repeat("32", 12);
+    struct Case {
+        const char* name;
+        QStringList codes;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a password", stored, kSecretMark},
+        {"blanks", Repeat("32", 18), QString()},
+        {"nothing", {}, QString()},
+    };
+    FlexGrid* grid = Open(8362);
+    ASSERT_NE(grid, nullptr);
+    for (const Case& c : cases) {
+        Exec("DELETE FROM \"8362\"");
+        insert(0, c.codes);
+        Load(8362, 0, 0);
+        EXPECT_EQ(grid->TextMatrix(9, 1), c.shown) << c.name;
+    }
+
+    Exec("DELETE FROM \"8362\"");
+    insert(0, stored);
+    insert(1, Codes("5551234") + Repeat("32", 11));
+    Load(8362, 0, 0);
+    EXPECT_EQ(grid->TextMatrix(9, 1), kSecretMark);
+    EXPECT_EQ(grid->TextMatrix(24, 1), "5551234" + QString(9, ' '));
+    const QStringList preview = PreviewOfSheet();
+    EXPECT_TRUE(preview.filter(password).isEmpty()) << qPrintable(preview.join('\n'));
+    EXPECT_EQ(grid->TextMatrix(9, 0), "Password");
+    EXPECT_TRUE(preview.contains(QStringLiteral("Password").leftJustified(30) + ": " + kSecretMark))
+        << qPrintable(preview.join('\n'));
+
+    const QString settings = "SELECT * FROM \"8362\" WHERE item = 0";
+    grid->SetTextMatrix(6, 1, "abc");
+    ASSERT_TRUE(Save(8362));
+    EXPECT_EQ(Columns(settings, 82, 99), stored);
+
+    TypeInto(*grid, 9, 1, "n3w pw");
+    EXPECT_EQ(grid->TextMatrix(9, 1), "n3w pw");
+    ASSERT_TRUE(Save(8362));
+    EXPECT_EQ(Columns(settings, 82, 99), Codes("n3w pw") + Repeat("32", 12));
+    Load(8362, 0, 0);
+    EXPECT_EQ(grid->TextMatrix(9, 1), kSecretMark);
 }
 
 // ---- 8301 ------------------------------------------------------------------------------------------

@@ -209,6 +209,43 @@ TEST_F(TableCompareTest, SecretsShowTheMarkAndAreStillCompared)
     }
 }
 
+// The SIP password of the VoIP settings lies in byte_82-byte_99 of the settings record of
+// 8362 (item 0): those cells show the mark on both sides and are still compared; the same
+// columns of a number list's record (item 1) show their character codes.
+TEST_F(TableCompareTest, SipPasswordBytesShowTheMarkInTheSettingsRecordOnly)
+{
+    QStringList columns{QStringLiteral("item")};
+    for (int c = 1; c <= 129; ++c)
+        columns << QStringLiteral("byte_%1").arg(c);
+    const auto record = [](int item, const QString& text) {
+        QVariantList row(130);
+        row[0] = item;
+        for (int k = 0; k < 18; ++k)
+            row[82 + k] = k < text.size() ? int(text.at(k).unicode()) : 32;
+        return row;
+    };
+    const TableData file{columns, {record(0, QStringLiteral("s3cret")), record(1, QStringLiteral("5551234"))}};
+    const TableData work{columns, {record(0, QStringLiteral("s3creT")), record(1, QStringLiteral("5551234"))}};
+    auto window = Open(&file, &work, 8362);
+    for (int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        const FlexGrid* grid = window->Grid(side);
+        ASSERT_EQ(grid->Rows(), 3);
+        ASSERT_EQ(grid->Cols(), 131);
+        for (int c = 82; c <= 99; ++c) {
+            EXPECT_EQ(grid->TextMatrix(1, c + 1), QStringLiteral("****")) << c;
+            EXPECT_EQ(grid->TextMatrix(2, c + 1), QString::number(c - 82 < 7 ? QStringLiteral("5551234").at(c - 82).unicode() : 32))
+                << c;
+        }
+        EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("0"));
+        const QVector<std::uint8_t>& states = window->CellStates(side);
+        ASSERT_EQ(states.size(), 2 * 130);
+        EXPECT_EQ(states[82], frmData::kSame);
+        EXPECT_EQ(states[87], frmData::kModified);  // 't' against 'T', out of sight
+        EXPECT_EQ(states[130 + 82], frmData::kSame);
+    }
+}
+
 TEST_F(TableCompareTest, MissingOrEmptyTableIsNotCompared)
 {
     const TableData file{kKeyColumns, {{1, 0, 5, 5}}};

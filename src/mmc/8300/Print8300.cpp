@@ -1,9 +1,11 @@
 // The print-file sections of the VoIP tables: a block of five lines per card (8311), a block
 // of six lines per entry of each direction (8321), and one line per setting of the first
-// record of 8341, 8351 and 8361.
+// record of 8341, 8351 and 8361. A field that holds a secret (SecretColumns.h: the SIP
+// password of 8361) prints the mark.
 
 #include "mmc/8300/Sheets8300.h"
 
+#include "core/SecretColumns.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
@@ -162,13 +164,18 @@ void PrintSettings8361(PrintTexts& texts, const TableRow& record)
     const auto line = [&](int caption, const QString& value) {
         PrintLine(QStringLiteral(" ") + FillTo(GetTextById(texts.captions, caption), 25) + QStringLiteral(": ") + value);
     };
+    const TableSecrets secrets(QStringLiteral("8361"));
+    const auto textOf = [&](int field) {
+        const QString text = Text(record, field);
+        return secrets.Holds(field, record) ? SecretMark(text) : text;
+    };
     line(2, ItemText(texts, record, 0, 0, 0));
     line(5, ItemText(texts, record, 3, 0, 0));
     line(6, AddressAt(record, 4));
-    line(7, Text(record, 8));
+    line(7, textOf(8));
     line(8, AddressAt(record, 9));
-    line(9, Text(record, 13));
-    line(10, Text(record, 14));
+    line(9, textOf(13));
+    line(10, textOf(14));
     line(11, Number(record, 15));
     line(12, ItemText(texts, record, 16, 15, 15));
     line(13, ItemText(texts, record, 17, 20, 20));

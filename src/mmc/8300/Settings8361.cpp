@@ -3,10 +3,13 @@
 // and two numbers. 8361 keeps them in typed columns; 8362 keeps every value in byte columns
 // (texts one character a column, row 10 in a high and a low byte) of its record of item 0,
 // and four lists of eight numbers of 16 characters in its records of items 1-4, rows 19-50.
-// Rows 2, 3 and 13 are hidden.
+// Rows 2, 3 and 13 are hidden. Row 9, the SIP password, shows the mark for a stored one
+// (SecretColumns.h), as the passcode sheets do; a typed password shows as typed until the
+// sheet is loaded again, and a cell left as loaded keeps the stored password.
 
 #include "mmc/8300/Sheets8300.h"
 
+#include "core/SecretColumns.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
@@ -75,13 +78,16 @@ std::optional<QVariant> CodeOfRow(FlexGrid& grid, int r, const Row& row, std::op
 
 // ---- 8361 ------------------------------------------------------------------------------------
 
-QString Loaded8361(const Row& row, int r, const TableRow& record)
+QString Loaded8361(const Row& row, int r, const TableRow& record, const TableSecrets& secrets)
 {
     const QVariant v = ValueAt(record, row.col8361);
     switch (row.kind) {
     case Kind::Code: return CodeOrDefault(v, row.offset, r);
     case Kind::Address: return AddressAt(record, row.col8361);
-    case Kind::Text: return StoredText(v).trimmed();
+    case Kind::Text: {
+        const QString text = StoredText(v).trimmed();
+        return secrets.Holds(row.col8361, record) ? SecretMark(text) : text;
+    }
     case Kind::Number16: {
         const std::optional<qint64> n = NumberFromValue(v);
         return !n || *n == kUnsetWord ? QStringLiteral("999") : QString::number(*n);
@@ -113,7 +119,7 @@ QVector<TableRow> RecordsByItem(const QVector<TableRow>& rows)
     return byItem;
 }
 
-void Load8362Row(FlexGrid& grid, const Row& row, int r, const TableRow& record)
+void Load8362Row(FlexGrid& grid, const Row& row, int r, const TableRow& record, const TableSecrets& secrets)
 {
     const QVariant v = ValueAt(record, row.col8362);
     switch (row.kind) {
@@ -122,7 +128,11 @@ void Load8362Row(FlexGrid& grid, const Row& row, int r, const TableRow& record)
             grid.SetTextMatrix(r, 1, GetTextById(gLoadItemRs, ItemIdOfCode(v, row.offset).value_or(-1)));
         break;
     case Kind::Address: grid.SetTextMatrix(r, 1, AddressAt(record, row.col8362)); break;
-    case Kind::Text: grid.SetTextMatrix(r, 1, ByteRunText(ValuesAt(record, row.col8362, row.width))); break;
+    case Kind::Text: {
+        const QString text = ByteRunText(ValuesAt(record, row.col8362, row.width));
+        grid.SetTextMatrix(r, 1, secrets.Holds(row.col8362, record) ? SecretMark(text) : text);
+        break;
+    }
     case Kind::Number16:
         grid.SetTextMatrix(r, 1, QString::number(WordOf(v, ValueAt(record, row.col8362 + 1))));
         break;
@@ -153,6 +163,7 @@ int ListRow(int list, int k)
 void LoadSettingSheet8361(FlexGrid& grid)
 {
     const QVector<TableRow> rows = ReadTableRows(QStringLiteral("SELECT * FROM \"8361\" ORDER BY rowid"));
+    const TableSecrets secrets(QStringLiteral("8361"));
     AlignLabelColumn(grid, grid.FixedRows());
     if (grid.Cols() < 2)
         return;
@@ -160,7 +171,7 @@ void LoadSettingSheet8361(FlexGrid& grid)
         if (rows.isEmpty())
             grid.SetTextMatrix(r, 1, LoadDefaultOfRow(r));
         else if (r >= 1 && r <= kLastSettingRow)
-            grid.SetTextMatrix(r, 1, Loaded8361(kRows[r - 1], r, rows.first()));
+            grid.SetTextMatrix(r, 1, Loaded8361(kRows[r - 1], r, rows.first(), secrets));
     }
     HideRows(grid);
 }
@@ -207,6 +218,7 @@ bool SaveSettingSheet8361(FlexGrid& grid)
 void LoadSettingSheet8362(FlexGrid& grid)
 {
     const QVector<TableRow> byItem = RecordsByItem(Records8362());
+    const TableSecrets secrets(QStringLiteral("8362"));
     AlignLabelColumn(grid, grid.FixedRows());
     if (grid.Cols() < 2)
         return;
@@ -214,7 +226,7 @@ void LoadSettingSheet8362(FlexGrid& grid)
         grid.SetTextMatrix(r, 1, LoadDefaultOfRow(r));
     if (!byItem.first().isEmpty()) {
         for (int r = std::max(1, grid.FixedRows()); r <= LastSettingRow(grid); ++r)
-            Load8362Row(grid, kRows[r - 1], r, byItem.first());
+            Load8362Row(grid, kRows[r - 1], r, byItem.first(), secrets);
     }
     HideRows(grid);
     for (int list = 1; list <= kLists; ++list) {
