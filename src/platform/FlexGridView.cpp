@@ -367,6 +367,33 @@ private:
     FlexGridDelegate* m_delegate;
 };
 
+namespace {
+
+// The list editor of a cell. It tells a pick in its drop-down (the drop-down has just
+// closed when the pick arrives) from a step by the arrow keys or the wheel.
+class FlexGridCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    // True while the drop-down is open, and while the events of its closing run.
+    bool PopupOpenOrJustClosed() const { return m_popupClosed || (view() && view()->isVisible()); }
+
+    void hidePopup() override
+    {
+        m_popupClosed = true;
+        QComboBox::hidePopup();
+        QTimer::singleShot(0, this, [this] { m_popupClosed = false; });
+    }
+
+private:
+    bool m_popupClosed = false;
+};
+
+// The text typed into a fixed list since its editor opened, held on the editor.
+constexpr const char* kTypedProperty = "flexGridTyped";
+
+}  // namespace
+
 bool FlexGridDelegate::LetInsertedText(QString& input, int& pos)
 {
     FlexGrid* grid = m_view->grid();
@@ -416,7 +443,7 @@ QWidget* FlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         });
         editor = line;
     } else {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new FlexGridCombo(parent);
         const bool typing = FlexGrid::ComboAcceptsTyping(list);
         combo->setEditable(typing);
         if (typing) {
@@ -429,15 +456,16 @@ QWidget* FlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             if (!m_settingData && grid)
                 grid->SetEditTextFromView(text);
         };
-        if (typing) {
+        if (typing)
             connect(combo, &QComboBox::editTextChanged, m_view, sync);
-        } else {
+        else
             connect(combo, &QComboBox::currentTextChanged, m_view, sync);
-            // Picking an entry of a fixed list ends the edit.
-            connect(combo, &QComboBox::activated, m_view, [this, combo] {
+        // Picking an entry ends the edit with it. A list that takes typing also takes the
+        // arrow keys as steps through its entries: only a pick in its drop-down ends it.
+        connect(combo, &QComboBox::activated, m_view, [this, combo, typing] {
+            if (!typing || combo->PopupOpenOrJustClosed())
                 const_cast<FlexGridDelegate*>(this)->CommitEditor(combo);
-            });
-        }
+        });
         editor = combo;
     }
     m_view->m_editor = editor;
@@ -507,6 +535,9 @@ void FlexGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
 
 void FlexGridDelegate::CommitEditor(QWidget* editor)
 {
+    // An editor already closed (its edit ended by a handler, or committed once) stays so.
+    if (m_view->m_editor != editor)
+        return;
     emit commitData(editor);
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
@@ -596,17 +627,91 @@ bool FlexGridDelegate::eventFilter(QObject* object, QEvent* event)
         const int code = EditKeyCode(keyEvent);
         switch (code) {
         case -1:
-            if (StepThroughList(editor, keyEvent))
+            if (StepThroughList(editor, keyEvent)) {
+                editor->setProperty(kTypedProperty, QString());  // typing names an entry afresh
                 return true;
+            }
             return QStyledItemDelegate::eventFilter(object, event);
         case 27:
             grid->CancelEdit();
             return true;
-        case 9:
+        case 9: {
+            // Tab ends the edit with its text stored and moves to the next cell (Shift+Tab:
+            // the previous one), unless the edit's handlers moved elsewhere or edit again.
+            const bool back =
+                keyEvent->key() == Qt::Key_Backtab || (keyEvent->modifiers() & Qt::ShiftModifier);
+            const int row = grid->Row();
+            const int col = grid->Col();
+            QPointer<FlexGridView> view = m_view;
             CommitEditor(editor);
+            FlexGrid* after = view ? view->grid() : nullptr;
+            if (!after || after->IsEditing() || after->Row() != row || after->Col() != col)
+                return true;
+            // The next shown data cell in reading order (the previous one for Shift+Tab):
+            // along the row, then on from the first (last) column of the next (previous) row.
+            const int step = back ? -1 : 1;
+            int r = row;
+            int c = col;
+            for (;;) {
+                c += step;
+                if (c >= after->Cols() || c < after->FixedCols()) {
+                    c = back ? after->Cols() - 1 : after->FixedCols();
+                    do
+                        r += step;
+                    while (r >= after->FixedRows() && r < after->Rows() && view->isRowHidden(r));
+                }
+                if (r < after->FixedRows() || r >= after->Rows())
+                    return true;  // no cell past the last (before the first): stay
+                if (!view->isColumnHidden(c))
+                    break;
+            }
+            after->UserMoveTo(r, c);
+            view->SyncCurrentFromGrid();
+            view->EnsureCellVisible(r, c, false);
             return true;
+        }
         default:
             break;
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !combo->isEditable()) {
+            // A list that takes no typing takes every key here. The keys typed since it opened
+            // name an entry: the first entry whose text begins with them, letter case aside,
+            // becomes the current one. A key that makes them name no entry is left out;
+            // Backspace takes the last key back; Enter ends the edit with the current entry.
+            QString typed = combo->property(kTypedProperty).toString();
+            // The handlers judge a character against the keys typed so far (their length,
+            // say); Enter and Backspace against the entry shown.
+            const QString shown = grid->EditText();
+            const bool character = code >= 32;
+            if (character)
+                grid->SetEditTextFromView(typed);
+            const int key = grid->RaiseKeyPressEdit(code);
+            if (!grid->IsEditing())
+                return true;  // a handler ended the edit
+            if (character)
+                grid->SetEditTextFromView(shown);
+            if (key == 0)
+                return true;
+            if (key == 13) {
+                CommitEditor(editor);
+                return true;
+            }
+            if (key == 8)
+                typed.chop(1);
+            else
+                typed += FlexGrid::KeyText(key);
+            if (!typed.isEmpty()) {
+                int found = -1;
+                for (int i = 0; i < combo->count() && found < 0; ++i) {
+                    if (combo->itemText(i).startsWith(typed, Qt::CaseInsensitive))
+                        found = i;
+                }
+                if (found < 0)
+                    return true;
+                combo->setCurrentIndex(found);
+            }
+            combo->setProperty(kTypedProperty, typed);
+            return true;
         }
         // A key typed over selected text replaces it: the handlers judge the key against
         // the text without the selection (a length limit, say), then see the text as it is.

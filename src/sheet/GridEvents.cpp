@@ -508,6 +508,49 @@ std::optional<QString> SheetComboList(const frmChild& sheet, Recordset& items, i
     return std::nullopt;
 }
 
+// ---- A typed text that is no entry of its item list ---------------------------------------
+
+constexpr int kTextNoEntryOfList = 2546;
+
+// The entries of a cell's list when the cell also takes typing and the list offers item
+// texts of the MMC (what its column stores is the item's code); empty for a list of numbers
+// or stations, a list that takes no typing, and no list.
+QStringList TypedItemEntries(const QString& list, std::int16_t mmc)
+{
+    if (!FlexGrid::ComboAcceptsTyping(list))
+        return {};
+    QStringList entries;
+    for (const QString& entry : FlexGrid::ComboEntries(list)) {
+        const QString text = TrimBlanks(entry);
+        if (!text.isEmpty())
+            entries << text;
+    }
+    if (entries.isEmpty())
+        return {};
+    Recordset items = OpenItemRows(mmc);
+    for (const QString& entry : entries) {
+        if (GetTextById(items, GetIdByText(items, entry)).compare(entry, Qt::CaseInsensitive) != 0)
+            return {};
+    }
+    return entries;
+}
+
+// A text typed into a cell of item texts that names none of them is refused as the cell is
+// left, with a message that names the cell's items (the column could not store it). A blank
+// cell and an item in any letter case pass. True when the cell was refused.
+bool RefusedAsNoEntry(FlexGrid& grid, int row, int col, const QString& text, std::int16_t mmc)
+{
+    if (text.isEmpty())
+        return false;
+    const QStringList entries = TypedItemEntries(grid.ComboList(), mmc);
+    if (entries.isEmpty() || entries.contains(text, Qt::CaseInsensitive))
+        return false;
+    ShowMessageBox(QMessageBox::Critical, GetLangText(kTextNoEntryOfList).arg(text, entries.join(QStringLiteral(", "))),
+                   GetLangText(2024));
+    RefuseCell(grid, row, col);
+    return true;
+}
+
 }  // namespace
 
 void SheetGridPageBreak(const FlexGrid& grid, int row, bool& mayBreak)
@@ -731,6 +774,8 @@ void frmChild::grdForm_AfterEdit(int row, int col)
         return;
     gCellValid = true;
     const std::int16_t mmc = Mmc();
+    if (RefusedAsNoEntry(grid, row, col, text, RulesMmc(*this)))
+        return;
     if (mmc == 845) {
         gCellRuleHooks.checkAfterEdit(RulesMmc(*this), row, col);
     } else if (mmc == 8455) {

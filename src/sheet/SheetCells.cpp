@@ -22,10 +22,19 @@ namespace {
 constexpr int kTextUnstorableCell = 2545;
 constexpr int kTextSaveTitle = 2011;
 
+// Cells refused so far by ReportUnstorableCell (SaveSheetData tells a failed save once).
+int gUnstorableCellReports = 0;
+
 }  // namespace
+
+int UnstorableCellReports()
+{
+    return gUnstorableCellReports;
+}
 
 void ReportUnstorableCell(FlexGrid& grid, int row, int col)
 {
+    ++gUnstorableCellReports;
     QString rowName = grid.FixedCols() > 0 ? TrimBlanks(grid.TextMatrix(row, grid.FixedCols() - 1)) : QString();
     if (rowName.isEmpty())
         rowName = QString::number(row);

@@ -267,8 +267,12 @@ void LoadLaidOutSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int
     gLoadDefaultRs.Close();
 }
 
+// Cells refused by ReportUnstorableCell so far (SheetCells.cpp).
+int UnstorableCellReports();
+
 bool SaveSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
+    const int refusedBefore = UnstorableCellReports();
     // MMC 845 is stored as two tables: base station 0 and the others.
     if (mmc == 845)
         mmc = groupIndex == 0 ? 8450 : 8451;
@@ -303,8 +307,9 @@ bool SaveSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
     gSaveItemRs.Close();
     gSaveDefaultRs.Close();
 
-    if (!saved)
-        LangMessageBox(QMessageBox::Critical, 2249, 2011);  // not saved, nothing changed
+    // Not saved, nothing changed: said once. A refused cell's own message says it already.
+    if (!saved && UnstorableCellReports() == refusedBefore)
+        LangMessageBox(QMessageBox::Critical, 2249, 2011);
     return saved;
 }
 

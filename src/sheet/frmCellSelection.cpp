@@ -5,11 +5,13 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
+#include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -142,9 +144,43 @@ bool frmCellSelection::event(QEvent* event)
     return QDialog::event(event);
 }
 
+namespace {
+
+// The place of the list at the current cell of the sheet in front: its top left corner
+// at the cell's bottom left corner, or above the cell when the screen has no room below;
+// kept on the screen. False when no sheet shows its current cell.
+bool PlaceAtCurrentCell(frmCellSelection* form)
+{
+    frmChild* sheet = ActiveSheet();
+    FlexGridView* view = sheet ? sheet->grdFormView : nullptr;
+    FlexGrid* grid = sheet ? sheet->grdForm : nullptr;
+    if (!view || !grid || !view->isVisible() || !grid->IsDataCell(grid->Row(), grid->Col()))
+        return false;
+    const QRect cell = view->visualRect(view->model()->index(grid->Row(), grid->Col()));
+    if (!cell.isValid() || !view->viewport()->rect().intersects(cell))
+        return false;
+    const QPoint below = view->viewport()->mapToGlobal(cell.bottomLeft() + QPoint(0, 1));
+    const QPoint above = view->viewport()->mapToGlobal(cell.topLeft());
+    const QSize size = form->frameGeometry().size().expandedTo(form->size());
+    QPoint at = below;
+    if (const QScreen* screen = view->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() + size.height() > room.bottom() && above.y() - size.height() >= room.top())
+            at.setY(above.y() - size.height());
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
+    }
+    form->move(at);
+    return true;
+}
+
+}  // namespace
+
 void PlaceCellSelection(frmCellSelection* form)
 {
     if (!form)
+        return;
+    if (PlaceAtCurrentCell(form))
         return;
     MainFrame* main = TheMainFrame();
     QWidget* pane = main ? main->TreePane() : nullptr;

@@ -45,9 +45,10 @@ private:
     void PickSelected();
 };
 
-// Moves the window to the place of the value pop-up: its left edge 100 twips right of the
-// main window's tree pane, its top 1500 twips below the pane's top. Without a main window
-// it is centred on the screen.
+// Moves the window to the place of the value pop-up: just below the current cell of the
+// sheet in front (above it when the screen has no room below). Without a sheet showing its
+// current cell: its left edge 100 twips right of the main window's tree pane, its top 1500
+// twips below the pane's top; without a main window it is centred on the screen.
 void PlaceCellSelection(frmCellSelection* form);
 
 // Offers the entries in the value pop-up list and returns the entry picked, "" when the

@@ -1,6 +1,7 @@
 // Coded cells of the built ranges with their installed layouts, items and rules: a text
-// that is no item text of its column, typed through the grid's own editor, refuses the
-// sheet's Save by name, stores nothing and leaves the sheet modified.
+// that is no item text of its column, typed through the grid's own editor, is refused as
+// the cell is left where the cell's list of item texts takes typing, and otherwise refuses
+// the sheet's Save by name and leaves the sheet modified; either way nothing is stored.
 
 #include "mmc/TablesSheetFixture.h"
 
@@ -70,19 +71,29 @@ TEST_F(CodedCellsTest, ATextThatIsNoItemOfItsColumnIsRefusedBeforeAnythingIsStor
         const int boxes = int(Boxes().size());
 
         const QString text = QString::fromLatin1(c.text);
+        const QString shown = grid->TextMatrix(row, c.col);
         TypeInto(*grid, row, c.col, text);
-        ASSERT_EQ(grid->TextMatrix(row, c.col).trimmed(), text);
-        ActiveSheet()->ExcutetbrChildFunction(1);
-
-        ASSERT_GT(Boxes().size(), boxes);
-        EXPECT_EQ(Boxes().at(boxes).text.left(Lang(2545).indexOf(QLatin1Char('%'))),
-                  Lang(2545).left(Lang(2545).indexOf(QLatin1Char('%'))));
-        EXPECT_TRUE(Boxes().at(boxes).text.contains(QLatin1Char('"') + text + QLatin1Char('"')))
-            << qPrintable(Boxes().at(boxes).text);
+        const auto prefix = [](int id) { return Lang(id).left(Lang(id).indexOf(QLatin1Char('%'))); };
+        // A cell whose list of item texts also takes typing refuses the text as it is left,
+        // naming the items; any other coded cell keeps it and refuses the sheet's Save by name.
+        const bool refusedAsLeft = int(Boxes().size()) > boxes && Boxes().at(boxes).text.startsWith(prefix(2546));
+        if (refusedAsLeft) {
+            EXPECT_EQ(Boxes().size(), boxes + 1);
+            EXPECT_TRUE(Boxes().at(boxes).text.contains(QLatin1Char('"') + text + QLatin1Char('"')))
+                << qPrintable(Boxes().at(boxes).text);
+            EXPECT_EQ(grid->TextMatrix(row, c.col), shown);
+        } else {
+            ASSERT_EQ(grid->TextMatrix(row, c.col).trimmed(), text);
+            ActiveSheet()->ExcutetbrChildFunction(1);
+            ASSERT_GT(Boxes().size(), boxes);
+            EXPECT_EQ(Boxes().at(boxes).text.left(prefix(2545).size()), prefix(2545));
+            EXPECT_TRUE(Boxes().at(boxes).text.contains(QLatin1Char('"') + text + QLatin1Char('"')))
+                << qPrintable(Boxes().at(boxes).text);
+            EXPECT_TRUE(gSheetModified);
+        }
         EXPECT_EQ(TableRows(table), before);
         EXPECT_EQ(TableRows(QStringLiteral("724")), plan);
         EXPECT_EQ(TableRows(QStringLiteral("9991")), ports);
-        EXPECT_TRUE(gSheetModified);
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
         gSheetModified = false;

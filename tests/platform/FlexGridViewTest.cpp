@@ -293,6 +293,118 @@ TEST_F(FlexGridViewTest, ComboEditors)
     EXPECT_EQ(grid->EditText(), QStringLiteral("30"));
 }
 
+TEST_F(FlexGridViewTest, KeysTypedIntoAFixedListSelectTheEntryTheyName)
+{
+    grid->SetEditable(FlexGrid::EditKeyboardMouse);
+    comboList = QStringLiteral("None|RNG8|TRK8|DTI30");
+    const struct {
+        QString keys;  // '\b' stands for Backspace
+        QString entry;
+    } cases[] = {
+        {QStringLiteral("TRK8"), QStringLiteral("TRK8")},
+        {QStringLiteral("DTI30"), QStringLiteral("DTI30")},
+        {QStringLiteral("trk"), QStringLiteral("TRK8")},   // letter case aside
+        {QStringLiteral("RX"), QStringLiteral("RNG8")},    // a key that names no entry is left out
+        {QStringLiteral("D\bT"), QStringLiteral("TRK8")}, // Backspace takes a key back
+        {QStringLiteral("N"), QStringLiteral("None")},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.keys.toStdString();
+        grid->SetTextMatrix(3, 2, QStringLiteral("3,2"));
+        ClickCell(3, 2);
+        events.clear();
+        for (QChar key : c.keys) {
+            // The first key opens the editor from the grid; the others go to the editor.
+            QWidget* target = view.editorWidget() ? view.editorWidget() : static_cast<QWidget*>(&view);
+            if (key == QLatin1Char('\b'))
+                QTest::keyClick(target, Qt::Key_Backspace);
+            else
+                QTest::keyClick(target, key.toLatin1());
+        }
+        auto* combo = qobject_cast<QComboBox*>(view.editorWidget());
+        ASSERT_NE(combo, nullptr) << name;
+        EXPECT_TRUE(grid->IsEditing()) << name << ": the list stays open while typing";
+        EXPECT_EQ(combo->currentText(), c.entry) << name;
+        EXPECT_FALSE(events.join(QLatin1Char(' ')).contains(QLatin1String("AfterEdit"))) << name;
+        QTest::keyClick(combo, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(grid->IsEditing()) << name;
+        EXPECT_EQ(grid->TextMatrix(3, 2), c.entry) << name;
+    }
+}
+
+TEST_F(FlexGridViewTest, TabCommitsTheCellAndMovesToTheNextOne)
+{
+    grid->SetEditable(FlexGrid::EditKeyboardMouse);
+    // Keys go where the focus is: the editor while one is open, else the view.
+    const auto type = [this](const QString& keys) {
+        for (QChar key : keys) {
+            QWidget* target = view.editorWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(&view);
+            if (!target)
+                target = view.editorWidget();
+            if (key == QLatin1Char('\t'))
+                QTest::keyClick(target, Qt::Key_Tab);
+            else if (key == QLatin1Char('<'))
+                QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (key == QLatin1Char('\n'))
+                QTest::keyClick(target, Qt::Key_Return);
+            else
+                QTest::keyClick(target, key.toLatin1());
+            QApplication::processEvents();
+        }
+    };
+    ClickCell(2, 1);
+    type(QStringLiteral("8\t30\n"));
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("8"));
+    EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("30"));
+
+    // From the last column on to the next row's first; Shift+Tab back.
+    ClickCell(2, 4);
+    type(QStringLiteral("9\t"));
+    EXPECT_EQ(grid->TextMatrix(2, 4), QStringLiteral("9"));
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Col(), 1);
+    type(QStringLiteral("7<"));
+    EXPECT_EQ(grid->TextMatrix(3, 1), QStringLiteral("7"));
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 4);
+    EXPECT_FALSE(grid->IsEditing());
+
+    // A list that takes typing: the typed text is stored as well.
+    comboList = QStringLiteral("|10|20");
+    ClickCell(5, 2);
+    type(QStringLiteral("15\t"));
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(grid->TextMatrix(5, 2), QStringLiteral("15"));
+    EXPECT_EQ(grid->Col(), 3);
+}
+
+TEST_F(FlexGridViewTest, PickInTheDropDownOfAListThatTakesTypingEndsTheEdit)
+{
+    grid->SetEditable(FlexGrid::EditKeyboardMouse);
+    comboList = QStringLiteral("|10|20|30");
+    grid->SetTextMatrix(6, 2, QStringLiteral("10"));
+    DoubleClickCell(6, 2);
+    auto* combo = qobject_cast<QComboBox*>(view.editorWidget());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->isEditable());
+    // An arrow key steps through the entries and the edit goes on.
+    QTest::keyClick(combo, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid->IsEditing());
+    EXPECT_EQ(grid->EditText(), QStringLiteral("20"));
+    // A pick in the drop-down ends it with the entry, no Enter needed.
+    events.clear();
+    combo->showPopup();
+    QApplication::processEvents();
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(grid->TextMatrix(6, 2), QStringLiteral("30"));
+    EXPECT_EQ(events.filter(QStringLiteral("AfterEdit")), QStringList({QStringLiteral("AfterEdit 6,2 30")}));
+}
+
 TEST_F(FlexGridViewTest, ClickElsewhereCommitsBeforeTheMove)
 {
     grid->SetEditable(FlexGrid::EditKeyboardMouse);

@@ -480,6 +480,49 @@ TEST_F(GridEventsTest, UnchangedTextChangesNothing)
     EXPECT_TRUE(Boxes().isEmpty());
 }
 
+TEST_F(GridEventsTest, TypedTextThatIsNoItemOfTheListIsRefusedAsTheCellIsLeft)
+{
+    AddItem(kTestMmc, 1, QStringLiteral("On"));
+    AddItem(kTestMmc, 3, QStringLiteral("Off"));
+    // Column 1: an open list of item texts 1-3; column 2: an open list of numbers 1-5.
+    AddRuleRow(QStringLiteral("BeforeEdit"), kTestMmc, 0, QStringLiteral("023"),
+               {{}, QStringLiteral("001003"), QStringLiteral("001005")});
+    frmChild* sheet = OpenSheet(kTestMmc, 4, 4);
+    FlexGrid& grid = *sheet->grdForm;
+
+    const struct {
+        int col;
+        QString text;
+        bool refused;
+    } cases[] = {
+        {1, QStringLiteral("OnMaybe"), true},
+        {1, QStringLiteral("O"), true},
+        {1, QStringLiteral("off"), false},  // an item in another letter case
+        {1, QStringLiteral("On"), false},
+        {1, QStringLiteral("  "), false},   // a cleared cell
+        {2, QStringLiteral("7"), false},    // numbers are not item texts: the column's own checks
+    };
+    for (const auto& c : cases) {
+        grid.Select(1, c.col);
+        bool cancel = false;
+        sheet->grdForm_BeforeEdit(1, c.col, cancel);
+        gOldCellValue = QStringLiteral("old");
+        gSheetModified = false;
+        const qsizetype boxes = Boxes().size();
+        grid.SetTextMatrix(1, c.col, c.text);
+        sheet->grdForm_AfterEdit(1, c.col);
+        EXPECT_EQ(!gCellValid, c.refused) << c.text.toStdString();
+        EXPECT_EQ(grid.TextMatrix(1, c.col), c.refused ? QStringLiteral("old") : c.text) << c.text.toStdString();
+        EXPECT_EQ(gSheetModified, !c.refused) << c.text.toStdString();
+        ASSERT_EQ(Boxes().size() - boxes, c.refused ? 1 : 0) << c.text.toStdString();
+        if (c.refused) {
+            // One box, with the reason: the text and the items the cell takes.
+            EXPECT_EQ(Boxes().last().text, Lang(2546).arg(c.text, QStringLiteral("On, Off")));
+            EXPECT_EQ(Boxes().last().icon, QMessageBox::Critical);
+        }
+    }
+}
+
 struct AfterEditCase {
     const char* name;
     int mmc;

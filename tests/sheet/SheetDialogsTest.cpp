@@ -7,6 +7,7 @@
 #include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "platform/FlexGridView.h"
 #include "sheet/frmCellSelection.h"
 #include "sheet/frmChild.h"
 #include "sheet/frmDuplicate.h"
@@ -27,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -483,6 +485,45 @@ TEST_F(FindDialogTest, FindCommandShowsTheDialogModalOverTheSheetInFront)
     EXPECT_EQ(caption, Lang(300));
     EXPECT_EQ(sheet->grdForm->Row(), 2);
     EXPECT_EQ(sheet->grdForm->Col(), 1);
+}
+
+// The value pop-up of a rule over an open sheet: at the sheet's current cell.
+class CellSelectionAtCellTest : public FindDialogTest {};
+
+TEST_F(CellSelectionAtCellTest, ListShowsRightAtTheCurrentCell)
+{
+    frmChild* sheet = OpenSheet(405, {Row({"No", "Station"}), Row({"1", "201"}), Row({"2", "202"}),
+                                      Row({"3", "203"})},
+                                1);
+    // The sheet on screen, as the tree opens it.
+    sheet->grdForm->SetVisible(true);
+    for (QWidget* w = sheet->grdFormView; w && w != m_main; w = w->parentWidget())
+        w->show();
+    QApplication::processEvents();
+    sheet->grdFormView->ApplyLayout();
+    ASSERT_TRUE(sheet->grdFormView->isVisible());
+    for (int row : {1, 3}) {
+        sheet->grdForm->Select(row, 1);
+        QApplication::processEvents();
+        FlexGridView* view = sheet->grdFormView;
+        const QRect local = view->visualRect(view->model()->index(row, 1));
+        const QRect cell(view->viewport()->mapToGlobal(local.topLeft()), local.size());
+        QRect shown;
+        ModalWatcher watcher([&](QWidget* modal) {
+            auto* form = qobject_cast<frmCellSelection*>(modal);
+            ASSERT_NE(form, nullptr);
+            shown = form->frameGeometry();
+            QTest::keyClick(form->lstCellItem, Qt::Key_X);
+        });
+        (void)AskCellSelection({QStringLiteral("5"), QStringLiteral("6")});
+        ASSERT_TRUE(shown.isValid()) << "row " << row;
+        // Just below the cell, or just above it when the screen has no room below; its left
+        // edge at the cell's unless the screen's edge is nearer.
+        EXPECT_TRUE(shown.top() == cell.bottom() + 1 || shown.bottom() + 1 == cell.top())
+            << "row " << row << ": cell " << cell.top() << "-" << cell.bottom() << ", list " << shown.top() << "-"
+            << shown.bottom();
+        EXPECT_LE(std::abs(shown.left() - cell.left()), shown.width()) << "row " << row;
+    }
 }
 
 // ---- Duplicate-number dialog -------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "sheet/MmcRanges.h"
+#include "sheet/SheetCells.h"
 #include "sheet/SheetDispatch.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
@@ -546,6 +547,35 @@ TEST_F(SheetSaveTest, AFailedSaveLeavesTheTablesAsTheyWere)
         EXPECT_FALSE(gSaveItemRs.IsOpen());
         EXPECT_FALSE(gSaveDefaultRs.IsOpen());
     }
+}
+
+TEST_F(SheetSaveTest, ACellTheSaverRefusesIsTheOnlyMessage)
+{
+    FlexGrid grid;
+    grid.SetRows(2);
+    grid.SetCols(2);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(1);
+    grid.SetTextMatrix(0, 1, QStringLiteral("Mode"));
+    grid.SetTextMatrix(1, 0, QStringLiteral("201"));
+    grid.SetTextMatrix(1, 1, QStringLiteral("Maybe"));
+    {
+        ScopedMmc own(9875, {}, WritingSaver([&grid] {
+                          ReportUnstorableCell(grid, 1, 1);
+                          return false;
+                      }));
+        const int boxesBefore = Boxes().size();
+        EXPECT_FALSE(Save());
+        EXPECT_EQ(Values(), QStringList({"old", "kept"}));
+        // One box, with the reason; the failed save is not told again.
+        ASSERT_EQ(Boxes().size(), boxesBefore + 1);
+        EXPECT_EQ(Boxes().back().text,
+                  Lang(2545).arg(QStringLiteral("Maybe"), QStringLiteral("201"), QStringLiteral("Mode")));
+    }
+    // The next failure without a refused cell is told as before.
+    ScopedMmc failing(9875, {}, WritingSaver([] { return false; }));
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Boxes().back().text, Lang(2249));
 }
 
 TEST_F(SheetSaveTest, NoCustomerFileOpenIsAFailedSave)
