@@ -213,7 +213,9 @@ TEST_F(FrmStartTest, OkBuildsTheContextAndStoresLanguageAndMode)
     EXPECT_TRUE(gLangDb.IsOpen());
     EXPECT_TRUE(gLinkInfoDb.IsOpen());
     EXPECT_TRUE(gLangRs.IsOpen());
-    EXPECT_TRUE(QFileInfo::exists(m_install.filePath("DB_K70P/LinkInfo.mdb")));
+    // The site book is a written file: it is made in the user's data folder.
+    EXPECT_TRUE(QFileInfo::exists(QDir(UserDataDir()).filePath("LinkInfo.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(m_install.filePath("DB_K70P/LinkInfo.mdb")));
     EXPECT_EQ(gPartnerCodes.size(), 60);
     for (bool open : gDialogOpen)
         EXPECT_FALSE(open);

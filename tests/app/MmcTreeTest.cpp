@@ -7,6 +7,7 @@
 #include "core/mduStartUp.h"
 #include "support/AppFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -297,6 +298,7 @@ TEST_F(MmcTree, EnterOpensTheNodeItIsPressedOnAndAGroupOpensOrCloses)
     gMenuDisplay = true;
     gTreeItems = List(1);
     RefreshMmcTree();
+    mdiOmbri::Instance()->TreePane()->setEnabled(true);  // as with a file open (state 2)
     MmcTreeView* tree = mdiOmbri::Instance()->TreeView();
     QTreeWidgetItem* group = FindNode(QStringLiteral("st"));
     ASSERT_NE(group, nullptr);
@@ -332,6 +334,7 @@ TEST_F(MmcTree, EnterOpensTheNodeItIsPressedOnAndAGroupOpensOrCloses)
 TEST_F(MmcTree, TypingANumberFindsItsItemInAClosedGroup)
 {
     new mdiOmbri;
+    mdiOmbri::Instance()->TreePane()->setEnabled(true);  // as with a file open (state 2)
     MmcTreeView* tree = mdiOmbri::Instance()->TreeView();
     gTreeItems = {Item(0, 100, 1, QStringLiteral("100 Station Setting")),
                   Item(1, 101, 1, QStringLiteral("101 Station Passcode")),
@@ -354,6 +357,8 @@ TEST_F(MmcTree, TypingANumberFindsItsItemInAClosedGroup)
         tree->collapseAll();
         tree->setCurrentItem(nullptr);
         gCurItemIndex.clear();
+        // A pause longer than the keyboard interval: the case's keys start a text of their own.
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
         QTest::keyClicks(tree, QString::fromLatin1(c.typed));
         const QString key = QString::fromLatin1(c.key);
         if (key.isEmpty()) {

@@ -264,8 +264,10 @@ TEST_F(ReferenceDatabasesTest, RunTimeDatabasesOpenFromTheInstallation)
     EXPECT_GT(gLangRs.RecordCount(), 0);
     ASSERT_TRUE(gLinkInfoDb.IsOpen());
     EXPECT_FALSE(gLinkInfoDb.IsReadOnly());
+    // The site book is written: it is made in the user's data folder, not the installation.
     EXPECT_EQ(QFileInfo(gLinkInfoDb.Path()).canonicalFilePath(),
-              QFileInfo(Path("install/DB_K70P/LinkInfo.mdb")).canonicalFilePath());
+              QFileInfo(QDir(UserDataDir()).filePath("LinkInfo.mdb")).canonicalFilePath());
+    EXPECT_FALSE(QFileInfo::exists(Path("install/DB_K70P/LinkInfo.mdb")));
     // Seeded from the reference database's comm_info.
     Recordset seedRows = gSheetInfoDb.OpenTable("comm_info");
     EXPECT_EQ(ReadSiteBook(gLinkInfoDb).size(), seedRows.RecordCount());
