@@ -15,7 +15,6 @@
 
 #include <QStringList>
 
-#include <array>
 #include <cstdio>
 
 namespace tlm::test {
@@ -93,22 +92,6 @@ bool IsSanctioned(int mmc, const QString& where, int pass)
 {
     for (const Sanctioned& s : kSanctioned)
         if (s.mmc == mmc && where.contains(QLatin1String(s.where)) && (s.pass < 0 || s.pass == pass))
-            return true;
-    return false;
-}
-
-// Sheets with a typed fault not yet mended, each with what is left: their faults are printed,
-// not failed. The list only shrinks.
-struct NotYetTyped {
-    int mmc;
-    const char* left;
-};
-constexpr std::array<NotYetTyped, 0> kNotYetTyped{};
-
-bool IsNotYetTyped(int mmc)
-{
-    for (const NotYetTyped& n : kNotYetTyped)
-        if (n.mmc == mmc)
             return true;
     return false;
 }
@@ -434,13 +417,6 @@ TEST_P(TypedValueTest, ShowsWhatWasTypedAfterTheSave)
         WalkSelectors(sheet, [&](frmChild& s, const QString& where) { TryView(s, where, faults, tried); });
     });
     std::printf("[harness] file %s range %d: %d sheets, %d saves of typed values\n", file.name, range, sheets, tried);
-    QStringList pending;
-    for (qsizetype i = faults.size() - 1; i >= 0; --i) {
-        if (IsNotYetTyped(faults.at(i).section(QLatin1Char(' '), 0, 0).toInt()))
-            pending.prepend(faults.takeAt(i));
-    }
-    if (!pending.isEmpty())
-        std::printf("[harness] not yet typed (%lld):\n%s\n", qint64(pending.size()), qPrintable(pending.join(QLatin1Char('\n'))));
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << qPrintable(faults.join(QLatin1Char('\n')));
 }
 
