@@ -180,7 +180,9 @@ TEST_F(SimTcpTest, AMemoryDumpStartsAtTheAddressAsked)
     ASSERT_TRUE(m_client.Send(MessageBytes(237, 0xFF, 0xF0, 1, 0xEF, QByteArray("00001A00"))));
     // A page of 1024 bytes: 32 records, each its address and 32 bytes as 64 hex digits.
     QVector<QByteArray> blocks;
-    const QByteArray data = ReadBlocks(40, &blocks);
+    QByteArray data = ReadBlocks(24, &blocks);
+    ASSERT_TRUE(m_client.Send(AckBytes(237)));  // the acknowledgement every 24 blocks
+    data += ReadBlocks(8, &blocks);
     ASSERT_EQ(data.size(), 32 * 72) << qPrintable(m_sim.Log());
     EXPECT_EQ(data.left(8), QByteArray("00001A00"));
     EXPECT_EQ(data.mid(8, 2), QByteArray::number(0x1A00 * 7 % 251, 16).rightJustified(2, '0').toUpper());

@@ -377,14 +377,15 @@ TEST_F(ConvertStepsTest, BaseStationsOf845CarriedInto8455At300)
         QFile log(QDir(UserDir()).filePath(QStringLiteral("steps.log")));
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
         const QString text = FromLegacyBytes(log.readAll());
-        EXPECT_TRUE(text.contains(QStringLiteral("  01 : Create a new table [MMC844]\r\n"
-                                                 "  -- : Create a new table [MMC8455]\r\n"
+        // An entry without a note is followed by an empty line, as every entry of the log.
+        EXPECT_TRUE(text.contains(QStringLiteral("  01 : Create a new table [MMC844]\r\n\r\n"
+                                                 "  -- : Create a new table [MMC8455]\r\n\r\n"
                                                  "  -- : Carry the base stations of MMC845 into MMC8455\r\n"
                                                  "       ==> 4 records carried, the base stations as %1; MMC845 is kept\r\n"
                                                  "  02 : ")
                                       .arg(QLatin1String(c.type))))
             << qPrintable(text);
-        EXPECT_TRUE(text.contains(QStringLiteral("  -- : Rebuild the table [MMC8471], its rows kept\r\n")));
+        EXPECT_TRUE(text.contains(QStringLiteral("  -- : Create a new table [MMC8471]\r\n")));
     }
 }
 
@@ -408,7 +409,7 @@ TEST_F(ConvertStepsTest, AFileWithItsOwn8455KeepsItAt300)
     QFile log(QDir(UserDir()).filePath(QStringLiteral("steps.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = FromLegacyBytes(log.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("  -- : Rebuild the table [MMC8455], its rows kept\r\n  02 : ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("  -- : Rebuild the table [MMC8455], its rows kept\r\n\r\n  02 : ")));
     EXPECT_FALSE(text.contains(QStringLiteral("MMC845 into")));
 }
 
@@ -422,7 +423,7 @@ TEST_F(ConvertStepsTest, RowsDeletedByAStepAreLogged)
                     .contains(QStringLiteral("[ Conversion to V2.04 ]\r\n"
                                              "  -- : Delete the texts above number 9 on MMC719\r\n"
                                              "       ==> 2 rows deleted\r\n"
-                                             "  -- : Rebuild the table [MMC8351], its rows kept\r\n"
+                                             "  -- : Rebuild the table [MMC8351], its rows kept\r\n\r\n"
                                              "  01 : Create a new field [VMS_MBX_DOWN] on MMC860\r\n")));
     log.close();
 
