@@ -51,9 +51,11 @@ protected:
     }
 
     // Lays the MMC out as a new sheet with its shipped rows; the loader is a stand-in that
-    // loads nothing, so the grid holds what the layout wrote.
+    // loads nothing, so the grid holds what the layout and the MMC's selector set-up wrote
+    // (the cells of a sheet laid out before are cleared first).
     void Draw(std::int16_t mmc)
     {
+        Grid().Clear();
         if (m_registered.insert(mmc).second)
             RegisterSheetMmc(mmc, [](std::int16_t&, std::int16_t&, std::int16_t&) {}, {});
         std::int16_t tenant = 0;
