@@ -4,11 +4,20 @@
 // four codes and three dotted addresses. Every value stands in column 1. A save edits the
 // item's record, or adds it: a new record takes what its rows show, a blank row it was not
 // told to change left unset.
+//
+// Each group is a page of its own, known to the reference tables as 8370 + the group index
+// (the rule rows are looked up the same way): the load gives the grid that page's rows and
+// row captions, and the page's item and default texts stand in for the sheet's while it is
+// loaded or saved. So "SVR Option" shows and stores the server options under their own
+// captions and texts, not under the SIP options' ones.
 
 #include "mmc/8300/Sheets8300.h"
 
+#include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "sheet/SheetCells.h"
+#include "sheet/SheetLayout.h"
 #include "sheet/StationRows.h"
 #include "sheet/ValueForms.h"
 #include "sheet/mduSheet.h"
@@ -53,6 +62,72 @@ const Row kServerRows[] = {
 bool IsUriGroup(int groupIndex)
 {
     return groupIndex == 1 || groupIndex == 3 || groupIndex == 4 || groupIndex == 5;
+}
+
+bool IsGroup(int groupIndex) { return groupIndex >= 0 && groupIndex <= 5; }
+
+// The number the reference tables know the group's page by.
+std::int16_t PageMmc(int groupIndex) { return static_cast<std::int16_t>(8370 + groupIndex); }
+
+// The data rows of the group's page.
+int PageRows(int groupIndex)
+{
+    if (groupIndex == kSipOption)
+        return int(std::size(kSipRows));
+    if (groupIndex == kServerOption)
+        return int(std::size(kServerRows));
+    return 1;
+}
+
+// While it lives, the item and default rows the cases read (those of the load or of the
+// save) are the page's; the dispatcher's rows come back afterwards.
+class PageTexts {
+public:
+    PageTexts(Recordset& items, Recordset& defaults, int groupIndex)
+        : m_items(items), m_defaults(defaults), m_keptItems(std::move(items)), m_keptDefaults(std::move(defaults))
+    {
+        const std::int16_t mmc = PageMmc(groupIndex);
+        m_items = OpenItemRows(mmc);
+        gSql = QStringLiteral("SELECT * FROM ") + Database::QuoteIdentifier(gDefaultTable) + QStringLiteral(" WHERE mmc_no = ?");
+        m_defaults = gSheetInfoDb.OpenQuery(gSql, {int(mmc)});
+    }
+    ~PageTexts()
+    {
+        m_items = std::move(m_keptItems);
+        m_defaults = std::move(m_keptDefaults);
+    }
+    PageTexts(const PageTexts&) = delete;
+    PageTexts& operator=(const PageTexts&) = delete;
+
+private:
+    Recordset& m_items;
+    Recordset& m_defaults;
+    Recordset m_keptItems;
+    Recordset m_keptDefaults;
+};
+
+// The grid as the group's page: its data rows (a row added takes the height of the first
+// data row) and the header and row captions of the page's text rows, one running index
+// over the header cells and then the row captions, as the layout writes them.
+void ShowPage(FlexGrid& grid, int groupIndex)
+{
+    const int fixedRows = grid.FixedRows();
+    const int rows = fixedRows + PageRows(groupIndex);
+    if (grid.Rows() != rows) {
+        const int oldRows = grid.Rows();
+        const int height = oldRows > fixedRows ? grid.RowHeight(fixedRows) : FlexGrid::DefaultRowHeight;
+        grid.SetRows(rows);
+        for (int r = std::max(oldRows, fixedRows); r < rows; ++r)
+            grid.SetRowHeight(r, height);
+    }
+    gSql = QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = ?");
+    Recordset texts = gSheetInfoDb.OpenQuery(gSql, {int(PageMmc(groupIndex))});
+    std::int16_t k = 0;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        const int lastCol = r < fixedRows ? grid.Cols() : grid.FixedCols();
+        for (int c = 0; c < lastCol; ++c)
+            grid.SetTextMatrix(r, c, GetMmcText(texts, k++, false, 0));
+    }
 }
 
 QString LoadedText(const Row& row, int r, const TableRow& record)
@@ -137,6 +212,10 @@ QVector<TableRow> RecordsOfItem(int item)
 void LoadSipSheet837(FlexGrid& grid, int groupIndex)
 {
     const QVector<TableRow> records = RecordsOfItem(groupIndex);
+    if (!IsGroup(groupIndex))
+        return;
+    const PageTexts page(gLoadItemRs, gLoadDefaultRs, groupIndex);
+    ShowPage(grid, groupIndex);
     AlignLabelColumn(grid, grid.FixedRows());
     grid.Clear(FlexGrid::ClearScrollable);
     if (grid.Cols() < 2)
@@ -153,8 +232,9 @@ void LoadSipSheet837(FlexGrid& grid, int groupIndex)
 
 bool SaveSipSheet837(FlexGrid& grid, int groupIndex)
 {
-    if (grid.Cols() < 2 || groupIndex < 0 || groupIndex > 5 || !grid.AnyEdited())
+    if (grid.Cols() < 2 || !IsGroup(groupIndex) || !grid.AnyEdited())
         return true;  // an unchanged sheet stores nothing
+    const PageTexts page(gSaveItemRs, gSaveDefaultRs, groupIndex);
     const QVector<TableRow> records = RecordsOfItem(groupIndex);
     const bool found = !records.isEmpty();
     TableRow record = FirstRecord(records, kTable);
