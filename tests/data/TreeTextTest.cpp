@@ -267,6 +267,68 @@ TEST_F(TreeText, NoIdServesTwoTablesOfOneKindAndVersion)
     EXPECT_EQ(IdClashes(maps, versions, false), std::vector<std::string>());
 }
 
+// Every item of the tree opens a sheet laid out from its sheet_draw row, on every system kind,
+// data version and country it applies to: an item whose table has no sheet (758 travels only)
+// is not in the tree. 845 is laid out as its first sub-table 8450; the memory dump 9901 opens
+// a window of its own.
+TEST_F(TreeText, EveryItemOfTheTreeHasALayout)
+{
+    std::vector<MapRow> layouts;
+    {
+        SqliteHandle db = OpenReadOnly(TLM_DATA_DIR "/SheetInfo.mdb");
+        ASSERT_TRUE(db);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db.get(), "SELECT mmc_no, country, \"System\", \"Version\" FROM sheet_draw", -1,
+                                     &stmt, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            MapRow row;
+            row.mmcNo = sqlite3_column_int(stmt, 0);
+            row.country = ColumnText(stmt, 1);
+            row.system = ColumnText(stmt, 2);
+            const std::string version = ColumnText(stmt, 3);
+            row.lowest = version.size() >= 5 ? std::stoi(version.substr(0, 5)) : 0;
+            row.highest = version.size() >= 10 ? std::stoi(version.substr(5, 5)) : 0;
+            layouts.push_back(row);
+        }
+        sqlite3_finalize(stmt);
+    }
+    ASSERT_GT(layouts.size(), 200u);
+    // The versions where an item or a layout begins or ends.
+    std::set<int> versions;
+    for (const TreeRow& row : s_rows)
+        versions.insert({row.lowest, row.highest});
+    for (const MapRow& row : layouts)
+        versions.insert({row.lowest, row.highest});
+    const std::map<int, int> laidOutAs{{845, 8450}};
+    const auto applies = [](const auto& row, int country, int kind, int version) {
+        return static_cast<int>(row.country.size()) > country && row.country[country] == '1'
+            && static_cast<int>(row.system.size()) >= kind && row.system[kind - 1] == '1' && row.lowest <= version
+            && version <= row.highest;
+    };
+    std::set<std::string> missing;
+    for (const TreeRow& row : s_rows) {
+        if ((row.flag & 1) == 0 || row.mmcNo == 9901)
+            continue;
+        const auto other = laidOutAs.find(row.mmcNo);
+        const int layoutMmc = other != laidOutAs.end() ? other->second : row.mmcNo;
+        for (const int country : {0, 1, 13}) {
+            for (int kind = 30; kind <= 37; ++kind) {
+                for (const int version : versions) {
+                    if (version < 200 || version > 399 || !applies(row, country, kind, version))
+                        continue;
+                    const bool laidOut = std::any_of(layouts.begin(), layouts.end(), [&](const MapRow& layout) {
+                        return layout.mmcNo == layoutMmc && applies(layout, country, kind, version);
+                    });
+                    if (!laidOut)
+                        missing.insert(row.name);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(missing, std::set<std::string>());
+}
+
 // The check above, on a copy of the installed rows with one row added.
 TEST_F(TreeText, AnIdGivenTwiceForOneKindAndVersionIsFound)
 {

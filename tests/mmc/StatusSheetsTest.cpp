@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <set>
@@ -403,7 +404,7 @@ TEST_F(StatusSheetsTest, SaversRefuseACodeTheyCannotStoreAndWriteNothing)
         grid->SetTextMatrix(c.row, c.col, QLatin1String(c.text));
         EXPECT_FALSE(SaveSheet(c.mmc, c.tenant, c.group));
         EXPECT_EQ(Dump(table), before);
-        ASSERT_EQ(Boxes().size(), boxes + 2);  // the cell, then the save
+        ASSERT_EQ(Boxes().size(), boxes + 1);  // the cell's refusal is the one message of the save
         // The refusal names the value and stops on its cell.
         EXPECT_TRUE(Boxes().at(boxes).text.contains(QLatin1String(c.text))) << qPrintable(Boxes().at(boxes).text);
         EXPECT_EQ(Boxes().at(boxes).icon, QMessageBox::Critical);
@@ -626,6 +627,54 @@ TEST_F(StatusSheetsTest, SystemOptionsOfTheFirstDataLayoutSaveTheirEightPosition
     // The edited positions are written; those left as loaded keep what the template holds.
     EXPECT_EQ(Dump(QStringLiteral("860")), QStringLiteral("<null>,<null>,<null>,<null>,<null>,1,<null>,5"));
     EXPECT_TRUE(gOption5);
+}
+
+// The box that keeps the sheets of tree group 7 (805, 810) closed names the option of MMC 860
+// to set. The 860 row captioned with that option is the one that sets it: turned on and
+// saved, the sheets open.
+TEST_F(StatusSheetsTest, TheOptionTheRefusalNamesIsTheRowThatOpensGroupSeven)
+{
+    const QRegularExpressionMatch named =
+        QRegularExpression(QStringLiteral("option (\\d+) of MMC 860"), QRegularExpression::CaseInsensitiveOption)
+            .match(GetLangText(2323));
+    ASSERT_TRUE(named.hasMatch()) << qPrintable(GetLangText(2323));
+    const QString caption = QStringLiteral("OPTION ") + named.captured(1);
+    AddToTree(810, 7);
+    const int item810 = int(gTreeItems.size()) - 1;
+    QStringList boxes;
+    gMessageBoxHook = [&boxes](const MessageBoxRequest& request) {
+        boxes << request.text;
+        return int(QMessageBox::Ok);
+    };
+    const QString refusal = GetLangText(2322) + QStringLiteral("\r\n") + GetLangText(2323);
+    const auto open810 = [&] {
+        boxes.clear();
+        gCurItemIndex = QString::number(item810);
+        OpenMmcSheet();
+        QCoreApplication::processEvents();
+        return ActiveSheet() && ActiveSheet()->Mmc() == 810;
+    };
+
+    gOption5 = false;
+    EXPECT_FALSE(open810());
+    EXPECT_TRUE(boxes.contains(refusal));
+
+    FlexGrid* grid = Open(860);
+    ASSERT_NE(grid, nullptr);
+    int row = -1;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+        if (grid->TextMatrix(r, 0).compare(caption, Qt::CaseInsensitive) == 0)
+            row = r;
+    }
+    ASSERT_GT(row, 0) << "no row captioned " << qPrintable(caption);
+    grid->SetTextMatrix(row, 1, QStringLiteral("ON"));
+    ASSERT_TRUE(SaveSheet(860, 0, 0));
+    EXPECT_EQ(Value(QStringLiteral("SELECT option_5 FROM \"860\"")).toInt(), 1);
+    EXPECT_TRUE(gOption5);
+
+    EXPECT_TRUE(open810());
+    EXPECT_FALSE(boxes.contains(refusal));
+    gMessageBoxHook = nullptr;
 }
 
 // ---- 862 --------------------------------------------------------------------------------
