@@ -148,7 +148,9 @@ TEST_F(LinkOnPasscodeTest, CancelEndsTheLink)
 
     AnswerBoxes({QMessageBox::No});
     dialog.cmdCancel_Click();
-    EXPECT_TRUE(BoxShown(2200));
+    // The question names the log-in and the link it ends, not the opening of a file.
+    EXPECT_TRUE(BoxShown(2202));
+    EXPECT_FALSE(BoxShown(2200));
     EXPECT_TRUE(gOnLine);
 
     AnswerBoxes({QMessageBox::Yes});
