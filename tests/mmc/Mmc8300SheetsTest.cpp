@@ -97,6 +97,7 @@ TEST_F(Mmc8300SheetsTest, SipOptionRowsStoreTheirColumns)
         {6, "", 20, Repeat("32", 18)},
         {12, "300", 44, {"1", "44"}},
         {11, "7", 52, {"7"}},
+        {15, "9", 50, {"0", "9"}},
         {15, "", 50, {"255", "255"}},
         {19, "3", 58, {"2"}},
         {19, "", 58, {"255"}},
@@ -455,11 +456,12 @@ TEST_F(Mmc8300SheetsTest, SipOptionNewRecordLeavesItsBlankRowsUnset)
         if (grid->TextMatrix(r, 1).isEmpty())
             blank << QString::number(r);
     }
-    ASSERT_TRUE(blank.contains("3") && blank.contains("7")) << qPrintable(blank.join(' '));
+    ASSERT_TRUE(blank.contains("12") && blank.contains("13")) << qPrintable(blank.join(' '));
     grid->SetTextMatrix(1, 1, "ab");
     ASSERT_TRUE(Save(8370));
-    EXPECT_EQ(Columns("SELECT * FROM \"837\"", 16, 19), (QStringList{"1", "<null>", "<null>", "<null>"}));
-    EXPECT_EQ(Columns("SELECT * FROM \"837\"", 38, 39), (QStringList{"<null>", "<null>"}));
+    // Rows 2-5 show their default texts (UDP, Off, Off, None): the new record takes them.
+    EXPECT_EQ(Columns("SELECT * FROM \"837\"", 16, 19), (QStringList{"0", "0", "0", "0"}));
+    EXPECT_EQ(Columns("SELECT * FROM \"837\"", 44, 47), (QStringList{"<null>", "<null>", "<null>", "<null>"}));
     Load(8370, 0, 0);
     QStringList still;
     for (int r = 2; r < grid->Rows(); ++r) {
