@@ -395,7 +395,7 @@ TEST_F(LinkOnSimTest, OnLineThatDoesNotComeThroughGivesTheOpenFileBack)
         int box;      // the message the user saw
     };
     const Case cases[] = {
-        {"passcode cancelled", {}, true, 2200},
+        {"passcode cancelled", {}, true, 2202},  // Cancel asks about the log-in
         {"link refused", {QStringLiteral("--fault"), QStringLiteral("deny-logon")}, false, 2302},
         {"log-in cut", {QStringLiteral("--fault"), QStringLiteral("cut-after-blocks:3")}, false, 2406},
     };
