@@ -48,6 +48,15 @@ QString TextAt(const Recordset& rows, int column)
     return TrimBlanks(StoredText(rows.Value(column)));
 }
 
+// A value of 717 as the sheet and the print line show it: a code kept as typed text as it
+// stands (leading zeros and all), a number as its digits; "" for one that reads as no number.
+QString CodeText717(const QVariant& value)
+{
+    if (!NumberFromValue(value))
+        return {};
+    return value.typeId() == QMetaType::QString ? TrimBlanks(value.toString()) : QString::number(*NumberFromValue(value));
+}
+
 }  // namespace
 
 // ---- 710 ----------------------------------------------------------------------------------------
@@ -356,7 +365,7 @@ void LoadSingleRecordSheet(FlexGrid& grid)
     const QVector<Record> records = TableRecords(kSingleRecord);
     grid.Clear(FlexGrid::ClearScrollable);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const QString text = records.isEmpty() ? QString() : TrimBlanks(StoredText(ValueAt(records.front(), r - 1)));
+        const QString text = records.isEmpty() ? QString() : CodeText717(ValueAt(records.front(), r - 1));
         if (grid.Cols() > 1)
             grid.SetTextMatrix(r, 1, text);
     }
@@ -391,8 +400,8 @@ void PrintSingleRecord(PrintTexts& texts, Recordset& rows)
 {
     rows.MoveFirst();
     const QString m1 = GetTextById(texts.captions, 1);
-    const QString value0 = TextAt(rows, 0);
-    const QString value1 = TextAt(rows, 1);
+    const QString value0 = CodeText717(rows.Value(0));
+    const QString value1 = CodeText717(rows.Value(1));
     PrintLine(GetTextById(texts.captions, 2) + QStringLiteral(" ") + m1 + QStringLiteral(" : ") + FillTo(value0, 9)
               + GetTextById(texts.captions, 3) + QStringLiteral(" ") + m1 + QStringLiteral(" : ") + value1);
 }
