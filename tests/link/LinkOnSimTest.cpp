@@ -573,8 +573,9 @@ TEST_F(LinkOnSimTest, LostConnectionEndsTheLogIn)
     EXPECT_TRUE(BoxShown(2227));
     ASSERT_TRUE(BoxShown(2406));
     for (const MessageBoxRequest& box : Boxes()) {
-        if (box.text == Lang(2406))
+        if (box.text == Lang(2406)) {
             EXPECT_EQ(box.title, Lang(2407));
+        }
     }
     EXPECT_FALSE(gOnLine);
     EXPECT_EQ(gMainState, 3);

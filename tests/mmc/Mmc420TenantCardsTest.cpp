@@ -241,12 +241,14 @@ TEST_F(Mmc420TenantCardsTest, Display432ShowsEveryRecordGreyAndSavesNothing)
     EXPECT_EQ(Rows(432), (QStringList{"2,0,<null>,4,5,255", "1,1,1,1,1,2"}));
 }
 
-TEST_F(Mmc420TenantCardsTest, Display432ShowsBlankFieldsEmptyAndOthersAsStored)
+TEST_F(Mmc420TenantCardsTest, Display432ShowsWhatReadsAsNoNumberEmpty)
 {
+    // A text or a blob where a number belongs reads as no number, shown empty; a real shows
+    // its whole part.
     Exec(QStringLiteral("INSERT INTO \"432\" VALUES (1, ' A ', '   ', X'3820', 2.5, NULL)"));
     Reopen(432);
     ASSERT_TRUE(m_grid);
-    EXPECT_EQ(Cells(*m_grid, 0, 5), (QStringList{"1, A ,,8 ,2.5," + Item(432, 1)}));
+    EXPECT_EQ(Cells(*m_grid, 0, 5), (QStringList{"1,,,,2," + Item(432, 1)}));
 }
 
 TEST_F(Mmc420TenantCardsTest, PreviewOfTheSheetsPrintsTheRecordOnOneLineAndACardALine)
