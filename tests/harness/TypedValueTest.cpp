@@ -78,8 +78,6 @@ constexpr Sanctioned kSanctioned[] = {
     {4261, "t1", -1, "destinations are tenant-1 numbers on every tenant's sheet: the tenant-2 numbers typed are "
                      "refused"},
     {4331, "(ALL)", -1, "the all entry always shows code 1, whatever is stored"},
-    {8370, " g2 (", -1, "the server options' rows past the record show their defaults only while the record is "
-                        "missing; once a save adds it they show blank"},
     {8455, "", 2, "a cleared word row stores its row's default"},
     {8471, "", -1, "the sheet always opens with every row at its first item"},
     {8480, "", 2, "a cleared station stores 255, shown as None"},
