@@ -726,8 +726,6 @@ void frmChild::grdForm_KeyPressEdit(int row, int col, int& keyAscii)
         apply(Binary(9));
     } else if (mmc == 841 && gDbVersion >= 206) {
         apply(Mmc841KeyRule(row));
-    } else if (mmc == 845) {
-        gCellRuleHooks.filterEditKey(RulesMmc(*this), row, col, keyAscii);
     } else if (mmc == 8455) {
         gCellRuleHooks.mmc8455Cell(1, TrimBlanks(grid.TextMatrix(row, col)), row, col, keyAscii);
     } else {
