@@ -16,9 +16,20 @@
 // item_<language> / default_<language> table takes the English rows of each MMC it has no
 // rows of its own for.
 //
+// With --defaults <folder>, the rules of every <folder>/*.rules (core/DefaultRules.h) that need
+// no customer file then add the rows their tables lack (missing key tuples only; rows from
+// the CSV files stay).
+//
+//   tlm-refdb --check-defaults <folder> --against <template.mdb> [--against ...] [--stamp <file>]
+//
+// checks that every rule's table and columns exist in one of the databases given, and that
+// each value fits its column; the stamp file is written when they do.
+//
 // The database is written to a temporary file beside the output and renamed over it only
 // when everything succeeded, so a failed build never leaves a half-built file. Errors are
 // reported as "<file>:<line>: <message>" and end the program with exit code 1.
+
+#include "core/DefaultRules.h"
 
 #include <sqlite3.h>
 
@@ -31,7 +42,9 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -461,9 +474,162 @@ void FillUntranslatedItemTables(Db& db)
     }
 }
 
-void Build(const std::vector<fs::path>& schemas, const std::vector<fs::path>& rowFolders,
-           const fs::path& out)
+// ---------------------------------------------------------------------------------------
+// Factory-default rows
+
+std::optional<std::vector<tlm::defaults::ColumnInfo>> DeclaredColumns(Db& db, const std::string& table)
 {
+    const auto name = FindTable(db, table);
+    if (!name)
+        return std::nullopt;
+    Statement stmt(db, "SELECT name, type, hidden FROM pragma_table_xinfo(?)", table);
+    sqlite3_bind_text(stmt.get(), 1, name->c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<tlm::defaults::ColumnInfo> columns;
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        if (sqlite3_column_int(stmt.get(), 2) != 0)
+            continue;
+        const auto* n = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1));
+        columns.push_back({n ? n : "", t ? t : ""});
+    }
+    if (rc != SQLITE_DONE)
+        Fail(table, db.error());
+    return columns;
+}
+
+class TemplateTarget : public tlm::defaults::RuleTarget {
+public:
+    explicit TemplateTarget(Db& db) : db_(db) {}
+
+    std::optional<std::vector<tlm::defaults::ColumnInfo>> Columns(const std::string& table) override
+    {
+        return DeclaredColumns(db_, table);
+    }
+
+    std::set<std::vector<long long>> KeyTuples(const std::string& table,
+                                               const std::vector<std::string>& keys) override
+    {
+        const std::string name = *FindTable(db_, table);
+        std::string sql = "SELECT ";
+        for (size_t k = 0; k < keys.size(); ++k)
+            sql += (k ? ", " : "") + QuoteIdentifier(keys[k]);
+        if (keys.empty())
+            sql += "1";
+        sql += " FROM " + QuoteIdentifier(name);
+        if (keys.empty())
+            sql += " LIMIT 1";
+        Statement stmt(db_, sql, table);
+        std::set<std::vector<long long>> tuples;
+        while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+            std::vector<long long> tuple;
+            bool whole = true;
+            for (int k = 0; k < static_cast<int>(keys.size()); ++k) {
+                if (sqlite3_column_type(stmt.get(), k) != SQLITE_INTEGER)
+                    whole = false;
+                tuple.push_back(sqlite3_column_int64(stmt.get(), k));
+            }
+            if (whole)
+                tuples.insert(tuple);
+        }
+        return tuples;
+    }
+
+    bool Insert(const std::string& table, const std::vector<std::string>& columns,
+                const std::vector<tlm::defaults::Cell>& row) override
+    {
+        std::string sql = "INSERT INTO " + QuoteIdentifier(*FindTable(db_, table)) + " (";
+        std::string marks;
+        for (size_t k = 0; k < columns.size(); ++k) {
+            sql += (k ? ", " : "") + QuoteIdentifier(columns[k]);
+            marks += k ? ", ?" : "?";
+        }
+        sql += ") VALUES (" + marks + ")";
+        if (sql != lastSql_) {
+            insert_ = std::make_unique<Statement>(db_, sql, table);
+            lastSql_ = sql;
+        }
+        sqlite3_stmt* stmt = insert_->get();
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        for (size_t k = 0; k < row.size(); ++k) {
+            const int index = static_cast<int>(k) + 1;
+            if (const auto* n = std::get_if<long long>(&row[k]))
+                sqlite3_bind_int64(stmt, index, *n);
+            else if (const auto* t = std::get_if<std::string>(&row[k]))
+                sqlite3_bind_text(stmt, index, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_null(stmt, index);
+        }
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+            Fail(table, db_.error());
+        return true;
+    }
+
+    std::vector<long long> Ports(const tlm::defaults::KeySet&) override { return {}; }
+    std::optional<long long> Country() override { return std::nullopt; }
+
+private:
+    Db& db_;
+    std::string lastSql_;
+    std::unique_ptr<Statement> insert_;
+};
+
+std::vector<tlm::defaults::Rule> ReadRules(const fs::path& folder)
+{
+    if (!fs::is_directory(folder))
+        Fail(folder.string(), "not a folder");
+    try {
+        return tlm::defaults::ReadRulesFolder(folder);
+    } catch (const tlm::defaults::RuleError& e) {
+        Fail("", e.what());
+    }
+}
+
+void AddDefaultRows(Db& db, const std::vector<tlm::defaults::Rule>& rules)
+{
+    const std::vector<tlm::defaults::RuleGroup> groups = tlm::defaults::GroupRules(rules);
+    TemplateTarget target(db);
+    try {
+        tlm::defaults::ApplyRules(groups, target, tlm::defaults::Stage::Template);
+    } catch (const tlm::defaults::RuleError& e) {
+        Fail("", e.what());
+    }
+}
+
+void CheckDefaults(const fs::path& folder, const std::vector<fs::path>& against,
+                   const std::optional<fs::path>& stamp)
+{
+    const std::vector<tlm::defaults::Rule> rules = ReadRules(folder);
+    std::vector<std::unique_ptr<Db>> dbs;
+    std::vector<tlm::defaults::LayoutColumns> layouts;
+    for (const fs::path& file : against) {
+        if (!fs::is_regular_file(file))
+            Fail(file.string(), "no such database");
+        dbs.push_back(std::make_unique<Db>(file));
+        Db* db = dbs.back().get();
+        layouts.push_back([db](const std::string& table) { return DeclaredColumns(*db, table); });
+    }
+    try {
+        tlm::defaults::CheckRuleColumns(rules, layouts);
+    } catch (const tlm::defaults::RuleError& e) {
+        Fail("", e.what());
+    }
+    if (stamp) {
+        std::ofstream out(*stamp, std::ios::trunc);
+        out << rules.size() << " rules checked\n";
+        if (!out)
+            Fail(stamp->string(), "cannot write file");
+    }
+}
+
+void Build(const std::vector<fs::path>& schemas, const std::vector<fs::path>& rowFolders,
+           const std::optional<fs::path>& defaults, const fs::path& out)
+{
+    std::vector<tlm::defaults::Rule> rules;
+    if (defaults)
+        rules = ReadRules(*defaults);
+
     for (const fs::path& rows : rowFolders)
         if (!fs::is_directory(rows))
             Fail(rows.string(), "not a folder");
@@ -493,6 +659,8 @@ void Build(const std::vector<fs::path>& schemas, const std::vector<fs::path>& ro
         }
         FillUntranslatedLanguages(db);
         FillUntranslatedItemTables(db);
+        if (defaults)
+            AddDefaultRows(db, rules);
         db.exec("COMMIT", temp.string());
         db.close();
     } catch (...) {
@@ -510,7 +678,9 @@ void Build(const std::vector<fs::path>& schemas, const std::vector<fs::path>& ro
 int Usage()
 {
     std::cerr << "usage: tlm-refdb --schema <schema.sql> [--schema <more.sql> ...] [--rows <folder> ...]"
-                 " --out <file>\n";
+                 " [--defaults <folder>] --out <file>\n"
+                 "       tlm-refdb --check-defaults <folder> --against <template.mdb> [--against ...]"
+                 " [--stamp <file>]\n";
     return 2;
 }
 
@@ -521,6 +691,10 @@ int main(int argc, char** argv)
     std::vector<fs::path> schemas;
     std::vector<fs::path> rows;
     std::optional<fs::path> out;
+    std::optional<fs::path> defaults;
+    std::optional<fs::path> checkDefaults;
+    std::vector<fs::path> against;
+    std::optional<fs::path> stamp;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
         if (k + 1 >= argc)
@@ -531,14 +705,26 @@ int main(int argc, char** argv)
             rows.emplace_back(argv[++k]);
         else if (arg == "--out")
             out = argv[++k];
+        else if (arg == "--defaults")
+            defaults = argv[++k];
+        else if (arg == "--check-defaults")
+            checkDefaults = argv[++k];
+        else if (arg == "--against")
+            against.emplace_back(argv[++k]);
+        else if (arg == "--stamp")
+            stamp = argv[++k];
         else
             return Usage();
     }
-    if (schemas.empty() || !out)
+    if (checkDefaults ? (against.empty() || !schemas.empty() || out)
+                      : (schemas.empty() || !out || !against.empty() || stamp))
         return Usage();
 
     try {
-        Build(schemas, rows, *out);
+        if (checkDefaults)
+            CheckDefaults(*checkDefaults, against, stamp);
+        else
+            Build(schemas, rows, defaults, *out);
     } catch (const BuildError& e) {
         std::cerr << "tlm-refdb: error: " << e.message << "\n";
         return 1;

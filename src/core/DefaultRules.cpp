@@ -1,0 +1,691 @@
+#include "core/DefaultRules.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+namespace tlm::defaults {
+
+namespace {
+
+// No line makes more rows than this: a slip such as 0..99999999 fails instead of filling the disk.
+constexpr long long kMostRowsOfALine = 1000000;
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string Upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool IsName(const std::string& s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), IsNameChar);
+}
+
+std::optional<long long> ParseWhole(const std::string& s)
+{
+    size_t start = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    if (start == s.size())
+        return std::nullopt;
+    for (size_t k = start; k < s.size(); ++k)
+        if (!std::isdigit(static_cast<unsigned char>(s[k])))
+            return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno == ERANGE || end != s.c_str() + s.size())
+        return std::nullopt;
+    return v;
+}
+
+// Splits a line at blanks outside quotes; '#' outside quotes ends it.
+std::vector<std::string> Tokens(const std::string& line, const std::string& file, int lineNo)
+{
+    std::vector<std::string> tokens;
+    std::string current;
+    bool inToken = false;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            current += c;
+            if (c == '\'') {
+                if (i + 1 < line.size() && line[i + 1] == '\'') {
+                    current += '\'';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            }
+            continue;
+        }
+        if (c == '#')
+            break;
+        if (c == ' ' || c == '\t' || c == '\r') {
+            if (inToken)
+                tokens.push_back(current);
+            current.clear();
+            inToken = false;
+            continue;
+        }
+        if (c == '\'')
+            quoted = true;
+        current += c;
+        inToken = true;
+    }
+    if (quoted)
+        throw RuleError(file, lineNo, "unterminated quoted text");
+    if (inToken)
+        tokens.push_back(current);
+    return tokens;
+}
+
+std::vector<std::pair<long long, long long>> ParseNumberList(const std::string& text,
+                                                            const std::string& file, int lineNo)
+{
+    std::vector<std::pair<long long, long long>> ranges;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos
+                                                                               : comma - start);
+        const size_t dots = item.find("..");
+        if (dots == std::string::npos) {
+            const auto n = ParseWhole(item);
+            if (!n)
+                throw RuleError(file, lineNo, "bad number \"" + item + "\" in set \"" + text + "\"");
+            ranges.emplace_back(*n, *n);
+        } else {
+            const auto a = ParseWhole(item.substr(0, dots));
+            const auto b = ParseWhole(item.substr(dots + 2));
+            if (!a || !b)
+                throw RuleError(file, lineNo, "bad range \"" + item + "\" in set \"" + text + "\"");
+            if (*a > *b)
+                throw RuleError(file, lineNo, "range \"" + item + "\" runs backwards");
+            ranges.emplace_back(*a, *b);
+        }
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return ranges;
+}
+
+KeySet ParseSet(const std::string& text, const std::string& file, int lineNo)
+{
+    KeySet set;
+    if (text.empty())
+        throw RuleError(file, lineNo, "empty set");
+    if (text.rfind("ports:", 0) == 0) {
+        const auto mmc = ParseWhole(text.substr(6));
+        if (!mmc || *mmc < 0 || *mmc > 99999)
+            throw RuleError(file, lineNo, "bad MMC in \"" + text + "\"");
+        set.kind = KeySet::Kind::Ports;
+        set.mmc = static_cast<int>(*mmc);
+        return set;
+    }
+    if (text.rfind("devices:", 0) == 0) {
+        set.kind = KeySet::Kind::Devices;
+        set.ranges = ParseNumberList(text.substr(8), file, lineNo);
+        return set;
+    }
+    set.kind = KeySet::Kind::Numbers;
+    set.ranges = ParseNumberList(text, file, lineNo);
+    return set;
+}
+
+// A column, or a run "prefix<N>..prefix<M>" spread into its columns.
+std::vector<std::string> ParseColumns(const std::string& text, const std::string& file, int lineNo)
+{
+    const size_t dots = text.find("..");
+    if (dots == std::string::npos) {
+        if (!IsName(text))
+            throw RuleError(file, lineNo, "bad column name \"" + text + "\"");
+        return {text};
+    }
+    const std::string first = text.substr(0, dots);
+    const std::string last = text.substr(dots + 2);
+    const auto split = [&](const std::string& name) {
+        size_t d = name.size();
+        while (d > 0 && std::isdigit(static_cast<unsigned char>(name[d - 1])))
+            --d;
+        if (!IsName(name) || d == name.size() || d == 0)
+            throw RuleError(file, lineNo, "bad column run \"" + text + "\"");
+        const auto n = ParseWhole(name.substr(d));
+        if (!n)
+            throw RuleError(file, lineNo, "bad column run \"" + text + "\"");
+        return std::make_pair(name.substr(0, d), *n);
+    };
+    const auto [prefixA, a] = split(first);
+    const auto [prefixB, b] = split(last);
+    if (Lower(prefixA) != Lower(prefixB))
+        throw RuleError(file, lineNo, "column run \"" + text + "\" joins two prefixes");
+    if (a > b)
+        throw RuleError(file, lineNo, "column run \"" + text + "\" runs backwards");
+    if (b - a > 1000)
+        throw RuleError(file, lineNo, "column run \"" + text + "\" is too long");
+    std::vector<std::string> columns;
+    for (long long k = a; k <= b; ++k)
+        columns.push_back(prefixA + std::to_string(k));
+    return columns;
+}
+
+Value ParseValue(const std::string& text, const std::vector<std::pair<std::string, KeySet>>& keys,
+                 const std::string& file, int lineNo)
+{
+    Value v;
+    if (text.empty())
+        throw RuleError(file, lineNo, "missing value");
+    if (text.front() == '\'') {
+        if (text.size() < 2 || text.back() != '\'')
+            throw RuleError(file, lineNo, "bad quoted text " + text);
+        std::string inner;
+        for (size_t i = 1; i + 1 < text.size(); ++i) {
+            if (text[i] == '\'') {
+                if (i + 2 < text.size() && text[i + 1] == '\'') {
+                    inner += '\'';
+                    ++i;
+                    continue;
+                }
+                throw RuleError(file, lineNo, "bad quoted text " + text);
+            }
+            inner += text[i];
+        }
+        v.kind = Value::Kind::Text;
+        v.text = inner;
+        return v;
+    }
+    if (Lower(text) == "null") {
+        v.kind = Value::Kind::Null;
+        return v;
+    }
+    if (text == "@country") {
+        v.kind = Value::Kind::Country;
+        return v;
+    }
+    if (text.front() == '$') {
+        size_t end = 1;
+        while (end < text.size() && IsNameChar(text[end]))
+            ++end;
+        const std::string key = text.substr(1, end - 1);
+        const bool known = std::any_of(keys.begin(), keys.end(), [&](const auto& k) {
+            return Lower(k.first) == Lower(key);
+        });
+        if (key.empty() || !known)
+            throw RuleError(file, lineNo, "\"" + text + "\" names no key of this rule");
+        long long offset = 0;
+        if (end < text.size()) {
+            const auto n = (text[end] == '+' || text[end] == '-') ? ParseWhole(text.substr(end))
+                                                                  : std::nullopt;
+            if (!n || end + 1 == text.size() || text[end + 1] == '+' || text[end + 1] == '-')
+                throw RuleError(file, lineNo, "bad key offset in \"" + text + "\"");
+            offset = *n;
+        }
+        v.kind = Value::Kind::Key;
+        v.text = key;
+        v.number = offset;
+        return v;
+    }
+    const auto n = ParseWhole(text);
+    if (!n)
+        throw RuleError(file, lineNo, "bad value \"" + text + "\" (a number, 'text', null, $key or @country)");
+    v.kind = Value::Kind::Integer;
+    v.number = *n;
+    return v;
+}
+
+Rule ParseLine(const std::vector<std::string>& tokens, const std::string& file, int lineNo)
+{
+    Rule rule;
+    rule.file = file;
+    rule.line = lineNo;
+    rule.table = tokens[0];
+    if (!IsName(rule.table))
+        throw RuleError(file, lineNo, "bad table name \"" + rule.table + "\"");
+    std::set<std::string> named;
+    size_t k = 1;
+    for (; k < tokens.size() && tokens[k] != ":"; ++k) {
+        const std::string& t = tokens[k];
+        const size_t eq = t.find('=');
+        if (eq == std::string::npos)
+            throw RuleError(file, lineNo, "expected <key>=<set>, found \"" + t + "\"");
+        const std::string key = t.substr(0, eq);
+        if (!IsName(key))
+            throw RuleError(file, lineNo, "bad key column \"" + key + "\"");
+        if (!named.insert(Lower(key)).second)
+            throw RuleError(file, lineNo, "column \"" + key + "\" named twice");
+        rule.keys.emplace_back(key, ParseSet(t.substr(eq + 1), file, lineNo));
+    }
+    if (k < tokens.size()) {  // ":"
+        ++k;
+        if (k == tokens.size())
+            throw RuleError(file, lineNo, "no value after ':'");
+        for (; k < tokens.size(); ++k) {
+            const std::string& t = tokens[k];
+            const size_t eq = t.find('=');
+            if (eq == std::string::npos || t == ":")
+                throw RuleError(file, lineNo, "expected <column>=<value>, found \"" + t + "\"");
+            const std::vector<std::string> columns = ParseColumns(t.substr(0, eq), file, lineNo);
+            const Value value = ParseValue(t.substr(eq + 1), rule.keys, file, lineNo);
+            for (const std::string& column : columns) {
+                if (!named.insert(Lower(column)).second)
+                    throw RuleError(file, lineNo, "column \"" + column + "\" named twice");
+                rule.values.emplace_back(column, value);
+            }
+        }
+    }
+    return rule;
+}
+
+bool IsIntegerType(const std::string& upper)
+{
+    return upper.find("INT") != std::string::npos || upper == "BYTE" || upper == "BIT"
+        || upper == "BOOLEAN" || upper == "BOOL" || upper == "LONG" || upper == "COUNTER";
+}
+
+bool IsTextType(const std::string& upper)
+{
+    return upper.find("CHAR") != std::string::npos || upper.find("TEXT") != std::string::npos
+        || upper.find("CLOB") != std::string::npos;
+}
+
+// The range of whole numbers an integer column takes.
+std::pair<long long, long long> IntegerRange(const std::string& upper)
+{
+    if (upper.find("TINYINT") != std::string::npos || upper == "BYTE")
+        return {0, 255};
+    if (upper.find("SMALLINT") != std::string::npos || upper.find("INT16") != std::string::npos)
+        return {-32768, 32767};
+    if (upper == "BIT" || upper == "BOOLEAN" || upper == "BOOL")
+        return {-1, 1};
+    if (upper.find("BIGINT") != std::string::npos)
+        return {-9223372036854775807LL - 1, 9223372036854775807LL};
+    return {-2147483648LL, 2147483647LL};
+}
+
+// The number of characters a VARCHAR(n) column takes, when its type says.
+std::optional<size_t> TextWidth(const std::string& upper)
+{
+    const size_t open = upper.find('(');
+    const size_t close = upper.find(')');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return std::nullopt;
+    const auto n = ParseWhole(upper.substr(open + 1, close - open - 1));
+    if (!n || *n < 0)
+        return std::nullopt;
+    return static_cast<size_t>(*n);
+}
+
+size_t Utf8Length(const std::string& s)
+{
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// Throws when a column cannot take the value (a resolved one, or the form of an unresolved).
+void CheckValue(const Rule& rule, const ColumnInfo& column, const Value& value,
+                std::optional<long long> number)
+{
+    const std::string type = Upper(column.declaredType);
+    const auto fail = [&](const std::string& what) {
+        throw RuleError(rule.file, rule.line, "table " + rule.table + " column " + column.name + " ("
+                                                  + column.declaredType + "): " + what);
+    };
+    if (value.kind == Value::Kind::Null)
+        return;
+    if (IsIntegerType(type)) {
+        if (value.kind == Value::Kind::Text)
+            fail("takes a whole number, not a text");
+        if (number) {
+            const auto [lo, hi] = IntegerRange(type);
+            if (*number < lo || *number > hi)
+                fail(std::to_string(*number) + " lies outside " + std::to_string(lo) + ".."
+                     + std::to_string(hi));
+        }
+    } else if (IsTextType(type)) {
+        if (value.kind != Value::Kind::Text)
+            fail("takes a text: write it in single quotes");
+        if (const auto width = TextWidth(type); width && Utf8Length(value.text) > *width)
+            fail("'" + value.text + "' is longer than " + std::to_string(*width) + " characters");
+    }
+}
+
+std::optional<size_t> ColumnIndex(const std::vector<ColumnInfo>& columns, const std::string& name)
+{
+    const std::string lower = Lower(name);
+    for (size_t k = 0; k < columns.size(); ++k)
+        if (Lower(columns[k].name) == lower)
+            return k;
+    return std::nullopt;
+}
+
+}  // namespace
+
+RuleError::RuleError(const std::string& f, int l, const std::string& m)
+    : std::runtime_error(f + ":" + std::to_string(l) + ": " + m), file(f), line(l), message(m)
+{
+}
+
+std::vector<long long> KeySet::Numbers() const
+{
+    std::vector<long long> numbers;
+    for (const auto& [a, b] : ranges)
+        for (long long n = a; n <= b; ++n)
+            numbers.push_back(n);
+    return numbers;
+}
+
+bool Rule::UsesPorts() const
+{
+    return std::any_of(keys.begin(), keys.end(),
+                       [](const auto& k) { return k.second.kind != KeySet::Kind::Numbers; });
+}
+
+bool Rule::UsesCountry() const
+{
+    return std::any_of(values.begin(), values.end(),
+                       [](const auto& v) { return v.second.kind == Value::Kind::Country; });
+}
+
+bool RuleGroup::UsesPorts() const
+{
+    return std::any_of(lines.begin(), lines.end(), [](const Rule* r) { return r->UsesPorts(); });
+}
+
+bool RuleGroup::UsesCountry() const
+{
+    return std::any_of(lines.begin(), lines.end(), [](const Rule* r) { return r->UsesCountry(); });
+}
+
+std::vector<Rule> ParseRules(const std::string& text, const std::string& file)
+{
+    std::vector<Rule> rules;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (lineNo == 1 && line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            line.erase(0, 3);
+        const std::vector<std::string> tokens = Tokens(line, file, lineNo);
+        if (tokens.empty())
+            continue;
+        rules.push_back(ParseLine(tokens, file, lineNo));
+        // A line makes the product of its sets: keep it bounded.
+        long long rows = 1;
+        for (const auto& [key, set] : rules.back().keys) {
+            long long n = 0;
+            for (const auto& [a, b] : set.ranges)
+                n += b - a + 1;
+            if (set.kind == KeySet::Kind::Numbers) {
+                rows *= std::max(1LL, n);
+                if (rows > kMostRowsOfALine)
+                    throw RuleError(file, lineNo, "the line makes more than "
+                                                      + std::to_string(kMostRowsOfALine) + " rows");
+            } else if (n > kMostRowsOfALine) {
+                throw RuleError(file, lineNo, "set of key " + key + " is too large");
+            }
+        }
+    }
+    return rules;
+}
+
+std::vector<Rule> ReadRulesFolder(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        return {};
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".rules")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<Rule> rules;
+    for (const auto& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            throw RuleError(path.string(), 0, "cannot open file");
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::vector<Rule> more = ParseRules(text.str(), path.string());
+        rules.insert(rules.end(), std::make_move_iterator(more.begin()),
+                     std::make_move_iterator(more.end()));
+    }
+    return rules;
+}
+
+std::vector<RuleGroup> GroupRules(const std::vector<Rule>& rules)
+{
+    std::vector<RuleGroup> groups;
+    std::map<std::string, size_t> bySignature;
+    for (const Rule& rule : rules) {
+        std::string signature = Lower(rule.table);
+        std::vector<std::string> keys;
+        for (const auto& [key, set] : rule.keys) {
+            signature += '\x1f' + Lower(key);
+            keys.push_back(key);
+        }
+        const auto found = bySignature.find(signature);
+        if (found == bySignature.end()) {
+            bySignature.emplace(signature, groups.size());
+            groups.push_back({rule.table, keys, {&rule}});
+        } else {
+            groups[found->second].lines.push_back(&rule);
+        }
+    }
+    return groups;
+}
+
+Cell UnsetMarker(const std::string& declaredType)
+{
+    const std::string type = Upper(declaredType);
+    if (IsIntegerType(type)) {
+        if (type.find("TINYINT") != std::string::npos || type == "BYTE")
+            return 255LL;
+        return -32768LL;
+    }
+    if (IsTextType(type))
+        return std::string();
+    return std::monostate{};
+}
+
+bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage stage,
+                const std::set<long long>* onlyPorts, long long* added)
+{
+    for (const RuleGroup& group : groups) {
+        if (stage == Stage::Template && group.NeedsFile())
+            continue;
+        if (stage == Stage::Ports && !group.UsesPorts())
+            continue;
+        const auto columns = target.Columns(group.table);
+        if (!columns)
+            continue;
+        std::vector<size_t> keyColumns;
+        std::vector<std::string> keyNames;
+        for (const std::string& key : group.keys) {
+            if (const auto index = ColumnIndex(*columns, key)) {
+                keyColumns.push_back(*index);
+                keyNames.push_back((*columns)[*index].name);
+            }
+        }
+        if (keyColumns.size() != group.keys.size())
+            continue;
+
+        // Keys given as ports in some line: at Stage::Ports their values must be among the ports asked for.
+        std::vector<bool> portKey(group.keys.size(), false);
+        for (const Rule* rule : group.lines)
+            for (size_t k = 0; k < rule->keys.size(); ++k)
+                if (rule->keys[k].second.kind != KeySet::Kind::Numbers)
+                    portKey[k] = true;
+
+        // Tuples in the order first made; per tuple, the value of each column and its line.
+        std::vector<std::vector<long long>> tuples;
+        std::map<std::vector<long long>, size_t> tupleIndex;
+        std::vector<std::vector<std::pair<const Rule*, const Value*>>> values;
+        for (const Rule* rule : group.lines) {
+            std::vector<std::vector<long long>> sets;
+            for (const auto& [key, set] : rule->keys)
+                sets.push_back(set.kind == KeySet::Kind::Numbers ? set.Numbers() : target.Ports(set));
+            // The line's columns that the table has (others are passed over for this layout).
+            std::vector<std::pair<size_t, const Value*>> named;
+            for (const auto& [column, value] : rule->values)
+                if (const auto index = ColumnIndex(*columns, column))
+                    named.emplace_back(*index, &value);
+
+            std::vector<size_t> at(sets.size(), 0);
+            if (std::any_of(sets.begin(), sets.end(), [](const auto& s) { return s.empty(); }))
+                continue;
+            while (true) {
+                std::vector<long long> tuple(sets.size());
+                for (size_t k = 0; k < sets.size(); ++k)
+                    tuple[k] = sets[k][at[k]];
+                auto found = tupleIndex.find(tuple);
+                if (found == tupleIndex.end()) {
+                    found = tupleIndex.emplace(tuple, tuples.size()).first;
+                    tuples.push_back(tuple);
+                    values.emplace_back(columns->size(), std::make_pair(nullptr, nullptr));
+                }
+                for (const auto& [index, value] : named)
+                    values[found->second][index] = {rule, value};
+                // Next combination, the last key fastest.
+                size_t k = sets.size();
+                bool done = false;
+                while (true) {
+                    if (k == 0) {
+                        done = true;
+                        break;
+                    }
+                    --k;
+                    if (++at[k] < sets[k].size())
+                        break;
+                    at[k] = 0;
+                }
+                if (done)
+                    break;
+            }
+        }
+
+        const std::set<std::vector<long long>> existing = target.KeyTuples(group.table, keyNames);
+        std::vector<std::string> names;
+        for (const ColumnInfo& c : *columns)
+            names.push_back(c.name);
+        std::optional<std::optional<long long>> country;
+        for (size_t t = 0; t < tuples.size(); ++t) {
+            const std::vector<long long>& tuple = tuples[t];
+            if (existing.count(tuple))
+                continue;
+            if (stage == Stage::Ports && onlyPorts) {
+                bool listed = true;
+                for (size_t k = 0; k < tuple.size(); ++k)
+                    if (portKey[k] && !onlyPorts->count(tuple[k]))
+                        listed = false;
+                if (!listed)
+                    continue;
+            }
+            std::vector<Cell> row(columns->size());
+            for (size_t c = 0; c < columns->size(); ++c) {
+                const auto key = std::find(keyColumns.begin(), keyColumns.end(), c);
+                if (key != keyColumns.end()) {
+                    const long long n = tuple[static_cast<size_t>(key - keyColumns.begin())];
+                    Value asKey;
+                    asKey.kind = Value::Kind::Integer;
+                    CheckValue(*group.lines.front(), (*columns)[c], asKey, n);
+                    row[c] = n;
+                    continue;
+                }
+                const auto [rule, value] = values[t][c];
+                if (!value) {
+                    row[c] = UnsetMarker((*columns)[c].declaredType);
+                    continue;
+                }
+                std::optional<long long> number;
+                switch (value->kind) {
+                case Value::Kind::Null:
+                    row[c] = std::monostate{};
+                    break;
+                case Value::Kind::Text:
+                    row[c] = value->text;
+                    break;
+                case Value::Kind::Integer:
+                    number = value->number;
+                    break;
+                case Value::Kind::Key:
+                    for (size_t k = 0; k < group.keys.size(); ++k)
+                        if (Lower(rule->keys[k].first) == Lower(value->text))
+                            number = tuple[k] + value->number;
+                    break;
+                case Value::Kind::Country:
+                    if (!country)
+                        country = target.Country();
+                    number = *country;
+                    if (!number)
+                        row[c] = UnsetMarker((*columns)[c].declaredType);
+                    break;
+                }
+                if (number) {
+                    CheckValue(*rule, (*columns)[c], *value, number);
+                    row[c] = *number;
+                } else {
+                    CheckValue(*rule, (*columns)[c], *value, std::nullopt);
+                }
+            }
+            if (!target.Insert(group.table, names, row))
+                return false;
+            if (added)
+                ++*added;
+        }
+    }
+    return true;
+}
+
+void CheckRuleColumns(const std::vector<Rule>& rules, const std::vector<LayoutColumns>& layouts)
+{
+    for (const Rule& rule : rules) {
+        std::vector<std::vector<ColumnInfo>> tables;
+        for (const LayoutColumns& layout : layouts)
+            if (auto columns = layout(rule.table))
+                tables.push_back(std::move(*columns));
+        if (tables.empty())
+            throw RuleError(rule.file, rule.line, "no template has a table \"" + rule.table + "\"");
+        const auto check = [&](const std::string& column, const Value* value) {
+            bool found = false;
+            for (const auto& columns : tables) {
+                if (const auto index = ColumnIndex(columns, column)) {
+                    found = true;
+                    if (value)
+                        CheckValue(rule, columns[*index], *value,
+                                   value->kind == Value::Kind::Integer ? std::optional(value->number)
+                                                                      : std::nullopt);
+                }
+            }
+            if (!found)
+                throw RuleError(rule.file, rule.line,
+                                "table " + rule.table + " has no column \"" + column + "\"");
+        };
+        for (const auto& [key, set] : rule.keys)
+            check(key, nullptr);
+        for (const auto& [column, value] : rule.values)
+            check(column, &value);
+    }
+}
+
+}  // namespace tlm::defaults

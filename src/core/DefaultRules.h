@@ -1,0 +1,135 @@
+#pragma once
+// DefaultRules: the rules of factory-default rows (data/templates/defaults/*.rules) and their
+// expansion into the rows a table lacks. Plain C++ (no Qt): compiled into the program and
+// into tlm-refdb, which expands the rules that need no customer file into the templates.
+//
+// One rule a line ('#' starts a comment, blank lines are ignored):
+//
+//   <table> [<key>=<set> ...] [: <column>=<value> ...]
+//
+//   <set>    N | N..M | a comma list of those (1,3,5..8) | ports:<mmc> | devices:<set>
+//   <column> a name, or a run of names with one prefix and numbered suffixes (setting_1..setting_14)
+//   <value>  an integer | 'text' ('' inside for a quote) | null | $<key> | $<key>+N | $<key>-N
+//            | @country
+//
+// Rows are made for every combination of the key sets (first key slowest) that the table
+// has no row for yet; columns not named take the unset marker of their declared type
+// (UnsetMarker). Lines of one table with the same key columns form a group: a later line
+// overrides the values of the key tuples it covers. A group is expanded into the templates
+// when none of its lines uses a ports:/devices: set or @country, else only on a customer file.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tlm::defaults {
+
+// A fault of a rule, or of a rule against a table; what() reads "<file>:<line>: <message>".
+class RuleError : public std::runtime_error {
+public:
+    RuleError(const std::string& file, int line, const std::string& message);
+    std::string file;
+    int line = 0;
+    std::string message;
+};
+
+struct KeySet {
+    enum class Kind { Numbers, Ports, Devices };
+    Kind kind = Kind::Numbers;
+    std::vector<std::pair<long long, long long>> ranges;  // Numbers and Devices: inclusive
+    int mmc = 0;                                         // Ports: the MMC of the LineType rows
+    // The numbers of a Numbers or Devices set, in the order written.
+    std::vector<long long> Numbers() const;
+};
+
+struct Value {
+    enum class Kind { Integer, Text, Null, Key, Country };
+    Kind kind = Kind::Null;
+    long long number = 0;  // Integer; the offset of Key
+    std::string text;      // Text; the key column of Key
+};
+
+struct Rule {
+    std::string file;
+    int line = 0;
+    std::string table;
+    std::vector<std::pair<std::string, KeySet>> keys;   // in the order written
+    std::vector<std::pair<std::string, Value>> values;  // runs already spread into columns
+    bool UsesPorts() const;    // a ports: or devices: set
+    bool UsesCountry() const;  // an @country value
+};
+
+// Parses the text of one rules file; throws RuleError naming file and line.
+std::vector<Rule> ParseRules(const std::string& text, const std::string& file);
+// Every *.rules file of a folder, sorted by name, parsed in that order. A missing folder
+// holds no rules.
+std::vector<Rule> ReadRulesFolder(const std::filesystem::path& folder);
+
+// Lines of one table with the same key columns (in the order of their first line).
+struct RuleGroup {
+    std::string table;
+    std::vector<std::string> keys;
+    std::vector<const Rule*> lines;
+    bool UsesPorts() const;
+    bool UsesCountry() const;
+    bool NeedsFile() const { return UsesPorts() || UsesCountry(); }
+};
+std::vector<RuleGroup> GroupRules(const std::vector<Rule>& rules);
+
+using Cell = std::variant<std::monostate, long long, std::string>;  // Null, integer, text
+
+struct ColumnInfo {
+    std::string name;
+    std::string declaredType;
+};
+
+// The value a column takes when no rule names it: 255 for TINYINT/BYTE, -32768 for every
+// other integer type, '' for text types, Null for REAL, BLOB and anything else.
+Cell UnsetMarker(const std::string& declaredType);
+
+// The database a group is expanded into.
+class RuleTarget {
+public:
+    virtual ~RuleTarget() = default;
+    // The table's columns in declared order; nothing when the table is not there.
+    virtual std::optional<std::vector<ColumnInfo>> Columns(const std::string& table) = 0;
+    // The key tuples the table holds (rows whose keys are all whole numbers); for no keys,
+    // one empty tuple when the table holds any row.
+    virtual std::set<std::vector<long long>> KeyTuples(const std::string& table,
+                                                       const std::vector<std::string>& keys) = 0;
+    // Appends a row; false on failure (the expansion stops).
+    virtual bool Insert(const std::string& table, const std::vector<std::string>& columns,
+                        const std::vector<Cell>& row) = 0;
+    // The ports of a ports: or devices: set.
+    virtual std::vector<long long> Ports(const KeySet& set) = 0;
+    // db_info.country_id of the file.
+    virtual std::optional<long long> Country() = 0;
+};
+
+enum class Stage {
+    Template,  // groups that need no file
+    File,      // every group (a new file: the templates' groups fill what a conversion added)
+    Ports,     // groups with a ports:/devices: set, for the given ports only
+};
+
+// Expands the groups of a stage into the target, adding rows for missing key tuples only.
+// A group whose table the target lacks, or one of whose key columns it lacks, is passed
+// over; so is a value column the table lacks. Throws RuleError for a value the column
+// cannot take; returns false when the target failed. `onlyPorts` (Stage::Ports) limits
+// every ports:/devices: set. Counts the rows added into `added` when given.
+bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage stage,
+                const std::set<long long>* onlyPorts = nullptr, long long* added = nullptr);
+
+// Checks every rule's table and columns against the layouts given (each a function giving a
+// table's columns, or nothing): a table none has, or a column no layout's table has, is an
+// error naming the rule's file and line.
+using LayoutColumns = std::function<std::optional<std::vector<ColumnInfo>>(const std::string&)>;
+void CheckRuleColumns(const std::vector<Rule>& rules, const std::vector<LayoutColumns>& layouts);
+
+}  // namespace tlm::defaults
