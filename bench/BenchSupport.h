@@ -21,6 +21,8 @@
 #include <arpa/inet.h>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <string>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -44,6 +46,26 @@ inline double Median(const std::vector<double>& values)
 inline double Microseconds(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1000.0;
+}
+
+// The machine's load as /proc/loadavg gives it (1, 5 and 15 minutes), for the figures'
+// header: the machine may be shared.
+inline std::string MachineLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    const QList<QByteArray> parts = file.readAll().split(' ');
+    return parts.size() >= 3 ? (parts[0] + " " + parts[1] + " " + parts[2]).toStdString() : "unknown";
+}
+
+// The processor time the process has taken (every thread), in microseconds: beside the wall
+// time, what a run cost the machine whatever the disk and the other processes did.
+inline double ProcessorUs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
 // The installation copy in folder: the built databases (reference, language, templates).

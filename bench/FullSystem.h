@@ -152,17 +152,6 @@ inline Spread SpreadOf(const std::vector<double>& values)
             *std::max_element(values.begin(), values.end())};
 }
 
-// The machine's load as /proc/loadavg gives it (1, 5 and 15 minutes), for the figures'
-// header: the machine may be shared.
-inline std::string MachineLoad()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return "unknown";
-    const QList<QByteArray> parts = file.readAll().split(' ');
-    return parts.size() >= 3 ? (parts[0] + " " + parts[1] + " " + parts[2]).toStdString() : "unknown";
-}
-
 struct BareReadCount {
     std::size_t rows = 0;
     std::size_t values = 0;  // values that are not Null

@@ -15,7 +15,11 @@
 // import wrote rows beyond them (a key met again), in one transaction; prints min, median
 // and max of both sides and the ratio of the medians per table.
 //
-// Usage: bench_Import [runs] [rows]   (default 5 runs, 1000000 rows)
+// Both sides end in a synced commit of a few milliseconds: the processor time of the
+// process is printed beside the wall time, and the import's runs and the bare client's
+// alternate.
+//
+// Usage: bench_Import [runs] [rows]   (default 15 runs, 1000000 rows)
 
 #include "BenchSupport.h"
 #include "FullSystem.h"
@@ -184,7 +188,7 @@ QVector<SqlParams> TableRows(std::int16_t mmc)
 // The bare client's write of `rows` into table mmc of the file: one prepared INSERT a row,
 // then `updates` prepared UPDATEs by rowid (the rows in turn), in one transaction. The
 // microseconds from BEGIN to the end of COMMIT; -1 when a step failed.
-double BareWrite(const QString& file, std::int16_t mmc, const QVector<SqlParams>& rows, int updates)
+double BareWrite(const QString& file, std::int16_t mmc, const QVector<SqlParams>& rows, int updates, double* cpuUs)
 {
     if (rows.isEmpty())
         return -1;
@@ -208,6 +212,7 @@ double BareWrite(const QString& file, std::int16_t mmc, const QVector<SqlParams>
     update += " WHERE rowid = ?";
 
     QElapsedTimer timer;
+    const double cpuBefore = ProcessorUs();
     timer.start();
     sqlite3_stmt* add = nullptr;
     sqlite3_stmt* change = nullptr;
@@ -234,6 +239,7 @@ double BareWrite(const QString& file, std::int16_t mmc, const QVector<SqlParams>
     sqlite3_finalize(change);
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     const double us = Microseconds(timer);
+    *cpuUs = ProcessorUs() - cpuBefore;
     sqlite3_close(db);
     return ok ? us : -1;
 }
@@ -245,7 +251,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
     const int rows = argc > 2 ? std::max(20, QString::fromLocal8Bit(argv[2]).toInt()) : 1000000;
 
     BenchEnvironment env;
@@ -264,7 +270,7 @@ int main(int argc, char** argv)
     std::printf("workbook: %d rows of 10 cells, sheet part %.1f MB, file %.1f MB (written in %.1f s)\n", rows,
                 double(sheetBytes) / 1e6, double(QFile(workbook).size()) / 1e6, double(made.elapsed()) / 1000);
 
-    std::vector<double> times;
+    std::vector<double> times, previewCpu;
     long peakKb = 0;
     QVector<QStringList> cells;
     for (int run = 0; run < runs; ++run) {
@@ -273,15 +279,20 @@ int main(int argc, char** argv)
         const long before = ResidentKb();
         ResetPeak();
         QElapsedTimer timer;
+        const double cpuBefore = ProcessorUs();
         timer.start();
         if (!Preview(workbook, &cells))
             return Fail("the preview failed"), 1;
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        previewCpu.push_back((ProcessorUs() - cpuBefore) / 1000);
         peakKb = std::max(peakKb, PeakResidentKb() - before);
     }
-    std::printf("preview A1:J20: median %.1f ms, slowest %.1f ms, peak memory above the start %.1f MB "
-                "(goal: under 500 ms and 50 MB)\n",
-                Median(times), *std::max_element(times.begin(), times.end()), double(peakKb) / 1024);
+    const Spread previewWall = SpreadOf(times);
+    const Spread previewProcessor = SpreadOf(previewCpu);
+    std::printf("preview A1:J20, %d runs, load %s: wall min/median/max %.1f / %.1f / %.1f ms, processor "
+                "%.1f / %.1f / %.1f ms, peak memory above the start %.1f MB (goal: under 500 ms and 50 MB)\n",
+                runs, MachineLoad().c_str(), previewWall.min, previewWall.median, previewWall.max,
+                previewProcessor.min, previewProcessor.median, previewProcessor.max, double(peakKb) / 1024);
     std::printf("  A1 \"%s\", B20 \"%s\", C20 \"%s\", J20 \"%s\"\n", qPrintable(cells[0][0]), qPrintable(cells[19][1]),
                 qPrintable(cells[19][2]), qPrintable(cells[19][9]));
     QFile::remove(workbook);
@@ -320,58 +331,73 @@ int main(int argc, char** argv)
     std::printf("writing %d preview rows into a customer file of %d stations:\n", kWritten, kWritten);
     struct Figures {
         std::int16_t mmc;
-        std::vector<double> import;
-        std::vector<double> bare;
+        std::vector<double> import, importCpu;
+        std::vector<double> bare, bareCpu;
     };
     std::vector<Figures> figures;
     for (const Target& target : targets) {
-        std::vector<double> writes;
+        Figures f{target.mmc, {}, {}, {}, {}};
         int written = 0;
         int skipped = 0;
-        for (int run = 0; run < runs; ++run) {
+        // The import's write into a fresh file; false when it failed.
+        const auto importOnce = [&](bool timed) {
             gCustomerDb.Close();
             if (!PrepareCustomerFile(customer, kWritten))
-                return Fail("cannot make the customer file", customer), 1;
+                return Fail("cannot make the customer file", customer);
             ImportRun job;
             job.rows = target.mmc == 705 || target.mmc == 707 ? &keyed : &preview;
             job.fieldColumns = target.fields;
             job.ask = [](const QString&, bool) { return kAnswerYesToAll; };
             QElapsedTimer timer;
+            const double cpuBefore = ProcessorUs();
             timer.start();
             if (!WriteImportTable(target.mmc, job))
-                return Fail("the write failed", QString::number(target.mmc)), 1;
-            writes.push_back(double(timer.nsecsElapsed()) / 1e6);
+                return Fail("the write failed", QString::number(target.mmc));
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            const double cpuMs = (ProcessorUs() - cpuBefore) / 1000;
+            if (timed) {
+                f.import.push_back(ms);
+                f.importCpu.push_back(cpuMs);
+            }
             written = job.written;
             skipped = int(job.skipped.size());
-        }
-        std::printf("  %-4d median %8.1f ms  (%d rows written, %d skipped)\n", int(target.mmc), Median(writes),
-                    written, skipped);
-
-        // The bare client: the rows the import left, into the same prepared file.
+            return true;
+        };
+        // Once untimed: the rows the import leaves are what the bare client writes.
+        if (!importOnce(false))
+            return 1;
         const QVector<SqlParams> rowsLeft = TableRows(target.mmc);
         const int inserts = std::min(written, int(rowsLeft.size()));
-        std::vector<double> bare;
         for (int run = 0; run < runs; ++run) {
+            if (!importOnce(true))
+                return 1;
             gCustomerDb.Close();
             if (!PrepareCustomerFile(customer, kWritten))
                 return Fail("cannot make the customer file", customer), 1;
             gCustomerDb.Close();
-            const double us = BareWrite(customer, target.mmc, rowsLeft.mid(0, inserts), written - inserts);
+            double cpuUs = 0;
+            const double us = BareWrite(customer, target.mmc, rowsLeft.mid(0, inserts), written - inserts, &cpuUs);
             if (us < 0)
                 return Fail("the bare write failed", QString::number(target.mmc)), 1;
-            bare.push_back(us / 1000);
+            f.bare.push_back(us / 1000);
+            f.bareCpu.push_back(cpuUs / 1000);
         }
-        figures.push_back({target.mmc, writes, bare});
+        std::printf("  %-4d median %8.1f ms  (%d rows written, %d skipped)\n", int(target.mmc), Median(f.import),
+                    written, skipped);
+        figures.push_back(f);
     }
     std::printf("the writing against a bare client's prepared INSERT/UPDATE of the same rows in one "
-                "transaction, %d runs, load %s:\n", runs, MachineLoad().c_str());
-    std::printf("  %-4s %26s %26s %7s\n", "", "import min/median/max ms", "bare min/median/max ms", "ratio");
+                "transaction, in turns, %d runs, load %s:\n", runs, MachineLoad().c_str());
+    std::printf("  %-4s %-9s %26s %26s %7s\n", "", "", "import min/median/max ms", "bare min/median/max ms", "ratio");
     for (const Figures& f : figures) {
-        const Spread i = SpreadOf(f.import);
-        const Spread b = SpreadOf(f.bare);
-        const double ratio = i.median / std::max(1e-6, b.median);
-        std::printf("  %-4d %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %7.2f (goal 2: %s)\n", int(f.mmc), i.min, i.median,
-                    i.max, b.min, b.median, b.max, ratio, ratio <= 2 ? "met" : "NOT met");
+        for (int processor = 0; processor < 2; ++processor) {
+            const Spread i = SpreadOf(processor ? f.importCpu : f.import);
+            const Spread b = SpreadOf(processor ? f.bareCpu : f.bare);
+            const double ratio = i.median / std::max(1e-6, b.median);
+            std::printf("  %-4d %-9s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %7.2f (goal 2: %s)\n", int(f.mmc),
+                        processor ? "processor" : "wall", i.min, i.median, i.max, b.min, b.median, b.max, ratio,
+                        ratio <= 2 ? "met" : "NOT met");
+        }
     }
     gCustomerDb.Close();
     if (!boxes.isEmpty())

@@ -4,8 +4,9 @@
 //
 // 1. Over loopback TCP: the tool's RequestMsg against a bare client (a blocking POSIX
 //    socket) doing the same request and acknowledgement exchanges with the same simulator:
-//    the protocol's floor. RequestMsg also decodes the reply into the customer file, so the
-//    decoder alone is timed too and the link's own share is shown apart.
+//    the protocol's floor. RequestMsg also decodes the reply into the customer file, as the
+//    technician waits for it: the headline ratio takes the request with its decoding; the
+//    decoder alone is timed too and the link's own share is shown beside it.
 // 2. Over a socat pty pair as a direct serial line, the simulator pacing the line to 19200
 //    baud (--line-rate) in both directions: the useful data rate against the line rate,
 //    the bytes that crossed the line (socat's raw dumps of both directions) per data byte,
@@ -251,6 +252,9 @@ void PrintSerial(const char* generation, int runs, const SerialFigures& f)
                 lineBytes / kDataBytes, 100.0 * kDataBytes / lineBytes);
     std::printf("  line busy (bytes on the line / rate): %10.1f %% of the request time\n",
                 100.0 * lineBytes / lineRate / f.seconds);
+    const double ratio = f.seconds / (lineBytes / lineRate);
+    std::printf("  request time / its bytes at the line rate: %.3f (goal 1.02 or less: %s)\n", ratio,
+                ratio <= 1.02 ? "met" : "NOT met");
 }
 
 }  // namespace
@@ -326,15 +330,18 @@ int main(int argc, char** argv)
     std::printf("Whole-table request of message %d: %d records of %d bytes, %d data bytes in %d blocks,\n"
                 "acknowledged after every %dth block and the last\n",
                 kMsgId, kRecords, kRecordLength, kDataBytes, kBlocks, kAckEvery);
-    std::printf("TCP on the loopback, %d runs\n", tcpRuns);
+    std::printf("TCP on the loopback, %d runs, load %s\n", tcpRuns, MachineLoad().c_str());
     std::printf("  tool RequestMsg, decoding included:   median %10.1f us   (90 %% below %.1f)\n", tool,
                 Quantile(toolUs, 0.9));
     std::printf("    the decoder alone:                  median %10.1f us\n", decode);
     std::printf("    the link alone (the difference):           %10.1f us\n", tool - decode);
     std::printf("  bare client, same exchanges:          median %10.1f us   (90 %% below %.1f)\n", floor,
                 Quantile(bareUs, 0.9));
-    std::printf("  ratio link / bare client: %.2f (goal 1.2 or less); with decoding: %.2f\n",
-                (tool - decode) / floor, tool / floor);
+    // The technician waits for the request with its decoding: that ratio is the one the
+    // goal is about; the link's own share (the decoding subtracted) is shown beside it.
+    std::printf("  ratio request with its decoding / bare client: %.2f (goal 1.2 or less: %s); "
+                "the link alone (decoding subtracted) / bare client: %.2f\n",
+                tool / floor, tool <= 1.2 * floor ? "met" : "NOT met", (tool - decode) / floor);
 
     // ---- Serial ----
     for (const char* generation : {"old", "new"}) {

@@ -1,14 +1,17 @@
-// The print file of a full configuration: every MMC of the print list whose range has a
-// writer, written as File > Print... writes it (OpenPrintFile, PrintFileData per MMC,
-// ClosePrintFile) into a file, against a bare SQLite read of every row of the same tables.
-// Prints min, median and max of the whole file and of the bare read, the ratio of the
-// medians against the goals (3, and a quarter second for the whole file), and the slowest
-// MMCs, at each port count.
+// File > Print... of a full configuration as the technician waits for it: the dialog shown
+// with every MMC of its print list ticked, then timed from the click on Print to the file
+// closed (the moment the dialog says it is done): the dialog's own road, labels repainted
+// and the progress bar stepped for every MMC, each MMC written by its writer. Against a bare
+// SQLite read of every row of the tables printed (the writers' floor), and beside the
+// writers alone (OpenPrintFile, PrintFileData per MMC, ClosePrintFile, no dialog). The
+// three are timed in turns, so that all see the same machine. Prints min, median and max of
+// each, the ratio of the medians against the goals (3, and a quarter second for the
+// dialog's road), and the slowest MMCs of the writers, at each port count.
 //
 // The configuration is the one of bench_Transfer: the template with every table of the
 // record maps filled to the sizes of a full system (system kind 30; 34 at 1344 ports).
 //
-// Usage: bench_PrintFile [runs] [ports ...]   (default 10 runs; 96 336 672 1344 ports)
+// Usage: bench_PrintFile [runs] [ports ...]   (default 10 runs; 96 672 1344 ports)
 // TLM_BENCH_PRINT_COPY=<prefix> keeps each file written as <prefix>.<ports>.
 
 #include "BenchSupport.h"
@@ -19,10 +22,14 @@
 #include "mmc/RangeList.h"
 #include "platform/Database.h"
 #include "print/PrintFile.h"
+#include "print/frmPrintFile.h"
 
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +74,34 @@ bool WritePrintFile(const QString& path, const std::vector<Printed>& items, std:
     return ClosePrintFile() && ok;
 }
 
+// File > Print... with every MMC ticked, writing into path: the microseconds from the click
+// on Print to the file closed (the dialog's message that it is done), or -1 when it failed.
+double PrintThroughDialog(const QString& path, QStringList* boxes)
+{
+    frmPrintFile dialog;
+    dialog.show();
+    QCoreApplication::processEvents();
+    dialog.chkAll->click();
+    dialog.lblPath->setText(path);
+    QCoreApplication::processEvents();
+
+    QElapsedTimer timer;
+    double closed = -1;
+    const MessageBoxHook kept = gMessageBoxHook;
+    gMessageBoxHook = [&](const MessageBoxRequest& box) {
+        if (closed < 0)
+            closed = Microseconds(timer);
+        *boxes << box.title + QStringLiteral(": ") + box.text;
+        return int(QMessageBox::Ok);
+    };
+    const qsizetype before = boxes->size();
+    timer.start();
+    dialog.cmdPrint->click();
+    gMessageBoxHook = kept;
+    // One box, the one saying it is done; any other is a failure.
+    return boxes->size() == before + 1 && !dialog.isVisible() ? closed : -1;
+}
+
 // The figures of one port count; false when something failed.
 bool MeasureAt(BenchEnvironment& env, int ports, int runs, const QStringList& boxes)
 {
@@ -87,17 +122,49 @@ bool MeasureAt(BenchEnvironment& env, int ports, int runs, const QStringList& bo
 
     const QString out = env.UserFile(QStringLiteral("Database.txt"));
     std::map<int, std::vector<double>> perMmc;
-    std::vector<double> whole;
-    if (!WritePrintFile(out, items, nullptr))  // warm-up
-        return Fail("the print file could not be written");
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!WritePrintFile(out, items, &perMmc))
-            return Fail("the print file could not be written");
-        whole.push_back(Microseconds(timer));
-    }
+    std::vector<double> whole, road, bare;
+    QStringList done;
+    if (!WritePrintFile(out, items, nullptr) || PrintThroughDialog(out, &done) < 0)  // warm-up
+        return Fail("the print file could not be written", done.join(QStringLiteral(" / ")));
+    const QString doneText = done.value(0);
     const qint64 bytes = QFileInfo(out).size();
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(qPrintable(file), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return Fail("cannot open", file);
+    std::vector<std::string> tables;
+    for (const Printed& item : items)
+        tables.push_back(std::to_string(item.mmc));
+    std::size_t values = BareRead(db, tables).values;  // warm-up
+
+    // The three in turns, each run starting with another of them.
+    for (int run = 0; run < runs; ++run) {
+        for (int turn = 0; turn < 3; ++turn) {
+            QElapsedTimer timer;
+            switch ((run + turn) % 3) {
+            case 0: {
+                QStringList boxes;
+                const double us = PrintThroughDialog(out, &boxes);
+                if (us < 0)
+                    return Fail("File > Print... failed:", boxes.join(QStringLiteral(" / ")));
+                road.push_back(us);
+                break;
+            }
+            case 1:
+                timer.start();
+                if (!WritePrintFile(out, items, &perMmc))
+                    return Fail("the print file could not be written");
+                whole.push_back(Microseconds(timer));
+                break;
+            default:
+                timer.start();
+                values = BareRead(db, tables).values;
+                bare.push_back(Microseconds(timer));
+                break;
+            }
+        }
+    }
+    sqlite3_close(db);
     // TLM_BENCH_PRINT_COPY=<prefix> keeps a copy of the file as <prefix>.<ports>, to compare
     // the bytes of two builds.
     if (const QString copy = qEnvironmentVariable("TLM_BENCH_PRINT_COPY"); !copy.isEmpty()) {
@@ -107,34 +174,22 @@ bool MeasureAt(BenchEnvironment& env, int ports, int runs, const QStringList& bo
             return Fail("cannot copy the print file to", target);
     }
 
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(qPrintable(file), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return Fail("cannot open", file);
-    std::vector<std::string> tables;
-    for (const Printed& item : items)
-        tables.push_back(std::to_string(item.mmc));
-    std::vector<double> bare;
-    std::size_t values = 0;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        values = BareRead(db, tables).values;
-        bare.push_back(Microseconds(timer));
-    }
-    sqlite3_close(db);
-
+    const Spread d = SpreadOf(road);
     const Spread w = SpreadOf(whole);
     const Spread b = SpreadOf(bare);
-    std::printf("\nprint file of %zu MMCs with a writer (%lld bytes), %d ports (system kind %d), %d runs, load %s\n",
+    std::printf("\nFile > Print... of %zu MMCs with a writer (%lld bytes), %d ports (system kind %d), %d runs, load %s\n",
                 items.size(), bytes, ports, int(gSystemKind), runs, MachineLoad().c_str());
-    std::printf("  %-44s %12s %12s %12s\n", "", "min us", "median us", "max us");
-    std::printf("  %-44s %12.1f %12.1f %12.1f  (goal 250,000 us: %s)\n", "whole print file", w.min, w.median,
-                w.max, w.median < 250000 ? "met" : "NOT met");
-    std::printf("  %-44s %12.1f %12.1f %12.1f\n",
+    std::printf("  %-52s %12s %12s %12s\n", "", "min us", "median us", "max us");
+    std::printf("  %-52s %12.0f %12.0f %12.0f  (goal 250,000 us: %s)\n", "dialog: click on Print to the file closed",
+                d.min, d.median, d.max, d.median <= 250000 ? "met" : "NOT met");
+    std::printf("  %-52s %12.0f %12.0f %12.0f\n", "the writers alone (no dialog)", w.min, w.median, w.max);
+    std::printf("  %-52s %12.0f %12.0f %12.0f\n",
                 qPrintable(QStringLiteral("bare SQLite read of every row (%1 values)").arg(values)), b.min,
                 b.median, b.max);
-    std::printf("  ratio of the medians: %.2f (goal 3: %s)\n", w.median / std::max(1.0, b.median),
-                w.median <= 3 * b.median ? "met" : "NOT met");
+    std::printf("  ratio of the medians, dialog / bare read: %.2f (goal 3: %s); writers alone / bare read: %.2f\n",
+                d.median / std::max(1.0, b.median), d.median <= 3 * b.median ? "met" : "NOT met",
+                w.median / std::max(1.0, b.median));
+    std::printf("  the dialog's message at the end: %s\n", qPrintable(doneText));
 
     std::vector<std::pair<double, int>> slowest;
     for (const auto& [mmc, times] : perMmc)
@@ -163,7 +218,7 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
         counts.push_back(QString::fromLocal8Bit(argv[i]).toInt());
     if (counts.empty())
-        counts = kScalePorts;
+        counts = {96, 672, 1344};
 
     BenchEnvironment env;
     QStringList boxes;

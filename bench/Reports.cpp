@@ -150,6 +150,10 @@ int main(int argc, char** argv)
     }
     std::printf("  %-12s %12s %12.1f %12s %12.1f %8.1f\n", "all", "", total, "", totalBare,
                 total / std::max(1.0, totalBare));
+    int over = 0;
+    for (const Report& report : reports)
+        over += SpreadOf(report.build).median > 3 * Median(report.bare) ? 1 : 0;
+    std::printf("  over 3x: %d of %zu\n", over, reports.size());
     std::printf("each build right after a write to 724 (the numbering plan read again), %d runs\n", runs);
     std::printf("  %-6s %12s %12s %12s %12s %8s\n", "mmc", "min us", "build us", "max us", "bare us", "ratio");
     double totalAfterEdit = 0;
@@ -162,6 +166,10 @@ int main(int argc, char** argv)
     }
     std::printf("  %-6s %12s %12.1f %12s %12.1f %8.1f\n", "all", "", totalAfterEdit, "", totalBare,
                 totalAfterEdit / std::max(1.0, totalBare));
+    int overAfterEdit = 0;
+    for (std::size_t i = 0; i < reports.size(); ++i)
+        overAfterEdit += SpreadOf(afterEdit[i]).median > 3 * Median(reports[i].bare) ? 1 : 0;
+    std::printf("  over 3x after a write: %d of %zu\n", overAfterEdit, reports.size());
     if (!boxes.isEmpty())
         std::printf("  message boxes: %s\n", qPrintable(boxes.join(QStringLiteral(" / "))));
     gCustomerDb.Close();

@@ -1,13 +1,23 @@
-// Every sheet the tree lists, opened on a full configuration: for each MMC of the tree,
-// its sheet is opened once from the tree's item (window and first set-up), then its
-// layout, selectors, load and grid fill (RedrawSheetLayout, no paint) are timed, against a
-// bare SQLite read of every row of the customer tables that opening read (the tables are
-// found from the statements the opening ran on the file, 724 among them when the opening
-// takes station numbers or rows from its copy in memory). Prints one line per MMC (min,
-// median and max of the runs, the bare read's median, their ratio, the rows of the grid,
-// the statements an opening runs on the file and on the reference database)
-// and the ten worst ratios, at each port count; then the ratios of those ten at every
-// count, to show that the ratio does not grow with the ports.
+// Every sheet the tree lists, opened on a full configuration as the technician opens it:
+// from the tree item (Enter on it) to the sheet painted, that is the window made, its first
+// set-up (layout, selectors, load and grid fill), the events that follow processed and an
+// offscreen paint of the sheet's window (QWidget::grab). Against a bare read of the rows
+// that opening reads: the statements an opening runs on the customer file and on the
+// reference databases are recorded through SQLite's trace (each run with its values and the
+// rows it stepped), then replayed on connections of their own, compiled once as the
+// program's kept statements are, stepping the same rows and reading every column of them.
+// The recorded opening is one like the timed ones (the file unchanged since the previous
+// opening), so a table kept in memory (724) counts on neither side or on both.
+//
+// A sheet whose opening ends in a message box ("No corresponding data." and others) is
+// named and left out of the ratios, and so is one whose opening runs no statement at all
+// (its rows come from memory: there is no floor to compare with). The timed openings and the bare reads alternate.
+//
+// Prints one line per sheet at each port count (the first, cold opening, min, median and
+// max of the openings, the bare read's median, their ratio, the rows of the grid, the
+// statements replayed on the customer file and on the reference databases, the tables
+// read), how many ratios are over 3 and which; then the median and the ratio of every
+// sheet at every port count.
 //
 // The configuration is the one of bench_PrintFile at each port count: the template with
 // every table of the record maps filled to the sizes of a full system (system kind 30; 34
@@ -17,22 +27,25 @@
 
 #include "BenchSupport.h"
 #include "FullSystem.h"
-#include "core/MainState.h"
 #include "app/MmcTree.h"
-#include "core/Services.h"
 #include "app/mdiOmbri.h"
+#include "core/MainState.h"
+#include "core/Services.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "mmc/RangeList.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
-#include "mmc/RangeList.h"
-#include "sheet/SheetLayout.h"
 #include "sheet/frmChild.h"
 
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QUrl>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,41 +65,195 @@ bool Fail(const char* what, const QString& detail = {})
     return false;
 }
 
-// The statements SQLite runs on a connection while the trace is on, by their SQL text.
-class StatementTrace {
-public:
-    explicit StatementTrace(sqlite3* db) : m_db(db)
-    {
-        if (m_db)
-            sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementTrace::Seen, this);
-    }
-    ~StatementTrace()
-    {
-        if (m_db)
-            sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
-    }
-    StatementTrace(const StatementTrace&) = delete;
-    StatementTrace& operator=(const StatementTrace&) = delete;
+// The connections an opening reads: the customer file and the reference databases.
+enum Connection { kCustomer, kSheetInfo, kLang, kConnections };
 
-    std::set<std::string> statements;
-    int count = 0;
-
-private:
-    static int Seen(unsigned, void* self, void* stmt, void*)
-    {
-        auto* trace = static_cast<StatementTrace*>(self);
-        ++trace->count;
-        if (const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)))
-            trace->statements.insert(sql);
-        return 0;
+Database& DatabaseOf(int connection)
+{
+    switch (connection) {
+    case kSheetInfo: return gSheetInfoDb;
+    case kLang: return gLangDb;
+    default: return gCustomerDb;
     }
-    sqlite3* m_db;
+}
+
+// One run of a statement: its SQL with its values in place, and the rows it stepped.
+struct StatementRun {
+    int connection = 0;
+    std::string sql;
+    int rows = 0;
 };
 
-// The tables the statements read, as SQLite's authorizer names them while it compiles each
-// on db (the schema table and internal tables left out).
-std::vector<std::string> TablesRead(sqlite3* db, const std::set<std::string>& statements)
+// The statements the connections run while the recorder lives, in order, through SQLite's
+// trace: a read-only statement is kept for the replay with the rows it stepped; writes and
+// transaction control are only counted.
+class StatementRecorder {
+public:
+    StatementRecorder()
+    {
+        for (int c = 0; c < kConnections; ++c) {
+            m_contexts[c] = {this, c};
+            if (sqlite3* db = DatabaseOf(c).Handle())
+                sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, &StatementRecorder::Seen, &m_contexts[c]);
+        }
+    }
+    ~StatementRecorder()
+    {
+        for (int c = 0; c < kConnections; ++c)
+            if (sqlite3* db = DatabaseOf(c).Handle())
+                sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    }
+    StatementRecorder(const StatementRecorder&) = delete;
+    StatementRecorder& operator=(const StatementRecorder&) = delete;
+
+    std::vector<StatementRun> runs;
+    int writes = 0;
+    int control = 0;
+
+private:
+    struct Context {
+        StatementRecorder* self = nullptr;
+        int connection = 0;
+    };
+
+    static bool IsControl(const char* sql)
+    {
+        while (*sql == ' ' || *sql == '\n' || *sql == '\t')
+            ++sql;
+        for (const char* word : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"})
+            if (sqlite3_strnicmp(sql, word, int(std::char_traits<char>::length(word))) == 0)
+                return true;
+        return false;
+    }
+
+    static int Seen(unsigned type, void* context, void* p, void* x)
+    {
+        auto* c = static_cast<Context*>(context);
+        StatementRecorder* self = c->self;
+        auto* stmt = static_cast<sqlite3_stmt*>(p);
+        if (type == SQLITE_TRACE_STMT) {
+            const char* text = static_cast<const char*>(x);
+            if (text && text[0] == '-' && text[1] == '-')
+                return 0;  // a trigger's program
+            const char* sql = sqlite3_sql(stmt);
+            if (!sql)
+                return 0;
+            if (IsControl(sql)) {
+                ++self->control;
+                self->m_current.erase(stmt);
+                return 0;
+            }
+            if (!sqlite3_stmt_readonly(stmt)) {
+                ++self->writes;
+                self->m_current.erase(stmt);
+                return 0;
+            }
+            char* expanded = sqlite3_expanded_sql(stmt);
+            self->runs.push_back({c->connection, expanded ? expanded : sql, 0});
+            sqlite3_free(expanded);
+            self->m_current[stmt] = self->runs.size() - 1;
+        } else if (type == SQLITE_TRACE_ROW) {
+            const auto it = self->m_current.find(stmt);
+            if (it != self->m_current.end())
+                ++self->runs[it->second].rows;
+        }
+        return 0;
+    }
+
+    Context m_contexts[kConnections];
+    std::map<sqlite3_stmt*, std::size_t> m_current;
+};
+
+// The recorded statements replayed with SQLite alone on connections of their own: each
+// distinct statement compiled once (as the program keeps its compiled statements), then
+// every run stepped through the rows the opening stepped, every column read by its type.
+class BareReplay {
+public:
+    explicit BareReplay(const std::vector<StatementRun>& runs) : m_runs(runs)
+    {
+        for (int c = 0; c < kConnections; ++c) {
+            const QString path = DatabaseOf(c).Path();
+            if (path.isEmpty())
+                continue;
+            // The reference databases are read as immutable, as the program reads them.
+            const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + (c == kCustomer ? "?mode=ro" : "?immutable=1");
+            if (sqlite3_open_v2(uri.constData(), &m_db[c], SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+                sqlite3_close(m_db[c]);
+                m_db[c] = nullptr;
+            }
+        }
+        for (const StatementRun& run : m_runs) {
+            auto& stmt = m_statements[{run.connection, run.sql}];
+            if (stmt || !m_db[run.connection])
+                continue;
+            if (sqlite3_prepare_v2(m_db[run.connection], run.sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(stmt);
+                stmt = nullptr;
+                ++failed;
+            }
+        }
+    }
+    ~BareReplay()
+    {
+        for (auto& [key, stmt] : m_statements)
+            sqlite3_finalize(stmt);
+        for (sqlite3* db : m_db)
+            sqlite3_close(db);
+    }
+    BareReplay(const BareReplay&) = delete;
+    BareReplay& operator=(const BareReplay&) = delete;
+
+    // One replay; the rows read.
+    std::size_t Run()
+    {
+        std::size_t rows = 0;
+        for (const StatementRun& run : m_runs) {
+            sqlite3_stmt* stmt = m_statements[{run.connection, run.sql}];
+            if (!stmt)
+                continue;
+            sqlite3_reset(stmt);
+            for (int r = 0; r < std::max(1, run.rows); ++r) {
+                if (sqlite3_step(stmt) != SQLITE_ROW)
+                    break;
+                ++rows;
+                const int columns = sqlite3_column_count(stmt);
+                for (int col = 0; col < columns; ++col) {
+                    switch (sqlite3_column_type(stmt, col)) {
+                    case SQLITE_INTEGER: m_sink += std::size_t(sqlite3_column_int64(stmt, col)); break;
+                    case SQLITE_FLOAT: m_sink += std::size_t(sqlite3_column_double(stmt, col)); break;
+                    case SQLITE_TEXT:
+                        m_sink += std::size_t(sqlite3_column_text(stmt, col)[0]) + std::size_t(sqlite3_column_bytes(stmt, col));
+                        break;
+                    case SQLITE_BLOB:
+                        m_sink += std::size_t(sqlite3_column_bytes(stmt, col)) + (sqlite3_column_blob(stmt, col) ? 1 : 0);
+                        break;
+                    default: break;
+                    }
+                }
+            }
+            sqlite3_reset(stmt);
+        }
+        return rows;
+    }
+
+    int failed = 0;
+
+private:
+    const std::vector<StatementRun>& m_runs;
+    sqlite3* m_db[kConnections] = {};
+    std::map<std::pair<int, std::string>, sqlite3_stmt*> m_statements;
+    std::size_t m_sink = 0;
+};
+
+// The tables the recorded statements of the customer file read, as SQLite's authorizer
+// names them while it compiles each (the schema table and internal tables left out).
+std::string TablesRead(const std::vector<StatementRun>& runs)
 {
+    sqlite3* db = gCustomerDb.Handle();
+    std::set<std::string> sql;
+    for (const StatementRun& run : runs)
+        if (run.connection == kCustomer)
+            sql.insert(run.sql);
     std::set<std::string> tables;
     sqlite3_set_authorizer(
         db,
@@ -96,38 +263,40 @@ std::vector<std::string> TablesRead(sqlite3* db, const std::set<std::string>& st
             return SQLITE_OK;
         },
         &tables);
-    for (const std::string& sql : statements) {
+    for (const std::string& text : sql) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(db, text.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
             sqlite3_finalize(stmt);
     }
     sqlite3_set_authorizer(db, nullptr, nullptr);
-    return {tables.begin(), tables.end()};
+    std::string names;
+    for (const std::string& t : tables)
+        names += (names.empty() ? "" : " ") + t;
+    return names;
 }
 
 struct SheetFigures {
     int mmc = 0;
-    double firstOpen = 0;  // window and first set-up, once
+    double firstOpen = 0;  // the first opening at this port count (cold)
     Spread opening;
-    double bare = 0;
+    double made = 0;  // median of the window made and set up, the rest is events and paint
+    Spread bare;
     int rows = 0;
-    int statements = 0;  // statements on the file per opening
-    int referenceStatements = 0;  // statements on the reference database per later opening
-    std::vector<std::string> tables;
-    double Ratio() const { return bare > 0 ? opening.median / bare : 0; }
+    int customerStatements = 0;  // statement runs replayed on the customer file
+    int referenceStatements = 0;  // and on the reference databases
+    std::size_t rowsRead = 0;  // rows the replay reads
+    int writes = 0;  // write statements of an opening (not replayed)
+    int failed = 0;  // statements the replay could not compile
+    std::string tables;
+    QString message;  // the message box the opening ended in
+    // An opening that runs no statement has no floor to be compared with.
+    bool ReadsNothing() const { return customerStatements + referenceStatements == 0; }
+    bool Counted() const { return message.isEmpty() && !ReadsNothing() && bare.median > 0; }
+    double Ratio() const { return bare.median > 0 ? opening.median / bare.median : 0; }
 };
 
-frmChild* OpenSheetOf(int index)
-{
-    gCurItemIndex = QString::number(index);
-    OpenMmcSheet();
-    QCoreApplication::processEvents();
-    return ActiveSheet();
-}
-
 // Closes the open sheets; their windows go at once, as the program's event loop deletes them
-// when it next runs (this driver runs no event loop, and a closed window kept alive would
-// slow every later opening down).
+// when it next runs (a closed window kept alive would slow every later opening down).
 void CloseSheets()
 {
     {
@@ -138,9 +307,77 @@ void CloseSheets()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The tree's node of each item index.
+std::map<int, QTreeWidgetItem*> TreeNodes(MmcTreeView* tree)
+{
+    std::map<int, QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const int index = TreeItemIndexOf(ItemIndexOfNodeKey(TreeNodeKey(*it)));
+        if (index >= 0)
+            nodes.emplace(index, *it);
+    }
+    return nodes;
+}
+
+// Counts the paint events that reach a sheet window or any widget inside it.
+class PaintCounter : public QObject {
+public:
+    int painted = 0;
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            for (auto* widget = qobject_cast<QWidget*>(object); widget; widget = widget->parentWidget()) {
+                if (qobject_cast<frmChild*>(widget)) {
+                    ++painted;
+                    break;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+// One opening's times: the window made and set up (Enter on the node returned), and the
+// whole opening to the sheet painted.
+struct OpeningTimes {
+    double made = 0;
+    double painted = 0;
+};
+
+// The opening as the technician makes it: Enter on the item's node (made current first,
+// outside the time), then the events that follow processed, which paint the main window
+// and the new sheet's window into the offscreen platform's backing store as the program's
+// event loop paints them on screen. Should no paint have reached the sheet's window by
+// then, it is painted offscreen (QWidget::grab) inside the time. The sheet opened, or null.
+frmChild* OpenFromTree(MmcTreeView* tree, QTreeWidgetItem* node, int index, OpeningTimes* times)
+{
+    if (node)
+        tree->setCurrentItem(node);
+    gCurItemIndex = QString::number(index);  // as a click on the node leaves it
+    PaintCounter paints;
+    qApp->installEventFilter(&paints);
+    QElapsedTimer timer;
+    timer.start();
+    if (node)
+        tree->KeyDown(Qt::Key_Return);
+    else
+        tree->DblClick();
+    times->made = Microseconds(timer);
+    QCoreApplication::processEvents();
+    frmChild* sheet = ActiveSheet();
+    if (sheet && paints.painted == 0) {
+        QWidget* window = sheet->parentWidget() ? sheet->parentWidget() : sheet;
+        if (window->grab().isNull())
+            sheet = nullptr;
+    }
+    times->painted = Microseconds(timer);
+    qApp->removeEventFilter(&paints);
+    return sheet;
+}
+
 // The figures of every sheet of the tree at one port count.
-bool MeasureAt(const QString& file, int ports, int runs, const std::set<int>& only,
-               std::vector<SheetFigures>* all)
+bool MeasureAt(MmcTreeView* tree, const QString& file, int ports, int runs, const std::set<int>& only,
+               QStringList* boxes, std::vector<SheetFigures>* all)
 {
     CloseSheets();
     QString error;
@@ -151,10 +388,8 @@ bool MeasureAt(const QString& file, int ports, int runs, const std::set<int>& on
     gTreeItems.clear();
     if (!MakeTreeItemList(1, gTreeItems, &error))
         return Fail("cannot make the tree list", error);
-
-    sqlite3* bareDb = nullptr;
-    if (sqlite3_open_v2(qPrintable(file), &bareDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return Fail("cannot open", file);
+    BuildMmcTree();
+    const std::map<int, QTreeWidgetItem*> nodes = TreeNodes(tree);
 
     std::set<int> seen;
     std::vector<int> noSheet;
@@ -162,74 +397,88 @@ bool MeasureAt(const QString& file, int ports, int runs, const std::set<int>& on
         const TreeItem item = gTreeItems.at(index);
         if (!seen.insert(item.mmc_no).second || (!only.empty() && !only.count(item.mmc_no)))
             continue;
+        if (item.mmc_no == 9901 && gDbVersion >= 214) {
+            noSheet.push_back(item.mmc_no);  // the dump window, no sheet
+            continue;
+        }
+        const auto node = nodes.find(index);
+        QTreeWidgetItem* treeNode = node == nodes.end() ? nullptr : node->second;
         SheetFigures figures;
         figures.mmc = item.mmc_no;
-        QElapsedTimer timer;
-        timer.start();
-        frmChild* sheet = OpenSheetOf(index);
-        figures.firstOpen = Microseconds(timer);
+        const qsizetype boxesBefore = boxes->size();
+        OpeningTimes first;
+        frmChild* sheet = OpenFromTree(tree, treeNode, index, &first);
+        figures.firstOpen = first.painted;
         if (!sheet || sheet->Mmc() != item.mmc_no) {
             noSheet.push_back(item.mmc_no);
             CloseSheets();
             continue;
         }
-        const auto redraw = [&item] {
-            std::int16_t mmc = item.mmc_no, tenant = 0, group = 0;
-            RedrawSheetLayout(mmc, tenant, group);
-        };
-        // The station numbers and rows come from a copy of 724 kept while the file is
-        // unchanged: a write makes the warm-up read it again, so that 724 counts among the
-        // tables an opening reads when it uses the copy.
-        gCustomerDb.Execute(QStringLiteral("UPDATE \"724\" SET device = device WHERE rowid = "
-                                           "(SELECT min(rowid) FROM \"724\")"));
-        std::set<std::string> statements;
+        if (boxes->size() > boxesBefore)
+            figures.message = boxes->mid(boxesBefore).join(QStringLiteral(" / "));
+        CloseSheets();
+
+        // An opening like the timed ones, recorded.
+        std::vector<StatementRun> recorded;
+        OpeningTimes once;
         {
-            StatementTrace trace(gCustomerDb.Handle());
-            redraw();  // also the warm-up
-            statements = trace.statements;
-            figures.statements = trace.count;
+            StatementRecorder recorder;
+            sheet = OpenFromTree(tree, treeNode, index, &once);
+            recorded = std::move(recorder.runs);
+            figures.writes = recorder.writes;
         }
-        {
-            // What an opening asks of the reference database once it has been opened before.
-            StatementTrace reference(gSheetInfoDb.Handle());
-            redraw();
-            figures.referenceStatements = reference.count;
-        }
-        std::vector<double> times;
+        figures.rows = sheet ? sheet->grdForm->Rows() - sheet->grdForm->FixedRows() : 0;
+        CloseSheets();
+        for (const StatementRun& run : recorded)
+            ++(run.connection == kCustomer ? figures.customerStatements : figures.referenceStatements);
+        figures.tables = TablesRead(recorded);
+
+        BareReplay replay(recorded);
+        figures.failed = replay.failed;
+        figures.rowsRead = replay.Run();  // warm-up
+        std::vector<double> times, made, bare;
+        QElapsedTimer timer;
         for (int run = 0; run < runs; ++run) {
-            timer.restart();
-            redraw();
-            times.push_back(Microseconds(timer));
+            // In turns, so that both see the same machine.
+            const auto timeBare = [&] {
+                timer.start();
+                (void)replay.Run();
+                bare.push_back(Microseconds(timer));
+            };
+            if (run % 2 == 1)
+                timeBare();
+            OpeningTimes opening;
+            OpenFromTree(tree, treeNode, index, &opening);
+            times.push_back(opening.painted);
+            made.push_back(opening.made);
+            CloseSheets();
+            if (run % 2 == 0)
+                timeBare();
         }
         figures.opening = SpreadOf(times);
-        figures.rows = sheet->grdForm->Rows() - sheet->grdForm->FixedRows();
-        figures.tables = TablesRead(bareDb, statements);
-        std::vector<double> bare;
-        for (int run = 0; run < runs && !figures.tables.empty(); ++run) {
-            timer.restart();
-            (void)BareRead(bareDb, figures.tables);
-            bare.push_back(Microseconds(timer));
-        }
-        figures.bare = bare.empty() ? 0 : Median(bare);
+        figures.made = Median(made);
+        figures.bare = SpreadOf(bare);
         all->push_back(figures);
-        CloseSheets();
     }
-    sqlite3_close(bareDb);
 
-    std::printf("\nsheets of the tree, %d ports (system kind %d), %d runs, load %s\n", ports,
-                int(gSystemKind), runs, MachineLoad().c_str());
-    std::printf("  %-6s %10s %10s %10s %10s %10s %8s %6s %5s %5s  %s\n", "mmc", "first us", "min us",
-                "median us", "max us", "bare us", "ratio", "rows", "stmts", "ref", "tables read");
+    std::printf("\nsheets of the tree from the tree item to painted, %d ports (system kind %d), %d runs, load %s\n",
+                ports, int(gSystemKind), runs, MachineLoad().c_str());
+    std::printf("  %-6s %9s %9s %9s %9s %9s %9s %7s %6s %6s %5s %7s  %s\n", "mmc", "first us", "min us", "median us",
+                "max us", "made us", "bare us", "ratio", "rows", "stmts", "ref", "read", "tables read / message");
     for (const SheetFigures& f : *all) {
-        std::string tables;
-        for (const std::string& t : f.tables)
-            tables += (tables.empty() ? "" : " ") + t;
         char ratio[32] = "-";
-        if (f.bare > 0)
-            std::snprintf(ratio, sizeof ratio, "%.2f", f.Ratio());
-        std::printf("  %-6d %10.0f %10.1f %10.1f %10.1f %10.1f %8s %6d %5d %5d  %s\n", f.mmc, f.firstOpen,
-                    f.opening.min, f.opening.median, f.opening.max, f.bare, ratio, f.rows, f.statements,
-                    f.referenceStatements, tables.c_str());
+        if (f.Counted())
+            std::snprintf(ratio, sizeof ratio, "%.2f%s", f.Ratio(), f.Ratio() > 3 ? "!" : "");
+        std::string note = f.ReadsNothing() ? std::string("(runs no statement: no floor, left out)") : f.tables;
+        if (!f.message.isEmpty())
+            note = "MESSAGE: " + f.message.toStdString();
+        if (f.writes > 0)
+            note += " (" + std::to_string(f.writes) + " writes)";
+        if (f.failed > 0)
+            note += " (" + std::to_string(f.failed) + " not replayed)";
+        std::printf("  %-6d %9.0f %9.0f %9.0f %9.0f %9.0f %9.0f %7s %6d %6d %5d %7zu  %s\n", f.mmc, f.firstOpen,
+                    f.opening.min, f.opening.median, f.opening.max, f.made, f.bare.median, ratio, f.rows,
+                    f.customerStatements, f.referenceStatements, f.rowsRead, note.c_str());
     }
     if (!noSheet.empty()) {
         std::printf("  no sheet window:");
@@ -237,22 +486,37 @@ bool MeasureAt(const QString& file, int ports, int runs, const std::set<int>& on
             std::printf(" %d", mmc);
         std::printf("\n");
     }
-    std::vector<const SheetFigures*> worst;
-    for (const SheetFigures& f : *all)
-        if (f.bare > 0)
-            worst.push_back(&f);
-    std::sort(worst.begin(), worst.end(), [](auto* a, auto* b) { return a->Ratio() > b->Ratio(); });
-    std::printf("  worst ten at %d ports:", ports);
-    for (std::size_t i = 0; i < std::min<std::size_t>(10, worst.size()); ++i)
-        std::printf(" %d %.2f%s", worst[i]->mmc, worst[i]->Ratio(), worst[i]->Ratio() > 3 ? "!" : "");
+    int counted = 0;
+    std::vector<const SheetFigures*> over, messages, nothing;
+    for (const SheetFigures& f : *all) {
+        if (!f.message.isEmpty())
+            messages.push_back(&f);
+        else if (f.ReadsNothing())
+            nothing.push_back(&f);
+        if (!f.Counted())
+            continue;
+        ++counted;
+        if (f.Ratio() > 3)
+            over.push_back(&f);
+    }
+    std::sort(over.begin(), over.end(), [](auto* a, auto* b) { return a->Ratio() > b->Ratio(); });
+    std::printf("  over 3x at %d ports: %zu of %d sheets in the ratio:", ports, over.size(), counted);
+    for (const SheetFigures* f : over)
+        std::printf(" %d %.2f", f->mmc, f->Ratio());
+    std::printf("\n  ending in a message, left out of the ratio (%zu):", messages.size());
+    for (const SheetFigures* f : messages)
+        std::printf(" %d", f->mmc);
+    std::printf("\n  running no statement on any file, left out of the ratio (%zu):", nothing.size());
+    for (const SheetFigures* f : nothing)
+        std::printf(" %d %.1f ms", f->mmc, f->opening.median / 1000);
     std::vector<const SheetFigures*> slowest;
     for (const SheetFigures& f : *all)
         slowest.push_back(&f);
     std::sort(slowest.begin(), slowest.end(),
               [](auto* a, auto* b) { return a->opening.median > b->opening.median; });
-    std::printf("\n  slowest ten at %d ports (median us):", ports);
+    std::printf("\n  slowest ten at %d ports (median ms):", ports);
     for (std::size_t i = 0; i < std::min<std::size_t>(10, slowest.size()); ++i)
-        std::printf(" %d %.0f", slowest[i]->mmc, slowest[i]->opening.median);
+        std::printf(" %d %.1f", slowest[i]->mmc, slowest[i]->opening.median / 1000);
     std::printf("\n");
     std::fflush(stdout);
     gCustomerDb.Close();
@@ -295,48 +559,54 @@ int main(int argc, char** argv)
     QApplication::setActiveWindow(main);
     RegisterMmcRanges();
 
-    // The ratios of every count, by MMC, for the scale table.
-    std::map<int, std::map<int, double>> ratios;
+    // The figures of every count, by MMC, for the closing table.
+    std::map<int, std::map<int, SheetFigures>> byMmc;
+    std::map<int, std::pair<int, int>> overAt;  // port count: over 3x, counted
     int status = 0;
-    int lastCount = 0;
-    std::vector<int> worstAtLast;
     for (int ports : counts) {
         std::vector<SheetFigures> all;
-        if (!MeasureAt(env.UserFile(QStringLiteral("full.tlm")), ports, runs, only, &all)) {
+        if (!MeasureAt(main->TreeView(), env.UserFile(QStringLiteral("full.tlm")), ports, runs, only, &boxes, &all)) {
             status = 1;
             break;
         }
-        for (const SheetFigures& f : all)
-            if (f.bare > 0)
-                ratios[f.mmc][ports] = f.Ratio();
-        if (ports == 672 || lastCount == 0) {
-            std::sort(all.begin(), all.end(), [](auto& a, auto& b) { return a.Ratio() > b.Ratio(); });
-            worstAtLast.clear();
-            for (std::size_t i = 0; i < std::min<std::size_t>(10, all.size()); ++i)
-                worstAtLast.push_back(all[i].mmc);
-            lastCount = ports;
+        for (const SheetFigures& f : all) {
+            byMmc[f.mmc][ports] = f;
+            if (f.Counted()) {
+                ++overAt[ports].second;
+                overAt[ports].first += f.Ratio() > 3 ? 1 : 0;
+            }
         }
     }
-    if (counts.size() > 1 && !worstAtLast.empty()) {
-        std::printf("\nratio by port count of the ten worst at %d ports\n  %-6s", lastCount, "mmc");
+    if (!byMmc.empty()) {
+        std::printf("\nevery sheet, median ms of the opening / ratio to the bare read (m: ends in a message, "
+                    "n: runs no statement, both left out), at each port count\n  %-6s", "mmc");
         for (int ports : counts)
-            std::printf(" %8d", ports);
+            std::printf(" %16d", ports);
         std::printf("\n");
-        for (int mmc : worstAtLast) {
+        for (const auto& [mmc, figures] : byMmc) {
             std::printf("  %-6d", mmc);
             for (int ports : counts) {
-                const auto it = ratios[mmc].find(ports);
-                if (it == ratios[mmc].end())
-                    std::printf(" %8s", "-");
+                const auto it = figures.find(ports);
+                if (it == figures.end()) {
+                    std::printf(" %16s", "-");
+                    continue;
+                }
+                char cell[40];
+                if (it->second.Counted())
+                    std::snprintf(cell, sizeof cell, "%.1f / %.2f%s", it->second.opening.median / 1000,
+                                  it->second.Ratio(), it->second.Ratio() > 3 ? "!" : "");
                 else
-                    std::printf(" %8.2f", it->second);
+                    std::snprintf(cell, sizeof cell, "%.1f / %s", it->second.opening.median / 1000,
+                                  it->second.message.isEmpty() ? "n" : "m");
+                std::printf(" %16s", cell);
             }
             std::printf("\n");
         }
+        std::printf("  over 3x:");
+        for (int ports : counts)
+            std::printf(" %d ports %d of %d;", ports, overAt[ports].first, overAt[ports].second);
+        std::printf("\n");
     }
-    if (!boxes.isEmpty())
-        std::printf("  message boxes (%lld): %s\n", static_cast<long long>(boxes.size()),
-                    qPrintable(boxes.mid(0, 10).join(QStringLiteral(" / "))));
     CloseSheets();
     delete main;
     gCustomerDb.Close();

@@ -235,7 +235,7 @@ int main(int argc, char** argv)
     std::printf("  %-40s %10s %10s %10s\n", "", "min us", "median us", "max us");
     std::printf("  %-40s %10.0f %10.0f %10.0f\n", "program (start dialog confirmed at once)", p.min, p.median, p.max);
     std::printf("  %-40s %10.0f %10.0f %10.0f\n", "bare Qt main window", b.min, b.median, b.max);
-    std::printf("  ratio of the medians: %.2f (goal 1.2: %s)\n", p.median / std::max(1.0, b.median),
-                p.median <= 1.2 * b.median ? "met" : "NOT met");
+    std::printf("  ratio of the medians: %.2f (goal 1.1: %s)\n", p.median / std::max(1.0, b.median),
+                p.median <= 1.1 * b.median ? "met" : "NOT met");
     return 0;
 }
