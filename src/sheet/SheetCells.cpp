@@ -20,6 +20,8 @@ namespace {
 
 // "%1" the value, "%2" the row, "%3" the column.
 constexpr int kTextUnstorableCell = 2545;
+// "%1" the value, "%2" the row, "%3" the column, "%4" what the column takes.
+constexpr int kTextUnstorableCellAllowed = 2547;
 constexpr int kTextSaveTitle = 2011;
 
 // Cells refused so far by ReportUnstorableCell (SaveSheetData tells a failed save once).
@@ -32,7 +34,7 @@ int UnstorableCellReports()
     return gUnstorableCellReports;
 }
 
-void ReportUnstorableCell(FlexGrid& grid, int row, int col)
+void ReportUnstorableCell(FlexGrid& grid, int row, int col, const QString& allowed)
 {
     ++gUnstorableCellReports;
     QString rowName = grid.FixedCols() > 0 ? TrimBlanks(grid.TextMatrix(row, grid.FixedCols() - 1)) : QString();
@@ -45,8 +47,10 @@ void ReportUnstorableCell(FlexGrid& grid, int row, int col)
         colName = QString::number(col);
     const QString value = TrimBlanks(grid.TextMatrix(row, col));
     grid.Select(row, col);
-    ShowMessageBox(QMessageBox::Critical, GetLangText(kTextUnstorableCell).arg(value, rowName, colName),
-                   GetLangText(kTextSaveTitle));
+    const QString text = allowed.isEmpty()
+                             ? GetLangText(kTextUnstorableCell).arg(value, rowName, colName)
+                             : GetLangText(kTextUnstorableCellAllowed).arg(value, rowName, colName, allowed);
+    ShowMessageBox(QMessageBox::Critical, text, GetLangText(kTextSaveTitle));
 }
 
 // ---- The cell of the sheet in front --------------------------------------------------

@@ -16,8 +16,11 @@ class FlexGrid;
 // Tells the user that cell (row, col) holds a value its column can't store, naming the
 // value, the row by its label (the last fixed column; its number when there is none or
 // the label is blank) and the column by its heading (row 0; its number when blank), and
-// selects the cell. The saver then writes nothing.
-void ReportUnstorableCell(FlexGrid& grid, int row, int col);
+// selects the cell. The saver then writes nothing. A non-empty `allowed` says in the same
+// box what the column takes (e.g. "a station number of a handset, or None").
+void ReportUnstorableCell(FlexGrid& grid, int row, int col, const QString& allowed = QString());
+// The cells refused by ReportUnstorableCell so far (a save tells its failure once).
+int UnstorableCellReports();
 // The zero-based entry a cell shows one-based ("1" is entry 0); nothing, after telling the
 // user (ReportUnstorableCell), when the cell shows no entry from 0 to last.
 std::optional<int> EntryToStore(FlexGrid& grid, int row, int col, int last = std::numeric_limits<int>::max() - 1);

@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "sheet/MmcRanges.h"
+#include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
@@ -266,9 +267,6 @@ void LoadLaidOutSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int
     gLoadItemRs.Close();
     gLoadDefaultRs.Close();
 }
-
-// Cells refused by ReportUnstorableCell so far (SheetCells.cpp).
-int UnstorableCellReports();
 
 bool SaveSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {

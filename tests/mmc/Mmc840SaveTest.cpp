@@ -813,9 +813,30 @@ TEST_F(Mmc840SaveTest, HandsetEntriesKeepWhatTheSheetCannotShow)
     grid->SetTextMatrix(3, 1, QStringLiteral("3722"));
     ASSERT_TRUE(Save(8480));
     EXPECT_EQ(Columns("8480", 2, 2, "WHERE item = 0 AND \"index\" = 2"), QStringList{"2"});
-    for (const QString& typed : {QStringLiteral("201"), QStringLiteral("9999")}) {
-        grid->SetTextMatrix(3, 1, typed);
-        EXPECT_FALSE(Save(8480)) << qPrintable(typed);
+    // A station that is no handset of the tenant (an IP keyset, no station) and an address
+    // that is none are refused in one box naming the cell and what its column takes.
+    struct Refused {
+        int col;
+        QString typed;
+        QString allowed;
+    };
+    const QString none = Item(8480, 0);
+    for (const Refused& c : {Refused{1, QStringLiteral("201"), GetLangText(28480).arg(none)},
+                             Refused{1, QStringLiteral("9999"), GetLangText(28480).arg(none)},
+                             Refused{2, QStringLiteral("10.0.0.256"), GetLangText(28481)}}) {
+        grid->SetTextMatrix(3, 1, QStringLiteral("3722"));
+        grid->SetTextMatrix(3, 2, QString());
+        grid->SetTextMatrix(3, c.col, c.typed);
+        QStringList boxes;
+        gMessageBoxHook = [&boxes](const MessageBoxRequest& box) {
+            boxes << box.text;
+            return int(QMessageBox::Ok);
+        };
+        EXPECT_FALSE(Save(8480)) << qPrintable(c.typed);
+        gMessageBoxHook = nullptr;
+        const QString column = grid->TextMatrix(0, c.col).simplified();
+        EXPECT_EQ(boxes, QStringList{GetLangText(2547).arg(c.typed, QStringLiteral("3"), column, c.allowed)})
+            << qPrintable(c.typed);
         EXPECT_EQ(Columns("8480", 2, 2, "WHERE item = 0 AND \"index\" = 2"), QStringList{"2"});
     }
     // The Mac Address page is shown only.

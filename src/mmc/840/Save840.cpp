@@ -19,6 +19,8 @@ namespace {
 constexpr int kOctets = 4;
 constexpr int kUnsetByte = 255;
 constexpr int kFillByte = 32;
+// What an address cell takes.
+constexpr int kTextAddressAllowed = 28481;
 
 }  // namespace
 
@@ -35,7 +37,7 @@ std::optional<QVector<QVariant>> AddressCell840(FlexGrid& grid, int row, int col
     if (text.isEmpty())
         return QVector<QVariant>(kOctets, blank);
     if (!IsDottedAddress(text)) {
-        ReportUnstorableCell(grid, row, col);
+        ReportUnstorableCell(grid, row, col, GetLangText(kTextAddressAllowed));
         return std::nullopt;
     }
     QVector<QVariant> octets;

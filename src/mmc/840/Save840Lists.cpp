@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kUnsetByte = 255;
 constexpr int kTextNone = 10000;
+// What the station cell of 8480 takes ("%1" the item text of no handset).
+constexpr int kTextHandsetAllowed = 28480;
 
 // The rows of a table (program-written query), each padded to the table's columns.
 QVector<TableRow> StoredRows(const QString& table, const QString& where, const SqlParams& params, int* columns)
@@ -222,7 +224,7 @@ bool SaveAddresses8480(FlexGrid& grid, int tenantIndex)
         } else if (!(codeSet && text == storedNumber)) {
             const auto port = ports.constFind(text);
             if (port == ports.constEnd() || *port < firstPort || *port > lastPort || *port - firstPort >= kUnsetByte) {
-                ReportUnstorableCell(grid, r, 1);
+                ReportUnstorableCell(grid, r, 1, GetLangText(kTextHandsetAllowed).arg(none));
                 return false;
             }
             record[2] = *port - firstPort;
