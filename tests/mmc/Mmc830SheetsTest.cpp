@@ -176,6 +176,54 @@ TEST_F(Mmc830SheetsTest, LanCardsListTheCardsAndKeepWhatTheSheetLacks)
     EXPECT_FALSE(Save(831));
 }
 
+TEST_F(Mmc830SheetsTest, LanCardAddressesShowUnreadableNumbersUnsetAndKeepThemAsStored)
+{
+    // The address columns 2-13 of the card in slot 3 hold, one each, what no sheet stores;
+    // a value that reads as no number shows the cell unset, a number shows itself. Saved
+    // with the row left as loaded, or with another cell of it edited, each keeps its value
+    // and its type exactly (a blank cell is not written as 0).
+    struct Case {
+        const char* stored;  // an SQL literal
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"NULL", ""},  {"9223372036854775807", ""}, {"-9223372036854775808", ""}, {"1e300", ""},
+        {"'text'", ""}, {"X'01FF'", ""},             {"4294967296", ""},           {"-1", "-1"},
+        {"300", "300"}, {"2147483647", "2147483647"}, {"0", "0"},                  {"255", "255"},
+    };
+    gSystemKind = 31;
+    PlaceCards({46});
+    QStringList names, literals, shown;
+    for (int c = 2; c <= 13; ++c) {
+        names << gCustomerDb.ColumnNames(QStringLiteral("831")).at(c);
+        literals << QLatin1String(cases[c - 2].stored);
+        shown << QLatin1String(cases[c - 2].shown);
+    }
+    Exec(QStringLiteral("INSERT INTO \"831\" (cabinet_no, slot_no, card_value_a, %1) VALUES (0, 3, 4, %2)")
+             .arg(names.join(QLatin1Char(',')), literals.join(QLatin1Char(','))));
+    const QString quoted = QStringLiteral("SELECT %1 FROM \"831\"").arg(
+        [&names] {
+            QStringList q;
+            for (const QString& n : names)
+                q << QStringLiteral("quote(%1)").arg(n);
+            return q.join(QLatin1Char(','));
+        }());
+    const QStringList before = QueryRows(quoted);
+    ASSERT_EQ(before.size(), 1);
+
+    FlexGrid* grid = Open(831);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(Row(*grid, 1).mid(2, 12), shown);
+    ASSERT_TRUE(Save(831));
+    EXPECT_EQ(QueryRows(quoted), before);
+    grid->SetTextMatrix(1, 14, QStringLiteral("5"));
+    ASSERT_TRUE(Save(831));
+    EXPECT_EQ(QueryRows(quoted), before);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT card_value_a FROM \"831\"")), QStringList{"5"});
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"831\"")), 1);
+}
+
 TEST_F(Mmc830SheetsTest, KindWithoutLanCardsListsTheStoredRecords)
 {
     gSystemKind = 20;

@@ -56,8 +56,9 @@ void LoadCards831(FlexGrid& grid)
                 else if (c == 17)
                     text = GetTextById(gLoadItemRs, 0);
             } else if (c <= 13) {
-                const QVariant value = ValueAt(*found, c);
-                text = IsSet830(value) ? QString::number(value.toLongLong()) : QString();
+                // A value that reads as no number (beyond 32 bits, a real, a text, a blob)
+                // shows the cell unset, as Null does.
+                text = NumberText830(ValueAt(*found, c));
             } else if (c == 16) {
                 text = UnsetBlank(ValueAt(*found, kValueD));
             } else if (c == 17) {
@@ -81,17 +82,25 @@ bool SaveCards831(FlexGrid& grid)
     const QHash<qint64, TableRow> records = RecordsByPlace830(831);
     QVector<TableRow> rows;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (!grid.RowEdited(r))
+            continue;  // a card left as loaded keeps its record, or stays without one
         const std::optional<int> cabinet = TypedNumber(grid.TextMatrix(r, 0));
         const std::optional<int> slot = TypedNumber(grid.TextMatrix(r, 1));
         if (!cabinet || !slot || *cabinet < 1 || *slot < 1)
             continue;
-        TableRow row = records.value(CardPlace{*cabinet - 1, *slot - 1}.Key());
+        const auto stored = records.constFind(CardPlace{*cabinet - 1, *slot - 1}.Key());
+        const bool found = stored != records.constEnd();
+        TableRow row = found ? *stored : TableRow();
         row.resize(std::max<qsizetype>(row.size(), kColumns831));
-        row[0] = *cabinet - 1;
-        row[1] = *slot - 1;
+        if (!found) {
+            row[0] = *cabinet - 1;
+            row[1] = *slot - 1;
+        }
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
             if (c == 18)
                 continue;  // the version is shown only
+            if (Keeps830(grid, r, c, found))
+                continue;  // a cell left as loaded writes back what was read
             if (c == 17) {
                 if (!StoreCode830(grid, r, c, 0, 254, 0, row, kOption))
                     return false;
