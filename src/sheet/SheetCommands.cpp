@@ -14,6 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
 #include "sheet/SheetDispatch.h"
+#include "sheet/SheetOpener.h"
 #include "sheet/mduSheet.h"
 
 #if __has_include("sheet/frmFind.h")
@@ -702,7 +703,7 @@ void frmChild::DirectMoveToMmc(std::uint8_t command)
     if (gCurItemIndex.isEmpty())
         return;
     const QList<QPointer<frmChild>> before = OpenSheetWindows();
-    OpenMmcSheet();
+    OpenMmcSheetInPlaceOf(this);
     // Paging through the sheets keeps one window: once the neighbour is open, the window
     // the move started from goes. When nothing opened, it stays.
     if (!self || self->IsUnloaded())

@@ -8,6 +8,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "sheet/SheetOpener.h"
 #include "sheet/frmChild.h"
 
 #include <QMdiArea>
@@ -21,6 +22,9 @@ namespace tlm {
 namespace {
 
 constexpr int kMaxSheets = 10;
+
+// The window that gives its place to the sheet being opened (OpenMmcSheetInPlaceOf).
+const frmChild* gLeavingSheet = nullptr;
 
 // The message ids that read the item's MMC from the system, in order.
 QVector<std::uint8_t> RequestList(std::uint8_t msgId)
@@ -111,8 +115,11 @@ void OpenMmcSheet()
         break;
     }
 
-    // 2. At most ten sheets.
-    if (gSheetCount >= kMaxSheets) {
+    // 2. At most ten sheets; a window giving its place to this one doesn't count.
+    bool leavingOpen = false;
+    for (const frmChild* sheet : OpenSheets(area))
+        leavingOpen = leavingOpen || (gLeavingSheet && sheet == gLeavingSheet);
+    if (gSheetCount - (leavingOpen ? 1 : 0) >= kMaxSheets) {
         LangMessageBox(QMessageBox::Information, 2320, 2321);
         gCurItemIndex.clear();
         return;
@@ -209,6 +216,14 @@ void OpenMmcSheet()
     HideWaitMessage();
     if (gOnLine)
         SetLockOutTimer(true);
+}
+
+void OpenMmcSheetInPlaceOf(const frmChild* leaving)
+{
+    const frmChild* outer = gLeavingSheet;
+    gLeavingSheet = leaving;
+    OpenMmcSheet();
+    gLeavingSheet = outer;
 }
 
 }  // namespace tlm

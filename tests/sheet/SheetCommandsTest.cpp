@@ -565,6 +565,33 @@ TEST_F(SheetCommandsTest, PagingKeepsOneWindowBesideTheOthers)
     EXPECT_TRUE(Boxes().isEmpty());
 }
 
+// With ten windows open, Next from one of them still pages: the window gives its place to
+// the neighbour. Opening an eleventh sheet from the tree is still refused.
+TEST_F(SheetCommandsTest, NextWithTenWindowsOpenReplacesTheWindow)
+{
+    gTreeItems.clear();
+    for (int mmc = 100; mmc < 112; ++mmc) {
+        FixtureSheet(static_cast<std::int16_t>(mmc));
+        gTreeItems.append(Item(int(gTreeItems.size()), mmc, 1));
+    }
+    for (int mmc : {100, 101, 102, 103, 104, 105, 106, 107, 110, 108})
+        ASSERT_NE(Open(mmc), nullptr) << mmc;
+    ASSERT_EQ(gSheetCount, 10);
+    ASSERT_EQ(ActiveSheet()->Mmc(), 108);
+    ActiveSheet()->ExcutetbrChildFunction(12);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Boxes().isEmpty());
+    ASSERT_NE(ActiveSheet(), nullptr);
+    EXPECT_EQ(ActiveSheet()->Mmc(), 109);
+    EXPECT_EQ(gSheetCount, 10);
+    EXPECT_FALSE(MmcsOpen().contains(QStringLiteral("108")));
+
+    Open(111);
+    EXPECT_TRUE(BoxShown(2320));
+    EXPECT_FALSE(MmcsOpen().contains(QStringLiteral("111")));
+    EXPECT_EQ(gSheetCount, 10);
+}
+
 TEST_F(SheetCommandsTest, ReloadOpensTheSheetAfresh)
 {
     FixtureSheet(9801);
