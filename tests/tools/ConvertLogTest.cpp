@@ -120,6 +120,18 @@ TEST_F(ConvertLogTest, NothingToDoGivesTheHeaderOnly)
     }
 }
 
+// The last section says what its version did when the version changes no table.
+TEST_F(ConvertLogTest, TheLastSectionOfAVersionWithoutTableChangesSaysWhatItDid)
+{
+    ASSERT_TRUE(Convert(MakeFile(true), 305, 306));
+    const QStringList body = LogBody();
+    const qsizetype heading = body.indexOf(QStringLiteral("[ Conversion to V3.06 ]"));
+    ASSERT_GE(heading, 0);
+    EXPECT_EQ(body.mid(heading), (QStringList{QStringLiteral("[ Conversion to V3.06 ]"),
+                                              QStringLiteral("  -- : Raise the data version to V3.06, no table changed"),
+                                              QString(), QString()}));
+}
+
 TEST_F(ConvertLogTest, CodesAbove309HaveNoHeading)
 {
     MakeSheetInfoWritable();
@@ -136,7 +148,9 @@ TEST_F(ConvertLogTest, CodesAbove309HaveNoHeading)
 
 TEST_F(ConvertLogTest, NoConversionWithoutItsLog)
 {
-    // A folder where the log belongs: the log can't be written.
+    // A folder where the log belongs: the log can't be written. (A log an earlier
+    // conversion of this run wrote goes first.)
+    QFile::remove(frmLogPrint::LogPath());
     ASSERT_TRUE(QDir().mkpath(frmLogPrint::LogPath()));
     const QString path = MakeFile();
     const QByteArray before = Digest(path);

@@ -66,6 +66,7 @@ bool ConversionLog::WriteConversionLogHeader(const QString& path, int systemKind
 
 bool ConversionLog::WriteHeading(std::int16_t version)
 {
+    m_sectionHasEntries = false;
     return Write(kCrLf + QStringLiteral("[ Conversion to ") + FormatVersion(version) + QStringLiteral(" ]") + kCrLf);
 }
 
@@ -74,7 +75,10 @@ bool ConversionLog::WriteEntries(const QStringList& entries)
     QString text;
     for (const QString& entry : entries)
         text += entry + kCrLf;
-    return text.isEmpty() || Write(text);
+    if (text.isEmpty())
+        return true;
+    m_sectionHasEntries = true;
+    return Write(text);
 }
 
 bool ConversionLog::WriteFileUnchanged()

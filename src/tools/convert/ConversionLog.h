@@ -9,6 +9,9 @@
 //     CR LF "[ Conversion to V2.01 ]" CR LF
 //     "  01 : Create a new field [Real IP] on MMC841" CR LF CR LF
 //
+// A conversion whose last section has no entry of its own (a version without table
+// changes) ends it with the entry "-- : Raise the data version to V3.06, no table changed".
+//
 // An entry with a note shows the note on the next line, indented by seven blanks, and no
 // empty line after it. A step that failed gets its entry (or, for an unlogged step, the
 // note alone) with the note "==> " and the reason; a line then says that the database file
@@ -61,10 +64,13 @@ public:
     void CloseConversionLog();
 
     bool IsOpen() const { return m_file.isOpen(); }
+    // True once an entry was written under the last heading.
+    bool SectionHasEntries() const { return m_sectionHasEntries; }
 
 private:
     bool Write(const QString& text);
     QFile m_file;
+    bool m_sectionHasEntries = false;
 };
 
 }  // namespace tlm

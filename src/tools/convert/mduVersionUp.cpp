@@ -278,6 +278,10 @@ bool Convert(std::int16_t from, std::int16_t to)
                       {int(to / 100), int(to % 100), targetLabel.toString().trimmed()}) ||
         file.RowsAffected() < 1)
         return undone(GetLangText(kTextCheckFailed).arg(QStringLiteral("[db_info]")));
+    // A last version without table changes says under its heading what it did.
+    if (!log.SectionHasEntries())
+        log.WriteEntries({ConversionLogEntry(QStringLiteral("-- : Raise the data version to %1, no table changed")
+                                                 .arg(FormatVersion(to)))});
     // Checked before the changes are committed: a file that fails its check stays as it was.
     const QString problem = CheckConvertedCopy(file, templateDb, *run.schema, run.rebuilt, leftoversBefore);
     if (!problem.isEmpty())
