@@ -3,6 +3,7 @@
 #include "core/CustomerFiles.h"
 #include "core/DbInfo.h"
 #include "core/mduLogic.h"
+#include "tools/convert/VersionSteps.h"
 
 #include <QHash>
 
@@ -55,15 +56,12 @@ QHash<QString, int> ColumnCounts(Database& db)
     return counts;
 }
 
-// The columns each table has at least in a file of the data version: the current template's
-// from the current layout on; before it, the template of the oldest layout's, since every
-// later layout keeps the columns of the older ones at their positions and appends its own
-// (a table a version step added or rebuilt has the current template's, which are more).
-// Read once per template; empty when the template can't be read.
-QHash<QString, int> LayoutColumns(int dataVersion)
+// The number of columns of each table of a template, the header left out (it is checked by
+// its values); read once per template, empty when it can't be read.
+QHash<QString, int> TemplateColumns(bool current)
 {
     static QHash<QString, QHash<QString, int>> known;
-    const QString path = TemplatePath(dataVersion >= kCurrentLayoutVersion);
+    const QString path = TemplatePath(current);
     const auto found = known.constFind(path);
     if (found != known.cend())
         return *found;
@@ -71,9 +69,34 @@ QHash<QString, int> LayoutColumns(int dataVersion)
     if (!db.OpenImmutable(path))
         return {};
     QHash<QString, int> counts = ColumnCounts(db);
-    counts.remove(QStringLiteral("db_info"));  // the header is checked by its values
+    counts.remove(QStringLiteral("db_info"));
     if (!counts.isEmpty())
         known.insert(path, counts);
+    return counts;
+}
+
+// The columns each table has at least in a file of the data version: the current template's
+// from the current layout on. Before it, the oldest layout's template's, since every later
+// layout keeps the columns of the older ones at their positions and appends its own (a table
+// a version step rebuilt has the current template's, which are more); and a table that
+// layout lacks, which a version step up to the data version created from the current
+// template's statement and no later step rebuilds, has the current template's columns. A
+// table a later step creates or rebuilds is not counted.
+QHash<QString, int> LayoutColumns(int dataVersion)
+{
+    if (dataVersion >= kCurrentLayoutVersion)
+        return TemplateColumns(true);
+    QHash<QString, int> counts = TemplateColumns(false);
+    if (counts.isEmpty())
+        return counts;
+    static const QHash<QString, QList<int>> rebuilds = RebuildVersionsByTable();
+    const QHash<QString, int> current = TemplateColumns(true);
+    for (auto it = rebuilds.cbegin(); it != rebuilds.cend(); ++it) {
+        const auto now = current.constFind(it.key());
+        if (counts.contains(it.key()) || now == current.cend() || it.value().last() > dataVersion)
+            continue;
+        counts.insert(it.key(), *now);
+    }
     return counts;
 }
 

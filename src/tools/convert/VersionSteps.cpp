@@ -103,22 +103,45 @@ std::function<StepOutcome(ConversionRun&)> Rebuild(long table, int last)
     return RebuildStep{table, last};
 }
 
+namespace {
+
+std::vector<VersionStep> StepsOfVersion(int v)
+{
+    const auto version = static_cast<std::int16_t>(v);
+    if (v >= 201 && v <= 209)
+        return VersionSteps201(version);
+    if (v >= 210 && v <= 299)
+        return VersionSteps210(version);
+    if (v >= 300 && v <= 309)
+        return VersionSteps300(version);
+    return {};
+}
+
+}  // namespace
+
 void CountRebuildsAhead(ConversionRun& run, int from, int to)
 {
     for (int v = from + 1; v <= to; ++v) {
-        const auto version = static_cast<std::int16_t>(v);
-        std::vector<VersionStep> steps;
-        if (v >= 201 && v <= 209)
-            steps = VersionSteps201(version);
-        else if (v >= 210 && v <= 299)
-            steps = VersionSteps210(version);
-        else if (v >= 300 && v <= 309)
-            steps = VersionSteps300(version);
-        for (const VersionStep& step : steps) {
+        for (const VersionStep& step : StepsOfVersion(v)) {
             if (const auto* rebuild = step.change.target<RebuildStep>())
                 ++run.rebuildsAhead[rebuild->table];
         }
     }
+}
+
+QHash<QString, QList<int>> RebuildVersionsByTable()
+{
+    QHash<QString, QList<int>> versions;
+    for (int v = 201; v <= 309; ++v) {
+        for (const VersionStep& step : StepsOfVersion(v)) {
+            if (const auto* rebuild = step.change.target<RebuildStep>()) {
+                QList<int>& list = versions[QString::number(rebuild->table)];
+                if (list.isEmpty() || list.last() != v)
+                    list.append(v);
+            }
+        }
+    }
+    return versions;
 }
 
 std::function<StepOutcome(ConversionRun&)> AddMissingTenantRows(long table, std::vector<AddedRow> added)

@@ -14,6 +14,7 @@
 #include "tools/convert/TableRebuild.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -100,6 +101,10 @@ bool ApplyVersionSteps300(ConversionRun& run, std::int16_t version);   // 300-30
 std::vector<VersionStep> VersionSteps201(std::int16_t version);
 std::vector<VersionStep> VersionSteps210(std::int16_t version);
 std::vector<VersionStep> VersionSteps300(std::int16_t version);
+
+// The versions (201-309, ascending) whose steps rebuild each table, by table name: a
+// table the file lacks is created there with the current template's statement.
+QHash<QString, QList<int>> RebuildVersionsByTable();
 
 // Counts into run.rebuildsAhead the rebuilds of each table that the versions from + 1 to `to`
 // will make.
