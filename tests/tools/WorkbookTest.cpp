@@ -487,6 +487,18 @@ TEST_F(WorkbookTest, XlsxRowsPastTheRangeStillComeInOrder)
              + prefixed + "r=\"&#51;1\" spans='1:2' x='>'/><row/>"
              + "<row r=\"40\"><c r=\"A40\" t=\"inlineStr\"><is><t>&lt;row r=\"5\"&gt;</t></is></c></row>" + kSheetTail,
          Workbook::Status::Ok, Workbook::CellProblem::None, {}},
+        // The scanner steps over the one-letter cell elements without reading their names
+        // whole: a row under a one-letter prefix is still a row.
+        {"a row back, under one-letter prefixes",
+         kSheetHead + a1 + "<row r=\"30\"/><c:row xmlns:c=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+             "r=\"31\"><c:c r=\"A31\"><c:v>1</c:v></c:c></c:row><t:row "
+             "xmlns:t=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" r=\"26\"/>" + kSheetTail,
+         Workbook::Status::BadCell, Workbook::CellProblem::RowOrder, QStringLiteral("26")},
+        {"a row back, with leading zeros", kSheetHead + a1 + "<row r=\"30\"/><row r=\"0025\"/>" + kSheetTail,
+         Workbook::Status::BadCell, Workbook::CellProblem::RowOrder, QStringLiteral("0025")},
+        {"a row number in order, then an attribute without a value",
+         kSheetHead + a1 + "<row r=\"30\"/><row r=\"31\" spans/>" + kSheetTail,
+         Workbook::Status::NotWorkbook, Workbook::CellProblem::None, {}},
         {"a sheet part that ends past the range", kSheetHead + a1 + "<row r=\"30\"><c r=\"A30\"><v>8</v>",
          Workbook::Status::NotWorkbook, Workbook::CellProblem::None, {}},
         {"a row an entity declares",

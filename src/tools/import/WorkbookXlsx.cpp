@@ -19,7 +19,12 @@
 
 #include <unzip.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <limits>
 #include <optional>
@@ -171,6 +176,51 @@ public:
 private:
     static constexpr std::string_view kBlanks = " \t\r\n";
 
+    // True when the '<' at `at` opens or closes an element of a one-letter name without a
+    // prefix (<c .., <v>, </c>, <t>: most tags of a sheet), which is neither a row nor
+    // sheetData: the scanner steps over it. False when the bytes don't tell yet.
+    static bool PlainShortTag(const char* p, size_t n, size_t at)
+    {
+        if (at + 3 >= n)
+            return false;
+        const char first = p[at + 1];
+        if (first == '/') {
+            const char name = p[at + 2];
+            return (name == 'c' || name == 'v' || name == 't') && p[at + 3] == '>';
+        }
+        if (first != 'c' && first != 'v' && first != 't')
+            return false;
+        const char after = p[at + 2];
+        return after == ' ' || after == '>' || after == '/' || after == '\t' || after == '\r' || after == '\n';
+    }
+
+    // The next '<' from i on that may matter (any but a plain short tag), or npos. Sixteen
+    // bytes at a time where the processor compares them at once.
+    static size_t NextTag(std::string_view b, size_t i)
+    {
+        const char* p = b.data();
+        const size_t n = b.size();
+#if defined(__SSE2__)
+        const __m128i open = _mm_set1_epi8('<');
+        while (i + 16 <= n) {
+            unsigned mask = unsigned(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), open)));
+            while (mask != 0) {
+                const size_t at = i + size_t(std::countr_zero(mask));
+                if (!PlainShortTag(p, n, at))
+                    return at;
+                mask &= mask - 1;
+            }
+            i += 16;
+        }
+#endif
+        for (; i < n; ++i) {
+            if (p[i] == '<' && !PlainShortTag(p, n, i))
+                return i;
+        }
+        return std::string_view::npos;
+    }
+
     // Scans what it can of the bytes; returns how many it is done with (the rest is kept
     // for the next bytes: a tag not yet whole).
     size_t Scan(std::string_view b)
@@ -185,15 +235,9 @@ private:
                 m_skipTo = {};
                 continue;
             }
-            // The next '<': most are a few bytes on, nearer than a call to find them.
-            const size_t near = std::min(b.size(), i + 16);
-            while (i < near && b[i] != '<')
-                ++i;
-            if (i == near) {
-                i = b.find('<', i);
-                if (i == std::string_view::npos)
-                    return b.size();
-            }
+            i = NextTag(b, i);
+            if (i == std::string_view::npos)
+                return b.size();
             const std::string_view rest = b.substr(i);
             if (rest.size() < 2)
                 return i;
@@ -278,6 +322,8 @@ private:
     void RowTag(std::string_view attributes)
     {
         std::optional<QString> r;
+        // Plain digits, as nearly every row has them, are read without a text.
+        std::optional<qint64> plain;
         for (size_t at = 0;;) {
             at = attributes.find_first_not_of(" \t\r\n/", at);
             if (at == std::string_view::npos)
@@ -294,13 +340,30 @@ private:
             std::string_view name = attributes.substr(at, equals - at);
             name = name.substr(0, name.find_last_not_of(kBlanks) + 1);
             if (name == "r") {
-                r = AttributeText(attributes.substr(open + 1, close - open - 1));
-                if (!r) {
-                    m_state = State::Damaged;
-                    return;
+                const std::string_view raw = attributes.substr(open + 1, close - open - 1);
+                plain.reset();
+                r.reset();
+                if (!raw.empty() && raw.size() <= 18
+                    && std::all_of(raw.begin(), raw.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+                    qint64 value = 0;
+                    for (char ch : raw)
+                        value = value * 10 + (ch - '0');
+                    plain = value;
+                }
+                if (!plain || *plain < 1 || *plain > m_maxRows || *plain <= m_row) {
+                    plain.reset();
+                    r = AttributeText(raw);
+                    if (!r) {
+                        m_state = State::Damaged;
+                        return;
+                    }
                 }
             }
             at = close + 1;
+        }
+        if (plain) {
+            m_row = int(*plain);
+            return;
         }
         int next = m_row + 1;
         if (r) {
