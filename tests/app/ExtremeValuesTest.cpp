@@ -148,6 +148,27 @@ protected:
                 EXPECT_TRUE(db.Execute(insert, values)) << qPrintable(table) << qPrintable(db.LastError());
             }
         }
+        // The LAN cards of 831 at places the sheet lists (cabinet 0, a slot each), each with
+        // one of the extremes in every other column: a place that reads as no number lists
+        // no card, so the rows above show none of them there.
+        const QStringList cardColumns = db.ColumnNames(QStringLiteral("831"));
+        EXPECT_GT(cardColumns.size(), 14);
+        int slot = 20;
+        for (const QVariant& extreme : Extremes()) {
+            EXPECT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, ?, 31)"),
+                                   {slot}))
+                << qPrintable(db.LastError());
+            SqlParams values{0, slot};
+            QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+            for (int c = 2; c < cardColumns.size(); ++c) {
+                values << extreme;
+                marks << QStringLiteral("?");
+            }
+            EXPECT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"831\" VALUES (%1)").arg(marks.join(QLatin1Char(','))),
+                                   values))
+                << qPrintable(db.LastError());
+            ++slot;
+        }
         EXPECT_TRUE(db.Commit());
         return path;
     }
@@ -201,6 +222,10 @@ TEST_F(ExtremeValuesTest, EveryRegisteredSheetPrintFileAndReportOpensOnAFileOfEx
         if (sheet) {
             const QStringList shown = UnreadableNumbersShown(*sheet);
             EXPECT_TRUE(shown.isEmpty()) << "MMC " << mmc << " shows " << qPrintable(shown.mid(0, 4).join(QStringLiteral("; ")));
+        }
+        if (mmc == 831 && sheet) {
+            // The cards of cabinet 0, slots 21-33, are listed.
+            EXPECT_GE(sheet->grdForm->Rows() - sheet->grdForm->FixedRows(), int(Extremes().size()));
         }
         if (mmc == 108 && sheet) {
             // Cabinet, slot, port and tenant: a value out of a byte's range (the 64-bit
