@@ -5,6 +5,7 @@
 #include "app/frmUpgrade.h"
 #include "core/CustomerFiles.h"
 #include "core/DbInfo.h"
+#include "core/DefaultRows.h"
 #include "core/MainState.h"
 #include "core/Services.h"
 #include "core/mduDefine.h"
@@ -455,6 +456,10 @@ bool frmNewPW::MakeDatabaseFile(const QString& country, const QString& passcode)
                  header.Update();
         }
     }
+    // The default rows that depend on the file (its ports, its country), and those of the
+    // tables a conversion added. A file made for a download takes its rows from the system.
+    if (ok && !gOnLine)
+        ok = AddDefaultRowsOfNewFile(gCustomerDb);
     gCustomerDb.Close();
 
     if (ok) {

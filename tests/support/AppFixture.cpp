@@ -39,6 +39,12 @@ void AppFixture::SetUp()
                                 m_install.filePath(QStringLiteral("DB_K70P/") + name)))
             << qPrintable(name);
     }
+    // The rules of the default rows a new file takes, installed beside the templates.
+    const QDir rules(built.filePath(QStringLiteral("defaults")));
+    ASSERT_TRUE(QDir().mkpath(m_install.filePath(QStringLiteral("DB_K70P/defaults"))));
+    for (const QString& name : rules.entryList({QStringLiteral("*.rules")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(rules.filePath(name), m_install.filePath(QStringLiteral("DB_K70P/defaults/") + name)))
+            << qPrintable(name);
     gEndProgramHook = [this](int code) { m_endCode = code; };
     gMessageBoxHook = [this](const MessageBoxRequest& request) {
         m_boxes.push_back(request);

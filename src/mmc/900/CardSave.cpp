@@ -6,6 +6,7 @@
 
 #include "mmc/900/CardSheet.h"
 
+#include "core/DefaultRows.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -182,6 +183,7 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
     const std::optional<QHash<int, PortRow>> stationRows = FirstPortRows(QStringLiteral("724"), lastPort);
     if (!portRows || !stationRows)
         return false;
+    QSet<int> changedPorts;
     for (int port = 0; port <= lastPort; ++port) {
         const int device = gPortDevices[port];
         const auto found = portRows->constFind(port);
@@ -189,6 +191,7 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
             continue;
         if (found == portRows->constEnd() && device == kNoDevice)
             continue;
+        changedPorts.insert(port);
         for (const auto& [table, rows] : {std::pair{QStringLiteral("9991"), &*portRows},
                                           std::pair{QStringLiteral("724"), &*stationRows}}) {
             const auto row = rows->constFind(port);
@@ -199,6 +202,11 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
                 return false;
         }
     }
+
+    // The default rows of the ports whose device changed (a new card's ports), where their
+    // tables have none.
+    if (!AddDefaultRowsOfPorts(gCustomerDb, changedPorts))
+        return false;
 
     // Once committed, the freed ports are cleaned: a later save must not clean them again.
     AfterSaveCommit(ForgetFreedPorts);

@@ -1,0 +1,228 @@
+#include "core/DefaultRows.h"
+
+#include "core/AppPaths.h"
+#include "core/DefaultRules.h"
+#include "core/mduDefine.h"
+#include "core/mduLogic.h"
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QVariant>
+#include <QtGlobal>
+
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace tlm {
+
+namespace {
+
+constexpr int kFirstLineType = 2;  // LineType: mmc_no, type_cnt, type_1...
+
+using defaults::Cell;
+using defaults::ColumnInfo;
+using defaults::KeySet;
+
+class FileTarget : public defaults::RuleTarget {
+public:
+    explicit FileTarget(Database& db) : m_db(db) {}
+
+    std::optional<std::vector<ColumnInfo>> Columns(const std::string& table) override
+    {
+        const QString name = QString::fromStdString(table);
+        if (!m_db.TableExists(name))
+            return std::nullopt;
+        std::vector<ColumnInfo> columns;
+        const bool read = m_db.ReadRows(
+            QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?)"), {name},
+            [&columns](const QueryRow& row) {
+                if (row.Integer(2) != 0)
+                    return;
+                columns.push_back({row.Text(0).toStdString(), row.Text(1).toStdString()});
+            });
+        if (!read || columns.empty())
+            return std::nullopt;
+        return columns;
+    }
+
+    std::set<std::vector<long long>> KeyTuples(const std::string& table,
+                                               const std::vector<std::string>& keys) override
+    {
+        QString sql = QStringLiteral("SELECT ");
+        for (size_t k = 0; k < keys.size(); ++k)
+            sql += (k ? QStringLiteral(", ") : QString())
+                + Database::QuoteIdentifier(QString::fromStdString(keys[k]));
+        if (keys.empty())
+            sql += QStringLiteral("1");
+        sql += QStringLiteral(" FROM ") + Database::QuoteIdentifier(QString::fromStdString(table));
+        if (keys.empty())
+            sql += QStringLiteral(" LIMIT 1");
+        std::set<std::vector<long long>> tuples;
+        const int count = int(keys.size());
+        const bool read = m_db.ReadRows(sql, {}, [&tuples, count](const QueryRow& row) {
+            std::vector<long long> tuple;
+            for (int k = 0; k < count; ++k) {
+                const std::optional<qint64> n = SqlWholeNumber(row.Value(k));
+                if (!n)
+                    return;
+                tuple.push_back(*n);
+            }
+            tuples.insert(tuple);
+        });
+        if (!read)
+            m_failed = true;
+        return tuples;
+    }
+
+    bool Insert(const std::string& table, const std::vector<std::string>& columns,
+                const std::vector<Cell>& row) override
+    {
+        if (m_failed)
+            return false;
+        QString names;
+        QString marks;
+        SqlParams params;
+        for (size_t k = 0; k < columns.size(); ++k) {
+            names += (k ? QStringLiteral(", ") : QString())
+                + Database::QuoteIdentifier(QString::fromStdString(columns[k]));
+            marks += k ? QStringLiteral(", ?") : QStringLiteral("?");
+            if (const auto* n = std::get_if<long long>(&row[k]))
+                params.append(QVariant(qint64(*n)));
+            else if (const auto* t = std::get_if<std::string>(&row[k]))
+                params.append(QVariant(QString::fromStdString(*t)));
+            else
+                params.append(QVariant());
+        }
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(Database::QuoteIdentifier(QString::fromStdString(table)), names, marks);
+        return m_db.Execute(sql, params);
+    }
+
+    std::vector<long long> Ports(const KeySet& set) override
+    {
+        std::set<long long> devices;
+        if (set.kind == KeySet::Kind::Devices) {
+            for (long long device : set.Numbers())
+                devices.insert(device);
+        } else {
+            devices = LineTypeDevices(set.mmc);
+        }
+        std::vector<long long> ports;
+        std::set<long long> seen;
+        const bool read = m_db.ReadRows(
+            QStringLiteral("SELECT port_no, device FROM \"724\" ORDER BY rowid"), {},
+            [&](const QueryRow& row) {
+                const std::optional<qint64> port = SqlWholeNumber(row.Value(0));
+                const std::optional<qint64> device = SqlWholeNumber(row.Value(1));
+                if (port && device && devices.count(*device) && seen.insert(*port).second)
+                    ports.push_back(*port);
+            });
+        if (!read)
+            m_failed = true;
+        return ports;
+    }
+
+    std::optional<long long> Country() override
+    {
+        const QVariant id = m_db.Scalar(QStringLiteral("SELECT country_id FROM db_info LIMIT 1"));
+        if (const std::optional<qint64> n = SqlWholeNumber(id))
+            return *n;
+        return std::nullopt;
+    }
+
+    bool Failed() const { return m_failed; }
+
+private:
+    // The device types of the first LineType row of the MMC that applies to the open data,
+    // read as the sheets read them.
+    static std::set<long long> LineTypeDevices(int mmc)
+    {
+        std::set<long long> devices;
+        Recordset rows = gSheetInfoDb.OpenQuery(QStringLiteral("SELECT * FROM LineType WHERE mmc_no = ?"), {mmc});
+        if (!rows.IsOpen())
+            return devices;
+        for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+            if (!CurrentRowApplies(rows))
+                continue;
+            const qint64 most = qMax(0, rows.FieldCount() - kFirstLineType);
+            const int count = int(qBound(qint64(0), NumberAt(rows, 1).value_or(0), most));
+            for (int k = 0; k < count; ++k) {
+                const std::optional<qint64> type = NumberAt(rows, kFirstLineType + k);
+                if (!type)
+                    continue;
+                qint64 device = *type;
+                if (gSystemKind == 21) {
+                    if (device == 39)
+                        continue;
+                    if (device == 53)
+                        device = 39;
+                }
+                devices.insert(device);
+            }
+            break;
+        }
+        return devices;
+    }
+
+    Database& m_db;
+    bool m_failed = false;
+};
+
+bool AddRows(Database& db, defaults::Stage stage, const std::set<long long>* ports, const QString& rulesDir)
+{
+    std::vector<defaults::Rule> rules;
+    try {
+        rules = defaults::ReadRulesFolder(QDir(rulesDir).filesystemAbsolutePath());
+    } catch (const defaults::RuleError& e) {
+        qWarning("Default rows: %s", e.what());
+        return false;
+    }
+    if (rules.empty())
+        return true;
+    const std::vector<defaults::RuleGroup> groups = defaults::GroupRules(rules);
+
+    const bool own = !db.InTransaction();
+    if (own && !db.BeginTransaction())
+        return false;
+    FileTarget target(db);
+    bool ok = false;
+    try {
+        ok = defaults::ApplyRules(groups, target, stage, ports) && !target.Failed();
+        if (!ok)
+            qWarning("Default rows: %s", qPrintable(db.LastError()));
+    } catch (const defaults::RuleError& e) {
+        qWarning("Default rows: %s", e.what());
+        ok = false;
+    }
+    if (!ok) {
+        if (own)
+            db.Rollback();
+        return false;
+    }
+    return own ? db.Commit() : true;
+}
+
+}  // namespace
+
+QString DefaultRulesDir()
+{
+    return QDir(InstalledDataDir()).filePath(QStringLiteral("defaults"));
+}
+
+bool AddDefaultRowsOfNewFile(Database& db, const QString& rulesDir)
+{
+    return AddRows(db, defaults::Stage::File, nullptr, rulesDir);
+}
+
+bool AddDefaultRowsOfPorts(Database& db, const QSet<int>& ports, const QString& rulesDir)
+{
+    if (ports.isEmpty())
+        return true;
+    std::set<long long> only;
+    for (int port : ports)
+        only.insert(port);
+    return AddRows(db, defaults::Stage::Ports, &only, rulesDir);
+}
+
+}  // namespace tlm

@@ -1,0 +1,33 @@
+#pragma once
+// DefaultRows: the factory-default rows of the installed rules (DB_K70P/defaults/*.rules,
+// see core/DefaultRules.h) added to a customer file: the rows that depend on the file (the
+// ports of table 724, db_info's country) and, where a version conversion added tables or
+// columns, the rows the templates hold for them. Rows are added for missing key tuples only;
+// a row the file holds is never rewritten.
+//
+// The ports of `ports:<mmc>` are the ports of table 724 whose device is a device type of the
+// first LineType row of that MMC that applies to the open data (gCountryId, gSystemKind,
+// gDbVersion), as the sheets list them; `devices:<set>` the ports whose device is in the set.
+
+#include <QSet>
+#include <QString>
+
+namespace tlm {
+
+class Database;
+
+// <installed data>/defaults: the installed rules.
+QString DefaultRulesDir();
+
+// Adds every default row a new file lacks: every rule, the ports sets over the ports table
+// 724 holds, @country from db_info. Runs in the caller's transaction when one is open, else
+// in one of its own. False (nothing added) when a rule can't be read or expanded or a write
+// fails; the reason goes to the log.
+bool AddDefaultRowsOfNewFile(Database& db, const QString& rulesDir = DefaultRulesDir());
+
+// Adds the rows of the ports:/devices: rules for the given ports only (the ports whose device
+// a save changed), reading their devices from table 724 as they stand in the transaction.
+bool AddDefaultRowsOfPorts(Database& db, const QSet<int>& ports,
+                           const QString& rulesDir = DefaultRulesDir());
+
+}  // namespace tlm
