@@ -496,6 +496,8 @@ TEST_F(WorkbookTest, XlsxRowsPastTheRangeStillComeInOrder)
          Workbook::Status::BadCell, Workbook::CellProblem::RowOrder, QStringLiteral("26")},
         {"a row back, with leading zeros", kSheetHead + a1 + "<row r=\"30\"/><row r=\"0025\"/>" + kSheetTail,
          Workbook::Status::BadCell, Workbook::CellProblem::RowOrder, QStringLiteral("0025")},
+        {"a row tag whose '=' stands inside quotes", kSheetHead + a1 + "<row r=\"30\"/><row a\"=\"/>" + kSheetTail,
+         Workbook::Status::NotWorkbook, Workbook::CellProblem::None, {}},
         {"a row number in order, then an attribute without a value",
          kSheetHead + a1 + "<row r=\"30\"/><row r=\"31\" spans/>" + kSheetTail,
          Workbook::Status::NotWorkbook, Workbook::CellProblem::None, {}},

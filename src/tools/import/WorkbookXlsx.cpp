@@ -337,6 +337,12 @@ private:
                 return;
             }
             const size_t close = attributes.find(attributes[open], open + 1);
+            if (close == std::string_view::npos) {
+                // The quote the value opens was the tag's last (the '=' stood in a quoted
+                // run): no attribute ends there.
+                m_state = State::Damaged;
+                return;
+            }
             std::string_view name = attributes.substr(at, equals - at);
             name = name.substr(0, name.find_last_not_of(kBlanks) + 1);
             if (name == "r") {
