@@ -1,0 +1,138 @@
+// A new file is a whole configuration: on a file made through File New (the dialog's
+// country, model, version and passcode, cards typed into the slots of the card sheet and
+// saved, nothing else), every sheet of the tree opened from the tree, at each tenant and
+// group entry its selectors offer, shows rows. A sheet that says "No corresponding data."
+// fails, unless the table below lets it, with its reason. One test per system kind and
+// template (the 3.05 layout, and a 2.08 file made from the 2.00 layout and converted).
+// Each run prints the number of sheets that open with rows and the ones that say the
+// message.
+
+#include "harness/SheetHarness.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace tlm::test {
+namespace {
+
+constexpr int kTextNoData = 2247;
+
+// The sheets a new file may open without rows, each with its reason: the MMCs from first to
+// last.
+struct MayBeEmpty {
+    int first;
+    int last;
+    const char* reason;
+};
+constexpr MayBeEmpty kMayBeEmpty[] = {
+    {108, 108, "an overview the system builds; never downloaded into the file"},
+    {1081, 1081, "an overview the system builds; never downloaded into the file"},
+    {117, 117, "its rows are the stations marked for text messages in 611; the sheet says so"},
+    {118, 118, "its rows are the stations marked for conference groups in 612; the sheet says so"},
+    {850, 862, "status, alarms, logs and versions: only the system fills them"},
+    {990, 990, "status only the system fills"},
+    {997, 997, "versions only the system fills"},
+};
+
+const MayBeEmpty* Allowed(int mmc)
+{
+    for (const MayBeEmpty& m : kMayBeEmpty)
+        if (mmc >= m.first && mmc <= m.last)
+            return &m;
+    return nullptr;
+}
+
+// The new files: left as File New makes them, with cards set.
+constexpr HarnessFile kNewFiles[] = {
+    {"N30", 30, 305, false, true},
+    {"N34", 34, 305, false, true},
+    {"N30v208", 30, 208, false, true},
+    {"N34v208", 34, 208, false, true},
+};
+
+std::string NewFileName(const ::testing::TestParamInfo<int>& info)
+{
+    return kNewFiles[info.param].name;
+}
+
+class NewFileSheetsTest : public SheetHarness, public ::testing::WithParamInterface<int> {
+protected:
+    // Whether a message box since box `from` said the sheet has no data.
+    bool SaidNoData(int from) const
+    {
+        for (int b = from; b < Boxes().size(); ++b)
+            if (Boxes().at(b).text.startsWith(Lang(kTextNoData)))
+                return true;
+        return false;
+    }
+};
+
+TEST_P(NewFileSheetsTest, EverySheetOpensWithRows)
+{
+    const HarnessFile& file = kNewFiles[GetParam()];
+    QElapsedTimer made;
+    made.start();
+    ASSERT_NO_FATAL_FAILURE(MakeFile(file));
+    std::printf("[new-file] file %s: File New and the cards' save took %lld ms\n", file.name, qint64(made.elapsed()));
+
+    std::set<int> seen;
+    QStringList withRows, empty, allowedEmpty, notOpened, faults;
+    for (int i = 0; i < gTreeItems.size(); ++i) {
+        const std::int16_t mmc = gTreeItems[i].mmc_no;
+        if (!FindSheetLoader(mmc) || !seen.insert(mmc).second)
+            continue;
+        int from = Boxes().size();
+        frmChild* sheet = OpenFromTree(i);
+        if (!sheet || sheet->Mmc() != mmc) {
+            notOpened << QString::number(mmc);
+            faults << QStringLiteral("%1 (%2): the sheet did not open").arg(mmc).arg(TreeText(mmc));
+            CloseSheets();
+            continue;
+        }
+        QStringList saidAt;
+        QString hint;
+        WalkSelectors(*sheet, [&](frmChild& s, const QString& where) {
+            if (SaidNoData(from)) {
+                saidAt << where;
+                if (s.lblInfo->isVisibleTo(&s))
+                    hint = s.lblInfo->text().simplified();
+            }
+            from = Boxes().size();
+        });
+        CloseSheets();
+        if (saidAt.isEmpty()) {
+            withRows << QString::number(mmc);
+            continue;
+        }
+        const QString line = QStringLiteral("%1 (%2) at %3").arg(mmc).arg(TreeText(mmc).simplified(), saidAt.join(QStringLiteral(", ")));
+        if (const MayBeEmpty* allowed = Allowed(mmc)) {
+            allowedEmpty << line + QStringLiteral(": ") + QLatin1String(allowed->reason);
+            // A sheet that waits for another one names it.
+            if ((mmc == 117 || mmc == 118) && !hint.contains(QStringLiteral("MMC61")))
+                faults << QStringLiteral("%1: the message does not say which sheet to set first (%2)").arg(mmc).arg(hint);
+        } else {
+            empty << line;
+            faults << line + QStringLiteral(": No corresponding data.");
+        }
+    }
+    std::printf("[new-file] file %s: %lld sheets, %lld open with rows, %lld say \"No corresponding data.\" (%lld of "
+                "them allowed), %lld did not open\n",
+                file.name, qint64(seen.size()), qint64(withRows.size()), qint64(empty.size() + allowedEmpty.size()),
+                qint64(allowedEmpty.size()), qint64(notOpened.size()));
+    for (const QString& line : empty)
+        std::printf("[new-file] %s empty: %s\n", file.name, qPrintable(line));
+    for (const QString& line : allowedEmpty)
+        std::printf("[new-file] %s allowed: %s\n", file.name, qPrintable(line));
+    std::fflush(stdout);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << qPrintable(faults.join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(NewFile, NewFileSheetsTest, ::testing::Range(0, int(std::size(kNewFiles))), NewFileName);
+
+}  // namespace
+}  // namespace tlm::test
