@@ -25,9 +25,14 @@ protected:
         ASSERT_TRUE(QDir().mkpath(rules.path()));
         for (const QString& name : rules.entryList({QStringLiteral("*.rules")}, QDir::Files))
             ASSERT_TRUE(QFile::remove(rules.filePath(name)));
-        QFile file(rules.filePath(QStringLiteral("a.rules")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("100 port_no=devices:1 : setting1=7\n");
+        WriteRules("100 port_no=devices:1 : setting1=7\n");
+    }
+
+    void WriteRules(const QByteArray& text)
+    {
+        QFile file(QDir(InstallPath()).filePath(QStringLiteral("DB_K70P/defaults/a.rules")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
     }
 
     static std::map<qint64, qint64> Devices()
@@ -107,6 +112,34 @@ TEST_F(DefaultRowsNewFileTest, PortsOfTheFileAndOfANewCardTakeTheirRows)
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(PortsOf100(), expected);
     EXPECT_EQ(PortsOf100("setting1 = 7"), expected);
+}
+
+// A file of an older data version is made from the older template and converted; its rows
+// are added after the conversion, on the tables and columns the converted file has.
+TEST_F(DefaultRowsNewFileTest, AConvertedFileTakesTheRowsOfItsOwnLayout)
+{
+    // Table 824 takes stn_disp from data version 2.09 on.
+    WriteRules("100 port_no=devices:1 : setting1=7\n"
+               "824 entry_no=200..201 : entry_code=3 stn_disp=1\n");
+    ASSERT_NO_FATAL_FAILURE(MakeFile({"N30v208", 30, 208, false, true}));
+    ASSERT_FALSE(gCustomerDb.ColumnNames(QStringLiteral("824")).contains(QStringLiteral("stn_disp")));
+    QStringList rows;
+    gCustomerDb.ReadRows(QStringLiteral("SELECT * FROM \"824\" WHERE entry_no >= 200 ORDER BY rowid"), {},
+                         [&rows](const QueryRow& r) {
+                             QStringList cells;
+                             for (int k = 0; k < r.FieldCount(); ++k)
+                                 cells << (r.IsNull(k) ? QStringLiteral("Null") : r.Text(k));
+                             rows << cells.join(QLatin1Char('|'));
+                         });
+    EXPECT_EQ(rows, QStringList({"200||3|255|255", "201||3|255|255"}));
+    std::set<qint64> single;
+    for (const auto& [port, device] : Devices())
+        if (device == 1)
+            single.insert(port);
+    ASSERT_FALSE(single.empty());
+    const std::multiset<qint64> made = PortsOf100("setting1 = 7");
+    for (qint64 port : single)
+        EXPECT_EQ(made.count(port), 1u) << "port " << port;
 }
 
 }  // namespace
