@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,7 +141,7 @@ QIcon DrawnIcon(int index)
     return QIcon(pixmap);
 }
 
-QIcon ToolIcon(int index, QStyle* style)
+QIcon MakeToolIcon(int index, QStyle* style)
 {
     switch (index) {
     case 1: return style->standardIcon(QStyle::SP_DialogSaveButton);
@@ -151,6 +152,24 @@ QIcon ToolIcon(int index, QStyle* style)
     case 18: return style->standardIcon(QStyle::SP_BrowserReload);
     default: return DrawnIcon(index);
     }
+}
+
+// The picture of a button, made once for the style and kept: every sheet window shows the
+// same pictures, and reading the style's picture files and drawing the others again took a
+// good part of each opening. The kept pictures are never freed, so that none is destroyed
+// after the application at the program's end.
+QIcon ToolIcon(int index, QStyle* style)
+{
+    static QPointer<QStyle> madeFor;
+    static auto* made = new QHash<int, QIcon>;
+    if (madeFor != style) {
+        made->clear();
+        madeFor = style;
+    }
+    auto it = made->find(index);
+    if (it == made->end())
+        it = made->insert(index, MakeToolIcon(index, style));
+    return *it;
 }
 
 // Set-up step 12: the buttons disabled by MMC (first matching row only).
