@@ -474,6 +474,12 @@ void frmChild::SetUp()
     case 117:
     case 118:
     case 8351:
+    // The group sheets set their own hint when they list nothing yet.
+    case 601:
+    case 6011:
+    case 603:
+    case 6031:
+    case 607:
         break;
     case 722:
     case 723:
