@@ -351,7 +351,12 @@ bool SaveHolidaySheet(frmChild& sheet, int tenantIndex)
     EditedRows rows(QStringLiteral("512"), QStringLiteral("tenant_no = ?"), {tenantIndex}, 1);
     const bool hasGroup = !IsSmallKind();
     const QString groupText = sheet.cboGroup ? TrimBlanks(sheet.cboGroup->currentText()) : QString();
-    const bool groupChanged = hasGroup && sheet.cboGroup && groupText != ShownGroupText(rows);
+    // The selector as the loader left it: at the stored group's entry, or blank when the
+    // stored month has no entry (a month out of the list's range then stays as stored).
+    const QString shownGroup = ShownGroupText(rows);
+    const bool groupChanged =
+        hasGroup && sheet.cboGroup
+        && groupText != (sheet.cboGroup->findText(shownGroup) >= 0 ? shownGroup : QString());
     bool edited = groupChanged;
     for (int r = 1; r < grid.Rows() && !edited; ++r)
         edited = RowCellsEdited(grid, r, 1, 2);
