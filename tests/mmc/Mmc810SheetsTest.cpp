@@ -304,10 +304,11 @@ TEST_F(Mmc810SheetsTest, AddressWithOptionLoadsUnsetAsItemZero)
               (QStringList{"one", "", Item(8202, 0)}));
     EXPECT_EQ(grid->TextMatrix(2, 3), Item(8202, 0));
     grid->SetTextMatrix(3, 3, Item(8202, 1));
-    // The entries move up over the blank ones; the option left as loaded keeps its 255.
+    // The entries move up over the blank ones; the option left as loaded keeps its 255, and
+    // the address the sheet could not show (an octet unset) keeps its stored octets.
     ASSERT_TRUE(Save(8202));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT entry_no, entry_name, ip_1, entry_option FROM \"8202\" ORDER BY rowid")).mid(0, 3),
-              (QStringList{"0,one,<null>,255", "1,<null>,<null>,1", "2,<null>,<null>,0"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT entry_no, entry_name, ip_1, ip_3, ip_4, entry_option FROM \"8202\" ORDER BY rowid")).mid(0, 3),
+              (QStringList{"0,one,10,<null>,1,255", "1,<null>,<null>,<null>,<null>,1", "2,<null>,<null>,<null>,<null>,0"}));
 }
 
 // ---- 821 ---------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // Numbered entries (820: a text each; 8201: a name and six IPv4 addresses; 8202: a name, an
 // address and an option). Grid row r shows entry r - 1; a save of an edited sheet writes one
 // row per sheet row, the entries that hold something first, in sheet order, and the wholly
-// blank ones after; entries past the sheet stay. A sheet left as loaded writes nothing.
+// blank ones after; entries past the sheet stay. A sheet left as loaded writes nothing, and a
+// cell left as loaded carries its entry's stored value (text, octets) to wherever its row goes.
 
 #include "mmc/810/Sheets810.h"
 
@@ -60,14 +61,35 @@ QString PrintLabel(int entry)
     return GetLangText(kTextEntry) + (entry < 10 ? QStringLiteral("0") : QString()) + QString::number(entry);
 }
 
+// Whether a stored name or text holds nothing (Null or blanks).
+bool IsBlankStored(const QVariant& stored)
+{
+    return !stored.isValid() || stored.isNull() || StoredName(stored).isEmpty();
+}
+
+// The text of cell (r, 1): the entry's stored text while the cell is as loaded, else the
+// cell's text cut to the column.
+QVariant EntryTextToStore(FlexGrid& grid, int r, const TableRow* stored)
+{
+    if (stored && !grid.CellEdited(r, 1))
+        return ValueAt(*stored, 0);
+    return TextToStore(grid.TextMatrix(r, 1));
+}
+
 bool SaveTexts(FlexGrid& grid)
 {
+    const QHash<qint64, TableRow> stored =
+        RecordsByKey(ReadTableRows(QStringLiteral("SELECT * FROM \"820\" ORDER BY rowid")), kEntryNoCol);
+    const auto storedRow = [&stored](int entry) -> const TableRow* {
+        const auto found = stored.constFind(entry);
+        return found == stored.constEnd() ? nullptr : &found.value();
+    };
     QVector<TableRow> rows;
     if (grid.Rows() > 1)
-        rows.append({TextToStore(grid.TextMatrix(1, 1)), 0});
+        rows.append({EntryTextToStore(grid, 1, storedRow(0)), 0});
     for (int r = 2; r < grid.Rows(); ++r) {
-        const QVariant text = TextToStore(grid.TextMatrix(r, 1));
-        if (text.isValid())
+        const QVariant text = EntryTextToStore(grid, r, storedRow(r - 1));
+        if (!IsBlankStored(text))
             rows.append({text, int(rows.size())});
     }
     for (int entry = int(rows.size()); entry < grid.Rows() - 1; ++entry)
@@ -82,17 +104,27 @@ bool SaveNamedAddresses(FlexGrid& grid, int mmc)
     const int addresses = AddressCount(mmc);
     QVector<TableRow> rows;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const int entry = r - grid.FixedRows();
+        const auto found = stored.constFind(entry);
+        const TableRow* before = found == stored.constEnd() ? nullptr : &found.value();
         TableRow row(ColumnCount(mmc));
-        row[0] = TextToStore(grid.TextMatrix(r, 1));
-        bool blank = !row[0].isValid();
+        if (before) {
+            for (int p = 0; p < row.size(); ++p)
+                row[p] = ValueAt(*before, p);
+        }
+        row[0] = EntryTextToStore(grid, r, before);
+        bool blank = IsBlankStored(row[0]);
         for (int a = 0; a < addresses; ++a) {
-            const std::optional<QVector<QVariant>> octets = AddressToStore(grid, r, 2 + a);
-            if (!octets)
-                return false;
-            for (int k = 0; k < 4; ++k) {
-                row[kFirstOctetCol + 4 * a + k] = octets->at(k);
-                blank = blank && !octets->at(k).isValid();
+            const int first = kFirstOctetCol + 4 * a;
+            if (!before || grid.CellEdited(r, 2 + a)) {
+                const std::optional<QVector<QVariant>> octets = AddressToStore(grid, r, 2 + a);
+                if (!octets)
+                    return false;
+                for (int k = 0; k < 4; ++k)
+                    row[first + k] = octets->at(k);
             }
+            for (int k = 0; k < 4; ++k)
+                blank = blank && (!row[first + k].isValid() || row[first + k].isNull());
         }
         if (mmc == 8202) {
             const std::optional<QVariant> option =
