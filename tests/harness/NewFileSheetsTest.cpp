@@ -1,12 +1,13 @@
 // A new file is a whole configuration: on a file made through File New (the dialog's
 // country, model, version and passcode, cards typed into the slots of the card sheet and
-// saved, nothing else), every sheet of the tree opened from the tree, at each tenant and
-// group entry its selectors offer, shows rows. A sheet that says "No corresponding data."
-// fails, unless the table below lets it, with its reason. One test per system kind and
-// template (the 3.05 layout, and a 2.08 file made from the 2.00 layout and converted).
-// Each run prints the number of sheets that open with rows and the ones that say the
-// message.
+// saved, the ports with a device numbered in 724, nothing else), every sheet of the tree
+// opened from the tree, at each tenant and group entry its selectors offer, shows rows. A
+// sheet that says "No corresponding data." fails, unless kMayBeEmpty (harness/NewFiles.h)
+// lets it, with its reason. One test per system kind and template (the 3.05 layout, and a
+// 2.08 file made from the 2.00 layout and converted). Each run prints the number of sheets
+// that open with rows and the ones that say the message.
 
+#include "harness/NewFiles.h"
 #include "harness/SheetHarness.h"
 
 #include <QElapsedTimer>
@@ -21,39 +22,6 @@ namespace tlm::test {
 namespace {
 
 constexpr int kTextNoData = 2247;
-
-// The sheets a new file may open without rows, each with its reason: the MMCs from first to
-// last.
-struct MayBeEmpty {
-    int first;
-    int last;
-    const char* reason;
-};
-constexpr MayBeEmpty kMayBeEmpty[] = {
-    {108, 108, "an overview the system builds; never downloaded into the file"},
-    {1081, 1081, "an overview the system builds; never downloaded into the file"},
-    {117, 117, "its rows are the stations marked for text messages in 611; the sheet says so"},
-    {118, 118, "its rows are the stations marked for conference groups in 612; the sheet says so"},
-    {850, 862, "status, alarms, logs and versions: only the system fills them"},
-    {990, 990, "status only the system fills"},
-    {997, 997, "versions only the system fills"},
-};
-
-const MayBeEmpty* Allowed(int mmc)
-{
-    for (const MayBeEmpty& m : kMayBeEmpty)
-        if (mmc >= m.first && mmc <= m.last)
-            return &m;
-    return nullptr;
-}
-
-// The new files: left as File New makes them, with cards set.
-constexpr HarnessFile kNewFiles[] = {
-    {"N30", 30, 305, false, true},
-    {"N34", 34, 305, false, true},
-    {"N30v208", 30, 208, false, true},
-    {"N34v208", 34, 208, false, true},
-};
 
 std::string NewFileName(const ::testing::TestParamInfo<int>& info)
 {
@@ -78,7 +46,9 @@ TEST_P(NewFileSheetsTest, EverySheetOpensWithRows)
     QElapsedTimer made;
     made.start();
     ASSERT_NO_FATAL_FAILURE(MakeFile(file));
-    std::printf("[new-file] file %s: File New and the cards' save took %lld ms\n", file.name, qint64(made.elapsed()));
+    // The ports with a device are numbered, as a technician numbers them in 724.
+    ASSERT_NO_FATAL_FAILURE(NumberPorts());
+    std::printf("[new-file] file %s: File New, the cards' save and the numbering took %lld ms\n", file.name, qint64(made.elapsed()));
 
     std::set<int> seen;
     QStringList withRows, empty, allowedEmpty, notOpened, faults;
@@ -110,7 +80,7 @@ TEST_P(NewFileSheetsTest, EverySheetOpensWithRows)
             continue;
         }
         const QString line = QStringLiteral("%1 (%2) at %3").arg(mmc).arg(TreeText(mmc).simplified(), saidAt.join(QStringLiteral(", ")));
-        if (const MayBeEmpty* allowed = Allowed(mmc)) {
+        if (const MayBeEmpty* allowed = MayBeEmptyOnANewFile(mmc)) {
             allowedEmpty << line + QStringLiteral(": ") + QLatin1String(allowed->reason);
             // A sheet that waits for another one names it.
             if ((mmc == 117 || mmc == 118) && !hint.contains(QStringLiteral("MMC61")))

@@ -1,0 +1,46 @@
+#pragma once
+// The new files of the harness, left as File New makes them (the dialog's country, model,
+// version and passcode; cards typed into the slots of the card sheet and saved, nothing
+// else), and the one table of the sheets and tables such a file may leave without rows.
+
+#include "harness/SheetHarness.h"
+
+#include <iterator>
+
+namespace tlm::test {
+
+// Kinds 30 and 34 of the 3.05 layout, and 2.08 files made from the 2.00 layout and
+// converted.
+inline constexpr HarnessFile kNewFiles[] = {
+    {"N30", 30, 305, false, true},
+    {"N34", 34, 305, false, true},
+    {"N30v208", 30, 208, false, true},
+    {"N34v208", 34, 208, false, true},
+};
+
+// The MMCs (sheet and table) a new file may hold without rows, from first to last, each
+// with its reason.
+struct MayBeEmpty {
+    int first;
+    int last;
+    const char* reason;
+};
+inline constexpr MayBeEmpty kMayBeEmpty[] = {
+    {108, 108, "an overview the system builds; never downloaded into the file"},
+    {1081, 1081, "an overview the system builds; never downloaded into the file"},
+    {117, 117, "its rows are the stations marked for text messages in 611; the sheet says so"},
+    {118, 118, "its rows are the stations marked for conference groups in 612; the sheet says so"},
+    {850, 862, "status, alarms, logs and versions: only the system fills them"},
+    {990, 990, "status only the system fills"},
+    {997, 997, "versions only the system fills"},
+};
+
+inline const MayBeEmpty* MayBeEmptyOnANewFile(int mmc)
+{
+    for (const MayBeEmpty& m : kMayBeEmpty)
+        if (mmc >= m.first && mmc <= m.last)
+            return &m;
+    return nullptr;
+}
+
+}  // namespace tlm::test
