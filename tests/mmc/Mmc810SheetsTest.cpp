@@ -368,6 +368,18 @@ TEST_F(Mmc810SheetsTest, DeviceTypesGoIntoThePlanAndThePortMap)
     // Only the port whose type changed is written: the others keep their rows (or lack).
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"822\"")), 3);
 
+    // A port made a wireless IP phone gets the default rows of the phone sheets, once.
+    Exec(QStringLiteral("DELETE FROM \"840\""));
+    Exec(QStringLiteral("DELETE FROM \"846\""));
+    for (int pass = 0; pass < 2; ++pass) {
+        Load(822, 0, 0);
+        grid->SetTextMatrix(2, 3, Item(822, pass == 0 ? 5 : 6));
+        ASSERT_TRUE(Save(822));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT device FROM \"724\" WHERE port_no = 603")), QStringList{pass == 0 ? "49" : "50"});
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT port_no FROM \"840\"")), QStringList{"603"});
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT port_no, option_1 FROM \"846\"")), QStringList{"603,0"});
+    }
+
     // An item past the 14 types ends the save before any write.
     ExecReference(QStringLiteral("INSERT INTO item_english VALUES (822, 14, 'Spare', 14, ?, ?, '0000099999')"),
                   {QString(47, QLatin1Char('1')), QString(40, QLatin1Char('1'))});

@@ -1,10 +1,11 @@
 // Port device types (822): one row per port of the system kind's range that has a number in
 // the sheet's tenant; table 822 keeps the type's index 0-13 per port, and a save writes, for
 // each type the user changed, its device id (gMmc822Values) into the port's rows of tables
-// 724 and 9991.
+// 724 and 9991, and adds the factory-default rows of those ports where their tables lack them.
 
 #include "mmc/810/Sheets810.h"
 
+#include "core/DefaultRows.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -105,6 +106,13 @@ bool SaveDeviceTypeSheet822(FlexGrid& grid)
                 return false;
         }
     }
+    // The default rows of the ports whose device the save set (an IP or wireless phone's
+    // sheets list them now), where their tables have none.
+    QSet<int> changed;
+    for (const PortType& type : ports)
+        changed.insert(type.port);
+    if (!changed.isEmpty() && !AddDefaultRowsOfPorts(gCustomerDb, changed))
+        return false;
     for (const PortType& type : ports)
         grid.SetTextMatrix(type.row, 1, QString::number(DeviceOfIndex(type.index)));
     return true;

@@ -10,6 +10,7 @@
 
 #include "mmc/840/Save840.h"
 
+#include "core/DefaultRows.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -222,6 +223,13 @@ bool SaveHandsets844(FlexGrid& grid)
                 return false;
         }
     }
+    // The default rows of the ports that became handsets or stopped being ones (the port
+    // flags list them), where their tables have none.
+    QSet<int> changed;
+    for (const Handset& h : handsets)
+        changed.insert(int(h.port));
+    if (!changed.isEmpty() && !AddDefaultRowsOfPorts(gCustomerDb, changed))
+        return false;
     return true;
 }
 
