@@ -6,7 +6,8 @@
 // writers alone (OpenPrintFile, PrintFileData per MMC, ClosePrintFile, no dialog). The
 // three are timed in turns, so that all see the same machine. Prints min, median and max of
 // each, the ratio of the medians against the goals (3, and a quarter second for the
-// dialog's road), and the slowest MMCs of the writers, at each port count.
+// dialog's road), and the slowest MMCs of the writers, at each port count. The dialog's own
+// steps (labels and progress for every MMC, no writing) are timed apart too.
 //
 // The configuration is the one of bench_Transfer: the template with every table of the
 // record maps filled to the sizes of a full system (system kind 30; 34 at 1344 ports).
@@ -102,6 +103,33 @@ double PrintThroughDialog(const QString& path, QStringList* boxes)
     return boxes->size() == before + 1 && !dialog.isVisible() ? closed : -1;
 }
 
+// The dialog's own steps of a run without the writing: for each MMC the two labels set and
+// redrawn and the progress bar stepped, as the dialog does them. The microseconds.
+double DialogStepsAlone(const std::vector<Printed>& items)
+{
+    frmPrintFile dialog;
+    dialog.show();
+    QCoreApplication::processEvents();
+    dialog.setEnabled(false);
+    const int n = int(items.size());
+    dialog.prgTotal->setMaximum(n);
+    dialog.prgTotal->setValue(0);
+    dialog.prgTotal->show();
+    const QString writing = GetLangText(9189);  // the dialog's "writing" text
+    QElapsedTimer timer;
+    timer.start();
+    int j = 0;
+    for (const Printed& item : items) {
+        ++j;
+        dialog.lblMmc->setText(QStringLiteral("  ") + item.text + QStringLiteral("     ") + writing);
+        dialog.lblMmc->repaint();
+        dialog.lblCount->setText(QStringLiteral("%1/%2").arg(j).arg(n));
+        dialog.lblCount->repaint();
+        dialog.prgTotal->setValue(j);
+    }
+    return Microseconds(timer);
+}
+
 // The figures of one port count; false when something failed.
 bool MeasureAt(BenchEnvironment& env, int ports, int runs, const QStringList& boxes)
 {
@@ -122,7 +150,7 @@ bool MeasureAt(BenchEnvironment& env, int ports, int runs, const QStringList& bo
 
     const QString out = env.UserFile(QStringLiteral("Database.txt"));
     std::map<int, std::vector<double>> perMmc;
-    std::vector<double> whole, road, bare;
+    std::vector<double> whole, road, bare, steps;
     QStringList done;
     if (!WritePrintFile(out, items, nullptr) || PrintThroughDialog(out, &done) < 0)  // warm-up
         return Fail("the print file could not be written", done.join(QStringLiteral(" / ")));
@@ -139,6 +167,7 @@ bool MeasureAt(BenchEnvironment& env, int ports, int runs, const QStringList& bo
 
     // The three in turns, each run starting with another of them.
     for (int run = 0; run < runs; ++run) {
+        steps.push_back(DialogStepsAlone(items));
         for (int turn = 0; turn < 3; ++turn) {
             QElapsedTimer timer;
             switch ((run + turn) % 3) {
@@ -183,6 +212,9 @@ bool MeasureAt(BenchEnvironment& env, int ports, int runs, const QStringList& bo
     std::printf("  %-52s %12.0f %12.0f %12.0f  (goal 250,000 us: %s)\n", "dialog: click on Print to the file closed",
                 d.min, d.median, d.max, d.median <= 250000 ? "met" : "NOT met");
     std::printf("  %-52s %12.0f %12.0f %12.0f\n", "the writers alone (no dialog)", w.min, w.median, w.max);
+    const Spread st = SpreadOf(steps);
+    std::printf("  %-52s %12.0f %12.0f %12.0f\n", "the dialog's labels and progress alone (no writing)", st.min,
+                st.median, st.max);
     std::printf("  %-52s %12.0f %12.0f %12.0f\n",
                 qPrintable(QStringLiteral("bare SQLite read of every row (%1 values)").arg(values)), b.min,
                 b.median, b.max);
