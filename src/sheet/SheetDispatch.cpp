@@ -23,6 +23,9 @@ namespace tlm {
 namespace {
 
 constexpr int kSaveButton = 1;
+// The hints of an empty 117 and 118 sheet: the sheet and the setting that give them rows.
+constexpr int kTextFirstAssignIn611 = 2252;
+constexpr int kTextFirstAssignIn612 = 2253;
 constexpr int kPrintButton = 3;
 
 // The steps that wait for the commit of the save in progress; none outside a save.
@@ -140,10 +143,9 @@ void CheckEmptySheet(frmChild* sheet, std::int16_t mmc)
     ShowNoDataNotice();
     SetSaveAndPrint(sheet, false);
     if (mmc == 117)
-        ShowHint(sheet, QStringLiteral(" If you want to set text message, You must assigned the MMC611"));
+        ShowHint(sheet, GetLangText(kTextFirstAssignIn611));
     else if (mmc == 118)
-        ShowHint(sheet,
-                 QStringLiteral(" If you want to set conference group, You must assigned the MMC612"));
+        ShowHint(sheet, GetLangText(kTextFirstAssignIn612));
 }
 
 // Step 6: the data rows in ascending order of the MMC's key column.

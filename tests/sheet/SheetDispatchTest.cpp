@@ -278,11 +278,14 @@ TEST_F(SheetDispatchTest, EmptySheetNoticeAndSaveAndPrintByMmc)
         {601, 6, 1, 1, 1, 0, true, false, keep},   // data rows but only fixed columns
         {601, 1, 1, 3, 1, 0, false, true, keep},
         {8361, 6, 1, 2, 2, 0, true, false, keep},
+        // An empty 117 or 118 sheet names the sheet and the setting that give it rows.
         {117, 5, 1, 4, 1, 0, true, false,
-         QStringLiteral(" If you want to set text message, You must assigned the MMC611")},
+         QStringLiteral("No station has text messages yet: set its Assignment to Assigned in MMC611 (Station "
+                        "Assignment), then open this sheet again")},
         {117, 5, 1, 4, 1, 2, false, true, keep},
         {118, 1, 1, 4, 1, 2, true, false,
-         QStringLiteral(" If you want to set conference group, You must assigned the MMC612")},
+         QStringLiteral("No station has conference groups yet: set its Assignment to Assigned in MMC612 (Station "
+                        "Assignment 2), then open this sheet again")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "MMC " << c.mmc << " rows " << c.rows << " cols "
