@@ -163,6 +163,9 @@ TEST_F(KeySheetTest, SavingAStationWritesOnlyTheKeysChanged)
 
 TEST_F(KeySheetTest, NamesThatAreNoFeatureAreRefusedAndNoneStoresNoArgument)
 {
+    // A new file holds an empty layout of every keyset type of the reference rows; keyset 4
+    // here is this test's own, of three keys, without rows.
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"723\" WHERE keyset = 4")));
     Choose(723, {{4, 27, 3}});
     Load(723);
     ASSERT_EQ(Grid().Rows(), 4);
@@ -175,13 +178,13 @@ TEST_F(KeySheetTest, NamesThatAreNoFeatureAreRefusedAndNoneStoresNoArgument)
 
     // A name that is no feature is refused before any write.
     EXPECT_FALSE(Save(723));
-    EXPECT_TRUE(Rows(QStringLiteral("723")).isEmpty());
+    EXPECT_TRUE(Rows(QStringLiteral("723"), QStringLiteral("WHERE keyset = 4")).isEmpty());
 
     // Without a name, a key stores no argument. Table 723 keeps the argument before the
     // feature.
     Grid().SetTextMatrix(2, 1, QString());
     ASSERT_TRUE(Save(723));
-    EXPECT_EQ(Rows(QStringLiteral("723")),
+    EXPECT_EQ(Rows(QStringLiteral("723"), QStringLiteral("WHERE keyset = 4")),
               (QStringList{"4,0,-32768,255", "4,1,-32768,255", "4,2,291,141"}));
 
     Load(723);

@@ -26,7 +26,10 @@ TEST_F(Mmc600OnLineTest, EachSheetShapeReadsTheSystemAndSendsAnEditBack)
         statements << QStringLiteral("INSERT INTO \"724\" VALUES (%1, %2, '%3', NULL)").arg(port).arg(device).arg(number)
                    << QStringLiteral("INSERT INTO \"9991\" (port_no, device) VALUES (%1, %2)").arg(port).arg(device);
     }
-    // A new file holds the record of each tenant of 600.
+    // A new file holds the record of each tenant of 600, and factory rows of 601, 603 and
+    // 604: the system here holds only the rows below of those three.
+    for (const char* table : {"601", "603", "604"})
+        statements << QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table));
     statements << QStringLiteral("UPDATE \"600\" SET stn_port_1 = 0, stn_port_2 = 1 WHERE tenant_no = 0")
                << QStringLiteral("INSERT INTO \"601\" (tenant_no, grp_no, type, member_port_1) VALUES (0, 0, 2, 0)")
                << QStringLiteral("INSERT INTO \"603\" (tenant_no, group_no, member_port_1) VALUES (0, 0, 0)")

@@ -21,6 +21,8 @@ TEST_F(Mmc610OnLineTest, EachSheetShapeReadsTheSystemAndSendsAnEditBack)
         statements << QStringLiteral("INSERT INTO \"724\" VALUES (%1, 1, '%2', '%3')").arg(port).arg(201 + port).arg(301 + port)
                    << QStringLiteral("INSERT INTO \"9991\" (port_no, device) VALUES (%1, 1)").arg(port);
     }
+    // A new file holds the factory rows of 610; the system here holds only the row below.
+    statements << QStringLiteral("DELETE FROM \"610\"");
     statements << QStringLiteral("INSERT INTO \"610\" VALUES (0, 0, 'Hall', 5)")
                << QStringLiteral("INSERT INTO \"611\" VALUES (0, 1)")
                << QStringLiteral("INSERT INTO \"614\" VALUES (1, 4)")

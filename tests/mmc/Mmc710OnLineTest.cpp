@@ -19,6 +19,9 @@ TEST_F(Mmc710OnLineTest, EachSheetShapeReadsTheSystemAndSendsAnEditBack)
     QStringList statements;
     for (int port = 0; port < 4; ++port)
         statements << QStringLiteral("INSERT INTO \"724\" VALUES (%1, 1, '%2', '%3')").arg(port).arg(201 + port).arg(301 + port);
+    // A new file holds factory rows of these tables; the system here holds only the rows below.
+    for (const char* table : {"710", "711", "712", "713", "714", "715", "716", "717", "718", "719"})
+        statements << QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table));
     statements << QStringLiteral("INSERT INTO \"710\" VALUES (0, 0, '11', 1, 1)")
                << QStringLiteral("INSERT INTO \"711\" VALUES (0, 0, 0, 8, 5, 0)")
                << QStringLiteral("INSERT INTO \"712\" VALUES (0, 0, 0, 0, 0, 0)")
