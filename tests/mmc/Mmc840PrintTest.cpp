@@ -155,6 +155,12 @@ TEST_F(Mmc840PrintTest, StationsPrintEveryBaseStationHeading)
 {
     ASSERT_TRUE(CopyTemplateDatabase(UserDir() + QStringLiteral("/old.tlm"), false));
     gDbVersion = 205;
+    // The 2.00 template holds the factory-default interface card and base stations 1-8; this
+    // file keeps a card and one station of its own and lacks the others.
+    EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT group_concat(wbs_no) FROM (SELECT wbs_no FROM \"845\" ORDER BY rowid)"))
+                  .toString(),
+              QStringLiteral("0,1,2,3,4,5,6,7,8"));
+    Exec(QStringLiteral("DELETE FROM \"845\""));
     QVariantList card{0, QVariant()};
     for (int p = 2; p <= 55; ++p)
         card << 32;
