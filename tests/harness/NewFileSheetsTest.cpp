@@ -83,8 +83,10 @@ TEST_P(NewFileSheetsTest, EverySheetOpensWithRows)
         if (const MayBeEmpty* allowed = MayBeEmptyOnANewFile(mmc)) {
             allowedEmpty << line + QStringLiteral(": ") + QLatin1String(allowed->reason);
             // A sheet that waits for another one names it.
-            if ((mmc == 117 || mmc == 118) && !hint.contains(QStringLiteral("MMC61")))
-                faults << QStringLiteral("%1: the message does not say which sheet to set first (%2)").arg(mmc).arg(hint);
+            if (allowed->hint && !hint.contains(QLatin1String(allowed->hint)))
+                faults << QStringLiteral("%1: the sheet does not say which sheet to set first (%2 is not in \"%3\")")
+                              .arg(mmc)
+                              .arg(QLatin1String(allowed->hint), hint);
         } else {
             empty << line;
             faults << line + QStringLiteral(": No corresponding data.");

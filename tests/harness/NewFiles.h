@@ -19,20 +19,23 @@ inline constexpr HarnessFile kNewFiles[] = {
 };
 
 // The MMCs (sheet and table) a new file may hold without rows, from first to last, each
-// with its reason.
+// with its reason. A sheet that waits for another one says which in its hint line: `hint` is
+// a text that line must hold when the sheet is empty (nullptr: tables only the system fills).
 struct MayBeEmpty {
     int first;
     int last;
+    const char* hint;
     const char* reason;
 };
 inline constexpr MayBeEmpty kMayBeEmpty[] = {
-    {108, 108, "an overview the system builds; never downloaded into the file"},
-    {1081, 1081, "an overview the system builds; never downloaded into the file"},
-    {117, 117, "its rows are the stations marked for text messages in 611; the sheet says so"},
-    {118, 118, "its rows are the stations marked for conference groups in 612; the sheet says so"},
-    {850, 862, "status, alarms, logs and versions: only the system fills them"},
-    {990, 990, "status only the system fills"},
-    {997, 997, "versions only the system fills"},
+    {108, 108, nullptr, "an overview the system builds; never downloaded into the file"},
+    {1081, 1081, nullptr, "an overview the system builds; never downloaded into the file"},
+    {117, 117, "MMC611", "its rows are the stations marked for text messages in 611"},
+    {118, 118, "MMC612", "its rows are the stations marked for conference groups in 612"},
+    {607, 607, "MMC 601", "its rows are the station groups of type UCD made in 601"},
+    {850, 862, nullptr, "status, alarms, logs and versions: only the system fills them"},
+    {990, 990, nullptr, "status only the system fills"},
+    {997, 997, nullptr, "versions only the system fills"},
 };
 
 inline const MayBeEmpty* MayBeEmptyOnANewFile(int mmc)
