@@ -8,14 +8,13 @@
 namespace tlm::test {
 namespace {
 
-// A new file holds the factory rows of 728 (fifty empty entries) and 729 (eight rates of
-// each tenant); each test's file holds only the rows it puts.
+// A new file holds the factory rows of 729 (eight rates of each tenant); each test's file
+// holds only the rows it puts.
 class ClipRateTest : public TablesSheetFixture {
 protected:
     void SetUp() override
     {
         TablesSheetFixture::SetUp();
-        Exec(QStringLiteral("DELETE FROM \"728\""));
         Exec(QStringLiteral("DELETE FROM \"729\""));
     }
 };
