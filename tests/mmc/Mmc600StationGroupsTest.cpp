@@ -4,6 +4,9 @@
 #include "mmc/Range600Fixture.h"
 
 #include "core/mduLogic.h"
+#include "sheet/frmChild.h"
+
+#include <QLabel>
 
 namespace tlm::test {
 namespace {
@@ -218,6 +221,48 @@ TEST_F(Mmc600StationGroupsPrintTest, AGroupPrintsFiveLinesOfPairsAndItsMembers)
                          Blanks(20) + "16" + none,
                          "(" + GetLangText(8000) + "2)" + GetLangText(2247)};
     EXPECT_TEXT(SectionBody(601), expected);
+}
+
+
+// The group sheets say in their hint line which sheet to set first while they list nothing:
+// 601 and 603 list the groups whose pilot has a number in the tenant, 607 the station groups
+// of type UCD among those. A sheet that lists a group shows no hint.
+class Mmc600FirstStepHintTest : public Range600SheetFixture {
+protected:
+    // Each test sets up its own plan (SetUpRange).
+    void SetUp() override {}
+
+    // The hint under the grid of the sheet opened for the MMC; "" when it is hidden.
+    QString HintOf(int mmc)
+    {
+        if (!Open(mmc) || !ActiveSheet())
+            return QStringLiteral("(not opened)");
+        const frmChild& sheet = *ActiveSheet();
+        return sheet.lblInfo->isVisibleTo(&sheet) ? sheet.lblInfo->text() : QString();
+    }
+};
+
+TEST_F(Mmc600FirstStepHintTest, SheetsWithoutGroupsNameTheSheetToSetFirst)
+{
+    // The pilots of station group 0 and group 0 of 603 (kind 30) have no number; a station does.
+    SetUpRange({601, 603, 607}, {"601", "603", "607"}, {{672, 102, {}}, {712, 103, {}}, {3, 1, "203"}});
+    ASSERT_FALSE(HasFatalFailure());
+    const std::pair<int, const char*> cases[] = {{601, "MMC 724"}, {603, "MMC 724"}, {607, "MMC 601"}};
+    for (const auto& [mmc, names] : cases) {
+        const QString hint = HintOf(mmc);
+        EXPECT_TRUE(hint.contains(QLatin1String(names))) << mmc << ": " << qPrintable(hint);
+        CloseAllSheets();
+    }
+}
+
+TEST_F(Mmc600FirstStepHintTest, SheetsThatListAGroupShowNoHint)
+{
+    SetUpRange({601, 603}, {"601", "603"}, {{672, 102, "672"}, {712, 103, "712"}, {3, 1, "203"}});
+    ASSERT_FALSE(HasFatalFailure());
+    for (int mmc : {601, 603}) {
+        EXPECT_EQ(HintOf(mmc), QString()) << mmc;
+        CloseAllSheets();
+    }
 }
 
 }  // namespace
