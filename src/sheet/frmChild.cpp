@@ -480,6 +480,8 @@ void frmChild::SetUp()
     case 603:
     case 6031:
     case 607:
+    // So do the sheets of cards and ports that another sheet gives them.
+    case 803: case 808: case 821: case 822: case 831: case 846: case 849:
         break;
     case 722:
     case 723:
@@ -489,8 +491,13 @@ void frmChild::SetUp()
         hint(QStringLiteral(" in [Tax Value] field, Avariable input value is only numeric data.") +
              QStringLiteral("    (ex, 11.11% -> 1111, 11% -> 1100)"));
         break;
-    case 829: case 836: case 837: case 838: case 840: case 841: case 845: case 848:
-    case 8201: case 8301: case 8311: case 8361: case 8455: case 8480:
+    case 836: case 840: case 8311:
+        // Unless the sheet lists nothing yet and says which sheet to set first.
+        if (lblInfo->isHidden())
+            hint(kIpHint);
+        break;
+    case 829: case 837: case 838: case 841: case 845: case 848:
+    case 8201: case 8301: case 8361: case 8455: case 8480:
         hint(kIpHint);
         break;
     case 120:

@@ -1,6 +1,7 @@
 #include "mmc/800/Mmc800.h"
 
 #include "mmc/800/Sheets800.h"
+#include "mmc/800/WaitHint.h"
 
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
@@ -40,6 +41,7 @@ void LoadSheetMmc800(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     case 809: LoadSingleSettingSheet(grid); break;
     default: break;  // 800 and 806: the layout stays as it is
     }
+    ShowWhatToSetFirst800(*sheet, mmc);
 }
 
 bool SaveSheetMmc800(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)

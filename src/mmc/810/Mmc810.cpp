@@ -1,6 +1,7 @@
 #include "mmc/810/Mmc810.h"
 
 #include "mmc/810/Sheets810.h"
+#include "mmc/800/WaitHint.h"
 
 #include "mmc/800/KeptRows.h"
 
@@ -79,6 +80,7 @@ void LoadSheetMmc810(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     case 829: LoadPortSettingSheet829(grid, groupIndex); break;
     default: break;  // 813-815, 817-819, 827, 828: the layout stays as it is
     }
+    ShowWhatToSetFirst800(*sheet, mmc);
 }
 
 bool SaveSheetMmc810(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)

@@ -1,6 +1,7 @@
 #include "mmc/830/Mmc830.h"
 
 #include "mmc/830/Sheets830.h"
+#include "mmc/800/WaitHint.h"
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
@@ -282,6 +283,7 @@ void LoadSheetMmc830(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     case 838: LoadList838(grid); break;
     default: LoadEntries839(grid); break;
     }
+    ShowWhatToSetFirst800(*sheet, mmc);
 }
 
 bool SaveSheetMmc830(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)

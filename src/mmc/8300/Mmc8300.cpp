@@ -1,11 +1,13 @@
 #include "mmc/8300/Mmc8300.h"
 
 #include "mmc/8300/Sheets8300.h"
+#include "mmc/800/WaitHint.h"
 
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
 #include "sheet/MmcRanges.h"
+#include "sheet/frmChild.h"
 #include "sheet/SheetCells.h"
 
 namespace tlm {
@@ -55,6 +57,8 @@ void LoadSheetMmc8300(std::int16_t& mmc, std::int16_t& /*tenantIndex*/, std::int
     case 8362: LoadSettingSheet8362(*grid); break;
     default: LoadSipSheet837(*grid, groupIndex); break;  // 8370-8375
     }
+    if (frmChild* sheet = ActiveSheet())
+        ShowWhatToSetFirst800(*sheet, mmc);
 }
 
 bool SaveSheetMmc8300(std::int16_t& mmc, std::int16_t& /*tenantIndex*/, std::int16_t& groupIndex)

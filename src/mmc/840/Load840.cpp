@@ -1,6 +1,7 @@
 #include "mmc/840/Mmc840.h"
 
 #include "mmc/840/Load840.h"
+#include "mmc/800/WaitHint.h"
 
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -79,6 +80,7 @@ void LoadSheetMmc840(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     case 849: LoadPortFlags849(*sheet, tenantIndex); break;
     default: break;  // 842, 843 and 845 itself have no sheet of their own: the layout stays
     }
+    ShowWhatToSetFirst800(*sheet, mmc);
 }
 
 void LoadSheetMmc8455(std::int16_t& mmc, std::int16_t& /*tenantIndex*/, std::int16_t& groupIndex)
