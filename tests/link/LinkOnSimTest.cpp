@@ -90,12 +90,15 @@ protected:
 
     static void SetComm(const QString& name, const QString& value) { SetCommSetting(name, value); }
 
-    // The numbering plan and the CLIP translation table of the system.
+    // The numbering plan and the CLIP translation table of the system, in place of any rows
+    // the template holds of those tables.
     static void SeedSystemTables(const QString& path)
     {
         Database db;
         ASSERT_TRUE(db.Open(path));
         ASSERT_TRUE(db.BeginTransaction());
+        ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"724\"")));
+        ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"728\"")));
         for (int port = 0; port < kPlanRows; ++port) {
             ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (?, 1, ?, ?)"),
                                    {port, QString::number(2000 + port), QString::number(3000 + port)}));
@@ -302,6 +305,9 @@ TEST_F(LinkOnSimTest, AdminLogsInWithTheTenantPasscodeOnly)
     {
         Database db;
         ASSERT_TRUE(db.Open(m_simFile));
+        // The system's own tenant passcodes and tree rows replace the template's defaults.
+        ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"201\"")));
+        ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"802\" WHERE mmc_no IN ('724', '728')")));
         ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"201\" VALUES (1, '5555'), (0, '7391')")));
         ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"802\" VALUES ('724', 1, 0), ('728', 0, 1)")));
     }
@@ -331,6 +337,8 @@ TEST_F(LinkOnSimTest, AdminLogInEndsWhenTheSystemOpensNoMmc)
     {
         Database db;
         ASSERT_TRUE(db.Open(m_simFile));
+        ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"201\"")));
+        ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"802\" WHERE mmc_no = '724'")));
         ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"201\" VALUES (0, '7391')")));
         ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"802\" VALUES ('724', 0, 1)")));
     }

@@ -148,12 +148,15 @@ protected:
 
     static void SetComm(const QString& name, const QString& value) { SetCommSetting(name, value); }
 
-    // The system's cards, port devices, numbering plan and CLIP translations.
+    // The system's cards, port devices, numbering plan and CLIP translations, in place of
+    // any rows the template holds of those tables.
     static void SeedSystemTables(const QString& path)
     {
         Database db;
         ASSERT_TRUE(db.Open(path));
         ASSERT_TRUE(db.BeginTransaction());
+        for (const char* table : {"999", "9991", "724", "728"})
+            ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM %1").arg(Database::QuoteIdentifier(QString::fromLatin1(table)))));
         for (int slot = 0; slot < 4; ++slot)
             ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"999\" VALUES (0, ?, ?, 0, 0, 0)"), {slot, 10 + slot}));
         for (int port = 0; port < kPlanRows; ++port) {
@@ -239,6 +242,8 @@ protected:
         {
             Database db;
             EXPECT_TRUE(db.Open(file));
+            EXPECT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"724\"")));
+            EXPECT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"728\"")));
             EXPECT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (1, 1, '501', '')")));
             for (int entry = 0; entry < 3; ++entry)
                 EXPECT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"728\" VALUES (?, '0200', ?)"),
@@ -571,12 +576,14 @@ TEST_F(BulkSimTest, CutConnectionMidDownloadLeavesTheFileAsItWas)
 {
     Watchdog watchdog(std::chrono::seconds(120));
     // The log-in reads replies of up to 15 blocks; the CLIP table's 20 blocks come only
-    // with the download. The log-in reads the access list (802) whole: the system's list is
-    // kept short, as a new file's full list would take more blocks than the cut allows.
+    // with the download. The log-in reads the access list (802) and the station groups (601)
+    // whole: the system's list is kept short and it holds no station group, as a new file's
+    // full list or its default groups would take more blocks than the cut allows.
     {
         Database db;
         ASSERT_TRUE(db.Open(m_simFile));
         ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"802\" WHERE CAST(mmc_no AS INTEGER) > 110")));
+        ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"601\"")));
     }
     StartLan({QStringLiteral("--fault"), QStringLiteral("cut-after-blocks:18")});
     OnLine();
@@ -720,11 +727,13 @@ TEST_F(BulkSimTest, AnInterruptedDownloadLeavesTheFileItsModeAndNoCopy)
 {
     Watchdog watchdog(std::chrono::seconds(120));
     // 200 CLIP entries: a reply of 100 blocks, the only one longer than 16 once the
-    // system's access list (802, read whole by the log-in) is kept short.
+    // system's access list (802, read whole by the log-in) is kept short and it holds no
+    // station group (601, read whole by the log-in too).
     {
         Database sim;
         ASSERT_TRUE(sim.Open(m_simFile));
         ASSERT_TRUE(sim.Execute(QStringLiteral("DELETE FROM \"802\" WHERE CAST(mmc_no AS INTEGER) > 110")));
+        ASSERT_TRUE(sim.Execute(QStringLiteral("DELETE FROM \"601\"")));
         for (int entry = kClipEntries; entry < 200; ++entry)
             ASSERT_TRUE(sim.Execute(QStringLiteral("INSERT INTO \"728\" VALUES (?, '0300', ?)"),
                                     {entry, QStringLiteral("Site %1").arg(entry)}));

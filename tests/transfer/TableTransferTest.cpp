@@ -148,6 +148,7 @@ TEST_F(TableTransferTest, ARecordMapThatDisagreesWithItsLengthIsReportedAndNotFo
 {
     MakeSheetInfoWritable();
     ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("UPDATE db_info SET rec_len = 40 WHERE msg_id = 171")));
+    EmptyTables({QStringLiteral("729")});
     Execute(QStringLiteral("INSERT INTO \"729\" (tenant_no, rate) VALUES (0, 1)"));
     gRxBuffer = QByteArray(80, '\x01');
     DecodeReceivedTable(171, 80);
