@@ -243,6 +243,8 @@ QString Bits(const FlexGrid& grid, int col, const QString& set)
 
 TEST_F(Mmc310PairsCardsTest, EntryMapsReadNullAsSetAndPackTheirBytes)
 {
+    // A new file holds a default record of every entry; this case starts from a table without them.
+    Exec(QStringLiteral("DELETE FROM \"3141\""));
     // 3141 entry 5 (index 4): byte 1 Null, byte 2 0, byte 3 5, byte 38 8 (position 299).
     Exec(QStringLiteral("INSERT INTO \"3141\" (port_no, map_1, map_2, map_3, map_38) VALUES (4, NULL, 0, 5, 248)"));
     FlexGrid* grid = Open(3141);
@@ -301,6 +303,8 @@ TEST_F(Mmc310PairsCardsTest, EntryMapsReadNullAsSetAndPackTheirBytes)
 
 TEST_F(Mmc310PairsCardsTest, EntryMapsOf3041HoldTwoMapsAndZeroTheRest)
 {
+    // A new file holds a default record of every entry; this case starts from a table without them.
+    Exec(QStringLiteral("DELETE FROM \"3041\""));
     Exec(QStringLiteral("INSERT INTO \"3041\" (port_no, map_1, map_2, map2_1, spare_1) VALUES (0, NULL, 0, 1, 9)"));
     FlexGrid* grid = Open(3041);
     ASSERT_TRUE(grid);
@@ -329,6 +333,8 @@ TEST_F(Mmc310PairsCardsTest, EntryMapsOf3041HoldTwoMapsAndZeroTheRest)
 
 TEST_F(Mmc310PairsCardsTest, EntryMapsOf3041AllEntryGivesEveryEntryBothMaps)
 {
+    // A new file holds a default record of every entry; this case starts from a table without them.
+    Exec(QStringLiteral("DELETE FROM \"3041\""));
     // Entry 1's record holds spare bytes and its own maps; entry 300 has none.
     Exec(QStringLiteral("INSERT INTO \"3041\" (port_no, map_1, map2_25, spare_1, spare_50) VALUES (0, 0, 0, 9, 9)"));
     FlexGrid* grid = Open(3041);

@@ -449,6 +449,8 @@ class Mmc420BitMapTest : public Mmc420PairsTest {};
 TEST_F(Mmc420BitMapTest, BitMap4331ReadsAndWritesTheEntryOfTheGroupCombo)
 {
     AddToTree(4331, 2);
+    // A new file holds a default record of every entry; this case starts from a table without them.
+    Exec(QStringLiteral("DELETE FROM \"4331\""));
     QList<QVariant> bytes{165};
     for (int k = 1; k < 25; ++k)
         bytes << (k == 24 ? QVariant() : QVariant(0));
