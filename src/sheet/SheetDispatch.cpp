@@ -23,9 +23,13 @@ namespace tlm {
 namespace {
 
 constexpr int kSaveButton = 1;
-// The hints of an empty 117 and 118 sheet: the sheet and the setting that give them rows.
+// The hints of an empty sheet whose rows another sheet gives: that sheet and its setting.
 constexpr int kTextFirstAssignIn611 = 2252;
 constexpr int kTextFirstAssignIn612 = 2253;
+constexpr int kTextFirstListIn303 = 2254;
+constexpr int kTextFirstTypeIn221 = 2255;
+constexpr int kTextFirstCardForMmc324 = 2256;
+constexpr int kTextFirstCardForMmc431 = 2257;
 constexpr int kPrintButton = 3;
 
 // The steps that wait for the commit of the save in progress; none outside a save.
@@ -146,6 +150,14 @@ void CheckEmptySheet(frmChild* sheet, std::int16_t mmc)
         ShowHint(sheet, GetLangText(kTextFirstAssignIn611));
     else if (mmc == 118)
         ShowHint(sheet, GetLangText(kTextFirstAssignIn612));
+    else if (mmc == 125)
+        ShowHint(sheet, GetLangText(kTextFirstListIn303));
+    else if (mmc == 222)
+        ShowHint(sheet, GetLangText(kTextFirstTypeIn221));
+    else if (mmc == 324)
+        ShowHint(sheet, GetLangText(kTextFirstCardForMmc324));
+    else if (mmc == 431)
+        ShowHint(sheet, GetLangText(kTextFirstCardForMmc431));
 }
 
 // Step 6: the data rows in ascending order of the MMC's key column.

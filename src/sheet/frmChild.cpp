@@ -473,6 +473,10 @@ void frmChild::SetUp()
     switch (number) {
     case 117:
     case 118:
+    case 125:
+    case 222:
+    case 324:
+    case 431:
     case 8351:
     // The group sheets set their own hint when they list nothing yet.
     case 601:

@@ -286,6 +286,20 @@ TEST_F(SheetDispatchTest, EmptySheetNoticeAndSaveAndPrintByMmc)
         {118, 1, 1, 4, 1, 2, true, false,
          QStringLiteral("No station has conference groups yet: set its Assignment to Assigned in MMC612 (Station "
                         "Assignment 2), then open this sheet again")},
+        // So do the sheets whose rows a list, a station type or an installed card gives.
+        {125, 1, 1, 6, 1, 0, true, false,
+         QStringLiteral("No station is in a list yet: make a station list in MMC303 (Station Lists), then open "
+                        "this sheet again")},
+        {222, 1, 1, 3, 1, 0, true, false,
+         QStringLiteral("No station has type 1 or 2 yet: set the station's Type in MMC221 (Station Type), then "
+                        "open this sheet again")},
+        {324, 1, 1, 4, 1, 0, true, false,
+         QStringLiteral("No SLX16 card is installed: place one in MMC999 (Card Configuration), then open this "
+                        "sheet again")},
+        {431, 1, 1, 4, 1, 0, true, false,
+         QStringLiteral("No GRUMT2 or GRUMT3 card is installed: place one in MMC999 (Card Configuration), then "
+                        "open this sheet again")},
+        {431, 3, 1, 4, 1, 0, false, true, keep},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "MMC " << c.mmc << " rows " << c.rows << " cols "
