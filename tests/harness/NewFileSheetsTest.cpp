@@ -30,6 +30,43 @@ std::string NewFileName(const ::testing::TestParamInfo<int>& info)
 
 class NewFileSheetsTest : public SheetHarness, public ::testing::WithParamInterface<int> {
 protected:
+    // More cards in the free slots, chosen in the card sheet and saved as PlaceCards does:
+    // the kinds whose cards some sheets list (LAN, ring, UBJ, GRUMT cards), as many as the
+    // free slots take. The cards placed.
+    QStringList PlaceMoreCards()
+    {
+        const QStringList wanted{QStringLiteral("LAN"),   QStringLiteral("UBJ"),   QStringLiteral("GRUMT2"),
+                                 QStringLiteral("RNG8"),  QStringLiteral("GRUMT"), QStringLiteral("MISC")};
+        frmChild* sheet = OpenMmc(999);
+        if (!sheet)
+            return {};
+        FlexGrid& grid = *sheet->grdForm;
+        QStringList left = wanted, placed;
+        for (int row = grid.Rows() - 1; row >= grid.FixedRows() && !left.isEmpty(); --row) {
+            if (!grid.TextMatrix(row, 1).trimmed().isEmpty())
+                continue;
+            grid.UserMoveTo(row, 1);
+            grid.UserClick();
+            grid.UserDblClick();
+            if (!grid.IsEditing())
+                continue;
+            const QStringList offered = FlexGrid::ComboEntries(grid.ComboList());
+            const auto card = std::find_if(left.begin(), left.end(), [&](const QString& c) { return offered.contains(c); });
+            if (card == left.end()) {
+                grid.CancelEdit();
+                continue;
+            }
+            grid.SetEditText(*card);
+            grid.CommitEdit();
+            placed << *card;
+            left.erase(card);
+        }
+        sheet->ExcutetbrChildFunction(1);
+        EXPECT_FALSE(gSheetModified) << "the card sheet was not saved";
+        CloseSheets();
+        return placed;
+    }
+
     // Whether a message box since box `from` said the sheet has no data.
     bool SaidNoData(int from) const
     {
@@ -46,6 +83,8 @@ TEST_P(NewFileSheetsTest, EverySheetOpensWithRows)
     QElapsedTimer made;
     made.start();
     ASSERT_NO_FATAL_FAILURE(MakeFile(file));
+    const QStringList more = PlaceMoreCards();
+    std::printf("[new-file] file %s: more cards placed: %s\n", file.name, qPrintable(more.join(' ')));
     // The ports with a device are numbered, as a technician numbers them in 724.
     ASSERT_NO_FATAL_FAILURE(NumberPorts());
     std::printf("[new-file] file %s: File New, the cards' save and the numbering took %lld ms\n", file.name, qint64(made.elapsed()));
