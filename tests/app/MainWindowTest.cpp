@@ -493,6 +493,8 @@ TEST_F(QuitWithSheetTest, AFailedSaveOnQuitKeepsTheProgramAndTheSheet)
     FlexGrid* grid = Open(725);
     ASSERT_NE(grid, nullptr);
     frmChild* sheet = ActiveSheet();
+    const QString storedBefore = StoredName();  // the file's default name of tenant 0
+    ASSERT_NE(storedBefore, QStringLiteral("Front desk"));
     grid->SetTextMatrix(12, 1, QStringLiteral("Front desk"));
     gSheetModified = true;
     const QString path = gCustomerDb.Path();
@@ -513,7 +515,7 @@ TEST_F(QuitWithSheetTest, AFailedSaveOnQuitKeepsTheProgramAndTheSheet)
     EXPECT_EQ(gSheetCount, 1);
     EXPECT_TRUE(gSheetModified);
     EXPECT_EQ(grid->TextMatrix(12, 1), QStringLiteral("Front desk"));
-    EXPECT_EQ(StoredName(), QString());
+    EXPECT_EQ(StoredName(), storedBefore);
 
     // Once the file can be written, the same quit saves the sheet, then ends.
     ReopenCustomerFile(false);

@@ -30,6 +30,13 @@ protected:
         m_db.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
     }
     QVariant Value(const QString& sql, const SqlParams& params = {}) { return m_db.Scalar(sql, params); }
+    // A value read from the current template, whose tables a step makes with their rows.
+    static QVariant TemplateValue(const QString& sql, const SqlParams& params = {})
+    {
+        Database current;
+        EXPECT_TRUE(current.Open(TemplatePath(true), true));
+        return current.Scalar(sql, params);
+    }
     int Count(const QString& sql, const SqlParams& params = {}) { return m_db.Scalar(sql, params).toInt(); }
     void Exec(const QString& sql, const SqlParams& params = {})
     {
@@ -43,8 +50,10 @@ protected:
 TEST_F(ConvertStepsTest, OptionRowsAreAddedOnlyForTenantsThatHaveRows)
 {
     // Tenant 0 has rows, one of them item 55 with a value of its own; tenant 1 has none.
-    // The template's timers are taken away, so that only tenant 1 has 501 rows.
+    // The template's timers and options are taken away, so that only tenant 1 has 501 rows
+    // and only tenant 0 has 210 rows.
     Exec(QStringLiteral("DELETE FROM \"501\""));
+    Exec(QStringLiteral("DELETE FROM \"210\""));
     Exec(QStringLiteral("INSERT INTO \"210\" VALUES (0, 1, 9, 9), (0, 55, 4, 3)"));
     Exec(QStringLiteral("INSERT INTO \"501\" VALUES (1, 2, 9, 9)"));
     ASSERT_TRUE(RunSteps(m_path, 206));
@@ -122,6 +131,7 @@ TEST_F(ConvertStepsTest, TimersOfTheOlderTemplateGainTheLaterTimers)
 
 TEST_F(ConvertStepsTest, TextsAbove9AreDeletedAt204)
 {
+    Exec(QStringLiteral("DELETE FROM \"719\""));  // the file's own texts only
     Exec(QStringLiteral("INSERT INTO \"719\" (text_no) VALUES (0), (9), (10), (30)"));
     ASSERT_TRUE(RunSteps(m_path, 204));
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"719\"")), 2);
@@ -224,9 +234,13 @@ TEST_F(ConvertStepsTest, VoipRecordCarriedInto8362At304)
              {c.text8, c.number15});
         Exec(QStringLiteral("INSERT INTO \"8361\" (choice_0) VALUES (8)"));  // only the first row is carried
         ASSERT_TRUE(RunSteps(m_path, 304));
-        ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"8362\"")), 1);
+        // The carried record is the settings record (item 0), once; the template's other
+        // records of 8362 stay as they are.
+        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"8362\" WHERE item <> 0")),
+                  TemplateValue(QStringLiteral("SELECT count(*) FROM \"8362\" WHERE item <> 0")).toInt());
+        ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"8362\" WHERE item = 0")), 1);
         QVariantList row;
-        m_db.ReadRows(QStringLiteral("SELECT * FROM \"8362\""), {}, [&row](const QueryRow& r) {
+        m_db.ReadRows(QStringLiteral("SELECT * FROM \"8362\" WHERE item = 0"), {}, [&row](const QueryRow& r) {
             for (int i = 0; i < r.FieldCount(); ++i)
                 row << r.Value(i);
         });
@@ -252,7 +266,7 @@ TEST_F(ConvertStepsTest, VoipRecordCarriedInto8362At304)
          {long34, QStringLiteral("0123456789ABCDEFGH")});
     ASSERT_TRUE(RunSteps(m_path, 304));
     QVariantList row;
-    m_db.ReadRows(QStringLiteral("SELECT * FROM \"8362\""), {}, [&row](const QueryRow& r) {
+    m_db.ReadRows(QStringLiteral("SELECT * FROM \"8362\" WHERE item = 0"), {}, [&row](const QueryRow& r) {
         for (int i = 0; i < r.FieldCount(); ++i)
             row << r.Value(i);
     });
@@ -262,13 +276,14 @@ TEST_F(ConvertStepsTest, VoipRecordCarriedInto8362At304)
     EXPECT_EQ(row[82].toInt(), '0');
     EXPECT_EQ(row[99].toInt(), 'H');  // 18 characters, up to column 99
 
-    // An empty 8361 gives no row; the rest of 3.04 is made.
+    // An empty 8361 adds no row to the template's; the rest of 3.04 is made.
     m_db.Close();
     m_path = MakeFile();
     Open();
     Exec(QStringLiteral("DELETE FROM \"8361\""));
     ASSERT_TRUE(RunSteps(m_path, 304));
-    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"8362\"")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"8362\"")),
+              TemplateValue(QStringLiteral("SELECT count(*) FROM \"8362\"")).toInt());
     EXPECT_EQ(m_db.ColumnNames(QStringLiteral("300")).size(), 20);
 }
 
@@ -285,7 +300,9 @@ TEST_F(ConvertStepsTest, HandsetPortsReworkedAt305)
         m_path = MakeFile(true);
         Open();
         // Two rows for the first port, one outside the range; 840 names the second port;
-        // 724 and 9991 list all but the last port of the range.
+        // 724 and 9991 list all but the last port of the range. The template's handset rows
+        // are taken away: the file holds these alone.
+        Exec(QStringLiteral("DELETE FROM \"844\""));
         Exec(QStringLiteral("INSERT INTO \"844\" VALUES (?, 5), (?, 6), (?, 7)"), {c.first, c.first, c.first - 1});
         Exec(QStringLiteral("INSERT INTO \"840\" (port_no, text16) VALUES (?, ' Hs2 '), (?, '   ')"),
              {c.first + 1, c.first + 2});
@@ -342,6 +359,7 @@ TEST_F(ConvertStepsTest, BaseStationsOf845CarriedInto8455At300)
         m_path = MakeFile();
         Open();
         Exec(QStringLiteral("UPDATE db_info SET country_id = ?"), {c.country});
+        Exec(QStringLiteral("DELETE FROM \"845\""));  // the file's own 845 rows only
         row845(0, 0, 0);
         row845(1, 100, 7);
         row845(1, 150, 9);
@@ -356,7 +374,16 @@ TEST_F(ConvertStepsTest, BaseStationsOf845CarriedInto8455At300)
                           [&](const QueryRow& r) { value = r.Value(position); });
             return value;
         };
-        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"8455\"")), 4);
+        // The carried records are the system record (0, 0) and stations 0, 2 and 3 of the
+        // type; a record the template holds is carried into, never added a second time.
+        int added = 0;
+        for (const auto& [item, wbs] : {std::pair{0, 0}, std::pair{c.item, 0}, std::pair{c.item, 2}, std::pair{c.item, 3}})
+            added += TemplateValue(QStringLiteral("SELECT count(*) FROM \"8455\" WHERE item_no = ? AND wbs_no = ?"),
+                                   {item, wbs}).toInt() == 0 ? 1 : 0;
+        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"8455\"")),
+                  TemplateValue(QStringLiteral("SELECT count(*) FROM \"8455\"")).toInt() + added);
+        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT item_no, wbs_no FROM \"8455\")")),
+                  Count(QStringLiteral("SELECT count(*) FROM \"8455\"")));
         // The system record: the fields both tables share, the type left as the template has it.
         for (int p : {2, 12, 14, 30, 33, 45, 48, 51, 52, 55})
             EXPECT_EQ(field(0, 0, p), QVariant(qlonglong(p))) << "position " << p;
@@ -370,7 +397,9 @@ TEST_F(ConvertStepsTest, BaseStationsOf845CarriedInto8455At300)
         EXPECT_EQ(field(c.item, 2, 2), QVariant(qlonglong(102)));
         EXPECT_FALSE(field(c.item, 2, 40).isValid());  // channel 0 is none in 8455
         EXPECT_FALSE(field(c.item, 3, 40).isValid());  // neither is 15
-        EXPECT_FALSE(field(c.item, 8, 2).isValid());
+        // wbs_no 9 is no base station: station 8 stays as the template has it.
+        EXPECT_EQ(field(c.item, 8, 2),
+                  TemplateValue(QStringLiteral("SELECT option_2 FROM \"8455\" WHERE item_no = ? AND wbs_no = 8"), {c.item}));
         // 845 is kept as it was.
         EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"845\"")), 6);
 
@@ -415,6 +444,7 @@ TEST_F(ConvertStepsTest, AFileWithItsOwn8455KeepsItAt300)
 
 TEST_F(ConvertStepsTest, RowsDeletedByAStepAreLogged)
 {
+    Exec(QStringLiteral("DELETE FROM \"719\""));  // the file's own texts only
     Exec(QStringLiteral("INSERT INTO \"719\" (text_no) VALUES (0), (10), (30)"));
     ASSERT_TRUE(RunSteps(m_path, 204));
     QFile log(QDir(UserDir()).filePath(QStringLiteral("steps.log")));

@@ -310,6 +310,7 @@ TEST_F(ImportWriterTest, SystemSpeedDialNumbersInEveryNumericForm)
     QVector<QStringList> rows;
     for (const QString& key : keys)
         rows << QStringList{key, QString(), QString(), QStringLiteral("1")};
+    Exec(QStringLiteral("DELETE FROM \"705\""));  // the imported numbers alone
     ASSERT_TRUE(Run(705, rows, {0, -1, -1, 3}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT spd_no FROM \"705\" ORDER BY spd_no")),
               (QStringList{QStringLiteral("600"), QStringLiteral("601"), QStringLiteral("602"), QStringLiteral("603"),
@@ -345,6 +346,7 @@ TEST_F(ImportWriterTest, TheSystemsAllocationRowDependsOnTheKind)
 
 TEST_F(ImportWriterTest, SystemSpeedDialUpdatesKeepTheEntryCountAndAskOnDifferences)
 {
+    Exec(QStringLiteral("DELETE FROM \"705\""));  // the file's own numbers alone
     Exec(QStringLiteral("INSERT INTO \"705\" VALUES (200, 510, -32768, '111', 'Old'), "
                         "(200, 511, -32768, '222', NULL), (200, 512, -32768, NULL, 'Kept?'), "
                         "(200, 513, -32768, '444', 'Old')"));
@@ -368,6 +370,7 @@ TEST_F(ImportWriterTest, SystemSpeedDialUpdatesKeepTheEntryCountAndAskOnDifferen
 
 TEST_F(ImportWriterTest, AnEmptyTenantPartAsksNothingAndIsNumberedInKeyTextOrder)
 {
+    Exec(QStringLiteral("DELETE FROM \"708\""));  // tenant 0's part empty, tenant 1's own entry
     Exec(QStringLiteral("INSERT INTO \"708\" VALUES (0, 1, '5555')"));
     ASSERT_TRUE(Run(708, {{QStringLiteral("999")}, {QStringLiteral("1000")}, {QStringLiteral("12")},
                           {QStringLiteral("1234567890123")}},
