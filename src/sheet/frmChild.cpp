@@ -484,6 +484,7 @@ void frmChild::SetUp()
     case 603:
     case 6031:
     case 607:
+    case 751:
     // So do the sheets of cards and ports that another sheet gives them.
     case 803: case 808: case 821: case 822: case 831: case 846: case 849:
         break;

@@ -12,6 +12,8 @@
 #include "core/mduLogic.h"
 #include "sheet/frmChild.h"
 
+#include <QLabel>
+
 namespace tlm::test {
 namespace {
 
@@ -287,6 +289,22 @@ TEST_F(Mmc740SheetsTest, CardSettingsListTheCardsOfTheKindAndReplaceOnlyTheirRow
     Exec(QStringLiteral("DELETE FROM \"999\" WHERE card_id <> 5"));
     Load(751, 0);
     EXPECT_EQ(grid->Rows(), grid->FixedRows());
+}
+
+TEST_F(Mmc740SheetsTest, CardSettingsWithoutCardsNameTheCardsToPlaceFirst)
+{
+    // No wireless card placed: the hint line names the cards and the card configuration.
+    FlexGrid* grid = Open(751);
+    ASSERT_TRUE(grid && ActiveSheet());
+    EXPECT_EQ(grid->Rows(), grid->FixedRows());
+    const frmChild& sheet = *ActiveSheet();
+    EXPECT_TRUE(sheet.lblInfo->isVisibleTo(&sheet));
+    EXPECT_TRUE(sheet.lblInfo->text().contains(QLatin1String("WLI8"))) << qPrintable(sheet.lblInfo->text());
+    // A card of the kind's types lists its row and the hint goes.
+    Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 2, 20)"));
+    Load(751, 0);
+    EXPECT_EQ(grid->Rows(), grid->FixedRows() + 1);
+    EXPECT_FALSE(sheet.lblInfo->isVisibleTo(&sheet));
 }
 
 TEST_F(Mmc740SheetsTest, CardSettingsListTheCardsOfEachSystemKind)

@@ -9,6 +9,10 @@
 #include "sheet/MmcRanges.h"
 #include "sheet/frmChild.h"
 
+#include "core/mduLogic.h"
+
+#include <QLabel>
+
 namespace tlm {
 
 namespace {
@@ -57,6 +61,27 @@ bool SaveSheetMmc740(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     }
 }
 
+namespace {
+
+constexpr int kTextPlaceWirelessCard = 2353;
+
+// The hint line of 751 while it lists no card: which cards to place first.
+void ShowCardsToPlaceFirst(const FlexGrid& grid)
+{
+    frmChild* sheet = ActiveSheet();
+    if (!sheet || sheet->grdForm != &grid)
+        return;
+    if (grid.Rows() > grid.FixedRows()) {
+        sheet->lblInfo->hide();
+        return;
+    }
+    sheet->lblInfo->setText(QLatin1Char(' ') + GetLangText(kTextPlaceWirelessCard) + QLatin1Char(' '));
+    sheet->lblInfo->adjustSize();
+    sheet->lblInfo->show();
+}
+
+}  // namespace
+
 void LoadSheetMmc750(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& /*groupIndex*/)
 {
     FlexGrid* grid = SheetGrid();
@@ -80,6 +105,8 @@ void LoadSheetMmc750(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
     case 765: LoadEntrySheet750(*grid, mmc, tenantIndex); break;
     default: break;  // 758, 763, 764, 766-799: the layout stays as it is
     }
+    if (mmc == 751)
+        ShowCardsToPlaceFirst(*grid);
 }
 
 bool SaveSheetMmc750(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& /*groupIndex*/)
