@@ -30,6 +30,7 @@ constexpr int kTextFirstListIn303 = 2254;
 constexpr int kTextFirstTypeIn221 = 2255;
 constexpr int kTextFirstCardForMmc324 = 2256;
 constexpr int kTextFirstCardForMmc431 = 2257;
+constexpr int kTextFirstCardForMmc218 = 2258;
 constexpr int kPrintButton = 3;
 
 // The steps that wait for the commit of the save in progress; none outside a save.
@@ -152,6 +153,8 @@ void CheckEmptySheet(frmChild* sheet, std::int16_t mmc)
         ShowHint(sheet, GetLangText(kTextFirstAssignIn612));
     else if (mmc == 125)
         ShowHint(sheet, GetLangText(kTextFirstListIn303));
+    else if (mmc == 218)
+        ShowHint(sheet, GetLangText(kTextFirstCardForMmc218));
     else if (mmc == 222)
         ShowHint(sheet, GetLangText(kTextFirstTypeIn221));
     else if (mmc == 324)

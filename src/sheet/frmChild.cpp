@@ -474,6 +474,7 @@ void frmChild::SetUp()
     case 117:
     case 118:
     case 125:
+    case 218:
     case 222:
     case 324:
     case 431:

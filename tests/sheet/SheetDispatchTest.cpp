@@ -290,6 +290,9 @@ TEST_F(SheetDispatchTest, EmptySheetNoticeAndSaveAndPrintByMmc)
         {125, 1, 1, 6, 1, 0, true, false,
          QStringLiteral("No station is in a list yet: make a station list in MMC303 (Station Lists), then open "
                         "this sheet again")},
+        {218, 1, 1, 3, 1, 0, true, false,
+         QStringLiteral("No DLI8 card is installed: place one in MMC999 (Card Configuration), then open this "
+                        "sheet again")},
         {222, 1, 1, 3, 1, 0, true, false,
          QStringLiteral("No station has type 1 or 2 yet: set the station's Type in MMC221 (Station Type), then "
                         "open this sheet again")},
