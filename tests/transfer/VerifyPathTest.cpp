@@ -38,6 +38,8 @@ protected:
         {
             Database db;
             ASSERT_TRUE(db.Open(m_file));
+            // Tenant 1's passcode in place of the template's default one.
+            ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"201\" WHERE tenant_no = 1")));
             ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"201\" VALUES (1, 'Ab12')")));
         }
         gCountryId = 1;

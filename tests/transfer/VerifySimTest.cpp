@@ -82,6 +82,8 @@ protected:
             ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"999\" VALUES (0, ?, ?, 0, 0, 0)"), {slot, 10 + slot}));
         for (int port = 0; port < kPorts; ++port)
             ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"9991\" VALUES (?, 1, 0, ?, ?)"), {port, port / 16, port % 16}));
+        // Tenant passcodes of the file's own in place of the template's default ones.
+        ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM \"201\" WHERE tenant_no IN (1, 2)")));
         ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"201\" VALUES (1, 'Ab12'), (2, '3456')")));
         // A station pair left all unset: its Nulls come back as the unset values.
         ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO \"217\" DEFAULT VALUES")));
