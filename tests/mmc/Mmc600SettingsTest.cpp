@@ -28,7 +28,10 @@ protected:
     }
 };
 
-TEST_F(Mmc600SettingsTest, EmptyCellsStoreTheirFixedValues)
+// An emptied number is stored unset (255) and shows as the sheet shows an unset one: 61 and
+// 62 in the two levels, an empty cell elsewhere (no longer the column's default 99 or 10,
+// nor 61/62 stored as numbers that would show one higher).
+TEST_F(Mmc600SettingsTest, EmptyCellsStoreUnsetAndShowAsUnsetAgain)
 {
     gSystemKind = 12;
     gDbVersion = 212;
@@ -42,7 +45,13 @@ TEST_F(Mmc600SettingsTest, EmptyCellsStoreTheirFixedValues)
         grid->SetTextMatrix(grid->FixedRows(), c, QString());
     ASSERT_TRUE(Save(607));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"607\" WHERE grp_no = 2")),
-              QStringList{"0,2,61,62,99,255,-32768,0,10,10,10,0,0,-32768,0,255,255,0,255,255,255,255,0"});
+              QStringList{"0,2,255,255,255,255,-32768,0,255,255,255,0,0,-32768,0,255,255,0,255,255,255,255,255"});
+    Load(607, 0);
+    const int r = grid->FixedRows();
+    EXPECT_EQ(Cells(*grid, r, 2, 5), (QStringList{"61", "62", "", ""}));
+    EXPECT_EQ(Cells(*grid, r, 8, 10), (QStringList{"", "", ""}));
+    EXPECT_EQ(Cells(*grid, r, 15, 16), (QStringList{"", ""}));
+    EXPECT_EQ(grid->TextMatrix(r, 22), QString());
 }
 
 TEST_F(Mmc600SettingsTest, StoredSettingsShowByKindAndAnUnchangedSaveKeepsThem)

@@ -204,9 +204,11 @@ bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
         const auto byteAt = [&](int c, int fallback, int shift = 0) {
             return keep(c) ? std::optional<QVariant>(stored[c]) : ByteCellToStore(grid, r, c, fallback, shift);
         };
-        values[2] = byteAt(2, 61, -1);
-        values[3] = byteAt(3, 62, -1);
-        values[4] = byteAt(4, 99);
+        // An emptied number stores unset (255): the sheet shows it again as 61 and 62 in
+        // columns 2 and 3, and as an empty cell in the others.
+        values[2] = byteAt(2, 255, -1);
+        values[3] = byteAt(3, 255, -1);
+        values[4] = byteAt(4, 255);
         if (keep(5))
             values[5] = stored[5];
         else if (cell(5) == QLatin1String("*"))
@@ -255,7 +257,7 @@ bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
             return false;
         }
         for (int c : {8, 9, 10})
-            values[c] = byteAt(c, 10);
+            values[c] = byteAt(c, 255);
         for (int c : {11, 12, 14, 17})
             values[c] = keep(c) ? std::optional<QVariant>(stored[c]) : OptionToStore(grid, r, c, 0, stored[c]);
         for (int c : {15, 16, 18, 19})
@@ -281,7 +283,7 @@ bool SaveSettingSheet(FlexGrid& grid, int tenantIndex)
             values[20] = keep(20) || !cell(20).isEmpty() ? CodeToStore(grid, r, 20, 20, 20, stored[20]) : QVariant(255);
         values[21] = keep(21) || !cell(21).isEmpty() ? CodeToStore(grid, r, 21, 20, 20, stored[21]) : QVariant(255);
         if (Value22Applies())
-            values[22] = byteAt(22, 0);
+            values[22] = byteAt(22, 255);
         // An unset setting the sheet showed as its default stays unset.
         const QString unsetOption = GetTextById(gSaveItemRs, 21);
         const QString unsetLast = GetTextById(gSaveItemRs, 20);
