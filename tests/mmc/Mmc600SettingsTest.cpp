@@ -54,6 +54,56 @@ TEST_F(Mmc600SettingsTest, EmptyCellsStoreUnsetAndShowAsUnsetAgain)
     EXPECT_EQ(grid->TextMatrix(r, 22), QString());
 }
 
+// The destination's kind offers the kinds of the item list. Columns 20 and 22 open for
+// editing, and show their default for a group without a record, only where the save
+// stores them: 20 from 1.07 on kinds 1-8 and 30-37 and from 2.12 on kinds 9-16; 22 from
+// 2.12 on kinds 9-16 outside country 1.
+TEST_F(Mmc600SettingsTest, TheKindOffersItsItemsAndTheGatedColumnsOpenOnlyWhereStored)
+{
+    struct Case {
+        int kind;
+        int version;
+        int country;
+        bool opens20;
+        bool opens22;
+    };
+    const Case cases[] = {{30, 208, 2, true, false}, {30, 106, 2, false, false}, {12, 212, 2, true, true},
+                          {12, 212, 1, true, false}, {12, 211, 2, false, false}};
+    const auto opens = [](FlexGrid& grid, int row, int col) {
+        grid.UserMoveTo(row, col);
+        grid.UserClick();
+        grid.UserDblClick();
+        const bool editing = grid.IsEditing();
+        if (editing)
+            grid.CancelEdit();
+        return editing;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.version << " " << c.country);
+        gSystemKind = c.kind;
+        gDbVersion = c.version;
+        gCountryId = c.country;
+        FlexGrid* grid = Open(607);
+        ASSERT_TRUE(grid);
+        const int r = grid->FixedRows();
+        ASSERT_GT(grid->Rows(), r);
+        grid->UserMoveTo(r, 6);
+        grid->UserClick();
+        grid->UserDblClick();
+        ASSERT_TRUE(grid->IsEditing());
+        QStringList offered = FlexGrid::ComboEntries(grid->ComboList());
+        offered.removeAll(QString());
+        EXPECT_EQ(offered, (QStringList{"Station", "Station Group", "P Number", "Digits"}));
+        grid->CancelEdit();
+        EXPECT_EQ(opens(*grid, r, 20), c.opens20);
+        EXPECT_EQ(opens(*grid, r, 22), c.opens22);
+        EXPECT_EQ(grid->TextMatrix(r, 20), c.opens20 ? QStringLiteral("Off") : QString());
+        EXPECT_EQ(grid->TextMatrix(r, 22), c.opens22 ? QStringLiteral("0") : QString());
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
 TEST_F(Mmc600SettingsTest, StoredSettingsShowByKindAndAnUnchangedSaveKeepsThem)
 {
     struct Case {
