@@ -345,6 +345,51 @@ TEST_F(Mmc420PairsTest, Entries426And4261KeepInAnEditedRowWhatTheSheetCannotShow
               (QStringList{"10,1,A,C,0,50,99,1", "11,1,A,C,0,50,99,1"}));
 }
 
+TEST_F(Mmc420PairsTest, Entries426StoreATypedDestinationByTheTypeItsRowShowsIntoBothPorts)
+{
+    // Pair (10, 11): the row shows port 10's record (dest 1 station 14 "2014", dest 2 group 8,
+    // pilot port 680); port 11's own record holds the other type in each. Stations 16
+    // "2016" and group 9 (pilot port 681) are typed through the cell's rule, which puts the
+    // kind of the typed station into the type cell beside it.
+    Port(16, 25, "2016", QVariant());
+    Port(680, 102, "680", QVariant());
+    Port(681, 102, "681", QVariant());
+    struct Case {
+        const char* name;
+        int col;
+        const char* typed;
+        QStringList rows;  // port_no, dest_1, dest_2, dest_type_1, dest_type_2 of entry 0
+    };
+    const Case cases[] = {
+        // The type cell stays as shown: both ports take the shown type with the number.
+        {"station beside a shown station", 7, "2016", {"10,16,8,1,2", "11,16,14,1,1"}},
+        {"group beside a shown group", 9, "681", {"10,14,9,1,2", "11,8,9,2,2"}},
+        // The rule changes the type cell: both ports take the new type.
+        {"group beside a shown station", 7, "681", {"10,9,8,2,2", "11,9,14,2,1"}},
+        {"station beside a shown group", 9, "2016", {"10,14,16,1,1", "11,8,16,2,1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM \"426\""));
+        Exec(QStringLiteral("INSERT INTO \"426\" (port_no, entry_no, text_a, text_b, code_a, dest_1, dest_2, "
+                            "dest_type_1, dest_type_2, code_b) VALUES (10, 0, 'A', 'B', 1, 14, 8, 1, 2, 1)"));
+        Exec(QStringLiteral("INSERT INTO \"426\" (port_no, entry_no, text_a, text_b, code_a, dest_1, dest_2, "
+                            "dest_type_1, dest_type_2, code_b) VALUES (11, 0, 'A', 'B', 1, 8, 14, 2, 1, 1)"));
+        Reopen(426);
+        ASSERT_TRUE(m_grid);
+        const int r10 = RowOf(*m_grid, QStringLiteral("10"));
+        ASSERT_GT(r10, 0);
+        ASSERT_EQ(m_grid->TextMatrix(r10, 7), QStringLiteral("2014"));
+        ASSERT_EQ(m_grid->TextMatrix(r10, 9), QStringLiteral("680"));
+        TypeInto(*m_grid, r10, c.col, QString::fromLatin1(c.typed));
+        ASSERT_EQ(m_grid->TextMatrix(r10, c.col), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(Save(426));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT port_no, dest_1, dest_2, dest_type_1, dest_type_2 FROM \"426\" "
+                                      "WHERE entry_no = 0 ORDER BY port_no")),
+                  c.rows);
+    }
+}
+
 TEST_F(Mmc420PairsTest, PairTypesKeepAnUnsetOrUnlistedCodeAndTheDevicesOnAnUnchangedSave)
 {
     // Pair (10, 11) of device 24 with codes the sheet shows no item for; (12, 13) Null.

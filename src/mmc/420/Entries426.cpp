@@ -13,7 +13,8 @@
 // lists only. The saver writes the edited rows only, each port's record in the entry edited
 // in place or added: a cell left as loaded keeps the record's stored value (also one the
 // sheet could not show: a port with no number in the tenant, a code with no item text),
-// an edited cell is turned back; a number no 724 row holds is refused.
+// an edited cell is turned back; a typed destination by the type its row shows, into the
+// records of both ports of the row; a number no 724 row holds is refused.
 
 #include "mmc/420/Trunks420.h"
 
@@ -114,7 +115,7 @@ Recordset EntryRecords(int mmc, int entry)
 }
 
 // A destination cell: blank -32768; a number the port that has it in the tenant (ports),
-// -32768 when none has; a group (type 2) stores the port less the group port base.
+// refused when none has; a group (type 2) stores the port less the group port base.
 std::optional<QVariant> DestinationToStore(FlexGrid& grid, int r, int c, bool group,
                                            const QHash<QString, qint64>& ports)
 {
@@ -129,14 +130,14 @@ std::optional<QVariant> DestinationToStore(FlexGrid& grid, int r, int c, bool gr
     }
     if (!group)
         return QVariant(*found);
-    const std::optional<int> base = GroupBase();
-    if (!base)
-        return QVariant(kUnsetPort);
-    if (*found - *base < 0) {
+    // A group is stored as its pilot port less the base the loader adds (none on a kind
+    // without one); a port below the base is no group of the kind.
+    const int base = GroupBase().value_or(0);
+    if (*found < base) {
         ReportUnstorableCell(grid, r, c);
         return std::nullopt;
     }
-    return QVariant(*found - *base);
+    return QVariant(*found - base);
 }
 
 // A code cell: blank 1, else its item id less plus (ids plus..plus + 9).
@@ -229,8 +230,12 @@ public:
     {
         if (Kept(c) && (typeCol < 0 || Kept(typeCol)))
             return Stored(i);
-        const bool group = !IsUnsetCode(type) && *NumberFromValue(type) == kGroupType;
-        return DestinationToStore(m_grid, m_r, c, group, ports);
+        return DestinationToStore(m_grid, m_r, c, IsGroupType(type), ports);
+    }
+
+    static bool IsGroupType(const QVariant& type)
+    {
+        return !IsUnsetCode(type) && *NumberFromValue(type) == kGroupType;
     }
 
 private:
@@ -240,9 +245,9 @@ private:
 };
 
 // The values of one record of a 426 row (positions 2-17); nothing when a cell can't be
-// stored.
+// stored. `shown` is the record the row shows (its first port's; empty when it has none).
 std::optional<QVector<QVariant>> Values426(FlexGrid& grid, int r, const QVector<QVariant>& stored, bool own,
-                                           const QHash<QString, qint64>& ports)
+                                           const QVector<QVariant>& shown, const QHash<QString, qint64>& ports)
 {
     const RowRecord row(grid, r, stored);
     QVector<QVariant> v(18);
@@ -262,15 +267,26 @@ std::optional<QVector<QVariant>> Values426(FlexGrid& grid, int r, const QVector<
     }
     v[2] = row.Text(4, 2);
     for (int i = 1; i <= 6; ++i) {
-        const std::optional<QVariant> type = row.Value(4 + 2 * i, 10 + i, [&]() -> std::optional<QVariant> {
-            const std::optional<int> id = CodedCellId(grid, r, 4 + 2 * i, 0, 19);
+        const int typeCol = 4 + 2 * i;
+        const int destCol = 5 + 2 * i;
+        const auto typeOfCell = [&]() -> std::optional<QVariant> {
+            const std::optional<int> id = CodedCellId(grid, r, typeCol, 0, 19);
             if (!id)
                 return std::nullopt;
             return QVariant(*id == kBlankCodedCell ? 0 : *id);
-        });
+        };
+        // A number typed beside a type cell left as loaded is a destination of the type that
+        // cell shows, the shown record's, for each port of the row: the partner's own
+        // record may hold another type, and its number is turned back by the shown one.
+        const bool typedBesideShownType = row.Kept(typeCol) && grid.CellEdited(r, destCol)
+                                       && !TrimBlanks(grid.TextMatrix(r, destCol)).isEmpty();
+        const QVariant shownType = 10 + i < shown.size() ? shown[10 + i] : QVariant();
+        const std::optional<QVariant> type = !typedBesideShownType ? row.Value(typeCol, 10 + i, typeOfCell)
+                                           : !shown.isEmpty()      ? std::optional<QVariant>(shownType)
+                                                                   : typeOfCell();
         if (!type)
             return std::nullopt;
-        const std::optional<QVariant> dest = row.Destination(5 + 2 * i, 4 + i, 4 + 2 * i, *type, ports);
+        const std::optional<QVariant> dest = row.Destination(destCol, 4 + i, typeCol, *type, ports);
         if (!dest)
             return std::nullopt;
         v[10 + i] = *type;
@@ -498,7 +514,8 @@ bool SaveEntrySheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex, 
                                             : shown != storedOfPort.cend() ? shown->second
                                                                            : none;
             const std::optional<QVector<QVariant>> values =
-                mmc == 426 ? Values426(grid, r, stored, own != storedOfPort.cend(), ports)
+                mmc == 426 ? Values426(grid, r, stored, own != storedOfPort.cend(),
+                                       shown != storedOfPort.cend() ? shown->second : none, ports)
                            : Values4261(grid, r, stored, ports);
             if (!values)
                 return false;
