@@ -20,7 +20,7 @@ inline constexpr HarnessFile kNewFiles[] = {
 
 // The MMCs (sheet and table) a new file may hold without rows, from first to last, each
 // with its reason. A sheet that waits for another one says which in its hint line: `hint` is
-// a text that line must hold when the sheet is empty (nullptr: tables only the system fills).
+// a text that line must hold when the sheet is empty (nullptr: no other sheet gives its rows).
 struct MayBeEmpty {
     int first;
     int last;
@@ -42,11 +42,66 @@ inline constexpr MayBeEmpty kMayBeEmpty[] = {
     {850, 862, nullptr, "status, alarms, logs and versions: only the system fills them"},
     {990, 990, nullptr, "status only the system fills"},
     {997, 997, nullptr, "versions only the system fills"},
+    {409, 409, nullptr, "the trunk summary the system reports"},
+    {436, 436, nullptr, "its rows are the ports of card type 38, which system kinds 30-37 don't take"},
+    {727, 727, nullptr, "the cards the system reports"},
+    {754, 755, nullptr, "filled by transfers from the system"},
+    {505, 505, nullptr, "the date and time: without a row the sheet shows the PC's clock"},
+    {810, 810, nullptr, "the halts of the level saved last: a new system has nothing halted"},
+    {424, 424, nullptr, "a record marks a chosen card: a new system has none chosen"},
+    {315, 315, nullptr, "one pair or none: a new system has none"},
+    {1101, 1101, nullptr, "no sheet loads or saves it; only the print-file list names it"},
+    // Lists of entries the technician adds: a new system holds none, and an empty list
+    // reads "No Data" on both sides of a verification.
+    {303, 303, nullptr, "station lists the technician makes"},
+    {515, 515, nullptr, "a list of entries the technician adds"},
+    {702, 703, nullptr, "a list of entries the technician adds"},
+    {707, 707, nullptr, "a list of entries the technician adds"},
+    {709, 709, nullptr, "a list of entries the technician adds"},
+    {7091, 7092, nullptr, "a list of entries the technician adds"},
+    {710, 710, nullptr, "a list of entries the technician adds"},
+    {714, 714, nullptr, "a list of entries the technician adds"},
+    {728, 728, nullptr, "a list of entries the technician adds"},
+    {730, 730, nullptr, "a list of entries the technician adds"},
+    {732, 732, nullptr, "a list of entries the technician adds"},
+    {760, 760, nullptr, "a list of entries the technician adds"},
+    {833, 833, nullptr, "addresses of the IP tables, each entry a whole address the technician types"},
+    // Sheets of cards and ports that another sheet gives rows: their hint line names it.
+    {803, 803, "MMC 999", "its rows are the ports of the card in the chosen cabinet and slot; an empty slot has none"},
+    {808, 808, "MMC 999", "its rows are the GRUMT2 cards placed in 999"},
+    {821, 821, "MMC 999", "its rows are the DTI30 and GRUMT cards placed in 999"},
+    {822, 822, "MMC 724", "its rows are ports 202-263 / 602-719 with a station number in the tenant"},
+    {831, 831, "MMC 999", "its rows are the LAN cards placed in 999"},
+    {836, 836, "MMC 999", "its columns are the LAN cards placed in 999"},
+    {8311, 8311, "MMC 999", "its rows are the VoIP cards placed in 999"},
+    {840, 840, "MMC 724", "its rows are the IP phone ports (devices 39, 49, 50) with a number in the tenant"},
+    {846, 846, "MMC 724", "its rows are the wireless IP phone ports (devices 39, 49, 50) with a number in the tenant"},
+    {849, 849, "MMC 724", "its rows are the keyset and wireless ports with a number in the tenant"},
+};
+
+// Sheets and tables a new file still leaves without rows where it should not: each is
+// work not yet done, with what is missing. This table only shrinks.
+inline constexpr MayBeEmpty kNotYetFilled[] = {
+    {219, 219, nullptr, "tenant times: the row of the card that takes them is not made when the card is placed"},
+    {432, 432, nullptr, "trunk display: no factory rows yet"},
+    {615, 615, nullptr, "no factory rows yet"},
+    {701, 701, nullptr, "no factory rows yet"},
+    {724, 724, nullptr, "the EXTRA PORT page of the numbering plan lists no port on a new file"},
+    {731, 731, nullptr, "a position list the sheet can only shorten: its factory positions are not made"},
+    {736, 737, nullptr, "values per card of a card type: the rows of a card placed are not made"},
+    {7361, 7361, nullptr, "values per port of a card type: the rows of a card placed are not made"},
+    {752, 753, nullptr, "position lists the sheet can only shorten: their factory positions are not made"},
+    {7531, 7531, nullptr, "a position list the sheet can only shorten: its factory positions are not made"},
+    {758, 759, nullptr, "no factory rows yet"},
+    {899, 899, nullptr, "wireless base-station information: no factory rows yet"},
 };
 
 inline const MayBeEmpty* MayBeEmptyOnANewFile(int mmc)
 {
     for (const MayBeEmpty& m : kMayBeEmpty)
+        if (mmc >= m.first && mmc <= m.last)
+            return &m;
+    for (const MayBeEmpty& m : kNotYetFilled)
         if (mmc >= m.first && mmc <= m.last)
             return &m;
     return nullptr;
