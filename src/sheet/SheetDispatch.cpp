@@ -7,6 +7,7 @@
 #include "platform/FlexGridView.h"
 #include "sheet/MmcRanges.h"
 #include "sheet/SheetCells.h"
+#include "sheet/WhatToSetFirst.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
@@ -23,14 +24,6 @@ namespace tlm {
 namespace {
 
 constexpr int kSaveButton = 1;
-// The hints of an empty sheet whose rows another sheet gives: that sheet and its setting.
-constexpr int kTextFirstAssignIn611 = 2252;
-constexpr int kTextFirstAssignIn612 = 2253;
-constexpr int kTextFirstListIn303 = 2254;
-constexpr int kTextFirstTypeIn221 = 2255;
-constexpr int kTextFirstCardForMmc324 = 2256;
-constexpr int kTextFirstCardForMmc431 = 2257;
-constexpr int kTextFirstCardForMmc218 = 2258;
 constexpr int kPrintButton = 3;
 
 // The steps that wait for the commit of the save in progress; none outside a save.
@@ -147,20 +140,8 @@ void CheckEmptySheet(frmChild* sheet, std::int16_t mmc)
     }
     ShowNoDataNotice();
     SetSaveAndPrint(sheet, false);
-    if (mmc == 117)
-        ShowHint(sheet, GetLangText(kTextFirstAssignIn611));
-    else if (mmc == 118)
-        ShowHint(sheet, GetLangText(kTextFirstAssignIn612));
-    else if (mmc == 125)
-        ShowHint(sheet, GetLangText(kTextFirstListIn303));
-    else if (mmc == 218)
-        ShowHint(sheet, GetLangText(kTextFirstCardForMmc218));
-    else if (mmc == 222)
-        ShowHint(sheet, GetLangText(kTextFirstTypeIn221));
-    else if (mmc == 324)
-        ShowHint(sheet, GetLangText(kTextFirstCardForMmc324));
-    else if (mmc == 431)
-        ShowHint(sheet, GetLangText(kTextFirstCardForMmc431));
+    // A sheet whose rows another sheet gives names that sheet and its setting.
+    ShowWhatToSetFirst(*sheet, mmc, true);
 }
 
 // Step 6: the data rows in ascending order of the MMC's key column.

@@ -275,7 +275,8 @@ TEST_F(SheetDispatchTest, EmptySheetNoticeAndSaveAndPrintByMmc)
         {100, 1, 1, 4, 1, 0, true, false, keep},
         {100, 3, 1, 4, 1, 0, false, true, keep},   // a reload with data enables Print again
         {705, 1, 1, 4, 1, 0, false, false, keep},  // never tested
-        {601, 6, 1, 1, 1, 0, true, false, keep},   // data rows but only fixed columns
+        // Data rows but only fixed columns: no group yet, and the hint says where to number them.
+        {601, 6, 1, 1, 1, 0, true, false, Lang(2350)},
         {601, 1, 1, 3, 1, 0, false, true, keep},
         {8361, 6, 1, 2, 2, 0, true, false, keep},
         // An empty 117 or 118 sheet names the sheet and the setting that give it rows.
@@ -323,7 +324,7 @@ TEST_F(SheetDispatchTest, EmptySheetNoticeAndSaveAndPrintByMmc)
             EXPECT_EQ(Boxes().back().text, Lang(2247));
         EXPECT_EQ(m_sheet->ToolButton(1)->isEnabled(), c.buttonsAfter);
         EXPECT_EQ(m_sheet->ToolButton(3)->isEnabled(), c.buttonsAfter);
-        EXPECT_EQ(m_sheet->lblInfo->text(), c.hint);
+        EXPECT_EQ(m_sheet->lblInfo->text().trimmed(), c.hint);
         EXPECT_EQ(m_sheet->lblInfo->isHidden(), c.hint == keep);
     }
 }

@@ -3,41 +3,21 @@
 #include "mmc/600/Sheets600.h"
 
 #include "core/mduDefine.h"
-#include "core/mduLogic.h"
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
 #include "sheet/MmcRanges.h"
+#include "sheet/WhatToSetFirst.h"
 #include "sheet/frmChild.h"
-
-#include <QLabel>
 
 namespace tlm {
 
 namespace {
 
-constexpr int kTextNumberStationGroups = 2350;
-constexpr int kTextNumberGroups = 2351;
-constexpr int kTextMakeUcdGroup = 2352;
-
-// The hint line of a group sheet that lists nothing yet: which sheet to set first (the
-// groups are listed by their numbered pilots, 607 by the station groups of type UCD).
-void ShowWhatToSetFirst(frmChild& sheet, int mmc)
+// Whether a group sheet lists nothing yet: the groups are listed by their numbered pilots
+// as columns, 607 by the station groups of type UCD as rows.
+bool ListsNoGroup(const FlexGrid& grid, int mmc)
 {
-    const FlexGrid& grid = *sheet.grdForm;
-    int text = 0;
-    if ((mmc == 601 || mmc == 6011) && grid.Cols() == grid.FixedCols())
-        text = kTextNumberStationGroups;
-    else if ((mmc == 603 || mmc == 6031) && grid.Cols() == grid.FixedCols())
-        text = kTextNumberGroups;
-    else if (mmc == 607 && grid.Rows() == grid.FixedRows())
-        text = kTextMakeUcdGroup;
-    if (text == 0) {
-        sheet.lblInfo->hide();
-        return;
-    }
-    sheet.lblInfo->setText(QLatin1Char(' ') + GetLangText(text) + QLatin1Char(' '));
-    sheet.lblInfo->adjustSize();
-    sheet.lblInfo->show();
+    return mmc == 607 ? grid.Rows() == grid.FixedRows() : grid.Cols() == grid.FixedCols();
 }
 
 }  // namespace
@@ -66,7 +46,7 @@ void LoadSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
         break;
     }
     if (mmc == 601 || mmc == 6011 || mmc == 603 || mmc == 6031 || mmc == 607)
-        ShowWhatToSetFirst(*sheet, mmc);
+        ShowWhatToSetFirst(*sheet, mmc, ListsNoGroup(*sheet->grdForm, mmc));
 }
 
 bool SaveSheetMmc600(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)

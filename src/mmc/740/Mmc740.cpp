@@ -7,11 +7,8 @@
 #include "print/PrintPreview.h"
 #include "print/PrintSection.h"
 #include "sheet/MmcRanges.h"
+#include "sheet/WhatToSetFirst.h"
 #include "sheet/frmChild.h"
-
-#include "core/mduLogic.h"
-
-#include <QLabel>
 
 namespace tlm {
 
@@ -63,21 +60,13 @@ bool SaveSheetMmc740(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t&
 
 namespace {
 
-constexpr int kTextPlaceWirelessCard = 2353;
-
 // The hint line of 751 while it lists no card: which cards to place first.
 void ShowCardsToPlaceFirst(const FlexGrid& grid)
 {
     frmChild* sheet = ActiveSheet();
     if (!sheet || sheet->grdForm != &grid)
         return;
-    if (grid.Rows() > grid.FixedRows()) {
-        sheet->lblInfo->hide();
-        return;
-    }
-    sheet->lblInfo->setText(QLatin1Char(' ') + GetLangText(kTextPlaceWirelessCard) + QLatin1Char(' '));
-    sheet->lblInfo->adjustSize();
-    sheet->lblInfo->show();
+    ShowWhatToSetFirst(*sheet, 751, grid.Rows() == grid.FixedRows());
 }
 
 }  // namespace
