@@ -220,7 +220,8 @@ TEST_F(ConvertStepsTest, VoipRecordCarriedInto8362At304)
     ab.push_back({101, 2});
     const Case cases[] = {
         {"text and number", QStringLiteral("ab   "), 258, ab},
-        {"Null number", null, null, {{10, null}, {43, null}, {100, 255}, {101, 255}}},
+        // A Null text carries nothing: the settings record keeps the template's blanks.
+        {"Null number", null, null, {{10, 32}, {43, 32}, {100, 255}, {101, 255}}},
         {"unset number", QStringLiteral(""), -32768, {{10, 32}, {43, 32}, {100, 255}, {101, 255}}},
         {"other negative", null, -2, {{100, 255}, {101, 254}}},
     };

@@ -18,6 +18,40 @@ bool IsNull(const QVariant& value)
     return !value.isValid() || value.isNull();
 }
 
+// Writes `values` into the first record of `table` whose key columns hold `key`, making the
+// record first when the file holds none: a table a step rebuilt from the template already
+// holds the factory record of the key, and a second record of it must not follow.
+bool WriteKeyedRecord(ConversionRun& run, const QString& table, const QStringList& keyColumns, const SqlParams& key,
+                      const QStringList& columns, const SqlParams& values)
+{
+    const QString quoted = Database::QuoteIdentifier(table);
+    QStringList conditions;
+    for (const QString& column : keyColumns)
+        conditions << Database::QuoteIdentifier(column) + QStringLiteral(" = ?");
+    const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    const QVariant held = run.file.Scalar(QStringLiteral("SELECT count(*) FROM ") + quoted + where, key);
+    if (!held.isValid())
+        return false;
+    if (held.toLongLong() > 0) {
+        QStringList sets;
+        for (const QString& column : columns)
+            sets << Database::QuoteIdentifier(column) + QStringLiteral(" = ?");
+        return run.file.Execute(QStringLiteral("UPDATE ") + quoted + QStringLiteral(" SET ") +
+                                    sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM ") +
+                                    quoted + where + QLatin1Char(')'),
+                                values + key);
+    }
+    QStringList names;
+    QStringList marks;
+    for (const QString& column : keyColumns + columns) {
+        names << Database::QuoteIdentifier(column);
+        marks << QStringLiteral("?");
+    }
+    return run.file.Execute(QStringLiteral("INSERT INTO ") + quoted + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+                                QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                            key + values);
+}
+
 // 3.04: the VoIP record of 8361 becomes the settings record (item 0) of 8362, whose texts
 // take one column per character (the code page's byte, blanks after the text) and whose
 // 16-bit number takes two columns (high and low byte; unset, Null or -32768, gives 255 in
@@ -75,17 +109,17 @@ StepOutcome CarryVoipRecord(ConversionRun& run)
             values[j + 86] = value;  // 16-23 -> 102-109
     }
 
+    // Into the settings record the file holds (the template's, when the step made 8362), else
+    // a new one.
     QStringList names;
-    QStringList marks;
     SqlParams params;
     for (const auto& [position, value] : values) {
-        names << Database::QuoteIdentifier(columns.at(position));
-        marks << QStringLiteral("?");
+        if (position == 0)
+            continue;
+        names << columns.at(position);
         params << value;
     }
-    if (!run.file.Execute(QStringLiteral("INSERT INTO \"8362\" (") + names.join(QLatin1Char(',')) +
-                              QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                          params))
+    if (!WriteKeyedRecord(run, QStringLiteral("8362"), {columns.at(0)}, {values.at(0)}, names, params))
         return RowsNotChanged(8362);
     return {true, {}, QStringLiteral("-- : Carry the settings of MMC8361 into MMC8362")};
 }
@@ -138,20 +172,15 @@ StepOutcome CarryBaseStations(ConversionRun& run)
     int carried = 0;
 
     if (const auto card = records.find(0); card != records.end()) {
-        QStringList sets;
+        QStringList names;
         SqlParams params;
         for (int p = 2; p <= 55; ++p) {
             if (p == 13 || p == 46 || p == 47)
                 continue;
-            sets << column(p) + QStringLiteral(" = ?");
+            names << to.at(p);
             params << card->second.at(p);
         }
-        const QString where = QStringLiteral(" WHERE ") + key;
-        const bool held = run.file.Scalar(QStringLiteral("SELECT count(*) FROM \"8455\"") + where, {0, 0}).toInt() > 0;
-        if (!held && !run.file.Execute(QStringLiteral("INSERT INTO \"8455\" (%1, %2) VALUES (0, 0)").arg(column(0), column(1))))
-            return RowsNotChanged(8455);
-        if (!run.file.Execute(QStringLiteral("UPDATE \"8455\" SET ") + sets.join(QStringLiteral(", ")) + where,
-                              params + SqlParams{0, 0}))
+        if (!WriteKeyedRecord(run, QStringLiteral("8455"), {to.at(0), to.at(1)}, {0, 0}, names, params))
             return RowsNotChanged(8455);
         ++carried;
     }
@@ -163,25 +192,20 @@ StepOutcome CarryBaseStations(ConversionRun& run)
     const bool combo = (country.isValid() && !country.isNull() && country.toLongLong() == 0)
         || (type.isValid() && !type.isNull() && type.toLongLong() == 1);
     const int item = combo ? 1 : 2;
-    QStringList names{column(0), column(1)};
-    for (int p = 2; p <= 40; ++p)
-        names << column(p);
-    QStringList marks;
-    for (int k = 0; k < names.size(); ++k)
-        marks << QStringLiteral("?");
-    const QString insert = QStringLiteral("INSERT INTO \"8455\" (") + names.join(QLatin1Char(',')) +
-                           QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    // Each into the record of its type and station the rebuild made from the template, else a
+    // new one.
+    const QStringList names = to.mid(2, 39);
     for (const auto& [wbs, values] : records) {
         if (wbs == 0)
             continue;
-        SqlParams params{item, wbs - 1};
+        SqlParams params;
         for (int p = 2; p <= 39; ++p)
             params << values.at(p);
         const QVariant channel = values.at(40);
         const bool shownAlike = channel.isValid() && !channel.isNull() && channel.toLongLong() >= 1
             && channel.toLongLong() <= 14;
         params << (shownAlike ? channel : QVariant());
-        if (!run.file.Execute(insert, params))
+        if (!WriteKeyedRecord(run, QStringLiteral("8455"), {to.at(0), to.at(1)}, {item, wbs - 1}, names, params))
             return RowsNotChanged(8455);
         ++carried;
     }
