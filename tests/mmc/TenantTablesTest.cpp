@@ -12,6 +12,14 @@ namespace {
 
 class TenantTablesTest : public TablesSheetFixture {
 protected:
+    // The tests start from tenants without a record of 725, 726 and 7261: a new file holds
+    // the factory record of each tenant, which they clear first.
+    void SetUp() override
+    {
+        TablesSheetFixture::SetUp();
+        for (const char* table : {"725", "726", "7261"})
+            Exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
+    }
     // The tenant's stored row of the table (the first one).
     static Recordset Stored(int mmc, int tenant)
     {
