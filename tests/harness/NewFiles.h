@@ -56,7 +56,7 @@ inline constexpr MayBeEmpty kMayBeEmpty[] = {
     {303, 303, nullptr, "station lists the technician makes"},
     {515, 515, nullptr, "a list of entries the technician adds"},
     {702, 703, nullptr, "a list of entries the technician adds"},
-    {707, 707, nullptr, "a list of entries the technician adds"},
+    {707, 708, nullptr, "a list of entries the technician adds"},
     {709, 709, nullptr, "a list of entries the technician adds"},
     {7091, 7092, nullptr, "a list of entries the technician adds"},
     {710, 710, nullptr, "a list of entries the technician adds"},
