@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/AppPaths.h"
+#include "core/CustomerFileOpen.h"
 #include "mmc/RangeList.h"
+#include "tools/convert/VersionSteps.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -21,6 +23,7 @@ int main(int argc, char** argv)
     tlm::SetUserDataDirOverride(userData.path());
     // The ranges' procedures and steps, as the program puts them in place at its start.
     tlm::RegisterMmcRanges();
+    tlm::SetTableRebuildVersions(tlm::RebuildVersionsByTable);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

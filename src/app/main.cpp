@@ -3,9 +3,11 @@
 #include "app/AppIdentity.h"
 #include "app/FontConfigWarmUp.h"
 #include "app/frmStart.h"
+#include "core/CustomerFileOpen.h"
 #include "core/mduDefine.h"
 #include "core/mduStartUp.h"
 #include "mmc/RangeList.h"
+#include "tools/convert/VersionSteps.h"
 
 #include <QApplication>
 
@@ -24,6 +26,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     tlm::RegisterMmcRanges();
+    // File Open checks an older file's tables against what the conversion's steps create.
+    tlm::SetTableRebuildVersions(tlm::RebuildVersionsByTable);
     fonts.Wait();
     if (!tlm::Main())
         return 0;

@@ -3,7 +3,6 @@
 #include "core/CustomerFiles.h"
 #include "core/DbInfo.h"
 #include "core/mduLogic.h"
-#include "tools/convert/VersionSteps.h"
 
 #include <QHash>
 
@@ -75,6 +74,20 @@ QHash<QString, int> TemplateColumns(bool current)
     return counts;
 }
 
+TableRebuildVersions& RebuildSource()
+{
+    static TableRebuildVersions source;
+    return source;
+}
+
+// The versions of the conversion's rebuilds, read once from the source handed in.
+const QHash<QString, QList<int>>& TableRebuilds()
+{
+    static const QHash<QString, QList<int>> rebuilds =
+        RebuildSource() ? RebuildSource()() : QHash<QString, QList<int>>();
+    return rebuilds;
+}
+
 // The columns each table has at least in a file of the data version: the current template's
 // from the current layout on. Before it, the oldest layout's template's, since every later
 // layout keeps the columns of the older ones at their positions and appends its own (a table
@@ -89,7 +102,7 @@ QHash<QString, int> LayoutColumns(int dataVersion)
     QHash<QString, int> counts = TemplateColumns(false);
     if (counts.isEmpty())
         return counts;
-    static const QHash<QString, QList<int>> rebuilds = RebuildVersionsByTable();
+    const QHash<QString, QList<int>>& rebuilds = TableRebuilds();
     const QHash<QString, int> current = TemplateColumns(true);
     for (auto it = rebuilds.cbegin(); it != rebuilds.cend(); ++it) {
         const auto now = current.constFind(it.key());
@@ -388,6 +401,11 @@ CustomerFileOpening OpenCustomerFile(const QString& path, const QString& passcod
         return opening;
     }
     return opening;
+}
+
+void SetTableRebuildVersions(TableRebuildVersions source)
+{
+    RebuildSource() = std::move(source);
 }
 
 }  // namespace tlm

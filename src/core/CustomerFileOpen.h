@@ -14,6 +14,8 @@
 
 #include "platform/Database.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -72,6 +74,13 @@ CustomerFileCheck CheckCustomerFile(const QString& path);
 using CustomerFileAdmission = std::function<bool(const CustomerFileHeader& header)>;
 CustomerFileOpening OpenCustomerFile(const QString& path, const QString& passcode,
                                      const CustomerFileAdmission& admit = {});
+
+// The data versions (ascending) at which the version conversion creates or rebuilds each
+// table, by table name, from the current template's statement. The conversion's steps sit
+// above this floor, so the program and the tests hand them in at their start; without
+// them, a file older than the current layout is checked only against the oldest template.
+using TableRebuildVersions = std::function<QHash<QString, QList<int>>()>;
+void SetTableRebuildVersions(TableRebuildVersions source);
 
 // The numeric value of a stored value: a number as it is, a real without its fraction; a
 // text by its leading number (blanks before it allowed, digits after a sign), 0 when it
