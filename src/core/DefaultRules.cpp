@@ -11,11 +11,6 @@
 
 namespace tlm::defaults {
 
-namespace {
-
-// No line makes more rows than this: a slip such as 0..99999999 fails instead of filling the disk.
-constexpr long long kMostRowsOfALine = 1000000;
-
 std::string Lower(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -29,6 +24,11 @@ std::string Upper(std::string s)
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
+
+namespace {
+
+// No line makes more rows than this: a slip such as 0..99999999 fails instead of filling the disk.
+constexpr long long kMostRowsOfALine = 1000000;
 
 bool IsNameChar(char c)
 {

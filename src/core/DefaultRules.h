@@ -30,6 +30,10 @@
 
 namespace tlm::defaults {
 
+// The text with its ASCII letters made lower or upper case (names and types compare so).
+std::string Lower(std::string s);
+std::string Upper(std::string s);
+
 // A fault of a rule, or of a rule against a table; what() reads "<file>:<line>: <message>".
 class RuleError : public std::runtime_error {
 public:

@@ -84,19 +84,8 @@ std::string ReadWholeFile(const fs::path& file)
     return s;
 }
 
-std::string ToLower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::string ToUpper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
+using tlm::defaults::Lower;
+using tlm::defaults::Upper;
 
 std::string QuoteIdentifier(const std::string& name)
 {
@@ -263,7 +252,7 @@ struct Column {
 
 ValueKind KindOfDeclaredType(const std::string& declared)
 {
-    const std::string t = ToUpper(declared);
+    const std::string t = Upper(declared);
     if (t.find("INT") != std::string::npos || t == "BOOLEAN" || t == "BOOL" || t == "BIT")
         return ValueKind::Integer;
     if (t.find("REAL") != std::string::npos || t.find("FLOA") != std::string::npos
@@ -350,14 +339,14 @@ void LoadCsv(Db& db, const fs::path& file)
     const std::vector<Column> columns = TableColumns(db, *table, At(file, 1));
     std::map<std::string, size_t> byName;
     for (size_t k = 0; k < columns.size(); ++k)
-        byName[ToLower(columns[k].name)] = k;
+        byName[Lower(columns[k].name)] = k;
 
     // Header: which table column each field fills.
     const CsvRecord& header = records.front();
     std::vector<const Column*> targets;
     std::vector<bool> used(columns.size(), false);
     for (const CsvField& field : header.fields) {
-        const auto found = byName.find(ToLower(field.text));
+        const auto found = byName.find(Lower(field.text));
         if (found == byName.end())
             Fail(At(file, header.line),
                  "unknown column \"" + field.text + "\" in table " + *table);
@@ -428,12 +417,12 @@ void FillUntranslatedLanguages(Db& db)
         return;
     const std::vector<Column> columns = TableColumns(db, *table, "lang_table");
     const bool hasEnglish = std::any_of(columns.begin(), columns.end(), [](const Column& c) {
-        return ToLower(c.name) == "english";
+        return Lower(c.name) == "english";
     });
     if (!hasEnglish)
         return;
     for (const Column& column : columns) {
-        const std::string name = ToLower(column.name);
+        const std::string name = Lower(column.name);
         if (name == "lang_id" || name == "english" || column.kind != ValueKind::Text)
             continue;
         const std::string q = QuoteIdentifier(column.name);
@@ -462,8 +451,8 @@ void FillUntranslatedItemTables(Db& db)
                 tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
         }
         for (const std::string& table : tables) {
-            const std::string lower = ToLower(table);
-            if (lower == ToLower(*english) || lower == "item_info")
+            const std::string lower = Lower(table);
+            if (lower == Lower(*english) || lower == "item_info")
                 continue;
             const std::string t = QuoteIdentifier(table);
             db.exec("INSERT INTO " + t + " SELECT * FROM " + QuoteIdentifier(*english)
@@ -651,7 +640,7 @@ void Build(const std::vector<fs::path>& schemas, const std::vector<fs::path>& ro
         for (const fs::path& rows : rowFolders) {
             std::vector<fs::path> files;
             for (const auto& entry : fs::directory_iterator(rows))
-                if (entry.is_regular_file() && ToLower(entry.path().extension().string()) == ".csv")
+                if (entry.is_regular_file() && Lower(entry.path().extension().string()) == ".csv")
                     files.push_back(entry.path());
             std::sort(files.begin(), files.end());
             for (const fs::path& file : files)
