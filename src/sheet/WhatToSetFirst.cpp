@@ -19,13 +19,13 @@ QString HintText(int text)
 int WhatToSetFirstText(int mmc)
 {
     switch (mmc) {
-    case 117: return 2252;   // Assignment in MMC611
-    case 118: return 2253;   // Assignment in MMC612
-    case 125: return 2254;   // a station list in MMC303
-    case 222: return 2255;   // a station type in MMC221
-    case 324: return 2256;   // an SLX16 card in MMC999
-    case 431: return 2257;   // a GRUMT2 or GRUMT3 card in MMC999
-    case 218: return 2258;   // a DLI8 card in MMC999
+    case 117: return 2252;   // Assignment in MMC 611
+    case 118: return 2253;   // Assignment in MMC 612
+    case 125: return 2254;   // a station list in MMC 303
+    case 222: return 2255;   // a station type in MMC 221
+    case 324: return 2256;   // an SLX16 card in MMC 999
+    case 431: return 2257;   // a GRUMT2 or GRUMT3 card in MMC 999
+    case 218: return 2258;   // a DLI8 card in MMC 999
     case 601:
     case 6011: return 2350;  // the station-group ports numbered in MMC 724
     case 603:

@@ -281,28 +281,16 @@ TEST_F(SheetDispatchTest, EmptySheetNoticeAndSaveAndPrintByMmc)
         {8361, 6, 1, 2, 2, 0, true, false, keep},
         // An empty 117 or 118 sheet names the sheet and the setting that give it rows.
         {117, 5, 1, 4, 1, 0, true, false,
-         QStringLiteral("No station has text messages yet: set its Assignment to Assigned in MMC611 (Station "
-                        "Assignment), then open this sheet again")},
+         QStringLiteral("To set text messages, set a station's Assignment to Assigned in MMC 611 first.")},
         {117, 5, 1, 4, 1, 2, false, true, keep},
         {118, 1, 1, 4, 1, 2, true, false,
-         QStringLiteral("No station has conference groups yet: set its Assignment to Assigned in MMC612 (Station "
-                        "Assignment 2), then open this sheet again")},
+         QStringLiteral("To set conference groups, set a station's Assignment to Assigned in MMC 612 first.")},
         // So do the sheets whose rows a list, a station type or an installed card gives.
-        {125, 1, 1, 6, 1, 0, true, false,
-         QStringLiteral("No station is in a list yet: make a station list in MMC303 (Station Lists), then open "
-                        "this sheet again")},
-        {218, 1, 1, 3, 1, 0, true, false,
-         QStringLiteral("No DLI8 card is installed: place one in MMC999 (Card Configuration), then open this "
-                        "sheet again")},
-        {222, 1, 1, 3, 1, 0, true, false,
-         QStringLiteral("No station has type 1 or 2 yet: set the station's Type in MMC221 (Station Type), then "
-                        "open this sheet again")},
-        {324, 1, 1, 4, 1, 0, true, false,
-         QStringLiteral("No SLX16 card is installed: place one in MMC999 (Card Configuration), then open this "
-                        "sheet again")},
-        {431, 1, 1, 4, 1, 0, true, false,
-         QStringLiteral("No GRUMT2 or GRUMT3 card is installed: place one in MMC999 (Card Configuration), then "
-                        "open this sheet again")},
+        {125, 1, 1, 6, 1, 0, true, false, QStringLiteral("To set these, put a station in a station list in MMC 303 first.")},
+        {218, 1, 1, 3, 1, 0, true, false, QStringLiteral("To set these, place a DLI8 card in MMC 999 first.")},
+        {222, 1, 1, 3, 1, 0, true, false, QStringLiteral("To set these, give a station type 1 or 2 in MMC 221 first.")},
+        {324, 1, 1, 4, 1, 0, true, false, QStringLiteral("To set these, place an SLX16 card in MMC 999 first.")},
+        {431, 1, 1, 4, 1, 0, true, false, QStringLiteral("To set these, place a GRUMT2 or GRUMT3 card in MMC 999 first.")},
         {431, 3, 1, 4, 1, 0, false, true, keep},
     };
     for (const Case& c : cases) {
