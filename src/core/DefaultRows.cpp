@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -101,6 +102,8 @@ public:
 
     std::vector<long long> Ports(const KeySet& set) override
     {
+        if (set.kind == KeySet::Kind::CardPorts)
+            return CardPorts(set);
         std::set<long long> devices;
         if (set.kind == KeySet::Kind::Devices) {
             for (long long device : set.Numbers())
@@ -123,17 +126,75 @@ public:
         return ports;
     }
 
-    std::optional<long long> Country() override
+    // The first row of each place of table 999 whose card_id is in the set, in cabinet
+    // and slot order.
+    std::vector<defaults::CardPlace> Cards(const KeySet& set) override
     {
-        const QVariant id = m_db.Scalar(QStringLiteral("SELECT country_id FROM db_info LIMIT 1"));
-        if (const std::optional<qint64> n = SqlWholeNumber(id))
-            return *n;
-        return std::nullopt;
+        std::vector<defaults::CardPlace> cards;
+        std::set<defaults::CardPlace> seen;
+        if (!m_db.TableExists(QStringLiteral("999")))
+            return cards;
+        const bool read = m_db.ReadRows(
+            QStringLiteral("SELECT cabinet_no, slot_no, card_id FROM \"999\" ORDER BY cabinet_no, slot_no, rowid"), {},
+            [&](const QueryRow& row) {
+                const std::optional<qint64> cabinet = SqlWholeNumber(row.Value(0));
+                const std::optional<qint64> slot = SqlWholeNumber(row.Value(1));
+                const std::optional<qint64> card = SqlWholeNumber(row.Value(2));
+                if (!cabinet || !slot || !seen.insert({*cabinet, *slot}).second)
+                    return;
+                if (card && set.Contains(*card))
+                    cards.push_back({*cabinet, *slot});
+            });
+        if (!read)
+            m_failed = true;
+        return cards;
     }
+
+    std::optional<long long> Country() override { return DbInfoNumber(QStringLiteral("country_id")); }
+    std::optional<long long> SystemKind() override { return DbInfoNumber(QStringLiteral("system_id")); }
 
     bool Failed() const { return m_failed; }
 
 private:
+    std::optional<long long> DbInfoNumber(const QString& column)
+    {
+        const QVariant value = m_db.Scalar(QStringLiteral("SELECT %1 FROM db_info LIMIT 1").arg(column));
+        if (const std::optional<qint64> n = SqlWholeNumber(value))
+            return *n;
+        return std::nullopt;
+    }
+
+    // The ports of table 9991 on the cards of the set: card by card in cabinet and slot
+    // order, within a card by port number.
+    std::vector<long long> CardPorts(const KeySet& set)
+    {
+        std::map<defaults::CardPlace, std::vector<long long>> byCard;
+        if (!m_db.TableExists(QStringLiteral("9991")))
+            return {};
+        const bool read = m_db.ReadRows(
+            QStringLiteral("SELECT port_no, cabinet, slot FROM \"9991\" ORDER BY port_no, rowid"), {},
+            [&byCard](const QueryRow& row) {
+                const std::optional<qint64> port = SqlWholeNumber(row.Value(0));
+                const std::optional<qint64> cabinet = SqlWholeNumber(row.Value(1));
+                const std::optional<qint64> slot = SqlWholeNumber(row.Value(2));
+                if (port && cabinet && slot)
+                    byCard[{*cabinet, *slot}].push_back(*port);
+            });
+        if (!read)
+            m_failed = true;
+        std::vector<long long> ports;
+        std::set<long long> seen;
+        for (const defaults::CardPlace& card : Cards(set)) {
+            const auto found = byCard.find(card);
+            if (found == byCard.end())
+                continue;
+            for (long long port : found->second)
+                if (seen.insert(port).second)
+                    ports.push_back(port);
+        }
+        return ports;
+    }
+
     // The device types of the first LineType row of the MMC that applies to the open data,
     // read as the sheets read them.
     static std::set<long long> LineTypeDevices(int mmc)
@@ -169,7 +230,7 @@ private:
     bool m_failed = false;
 };
 
-bool AddRows(Database& db, defaults::Stage stage, const std::set<long long>* ports, const QString& rulesDir)
+bool AddRows(Database& db, defaults::Stage stage, const defaults::Placed* placed, const QString& rulesDir)
 {
     std::vector<defaults::Rule> rules;
     try {
@@ -188,7 +249,7 @@ bool AddRows(Database& db, defaults::Stage stage, const std::set<long long>* por
     FileTarget target(db);
     bool ok = false;
     try {
-        ok = defaults::ApplyRules(groups, target, stage, ports) && !target.Failed();
+        ok = defaults::ApplyRules(groups, target, stage, placed) && !target.Failed();
         if (!ok)
             qWarning("Default rows: %s", qPrintable(db.LastError()));
     } catch (const defaults::RuleError& e) {
@@ -219,10 +280,23 @@ bool AddDefaultRowsOfPorts(Database& db, const QSet<int>& ports, const QString& 
 {
     if (ports.isEmpty())
         return true;
-    std::set<long long> only;
+    defaults::Placed placed;
     for (int port : ports)
-        only.insert(port);
-    return AddRows(db, defaults::Stage::Ports, &only, rulesDir);
+        placed.ports.insert(port);
+    // The cards of those ports, by their place in table 9991.
+    const bool read = !db.TableExists(QStringLiteral("9991")) || db.ReadRows(QStringLiteral("SELECT port_no, cabinet, slot FROM \"9991\""), {},
+                                  [&placed](const QueryRow& row) {
+                                      const std::optional<qint64> port = SqlWholeNumber(row.Value(0));
+                                      const std::optional<qint64> cabinet = SqlWholeNumber(row.Value(1));
+                                      const std::optional<qint64> slot = SqlWholeNumber(row.Value(2));
+                                      if (port && cabinet && slot && placed.ports.count(*port))
+                                          placed.cards.insert({*cabinet, *slot});
+                                  });
+    if (!read) {
+        qWarning("Default rows: %s", qPrintable(db.LastError()));
+        return false;
+    }
+    return AddRows(db, defaults::Stage::Ports, &placed, rulesDir);
 }
 
 }  // namespace tlm

@@ -8,6 +8,10 @@
 // The ports of `ports:<mmc>` are the ports of table 724 whose device is a device type of the
 // first LineType row of that MMC that applies to the open data (gCountryId, gSystemKind,
 // gDbVersion), as the sheets list them; `devices:<set>` the ports whose device is in the set.
+// The cards of `cards:<set>` and `@cards=<set>` are the places (cabinet_no, slot_no) of table
+// 999 whose card_id is in the set, the first row of a place counting; `cardports:<set>` the
+// ports of table 9991 whose cabinet and slot are such a card's. `@kind` and `@country` test
+// db_info's system_id and country_id.
 
 #include <QSet>
 #include <QString>
@@ -25,8 +29,10 @@ QString DefaultRulesDir();
 // fails; the reason goes to the log.
 bool AddDefaultRowsOfNewFile(Database& db, const QString& rulesDir = DefaultRulesDir());
 
-// Adds the rows of the ports:/devices: rules for the given ports only (the ports whose device
-// a save changed), reading their devices from table 724 as they stand in the transaction.
+// Adds the rows of the rules over ports and cards for the given ports only (the ports whose
+// device a save changed) and for the cards those ports are on (their cabinet and slot in
+// table 9991), reading table 724, 999 and 9991 as they stand in the transaction; an @cards
+// line applies when one of those cards has a card_id of its set.
 bool AddDefaultRowsOfPorts(Database& db, const QSet<int>& ports,
                            const QString& rulesDir = DefaultRulesDir());
 

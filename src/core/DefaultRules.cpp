@@ -142,10 +142,14 @@ KeySet ParseSet(const std::string& text, const std::string& file, int lineNo)
         set.mmc = static_cast<int>(*mmc);
         return set;
     }
-    if (text.rfind("devices:", 0) == 0) {
-        set.kind = KeySet::Kind::Devices;
-        set.ranges = ParseNumberList(text.substr(8), file, lineNo);
-        return set;
+    for (const auto& [prefix, kind] : {std::pair{std::string("devices:"), KeySet::Kind::Devices},
+                                       std::pair{std::string("cards:"), KeySet::Kind::Cards},
+                                       std::pair{std::string("cardports:"), KeySet::Kind::CardPorts}}) {
+        if (text.rfind(prefix, 0) == 0) {
+            set.kind = kind;
+            set.ranges = ParseNumberList(text.substr(prefix.size()), file, lineNo);
+            return set;
+        }
     }
     set.kind = KeySet::Kind::Numbers;
     set.ranges = ParseNumberList(text, file, lineNo);
@@ -261,6 +265,7 @@ Rule ParseLine(const std::vector<std::string>& tokens, const std::string& file, 
     if (!IsName(rule.table))
         throw RuleError(file, lineNo, "bad table name \"" + rule.table + "\"");
     std::set<std::string> named;
+    std::set<Condition::Kind> conditions;
     size_t k = 1;
     for (; k < tokens.size() && tokens[k] != ":"; ++k) {
         const std::string& t = tokens[k];
@@ -268,11 +273,45 @@ Rule ParseLine(const std::vector<std::string>& tokens, const std::string& file, 
         if (eq == std::string::npos)
             throw RuleError(file, lineNo, "expected <key>=<set>, found \"" + t + "\"");
         const std::string key = t.substr(0, eq);
-        if (!IsName(key))
-            throw RuleError(file, lineNo, "bad key column \"" + key + "\"");
-        if (!named.insert(Lower(key)).second)
-            throw RuleError(file, lineNo, "column \"" + key + "\" named twice");
-        rule.keys.emplace_back(key, ParseSet(t.substr(eq + 1), file, lineNo));
+        if (!key.empty() && key[0] == '@') {
+            Condition condition;
+            if (key == "@kind")
+                condition.kind = Condition::Kind::SystemKind;
+            else if (key == "@country")
+                condition.kind = Condition::Kind::Country;
+            else if (key == "@cards")
+                condition.kind = Condition::Kind::Cards;
+            else
+                throw RuleError(file, lineNo, "unknown condition \"" + key + "\" (@kind, @country or @cards)");
+            if (!conditions.insert(condition.kind).second)
+                throw RuleError(file, lineNo, "condition \"" + key + "\" named twice");
+            condition.numbers.ranges = ParseNumberList(t.substr(eq + 1), file, lineNo);
+            rule.conditions.push_back(condition);
+            continue;
+        }
+        const KeySet set = ParseSet(t.substr(eq + 1), file, lineNo);
+        std::vector<std::string> columns;
+        for (size_t start = 0;;) {
+            const size_t comma = key.find(',', start);
+            columns.push_back(key.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        for (const std::string& column : columns) {
+            if (!IsName(column))
+                throw RuleError(file, lineNo, "bad key column \"" + column + "\"");
+            if (!named.insert(Lower(column)).second)
+                throw RuleError(file, lineNo, "column \"" + column + "\" named twice");
+        }
+        if ((set.kind == KeySet::Kind::Cards) != (columns.size() == 2) || columns.size() > 2)
+            throw RuleError(file, lineNo, "a cards: set takes two key columns (cabinet and slot), every other set one: \""
+                                              + t + "\"");
+        for (size_t part = 0; part < columns.size(); ++part) {
+            KeySet one = set;
+            one.part = static_cast<int>(part);
+            rule.keys.emplace_back(columns[part], one);
+        }
     }
     if (k < tokens.size()) {  // ":"
         ++k;
@@ -394,10 +433,16 @@ std::vector<long long> KeySet::Numbers() const
     return numbers;
 }
 
+bool KeySet::Contains(long long n) const
+{
+    return std::any_of(ranges.begin(), ranges.end(), [n](const auto& r) { return n >= r.first && n <= r.second; });
+}
+
 bool Rule::UsesPorts() const
 {
-    return std::any_of(keys.begin(), keys.end(),
-                       [](const auto& k) { return k.second.kind != KeySet::Kind::Numbers; });
+    return std::any_of(keys.begin(), keys.end(), [](const auto& k) { return k.second.OfPlacement(); })
+        || std::any_of(conditions.begin(), conditions.end(),
+                       [](const Condition& c) { return c.kind == Condition::Kind::Cards; });
 }
 
 bool Rule::UsesCountry() const
@@ -414,6 +459,11 @@ bool RuleGroup::UsesPorts() const
 bool RuleGroup::UsesCountry() const
 {
     return std::any_of(lines.begin(), lines.end(), [](const Rule* r) { return r->UsesCountry(); });
+}
+
+bool RuleGroup::UsesConditions() const
+{
+    return std::any_of(lines.begin(), lines.end(), [](const Rule* r) { return r->UsesConditions(); });
 }
 
 std::vector<Rule> ParseRules(const std::string& text, const std::string& file)
@@ -509,8 +559,41 @@ Cell UnsetMarker(const std::string& declaredType)
 }
 
 bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage stage,
-                const std::set<long long>* onlyPorts, long long* added)
+                const Placed* placed, long long* added)
 {
+    // The file's country and kind, read when a line first asks.
+    std::optional<std::optional<long long>> country;
+    std::optional<std::optional<long long>> kind;
+    const auto holds = [&](const Rule& rule) {
+        for (const Condition& condition : rule.conditions) {
+            switch (condition.kind) {
+            case Condition::Kind::SystemKind:
+                if (!kind)
+                    kind = target.SystemKind();
+                if (!*kind || !condition.numbers.Contains(**kind))
+                    return false;
+                break;
+            case Condition::Kind::Country:
+                if (!country)
+                    country = target.Country();
+                if (!*country || !condition.numbers.Contains(**country))
+                    return false;
+                break;
+            case Condition::Kind::Cards: {
+                const std::vector<CardPlace> cards = target.Cards(condition.numbers);
+                const bool any = stage == Stage::Ports && placed
+                                     ? std::any_of(cards.begin(), cards.end(),
+                                                   [placed](const CardPlace& c) { return placed->cards.count(c) > 0; })
+                                     : !cards.empty();
+                if (!any)
+                    return false;
+                break;
+            }
+            }
+        }
+        return true;
+    };
+
     for (const RuleGroup& group : groups) {
         if (stage == Stage::Template && group.NeedsFile())
             continue;
@@ -530,34 +613,56 @@ bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage 
         if (keyColumns.size() != group.keys.size())
             continue;
 
-        // Keys given as ports in some line: at Stage::Ports their values must be among the ports asked for.
-        std::vector<bool> portKey(group.keys.size(), false);
-        for (const Rule* rule : group.lines)
-            for (size_t k = 0; k < rule->keys.size(); ++k)
-                if (rule->keys[k].second.kind != KeySet::Kind::Numbers)
-                    portKey[k] = true;
+        // Keys given as ports (1) or as the cabinet of a card (2, its slot follows) in some
+        // line: at Stage::Ports their values must be among what the save placed.
+        std::vector<int> placedKey(group.keys.size(), 0);
+        for (const Rule* rule : group.lines) {
+            for (size_t k = 0; k < rule->keys.size(); ++k) {
+                const KeySet& set = rule->keys[k].second;
+                if (set.kind == KeySet::Kind::Cards)
+                    placedKey[k] = set.part == 0 ? 2 : 0;
+                else if (set.OfPlacement())
+                    placedKey[k] = 1;
+            }
+        }
 
         // Tuples in the order first made; per tuple, the value of each column and its line.
         std::vector<std::vector<long long>> tuples;
         std::map<std::vector<long long>, size_t> tupleIndex;
         std::vector<std::vector<std::pair<const Rule*, const Value*>>> values;
         for (const Rule* rule : group.lines) {
-            std::vector<std::vector<long long>> sets;
-            for (const auto& [key, set] : rule->keys)
-                sets.push_back(set.kind == KeySet::Kind::Numbers ? set.Numbers() : target.Ports(set));
+            if (!holds(*rule))
+                continue;
+            // One factor a key, a card's cabinet and slot one factor together; each factor
+            // lists its parts of the tuple.
+            std::vector<std::vector<std::vector<long long>>> factors;
+            for (size_t k = 0; k < rule->keys.size(); ++k) {
+                const KeySet& set = rule->keys[k].second;
+                std::vector<std::vector<long long>> factor;
+                if (set.kind == KeySet::Kind::Cards) {
+                    for (const auto& [cabinet, slot] : target.Cards(set))
+                        factor.push_back({cabinet, slot});
+                    ++k;  // the slot key belongs to this factor
+                } else {
+                    for (long long n : set.kind == KeySet::Kind::Numbers ? set.Numbers() : target.Ports(set))
+                        factor.push_back({n});
+                }
+                factors.push_back(std::move(factor));
+            }
             // The line's columns that the table has (others are passed over for this layout).
             std::vector<std::pair<size_t, const Value*>> named;
             for (const auto& [column, value] : rule->values)
                 if (const auto index = ColumnIndex(*columns, column))
                     named.emplace_back(*index, &value);
 
-            std::vector<size_t> at(sets.size(), 0);
-            if (std::any_of(sets.begin(), sets.end(), [](const auto& s) { return s.empty(); }))
+            std::vector<size_t> at(factors.size(), 0);
+            if (std::any_of(factors.begin(), factors.end(), [](const auto& f) { return f.empty(); }))
                 continue;
             while (true) {
-                std::vector<long long> tuple(sets.size());
-                for (size_t k = 0; k < sets.size(); ++k)
-                    tuple[k] = sets[k][at[k]];
+                std::vector<long long> tuple;
+                tuple.reserve(group.keys.size());
+                for (size_t f = 0; f < factors.size(); ++f)
+                    tuple.insert(tuple.end(), factors[f][at[f]].begin(), factors[f][at[f]].end());
                 auto found = tupleIndex.find(tuple);
                 if (found == tupleIndex.end()) {
                     found = tupleIndex.emplace(tuple, tuples.size()).first;
@@ -566,18 +671,18 @@ bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage 
                 }
                 for (const auto& [index, value] : named)
                     values[found->second][index] = {rule, value};
-                // Next combination, the last key fastest.
-                size_t k = sets.size();
+                // Next combination, the last factor fastest.
+                size_t f = factors.size();
                 bool done = false;
                 while (true) {
-                    if (k == 0) {
+                    if (f == 0) {
                         done = true;
                         break;
                     }
-                    --k;
-                    if (++at[k] < sets[k].size())
+                    --f;
+                    if (++at[f] < factors[f].size())
                         break;
-                    at[k] = 0;
+                    at[f] = 0;
                 }
                 if (done)
                     break;
@@ -588,16 +693,18 @@ bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage 
         std::vector<std::string> names;
         for (const ColumnInfo& c : *columns)
             names.push_back(c.name);
-        std::optional<std::optional<long long>> country;
         for (size_t t = 0; t < tuples.size(); ++t) {
             const std::vector<long long>& tuple = tuples[t];
             if (existing.count(tuple))
                 continue;
-            if (stage == Stage::Ports && onlyPorts) {
+            if (stage == Stage::Ports && placed) {
                 bool listed = true;
-                for (size_t k = 0; k < tuple.size(); ++k)
-                    if (portKey[k] && !onlyPorts->count(tuple[k]))
+                for (size_t k = 0; k < tuple.size(); ++k) {
+                    if (placedKey[k] == 1 && !placed->ports.count(tuple[k]))
                         listed = false;
+                    if (placedKey[k] == 2 && (k + 1 >= tuple.size() || !placed->cards.count({tuple[k], tuple[k + 1]})))
+                        listed = false;
+                }
                 if (!listed)
                     continue;
             }

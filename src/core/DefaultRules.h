@@ -5,9 +5,15 @@
 //
 // One rule a line ('#' starts a comment, blank lines are ignored):
 //
-//   <table> [<key>=<set> ...] [: <column>=<value> ...]
+//   <table> [@<file>=<numbers> ...] [<key>=<set> ...] [: <column>=<value> ...]
 //
-//   <set>    N | N..M | a comma list of those (1,3,5..8) | ports:<mmc> | devices:<set>
+//   @<file>  a condition on the file: @kind (db_info.system_id), @country (db_info.country_id)
+//            or @cards (a card of table 999 with such a card_id); the line applies only
+//            when it holds
+//   <key>    a column, or two (cabinet_no,slot_no) for a cards: set
+//   <set>    N | N..M | a comma list of those (1,3,5..8) | ports:<mmc> | devices:<numbers>
+//            | cards:<numbers> (the cabinet and slot of the cards of table 999 with such a
+//            card_id) | cardports:<numbers> (the ports of table 9991 on such cards)
 //   <column> a name, or a run of names with one prefix and numbered suffixes (setting_1..setting_14)
 //   <value>  an integer | 'text' ('' inside for a quote) | null | $<key> | $<key>+N | $<key>-N
 //            | @country
@@ -16,7 +22,8 @@
 // has no row for yet; columns not named take the unset marker of their declared type
 // (UnsetMarker). Lines of one table with the same key columns form a group: a later line
 // overrides the values of the key tuples it covers. A group is expanded into the templates
-// when none of its lines uses a ports:/devices: set or @country, else only on a customer file.
+// when none of its lines uses a condition, a ports:/devices:/cards:/cardports: set or
+// @country, else only on a customer file.
 
 #include <cstdint>
 #include <filesystem>
@@ -44,13 +51,27 @@ public:
 };
 
 struct KeySet {
-    enum class Kind { Numbers, Ports, Devices };
+    enum class Kind { Numbers, Ports, Devices, Cards, CardPorts };
     Kind kind = Kind::Numbers;
-    std::vector<std::pair<long long, long long>> ranges;  // Numbers and Devices: inclusive
-    int mmc = 0;                                         // Ports: the MMC of the LineType rows
-    // The numbers of a Numbers or Devices set, in the order written.
+    // Numbers, Devices: the values; Cards, CardPorts: the card ids (inclusive ranges).
+    std::vector<std::pair<long long, long long>> ranges;
+    int mmc = 0;   // Ports: the MMC of the LineType rows
+    int part = 0;  // Cards: 0 for the cabinet key, 1 for the slot key that follows it
+    // The numbers of the ranges, in the order written.
     std::vector<long long> Numbers() const;
+    bool Contains(long long n) const;
+    // A set over the ports or cards a file holds (expanded on a customer file only).
+    bool OfPlacement() const { return kind != Kind::Numbers; }
 };
+
+// A condition of a line on the file it is expanded into.
+struct Condition {
+    enum class Kind { SystemKind, Country, Cards };
+    Kind kind = Kind::SystemKind;
+    KeySet numbers;  // Numbers: the kinds, countries or card ids
+};
+
+using CardPlace = std::pair<long long, long long>;  // cabinet_no, slot_no
 
 struct Value {
     enum class Kind { Integer, Text, Null, Key, Country };
@@ -63,10 +84,15 @@ struct Rule {
     std::string file;
     int line = 0;
     std::string table;
-    std::vector<std::pair<std::string, KeySet>> keys;   // in the order written
+    std::vector<Condition> conditions;
+    // In the order written; a cards: key is two entries, the cabinet (part 0) and the slot.
+    std::vector<std::pair<std::string, KeySet>> keys;
     std::vector<std::pair<std::string, Value>> values;  // runs already spread into columns
-    bool UsesPorts() const;    // a ports: or devices: set
+    // A ports:, devices:, cards: or cardports: set, or an @cards condition: what a save
+    // that places cards or sets ports' devices expands.
+    bool UsesPorts() const;
     bool UsesCountry() const;  // an @country value
+    bool UsesConditions() const { return !conditions.empty(); }
 };
 
 // Parses the text of one rules file; throws RuleError naming file and line.
@@ -82,7 +108,8 @@ struct RuleGroup {
     std::vector<const Rule*> lines;
     bool UsesPorts() const;
     bool UsesCountry() const;
-    bool NeedsFile() const { return UsesPorts() || UsesCountry(); }
+    bool UsesConditions() const;
+    bool NeedsFile() const { return UsesPorts() || UsesCountry() || UsesConditions(); }
 };
 std::vector<RuleGroup> GroupRules(const std::vector<Rule>& rules);
 
@@ -110,25 +137,36 @@ public:
     // Appends a row; false on failure (the expansion stops).
     virtual bool Insert(const std::string& table, const std::vector<std::string>& columns,
                         const std::vector<Cell>& row) = 0;
-    // The ports of a ports: or devices: set.
+    // The ports of a ports:, devices: or cardports: set.
     virtual std::vector<long long> Ports(const KeySet& set) = 0;
-    // db_info.country_id of the file.
+    // The places of the cards whose card_id is in the set (cards: sets, @cards), in
+    // cabinet and slot order.
+    virtual std::vector<CardPlace> Cards(const KeySet& set) = 0;
+    // db_info.country_id and db_info.system_id of the file.
     virtual std::optional<long long> Country() = 0;
+    virtual std::optional<long long> SystemKind() = 0;
+};
+
+// What a save placed: the ports whose device it changed and the places of their cards.
+struct Placed {
+    std::set<long long> ports;
+    std::set<CardPlace> cards;
 };
 
 enum class Stage {
     Template,  // groups that need no file
     File,      // every group (a new file: the templates' groups fill what a conversion added)
-    Ports,     // groups with a ports:/devices: set, for the given ports only
+    Ports,     // groups that use ports or cards, for what a save placed only
 };
 
 // Expands the groups of a stage into the target, adding rows for missing key tuples only.
 // A group whose table the target lacks, or one of whose key columns it lacks, is passed
-// over; so is a value column the table lacks. Throws RuleError for a value the column
-// cannot take; returns false when the target failed. `onlyPorts` (Stage::Ports) limits
-// every ports:/devices: set. Counts the rows added into `added` when given.
+// over; so is a value column the table lacks, and a line whose condition fails. Throws
+// RuleError for a value the column cannot take; returns false when the target failed.
+// `placed` (Stage::Ports) limits every port key to its ports and every cards: key to its
+// cards, and @cards tests its cards only. Counts the rows added into `added` when given.
 bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage stage,
-                const std::set<long long>* onlyPorts = nullptr, long long* added = nullptr);
+                const Placed* placed = nullptr, long long* added = nullptr);
 
 // Checks every rule's table and columns against the layouts given (each a function giving a
 // table's columns, or nothing): a table none has, or a column no layout's table has, is an

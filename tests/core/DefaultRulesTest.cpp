@@ -29,8 +29,28 @@ using defaults::Value;
 // A rule written back in a plain form, for comparing.
 std::string Describe(const Rule& rule)
 {
+    const auto numbers = [](const KeySet& set) {
+        std::string out;
+        for (size_t k = 0; k < set.ranges.size(); ++k) {
+            out += (k ? "," : "") + std::to_string(set.ranges[k].first);
+            if (set.ranges[k].second != set.ranges[k].first)
+                out += ".." + std::to_string(set.ranges[k].second);
+        }
+        return out;
+    };
     std::string out = rule.table;
+    for (const defaults::Condition& c : rule.conditions) {
+        out += c.kind == defaults::Condition::Kind::SystemKind ? " @kind="
+             : c.kind == defaults::Condition::Kind::Country    ? " @country="
+                                                               : " @cards=";
+        out += numbers(c.numbers);
+    }
     for (const auto& [key, set] : rule.keys) {
+        // A card's two keys: the cabinet's "<cabinet>,<slot>=cards:..." stands for both.
+        if (set.kind == KeySet::Kind::Cards) {
+            out += set.part == 0 ? " " + key : "," + key + "=cards:" + numbers(set);
+            continue;
+        }
         out += " " + key + "=";
         if (set.kind == KeySet::Kind::Ports) {
             out += "ports:" + std::to_string(set.mmc);
@@ -38,11 +58,9 @@ std::string Describe(const Rule& rule)
         }
         if (set.kind == KeySet::Kind::Devices)
             out += "devices:";
-        for (size_t k = 0; k < set.ranges.size(); ++k) {
-            out += (k ? "," : "") + std::to_string(set.ranges[k].first);
-            if (set.ranges[k].second != set.ranges[k].first)
-                out += ".." + std::to_string(set.ranges[k].second);
-        }
+        if (set.kind == KeySet::Kind::CardPorts)
+            out += "cardports:";
+        out += numbers(set);
     }
     if (!rule.values.empty())
         out += " :";
@@ -84,6 +102,13 @@ TEST(DefaultRulesParseTest, GoodLines)
         {"801 : system_password='2697'", "801 : system_password=[2697]"},
         {"860", "860"},
         {"9 k=-3..-1 : v=NULL", "9 k=-3..-1 : v=null"},
+        // Conditions on the file, cards and the ports of cards.
+        {"601 @kind=30..33 tenant_no=0..1 grp_no=29 : type=4", "601 @kind=30..33 tenant_no=0..1 grp_no=29 : type=4"},
+        {"737 cabinet_no,slot_no=cards:5 @country=1 : value_2=0",
+         "737 @country=1 cabinet_no,slot_no=cards:5 : value_2=0"},
+        {"219 @cards=0..254 @kind=30,34 tenant_no=0..1", "219 @cards=0..254 @kind=30,34 tenant_no=0..1"},
+        {"7361 port_no=cardports:5,20 : value_1=$port_no", "7361 port_no=cardports:5,20 : value_1=$port_no+0"},
+        {"751 tenant_no=0..1 cab,slot=cards:20 : v=$slot-1", "751 tenant_no=0..1 cab,slot=cards:20 : v=$slot-1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -126,6 +151,16 @@ TEST(DefaultRulesParseTest, BadLinesNameFileAndLine)
         {"3-0 port_no=1", "bad table name"},
         {"300 a=0..999 b=0..999 c=0..9", "more than"},
         {"300 port_no=1 : a=99999999999999999999", "bad value"},
+        {"300 @kinds=30 port_no=1", "unknown condition"},
+        {"300 @kind=30 @kind=34 port_no=1", "named twice"},
+        {"300 @kind= port_no=1", "bad number"},
+        {"300 @country=x port_no=1", "bad number"},
+        {"300 cabinet_no=cards:5", "takes two key columns"},
+        {"300 cabinet_no,slot_no=0..2", "takes two key columns"},
+        {"300 a,b,c=cards:5", "takes two key columns"},
+        {"300 port_no,port_no=cards:5", "named twice"},
+        {"300 cabinet_no,=cards:5", "bad key column"},
+        {"300 port_no=cardports:", "bad number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -214,7 +249,8 @@ TEST_F(DefaultRulesBuildTest, AddsMissingTuplesOnlyWithUnsetMarkersByType)
           " arg SMALLINT, big INTEGER, note TEXT, r REAL);\n"
           "CREATE TABLE one (a TINYINT, b VARCHAR(2));\n"
           "CREATE TABLE kept (a TINYINT);\n"
-          "CREATE TABLE byport (port_no SMALLINT, v TINYINT);\n");
+          "CREATE TABLE byport (port_no SMALLINT, v TINYINT);\n"
+          "CREATE TABLE bycard (cabinet_no TINYINT, slot_no TINYINT, v TINYINT);\n");
     Write(QStringLiteral("rows/501.csv"), "tenant_no,timer_no,timer_value,timer_extra\n0,1,77,\n");
     Write(QStringLiteral("rows/kept.csv"), "a\n5\n");
     Write(QStringLiteral("defaults/a.rules"),
@@ -224,6 +260,8 @@ TEST_F(DefaultRulesBuildTest, AddsMissingTuplesOnlyWithUnsetMarkersByType)
           "one : b='ab'\n"
           "kept : a=1\n"
           "byport port_no=ports:100 : v=1\n"
+          "bycard cabinet_no,slot_no=cards:5 : v=1\n"
+          "byport @kind=30 port_no=7 : v=1\n"
           "missing_table k=0 : v=1\n");
     Write(QStringLiteral("defaults/b.rules"), "300 port_no=7 : nothing_here=1\n");
     ASSERT_EQ(Build(), 0) << qPrintable(m_errors);
@@ -236,8 +274,9 @@ TEST_F(DefaultRulesBuildTest, AddsMissingTuplesOnlyWithUnsetMarkersByType)
               QStringList({"7|'x'y'|8|8|255|-32768|-32768|''|Null", "9|'x'y'|10|10|255|-32768|-32768|''|Null"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM one")), QStringList({"255|'ab'"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM kept")), QStringList({"5"}));
-    // Rules over the ports of a file wait for the file.
+    // Rules over the ports or cards of a file, or with a condition on it, wait for the file.
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM byport")), QStringList());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM bycard")), QStringList());
 }
 
 TEST_F(DefaultRulesBuildTest, ErrorsFailTheBuildNamingFileAndLine)
@@ -288,6 +327,14 @@ TEST_F(DefaultRulesBuildTest, CheckNamesAColumnNoTemplateHas)
     EXPECT_TRUE(m_errors.contains(QLatin1String("a.rules:1: no template has a table \"u\""))) << qPrintable(m_errors);
     EXPECT_EQ(check("t k=0 : v=256\n"), 1);
     EXPECT_TRUE(m_errors.contains(QLatin1String("a.rules:1: table t column v (TINYINT): 256"))) << qPrintable(m_errors);
+    // Lines that only a customer file expands are checked all the same.
+    EXPECT_EQ(check("t k,v=cards:5\nt @kind=30 @cards=1 k=0 : v=1\n"), 0) << qPrintable(m_errors);
+    EXPECT_EQ(check("t @kind=30 k=0 : w=1\n"), 1);
+    EXPECT_TRUE(m_errors.contains(QLatin1String("a.rules:1: table t has no column \"w\""))) << qPrintable(m_errors);
+    EXPECT_EQ(check("t k,w=cards:5\n"), 1);
+    EXPECT_TRUE(m_errors.contains(QLatin1String("a.rules:1: table t has no column \"w\""))) << qPrintable(m_errors);
+    EXPECT_EQ(check("t k=cardports:5 : v=300\n"), 1);
+    EXPECT_TRUE(m_errors.contains(QLatin1String("a.rules:1: table t column v (TINYINT): 300"))) << qPrintable(m_errors);
 }
 
 // ---- The expansion on a customer file ------------------------------------------------------
@@ -394,6 +441,90 @@ TEST_F(DefaultRowsFileTest, PortsOfASaveTakeOnlyTheirOwnRows)
     ASSERT_TRUE(m_db.Execute(QStringLiteral("DELETE FROM st")));
     ASSERT_TRUE(AddDefaultRowsOfPorts(m_db, {}, m_rules));
     EXPECT_EQ(Rows(QStringLiteral("st")), QStringList());
+}
+
+// The cards of table 999 and their ports in 9991: cabinet 0 slot 0 and cabinet 1 slot 0 hold
+// card 5, cabinet 0 slot 2 card 20, cabinet 0 slot 1 is empty (255); a second row of place
+// 0/0 (card 7) does not count.
+class DefaultRowsCardsTest : public DefaultRowsFileTest {
+protected:
+    void SetUp() override
+    {
+        DefaultRowsFileTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* sql : {
+                 "CREATE TABLE \"999\" (cabinet_no TINYINT, slot_no TINYINT, card_id TINYINT)",
+                 "INSERT INTO \"999\" VALUES (1, 0, 5), (0, 0, 5), (0, 1, 255), (0, 2, 20), (0, 0, 7)",
+                 "CREATE TABLE \"9991\" (port_no SMALLINT, device TINYINT, cabinet TINYINT, slot TINYINT, port TINYINT)",
+                 "INSERT INTO \"9991\" VALUES (3, 17, 0, 0, 3), (0, 17, 0, 0, 0), (1, 17, 0, 0, 1), (5, 255, 0, 1, 0),"
+                 " (4, 69, 0, 2, 0), (200, 17, 1, 0, 0), (201, 17, 1, 0, 1)",
+                 "CREATE TABLE bycard (cabinet_no TINYINT, slot_no TINYINT, v TINYINT)",
+                 "CREATE TABLE byport (port_no SMALLINT, v TINYINT)",
+                 "CREATE TABLE kinded (k TINYINT, v TINYINT)",
+                 "CREATE TABLE times (k TINYINT, v TINYINT)",
+             })
+            ASSERT_TRUE(m_db.Execute(QString::fromLatin1(sql))) << sql << qPrintable(m_db.LastError());
+        Rules("bycard cabinet_no,slot_no=cards:5,20 : v=1\n"
+              "bycard cabinet_no,slot_no=cards:20 : v=2\n"
+              "byport port_no=cardports:5\n"
+              "kinded @kind=34..37 k=0..3 : v=1\n"
+              "kinded @kind=30..33 k=0..1 : v=2\n"
+              "kinded k=1 : v=9\n"
+              "country @country=12 id=0 : c=1\n"
+              "country @country=1 id=0 : c=2\n"
+              "times @cards=0..254 k=0..1 : v=0\n");
+    }
+};
+
+TEST_F(DefaultRowsCardsTest, NewFileTakesTheRowsOfItsKindCountryAndCards)
+{
+    ASSERT_TRUE(AddDefaultRowsOfNewFile(m_db, m_rules)) << qPrintable(m_db.LastError());
+    // Cabinet and slot order; the later line overrides the card it covers.
+    EXPECT_EQ(Rows(QStringLiteral("bycard")), QStringList({"0|0|1", "0|2|2", "1|0|1"}));
+    EXPECT_EQ(Rows(QStringLiteral("byport")), QStringList({"0|255", "1|255", "3|255", "200|255", "201|255"}));
+    // Kind 30: the kind 30-33 line and the plain line; the kind 34-37 line is passed over.
+    EXPECT_EQ(Rows(QStringLiteral("kinded")), QStringList({"0|2", "1|9"}));
+    EXPECT_EQ(Rows(QStringLiteral("country")), QStringList({"0|1"}));
+    EXPECT_EQ(Rows(QStringLiteral("times")), QStringList({"0|0", "1|0"}));
+
+    // Kind 34 of another country, no card placed.
+    for (const char* table : {"bycard", "byport", "kinded", "country", "times", "999"})
+        ASSERT_TRUE(m_db.Execute(QStringLiteral("DELETE FROM %1").arg(Database::QuoteIdentifier(QLatin1String(table)))));
+    ASSERT_TRUE(m_db.Execute(QStringLiteral("UPDATE db_info SET system_id = 34, country_id = 1")));
+    ASSERT_TRUE(AddDefaultRowsOfNewFile(m_db, m_rules));
+    EXPECT_EQ(Rows(QStringLiteral("kinded")), QStringList({"0|1", "1|9", "2|1", "3|1"}));
+    EXPECT_EQ(Rows(QStringLiteral("country")), QStringList({"0|2"}));
+    for (const char* table : {"bycard", "byport", "times"})
+        EXPECT_EQ(Rows(QLatin1String(table)), QStringList()) << table;
+}
+
+TEST_F(DefaultRowsCardsTest, ASaveTakesTheRowsOfTheCardsItsPortsAreOnOnly)
+{
+    const auto placed = [this](const QSet<int>& ports) {
+        ASSERT_TRUE(m_db.BeginTransaction());
+        ASSERT_TRUE(AddDefaultRowsOfPorts(m_db, ports, m_rules)) << qPrintable(m_db.LastError());
+        ASSERT_TRUE(m_db.Commit());
+    };
+    // A port of the empty slot: no card of any rule, and @cards takes no empty slot.
+    ASSERT_NO_FATAL_FAILURE(placed({5}));
+    for (const char* table : {"bycard", "byport", "kinded", "country", "times"})
+        EXPECT_EQ(Rows(QLatin1String(table)), QStringList()) << table;
+
+    // The port of the card-20 card: its card's rows, and @cards holds.
+    ASSERT_NO_FATAL_FAILURE(placed({4}));
+    EXPECT_EQ(Rows(QStringLiteral("bycard")), QStringList({"0|2|2"}));
+    EXPECT_EQ(Rows(QStringLiteral("byport")), QStringList());
+    EXPECT_EQ(Rows(QStringLiteral("times")), QStringList({"0|0", "1|0"}));
+
+    // One port of a card-5 card: the card's row, and the row of that port only.
+    ASSERT_NO_FATAL_FAILURE(placed({0, 99}));
+    EXPECT_EQ(Rows(QStringLiteral("bycard")), QStringList({"0|2|2", "0|0|1"}));
+    EXPECT_EQ(Rows(QStringLiteral("byport")), QStringList({"0|255"}));
+    // Rules without ports or cards wait for a new file; nothing is added twice.
+    EXPECT_EQ(Rows(QStringLiteral("kinded")), QStringList());
+    EXPECT_EQ(Rows(QStringLiteral("country")), QStringList());
+    EXPECT_EQ(Rows(QStringLiteral("times")).size(), 2);
 }
 
 TEST_F(DefaultRowsFileTest, AFaultAddsNothing)

@@ -555,8 +555,11 @@ public:
         return true;
     }
 
+    // A template holds no ports, cards or file: the groups that need them wait for a file.
     std::vector<long long> Ports(const tlm::defaults::KeySet&) override { return {}; }
+    std::vector<tlm::defaults::CardPlace> Cards(const tlm::defaults::KeySet&) override { return {}; }
     std::optional<long long> Country() override { return std::nullopt; }
+    std::optional<long long> SystemKind() override { return std::nullopt; }
 
 private:
     Db& db_;
