@@ -23,7 +23,7 @@ TEST_F(Mmc700OnLineTest, EachSheetShapeReadsTheSystemAndSendsAnEditBack)
     for (int port = 0; port < 4; ++port)
         statements << QStringLiteral("INSERT INTO \"724\" VALUES (%1, 1, '%2', '%3')").arg(port).arg(201 + port).arg(301 + port);
     // A new file holds factory rows of these tables; the system here holds only the rows below.
-    for (const char* table : {"702", "704", "705", "707", "708", "709", "7091", "7092"})
+    for (const char* table : {"701", "702", "704", "705", "707", "708", "709", "7091", "7092"})
         statements << QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table));
     statements << QStringLiteral("INSERT INTO \"701\" VALUES (0, 0, 20, 0)")
                << QStringLiteral("INSERT INTO \"702\" VALUES (0, '11', 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0)")

@@ -601,6 +601,8 @@ TEST_F(SheetCombosTest, EmptyClassOfServiceTableGetsItsDefaultsOnce)
 {
     Customer(QStringLiteral("CREATE TABLE IF NOT EXISTS \"701\" (tenant_no TINYINT, cos_no TINYINT, "
                             "feat_no TINYINT, setting TINYINT)"));
+    // A new file holds the factory classes already; the fill is for a table without rows.
+    Customer(QStringLiteral("DELETE FROM \"701\""));
     AddItemInfo(701, 10, QStringLiteral("Feature 10"));
     AddItemInfo(701, 240, QStringLiteral("Special"));
     AddItemInfo(701, 12, QStringLiteral("Not here"), {}, false);
