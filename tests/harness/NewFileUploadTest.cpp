@@ -211,23 +211,32 @@ TEST_F(NewFileUploadTest, SendsEveryTableAndVerifiesSame)
     }
     EXPECT_TRUE(unsent.isEmpty()) << "ruled tables not sent: " << qPrintable(unsent.join(' '));
 
-    // Every table reads "Same"; one only the system fills may read "No Data".
+    // Every table reads "Same"; only a table the file leaves empty, and kMayBeEmpty lets be,
+    // may read "No Data".
     frmLoad* window = frmLoad::Current();
     ASSERT_NE(window, nullptr);
-    QStringList notSame;
+    QStringList notSame, noData;
     int same = 0;
     for (int i = 0; i < verified.size(); ++i) {
         const QTableWidgetItem* name = window->grdMMC->item(i + 1, 0);
         const QTableWidgetItem* result = window->grdMMC->item(i + 1, 1);
         ASSERT_TRUE(name && result);
         const int mmc = GetMmcNoByMsgId(verified[i]);
-        if (result->text() == QLatin1String("Same"))
+        const QString table = QString::number(mmc);
+        const int rows = fileDb.TableExists(table) ? Count(fileDb, table) : 0;
+        const MayBeEmpty* allowed = MayBeEmptyOnANewFile(mmc);
+        if (result->text() == QLatin1String("Same")) {
             ++same;
-        else if (!(result->text() == QLatin1String("No Data") && MayBeEmptyOnANewFile(mmc)))
-            notSame << name->text() + QStringLiteral(": ") + result->text();
+        } else if (result->text() == QLatin1String("No Data") && rows == 0 && allowed) {
+            noData << QStringLiteral("%1 (%2)").arg(table, QString::fromUtf8(allowed->reason));
+        } else {
+            notSame << QStringLiteral("%1: %2 (%3 rows in the file)").arg(name->text(), result->text()).arg(rows);
+        }
     }
-    std::printf("[new-file] upload of N30: %lld tables sent, %d of %lld verified Same\n", qint64(gTransferList.size()), same,
-                qint64(verified.size()));
+    std::printf("[new-file] upload of N30: %lld tables sent, %d of %lld verified Same, %lld No Data\n",
+                qint64(gTransferList.size()), same, qint64(verified.size()), qint64(noData.size()));
+    for (const QString& line : noData)
+        std::printf("[new-file]   No Data: %s\n", qPrintable(line));
     EXPECT_TRUE(notSame.isEmpty()) << notSame.size() << " tables not Same:\n" << qPrintable(notSame.join('\n'));
     window->cmdCancel->click();
 }
