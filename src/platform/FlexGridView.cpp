@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QValidator>
 #include <QWheelEvent>
@@ -161,6 +162,26 @@ public:
 
     // Runs the delayed item layout now when one is due.
     void LayOutItemsNow() { executeDelayedItemsLayout(); }
+    // Takes the geometry of its rows and columns (scroll ranges) now.
+    void UpdateGeometriesNow() { updateGeometries(); }
+
+    // Makes the view's three frozen areas over a model of their own that follows the view's.
+    static void MakeAreas(FlexGridView* view)
+    {
+        auto* areaModel = new FlexGridPaneModel(view->m_model, view);
+        view->m_top = new FlexGridPane(view);
+        view->m_left = new FlexGridPane(view);
+        view->m_corner = new FlexGridPane(view);
+        for (FlexGridPane* pane : {view->m_top, view->m_left, view->m_corner}) {
+            pane->setModel(areaModel);
+            pane->hide();
+            connect(pane->horizontalScrollBar(), &QScrollBar::rangeChanged, view, &FlexGridView::SyncOverlayScroll);
+            connect(pane->verticalScrollBar(), &QScrollBar::rangeChanged, view, &FlexGridView::SyncOverlayScroll);
+        }
+        view->m_corner->raise();
+        // Their rows, columns and spans are all still to be set.
+        view->m_spansStale = true;
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -790,18 +811,9 @@ void FlexGridView::Init(FlexGrid* grid)
     });
     m_delegate = new FlexGridDelegate(this);
     setItemDelegate(m_delegate);
-
-    m_top = new FlexGridPane(this);
-    m_left = new FlexGridPane(this);
-    m_corner = new FlexGridPane(this);
-    auto* paneModel = new FlexGridPaneModel(m_model, this);
-    for (FlexGridPane* pane : {m_top, m_left, m_corner}) {
-        pane->setModel(paneModel);
-        pane->hide();
-        connect(pane->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &FlexGridView::SyncOverlayScroll);
-        connect(pane->verticalScrollBar(), &QScrollBar::rangeChanged, this, &FlexGridView::SyncOverlayScroll);
-    }
-    m_corner->raise();
+    // The frozen areas are made by the first layout that finds the view on screen with fixed
+    // rows or columns to show (ApplyLayout): a view never shown, or without fixed cells,
+    // needs none.
 
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &FlexGridView::SyncOverlayScroll);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
@@ -902,23 +914,55 @@ void FlexGridView::ApplyLayout()
         colPixels[c] = TwipsToPixels(g.ColWidth(c), logicalDpiX());
     for (int r = 0; r < rows; ++r)
         rowPixels[r] = TwipsToPixels(g.RowHeight(r), logicalDpiY());
+    m_topHeight = 0;
+    for (int r = 0; r < g.FixedRows() && r < rows; ++r)
+        m_topHeight += rowPixels[r];
+    m_leftWidth = 0;
+    for (int c = 0; c < g.FixedCols() && c < cols; ++c)
+        m_leftWidth += colPixels[c];
+    if (!m_top && isVisible() && (m_topHeight > 0 || m_leftWidth > 0))
+        FlexGridPane::MakeAreas(this);
     const QVector<QRect> spans = g.MergedRanges();
     const bool spansChanged = m_spansStale || spans != m_appliedSpans;
 
     for (QTableView* view : std::initializer_list<QTableView*>{this, m_top, m_left, m_corner}) {
-        for (int c = 0; c < cols; ++c) {
-            const bool hide = colPixels[c] == 0;
-            if (view->isColumnHidden(c) != hide)
-                view->setColumnHidden(c, hide);
-            if (!hide && view->columnWidth(c) != colPixels[c])
-                view->setColumnWidth(c, colPixels[c]);
+        if (!view)
+            continue;
+        // The sizes go to the headers unannounced: a table view told of each resized row or
+        // column repaints them once more from a timer of its own, after the repaint of every
+        // cell below. It takes its geometry once, here, instead.
+        bool resized = false;
+        {
+            const QSignalBlocker quietColumns(view->horizontalHeader());
+            const QSignalBlocker quietRows(view->verticalHeader());
+            for (int c = 0; c < cols; ++c) {
+                const bool hide = colPixels[c] == 0;
+                if (view->isColumnHidden(c) != hide) {
+                    view->setColumnHidden(c, hide);
+                    resized = true;
+                }
+                if (!hide && view->columnWidth(c) != colPixels[c]) {
+                    view->setColumnWidth(c, colPixels[c]);
+                    resized = true;
+                }
+            }
+            for (int r = 0; r < rows; ++r) {
+                const bool hide = rowPixels[r] == 0;
+                if (view->isRowHidden(r) != hide) {
+                    view->setRowHidden(r, hide);
+                    resized = true;
+                }
+                if (!hide && view->rowHeight(r) != rowPixels[r]) {
+                    view->setRowHeight(r, rowPixels[r]);
+                    resized = true;
+                }
+            }
         }
-        for (int r = 0; r < rows; ++r) {
-            const bool hide = rowPixels[r] == 0;
-            if (view->isRowHidden(r) != hide)
-                view->setRowHidden(r, hide);
-            if (!hide && view->rowHeight(r) != rowPixels[r])
-                view->setRowHeight(r, rowPixels[r]);
+        if (resized) {
+            if (view == this)
+                updateGeometries();
+            else
+                static_cast<FlexGridPane*>(view)->UpdateGeometriesNow();
         }
         if (spansChanged) {
             view->clearSpans();
@@ -929,17 +973,12 @@ void FlexGridView::ApplyLayout()
     m_appliedSpans = spans;
     m_spansStale = false;
 
-    m_topHeight = 0;
-    for (int r = 0; r < g.FixedRows() && r < rows; ++r)
-        m_topHeight += rowPixels[r];
-    m_leftWidth = 0;
-    for (int c = 0; c < g.FixedCols() && c < cols; ++c)
-        m_leftWidth += colPixels[c];
     PositionOverlays();
     SyncOverlayScroll();
     UpdateTopRowFromView();
     for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{this, m_top, m_left, m_corner})
-        view->viewport()->update();
+        if (view)
+            view->viewport()->update();
 }
 
 void FlexGridView::PositionOverlays()

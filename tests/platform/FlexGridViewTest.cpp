@@ -549,6 +549,50 @@ TEST_F(FlexGridViewTest, FixedRowsStayWhileScrolling)
     image.save(QStringLiteral("/tmp/flexgrid-view.png"));
 }
 
+TEST_F(FlexGridViewTest, FixedRowsStayWhenTheyComeAfterTheViewIsShown)
+{
+    // A view shown without fixed rows or columns keeps those it gets later on screen while
+    // the rest scrolls, whether they come while it is shown or while it is hidden.
+    for (const bool hiddenMeanwhile : {false, true}) {
+        SCOPED_TRACE(hiddenMeanwhile ? "fixed cells set while hidden" : "fixed cells set while shown");
+        FlexGridView other;
+        FlexGrid* g = other.grid();
+        g->SetRows(30);
+        g->SetCols(5);
+        g->SetFixedRows(0);
+        g->SetFixedCols(0);
+        other.resize(420, 260);
+        other.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+        QApplication::processEvents();
+        if (hiddenMeanwhile)
+            other.hide();
+        g->SetFixedRows(2);
+        g->SetFixedCols(1);
+        if (hiddenMeanwhile) {
+            other.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+        }
+        QApplication::processEvents();
+        g->SetTopRow(12);
+        EXPECT_EQ(g->TopRow(), 12);
+
+        for (const QPoint& at : {QPoint(other.viewport()->width() / 2, 2), QPoint(2, other.viewport()->height() / 2)}) {
+            const QPoint inView = other.viewport()->mapTo(&other, at);
+            QWidget* shown = other.childAt(inView);
+            ASSERT_NE(shown, nullptr);
+            auto* area = qobject_cast<QTableView*>(shown->parentWidget());
+            ASSERT_NE(area, nullptr);
+            EXPECT_NE(area, &other);  // a frozen area, not the scrolled cells
+            const QModelIndex index = area->indexAt(shown->mapFrom(&other, inView));
+            if (at.y() == 2)
+                EXPECT_EQ(index.row(), 0);
+            else
+                EXPECT_EQ(index.column(), 0);
+        }
+    }
+}
+
 TEST_F(FlexGridViewTest, ColoursOfFixedAlternateAndOwnCells)
 {
     grid->SetBackColorFixed(QColor(200, 200, 200));
