@@ -1,7 +1,7 @@
 // Every sheet the tree lists, opened on a full configuration as the technician opens it:
 // from the tree item (Enter on it) to the sheet painted, that is the window made, its first
-// set-up (layout, selectors, load and grid fill), the events that follow processed and an
-// offscreen paint of the sheet's window (QWidget::grab). Against a bare read of the rows
+// set-up (layout, selectors, load and grid fill), the events that follow processed until
+// none is left, which paint the sheet offscreen. Against a bare read of the rows
 // that opening reads: the statements an opening runs on the customer file and on the
 // reference databases are recorded through SQLite's trace (each run with its values and the
 // rows it stepped), then replayed on connections of their own, compiled once as the
@@ -40,6 +40,7 @@
 
 #include <sqlite3.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
@@ -295,8 +296,18 @@ struct SheetFigures {
     double Ratio() const { return bare.median > 0 ? opening.median / bare.median : 0; }
 };
 
+// Runs the events that wait, pass after pass, until a pass finds none (at most 50 passes),
+// as the program's event loop does while the technician looks at the window.
+void Settle()
+{
+    for (int pass = 0; pass < 50; ++pass)
+        if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
+            break;
+}
+
 // Closes the open sheets; their windows go at once, as the program's event loop deletes them
-// when it next runs (a closed window kept alive would slow every later opening down).
+// when it next runs (a closed window kept alive would slow every later opening down), and the
+// main window is painted without them.
 void CloseSheets()
 {
     {
@@ -305,6 +316,7 @@ void CloseSheets()
     }
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Settle();
 }
 
 // The tree's node of each item index.
@@ -344,15 +356,17 @@ struct OpeningTimes {
     double painted = 0;
 };
 
-// The opening as the technician makes it: Enter on the item's node (made current first,
-// outside the time), then the events that follow processed, which paint the main window
-// and the new sheet's window into the offscreen platform's backing store as the program's
-// event loop paints them on screen. Should no paint have reached the sheet's window by
-// then, it is painted offscreen (QWidget::grab) inside the time. The sheet opened, or null.
+// The opening as the technician makes it: Enter on the item's node (made current first and
+// the tree painted so, outside the time, as the technician sees it before pressing Enter),
+// then the events that follow processed until none is left, which paint the main window and
+// the new sheet's window into the offscreen platform's backing store as the program's event
+// loop paints them on screen. Should no paint have reached the sheet's window by then, it is
+// painted offscreen (QWidget::grab) inside the time. The sheet opened, or null.
 frmChild* OpenFromTree(MmcTreeView* tree, QTreeWidgetItem* node, int index, OpeningTimes* times)
 {
     if (node)
         tree->setCurrentItem(node);
+    Settle();
     gCurItemIndex = QString::number(index);  // as a click on the node leaves it
     PaintCounter paints;
     qApp->installEventFilter(&paints);
@@ -363,7 +377,7 @@ frmChild* OpenFromTree(MmcTreeView* tree, QTreeWidgetItem* node, int index, Open
     else
         tree->DblClick();
     times->made = Microseconds(timer);
-    QCoreApplication::processEvents();
+    Settle();
     frmChild* sheet = ActiveSheet();
     if (sheet && paints.painted == 0) {
         QWidget* window = sheet->parentWidget() ? sheet->parentWidget() : sheet;
