@@ -20,6 +20,7 @@ namespace tlm {
 namespace {
 
 constexpr int kFirstLineType = 2;  // LineType: mmc_no, type_cnt, type_1...
+constexpr int kNoPortDevice = 255;
 
 using defaults::Cell;
 using defaults::ColumnInfo;
@@ -164,20 +165,22 @@ private:
         return std::nullopt;
     }
 
-    // The ports of table 9991 on the cards of the set: card by card in cabinet and slot
-    // order, within a card by port number.
+    // The ports of table 9991 on the cards of the set, the positions of a card's place that
+    // have a device (a place has more positions than a small card has ports): card by card
+    // in cabinet and slot order, within a card by port number.
     std::vector<long long> CardPorts(const KeySet& set)
     {
         std::map<defaults::CardPlace, std::vector<long long>> byCard;
         if (!m_db.TableExists(QStringLiteral("9991")))
             return {};
         const bool read = m_db.ReadRows(
-            QStringLiteral("SELECT port_no, cabinet, slot FROM \"9991\" ORDER BY port_no, rowid"), {},
+            QStringLiteral("SELECT port_no, cabinet, slot, device FROM \"9991\" ORDER BY port_no, rowid"), {},
             [&byCard](const QueryRow& row) {
                 const std::optional<qint64> port = SqlWholeNumber(row.Value(0));
                 const std::optional<qint64> cabinet = SqlWholeNumber(row.Value(1));
                 const std::optional<qint64> slot = SqlWholeNumber(row.Value(2));
-                if (port && cabinet && slot)
+                const std::optional<qint64> device = SqlWholeNumber(row.Value(3));
+                if (port && cabinet && slot && device && *device != kNoPortDevice)
                     byCard[{*cabinet, *slot}].push_back(*port);
             });
         if (!read)

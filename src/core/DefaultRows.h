@@ -10,7 +10,7 @@
 // gDbVersion), as the sheets list them; `devices:<set>` the ports whose device is in the set.
 // The cards of `cards:<set>` and `@cards=<set>` are the places (cabinet_no, slot_no) of table
 // 999 whose card_id is in the set, the first row of a place counting; `cardports:<set>` the
-// ports of table 9991 whose cabinet and slot are such a card's. `@kind` and `@country` test
+// ports of table 9991 whose cabinet and slot are such a card's and that have a device. `@kind` and `@country` test
 // db_info's system_id and country_id.
 
 #include <QSet>

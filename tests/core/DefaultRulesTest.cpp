@@ -445,7 +445,7 @@ TEST_F(DefaultRowsFileTest, PortsOfASaveTakeOnlyTheirOwnRows)
 
 // The cards of table 999 and their ports in 9991: cabinet 0 slot 0 and cabinet 1 slot 0 hold
 // card 5, cabinet 0 slot 2 card 20, cabinet 0 slot 1 is empty (255); a second row of place
-// 0/0 (card 7) does not count.
+// 0/0 (card 7) does not count. Port 2 of place 0/0 has no device: no port of its card.
 class DefaultRowsCardsTest : public DefaultRowsFileTest {
 protected:
     void SetUp() override
@@ -457,7 +457,7 @@ protected:
                  "CREATE TABLE \"999\" (cabinet_no TINYINT, slot_no TINYINT, card_id TINYINT)",
                  "INSERT INTO \"999\" VALUES (1, 0, 5), (0, 0, 5), (0, 1, 255), (0, 2, 20), (0, 0, 7)",
                  "CREATE TABLE \"9991\" (port_no SMALLINT, device TINYINT, cabinet TINYINT, slot TINYINT, port TINYINT)",
-                 "INSERT INTO \"9991\" VALUES (3, 17, 0, 0, 3), (0, 17, 0, 0, 0), (1, 17, 0, 0, 1), (5, 255, 0, 1, 0),"
+                 "INSERT INTO \"9991\" VALUES (3, 17, 0, 0, 3), (0, 17, 0, 0, 0), (1, 17, 0, 0, 1), (2, 255, 0, 0, 2), (5, 255, 0, 1, 0),"
                  " (4, 69, 0, 2, 0), (200, 17, 1, 0, 0), (201, 17, 1, 0, 1)",
                  "CREATE TABLE bycard (cabinet_no TINYINT, slot_no TINYINT, v TINYINT)",
                  "CREATE TABLE byport (port_no SMALLINT, v TINYINT)",

@@ -1,6 +1,7 @@
 // The default rows of the ports of a file made through File New, and of the ports whose
 // device a save of the card sheet changed: one row per port of the rule's devices, and
-// nothing for an unchanged save or for a port whose device stayed.
+// nothing for an unchanged save or for a port whose device stayed. With the installed
+// rules, the rows of the cards placed and of the file's system kind.
 
 #include "harness/SheetHarness.h"
 
@@ -9,6 +10,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace tlm::test {
 namespace {
@@ -141,6 +144,93 @@ TEST_F(DefaultRowsNewFileTest, AConvertedFileTakesTheRowsOfItsOwnLayout)
     for (qint64 port : single)
         EXPECT_EQ(made.count(port), 1u) << "port " << port;
 }
+
+// With the installed rules: a new file of each kind and template, its cards placed through
+// the card sheet, holds the rows of the tables keyed by the cards of a type for exactly
+// those cards, the tenant times once a card is placed, and the station groups of its kind.
+class DefaultRowsOfKindAndCardsTest : public SheetHarness, public ::testing::WithParamInterface<HarnessFile> {
+protected:
+    using Places = std::set<std::pair<qint64, qint64>>;
+
+    static Places PlacesOf(const QString& sql)
+    {
+        Places places;
+        gCustomerDb.ReadRows(sql, {}, [&places](const QueryRow& r) { places.insert({r.Integer(0), r.Integer(1)}); });
+        return places;
+    }
+    static std::vector<std::string> Texts(const QString& sql)
+    {
+        std::vector<std::string> rows;
+        gCustomerDb.ReadRows(sql, {}, [&rows](const QueryRow& r) {
+            QStringList cells;
+            for (int k = 0; k < r.FieldCount(); ++k)
+                cells << (r.IsNull(k) ? QStringLiteral("Null") : r.Text(k));
+            rows.push_back(cells.join(QLatin1Char('|')).toStdString());
+        });
+        return rows;
+    }
+    using Lines = std::vector<std::string>;
+};
+
+TEST_P(DefaultRowsOfKindAndCardsTest, TheCardsPlacedAndTheKindGiveTheRows)
+{
+    const HarnessFile file = GetParam();
+    ASSERT_NO_FATAL_FAILURE(MakeFile(file));
+
+    // Each table keyed by cabinet and slot: one row per card of its types, none else.
+    const struct {
+        const char* table;
+        const char* cards;
+        const char* values;  // the values of every row
+    } perCard[] = {
+        {"429", "18, 47, 48, 49, 50, 51", "card_setting"},
+        {"431", "48, 49", "card_mode"},
+        {"736", "5", "value_2"},
+        {"737", "5", "value_2, value_3"},
+        {"751", "20, 45", "value_2, value_3"},
+    };
+    const std::map<QString, QString> valueOf{
+        {"429", "0"}, {"431", "0"}, {"736", "255"}, {"737", "0|0"}, {"751", "0|0"}};  // 737: USA shows gains as numbers
+    for (const auto& t : perCard) {
+        SCOPED_TRACE(t.table);
+        const Places cards = PlacesOf(QStringLiteral("SELECT cabinet_no, slot_no FROM \"999\" WHERE card_id IN (%1)")
+                                          .arg(QLatin1String(t.cards)));
+        EXPECT_EQ(PlacesOf(QStringLiteral("SELECT cabinet_no, slot_no FROM \"%1\"").arg(QLatin1String(t.table))), cards);
+        EXPECT_EQ(Texts(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QLatin1String(t.table))),
+                  Lines({std::to_string(cards.size())}));
+        for (const std::string& values :
+             Texts(QStringLiteral("SELECT %1 FROM \"%2\"").arg(QLatin1String(t.values), QLatin1String(t.table))))
+            EXPECT_EQ(values, valueOf.at(QLatin1String(t.table)).toStdString());
+    }
+    // The harness places a TRK8 (card 5) and a DTI30 (card 18) on every kind.
+    EXPECT_FALSE(PlacesOf(QStringLiteral("SELECT cabinet_no, slot_no FROM \"736\"")).empty());
+    EXPECT_FALSE(PlacesOf(QStringLiteral("SELECT cabinet_no, slot_no FROM \"429\"")).empty());
+
+    // The ports of the card-5 cards (the positions of their places that have a device), each
+    // once, without a number.
+    EXPECT_EQ(Texts(QStringLiteral("SELECT port_no, value_1 FROM \"7361\" ORDER BY rowid")),
+              Texts(QStringLiteral("SELECT p.port_no, 255 FROM \"9991\" p JOIN \"999\" c ON c.cabinet_no = p.cabinet "
+                                   "AND c.slot_no = p.slot WHERE c.card_id = 5 AND p.device <> 255 ORDER BY p.cabinet, p.slot, p.port_no")));
+
+    // A card is placed: both tenants' times, option 0, no time.
+    EXPECT_EQ(Texts(QStringLiteral("SELECT * FROM \"219\" ORDER BY rowid")),
+              Lines({"0|0|Null|Null|Null|Null|Null|Null|Null|Null", "1|0|Null|Null|Null|Null|Null|Null|Null|Null"}));
+
+    // The station groups of the kind's pilots; the last of the family takes type 4.
+    const int groups = file.kind == 30 ? 40 : 80;
+    const int last = file.kind == 30 ? 29 : 49;
+    EXPECT_EQ(Texts(QStringLiteral("SELECT count(*) FROM \"601\"")), Lines({std::to_string(2 * groups)}));
+    EXPECT_EQ(Texts(QStringLiteral("SELECT tenant_no, grp_no FROM \"601\" WHERE type <> 0 ORDER BY rowid")),
+              Lines({"0|" + std::to_string(last), "1|" + std::to_string(last)}));
+    EXPECT_EQ(Texts(QStringLiteral("SELECT count(DISTINCT grp_no), min(grp_no), max(grp_no) FROM \"601\"")),
+              Lines({std::to_string(groups) + "|0|" + std::to_string(groups - 1)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(NewFiles, DefaultRowsOfKindAndCardsTest,
+                         ::testing::Values(HarnessFile{"N30", 30, 305, false, true}, HarnessFile{"N34", 34, 305, false, true},
+                                           HarnessFile{"N30v208", 30, 208, false, true},
+                                           HarnessFile{"N34v208", 34, 208, false, true}),
+                         [](const ::testing::TestParamInfo<HarnessFile>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tlm::test
