@@ -300,11 +300,12 @@ TEST_F(ConvertStepsTest, HandsetPortsReworkedAt305)
         m_db.Close();
         m_path = MakeFile(true);
         Open();
-        // Two rows for the first port, one outside the range; 840 names the second port;
-        // 724 and 9991 list all but the last port of the range. The template's handset rows
-        // are taken away: the file holds these alone.
+        // Two rows for the first port, one outside the range, then one of the third port;
+        // 840 names the second port; 724 and 9991 list all but the last port of the range.
+        // The template's handset rows are taken away: the file holds these alone (rowids 1-4).
         Exec(QStringLiteral("DELETE FROM \"844\""));
-        Exec(QStringLiteral("INSERT INTO \"844\" VALUES (?, 5), (?, 6), (?, 7)"), {c.first, c.first, c.first - 1});
+        Exec(QStringLiteral("INSERT INTO \"844\" VALUES (?, 5), (?, 6), (?, 7), (?, 8)"),
+             {c.first, c.first, c.first - 1, c.first + 2});
         Exec(QStringLiteral("INSERT INTO \"840\" (port_no, text16) VALUES (?, ' Hs2 '), (?, '   ')"),
              {c.first + 1, c.first + 2});
         for (int p = c.first - 1; p < c.last; ++p) {
@@ -323,6 +324,13 @@ TEST_F(ConvertStepsTest, HandsetPortsReworkedAt305)
         EXPECT_EQ(Count(QStringLiteral("SELECT handset_code FROM \"844\" WHERE port_no = ?"), {c.first + 1}), 0);
         EXPECT_EQ(Count(QStringLiteral("SELECT handset_code FROM \"844\" WHERE port_no = ?"), {c.first + 2}), 1);
         EXPECT_EQ(Count(QStringLiteral("SELECT handset_code FROM \"844\" WHERE port_no = ?"), {c.last}), 1);
+        // As port after port: the first port's row comes after every row but its own old ones
+        // (the third port's old row still there), the others follow it in port order.
+        const QString rowid = QStringLiteral("SELECT rowid FROM \"844\" WHERE port_no = ?");
+        EXPECT_EQ(Count(rowid, {c.first - 1}), 3);
+        EXPECT_EQ(Count(rowid, {c.first}), 5);
+        EXPECT_EQ(Count(rowid, {c.first + 2}), 7);
+        EXPECT_EQ(Count(rowid, {c.last}), 5 + c.last - c.first);
         for (const char* table : {"724", "9991"}) {
             SCOPED_TRACE(table);
             const QString sql = QStringLiteral("SELECT device FROM \"%1\" WHERE port_no = ?").arg(QLatin1String(table));

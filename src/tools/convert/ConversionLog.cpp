@@ -97,7 +97,12 @@ bool ConversionLog::Write(const QString& text)
     if (!m_file.isOpen())
         return false;
     const QByteArray bytes = ToLegacyBytes(text);
-    return m_file.write(bytes) == bytes.size() && m_file.flush();
+    return m_file.write(bytes) == bytes.size();
+}
+
+bool ConversionLog::Flush()
+{
+    return m_file.isOpen() && m_file.flush();
 }
 
 }  // namespace tlm

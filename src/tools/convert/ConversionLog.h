@@ -16,6 +16,8 @@
 // empty line after it. A step that failed gets its entry (or, for an unlogged step, the
 // note alone) with the note "==> " and the reason; a line then says that the database file
 // was left as it was, and nothing more is written.
+//
+// The text is kept in the file's buffer until Flush or CloseConversionLog.
 
 #include <QDateTime>
 #include <QFile>
@@ -61,6 +63,8 @@ public:
     bool WriteEntries(const QStringList& entries);
     // After a failure: an empty line and the line that the file was left as it was.
     bool WriteFileUnchanged();
+    // Writes what the writes above left in the file's buffer; false when it can't be written.
+    bool Flush();
     void CloseConversionLog();
 
     bool IsOpen() const { return m_file.isOpen(); }

@@ -93,7 +93,7 @@ QString SqliteError(Database& db)
 }  // namespace
 
 // Rows of values as SQLite holds them (type and bytes as stored), read by one statement
-// and written again by another.
+// and written again by another: the old rows of a table while it is made again.
 class RebuildRowValues {
 public:
     RebuildRowValues() = default;
@@ -101,27 +101,15 @@ public:
     RebuildRowValues& operator=(const RebuildRowValues&) = delete;
     ~RebuildRowValues() { Clear(); }
 
-    // Reads a table of the database (`table`: its quoted name): the number of its rows and,
-    // when it has rows, the names of its columns (`names`, when the caller knows them
-    // already) and, in table order, the values of its columns from..to (those the table has)
-    // of every row; none when the range is empty. A table without rows has its names only
-    // when the caller gave them (see ReadNames). False when there is no such table or a
-    // statement fails.
-    bool Read(Database& db, const QString& table, int from = 0, int to = std::numeric_limits<int>::max(),
-              const QStringList* names = nullptr)
+    // Reads the rows of a table of the database (`table`: its quoted name) that holds rows:
+    // the names of its columns (`names`, when the caller knows them already) and, in table
+    // order, the values of its columns from..to (those the table has) of every row; none
+    // when the range is empty. False when there is no such table or a statement fails.
+    bool Read(Database& db, const QString& table, int from, int to, const QStringList* names = nullptr)
     {
         Clear();
-        const qint64 count = CountRows(db, table);
-        if (count < 0)
-            return false;
-        if (names) {
+        if (names)
             m_names = *names;
-            m_namesKnown = true;
-        }
-        if (count == 0) {
-            Range(from, to);
-            return true;
-        }
 
         // The statement that reads the rows names the columns.
         sqlite3_stmt* stmt = Prepare(db, QStringLiteral("SELECT * FROM main.") + table + QStringLiteral(" ORDER BY rowid"));
@@ -130,7 +118,6 @@ public:
         if (!names) {
             for (int i = 0; i < sqlite3_column_count(stmt); ++i)
                 m_names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-            m_namesKnown = true;
         }
         if (m_names.isEmpty() || sqlite3_column_count(stmt) != int(m_names.size())) {
             sqlite3_finalize(stmt);
@@ -152,31 +139,8 @@ public:
         return copied && rc == SQLITE_DONE;
     }
 
-    // The names of the columns, read now when Read did not learn them (the table had no
-    // rows); false when they can't be read.
-    bool ReadNames(Database& db, const QString& table)
-    {
-        if (m_namesKnown)
-            return true;
-        QStringList names;
-        const bool read = Query(db, QStringLiteral("PRAGMA main.table_info(") + table + QLatin1Char(')'),
-                                [&names](sqlite3_stmt* row) {
-                                    names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)));
-                                });
-        if (!read || names.isEmpty())
-            return false;
-        m_names = std::move(names);
-        m_namesKnown = true;
-        return true;
-    }
-
     const QStringList& Names() const { return m_names; }
     qint64 Rows() const { return m_rows; }
-    // The value of the query's column `column` (one of those kept) in row `row`.
-    sqlite3_value* Value(qint64 row, int column) const
-    {
-        return m_values[std::size_t(row) * std::size_t(m_columns) + std::size_t(column - m_first)];
-    }
 
     // Runs the insert once a row, its parameters bound to the row's kept values in order.
     bool Insert(Database& db, const QString& insert) const
@@ -209,14 +173,12 @@ private:
             sqlite3_value_free(value);
         m_values.clear();
         m_names.clear();
-        m_namesKnown = false;
         m_rows = 0;
         m_columns = 0;
         m_first = 0;
     }
 
     QStringList m_names;
-    bool m_namesKnown = false;
     qint64 m_rows = 0;
     int m_first = 0;
     int m_columns = 0;
@@ -240,46 +202,113 @@ QString ColumnList(const QStringList& names, int first, int last)
     return quoted.join(QLatin1Char(','));
 }
 
+// The template table's rows in table order, each handed to `row` as the statement stepped
+// to it (the values of `columns`, a list of them or "*", as stored); `row` returns false to
+// stop. False when the table can't be read or `row` stopped.
+bool ForEachTemplateRow(Database& templateDb, const QString& table, const QString& columns,
+                        const std::function<bool(sqlite3_stmt*)>& row)
+{
+    sqlite3_stmt* read = Prepare(templateDb, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM main.") + Quoted(table)
+                                                 + QStringLiteral(" ORDER BY rowid"));
+    if (!read)
+        return false;
+    int rc;
+    bool going = true;
+    while (going && (rc = sqlite3_step(read)) == SQLITE_ROW)
+        going = row(read);
+    sqlite3_finalize(read);
+    return going && rc == SQLITE_DONE;
+}
+
+// A new table's rows: the template table's, all columns, in table order.
+bool InsertTemplateRows(Database& file, Database& templateDb, const QString& table, int columns)
+{
+    if (columns <= 0)
+        return false;
+    // Compiled at the first row: most templates' tables have none.
+    sqlite3_stmt* insert = nullptr;
+    const bool inserted = ForEachTemplateRow(templateDb, table, QStringLiteral("*"), [&file, &table, &insert, columns](sqlite3_stmt* row) {
+        if (!insert) {
+            insert = Prepare(file, QStringLiteral("INSERT INTO ") + Quoted(table) + QStringLiteral(" VALUES (")
+                                       + QStringLiteral("?,").repeated(columns - 1) + QStringLiteral("?)"));
+            if (!insert)
+                return false;
+        }
+        bool ok = sqlite3_column_count(row) == columns;
+        for (int c = 0; ok && c < columns; ++c)
+            ok = sqlite3_bind_value(insert, c + 1, sqlite3_column_value(row, c)) == SQLITE_OK;
+        ok = ok && sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+        return ok;
+    });
+    sqlite3_finalize(insert);
+    return inserted;
+}
+
 // The columns outside first..lastCopied of the rebuilt table take the non-Null values of the
 // template table's rows: the one row of a one-row template (a record) in every row, else
-// row by row in table order.
-bool FillFromTemplateRows(Database& file, const RebuildRowValues& templateRows, const QString& table,
+// row by row in table order (a template row beyond the table's rows has none to fill).
+bool FillFromTemplateRows(Database& file, Database& templateDb, const QString& table, qint64 rows,
                           const QStringList& columns, int first, int lastCopied)
 {
-    const qint64 rows = templateRows.Rows();
-    const int count = std::min(int(columns.size()), int(templateRows.Names().size()));
-    for (qint64 r = 0; r < rows; ++r) {
-        QString sets;
-        std::vector<sqlite3_value*> values;
-        for (int c = 0; c < count; ++c) {
-            sqlite3_value* value = templateRows.Value(r, c);
-            if ((c >= first && c <= lastCopied) || sqlite3_value_type(value) == SQLITE_NULL)
-                continue;
-            if (!values.empty())
-                sets += QLatin1Char(',');
-            sets += Quoted(columns.at(c)) + QStringLiteral(" = ?");
-            values.push_back(value);
+    if (rows < 0)
+        return false;
+    // Only the template's values of the columns outside the range are read.
+    std::vector<int> outside;
+    QStringList names;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        if (c < first || c > lastCopied) {
+            outside.push_back(c);
+            names << Quoted(columns.at(c));
         }
-        if (values.empty())
-            continue;
-        QString update = QStringLiteral("UPDATE ") + Quoted(table) + QStringLiteral(" SET ") + sets;
-        if (rows > 1)
-            update += QStringLiteral(" WHERE rowid = (SELECT rowid FROM ") + Quoted(table) +
-                      QStringLiteral(" ORDER BY rowid LIMIT 1 OFFSET ?)");
-        sqlite3_stmt* stmt = Prepare(file, update);
-        if (!stmt)
-            return false;
-        bool ok = true;
-        for (std::size_t i = 0; ok && i < values.size(); ++i)
-            ok = sqlite3_bind_value(stmt, int(i) + 1, values[i]) == SQLITE_OK;
-        if (ok && rows > 1)
-            ok = sqlite3_bind_int64(stmt, int(values.size()) + 1, r) == SQLITE_OK;
-        ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
-        sqlite3_finalize(stmt);
-        if (!ok)
-            return false;
     }
-    return true;
+    if (rows == 0 || outside.empty())
+        return true;
+    // A row of several is found by its place in table order.
+    std::vector<sqlite3_int64> rowids;
+    if (rows > 1 && !Query(file, QStringLiteral("SELECT rowid FROM ") + Quoted(table) + QStringLiteral(" ORDER BY rowid"),
+                           [&rowids](sqlite3_stmt* row) { rowids.push_back(sqlite3_column_int64(row, 0)); }))
+        return false;
+    // The updates by the columns they set, each compiled once.
+    QHash<QString, sqlite3_stmt*> updates;
+    qint64 r = 0;
+    const bool filled = ForEachTemplateRow(templateDb, table, names.join(QLatin1Char(',')), [&](sqlite3_stmt* row) {
+        if (rows > 1 && r >= qint64(rowids.size()))
+            return true;
+        QString sets;
+        std::vector<int> set;  // of the statement's columns
+        for (int i = 0; i < int(outside.size()); ++i) {
+            if (sqlite3_column_type(row, i) == SQLITE_NULL)
+                continue;
+            if (!set.empty())
+                sets += QLatin1Char(',');
+            sets += names.at(i) + QStringLiteral(" = ?");
+            set.push_back(i);
+        }
+        const qint64 at = r++;
+        if (set.empty())
+            return true;
+        sqlite3_stmt*& stmt = updates[sets];
+        if (!stmt) {
+            QString update = QStringLiteral("UPDATE ") + Quoted(table) + QStringLiteral(" SET ") + sets;
+            if (rows > 1)
+                update += QStringLiteral(" WHERE rowid = ?");
+            stmt = Prepare(file, update);
+            if (!stmt)
+                return false;
+        }
+        bool ok = true;
+        for (std::size_t i = 0; ok && i < set.size(); ++i)
+            ok = sqlite3_bind_value(stmt, int(i) + 1, sqlite3_column_value(row, set[i])) == SQLITE_OK;
+        if (ok && rows > 1)
+            ok = sqlite3_bind_int64(stmt, int(set.size()) + 1, rowids[std::size_t(at)]) == SQLITE_OK;
+        ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_reset(stmt);
+        return ok;
+    });
+    for (sqlite3_stmt* stmt : std::as_const(updates))
+        sqlite3_finalize(stmt);
+    return filled;
 }
 
 enum class EntriesMoved { Moved, NotSo, Failed };
@@ -434,23 +463,32 @@ QStringList RebuildSchema::TemplateIndexes(const QString& table)
     return m_indexes.value(table);
 }
 
-const RebuildRowValues* RebuildSchema::TemplateRows(const QString& table)
-{
-    auto known = m_templateRows.find(table);
-    if (known == m_templateRows.end()) {
-        auto rows = std::make_shared<RebuildRowValues>();
-        if (!rows->Read(m_template, Quoted(table)))
-            rows.reset();
-        known = m_templateRows.insert(table, rows);
-    }
-    return known.value().get();
-}
-
 QStringList RebuildSchema::TemplateColumns(const QString& table)
 {
-    TemplateRows(table);
-    const auto rows = m_templateRows.value(table);
-    return rows && rows->ReadNames(m_template, Quoted(table)) ? rows->Names() : QStringList();
+    return TemplateTable(table).columns;
+}
+
+qint64 RebuildSchema::TemplateRowCount(const QString& table)
+{
+    return TemplateTable(table).rows;
+}
+
+const RebuildSchema::TemplateTableInfo& RebuildSchema::TemplateTable(const QString& table)
+{
+    auto known = m_templateTables.constFind(table);
+    if (known == m_templateTables.cend()) {
+        // The table's own description names the columns without compiling a statement
+        // over all of them.
+        TemplateTableInfo info;
+        Query(m_template, QStringLiteral("PRAGMA main.table_info(") + Quoted(table) + QLatin1Char(')'),
+              [&info](sqlite3_stmt* row) {
+                  info.columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)),
+                                                    sqlite3_column_bytes(row, 1));
+              });
+        info.rows = info.columns.isEmpty() ? -1 : CountRows(m_template, Quoted(table));
+        known = m_templateTables.insert(table, info);
+    }
+    return known.value();
 }
 
 qint64 RebuildSchema::FileSchemaVersion()
@@ -607,8 +645,8 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
     // The old rows wait in memory while the table is made again: a rename in the file would
     // make SQLite parse the whole schema again, twice, for every table rebuilt. Column names
     // are read only where rows are copied.
-    const RebuildRowValues* templateRows = schema.TemplateRows(name);
-    if (!templateRows)
+    const int templateColumns = int(schema.TemplateColumns(name).size());
+    if (templateColumns == 0)
         return fail(QStringLiteral("no columns"));
     // A table this transaction made, that the rebuild would make again as it is, only takes
     // the place the new table would have among the file's tables.
@@ -670,13 +708,12 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
             return fail({});
         if (RowCount(file, name) != oldRows)
             return fail(QStringLiteral("row count"));
-        if (!FillFromTemplateRows(file, *templateRows, name, newColumns, first, lastCopied))
+        if (!FillFromTemplateRows(file, schema.Template(), name, schema.TemplateRowCount(name), newColumns, first,
+                                  lastCopied))
             return fail(SqliteError(file));
-    } else if (!existed && templateRows->Rows() > 0) {
+    } else if (!existed && schema.TemplateRowCount(name) != 0) {
         // A new table starts with the template's rows.
-        if (!templateRows->Insert(file, QStringLiteral("INSERT INTO ") + Quoted(name) + QStringLiteral(" VALUES (")
-                                            + QStringLiteral("?,").repeated(templateRows->Names().size() - 1)
-                                            + QStringLiteral("?)")))
+        if (!InsertTemplateRows(file, schema.Template(), name, templateColumns))
             return fail(SqliteError(file));
     }
     for (const QString& index : schema.TemplateIndexes(name)) {

@@ -41,8 +41,6 @@
 
 namespace tlm {
 
-class RebuildRowValues;
-
 enum class RebuildOutcome {
     Rebuilt,          // the table existed and was rebuilt with its rows
     Created,          // the table was missing and was created from the template
@@ -69,14 +67,14 @@ public:
     Database& Template() { return m_template; }
 
     // The template's CREATE statement of the table, "" when it has none; its indexes'; its
-    // column names in order (empty when it has no such table).
+    // column names in order (empty when it has no such table), read once. The template's
+    // rows are read where a rebuild uses them, straight into the file.
     QString TemplateCreate(const QString& table);
     QStringList TemplateIndexes(const QString& table);
     QStringList TemplateColumns(const QString& table);
-    // The template table's rows in table order, all columns, as stored, with its column
-    // names when it has rows (TemplateColumns reads them otherwise); read once. Null when the
-    // template has no such table or it can't be read.
-    const RebuildRowValues* TemplateRows(const QString& table);
+    // The number of the template table's rows, counted once; -1 when it has no such table
+    // or they can't be counted.
+    qint64 TemplateRowCount(const QString& table);
 
     // The names of the file's tables, SQLite's own ("sqlite_...", in any case) left out.
     QStringList FileTableNames();
@@ -115,7 +113,12 @@ private:
     bool m_templateRead = false;
     QHash<QString, QByteArray> m_creates;  // as stored (UTF-8)
     QHash<QString, QStringList> m_indexes;
-    QHash<QString, std::shared_ptr<RebuildRowValues>> m_templateRows;
+    struct TemplateTableInfo {
+        QStringList columns;
+        qint64 rows = -1;
+    };
+    const TemplateTableInfo& TemplateTable(const QString& table);
+    QHash<QString, TemplateTableInfo> m_templateTables;
     qint64 m_fileVersion = -1;
     QSet<QString> m_fileTables;
     QSet<QString> m_fileTablesLower;

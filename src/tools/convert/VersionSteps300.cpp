@@ -4,9 +4,6 @@
 
 #include "platform/LegacyText.h"
 
-#include <sqlite3.h>
-
-#include <initializer_list>
 #include <map>
 
 namespace tlm {
@@ -29,18 +26,16 @@ bool WriteKeyedRecord(ConversionRun& run, const QString& table, const QStringLis
     for (const QString& column : keyColumns)
         conditions << Database::QuoteIdentifier(column) + QStringLiteral(" = ?");
     const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    const QVariant held = run.file.Scalar(QStringLiteral("SELECT count(*) FROM ") + quoted + where, key);
-    if (!held.isValid())
+    // The update finds the first record of the key, or none.
+    QStringList sets;
+    for (const QString& column : columns)
+        sets << Database::QuoteIdentifier(column) + QStringLiteral(" = ?");
+    if (!run.file.Execute(QStringLiteral("UPDATE ") + quoted + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM ") + quoted + where + QLatin1Char(')'),
+                          values + key))
         return false;
-    if (held.toLongLong() > 0) {
-        QStringList sets;
-        for (const QString& column : columns)
-            sets << Database::QuoteIdentifier(column) + QStringLiteral(" = ?");
-        return run.file.Execute(QStringLiteral("UPDATE ") + quoted + QStringLiteral(" SET ") +
-                                    sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM ") +
-                                    quoted + where + QLatin1Char(')'),
-                                values + key);
-    }
+    if (run.file.RowsAffected() > 0)
+        return true;
     QStringList names;
     QStringList marks;
     for (const QString& column : keyColumns + columns) {
@@ -215,42 +210,14 @@ StepOutcome CarryBaseStations(ConversionRun& run)
                 .arg(combo ? QStringLiteral("COMBO WBS") : QStringLiteral("BASIC WBS"))};
 }
 
-// A write of the file compiled once and run again with other whole numbers.
-class PortWrite {
-public:
-    PortWrite(Database& db, const QString& sql)
-    {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db.Handle(), text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
-        }
-    }
-    PortWrite(const PortWrite&) = delete;
-    PortWrite& operator=(const PortWrite&) = delete;
-    ~PortWrite() { sqlite3_finalize(m_stmt); }
-
-    bool Run(std::initializer_list<int> values)
-    {
-        if (!m_stmt || sqlite3_bind_parameter_count(m_stmt) != int(values.size()))
-            return false;
-        int index = 0;
-        bool ok = true;
-        for (const int value : values)
-            ok = ok && sqlite3_bind_int64(m_stmt, ++index, value) == SQLITE_OK;
-        ok = ok && sqlite3_step(m_stmt) == SQLITE_DONE;
-        sqlite3_reset(m_stmt);
-        return ok;
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
-
 // 3.05: every handset port of the range gets exactly one 844 row. Its flag is 0 when the
 // port's 840 row names something in column 11, else 1; the port's device in 724 and 9991
 // becomes 65 (flag 0) or 69 (flag 1). The range is 324-383 on kinds 30-33, 840-959 on the
 // others.
+// Each table is read or written once for the whole range, with the outcome of doing it port
+// by port in ascending order: a port's rows leave 844 before its new row comes, and the new
+// rows follow each other in port order, the first of them where the file's first port's row
+// would come (after every row but those of the first port).
 StepOutcome ReworkHandsetPorts(ConversionRun& run)
 {
     for (const long table : {840L, 844L, 724L, 9991L}) {
@@ -264,30 +231,64 @@ StepOutcome ReworkHandsetPorts(ConversionRun& run)
     if (wireless.size() < 12)
         return RowsNotChanged(840);
     const QString port = Database::QuoteIdentifier(handsets.at(0));
-    // The four writes are compiled once for all the ports.
-    PortWrite deleteRows(run.file, QStringLiteral("DELETE FROM \"844\" WHERE %1 = ?").arg(port));
-    PortWrite addRow(run.file, QStringLiteral("INSERT INTO \"844\" (%1, %2) VALUES (?, ?)")
-                                   .arg(port, Database::QuoteIdentifier(handsets.at(1))));
-    PortWrite planDevice(run.file, QStringLiteral("UPDATE \"724\" SET device = ? WHERE port_no = ?"));
-    PortWrite copyDevice(run.file, QStringLiteral("UPDATE \"9991\" SET device = ? WHERE port_no = ?"));
-    const QString name = QStringLiteral("SELECT %1 FROM \"840\" WHERE port_no = ? ORDER BY rowid LIMIT 1")
-                             .arg(Database::QuoteIdentifier(wireless.at(11)));
 
     const bool small = run.systemKind >= 30 && run.systemKind <= 33;
     const int first = small ? 324 : 840;
     const int last = small ? 383 : 959;
-    for (int p = first; p <= last; ++p) {
-        if (!deleteRows.Run({p}))
-            return RowsNotChanged(844);
-        const QVariant named = run.file.Scalar(name, {p});
-        const int flag = !IsNull(named) && !named.toString().trimmed().isEmpty() ? 0 : 1;
-        if (!addRow.Run({p, flag}))
-            return RowsNotChanged(844);
-        const int device = flag == 1 ? 69 : 65;
-        if (!planDevice.Run({device, p}))
-            return RowsNotChanged(724);
-        if (!copyDevice.Run({device, p}))
-            return RowsNotChanged(9991);
+    const auto portList = [](const std::vector<int>& ports) {
+        QStringList numbers;
+        for (const int p : ports)
+            numbers << QString::number(p);
+        return numbers.join(QLatin1Char(','));
+    };
+    std::vector<int> ports;
+    for (int p = first; p <= last; ++p)
+        ports.push_back(p);
+    const QString all = portList(ports);
+
+    // The first 840 row of each port, in table order, names it or not. A port whose row
+    // can't be read counts as unnamed.
+    std::map<int, int> flags;
+    const bool read = run.file.ReadRows(
+        QStringLiteral("SELECT CAST(port_no AS INTEGER), %1 FROM \"840\" WHERE port_no IN (%2) ORDER BY rowid")
+            .arg(Database::QuoteIdentifier(wireless.at(11)), all),
+        {}, [&flags](const QueryRow& row) {
+            const QVariant named = row.Value(1);
+            flags.emplace(int(row.Value(0).toLongLong()), !IsNull(named) && !named.toString().trimmed().isEmpty() ? 0 : 1);
+        });
+    if (!read)
+        flags.clear();
+    std::vector<int> named;
+    std::vector<int> unnamed;
+    for (const int p : ports) {
+        const auto flag = flags.find(p);
+        (flag != flags.end() && flag->second == 0 ? named : unnamed).push_back(p);
+    }
+
+    const QString add = QStringLiteral("INSERT INTO \"844\" (%1, %2) VALUES ").arg(port, Database::QuoteIdentifier(handsets.at(1)));
+    const auto row = [&flags](int p) {
+        const auto flag = flags.find(p);
+        return QStringLiteral("(%1, %2)").arg(p).arg(flag != flags.end() ? flag->second : 1);
+    };
+    QStringList others;
+    for (std::size_t i = 1; i < ports.size(); ++i)
+        others << row(ports[i]);
+    const QString rest = portList(std::vector<int>(ports.begin() + 1, ports.end()));
+    if (!run.file.Execute(QStringLiteral("DELETE FROM \"844\" WHERE %1 = %2").arg(port).arg(first)) ||
+        !run.file.Execute(add + row(first)) ||
+        !run.file.Execute(QStringLiteral("DELETE FROM \"844\" WHERE %1 IN (%2)").arg(port, rest)) ||
+        !run.file.Execute(add + others.join(QLatin1Char(','))))
+        return RowsNotChanged(844);
+    for (const long table : {724L, 9991L}) {
+        for (const auto& [device, list] : {std::pair{65, &named}, std::pair{69, &unnamed}}) {
+            if (list->empty())
+                continue;
+            if (!run.file.Execute(QStringLiteral("UPDATE \"%1\" SET device = %2 WHERE port_no IN (%3)")
+                                      .arg(table)
+                                      .arg(device)
+                                      .arg(portList(*list))))
+                return RowsNotChanged(table);
+        }
     }
     return {true, {}, QStringLiteral("-- : Rebuild the rows of ports %1-%2 on MMC844").arg(first).arg(last),
             QStringLiteral("==> the devices of those ports on MMC724 and MMC9991 follow them")};

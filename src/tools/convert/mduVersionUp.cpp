@@ -286,6 +286,9 @@ bool Convert(std::int16_t from, std::int16_t to)
     const QString problem = CheckConvertedCopy(file, templateDb, *run.schema, run.rebuilt, leftoversBefore);
     if (!problem.isEmpty())
         return undone(GetLangText(kTextCheckFailed).arg(problem));
+    // No conversion without its log: the log is written out before the changes are committed.
+    if (!log.Flush())
+        return undone({});
     if (!file.Commit()) {
         const QString error = file.LastError();
         return undone(GetLangText(kTextCheckFailed).arg(error));
