@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/RowWrites.h"
 #include "platform/Utf8Text.h"
 #include "platform/ValueNumbers.h"
 
@@ -58,6 +59,14 @@ struct DatabaseLink {
     // come one after another from one table, so most rows find their counter here.
     std::string lastWrittenTable;
     quint64* lastWrittenCount = nullptr;
+    // The rows written in the tables whose rows are kept (KeepRowWrites), by table (names in
+    // lower case): the writes counted after `start`, the last few hundred.
+    struct RowWriteLog {
+        quint64 start = 0;
+        QVector<RowWrite> writes;
+    };
+    QHash<QString, RowWriteLog> rowWriteLogs;
+    RowWriteLog* lastWrittenLog = nullptr;  // of the table written last; null when not kept
     // The table or view a DROP being compiled drops (for the authorizer).
     std::string dropping;
     // While set, a DELETE of every row being compiled may truncate the table
@@ -93,15 +102,41 @@ void CountRollback(void* link)
     ++static_cast<DatabaseLink*>(link)->rollbacks;
 }
 
-void CountTableWrite(void* link, int, const char*, const char* table, sqlite3_int64)
+// Rows of a table kept for RowWritesSince; older ones are dropped all at once.
+constexpr qsizetype kKeptRowWrites = 512;
+
+void CountTableWrite(void* link, int operation, const char*, const char* table, sqlite3_int64 rowid)
 {
     auto* written = static_cast<DatabaseLink*>(link);
     // One pass over the short name (a std::string comparison measures it first).
     if (!written->lastWrittenCount || std::strcmp(written->lastWrittenTable.c_str(), table) != 0) {
+        const QString name = QString::fromUtf8(table).toLower();
         written->lastWrittenTable = table;
-        written->lastWrittenCount = &written->tableWrites[QString::fromUtf8(table).toLower()];
+        written->lastWrittenCount = &written->tableWrites[name];
+        const auto kept = written->rowWriteLogs.find(name);
+        written->lastWrittenLog = kept == written->rowWriteLogs.end() ? nullptr : &*kept;
     }
-    ++*written->lastWrittenCount;
+    const quint64 count = ++*written->lastWrittenCount;
+    if (DatabaseLink::RowWriteLog* log = written->lastWrittenLog) {
+        if (log->writes.size() >= kKeptRowWrites) {
+            log->writes.clear();
+            log->start = count - 1;
+        }
+        const RowWrite::Kind kind = operation == SQLITE_INSERT   ? RowWrite::Insert
+                                    : operation == SQLITE_DELETE ? RowWrite::Delete
+                                                                 : RowWrite::Update;
+        log->writes.append(RowWrite{kind, rowid});
+    }
+}
+
+// The link of an open connection: the argument its update hook was given at Open.
+DatabaseLink* LinkOfHandle(sqlite3* db)
+{
+    if (!db)
+        return nullptr;
+    void* link = sqlite3_update_hook(db, &CountTableWrite, nullptr);
+    sqlite3_update_hook(db, &CountTableWrite, link);
+    return static_cast<DatabaseLink*>(link);
 }
 
 // A DELETE of every row of a table deletes them one by one, so that the update hook counts
@@ -2556,10 +2591,49 @@ bool Database::DeleteAllRowsAtOnce(const QString& table, int* rows)
     if (deleted > 0 && TableWrites(table) == counted) {
         link->tableWrites[table.toLower()] += quint64(deleted);
         link->lastWrittenCount = nullptr;  // the hash may have moved its counters
+        link->lastWrittenLog = nullptr;
         link->lastWrittenTable.clear();
     }
     if (rows)
         *rows = deleted;
+    return true;
+}
+
+void KeepRowWrites(Database& db, const QString& table)
+{
+    DatabaseLink* link = LinkOfHandle(db.Handle());
+    if (!link)
+        return;
+    const QString name = table.toLower();
+    if (link->rowWriteLogs.contains(name))
+        return;
+    link->rowWriteLogs.insert(name, {link->tableWrites.value(name), {}});
+    link->lastWrittenCount = nullptr;  // the hash may have moved the logs
+    link->lastWrittenLog = nullptr;
+    link->lastWrittenTable.clear();
+}
+
+bool RowWritesSince(Database& db, const QString& table, quint64 since, QVector<RowWrite>* writes)
+{
+    DatabaseLink* link = LinkOfHandle(db.Handle());
+    if (!link)
+        return false;
+    const QString name = table.toLower();
+    const auto found = link->rowWriteLogs.find(name);
+    if (found == link->rowWriteLogs.end())
+        return false;
+    DatabaseLink::RowWriteLog& log = *found;
+    const quint64 count = link->tableWrites.value(name);
+    if (log.start + quint64(log.writes.size()) != count) {
+        // Rows counted that the hook did not tell: what is kept starts again from here.
+        log.writes.clear();
+        log.start = count;
+        return false;
+    }
+    if (since < log.start || since > count)
+        return false;
+    if (writes)
+        *writes = log.writes.mid(qsizetype(since - log.start));
     return true;
 }
 
