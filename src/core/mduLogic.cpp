@@ -3,6 +3,8 @@
 #include "core/LangTextIndex.h"
 #include "core/PlanRows.h"
 #include "core/frmDispMsg.h"
+#include "platform/RowWrites.h"
+#include "platform/Utf8Text.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -13,8 +15,12 @@
 #include <QObject>
 #include <QWidget>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -515,17 +521,34 @@ PlanCheck CheckedNow()
     return gStationNumberScopes > 0 ? PlanCheck{gStationNumberScopeSerial, gCustomerDb.OwnDataMark()} : PlanCheck{};
 }
 
-// Table "724" of gCustomerDb in memory for the station numbers of the ports: read whole
-// again at a lookup when it may have changed since it was read (another file or
-// connection, a write to the table or a rollback through the connection, a commit of
-// another connection or a change of the schema), as the numbering plan's port copy is.
-// Within a StationNumberScope the file is asked about other connections' commits once;
-// the connection's own writes and rollbacks are seen at every lookup without a read.
-struct StationNumberIndex {
+// Table "724" of gCustomerDb in memory, in table order: looked at again when it may have
+// changed since it was read (another file or connection, a write to the table or a rollback
+// through the connection, a commit of another connection or a change of the schema), as the
+// numbering plan's port copy is. Within a StationNumberScope the file is asked about other
+// connections' commits once; the connection's own writes and rollbacks are seen at every
+// lookup without a read. After rows were written through the connection only those rows are
+// read again (RowWritesSince); else every row is read, but a row whose values are the ones
+// held keeps them as they are. `generation` counts the looks that changed any row.
+struct PlanCopy {
     bool built = false;
     DataMark mark;
     quint64 planWrites = 0;  // rows of "724" written through the connection
     PlanCheck checked;
+    quint64 generation = 0;
+    QVector<PlanRow> rows;
+    QVector<qint64> rowids;  // of the rows, in the same order
+};
+
+PlanCopy& KeptPlanCopy()
+{
+    static PlanCopy copy;
+    return copy;
+}
+
+// The station numbers of the ports, made from the plan copy of one generation.
+struct StationNumberIndex {
+    bool built = false;
+    quint64 generation = 0;
     // The numbers of the first row of each port (in table order), trimmed.
     QHash<qint64, std::pair<QString, QString>> numbers;
     // The port of the first row (in table order) holding each trimmed number, by tenant.
@@ -558,47 +581,284 @@ DataMark PlanFileMark()
 
 const QString kPlanTable = QStringLiteral("724");
 
-QString TrimmedRowText(const QueryRow& row, int index)
+// A column of the row being read as QueryRow::Value gives it.
+QVariant PlanValueIn(sqlite3_stmt* row, int index)
 {
-    const QVariant value = row.Value(index);
-    if (!value.isValid() || value.isNull())
-        return {};
-    return TrimBlanks(value.toString());
+    switch (sqlite3_column_type(row, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(row, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(row, index));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, index));
+        const int bytes = sqlite3_column_bytes(row, index);
+        if (!text || bytes == 0)
+            return QVariant(QString(QLatin1String("")));
+        return QVariant(detail::TextFromUtf8(text, bytes));
+    }
+    case SQLITE_BLOB: {
+        const auto* blob = static_cast<const char*>(sqlite3_column_blob(row, index));
+        const int bytes = sqlite3_column_bytes(row, index);
+        if (!blob || bytes == 0)
+            return QVariant(QByteArray(""));
+        return QVariant(QByteArray(blob, bytes));
+    }
+    default:
+        return QVariant();
+    }
 }
 
-// The index as table "724" of the open customer database holds it now.
-const StationNumberIndex& CurrentStationNumbers()
+// True when a column of the row being read is the value held, of the same type: what
+// PlanValueIn would make of it is equal to it. A text that is not plain ASCII counts as
+// different (it is made anew).
+bool SamePlanValue(sqlite3_stmt* row, int index, const QVariant& held)
 {
-    StationNumberIndex& index = StationNumbers();
-    if (index.built && StillAsChecked(index.checked))
-        return index;
-    // The connection's writes to other tables leave the index as it is.
+    switch (sqlite3_column_type(row, index)) {
+    case SQLITE_INTEGER:
+        return held.typeId() == QMetaType::LongLong
+               && *static_cast<const qlonglong*>(held.constData()) == sqlite3_column_int64(row, index);
+    case SQLITE_FLOAT: {
+        if (held.typeId() != QMetaType::Double)
+            return false;
+        const double stored = sqlite3_column_double(row, index);
+        return std::memcmp(&stored, held.constData(), sizeof stored) == 0;
+    }
+    case SQLITE_TEXT: {
+        if (held.typeId() != QMetaType::QString)
+            return false;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, index));
+        const int bytes = sqlite3_column_bytes(row, index);
+        const QString& string = *static_cast<const QString*>(held.constData());
+        if (!text || bytes == 0)
+            return string.isEmpty();
+        return detail::SameAsciiText(string, text, bytes);
+    }
+    case SQLITE_BLOB: {
+        if (held.typeId() != QMetaType::QByteArray)
+            return false;
+        const auto* blob = static_cast<const char*>(sqlite3_column_blob(row, index));
+        const int bytes = sqlite3_column_bytes(row, index);
+        const QByteArray& array = *static_cast<const QByteArray*>(held.constData());
+        return array.size() == bytes && (bytes == 0 || std::memcmp(array.constData(), blob, size_t(bytes)) == 0);
+    }
+    default:
+        return !held.isValid();
+    }
+}
+
+// Reads every row of table "724" over the rows held: a row whose four values are held
+// already is kept, the others are made anew, the rows past the end dropped; their rowids go
+// to `rowids`. *changed is set when any row was made anew or dropped. False, and the rows as
+// they were, when the table can't be read.
+bool ReadPlanRowsOver(QVector<PlanRow>& rows, QVector<qint64>& rowids, bool* changed)
+{
+    sqlite3* db = gCustomerDb.Handle();
+    if (!db)
+        return false;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT port_no, device, tenant1_no, tenant2_no, rowid FROM \"724\" ORDER BY rowid",
+                           -1, &stmt, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    QVector<PlanRow> read = rows;
+    QVector<qint64> readRowids;
+    readRowids.reserve(rows.size());
+    qsizetype count = 0;
+    bool differs = false;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        readRowids.append(sqlite3_column_int64(stmt, 4));
+        if (count < read.size()) {
+            const PlanRow& held = std::as_const(read).at(count);
+            if (SamePlanValue(stmt, 0, held.port) && SamePlanValue(stmt, 1, held.device)
+                && SamePlanValue(stmt, 2, held.numbers[0]) && SamePlanValue(stmt, 3, held.numbers[1])) {
+                ++count;
+                continue;
+            }
+            read[count] = PlanRow{PlanValueIn(stmt, 0), PlanValueIn(stmt, 1), {PlanValueIn(stmt, 2), PlanValueIn(stmt, 3)}};
+        } else {
+            read.append(PlanRow{PlanValueIn(stmt, 0), PlanValueIn(stmt, 1), {PlanValueIn(stmt, 2), PlanValueIn(stmt, 3)}});
+        }
+        differs = true;
+        ++count;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        return false;
+    if (count < read.size()) {
+        read.resize(count);
+        differs = true;
+    }
+    if (differs)
+        rows = std::move(read);
+    rowids = std::move(readRowids);
+    *changed = differs;
+    return true;
+}
+
+// More rows written than this: the table is read whole again.
+constexpr qsizetype kMostPlanRowsFollowed = 64;
+
+// Brings the rows held up to date with the rows of table "724" written since they were read:
+// each written row is read again by its rowid and put in its place, kept, added or dropped.
+// *changed is set when any row held changed. False when they can't be brought up to date so
+// (a row written that they did not hold, or too many rows, or a read failed): the caller
+// then reads the table whole.
+bool FollowPlanRows(PlanCopy& copy, const QVector<RowWrite>& writes, bool* changed)
+{
+    // The rowids as written. An update of a rowid not held gave a row another rowid: its old
+    // one is not told.
+    QVector<qint64> rowids = copy.rowids;
+    QVector<qint64> written;
+    for (const RowWrite& write : writes) {
+        const auto at = std::lower_bound(rowids.begin(), rowids.end(), write.rowid);
+        const bool held = at != rowids.end() && *at == write.rowid;
+        if ((write.kind == RowWrite::Insert) == held)
+            return false;
+        if (write.kind == RowWrite::Insert)
+            rowids.insert(at, write.rowid);
+        else if (write.kind == RowWrite::Delete)
+            rowids.erase(at);
+        if (!written.contains(write.rowid)) {
+            if (written.size() == kMostPlanRowsFollowed)
+                return false;
+            written.append(write.rowid);
+        }
+    }
+    std::sort(written.begin(), written.end());
+    // The written rows as they are now (none: deleted).
+    QVector<std::optional<PlanRow>> now(written.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        std::optional<PlanRow>& row = now[i];
+        if (!gCustomerDb.ReadRows(
+                QStringLiteral("SELECT port_no, device, tenant1_no, tenant2_no FROM \"724\" WHERE rowid = ?"),
+                {written.at(i)}, [&row](const QueryRow& read) {
+                    row = PlanRow{read.Value(0), read.Value(1), {read.Value(2), read.Value(3)}};
+                }))
+            return false;
+    }
+    // The rows held must come to the rowids as written.
+    QVector<qint64> held = copy.rowids;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const auto at = std::lower_bound(held.begin(), held.end(), written.at(i));
+        const bool found = at != held.end() && *at == written.at(i);
+        if (found && !now.at(i))
+            held.erase(at);
+        else if (!found && now.at(i))
+            held.insert(at, written.at(i));
+    }
+    if (held != rowids)
+        return false;
+
+    const auto same = [](const QVariant& a, const QVariant& b) {
+        if (a.typeId() != b.typeId())
+            return false;
+        if (a.typeId() == QMetaType::Double)
+            return std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
+        return a == b;
+    };
+    bool differs = false;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const auto at = std::lower_bound(copy.rowids.begin(), copy.rowids.end(), written.at(i));
+        const qsizetype index = at - copy.rowids.begin();
+        const bool found = at != copy.rowids.end() && *at == written.at(i);
+        if (found && now.at(i)) {
+            const PlanRow& row = std::as_const(copy.rows).at(index);
+            const PlanRow& read = *now.at(i);
+            if (!same(row.port, read.port) || !same(row.device, read.device)
+                || !same(row.numbers[0], read.numbers[0]) || !same(row.numbers[1], read.numbers[1])) {
+                copy.rows[index] = read;
+                differs = true;
+            }
+        } else if (found) {
+            copy.rows.remove(index);
+            copy.rowids.remove(index);
+            differs = true;
+        } else if (now.at(i)) {
+            copy.rows.insert(index, *now.at(i));
+            copy.rowids.insert(index, written.at(i));
+            differs = true;
+        }
+    }
+    *changed = differs;
+    return true;
+}
+
+// The plan copy as table "724" of the open customer database holds it now.
+const PlanCopy& CurrentPlanCopy()
+{
+    PlanCopy& copy = KeptPlanCopy();
+    if (!gCustomerDb.IsOpen()) {
+        if (copy.built || !copy.rows.isEmpty()) {
+            copy = PlanCopy{false, {}, 0, {}, copy.generation + 1, {}, {}};
+        }
+        return copy;
+    }
+    if (copy.built && StillAsChecked(copy.checked))
+        return copy;
+    // The connection's writes to other tables leave the copy as it is.
     const DataMark mark = PlanFileMark();
     const quint64 planWrites = gCustomerDb.TableWrites(kPlanTable);
-    index.checked = CheckedNow();
-    if (index.built && mark == index.mark && planWrites == index.planWrites)
-        return index;
+    copy.checked = CheckedNow();
+    if (copy.built && mark == copy.mark && planWrites == copy.planWrites)
+        return copy;
+    bool changed = false;
+    // Only rows written through the connection since: those are read again.
+    QVector<RowWrite> writes;
+    const bool followed = copy.built && mark == copy.mark
+                          && RowWritesSince(gCustomerDb, kPlanTable, copy.planWrites, &writes)
+                          && FollowPlanRows(copy, writes, &changed);
+    if (!followed) {
+        KeepRowWrites(gCustomerDb, kPlanTable);
+        if (ReadPlanRowsOver(copy.rows, copy.rowids, &changed)) {
+            copy.built = true;
+        } else {
+            copy.built = false;
+            changed = !copy.rows.isEmpty();
+            copy.rows.clear();
+            copy.rowids.clear();
+        }
+    }
+    if (changed)
+        ++copy.generation;
+    copy.mark = mark;
+    copy.planWrites = planWrites;
+    return copy;
+}
 
+// The index as table "724" of the open customer database holds it now: made again from the
+// plan copy only when the copy's rows changed.
+const StationNumberIndex& CurrentStationNumbers()
+{
+    const PlanCopy& copy = CurrentPlanCopy();
+    StationNumberIndex& index = StationNumbers();
+    if (index.built == copy.built && index.generation == copy.generation)
+        return index;
     index.numbers.clear();
     index.ports[0].clear();
     index.ports[1].clear();
-    index.built = gCustomerDb.ReadRows(
-        QStringLiteral("SELECT port_no, tenant1_no, tenant2_no FROM \"724\" ORDER BY rowid"), {},
-        [&index](const QueryRow& row) {
-            const std::optional<qint64> port = row.IsInteger(0) ? row.Integer(0) : SqlWholeNumber(row.Value(0));
-            if (!port)
-                return;
-            const QString tenant1 = TrimmedRowText(row, 1);
-            const QString tenant2 = TrimmedRowText(row, 2);
-            if (!tenant1.isEmpty() && !index.ports[0].contains(tenant1))
-                index.ports[0].insert(tenant1, *port);
-            if (!tenant2.isEmpty() && !index.ports[1].contains(tenant2))
-                index.ports[1].insert(tenant2, *port);
-            if (!index.numbers.contains(*port))
-                index.numbers.insert(*port, {tenant1, tenant2});
-        });
-    index.mark = mark;
-    index.planWrites = planWrites;
+    const auto trimmed = [](const QVariant& value) {
+        return !value.isValid() || value.isNull() ? QString() : TrimBlanks(value.toString());
+    };
+    for (const PlanRow& row : copy.rows) {
+        const std::optional<qint64> port = row.port.typeId() == QMetaType::LongLong
+                                               ? std::optional<qint64>(row.port.toLongLong())
+                                               : SqlWholeNumber(row.port);
+        if (!port)
+            continue;
+        const QString tenant1 = trimmed(row.numbers[0]);
+        const QString tenant2 = trimmed(row.numbers[1]);
+        if (!tenant1.isEmpty() && !index.ports[0].contains(tenant1))
+            index.ports[0].insert(tenant1, *port);
+        if (!tenant2.isEmpty() && !index.ports[1].contains(tenant2))
+            index.ports[1].insert(tenant2, *port);
+        if (!index.numbers.contains(*port))
+            index.numbers.insert(*port, {tenant1, tenant2});
+    }
+    index.built = copy.built;
+    index.generation = copy.generation;
     return index;
 }
 
@@ -606,36 +866,7 @@ const StationNumberIndex& CurrentStationNumbers()
 
 const QVector<PlanRow>& StationPlanRows()
 {
-    struct Copy {
-        bool built = false;
-        DataMark mark;
-        quint64 planWrites = 0;
-        PlanCheck checked;
-        QVector<PlanRow> rows;
-    };
-    static Copy copy;
-    if (!gCustomerDb.IsOpen()) {
-        copy = Copy();
-        return copy.rows;
-    }
-    if (copy.built && StillAsChecked(copy.checked))
-        return copy.rows;
-    const DataMark mark = PlanFileMark();
-    const quint64 planWrites = gCustomerDb.TableWrites(kPlanTable);
-    copy.checked = CheckedNow();
-    if (copy.built && mark == copy.mark && planWrites == copy.planWrites)
-        return copy.rows;
-    copy.rows.clear();
-    copy.built = gCustomerDb.ReadRows(
-        QStringLiteral("SELECT port_no, device, tenant1_no, tenant2_no FROM \"724\" ORDER BY rowid"), {},
-        [](const QueryRow& row) {
-            copy.rows.append(PlanRow{row.Value(0), row.Value(1), {row.Value(2), row.Value(3)}});
-        });
-    if (!copy.built)
-        copy.rows.clear();
-    copy.mark = mark;
-    copy.planWrites = planWrites;
-    return copy.rows;
+    return CurrentPlanCopy().rows;
 }
 
 QString PlanRowText(const QVariant& value)
