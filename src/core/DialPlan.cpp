@@ -4,10 +4,12 @@
 #include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "platform/Database.h"
+#include "platform/RowWrites.h"
 #include "platform/Utf8Text.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -37,12 +39,39 @@ DialPlanSource CurrentDialPlanSource()
             gDbVersion};
 }
 
-// The last copy built, and what from.
+// True when the file changed between the two sources through its own connection only (rows
+// written, nothing rolled back), and nothing else the copy is built from changed: the rows
+// written then tell what changed.
+bool OnlyOwnWritesBetween(const DialPlanSource& before, const DialPlanSource& now)
+{
+    return before.file.connection != 0 && before.file.connection == now.file.connection
+           && before.file.rollbacks == now.file.rollbacks && before.file.otherCommits == now.file.otherCommits
+           && before.file.schema == now.file.schema && before.reference == now.reference
+           && before.systemKind == now.systemKind && before.countryId == now.countryId
+           && before.dbVersion == now.dbVersion;
+}
+
+// What a copy laid from the table's rows knows of them: every rowid of the table in order,
+// and per port the rowid of the row it was laid from (kNoPlanRow: none, the port keeps its
+// group default). Only a copy laid row by row knows them (complete).
+constexpr qint64 kNoPlanRow = std::numeric_limits<qint64>::min();
+struct PlanRowids {
+    bool complete = false;
+    QVector<qint64> rowids;
+    QVector<qint64> laidFrom;
+};
+
+// The last copy built, and what from: the table's count of rows written through the
+// connection then, and its rows, so that the rows written since can be laid over it.
 struct LastDialPlanBuild {
     bool built = false;
     DialPlanSource source;
     DialPlanBuild build;
+    quint64 planWrites = 0;
+    PlanRowids rows;
 };
+
+const QString kPlanTable = QStringLiteral("724");
 
 LastDialPlanBuild& LastBuild()
 {
@@ -224,68 +253,142 @@ QString PlanNumberIn(sqlite3_stmt* row, int index, const QString& known)
     return TrimBlanks(TextOfBytes(text, bytes));
 }
 
-// Lays the customer's rows of table 724 over the copy, reading the values straight from the
-// connection: whole numbers for the port and the device, texts for the numbers. False, and
-// the copy as it was, when a value of another type is met: the caller then reads the rows
-// the general way.
-bool LayPlanRowsOver(QVector<DialPlanPort>& ports, const QVector<DialPlanPort>& before)
+// True when the values of a plan row are of the types the copy reads straight from the
+// connection: whole numbers (or Null) for the port and the device, texts (or Null) for the
+// numbers.
+bool PlainPlanRow(sqlite3_stmt* row)
 {
-    sqlite3* db = gCustomerDb.Handle();
-    if (!db)
-        return false;
-    sqlite3_stmt* row = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT port_no, device, tenant1_no, tenant2_no FROM \"724\" ORDER BY port_no", -1,
-                           &row, nullptr)
-        != SQLITE_OK) {
-        sqlite3_finalize(row);
-        return false;
-    }
-    QVector<DialPlanPort> laid = ports;
-    const int upper = int(laid.size()) - 1;
-    const QString none;
-    bool plain = true;
-    int rc = SQLITE_ROW;
-    while (plain && (rc = sqlite3_step(row)) == SQLITE_ROW) {
-        const int portType = sqlite3_column_type(row, 0);
-        const int deviceType = sqlite3_column_type(row, 1);
-        const int t1Type = sqlite3_column_type(row, 2);
-        const int t2Type = sqlite3_column_type(row, 3);
-        if ((portType != SQLITE_INTEGER && portType != SQLITE_NULL)
-            || (deviceType != SQLITE_INTEGER && deviceType != SQLITE_NULL)
-            || (t1Type != SQLITE_TEXT && t1Type != SQLITE_NULL) || (t2Type != SQLITE_TEXT && t2Type != SQLITE_NULL)) {
-            plain = false;
-            break;
+    const int portType = sqlite3_column_type(row, 0);
+    const int deviceType = sqlite3_column_type(row, 1);
+    const int t1Type = sqlite3_column_type(row, 2);
+    const int t2Type = sqlite3_column_type(row, 3);
+    return (portType == SQLITE_INTEGER || portType == SQLITE_NULL)
+           && (deviceType == SQLITE_INTEGER || deviceType == SQLITE_NULL)
+           && (t1Type == SQLITE_TEXT || t1Type == SQLITE_NULL) && (t2Type == SQLITE_TEXT || t2Type == SQLITE_NULL);
+}
+
+// The port of a plain plan row in the copy of `ports` ports; nothing for a Null, negative or
+// too high port.
+std::optional<int> PlanRowPort(sqlite3_stmt* row, int ports)
+{
+    const std::optional<qint64> portNo =
+        sqlite3_column_type(row, 0) == SQLITE_INTEGER ? WholeNumberIn(row, 0) : std::nullopt;
+    if (!portNo || *portNo < 0 || *portNo >= ports)
+        return std::nullopt;
+    return int(*portNo);
+}
+
+// Lays a plain plan row over its port.
+void LayPlanRow(sqlite3_stmt* row, DialPlanPort& port, const DialPlanPort* known)
+{
+    static const QString none;
+    const std::optional<qint64> device =
+        sqlite3_column_type(row, 1) == SQLITE_INTEGER ? WholeNumberIn(row, 1) : std::nullopt;
+    port.device = device && *device >= 0 && *device <= 255 ? std::uint8_t(*device) : kPlanNoDevice;
+    port.tenant1_no = PlanNumberIn(row, 2, known ? known->tenant1_no : none);
+    port.tenant2_no = PlanNumberIn(row, 3, known ? known->tenant2_no : none);
+    port.in_group = true;
+}
+
+// The same three for a row read through the connection's kept statements.
+bool PlainPlanRow(const QueryRow& row)
+{
+    const auto whole = [&row](int index) { return row.IsNull(index) || row.IsInteger(index); };
+    const auto text = [&row](int index) {
+        return row.IsNull(index) || row.Value(index).typeId() == QMetaType::QString;
+    };
+    return whole(0) && whole(1) && text(2) && text(3);
+}
+
+std::optional<qint64> WholeNumberIn(const QueryRow& row, int index)
+{
+    const qint64 whole = row.Integer(index);
+    if (!row.IsInteger(index) || whole < std::numeric_limits<qint32>::min()
+        || whole > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return whole;
+}
+
+std::optional<int> PlanRowPort(const QueryRow& row, int ports)
+{
+    const std::optional<qint64> portNo = WholeNumberIn(row, 0);
+    if (!portNo || *portNo < 0 || *portNo >= ports)
+        return std::nullopt;
+    return int(*portNo);
+}
+
+void LayPlanRow(const QueryRow& row, DialPlanPort& port)
+{
+    const std::optional<qint64> device = WholeNumberIn(row, 1);
+    port.device = device && *device >= 0 && *device <= 255 ? std::uint8_t(*device) : kPlanNoDevice;
+    port.tenant1_no = row.IsNull(2) ? QString() : TrimBlanks(row.Text(2));
+    port.tenant2_no = row.IsNull(3) ? QString() : TrimBlanks(row.Text(3));
+    port.in_group = true;
+}
+
+// A statement on the customer file, finalized when it goes.
+struct PlanStatement {
+    explicit PlanStatement(const char* sql)
+    {
+        if (sqlite3* db = gCustomerDb.Handle(); db && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
         }
-        const std::optional<qint64> portNo = portType == SQLITE_INTEGER ? WholeNumberIn(row, 0) : std::nullopt;
-        if (!portNo || *portNo < 0)
-            continue;
-        if (*portNo > upper)
-            break;  // a port beyond the highest: the rest are too
-        DialPlanPort& port = laid[int(*portNo)];
-        const DialPlanPort* known = *portNo < before.size() ? &before.at(int(*portNo)) : nullptr;
-        const std::optional<qint64> device = deviceType == SQLITE_INTEGER ? WholeNumberIn(row, 1) : std::nullopt;
-        port.device = device && *device >= 0 && *device <= 255 ? std::uint8_t(*device) : kPlanNoDevice;
-        port.tenant1_no = PlanNumberIn(row, 2, known ? known->tenant1_no : none);
-        port.tenant2_no = PlanNumberIn(row, 3, known ? known->tenant2_no : none);
-        port.in_group = true;
     }
-    sqlite3_finalize(row);
-    if (!plain || (rc != SQLITE_ROW && rc != SQLITE_DONE))
+    ~PlanStatement() { sqlite3_finalize(stmt); }
+    PlanStatement(const PlanStatement&) = delete;
+    PlanStatement& operator=(const PlanStatement&) = delete;
+    sqlite3_stmt* stmt = nullptr;
+};
+
+// Lays the customer's rows of table 724 over the copy, reading the values straight from the
+// connection (whole numbers for the port and the device, texts for the numbers), in table
+// order: of several rows of a port the last one holds. The table's rowids and the row each
+// port was laid from go to *rowids (when given). False, and the copy as it was, when a value
+// of another type is met: the caller then reads the rows the general way.
+bool LayPlanRowsOver(QVector<DialPlanPort>& ports, const QVector<DialPlanPort>& before, PlanRowids* rowids)
+{
+    PlanStatement read("SELECT port_no, device, tenant1_no, tenant2_no, rowid FROM \"724\" ORDER BY rowid");
+    sqlite3_stmt* row = read.stmt;
+    if (!row)
+        return false;
+    QVector<DialPlanPort> laid = ports;
+    PlanRowids found;
+    found.laidFrom = QVector<qint64>(laid.size(), kNoPlanRow);
+    bool complete = true;  // no row has the rowid that means none
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+        if (!PlainPlanRow(row))
+            return false;
+        const qint64 rowid = sqlite3_column_int64(row, 4);
+        found.rowids.append(rowid);
+        complete = complete && rowid != kNoPlanRow;
+        const std::optional<int> port = PlanRowPort(row, int(laid.size()));
+        if (!port)
+            continue;
+        LayPlanRow(row, laid[*port], *port < before.size() ? &before.at(*port) : nullptr);
+        found.laidFrom[*port] = rowid;
+    }
+    if (rc != SQLITE_DONE)
         return false;
     ports = laid;
+    if (rowids) {
+        found.complete = complete;
+        *rowids = std::move(found);
+    }
     return true;
 }
 
-}  // namespace
-
-DialPlanBuild BuildDialPlan()
+// The copy built from the group defaults and the customer's table; the rows it was laid
+// from go to *rowids (when given; complete only when laid row by row).
+DialPlanBuild BuildDialPlanFrom(PlanRowids* rowids)
 {
     const DialPlanBuild& defaults = CurrentDialPlanDefaults();
     DialPlanBuild build{defaults.groups, defaults.ports};
     if (build.ports.isEmpty())
         return build;
     // The numbers of the copy built last: most of them are the same as the table's.
-    if (LayPlanRowsOver(build.ports, LastBuild().build.ports))
+    if (LayPlanRowsOver(build.ports, LastBuild().build.ports, rowids))
         return build;
     const int upper = int(build.ports.size()) - 1;
 
@@ -314,17 +417,165 @@ DialPlanBuild BuildDialPlan()
     return build;
 }
 
+// More rows written than this: the table is read whole again.
+constexpr qsizetype kMostRowsFollowed = 64;
+
+// A row written since the copy was laid, as the table holds it now.
+struct WrittenPlanRow {
+    qint64 rowid = 0;
+    bool present = false;
+    std::optional<int> port;  // the port it lays, when it lays one
+    DialPlanPort values;
+};
+
+// Brings the last copy up to date with the rows of table 724 written since it was laid:
+// the ports laid from a written row and the ports a written row lays now are laid again,
+// each from the last of its rows, the others kept as they are. False when the copy can't
+// be brought up to date so (a row written that it did not know, or one of another type, or
+// too many): the caller then builds it anew.
+bool FollowPlanWrites(LastDialPlanBuild& last, const QVector<RowWrite>& writes)
+{
+    PlanRowids& known = last.rows;
+    QVector<DialPlanPort>& ports = last.build.ports;
+    if (!known.complete || known.laidFrom.size() != ports.size())
+        return false;
+    // The table's rowids as written. An update of a rowid the table did not hold gave a row
+    // another rowid: its old one is not told.
+    QVector<qint64> rowids;
+    for (const RowWrite& write : writes) {
+        const auto at = std::lower_bound(known.rowids.begin(), known.rowids.end(), write.rowid);
+        const bool held = at != known.rowids.end() && *at == write.rowid;
+        if ((write.kind == RowWrite::Insert) == held)
+            return false;
+        if (write.kind == RowWrite::Insert)
+            known.rowids.insert(at, write.rowid);
+        else if (write.kind == RowWrite::Delete)
+            known.rowids.erase(at);
+        if (!rowids.contains(write.rowid)) {
+            if (rowids.size() == kMostRowsFollowed)
+                return false;
+            rowids.append(write.rowid);
+        }
+    }
+    if (rowids.isEmpty())
+        return true;
+
+    // The written rows as they are now.
+    QVector<WrittenPlanRow> written;
+    bool plain = true;
+    for (const qint64 rowid : std::as_const(rowids)) {
+        WrittenPlanRow found;
+        found.rowid = rowid;
+        const bool read = gCustomerDb.ReadRows(
+            QStringLiteral("SELECT port_no, device, tenant1_no, tenant2_no FROM \"724\" WHERE rowid = ?"), {rowid},
+            [&](const QueryRow& row) {
+                plain = plain && PlainPlanRow(row);
+                found.present = true;
+                found.port = PlanRowPort(row, int(ports.size()));
+                if (found.port) {
+                    found.values = ports.at(*found.port);
+                    LayPlanRow(row, found.values);
+                }
+            });
+        if (!read || !plain)
+            return false;
+        written.append(found);
+    }
+
+    // The ports to lay again: those laid from a written row, and those a written row lays.
+    QVector<int> affected;
+    for (int p = 0; p < known.laidFrom.size(); ++p) {
+        if (known.laidFrom.at(p) != kNoPlanRow && rowids.contains(known.laidFrom.at(p)))
+            affected.append(p);
+    }
+    for (const WrittenPlanRow& row : std::as_const(written)) {
+        if (row.port && !affected.contains(*row.port))
+            affected.append(*row.port);
+    }
+    const DialPlanBuild& defaults = CurrentDialPlanDefaults();
+    if (defaults.ports.size() != ports.size())
+        return false;
+    for (const int p : std::as_const(affected)) {
+        const qint64 from = known.laidFrom.at(p);
+        const auto writtenFrom = std::find_if(written.cbegin(), written.cend(),
+                                              [from](const WrittenPlanRow& row) { return row.rowid == from; });
+        if (writtenFrom != written.cend() && writtenFrom->port != p) {
+            // The row the port was laid from left it: the port is laid again from its rows.
+            DialPlanPort port = defaults.ports.at(p);
+            qint64 laidFrom = kNoPlanRow;
+            const bool read = gCustomerDb.ReadRows(
+                QStringLiteral("SELECT port_no, device, tenant1_no, tenant2_no, rowid FROM \"724\" "
+                               "WHERE port_no = ? ORDER BY rowid"),
+                {p}, [&](const QueryRow& row) {
+                    plain = plain && PlainPlanRow(row);
+                    if (!plain || PlanRowPort(row, int(ports.size())) != p)
+                        return;
+                    LayPlanRow(row, port);
+                    laidFrom = row.Integer(4);
+                });
+            if (!read || !plain)
+                return false;
+            ports[p] = port;
+            known.laidFrom[p] = laidFrom;
+            continue;
+        }
+        // Else the port's rows are the one it was laid from (when it was, and as it is now)
+        // and the written rows that lay it: the last of them holds.
+        const WrittenPlanRow* last = nullptr;
+        qint64 lastRowid = from;
+        for (const WrittenPlanRow& row : std::as_const(written)) {
+            if (row.port == p && row.rowid >= lastRowid) {
+                last = &row;
+                lastRowid = row.rowid;
+            }
+        }
+        if (last) {
+            ports[p] = last->values;
+            known.laidFrom[p] = last->rowid;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+DialPlanBuild BuildDialPlan()
+{
+    return BuildDialPlanFrom(nullptr);
+}
+
 QStringList TakeDialPlanCopy()
 {
     // The marks are taken before the build: a change made while it reads makes the next
     // set-up build again.
     LastDialPlanBuild& last = LastBuild();
+    // After rows of the table were written through the connection, the file's mark and the
+    // rows written are read in one read transaction: the file is locked and checked once.
+    const bool oneRead = last.built && gCustomerDb.TableWrites(kPlanTable) != last.planWrites
+                         && gCustomerDb.IsOpen() && !gCustomerDb.InTransaction()
+                         && gCustomerDb.ExecuteKept(QStringLiteral("BEGIN"));
     const DialPlanSource source = CurrentDialPlanSource();
     if (!last.built || last.source != source) {
-        last.build = BuildDialPlan();
+        const quint64 planWrites = gCustomerDb.TableWrites(kPlanTable);
+        // Only rows written through the connection since the last build: those rows are laid
+        // over it. Anything else (another file or connection, a rollback, other groups): the
+        // copy is built anew.
+        QVector<RowWrite> writes;
+        const bool followed = last.built && OnlyOwnWritesBetween(last.source, source)
+                              && RowWritesSince(gCustomerDb, kPlanTable, last.planWrites, &writes)
+                              && FollowPlanWrites(last, writes);
+        if (!followed) {
+            KeepRowWrites(gCustomerDb, kPlanTable);
+            PlanRowids rows;
+            last.build = BuildDialPlanFrom(&rows);
+            last.rows = std::move(rows);
+        }
         last.source = source;
+        last.planWrites = planWrites;
         last.built = true;
     }
+    if (oneRead)
+        gCustomerDb.ExecuteKept(QStringLiteral("COMMIT"));
     gDialPlanPorts = last.build.ports;
     return last.build.groups;
 }

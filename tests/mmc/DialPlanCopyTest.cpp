@@ -4,7 +4,12 @@
 
 #include "mmc/DialPlanFixture.h"
 
+#include "platform/PreviewDocument.h"
+#include "platform/RowWrites.h"
+#include "print/ReportFrame.h"
 #include "transfer/TableCodec.h"
+
+#include <QDate>
 
 #include <functional>
 
@@ -36,6 +41,24 @@ protected:
             return QStringLiteral("<not listed>");
         EXPECT_EQ(gDialPlanPorts.value(port).tenant1_no, grid.TextMatrix(row, 5));
         return grid.TextMatrix(row, 5);
+    }
+
+    // The tenant 1 number the extension list report (104) gives port 0, built after the
+    // sheet was opened: "<not listed>" when it lists no number for it.
+    static QString ReportedNumber()
+    {
+        if (gCustomerDb.Scalar(QStringLiteral("SELECT count(*) FROM \"104\" WHERE port_no = 0")).toInt() == 0)
+            Run(QStringLiteral("INSERT INTO \"104\" (port_no, stn_text) VALUES (0, 'Desk')"));
+        PreviewDocument doc;
+        QString error;
+        if (!BuildReport(doc, 104, 0, 0, QDate(2004, 3, 5), &error))
+            return QStringLiteral("<failed: %1>").arg(error);
+        const QStringList lines = doc.Lines();
+        for (const QString& line : lines) {
+            if (line.startsWith(QLatin1Char('(')) && line.contains(QStringLiteral("Desk")))
+                return TrimBlanks(line.mid(1, line.indexOf(QLatin1Char(')')) - 1));
+        }
+        return QStringLiteral("<not listed>");
     }
 
     static void Run(const QString& sql, const SqlParams& params = {})
@@ -129,7 +152,129 @@ TEST_F(DialPlanCopyTest, EveryOpeningShowsTheFileAsItIsNow)
         SCOPED_TRACE(step.what);
         step.change();
         EXPECT_EQ(ShownNumber(), QString::fromLatin1(step.shown));
+        // The next report reads the plan as the sheet shows it (an unsaved edit of the copy
+        // is no part of the file).
+        EXPECT_EQ(ReportedNumber(), QString::fromLatin1(step.shown));
     }
+}
+
+// The copy taken after rows of table 724 were written through the file's connection is laid
+// from the rows written over the copy before; it must be the copy a build from scratch makes,
+// whatever the rows written did (several rows of a port: the last in table order holds).
+TEST_F(DialPlanCopyTest, CopyAfterRowsWrittenIsTheCopyBuiltAnew)
+{
+    const auto add = [](qint64 rowid, const QVariant& port, const QString& t1) {
+        Run(QStringLiteral("INSERT INTO \"724\" (rowid, port_no, device, tenant1_no) VALUES (?, ?, 1, ?)"),
+            {rowid, port, t1});
+    };
+    add(10, 0, QStringLiteral("200"));
+    add(20, 1, QStringLiteral("201"));
+    add(30, 2, QStringLiteral("202"));
+    add(40, 2, QStringLiteral("212"));  // the later row of port 2 holds
+    add(50, 3, QStringLiteral("203"));
+    add(60, 14, QStringLiteral("214"));
+    add(70, QVariant(), QStringLiteral("299"));
+    (void)TakeDialPlanCopy();
+
+    struct Write {
+        const char* what;
+        QString sql;
+    };
+    const Write writes[] = {
+        {"a number changed", QStringLiteral("UPDATE \"724\" SET tenant1_no = ' 300 ' WHERE rowid = 10")},
+        {"a row written as it was", QStringLiteral("UPDATE \"724\" SET port_no = port_no WHERE rowid = 20")},
+        {"the device changed", QStringLiteral("UPDATE \"724\" SET device = 300 WHERE rowid = 20")},
+        {"the number of a row that does not hold", QStringLiteral("UPDATE \"724\" SET tenant1_no = '999' WHERE rowid = 30")},
+        {"the row that holds moved to another port", QStringLiteral("UPDATE \"724\" SET port_no = 4 WHERE rowid = 40")},
+        {"a row added after the one that holds", QStringLiteral("INSERT INTO \"724\" (rowid, port_no, device, tenant1_no) VALUES (80, 4, 2, '304')")},
+        {"a row added before the one that holds", QStringLiteral("INSERT INTO \"724\" (rowid, port_no, device, tenant1_no) VALUES (5, 4, 2, '305')")},
+        {"the row that holds deleted", QStringLiteral("DELETE FROM \"724\" WHERE rowid = 80")},
+        {"a port's only row deleted", QStringLiteral("DELETE FROM \"724\" WHERE rowid = 60")},
+        {"a port's only row given no port", QStringLiteral("UPDATE \"724\" SET port_no = NULL WHERE rowid = 50")},
+        {"a row given a port beyond the highest", QStringLiteral("UPDATE \"724\" SET port_no = 5000 WHERE rowid = 20")},
+        {"a row with no port given one", QStringLiteral("UPDATE \"724\" SET port_no = 15 WHERE rowid = 70")},
+        {"a negative rowid", QStringLiteral("INSERT INTO \"724\" (rowid, port_no, device, tenant1_no) VALUES (-7, 16, 1, '316')")},
+        {"rows of several ports at once", QStringLiteral("UPDATE \"724\" SET tenant2_no = tenant1_no || '9'")},
+        {"a row given another rowid", QStringLiteral("UPDATE \"724\" SET rowid = 90 WHERE rowid = 10")},
+        {"a row replaced by its rowid", QStringLiteral("INSERT OR REPLACE INTO \"724\" (rowid, port_no, device, tenant1_no) VALUES (90, 0, 1, '400')")},
+        {"a device stored as a text", QStringLiteral("UPDATE \"724\" SET device = 'x' WHERE rowid = 90")},
+        {"the text made a number again", QStringLiteral("UPDATE \"724\" SET device = 1 WHERE rowid = 90")},
+        {"a number stored as a number", QStringLiteral("UPDATE \"724\" SET tenant1_no = CAST(410 AS INTEGER), device = 2.0 WHERE rowid = 90")},
+        {"more rows than are followed", QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99) "
+                                                       "INSERT INTO \"724\" (port_no, device, tenant1_no) SELECT 742 + i % 4, 104, i FROM n")},
+        {"a number after many rows", QStringLiteral("UPDATE \"724\" SET tenant1_no = '500' WHERE rowid = 90")},
+    };
+    const auto expectSame = [](const char* what) {
+        (void)TakeDialPlanCopy();
+        const QVector<DialPlanPort> anew = BuildDialPlan().ports;
+        ASSERT_EQ(gDialPlanPorts.size(), anew.size()) << what;
+        for (int p = 0; p < anew.size(); ++p) {
+            const DialPlanPort& copy = gDialPlanPorts.at(p);
+            const DialPlanPort& built = anew.at(p);
+            EXPECT_TRUE(copy.device == built.device && copy.tenant1_no == built.tenant1_no
+                        && copy.tenant2_no == built.tenant2_no && copy.in_group == built.in_group)
+                << what << ": port " << p << " copy " << int(copy.device) << " " << qPrintable(copy.tenant1_no) << "/"
+                << qPrintable(copy.tenant2_no) << " " << copy.in_group << ", built " << int(built.device) << " "
+                << qPrintable(built.tenant1_no) << "/" << qPrintable(built.tenant2_no) << " " << built.in_group;
+        }
+    };
+    for (const Write& write : writes) {
+        Run(write.sql);
+        expectSame(write.what);
+    }
+    // Two writes between copies, and the table emptied at once (the update hook is not told).
+    Run(QStringLiteral("UPDATE \"724\" SET tenant1_no = '600' WHERE rowid = 90"));
+    Run(QStringLiteral("DELETE FROM \"724\" WHERE rowid = 30"));
+    expectSame("two writes");
+    ASSERT_TRUE(gCustomerDb.DeleteAllRowsAtOnce(QStringLiteral("724")));
+    expectSame("the table emptied at once");
+    add(1, 0, QStringLiteral("700"));
+    expectSame("a row after the table was emptied");
+}
+
+// The rows written in a table are told by rowid in the order written, from a count of
+// writes on; what the update hook does not tell makes them unknown until kept again.
+TEST_F(DialPlanCopyTest, RowWritesAreToldFromACountOn)
+{
+    const QString table = QStringLiteral("724");
+    QVector<RowWrite> writes;
+    EXPECT_FALSE(RowWritesSince(gCustomerDb, table, gCustomerDb.TableWrites(table), &writes));  // not kept
+    KeepRowWrites(gCustomerDb, table);
+    const quint64 start = gCustomerDb.TableWrites(table);
+    ASSERT_TRUE(RowWritesSince(gCustomerDb, table, start, &writes));
+    EXPECT_TRUE(writes.isEmpty());
+    Run(QStringLiteral("INSERT INTO \"724\" (rowid, port_no) VALUES (3, 0), (4, 1)"));
+    Run(QStringLiteral("UPDATE \"724\" SET device = 2 WHERE rowid = 4"));
+    Run(QStringLiteral("DELETE FROM \"724\" WHERE rowid = 3"));
+    Run(QStringLiteral("UPDATE \"104\" SET port_no = port_no"));  // another table
+    ASSERT_TRUE(RowWritesSince(gCustomerDb, table, start, &writes));
+    const auto told = [&writes] {
+        QStringList list;
+        for (const RowWrite& write : writes)
+            list << QStringLiteral("%1%2").arg(QLatin1Char("IUD"[int(write.kind)])).arg(write.rowid);
+        return list.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(told(), QStringLiteral("I3 I4 U4 D3"));
+    ASSERT_TRUE(RowWritesSince(gCustomerDb, table, start + 2, &writes));
+    EXPECT_EQ(told(), QStringLiteral("U4 D3"));
+    EXPECT_FALSE(RowWritesSince(gCustomerDb, table, start + 5, &writes));  // beyond the count
+    EXPECT_FALSE(RowWritesSince(gCustomerDb, QStringLiteral("104"), 0, &writes));  // not kept
+
+    // Emptied at once: counted, not told.
+    ASSERT_TRUE(gCustomerDb.DeleteAllRowsAtOnce(table));
+    EXPECT_FALSE(RowWritesSince(gCustomerDb, table, start, &writes));
+    const quint64 after = gCustomerDb.TableWrites(table);
+    Run(QStringLiteral("INSERT INTO \"724\" (rowid, port_no) VALUES (8, 0)"));
+    ASSERT_TRUE(RowWritesSince(gCustomerDb, table, after, &writes));
+    EXPECT_EQ(told(), QStringLiteral("I8"));
+    EXPECT_FALSE(RowWritesSince(gCustomerDb, table, start, &writes));
+
+    // The last writes are kept, not every one.
+    for (int i = 0; i < 600; ++i)
+        Run(QStringLiteral("UPDATE \"724\" SET device = ? WHERE rowid = 8"), {i});
+    EXPECT_FALSE(RowWritesSince(gCustomerDb, table, after, &writes));
+    ASSERT_TRUE(RowWritesSince(gCustomerDb, table, gCustomerDb.TableWrites(table) - 1, &writes));
+    EXPECT_EQ(told(), QStringLiteral("U8"));
 }
 
 TEST_F(DialPlanCopyTest, OpeningFollowsTheReferenceRowsAndTheOpenData)
