@@ -31,6 +31,7 @@ int WhatToSetFirstText(int mmc)
     case 603:
     case 6031: return 2351;  // the group ports numbered in MMC 724
     case 607: return 2352;   // a UCD group made in MMC 601
+    case 724: return 2380;   // a handset given to a wireless port in MMC 844
     case 751: return 2353;   // a wireless card placed in MMC 999
     case 821: return 2384;   // a DTI30 or GRUMT card placed in MMC 999
     case 808: return 2385;   // a GRUMT2 card placed in MMC 999

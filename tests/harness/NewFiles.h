@@ -51,6 +51,14 @@ inline constexpr MayBeEmpty kMayBeEmpty[] = {
     {424, 424, nullptr, "a record marks a chosen card: a new system has none chosen"},
     {315, 315, nullptr, "one pair or none: a new system has none"},
     {1101, 1101, nullptr, "no sheet loads or saves it; only the print-file list names it"},
+    {432, 432, nullptr, "the trunk display the system reports; no sheet writes it"},
+    {758, 758, nullptr, "a value table only the system fills; no sheet loads or saves it"},
+    {899, 899, nullptr, "DECT information the system reports; no sheet writes it"},
+    // Card positions the system reports: their sheets show what the table holds and can
+    // only drop a position, never add one.
+    {731, 731, nullptr, "card positions the system reports; the sheet can only drop them"},
+    {752, 753, nullptr, "slot lists the system reports; the sheets can only drop a slot"},
+    {7531, 7531, nullptr, "slot flags of the slots the system reports; the sheet can't add a slot"},
     // Lists of entries the technician adds: a new system holds none, and an empty list
     // reads "No Data" on both sides of a verification.
     {303, 303, nullptr, "station lists the technician makes"},
@@ -64,7 +72,9 @@ inline constexpr MayBeEmpty kMayBeEmpty[] = {
     {728, 728, nullptr, "a list of entries the technician adds"},
     {730, 730, nullptr, "a list of entries the technician adds"},
     {732, 732, nullptr, "a list of entries the technician adds"},
+    {759, 759, nullptr, "a list of entries the technician adds; a row without a name is no entry"},
     {760, 760, nullptr, "a list of entries the technician adds"},
+    {615, 615, nullptr, "member lists of groups: a group without members keeps no record"},
     {833, 833, nullptr, "addresses of the IP tables, each entry a whole address the technician types"},
     // Sheets of cards and ports that another sheet gives rows: their hint line names it.
     {803, 803, "MMC 999", "its rows are the ports of the card in the chosen cabinet and slot; an empty slot has none"},
@@ -77,23 +87,16 @@ inline constexpr MayBeEmpty kMayBeEmpty[] = {
     {840, 840, "MMC 724", "its rows are the IP phone ports (devices 39, 49, 50) with a number in the tenant"},
     {846, 846, "MMC 724", "its rows are the wireless IP phone ports (devices 39, 49, 50) with a number in the tenant"},
     {849, 849, "MMC 724", "its rows are the keyset and wireless ports with a number in the tenant"},
+    {724, 724, "MMC 844", "its pages list the ports that carry a device: the EXTRA PORT page those given a handset "
+                          "in 844 (the first plan gives them none), a cabinet's page those of its cards"},
 };
 
 // Sheets and tables a new file still leaves without rows where it should not: each is
 // work not yet done, with what is missing. This table only shrinks.
 inline constexpr MayBeEmpty kNotYetFilled[] = {
     {219, 219, nullptr, "tenant times: the row of the card that takes them is not made when the card is placed"},
-    {432, 432, nullptr, "trunk display: no factory rows yet"},
-    {615, 615, nullptr, "no factory rows yet"},
-    {701, 701, nullptr, "no factory rows yet"},
-    {724, 724, nullptr, "the EXTRA PORT page of the numbering plan lists no port on a new file"},
-    {731, 731, nullptr, "a position list the sheet can only shorten: its factory positions are not made"},
     {736, 737, nullptr, "values per card of a card type: the rows of a card placed are not made"},
     {7361, 7361, nullptr, "values per port of a card type: the rows of a card placed are not made"},
-    {752, 753, nullptr, "position lists the sheet can only shorten: their factory positions are not made"},
-    {7531, 7531, nullptr, "a position list the sheet can only shorten: its factory positions are not made"},
-    {758, 759, nullptr, "no factory rows yet"},
-    {899, 899, nullptr, "wireless base-station information: no factory rows yet"},
 };
 
 inline const MayBeEmpty* MayBeEmptyOnANewFile(int mmc)

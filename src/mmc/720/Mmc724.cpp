@@ -12,6 +12,7 @@
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCombos.h"
 #include "sheet/SheetDispatch.h"
+#include "sheet/WhatToSetFirst.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
@@ -152,6 +153,14 @@ QString Reserved()
     return QStringLiteral("Reserved");
 }
 
+// The group of the ports beyond the cards. The first plan gives them no device; a port gets
+// one when a sheet sets it (a handset given to a wireless port in 844), so a new file's page
+// of them lists nothing.
+bool IsExtraPortGroup(const QString& name)
+{
+    return name.compare(QLatin1String("EXTRA PORT"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 void LoadNumberingPlanSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
@@ -250,6 +259,7 @@ void LoadNumberingPlanSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::i
         grid.SetTextMatrix(0, kColPosition, GetLangText(kTextCardPosition));
     }
     grid.SetRedraw(redraw);
+    ShowWhatToSetFirst(*sheet, 724, listed.isEmpty() && IsExtraPortGroup(group->name));
 }
 
 bool SaveNumberingPlanSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
