@@ -8,7 +8,8 @@
 // record maps filled to the sizes of a full system of 672 ports.
 //
 // Then the same builds, each right after a write to the numbering plan (724), which the
-// reports keep in memory while it is unchanged: their first build after an edit.
+// reports keep in memory while it is unchanged: their first build after an edit (the write
+// committed without a sync to the disk).
 //
 // Usage: bench_Reports [runs]   (default 10)
 
@@ -115,9 +116,13 @@ int main(int argc, char** argv)
     sqlite3_close(db);
 
     // The same builds, each right after a write to 724 (a row written back as it is), so that
-    // the report reads the numbering plan again as it does the first time after an edit.
+    // the report reads the numbering plan again as it does the first time after an edit. The
+    // write is committed without a sync to the disk, as bench_NumberingPlan's change is: the
+    // wait for the disk would leave the processor's caches cold for the build that follows.
     std::vector<std::vector<double>> afterEdit(reports.size());
     const QString touch = QStringLiteral("UPDATE \"724\" SET port_no = port_no WHERE rowid = (SELECT min(rowid) FROM \"724\")");
+    if (!gCustomerDb.Execute(QStringLiteral("PRAGMA synchronous = OFF")))
+        return Fail("cannot leave the sync out:", gCustomerDb.LastError()), 1;
     for (std::size_t i = 0; i < reports.size(); ++i) {
         const Report& report = reports[i];
         for (int run = 0; run < runs; ++run) {
@@ -130,6 +135,8 @@ int main(int argc, char** argv)
             afterEdit[i].push_back(Microseconds(timer));
         }
     }
+    if (!gCustomerDb.Execute(QStringLiteral("PRAGMA synchronous = FULL")))
+        return Fail("cannot sync again:", gCustomerDb.LastError()), 1;
 
     std::printf("the %zu reports of the Report menu on a full configuration (kind %d), %d runs, load %s\n",
                 reports.size(), int(gSystemKind), runs, MachineLoad().c_str());
