@@ -4,8 +4,8 @@
 // median of each and their ratio, for each port count asked. The opening is timed twice:
 // with the file as it was at the previous opening (the port copy is taken as it was
 // built), and with one number of table 724 changed before each opening (the port copy is
-// built again). Then writing the print file of MMC 722-729 and 7261 of the same file,
-// against a bare SQLite read of every row of those tables.
+// brought up to date with the row written). Then writing the print file of MMC 722-729 and
+// 7261 of the same file, against a bare SQLite read of every row of those tables.
 //
 // The installation copy gets port groups of its own for each count: one card group of
 // all the ports in place of the groups of family 7 (system kinds 30-33), with cards of 16
@@ -248,7 +248,7 @@ bool MeasureAt(const QString& folder, const QString& file, int ports, int runs, 
     const double sheetUs = MedianMicroseconds(runs, RedrawPlanSheet);
     if (ListedPorts() != ports)
         return Fail("the sheet lost rows");
-    // The same opening after a number of the file changed: the port copy is built again.
+    // The same opening after a number of the file changed: the port copy takes the row written.
     // The change is committed without a sync to the disk, whose wait would leave the
     // processor's caches cold for the opening that follows.
     bool flip = false;

@@ -161,7 +161,7 @@ int main(int argc, char** argv)
     for (const Report& report : reports)
         over += SpreadOf(report.build).median > 3 * Median(report.bare) ? 1 : 0;
     std::printf("  over 3x: %d of %zu\n", over, reports.size());
-    std::printf("each build right after a write to 724 (the numbering plan read again), %d runs\n", runs);
+    std::printf("each build right after a write to 724 (the row written read again), %d runs\n", runs);
     std::printf("  %-6s %12s %12s %12s %12s %8s\n", "mmc", "min us", "build us", "max us", "bare us", "ratio");
     double totalAfterEdit = 0;
     for (std::size_t i = 0; i < reports.size(); ++i) {
