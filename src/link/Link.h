@@ -175,6 +175,16 @@ void LanDataArrival(const QByteArray& bytes);
 // The Connect handler of the main link's connection.
 void LanConnected();
 
+// A LAN reply's data as it comes, for the data transfer to decode ahead while the system
+// sends the rest (defined there). TakeReplyDataSoFar: once the request is sent (no data
+// yet), and after an arrival whose blocks were acknowledged while the reply goes on, the
+// first byteCount bytes of gRxBuffer are the data of the reply to msgId so far (the
+// request's are none); DecodeReceivedTable ends what was begun with the whole
+// data. DropReplyDataSoFar: the exchange is over (or a new one starts) without it; what
+// was begun is dropped and its table keeps its rows.
+void TakeReplyDataSoFar(std::uint8_t msgId, std::int32_t byteCount);
+void DropReplyDataSoFar();
+
 // The progress bar an exchange moves: the bulk window's (gBulkProgressBar) while
 // gTransferMode is bulkMode, else the wait box's; nullptr when neither is shown.
 QProgressBar* LinkProgressBar(std::uint8_t bulkMode);

@@ -99,6 +99,7 @@ void ResetTransferState()
     gUserCancel = false;
     gWaitDone = false;
     gLinkState = LINK_STATE_OK;
+    DropReplyDataSoFar();
     if (gServiceCallHook)
         gServiceCallHook(QStringLiteral("ResetTransferState"));
 }
@@ -136,8 +137,11 @@ void RequestMsg(std::uint8_t msgId, std::uint8_t subFunction, const QString& tex
             StartMsgWait();
             gWaitDone = false;
             gLinkState = LINK_STATE_OK;
+            // While the system reads and sends the table, the decoding of its reply begins.
+            TakeReplyDataSoFar(msgId, 0);
             WaitLanReply();
             StopMsgWait();
+            DropReplyDataSoFar();
             if (gLinkState == LINK_STATE_OK)
                 return;
         } else {
@@ -271,6 +275,7 @@ void LanDataArrival(const QByteArray& bytes)
     gLanPartial = !gLanRxRaw.isEmpty();
     gLanRxRawCount = static_cast<double>(gLanRxRaw.size());
 
+    bool acknowledged = false;  // a block of the reply was acknowledged, and more follow
     for (int at = 0; at < whole; at += MSG_SIZE) {
         // The block where it lies; a link message, which is kept, as a copy of its own.
         const QByteArray msg = QByteArray::fromRawData(blocks.constData() + at, MSG_SIZE);
@@ -333,11 +338,16 @@ void LanDataArrival(const QByteArray& bytes)
             gLinkState = LINK_STATE_OK;
             gWaitDone = true;
         } else {
-            if (gRxBlockCount % ACK_EVERY == 0)
+            if (gRxBlockCount % ACK_EVERY == 0) {
                 LinkPort::Instance().SendTcp(ack());
+                acknowledged = true;
+            }
             ProgressStep();
         }
     }
+    // While the system makes the next blocks, the data so far is decoded ahead.
+    if (acknowledged && !gWaitDone && gLinkState == LINK_STATE_OK && gRxDataCount > 0)
+        TakeReplyDataSoFar(gAwaitedMsgId, static_cast<std::int32_t>(gRxDataCount));
 }
 
 }  // namespace tlm

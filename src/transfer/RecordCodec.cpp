@@ -220,21 +220,15 @@ public:
     // of every record, so that no value is left from the record before: the values are
     // not set to Null first.
     RecordInsert(InsertStatements& statements, int records, bool everySlotBound = false)
-        : m_db(statements.Handle()), m_columns(statements.Columns()), m_batch(statements.Batch()), m_left(records),
-          m_clearEachBatch(!everySlotBound)
+        : m_statements(&statements), m_db(statements.Handle()), m_columns(statements.Columns()),
+          m_batch(statements.Batch()), m_clearEachBatch(!everySlotBound)
     {
         // Compiling a batch statement costs about as much as running one record alone
         // once per value; a table of fewer records than that goes one by one, unless the
         // batch statement is compiled already.
         if (records < m_batch * m_columns)
             m_batch = 1;
-        if (m_batch > 1 && records >= m_batch)
-            m_many = statements.Statement(m_batch);
-        if (m_batch == 1 || records % m_batch != 0)
-            m_one = statements.Statement(1);
-        m_ready = (m_batch == 1 || records < m_batch || m_many) && ((m_batch > 1 && records % m_batch == 0) || m_one);
-        if (!m_ready)
-            m_error = statements.Error();
+        Expect(records);
     }
     ~RecordInsert()
     {
@@ -249,6 +243,23 @@ public:
 
     bool IsReady() const { return m_ready; }
     QString Error() const { return m_error; }
+    // Records each batch statement stores.
+    int Batch() const { return m_batch; }
+
+    // The records left to store are `records` from the next one on (between batches):
+    // the statements they need are compiled. False (reason in Error()) when one can't be.
+    bool Expect(int records)
+    {
+        m_left = records;
+        if (m_batch > 1 && records >= m_batch && !m_many)
+            m_many = m_statements->Statement(m_batch);
+        if ((m_batch == 1 || records % m_batch != 0) && !m_one)
+            m_one = m_statements->Statement(1);
+        m_ready = (m_batch == 1 || records < m_batch || m_many) && ((m_batch > 1 && records % m_batch == 0) || m_one);
+        if (!m_ready)
+            m_error = m_statements->Error();
+        return m_ready;
+    }
 
     // Starts the next record, every value Null (unless every slot is bound anyway).
     void NextRecord()
@@ -311,6 +322,7 @@ private:
         }
     }
 
+    InsertStatements* m_statements = nullptr;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_many = nullptr;  // m_batch records
     sqlite3_stmt* m_one = nullptr;   // one record
@@ -786,7 +798,7 @@ CodecOutcome TableDecoder::MakePlan(const DictionaryRow& row, int dbVersion, std
 
 // What a decoding in steps holds between its steps.
 struct TableDecoding::State {
-    explicit State(const QByteArray& bytes) : image(bytes), reader(image) {}
+    State() : reader(image) {}
 
     // Ends the decoding: the inserts left, then the table's replacement committed (or, on
     // failure, rolled back: the table keeps its rows).
@@ -802,14 +814,71 @@ struct TableDecoding::State {
         done = true;
     }
 
+    // The records that lie whole in the image: Int(size / record length), and only as far
+    // as the layout's bytes of a record fit.
+    int WholeRecords() const
+    {
+        const RecordLayout& layout = plan->layout;
+        const int size = int(image.size());
+        if (size < layout.extent)
+            return 0;
+        const int count = size / recordLength;
+        return layout.stride > 0 ? std::min(count, (size - layout.extent) / layout.stride + 1) : count;
+    }
+
+    // Stores the records up to end (not included); false, with the decoding ended and its
+    // table's rows kept, when they can't be stored.
+    bool StoreUpTo(int end)
+    {
+        const RecordLayout& layout = plan->layout;
+        const QVector<FieldStep>& steps = plan->steps;
+        for (; next < end; ++next) {
+            const int base = next * layout.stride;
+            insert->NextRecord();
+            for (const FieldStep& step : steps)
+                BindDecodedField(*insert, reader, base, step);
+            if (devices) {
+                const FieldStep& port = steps.at(plan->portStep);
+                std::int16_t word = 0;
+                std::uint8_t byte = 0;
+                if (port.kind == K::Word && reader.Word(base + port.offset, &word))
+                    insert->SetValue(plan->deviceSlot, devices->DeviceOfPort(word));
+                else if (port.kind == K::Byte && reader.Byte(base + port.offset, &byte))
+                    insert->SetValue(plan->deviceSlot, devices->DeviceOfPort(byte));
+                else
+                    insert->SetValue(plan->deviceSlot, devices->DeviceOf(DecodedValue(reader, base, port)));
+            }
+            const int stored = insert->EndRecord();
+            if (stored < 0) {
+                Fail(insert->Error());
+                return false;
+            }
+            outcome.records += stored;
+        }
+        return true;
+    }
+
+    void Fail(const QString& detail)
+    {
+        outcome.error = CodecOutcome::Error::DatabaseError;
+        outcome.detail = detail;
+        outcome.records = 0;
+        End(false, *db);
+    }
+
     Database* db = nullptr;
     std::shared_ptr<const TableDecoder::Plan> plan;
-    const QByteArray image;
-    const ImageReader reader;
+    int recordLength = 1;
+    QByteArray image;
+    const ImageReader reader;  // reads image
     // The devices of 724 as table 9991 held them when the decoding began.
     std::optional<DeviceFill> devices;
+    // Every field of a counted record lies within the image, so each step binds its slot;
+    // only the device slot of 724 without a port to follow is left to Null.
+    bool everySlotBound = false;
     std::optional<TableTransaction> transaction;
     std::optional<RecordInsert> insert;
+    bool growing = false;  // the image may still grow (Complete not called yet)
     int recordCount = 0;
     int next = 0;  // the next record to store
     CodecOutcome outcome;
@@ -845,47 +914,77 @@ const CodecOutcome& TableDecoding::Outcome() const
 void TableDecoding::Step(int records)
 {
     State& s = *m_state;
-    if (s.done)
+    if (s.done || s.growing)
         return;
-    const RecordLayout& layout = s.plan->layout;
-    const QVector<FieldStep>& steps = s.plan->steps;
     const int end = records < 0 ? s.recordCount : std::min(s.recordCount, s.next + records);
-    for (; s.next < end; ++s.next) {
-        const int base = s.next * layout.stride;
-        s.insert->NextRecord();
-        for (const FieldStep& step : steps)
-            BindDecodedField(*s.insert, s.reader, base, step);
-        if (s.devices) {
-            const FieldStep& port = steps.at(s.plan->portStep);
-            std::int16_t word = 0;
-            std::uint8_t byte = 0;
-            if (port.kind == K::Word && s.reader.Word(base + port.offset, &word))
-                s.insert->SetValue(s.plan->deviceSlot, s.devices->DeviceOfPort(word));
-            else if (port.kind == K::Byte && s.reader.Byte(base + port.offset, &byte))
-                s.insert->SetValue(s.plan->deviceSlot, s.devices->DeviceOfPort(byte));
-            else
-                s.insert->SetValue(s.plan->deviceSlot, s.devices->DeviceOf(DecodedValue(s.reader, base, port)));
-        }
-        const int stored = s.insert->EndRecord();
-        if (stored < 0) {
-            s.outcome.error = CodecOutcome::Error::DatabaseError;
-            s.outcome.detail = s.insert->Error();
-            s.outcome.records = 0;
-            s.End(false, *s.db);
-            return;
-        }
-        s.outcome.records += stored;
-    }
-    if (s.next >= s.recordCount)
+    if (s.StoreUpTo(end) && s.next >= s.recordCount)
         s.End(true, *s.db);
 }
 
-std::unique_ptr<TableDecoding> TableDecoder::Begin(const DictionaryRow& row, const QByteArray& image, int dbVersion)
+int TableDecoding::Grow(const QByteArray& image, int records)
+{
+    State& s = *m_state;
+    if (s.done || !s.growing || image.size() < s.image.size())
+        return 0;
+    s.image = image;
+    const int whole = s.WholeRecords();
+    if (!s.insert) {
+        // The inserts start once the image holds as many records as make a whole image go
+        // in batches, so that the records go in the same batches as they would from it.
+        InsertStatements& statements = *s.plan->inserts;
+        const int batch = statements.Batch();
+        if (whole < batch * statements.Columns() || whole < batch)
+            return 0;
+        s.insert.emplace(statements, whole / batch * batch, s.everySlotBound);
+        if (!s.insert->IsReady()) {
+            s.Fail(s.insert->Error());
+            return 0;
+        }
+    }
+    const int batch = s.insert->Batch();
+    const int count = std::min(whole - s.next, std::max(records, batch)) / batch * batch;
+    if (count <= 0 || !s.insert->Expect(count)) {
+        if (!s.insert->IsReady())
+            s.Fail(s.insert->Error());
+        return 0;
+    }
+    const int before = s.next;
+    s.StoreUpTo(s.next + count);
+    return s.next - before;
+}
+
+void TableDecoding::Complete(const QByteArray& image)
+{
+    State& s = *m_state;
+    if (s.done || !s.growing)
+        return;
+    s.growing = false;
+    s.image = image;
+    s.recordCount = s.WholeRecords();
+    if (s.recordCount < s.next) {
+        s.Fail(QStringLiteral("the image is shorter than the records stored"));
+        return;
+    }
+    if (!s.insert)
+        s.insert.emplace(*s.plan->inserts, s.recordCount, s.everySlotBound);
+    else
+        s.insert->Expect(s.recordCount - s.next);
+    if (!s.insert->IsReady())
+        s.Fail(s.insert->Error());
+}
+
+bool TableDecoding::Growing() const
+{
+    return !m_state->done && m_state->growing;
+}
+
+std::unique_ptr<TableDecoding> TableDecoder::BeginGrowing(const DictionaryRow& row, int dbVersion)
 {
     using Error = CodecOutcome::Error;
-    auto state = std::make_unique<TableDecoding::State>(image);
+    auto state = std::make_unique<TableDecoding::State>();
     TableDecoding::State& s = *state;
     s.db = &m_db;
+    s.recordLength = std::max(1, row.recordLength);
     std::shared_ptr<Plan>& plan = m_plans[row.mmcNo];
     if (!plan || !plan->Fits(row, dbVersion)) {
         plan.reset();
@@ -898,10 +997,10 @@ std::unique_ptr<TableDecoding> TableDecoder::Begin(const DictionaryRow& row, con
         plan = std::move(made);
     }
     s.plan = plan;
-    const RecordLayout& layout = plan->layout;
 
     if (plan->deviceSlot >= 0 && plan->portStep >= 0)
         s.devices.emplace(m_db, m_sheetInfo);
+    s.everySlotBound = plan->deviceSlot < 0 || s.devices.has_value();
 
     s.transaction.emplace(m_db);
     // The table's old rows go at once (counted as written, as a DELETE of each row would).
@@ -911,24 +1010,15 @@ std::unique_ptr<TableDecoding> TableDecoder::Begin(const DictionaryRow& row, con
         s.End(false, m_db);
         return std::unique_ptr<TableDecoding>(new TableDecoding(std::move(state)));
     }
-
-    // The records that lie whole in the image: Int(size / record length), and only as far
-    // as the layout's bytes of a record fit.
-    const int size = int(s.image.size());
-    s.recordCount = size / row.recordLength;
-    if (size < layout.extent)
-        s.recordCount = 0;
-    else if (layout.stride > 0)
-        s.recordCount = std::min(s.recordCount, (size - layout.extent) / layout.stride + 1);
-    // Every field of a counted record lies within the image, so each step binds its slot;
-    // only the device slot of 724 without a port to follow is left to Null.
-    s.insert.emplace(*plan->inserts, s.recordCount, plan->deviceSlot < 0 || s.devices.has_value());
-    if (!s.insert->IsReady()) {
-        s.outcome.error = Error::DatabaseError;
-        s.outcome.detail = s.insert->Error();
-        s.End(false, m_db);
-    }
+    s.growing = true;
     return std::unique_ptr<TableDecoding>(new TableDecoding(std::move(state)));
+}
+
+std::unique_ptr<TableDecoding> TableDecoder::Begin(const DictionaryRow& row, const QByteArray& image, int dbVersion)
+{
+    std::unique_ptr<TableDecoding> decoding = BeginGrowing(row, dbVersion);
+    decoding->Complete(image);
+    return decoding;
 }
 
 CodecOutcome TableDecoder::Decode(const DictionaryRow& row, const QByteArray& image, int dbVersion)

@@ -72,6 +72,16 @@ public:
     bool Done() const;
     // The values each record stores (1 when the decoding can't start).
     int ValuesPerRecord() const;
+
+    // A decoding begun before its image came whole (TableDecoder::BeginGrowing) takes the
+    // image as it grows; Step stores nothing until Complete. Grow takes the image as far as
+    // it has come (the bytes taken before unchanged) and stores up to about `records` more
+    // of its records, in whole batches of the inserts: the records stored. Complete takes
+    // the whole image; Step then stores the records left.
+    int Grow(const QByteArray& image, int records);
+    void Complete(const QByteArray& image);
+    // Begun growing, not completed, and not ended by a failure.
+    bool Growing() const;
     // How it ended, once Done(): the records decoded, or why the table kept its rows.
     const CodecOutcome& Outcome() const;
 
@@ -98,6 +108,9 @@ public:
     // Decode in steps: the table's rows deleted and its first record not stored yet (or,
     // when the decoding can't start, a decoding done with its outcome).
     std::unique_ptr<TableDecoding> Begin(const DictionaryRow& row, const QByteArray& image, int dbVersion);
+    // Begin before the image is there: the table's rows deleted, the decoding growing (or,
+    // when it can't start, done with its outcome). The same rows as Begin once completed.
+    std::unique_ptr<TableDecoding> BeginGrowing(const DictionaryRow& row, int dbVersion);
 
 private:
     friend class TableDecoding;

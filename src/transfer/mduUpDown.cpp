@@ -8,6 +8,7 @@
 #include "core/frmDispMsg.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "link/Link.h"
 #include "platform/Database.h"
 #include "transfer/RecordCodec.h"
 
@@ -51,7 +52,80 @@ int TreeTextStringId(std::uint8_t msgId)
     return stringId;
 }
 
+// The decoding of a LAN reply begun while its blocks come: its table's rows deleted and
+// the records of the data so far stored, within the table's transaction (or savepoint),
+// which stays open until DecodeReceivedTable completes it or it is dropped.
+struct ReplyAhead {
+    std::uint8_t msgId = 0;
+    // What the dictionary row and the plan followed: the same for the whole data, or the
+    // whole data is decoded anew.
+    int dbVersion = 0;
+    int countryId = 0;
+    int systemKind = 0;
+    sqlite3* connection = nullptr;
+    DictionaryRow row;
+    QByteArray taken;  // the data decoded from, as it was given
+    std::unique_ptr<TableDecoder> decoder;
+    std::unique_ptr<TableDecoding> decoding;  // nullptr: the reply is decoded whole at its end
+
+    bool Serves(std::uint8_t id, const QByteArray& data) const
+    {
+        return id == msgId && gDbVersion == dbVersion && gCountryId == countryId && gSystemKind == systemKind
+               && gCustomerDb.Handle() == connection && data.startsWith(taken);
+    }
+};
+
+// Never destroyed at the program's end: it is dropped when its exchange ends.
+ReplyAhead*& CurrentReplyAhead()
+{
+    static ReplyAhead* ahead = nullptr;
+    return ahead;
+}
+
+// The records stored at a time between looks at the link (about a few tens of
+// microseconds of work), so that the system's next blocks are taken at once.
+constexpr int kAheadRecordsPerLook = 64;
+
+constexpr int kSystemInfoTable = 20000;
+
 }  // namespace
+
+void DropReplyDataSoFar()
+{
+    ReplyAhead*& ahead = CurrentReplyAhead();
+    delete ahead;  // a decoding not completed rolls its table back
+    ahead = nullptr;
+}
+
+void TakeReplyDataSoFar(std::uint8_t msgId, std::int32_t byteCount)
+{
+    // A bulk download decodes its replies at the turns of the event loop itself; a test
+    // that stands in for the link decodes nothing ahead.
+    if (gServiceCallHook || DownloadDecoding::Current() || msgId == 0 || msgId == 255 || !gCustomerDb.IsOpen())
+        return;
+    const QByteArray data = gRxBuffer.left(std::clamp<qint64>(byteCount, 0, gRxBuffer.size()));
+    ReplyAhead*& ahead = CurrentReplyAhead();
+    if (ahead && !ahead->Serves(msgId, data))
+        DropReplyDataSoFar();
+    if (!ahead) {
+        ahead = new ReplyAhead;
+        ahead->msgId = msgId;
+        ahead->dbVersion = gDbVersion;
+        ahead->countryId = gCountryId;
+        ahead->systemKind = gSystemKind;
+        ahead->connection = gCustomerDb.Handle();
+        // The system's information is one record of the whole reply: decoded at its end.
+        if (!LookupRecordDictionary(gSheetInfoDb, msgId, &ahead->row) || ahead->row.mmcNo == kSystemInfoTable)
+            return;
+        ahead->decoder = std::make_unique<TableDecoder>(gCustomerDb, gSheetInfoDb);
+        ahead->decoding = ahead->decoder->BeginGrowing(ahead->row, gDbVersion);
+    }
+    if (!ahead->decoding || !ahead->decoding->Growing())
+        return;
+    ahead->taken = data;
+    while (ahead->decoding->Grow(data, kAheadRecordsPerLook) > 0 && !LinkInputWaiting()) {
+    }
+}
 
 QString CodecOutcomeText(const CodecOutcome& outcome, int msgId, int mmcNo, bool sending)
 {
@@ -93,8 +167,22 @@ void DecodeReceivedTable(std::uint8_t msgId, std::int32_t byteCount)
         download->Take(msgId, gRxBuffer.left(count));
         return;
     }
+    const QByteArray data = gRxBuffer.left(count);
+    // The decoding begun while the reply came is completed with the whole data; one that
+    // failed, or began from other data, is dropped and the data decoded whole.
+    if (ReplyAhead* ahead = CurrentReplyAhead();
+        ahead && ahead->decoding && ahead->decoding->Growing() && ahead->Serves(msgId, data)) {
+        ahead->decoding->Complete(data);
+        ahead->decoding->Step(-1);
+        const CodecOutcome outcome = ahead->decoding->Outcome();
+        const int mmcNo = ahead->row.mmcNo;
+        DropReplyDataSoFar();
+        ReportOutcome(outcome, msgId, mmcNo, false);
+        return;
+    }
+    DropReplyDataSoFar();
     DictionaryRow row;
-    const CodecOutcome outcome = DecodeMessageImage(gCustomerDb, msgId, gRxBuffer.left(count), &row);
+    const CodecOutcome outcome = DecodeMessageImage(gCustomerDb, msgId, data, &row);
     ReportOutcome(outcome, msgId, row.mmcNo, false);
 }
 

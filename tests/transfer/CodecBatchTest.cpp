@@ -133,6 +133,62 @@ TEST_F(CodecBatchTest, EveryRecordCountAroundTheBatchesStoresEveryRecordInOrder)
     }
 }
 
+// A decoding begun before its image came whole (as the link's reply comes in blocks) takes
+// the image as it grows, stores records meanwhile, and ends with the same rows, rowids and
+// values as the whole image decoded at once: every way of cutting the image (7 bytes at a
+// time, a link block of 70 bytes, a record and a half, none) and record counts around the
+// batches. Dropped before it completes, it leaves the table's rows as they were.
+TEST_F(CodecBatchTest, AnImageDecodedAsItGrowsEndsAsTheWholeImageDecodedAtOnce)
+{
+    SetLegacyCodePage(LegacyCodePage::Cp1252);
+    const auto rows = [this] {
+        QStringList all;
+        EXPECT_TRUE(m_db.ReadRows(QStringLiteral("SELECT rowid, * FROM \"500\" ORDER BY rowid"), {},
+                                  [&](const QueryRow& r) {
+                                      QStringList values;
+                                      for (int i = 0; i < r.FieldCount(); ++i)
+                                          values << (r.IsNull(i) ? QStringLiteral("-") : r.Value(i).toString());
+                                      all << values.join(QLatin1Char(','));
+                                  }));
+        return all.join(QLatin1Char(' '));
+    };
+    for (const int bytes : {2, 60}) {
+        const DictionaryRow row = MakeTable(bytes);
+        for (const int count : {0, 1, 15, 16, 17, 64, 65, 129, 301}) {
+            QByteArray image;
+            for (int k = 0; k < count; ++k)
+                image += Record(k, bytes);
+            image += QByteArray(row.recordLength - 1, 'x');  // not a whole record
+            ASSERT_TRUE(DecodeRecords(m_db, m_noSheetInfo, row, image, 305).Ok());
+            const QString whole = rows();
+
+            for (const int piece : {7, 70, row.recordLength * 3 / 2, int(image.size())}) {
+                SCOPED_TRACE(QStringLiteral("%1 bytes, %2 records, pieces of %3").arg(bytes).arg(count).arg(piece)
+                                 .toStdString());
+                ASSERT_TRUE(m_db.Execute(QStringLiteral("INSERT INTO \"500\" (word) VALUES (-1)")));
+                const QString before = rows();
+                TableDecoder decoder(m_db, m_noSheetInfo);
+                {
+                    const std::unique_ptr<TableDecoding> dropped = decoder.BeginGrowing(row, 305);
+                    ASSERT_TRUE(dropped->Growing());
+                    dropped->Grow(image.left(image.size() / 2), int(image.size()));
+                }
+                EXPECT_EQ(rows(), before);
+
+                const std::unique_ptr<TableDecoding> decoding = decoder.BeginGrowing(row, 305);
+                for (int size = 0; size < image.size(); size += piece)
+                    decoding->Grow(image.left(size), piece);
+                decoding->Complete(image);
+                decoding->Step(-1);
+                ASSERT_TRUE(decoding->Done());
+                EXPECT_TRUE(decoding->Outcome().Ok()) << qPrintable(decoding->Outcome().detail);
+                EXPECT_EQ(decoding->Outcome().records, count);
+                EXPECT_EQ(rows(), whole);
+            }
+        }
+    }
+}
+
 // The columns a decoder of many tables writes are those of each table as it stands in the
 // file decoded into, when the decoder plans it: a table of the same name with its columns
 // in another order (another file), or with a column added since the last decoder, gets

@@ -6,6 +6,7 @@
 #include "core/CustomerFiles.h"
 #include "core/Services.h"
 #include "core/frmDispMsg.h"
+#include "link/Link.h"
 #include "platform/Database.h"
 #include "transfer/RecordCodec.h"
 #include "transfer/TableCodec.h"
@@ -142,6 +143,81 @@ TEST_F(TableTransferTest, RepliesReplaceTheirTable)
     DecodeReceivedTable(250, 95);
     EXPECT_TRUE(BoxShown(2460));
     EXPECT_EQ(Count(QStringLiteral("724")), 9);
+}
+
+// A LAN reply is decoded ahead while it comes (from the request on, after each acknowledged
+// arrival), and its end completes that decoding: the table ends as the whole reply decoded
+// at its end leaves it. A reply that ends otherwise leaves the table as it was; a decoding
+// begun from other data or for another message is not what the reply is decoded from.
+TEST_F(TableTransferTest, AReplyDecodedWhileItComesEndsAsTheWholeReply)
+{
+    // 200 ports of 10-byte records, as the link gathers them in blocks of 70 bytes.
+    QByteArray data;
+    for (int port = 0; port < 200; ++port)
+        data += QByteArray(1, char(port >> 8)) + char(port & 0xFF) + "2" + char(0x30 + port % 10) + "  " + "3   ";
+    const auto rows = [] {
+        QStringList all;
+        EXPECT_TRUE(gCustomerDb.ReadRows(QStringLiteral("SELECT rowid, * FROM \"724\" ORDER BY rowid"), {},
+                                         [&](const QueryRow& r) {
+                                             QStringList values;
+                                             for (int i = 0; i < r.FieldCount(); ++i)
+                                                 values << (r.IsNull(i) ? QStringLiteral("-") : r.Value(i).toString());
+                                             all << values.join(QLatin1Char(','));
+                                         }));
+        return all;
+    };
+    const auto keepOldRow = [] {
+        Execute(QStringLiteral("DELETE FROM \"724\""));
+        Execute(QStringLiteral("INSERT INTO \"724\" (port_no, device, tenant1_no) VALUES (900, 1, 'old')"));
+    };
+    // The reply as it comes: none at the request, then after every 24th block.
+    const auto comes = [](std::uint8_t msgId, const QByteArray& reply, int upTo) {
+        TakeReplyDataSoFar(msgId, 0);
+        for (int bytes = 24 * 70; bytes < upTo; bytes += 24 * 70) {
+            gRxBuffer = reply.left(bytes);
+            TakeReplyDataSoFar(msgId, std::int32_t(bytes));
+        }
+    };
+    const auto ends = [](std::uint8_t msgId, const QByteArray& reply) {
+        gRxBuffer = reply;
+        DecodeReceivedTable(msgId, std::int32_t(reply.size()));
+    };
+
+    keepOldRow();
+    ends(118, data);
+    const QStringList whole = rows();
+    ASSERT_EQ(whole.size(), 200);
+
+    keepOldRow();
+    comes(118, data, int(data.size()));
+    ends(118, data);
+    EXPECT_EQ(rows(), whole);
+
+    // Cut short: the link drops what was begun; the table keeps its row.
+    keepOldRow();
+    const QStringList old = rows();
+    comes(118, data, int(data.size()));
+    DropReplyDataSoFar();
+    EXPECT_EQ(rows(), old);
+    EXPECT_EQ(gCustomerDb.InTransaction(), false);
+
+    // Begun from the data of another reply: the whole reply is what the table gets.
+    QByteArray other = data;
+    other[3] = '9';
+    comes(118, other, int(other.size()));
+    ends(118, data);
+    EXPECT_EQ(rows(), whole);
+
+    // Begun for 724, ended by a reply to 9991: 724 keeps its rows, 9991 gets the reply's.
+    keepOldRow();
+    comes(118, data, int(data.size()));
+    DictionaryRow devices;
+    ASSERT_TRUE(LookupRecordDictionary(gSheetInfoDb, 145, &devices));
+    ends(145, QByteArray(3 * devices.recordLength, '\x01'));
+    EXPECT_EQ(rows(), old);
+    EXPECT_EQ(Count(QStringLiteral("9991")), 3);
+    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_EQ(gCustomerDb.InTransaction(), false);
 }
 
 TEST_F(TableTransferTest, ARecordMapThatDisagreesWithItsLengthIsReportedAndNotFollowed)
