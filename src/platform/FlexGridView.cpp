@@ -53,6 +53,27 @@ void SetupTableLook(QTableView* view)
     view->setWordWrap(true);
 }
 
+// A header taking many section sizes in a row: it tells no one of each (the view takes its
+// geometry once when all are set), and it doesn't repaint for each, which would find the
+// position of every section on screen, measuring all the sections before it again. The
+// headers of the views are hidden.
+class QuietHeader {
+public:
+    explicit QuietHeader(QHeaderView* header)
+        : m_header(header), m_blocker(header), m_updates(header->updatesEnabled())
+    {
+        header->setUpdatesEnabled(false);
+    }
+    ~QuietHeader() { m_header->setUpdatesEnabled(m_updates); }
+    QuietHeader(const QuietHeader&) = delete;
+    QuietHeader& operator=(const QuietHeader&) = delete;
+
+private:
+    QHeaderView* m_header;
+    QSignalBlocker m_blocker;
+    bool m_updates;
+};
+
 // A table view lays itself out at once on every change of its column count, while a change
 // of its row count waits for its delayed item layout. The columns wait as the rows do: the
 // delayed layout runs before the view itself reads its geometry (visual rects, hit tests,
@@ -933,8 +954,8 @@ void FlexGridView::ApplyLayout()
         // cell below. It takes its geometry once, here, instead.
         bool resized = false;
         {
-            const QSignalBlocker quietColumns(view->horizontalHeader());
-            const QSignalBlocker quietRows(view->verticalHeader());
+            const QuietHeader quietColumns(view->horizontalHeader());
+            const QuietHeader quietRows(view->verticalHeader());
             for (int c = 0; c < cols; ++c) {
                 const bool hide = colPixels[c] == 0;
                 if (view->isColumnHidden(c) != hide) {
