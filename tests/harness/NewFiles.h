@@ -5,6 +5,7 @@
 
 #include "harness/SheetHarness.h"
 
+#include <array>
 #include <iterator>
 
 namespace tlm::test {
@@ -93,11 +94,8 @@ inline constexpr MayBeEmpty kMayBeEmpty[] = {
 
 // Sheets and tables a new file still leaves without rows where it should not: each is
 // work not yet done, with what is missing. This table only shrinks.
-inline constexpr MayBeEmpty kNotYetFilled[] = {
-    {219, 219, nullptr, "tenant times: the row of the card that takes them is not made when the card is placed"},
-    {736, 737, nullptr, "values per card of a card type: the rows of a card placed are not made"},
-    {7361, 7361, nullptr, "values per port of a card type: the rows of a card placed are not made"},
-};
+// None is left: an entry goes in as {first, last, hint, reason} with the array's size.
+inline constexpr std::array<MayBeEmpty, 0> kNotYetFilled{};
 
 inline const MayBeEmpty* MayBeEmptyOnANewFile(int mmc)
 {
