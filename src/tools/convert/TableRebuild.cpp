@@ -221,14 +221,16 @@ bool ForEachTemplateRow(Database& templateDb, const QString& table, const QStrin
 }
 
 // A new table's rows: the template table's, all columns, in table order.
-bool InsertTemplateRows(Database& file, Database& templateDb, const QString& table, int columns)
+bool InsertTemplateRows(Database& file, Database& templateDb, const QString& table)
 {
-    if (columns <= 0)
-        return false;
-    // Compiled at the first row: most templates' tables have none.
+    // Compiled at the first row, with a value for every column the template's rows have.
     sqlite3_stmt* insert = nullptr;
-    const bool inserted = ForEachTemplateRow(templateDb, table, QStringLiteral("*"), [&file, &table, &insert, columns](sqlite3_stmt* row) {
+    int columns = 0;
+    const bool inserted = ForEachTemplateRow(templateDb, table, QStringLiteral("*"), [&](sqlite3_stmt* row) {
         if (!insert) {
+            columns = sqlite3_column_count(row);
+            if (columns <= 0)
+                return false;
             insert = Prepare(file, QStringLiteral("INSERT INTO ") + Quoted(table) + QStringLiteral(" VALUES (")
                                        + QStringLiteral("?,").repeated(columns - 1) + QStringLiteral("?)"));
             if (!insert)
@@ -465,29 +467,26 @@ QStringList RebuildSchema::TemplateIndexes(const QString& table)
 
 QStringList RebuildSchema::TemplateColumns(const QString& table)
 {
-    return TemplateTable(table).columns;
+    auto known = m_templateColumns.constFind(table);
+    if (known == m_templateColumns.cend()) {
+        // The table's own description names the columns without compiling a statement
+        // over all of them.
+        QStringList names;
+        Query(m_template, QStringLiteral("PRAGMA main.table_info(") + Quoted(table) + QLatin1Char(')'),
+              [&names](sqlite3_stmt* row) {
+                  names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)),
+                                             sqlite3_column_bytes(row, 1));
+              });
+        known = m_templateColumns.insert(table, names);
+    }
+    return known.value();
 }
 
 qint64 RebuildSchema::TemplateRowCount(const QString& table)
 {
-    return TemplateTable(table).rows;
-}
-
-const RebuildSchema::TemplateTableInfo& RebuildSchema::TemplateTable(const QString& table)
-{
-    auto known = m_templateTables.constFind(table);
-    if (known == m_templateTables.cend()) {
-        // The table's own description names the columns without compiling a statement
-        // over all of them.
-        TemplateTableInfo info;
-        Query(m_template, QStringLiteral("PRAGMA main.table_info(") + Quoted(table) + QLatin1Char(')'),
-              [&info](sqlite3_stmt* row) {
-                  info.columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)),
-                                                    sqlite3_column_bytes(row, 1));
-              });
-        info.rows = info.columns.isEmpty() ? -1 : CountRows(m_template, Quoted(table));
-        known = m_templateTables.insert(table, info);
-    }
+    auto known = m_templateRowCounts.constFind(table);
+    if (known == m_templateRowCounts.cend())
+        known = m_templateRowCounts.insert(table, CountRows(m_template, Quoted(table)));
     return known.value();
 }
 
@@ -520,9 +519,22 @@ QStringList RebuildSchema::FileTableNames()
     ReadFileIfChanged();
     QStringList names;
     names.reserve(m_fileTables.size());
-    const QLatin1String own("sqlite_");
+    // SQLite's own names begin with "sqlite_" in any case of its ASCII letters.
+    const auto own = [](const QString& name) {
+        static constexpr char kOwn[] = "sqlite_";
+        if (name.size() < qsizetype(sizeof(kOwn) - 1))
+            return false;
+        for (qsizetype i = 0; i < qsizetype(sizeof(kOwn) - 1); ++i) {
+            char16_t c = name.at(i).unicode();
+            if (c >= 'A' && c <= 'Z')
+                c = char16_t(c + ('a' - 'A'));
+            if (c != char16_t(kOwn[i]))
+                return false;
+        }
+        return true;
+    };
     for (const QString& name : std::as_const(m_fileTables)) {
-        if (!AsciiLower(name.left(own.size())).startsWith(own))
+        if (!own(name))
             names << name;
     }
     return names;
@@ -645,9 +657,6 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
     // The old rows wait in memory while the table is made again: a rename in the file would
     // make SQLite parse the whole schema again, twice, for every table rebuilt. Column names
     // are read only where rows are copied.
-    const int templateColumns = int(schema.TemplateColumns(name).size());
-    if (templateColumns == 0)
-        return fail(QStringLiteral("no columns"));
     // A table this transaction made, that the rebuild would make again as it is, only takes
     // the place the new table would have among the file's tables.
     if (existed && nested && schema.OneTransaction() && schema.RebuildWouldKeep(name, first, last)) {
@@ -713,7 +722,7 @@ RebuildResult RebuildTableFromTemplate(RebuildSchema& schema, long table, int fi
             return fail(SqliteError(file));
     } else if (!existed && schema.TemplateRowCount(name) != 0) {
         // A new table starts with the template's rows.
-        if (!InsertTemplateRows(file, schema.Template(), name, templateColumns))
+        if (!InsertTemplateRows(file, schema.Template(), name))
             return fail(SqliteError(file));
     }
     for (const QString& index : schema.TemplateIndexes(name)) {

@@ -67,8 +67,8 @@ public:
     Database& Template() { return m_template; }
 
     // The template's CREATE statement of the table, "" when it has none; its indexes'; its
-    // column names in order (empty when it has no such table), read once. The template's
-    // rows are read where a rebuild uses them, straight into the file.
+    // column names in order (empty when it has no such table), read once when first asked
+    // for. The template's rows are read where a rebuild uses them, straight into the file.
     QString TemplateCreate(const QString& table);
     QStringList TemplateIndexes(const QString& table);
     QStringList TemplateColumns(const QString& table);
@@ -113,12 +113,8 @@ private:
     bool m_templateRead = false;
     QHash<QString, QByteArray> m_creates;  // as stored (UTF-8)
     QHash<QString, QStringList> m_indexes;
-    struct TemplateTableInfo {
-        QStringList columns;
-        qint64 rows = -1;
-    };
-    const TemplateTableInfo& TemplateTable(const QString& table);
-    QHash<QString, TemplateTableInfo> m_templateTables;
+    QHash<QString, QStringList> m_templateColumns;
+    QHash<QString, qint64> m_templateRowCounts;
     qint64 m_fileVersion = -1;
     QSet<QString> m_fileTables;
     QSet<QString> m_fileTablesLower;
