@@ -142,14 +142,31 @@ struct FileStamp {
 struct OpenedAhead {
     FileStamp sheetInfoFile;
     FileStamp langFile;
+    FileStamp siteBookFile;
     Database sheetInfo;
     Database lang;
     Recordset langRs;
+    Database siteBook;
 };
 
+// Opens the site book at path as OpenSiteBook opens one that exists and is of the current
+// layout, changing nothing; leaves db closed for any other file (missing, unreadable, without
+// comm_info, of the old layout): OpenSiteBook makes, refuses or brings up to date those.
+void OpenCurrentSiteBook(Database& db, const QString& path)
+{
+    if (!QFileInfo(path).isFile() || !db.Open(path, false)) {
+        db.Close();
+        return;
+    }
+    QString reason;
+    if (!CheckReadable(db, &reason) || !db.TableExists(kSiteBookTable)
+        || !db.ColumnNames(kSiteBookTable).contains(QStringLiteral("upgrade"), Qt::CaseInsensitive))
+        db.Close();
+}
+
 // The threads of ReadRunTimeDatabasesAhead and what they opened: one opens the reference
-// database, the other the language database and its recordset, side by side. Only a thread
-// touches what it opens until Take has waited for both.
+// database and then the site book, the other the language database and its recordset, side
+// by side. Only a thread touches what it opens until Take has waited for both.
 class ReadAhead {
 public:
     static ReadAhead& Instance()
@@ -167,6 +184,7 @@ public:
         // whichever content a thread read, no longer matches its stamp.
         m_opened->sheetInfoFile = FileStamp::Of(SheetInfoPath());
         m_opened->langFile = FileStamp::Of(LangTablePath());
+        m_opened->siteBookFile = FileStamp::Of(LinkInfoPath());
         // The start dialog names the newest data version: it is handed over as soon as it
         // is read.
         std::promise<std::optional<QVariant>> version;
@@ -177,6 +195,10 @@ public:
             if (OpenReferenceDatabase(opened->sheetInfo, opened->sheetInfoFile.path, &ignored))
                 latest = ReadLatestDataVersion(opened->sheetInfo);
             version.set_value(std::move(latest));
+            // Only a site book that stands there already: making one waits for the start's
+            // own order (the reference database first, its seed rows).
+            if (opened->sheetInfo.IsOpen() && opened->siteBookFile.exists)
+                OpenCurrentSiteBook(opened->siteBook, opened->siteBookFile.path);
         });
         m_language = std::thread([opened = m_opened.get()] {
             QString ignored;
@@ -433,7 +455,9 @@ bool OpenRunTimeDatabases(QString* error)
         CloseRunTimeDatabases();
         return false;
     }
-    if (!OpenSiteBook(gLinkInfoDb, LinkInfoPath(), gSheetInfoDb, error)) {
+    const bool siteBookAhead =
+        ahead && TakeOpened(gLinkInfoDb, ahead->siteBook, ahead->siteBookFile, LinkInfoPath());
+    if (!siteBookAhead && !OpenSiteBook(gLinkInfoDb, LinkInfoPath(), gSheetInfoDb, error)) {
         CloseRunTimeDatabases();
         return false;
     }

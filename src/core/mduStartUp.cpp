@@ -52,8 +52,11 @@ public:
                 const QByteArray contents = QByteArray::number(qint64(::getpid())) + '\n'
                                             + QCoreApplication::applicationName().toUtf8() + '\n'
                                             + QSysInfo::machineHostName().toUtf8() + '\n';
-                if (::ftruncate(fd, 0) == 0)
-                    (void)!::write(fd, contents.constData(), size_t(contents.size()));
+                // Written over what a run that ended without removing the file left, then cut
+                // to its length: emptying the file first would free its block only to take
+                // one again, and freeing a block may wait for the disk.
+                if (::pwrite(fd, contents.constData(), size_t(contents.size()), 0) == contents.size())
+                    (void)!::ftruncate(fd, off_t(contents.size()));
                 return std::unique_ptr<InstanceLockFile>(new InstanceLockFile(name, fd));
             }
             ::close(fd);

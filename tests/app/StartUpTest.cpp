@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -252,12 +254,18 @@ TEST_F(StartUpTest, InstanceLockRefusesASecondHolder)
 TEST_F(StartUpTest, InstanceLockTakesAFileNoRunHoldsAndKeepsQtLockFilesOut)
 {
     // What the path holds before the start: nothing, the file of a run that ended without
-    // letting go (a crash: its process id is gone), an empty file.
+    // letting go (a crash: its process id is gone), one longer than this run's (its text is
+    // written over it: nothing of the old one may stay), an empty file.
     const std::vector<std::pair<const char*, std::optional<QByteArray>>> cases = {
         {"no file", std::nullopt},
         {"left by an ended run", QByteArray("2147483646\ntarrowline-manager\nsomehost\n")},
+        {"left by a run on a host of a long name",
+         QByteArray("2147483646\ntarrowline-manager\n") + QByteArray(300, 'h') + "\n"},
         {"empty file", QByteArray()},
     };
+    const QByteArray held = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                            + QCoreApplication::applicationName().toUtf8() + '\n'
+                            + QSysInfo::machineHostName().toUtf8() + '\n';
     for (const auto& [what, left] : cases) {
         SCOPED_TRACE(what);
         QTemporaryDir dir;
@@ -269,6 +277,11 @@ TEST_F(StartUpTest, InstanceLockTakesAFileNoRunHoldsAndKeepsQtLockFilesOut)
         }
         ASSERT_TRUE(AcquireInstanceLock(path));
         EXPECT_TRUE(QFile::exists(path));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), held);
+        }
         QLockFile other(path);
         EXPECT_FALSE(other.tryLock(0));
         EXPECT_FALSE(AcquireInstanceLock(path));

@@ -313,7 +313,8 @@ QVector<QVariant> LanguageTableValues(Recordset& rs)
 // The databases, the newest data version and the language texts read ahead are taken where
 // their files are still the ones read; a file replaced, removed or put in place after the read
 // ahead was asked opens as it is now, with the outcome and the message of a start without the
-// read ahead.
+// read ahead. The same holds for the site book, which the read ahead opens only when it stands
+// there in the current layout: an old one is still brought up to date, a missing one made.
 TEST_F(ReferenceDatabasesTest, ReadAheadIsTakenOnlyWhileItsFilesStayAsTheyWere)
 {
     const QString install = MakeInstallation();
@@ -368,6 +369,28 @@ TEST_F(ReferenceDatabasesTest, ReadAheadIsTakenOnlyWhileItsFilesStayAsTheyWere)
         QFile::remove(path);
         ASSERT_TRUE(QFile::copy(QDir(TLM_DATA_DIR).filePath(QFileInfo(path).fileName()), path));
     };
+    const QString siteBook = LinkInfoPath();
+    // A site book of the current layout holding one site.
+    const auto writeSiteBook = [&](const QString& address) {
+        QFile::remove(siteBook);
+        Database noSeed;
+        Database db;
+        QString error;
+        ASSERT_TRUE(CreateSiteBook(db, siteBook, noSeed, &error)) << qPrintable(error);
+        ASSERT_TRUE(db.Execute("INSERT INTO comm_info (address, port, kind, upgrade) VALUES (?, ?, 1, 0)",
+                               {address, "10.0.0.1"}));
+    };
+    const auto writeOldSiteBook = [&] {
+        QFile::remove(siteBook);
+        Database db;
+        ASSERT_TRUE(MakeThreeColumnSiteTable(db, siteBook, "comm_info", {{"Old site", "0123", 2}}));
+    };
+    const auto writeNoDatabase = [&] {
+        QFile::remove(siteBook);
+        QFile file(siteBook);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    };
 
     struct Case {
         const char* what;
@@ -375,6 +398,8 @@ TEST_F(ReferenceDatabasesTest, ReadAheadIsTakenOnlyWhileItsFilesStayAsTheyWere)
         std::function<void()> after;   // after it was asked, before the databases open
         const char* failsNaming;       // nullptr: they open
         QString firstText;             // English text of the first number
+        const char* site = "Site";     // the site book's one site; nullptr: seeded anew
+        bool siteCarriedOver = false;  // the site book was brought up to date
     };
     const QString builtFirst = [&] {
         Database db;
@@ -389,6 +414,13 @@ TEST_F(ReferenceDatabasesTest, ReadAheadIsTakenOnlyWhileItsFilesStayAsTheyWere)
         {"reference database replaced", [] {}, replaceReferenceDatabase, nullptr, builtFirst},
         {"language table put in place", [&] { QFile::remove(lang); }, [&] { restore(lang); }, nullptr,
          builtFirst},
+        {"site book replaced", [] {}, [&] { writeSiteBook("Other site"); }, nullptr, builtFirst,
+         "Other site"},
+        {"site book removed", [] {}, [&] { QFile::remove(siteBook); }, nullptr, builtFirst, nullptr},
+        {"site book put in place", [&] { QFile::remove(siteBook); }, [&] { writeSiteBook("Site"); },
+         nullptr, builtFirst},
+        {"site book of the old layout", writeOldSiteBook, [] {}, nullptr, builtFirst, "Old site", true},
+        {"site book no database", [] {}, writeNoDatabase, "LinkInfo.mdb", {}},
     };
     const int savedLanguage = gUseLang;
     gUseLang = 0;
@@ -397,6 +429,7 @@ TEST_F(ReferenceDatabasesTest, ReadAheadIsTakenOnlyWhileItsFilesStayAsTheyWere)
         CloseRunTimeDatabases();
         restore(lang);
         restore(sheetInfo);
+        writeSiteBook("Site");
         c.before();
         ReadRunTimeDatabasesAhead();
         c.after();
@@ -424,7 +457,27 @@ TEST_F(ReferenceDatabasesTest, ReadAheadIsTakenOnlyWhileItsFilesStayAsTheyWere)
         Recordset expected = now.OpenQuery("SELECT * FROM lang_table");
         EXPECT_TRUE(LanguageTableValues(gLangRs) == LanguageTableValues(expected))
             << "the language texts are not the file's";
+
+        ASSERT_TRUE(gLinkInfoDb.IsOpen());
+        EXPECT_FALSE(gLinkInfoDb.IsReadOnly());
+        const QVector<SiteRowValues> sites = ReadSiteBook(gLinkInfoDb);
+        if (c.site) {
+            ASSERT_EQ(sites.size(), 1);
+            EXPECT_EQ(sites[0].address.toString(), c.site);
+            EXPECT_EQ(sites[0].upgrade.toBool(), c.siteCarriedOver);
+        } else {
+            Recordset seedRows = gSheetInfoDb.OpenTable("comm_info");
+            EXPECT_EQ(sites.size(), seedRows.RecordCount());
+        }
+        // Written through the connection taken, the row is in the file at the path.
+        ASSERT_TRUE(gLinkInfoDb.Execute("INSERT INTO comm_info (address, port, kind, upgrade) VALUES (?, ?, 1, 0)",
+                                        {"Written", "10.0.0.2"}));
+        Database file;
+        ASSERT_TRUE(file.Open(siteBook, true));
+        EXPECT_EQ(file.Scalar("SELECT count(*) FROM comm_info WHERE address = 'Written'").toInt(), 1);
     }
+    CloseRunTimeDatabases();
+    QFile::remove(siteBook);
     gUseLang = savedLanguage;
 }
 
