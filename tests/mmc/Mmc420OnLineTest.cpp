@@ -24,8 +24,8 @@ TEST_F(Mmc420OnLineTest, EachSheetShapeReadsTheSystemAndSendsAnEditBack)
     }
     statements << QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 4, 18)")
                << QStringLiteral("INSERT INTO \"421\" VALUES (40, 2, 0, 0, 0, 0, 0)")
-               // The template holds a default record of every card slot: the system's is edited.
-               << QStringLiteral("UPDATE \"429\" SET card_setting = 1 WHERE cabinet_no = 0 AND slot_no = 4");
+               // The system's record of the card.
+               << QStringLiteral("INSERT INTO \"429\" VALUES (0, 4, 1)");
     const QString file = LinkToSystem(statements);
     ASSERT_FALSE(file.isEmpty());
 
