@@ -30,6 +30,7 @@ protected:
     void SetUp() override
     {
         SheetWindowFixture::SetUp();
+        m_savedStep = gSheetSetupSteps.numberingPlan;
         InstallNumberingPlanSteps();
         ASSERT_TRUE(m_reference.Open(gSheetInfoDb.Path()));
         Exec(QStringLiteral("DELETE FROM port_info WHERE syskind = 7"));
@@ -57,7 +58,8 @@ protected:
     {
         frmDuplicate::Unload();
         gDialPlanPorts.clear();
-        gSheetSetupSteps.numberingPlan = nullptr;
+        // The step as the tests before found it (the range list installs it once a process).
+        gSheetSetupSteps.numberingPlan = m_savedStep;
         m_reference.Close();
         SheetWindowFixture::TearDown();
     }
@@ -129,6 +131,7 @@ protected:
     }
 
     Database m_reference;
+    std::function<void(frmChild&)> m_savedStep;
 };
 
 }  // namespace tlm::test
