@@ -5,8 +5,10 @@
 // 1. Over loopback TCP: the tool's RequestMsg against a bare client (a blocking POSIX
 //    socket) doing the same request and acknowledgement exchanges with the same simulator:
 //    the protocol's floor. RequestMsg also decodes the reply into the customer file, as the
-//    technician waits for it: the headline ratio takes the request with its decoding; the
-//    decoder alone is timed too and the link's own share is shown beside it.
+//    technician waits for it: the headline ratio takes the request with its decoding. The
+//    decoder alone (the whole reply decoded at once after the request) is timed too, and
+//    the difference shown beside it; RequestMsg decodes most of the reply while the system
+//    sends it, so the difference is less than the link's own share.
 // 2. Over a socat pty pair as a direct serial line, the simulator pacing the line to 19200
 //    baud (--line-rate) in both directions: the useful data rate against the line rate,
 //    the bytes that crossed the line (socat's raw dumps of both directions) per data byte,
@@ -333,14 +335,14 @@ int main(int argc, char** argv)
     std::printf("TCP on the loopback, %d runs, load %s\n", tcpRuns, MachineLoad().c_str());
     std::printf("  tool RequestMsg, decoding included:   median %10.1f us   (90 %% below %.1f)\n", tool,
                 Quantile(toolUs, 0.9));
-    std::printf("    the decoder alone:                  median %10.1f us\n", decode);
-    std::printf("    the link alone (the difference):           %10.1f us\n", tool - decode);
+    std::printf("    the decoder alone, a whole reply:    median %10.1f us\n", decode);
+    std::printf("    the difference (most of the decoding overlaps the link): %10.1f us\n", tool - decode);
     std::printf("  bare client, same exchanges:          median %10.1f us   (90 %% below %.1f)\n", floor,
                 Quantile(bareUs, 0.9));
     // The technician waits for the request with its decoding: that ratio is the one the
-    // goal is about; the link's own share (the decoding subtracted) is shown beside it.
+    // goal is about; the request less a whole reply's decoding is shown beside it.
     std::printf("  ratio request with its decoding / bare client: %.2f (goal 1.2 or less: %s); "
-                "the link alone (decoding subtracted) / bare client: %.2f\n",
+                "the difference / bare client: %.2f\n",
                 tool / floor, tool <= 1.2 * floor ? "met" : "NOT met", (tool - decode) / floor);
 
     // ---- Serial ----
