@@ -97,13 +97,22 @@ TEST_F(ConvertRebuildTest, KeepsRowsOverTheRangeAndGivesTheOtherColumnsTheTempla
 }
 
 // A template of several rows gives each row of the file the values of its row in the same
-// place; a Null there, or a row the template doesn't have, leaves the column's default.
+// place; a Null there, or a row the template doesn't have, leaves the column's default; a
+// template row beyond the file's rows gives nothing.
 TEST_F(ConvertRebuildTest, AddedColumnsFollowTheTemplatesRowsInOrder)
 {
     ASSERT_TRUE(m_template.Execute(QStringLiteral("INSERT INTO \"50\" VALUES (2, NULL, 3)")));
-    Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT)"), {{5}, {6}, {7}});
-    ASSERT_TRUE(RebuildTableFromTemplate(m_file, m_template, 50, 0, 0).Ok());
-    EXPECT_EQ(Read(QStringLiteral("50")), (Rows{{5, "t", 2}, {6, "x", 3}, {7, "x", 7}}));
+    struct Case {
+        Rows old;
+        Rows rebuilt;
+    };
+    for (const Case& c : {Case{{{5}, {6}, {7}}, {{5, "t", 2}, {6, "x", 3}, {7, "x", 7}}}, Case{{{5}}, {{5, "t", 2}}}}) {
+        SCOPED_TRACE(c.old.size());
+        m_file.DropTable(QStringLiteral("50"));
+        Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT)"), c.old);
+        ASSERT_TRUE(RebuildTableFromTemplate(m_file, m_template, 50, 0, 0).Ok());
+        EXPECT_EQ(Read(QStringLiteral("50")), c.rebuilt);
+    }
 }
 
 // What a rebuild takes from the template (the rows of a table it creates, the added columns
