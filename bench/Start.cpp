@@ -1,7 +1,8 @@
 // Cold start of the program to its main window drawn, against a bare Qt main window built
 // beside it. Each run starts two new processes of this program, in turns:
-//  - the program's start as its main() runs it (instance lock, settings, the start dialog),
-//    the start dialog confirmed at once (OK: databases, language, the main window);
+//  - the program's start as its main() runs it (its icon and name, the ranges registered,
+//    instance lock, settings, the start dialog), the start dialog confirmed at once (OK:
+//    databases, language, the main window);
 //  - a bare QMainWindow with an MDI area, shown.
 // Each process ends as soon as its main window has been painted for the first time; the
 // figure is the time from the process's start to its end. Prints min, median and max of
@@ -19,12 +20,16 @@
 #include "FullSystem.h"
 #include "core/AppPaths.h"
 #include "core/ReferenceDatabases.h"
+#include "app/AppIdentity.h"
 #include "app/FontConfigWarmUp.h"
 #include "app/frmStart.h"
 #include "app/mdiOmbri.h"
 #include "core/mduDefine.h"
+#include "core/CustomerFileOpen.h"
 #include "core/mduStartUp.h"
+#include "mmc/RangeList.h"
 #include "platform/Settings.h"
+#include "tools/convert/VersionSteps.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -100,6 +105,10 @@ int RunProgram(int argc, char** argv, const QString& install, const QString& con
     QApplication::setQuitOnLastWindowClosed(false);
     SettingsFile::SetConfigRootOverride(config);
     SetInstallDirOverride(install);
+    // The rest of the program's main() before the start procedure.
+    SetUpProgramIdentity();
+    RegisterMmcRanges();
+    SetTableRebuildVersions(RebuildVersionsByTable);
     EndAfterFirstPaint<mdiOmbri> end;
     app.installEventFilter(&end);
     fonts.Wait();

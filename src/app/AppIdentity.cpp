@@ -3,8 +3,18 @@
 #include "core/mduDefine.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QIconEngine>
+#include <QImage>
+#include <QImageReader>
+#include <QList>
+#include <QPainter>
+#include <QPixmap>
 #include <QWidget>
+
+#include <array>
+#include <thread>
 
 // The resources of the program's library are put in place by name, outside any namespace.
 static void InitProgramResources()
@@ -18,14 +28,131 @@ static void InitProgramResources()
 
 namespace tlm {
 
+namespace {
+
+constexpr std::array<int, 6> kIconSizes{16, 32, 48, 64, 128, 256};
+
+QString IconFile(int size)
+{
+    return QStringLiteral(":/app/AppIcon-%1.png").arg(size);
+}
+
+// The icon's files decoded on a thread of their own. The platform takes a window's icon in
+// every size as the window is made, the start dialog's first; started with the program's
+// identity, the decoding is done by then. Only the thread touches the images until Wait has
+// joined it; from then on, the main thread alone.
+class IconImagesAhead {
+public:
+    static IconImagesAhead& Instance()
+    {
+        static IconImagesAhead ahead;
+        return ahead;
+    }
+    ~IconImagesAhead() { Wait(); }
+
+    void Start()
+    {
+        if (m_started)
+            return;
+        m_started = true;
+        InitProgramResources();
+        m_thread = std::thread([this] {
+            for (std::size_t i = 0; i < kIconSizes.size(); ++i)
+                QImageReader(IconFile(kIconSizes[i])).read(&m_images[i]);
+        });
+    }
+
+    // The image of the file of the size at index i of kIconSizes; null when it couldn't be read.
+    const QImage& Image(std::size_t i)
+    {
+        Start();
+        Wait();
+        return m_images[i];
+    }
+
+    void Wait()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    IconImagesAhead() = default;
+
+    bool m_started = false;
+    std::thread m_thread;
+    std::array<QImage, kIconSizes.size()> m_images;
+};
+
+void WaitForIconImages()
+{
+    IconImagesAhead::Instance().Wait();
+}
+
+// The program's icon, made of its files when it is first asked for a picture or its sizes.
+// Each file gives the picture addFile gives: the decoded image, at its own size.
+class ProgramIconEngine : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Loaded().pixmap(size, 1.0, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Loaded().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Loaded().availableSizes(mode, state);
+    }
+    bool isNull() override { return Loaded().isNull(); }
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+    QString key() const override { return QStringLiteral("ProgramIcon"); }
+
+private:
+    const QIcon& Loaded()
+    {
+        if (m_loaded)
+            return m_icon;
+        m_loaded = true;
+        for (std::size_t i = 0; i < kIconSizes.size(); ++i) {
+            const int size = kIconSizes[i];
+            const QImage& image = IconImagesAhead::Instance().Image(i);
+            if (image.size() == QSize(size, size))
+                m_icon.addPixmap(QPixmap::fromImage(image));
+            else
+                m_icon.addFile(IconFile(size), QSize(size, size));
+        }
+        return m_icon;
+    }
+
+    bool m_loaded = false;
+    QIcon m_icon;
+};
+
+void ReadProgramIconAhead()
+{
+    // The thread ends before the application does.
+    static const bool waitedForAtTheEnd = [] {
+        qAddPostRoutine(&WaitForIconImages);
+        return true;
+    }();
+    (void)waitedForAtTheEnd;
+    IconImagesAhead::Instance().Start();
+}
+
+}  // namespace
+
 QIcon ProgramIcon()
 {
     InitProgramResources();
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/app/AppIcon-%1.png").arg(size), QSize(size, size));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
+
 
 bool DefaultWindowTitle::eventFilter(QObject* watched, QEvent* event)
 {
@@ -42,6 +169,7 @@ bool DefaultWindowTitle::eventFilter(QObject* watched, QEvent* event)
 
 void SetUpProgramIdentity()
 {
+    ReadProgramIconAhead();
     QApplication::setWindowIcon(ProgramIcon());
     static bool installed = false;
     if (installed)
