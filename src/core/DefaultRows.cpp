@@ -279,21 +279,29 @@ bool AddDefaultRowsOfNewFile(Database& db, const QString& rulesDir)
     return AddRows(db, defaults::Stage::File, nullptr, rulesDir);
 }
 
-bool AddDefaultRowsOfPorts(Database& db, const QSet<int>& ports, const QString& rulesDir)
+bool AddDefaultRowsOfPorts(Database& db, const QSet<int>& ports, const QSet<std::pair<int, int>>& places,
+                           const QString& rulesDir)
 {
-    if (ports.isEmpty())
+    if (ports.isEmpty() && places.isEmpty())
         return true;
     defaults::Placed placed;
     for (int port : ports)
         placed.ports.insert(port);
-    // The cards of those ports, by their place in table 9991.
+    for (const auto& [cabinet, slot] : places)
+        placed.cards.insert({cabinet, slot});
+    // The cards of those ports, by their place in table 9991, and the ports of the places
+    // given.
     const bool read = !db.TableExists(QStringLiteral("9991")) || db.ReadRows(QStringLiteral("SELECT port_no, cabinet, slot FROM \"9991\""), {},
-                                  [&placed](const QueryRow& row) {
+                                  [&placed, &ports, &places](const QueryRow& row) {
                                       const std::optional<qint64> port = SqlWholeNumber(row.Value(0));
                                       const std::optional<qint64> cabinet = SqlWholeNumber(row.Value(1));
                                       const std::optional<qint64> slot = SqlWholeNumber(row.Value(2));
-                                      if (port && cabinet && slot && placed.ports.count(*port))
+                                      if (!port || !cabinet || !slot)
+                                          return;
+                                      if (ports.contains(static_cast<int>(*port)))
                                           placed.cards.insert({*cabinet, *slot});
+                                      else if (places.contains({static_cast<int>(*cabinet), static_cast<int>(*slot)}))
+                                          placed.ports.insert(*port);
                                   });
     if (!read) {
         qWarning("Default rows: %s", qPrintable(db.LastError()));

@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QString>
 
+#include <utility>
+
 namespace tlm {
 
 class Database;
@@ -31,9 +33,12 @@ bool AddDefaultRowsOfNewFile(Database& db, const QString& rulesDir = DefaultRule
 
 // Adds the rows of the rules over ports and cards for the given ports only (the ports whose
 // device a save changed) and for the cards those ports are on (their cabinet and slot in
-// table 9991), reading table 724, 999 and 9991 as they stand in the transaction; an @cards
-// line applies when one of those cards has a card_id of its set.
+// table 9991) and the places given (cabinet, slot of table 999: the slots whose card a save
+// changed, which a card taking the same devices as the one before it leaves out of the
+// ports), reading table 724, 999 and 9991 as they stand in the transaction; an @cards line
+// applies when one of those cards has a card_id of its set.
 bool AddDefaultRowsOfPorts(Database& db, const QSet<int>& ports,
+                           const QSet<std::pair<int, int>>& places = {},
                            const QString& rulesDir = DefaultRulesDir());
 
 }  // namespace tlm

@@ -429,7 +429,7 @@ TEST_F(DefaultRowsFileTest, PortsOfASaveTakeOnlyTheirOwnRows)
     ASSERT_TRUE(m_db.Execute(QStringLiteral("UPDATE \"724\" SET device = 1 WHERE port_no = 16")));
     ASSERT_TRUE(m_db.Execute(QStringLiteral("UPDATE \"724\" SET device = 25 WHERE port_no = 15")));
     ASSERT_TRUE(m_db.BeginTransaction());
-    ASSERT_TRUE(AddDefaultRowsOfPorts(m_db, {16, 99}, m_rules)) << qPrintable(m_db.LastError());
+    ASSERT_TRUE(AddDefaultRowsOfPorts(m_db, {16, 99}, {}, m_rules)) << qPrintable(m_db.LastError());
     ASSERT_TRUE(m_db.Commit());
     EXPECT_EQ(Rows(QStringLiteral("st")), QStringList({"16|1|-32768"}));
     EXPECT_EQ(Rows(QStringLiteral("keyed")), QStringList({"16|0|255", "16|1|255"}));
@@ -439,7 +439,7 @@ TEST_F(DefaultRowsFileTest, PortsOfASaveTakeOnlyTheirOwnRows)
 
     // No port changed: nothing at all.
     ASSERT_TRUE(m_db.Execute(QStringLiteral("DELETE FROM st")));
-    ASSERT_TRUE(AddDefaultRowsOfPorts(m_db, {}, m_rules));
+    ASSERT_TRUE(AddDefaultRowsOfPorts(m_db, {}, {}, m_rules));
     EXPECT_EQ(Rows(QStringLiteral("st")), QStringList());
 }
 
@@ -501,9 +501,9 @@ TEST_F(DefaultRowsCardsTest, NewFileTakesTheRowsOfItsKindCountryAndCards)
 
 TEST_F(DefaultRowsCardsTest, ASaveTakesTheRowsOfTheCardsItsPortsAreOnOnly)
 {
-    const auto placed = [this](const QSet<int>& ports) {
+    const auto placed = [this](const QSet<int>& ports, const QSet<std::pair<int, int>>& places = {}) {
         ASSERT_TRUE(m_db.BeginTransaction());
-        ASSERT_TRUE(AddDefaultRowsOfPorts(m_db, ports, m_rules)) << qPrintable(m_db.LastError());
+        ASSERT_TRUE(AddDefaultRowsOfPorts(m_db, ports, places, m_rules)) << qPrintable(m_db.LastError());
         ASSERT_TRUE(m_db.Commit());
     };
     // A port of the empty slot: no card of any rule, and @cards takes no empty slot.
@@ -525,6 +525,12 @@ TEST_F(DefaultRowsCardsTest, ASaveTakesTheRowsOfTheCardsItsPortsAreOnOnly)
     EXPECT_EQ(Rows(QStringLiteral("kinded")), QStringList());
     EXPECT_EQ(Rows(QStringLiteral("country")), QStringList());
     EXPECT_EQ(Rows(QStringLiteral("times")).size(), 2);
+
+    // A card that takes the devices the card before it took changes no port: the save names
+    // its place, which takes its card's rows and those of its ports with a device.
+    ASSERT_NO_FATAL_FAILURE(placed({}, {{1, 0}}));
+    EXPECT_EQ(Rows(QStringLiteral("bycard")), QStringList({"0|2|2", "0|0|1", "1|0|1"}));
+    EXPECT_EQ(Rows(QStringLiteral("byport")), QStringList({"0|255", "200|255", "201|255"}));
 }
 
 TEST_F(DefaultRowsFileTest, AFaultAddsNothing)

@@ -117,6 +117,56 @@ TEST_F(DefaultRowsNewFileTest, PortsOfTheFileAndOfANewCardTakeTheirRows)
     EXPECT_EQ(PortsOf100("setting1 = 7"), expected);
 }
 
+// A card put in the place of one whose ports take the same devices changes no port: the
+// card's own rows come from its place.
+TEST_F(DefaultRowsNewFileTest, ACardInThePlaceOfOneOfTheSameDevicesTakesItsRows)
+{
+    WriteRules("736 cabinet_no,slot_no=cards:5 : value_2=9\n");
+    ASSERT_NO_FATAL_FAILURE(MakeFile({"N30", 30, 305, false, true}));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"736\"")));
+
+    // TRK8 and RNG8 both take eight trunk ports (device 17).
+    const auto swap = [this](const QString& from, const QString& to) {
+        frmChild* sheet = OpenMmc(999);
+        ASSERT_TRUE(sheet);
+        FlexGrid& grid = *sheet->grdForm;
+        int row = grid.FixedRows();
+        while (row < grid.Rows() && grid.TextMatrix(row, 1).trimmed() != from)
+            ++row;
+        ASSERT_LT(row, grid.Rows()) << "no " << from.toStdString() << " placed";
+        grid.UserMoveTo(row, 1);
+        grid.UserClick();
+        grid.UserDblClick();
+        ASSERT_TRUE(grid.IsEditing());
+        ASSERT_TRUE(FlexGrid::ComboEntries(grid.ComboList()).contains(to));
+        grid.SetEditText(to);
+        grid.CommitEdit();
+        sheet->ExcutetbrChildFunction(1);
+        ASSERT_FALSE(gSheetModified) << "the card sheet was not saved";
+        CloseSheets();
+    };
+    // Each TRK8 place with the value of its 736 row ("-" without one).
+    const auto trunkCards = [] {
+        std::vector<std::string> rows;
+        gCustomerDb.ReadRows(QStringLiteral("SELECT c.cabinet_no, c.slot_no, t.value_2 FROM \"999\" c LEFT JOIN \"736\" t "
+                                            "ON t.cabinet_no = c.cabinet_no AND t.slot_no = c.slot_no WHERE c.card_id = 5"),
+                             {}, [&rows](const QueryRow& r) {
+                                 rows.push_back(std::to_string(r.Integer(0)) + "|" + std::to_string(r.Integer(1)) + "|" +
+                                                (r.Value(2).isNull() ? std::string("-") : std::to_string(r.Integer(2))));
+                             });
+        return rows;
+    };
+    const std::vector<std::string> placed = trunkCards();
+    ASSERT_EQ(placed.size(), 1u);
+    const std::map<qint64, qint64> before = Devices();
+    ASSERT_NO_FATAL_FAILURE(swap(QStringLiteral("TRK8"), QStringLiteral("RNG8")));
+    EXPECT_TRUE(trunkCards().empty());
+    ASSERT_NO_FATAL_FAILURE(swap(QStringLiteral("RNG8"), QStringLiteral("TRK8")));
+    EXPECT_EQ(Devices(), before);
+    const std::string place = placed.front().substr(0, placed.front().rfind('|'));
+    EXPECT_EQ(trunkCards(), std::vector<std::string>({place + "|9"}));
+}
+
 // A file of an older data version is made from the older template and converted; its rows
 // are added after the conversion, on the tables and columns the converted file has.
 TEST_F(DefaultRowsNewFileTest, AConvertedFileTakesTheRowsOfItsOwnLayout)

@@ -140,6 +140,7 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
 
     // A slot whose card (or flag) the user changed is written in its row, in place; the
     // other rows, and rows of places the sheet doesn't show, stay as they are.
+    QSet<std::pair<int, int>> placedCards;  // places given a card by this save
     for (int cabinet = 0; cabinet < cabinets; ++cabinet) {
         for (int slot = 0; slot < kSlotsPerCabinet; ++slot) {
             const int card = gSlotCards[cabinet][SheetSlotOfTableSlot(gSystemKind, cabinet, slot)];
@@ -160,12 +161,16 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
                 gSql = insert + QStringLiteral(") VALUES (") + values + QLatin1Char(')');
                 if (!gCustomerDb.Execute(gSql, params))
                     return false;
+                if (card != kNoCard)
+                    placedCards.insert({cabinet, slot});
                 continue;
             }
             if (card != MapIdOf(found->card)) {
                 gSql = QStringLiteral("UPDATE %1 SET card_id = ? WHERE rowid = ?").arg(slotTable);
                 if (!gCustomerDb.Execute(gSql, {card, found->rowid}))
                     return false;
+                if (card != kNoCard)
+                    placedCards.insert({cabinet, slot});
             }
             if (flag && NumberFromValue(found->flag) != std::optional<qint64>(*flag)) {
                 gSql = QStringLiteral("UPDATE %1 SET card_flag = ? WHERE rowid = ?").arg(slotTable);
@@ -203,9 +208,9 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
         }
     }
 
-    // The default rows of the ports whose device changed (a new card's ports), where their
-    // tables have none.
-    if (!AddDefaultRowsOfPorts(gCustomerDb, changedPorts))
+    // The default rows of the cards placed and of the ports whose device changed (a new
+    // card's ports), where their tables have none.
+    if (!AddDefaultRowsOfPorts(gCustomerDb, changedPorts, placedCards))
         return false;
 
     // Once committed, the freed ports are cleaned: a later save must not clean them again.
