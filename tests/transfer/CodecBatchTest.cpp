@@ -162,8 +162,8 @@ TEST_F(CodecBatchTest, AnImageDecodedAsItGrowsEndsAsTheWholeImageDecodedAtOnce)
             ASSERT_TRUE(DecodeRecords(m_db, m_noSheetInfo, row, image, 305).Ok());
             const QString whole = rows();
 
-            for (const int piece : {7, 70, row.recordLength * 3 / 2, int(image.size())}) {
-                SCOPED_TRACE(QStringLiteral("%1 bytes, %2 records, pieces of %3").arg(bytes).arg(count).arg(piece)
+            for (const int cut : {7, 70, row.recordLength * 3 / 2, int(image.size())}) {
+                SCOPED_TRACE(QStringLiteral("%1 bytes, %2 records, cut every %3 bytes").arg(bytes).arg(count).arg(cut)
                                  .toStdString());
                 ASSERT_TRUE(m_db.Execute(QStringLiteral("INSERT INTO \"500\" (word) VALUES (-1)")));
                 const QString before = rows();
@@ -176,8 +176,8 @@ TEST_F(CodecBatchTest, AnImageDecodedAsItGrowsEndsAsTheWholeImageDecodedAtOnce)
                 EXPECT_EQ(rows(), before);
 
                 const std::unique_ptr<TableDecoding> decoding = decoder.BeginGrowing(row, 305);
-                for (int size = 0; size < image.size(); size += piece)
-                    decoding->Grow(image.left(size), piece);
+                for (int size = 0; size < image.size(); size += cut)
+                    decoding->Grow(image.left(size), cut);
                 decoding->Complete(image);
                 decoding->Step(-1);
                 ASSERT_TRUE(decoding->Done());
