@@ -14,11 +14,13 @@
 #include "core/mduStartUp.h"
 #include "platform/LegacyText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -367,6 +369,18 @@ bool Main(const QString& lockPath)
     // dialog waits for; confirming the dialog opens them.
     std::unique_ptr<mdiOmbri> mainAhead = mdiOmbri::BuildAhead();
     auto* dialog = new frmStart();
+    // The platform windows of the two are made while the application has no icon, which is
+    // then given to both at once. A window made while the application has its icon takes
+    // it twice (as its platform window is made, and again as the window's own icon), each
+    // time the pictures of every size converted and sent to the display: some ten
+    // milliseconds a window.
+    {
+        const QIcon icon = QApplication::windowIcon();
+        QApplication::setWindowIcon(QIcon());
+        (void)mainAhead->winId();
+        (void)dialog->winId();
+        QApplication::setWindowIcon(icon);
+    }
     dialog->KeepMainWindowBuiltAhead(std::move(mainAhead));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
