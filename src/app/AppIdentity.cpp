@@ -1,5 +1,6 @@
 #include "app/AppIdentity.h"
 
+#include "app/ThreadsAhead.h"
 #include "core/mduDefine.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QWidget>
 
 #include <array>
-#include <thread>
 
 // The resources of the program's library are put in place by name, outside any namespace.
 static void InitProgramResources()
@@ -37,56 +37,33 @@ QString IconFile(int size)
     return QStringLiteral(":/app/AppIcon-%1.png").arg(size);
 }
 
-// The icon's files decoded on a thread of their own. The platform takes a window's icon in
-// every size as the window is made, the start dialog's first; started with the program's
-// identity, the decoding is done by then. Only the thread touches the images until Wait has
-// joined it; from then on, the main thread alone.
-class IconImagesAhead {
-public:
-    static IconImagesAhead& Instance()
-    {
-        static IconImagesAhead ahead;
-        return ahead;
-    }
-    ~IconImagesAhead() { Wait(); }
+// The icon's files, decoded by the thread started with the program's identity (the platform
+// takes a window's icon in every size as the window is made, the start dialog's first). Only
+// that thread writes them until WaitForThreadAhead has joined it.
+constexpr const char* kIconThread = "program icon";
 
-    void Start()
-    {
-        if (m_started)
-            return;
-        m_started = true;
-        InitProgramResources();
-        m_thread = std::thread([this] {
-            for (std::size_t i = 0; i < kIconSizes.size(); ++i)
-                QImageReader(IconFile(kIconSizes[i])).read(&m_images[i]);
-        });
-    }
-
-    // The image of the file of the size at index i of kIconSizes; null when it couldn't be read.
-    const QImage& Image(std::size_t i)
-    {
-        Start();
-        Wait();
-        return m_images[i];
-    }
-
-    void Wait()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    IconImagesAhead() = default;
-
-    bool m_started = false;
-    std::thread m_thread;
-    std::array<QImage, kIconSizes.size()> m_images;
-};
-
-void WaitForIconImages()
+std::array<QImage, kIconSizes.size()>& IconImages()
 {
-    IconImagesAhead::Instance().Wait();
+    static std::array<QImage, kIconSizes.size()> images;
+    return images;
+}
+
+void ReadProgramIconAhead()
+{
+    InitProgramResources();
+    std::array<QImage, kIconSizes.size()>* images = &IconImages();
+    StartThreadAhead(kIconThread, [images] {
+        for (std::size_t i = 0; i < kIconSizes.size(); ++i)
+            QImageReader(IconFile(kIconSizes[i])).read(&(*images)[i]);
+    });
+}
+
+// The image of the file of the size at index i of kIconSizes; null when it couldn't be read.
+const QImage& IconImage(std::size_t i)
+{
+    ReadProgramIconAhead();
+    WaitForThreadAhead(kIconThread);
+    return IconImages()[i];
 }
 
 // The program's icon, made of its files when it is first asked for a picture or its sizes.
@@ -121,7 +98,7 @@ private:
         m_loaded = true;
         for (std::size_t i = 0; i < kIconSizes.size(); ++i) {
             const int size = kIconSizes[i];
-            const QImage& image = IconImagesAhead::Instance().Image(i);
+            const QImage& image = IconImage(i);
             if (image.size() == QSize(size, size))
                 m_icon.addPixmap(QPixmap::fromImage(image));
             else
@@ -134,16 +111,6 @@ private:
     QIcon m_icon;
 };
 
-void ReadProgramIconAhead()
-{
-    // The thread ends before the application does.
-    static const bool waitedForAtTheEnd = [] {
-        qAddPostRoutine(&WaitForIconImages);
-        return true;
-    }();
-    (void)waitedForAtTheEnd;
-    IconImagesAhead::Instance().Start();
-}
 
 }  // namespace
 

@@ -51,4 +51,12 @@ void StartThreadAhead(const char* name, std::function<void()> work)
     ahead.threads.emplace_back(name, std::thread(std::move(work)));
 }
 
+void WaitForThreadAhead(const char* name)
+{
+    for (auto& named : TheAheadThreads().threads) {
+        if (std::strcmp(named.first, name) == 0 && named.second.joinable())
+            named.second.join();
+    }
+}
+
 }  // namespace tlm

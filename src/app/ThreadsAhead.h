@@ -10,4 +10,8 @@ namespace tlm {
 // Starts work on a thread of its own unless work of that name was started before.
 void StartThreadAhead(const char* name, std::function<void()> work);
 
+// Waits until the work of that name is done; at once when none was started. What the work
+// wrote is the calling thread's from then on.
+void WaitForThreadAhead(const char* name);
+
 }  // namespace tlm

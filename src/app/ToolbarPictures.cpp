@@ -1,5 +1,7 @@
 #include "app/ToolbarPictures.h"
 
+#include "app/ThreadsAhead.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -12,7 +14,6 @@
 #include <QPainter>
 
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -60,70 +61,33 @@ QString BuiltInFile(const char* name, int size)
 constexpr int kLargestReadAhead = 32;
 
 // The picture files looked for, and up to the toolbar's sizes decoded, by ReadPicturesAhead's
-// thread. Only the thread touches what it found until Wait has joined it; from then on, the
-// main thread alone.
-class PicturesAhead {
-public:
-    static PicturesAhead& Instance()
-    {
-        static PicturesAhead ahead;
-        return ahead;
-    }
-    ~PicturesAhead() { Wait(); }
+// thread. Only that thread writes them until WaitForThreadAhead has joined it.
+constexpr const char* kPicturesThread = "toolbar pictures";
 
-    void Start()
-    {
-        if (m_started)
-            return;
-        m_started = true;
-        std::vector<std::pair<QString, int>> files;
-        for (const PictureFiles& known : KnownPictures()) {
-            for (const int size : known.sizes)
-                files.emplace_back(BuiltInFile(known.name, size), size);
-        }
-        m_thread = std::thread([this, files = std::move(files)] {
-            for (const auto& [file, size] : files) {
-                m_present.insert(file, QFile::exists(file));
-                QImage image;
-                if (size <= kLargestReadAhead && QImageReader(file).read(&image))
-                    m_images.insert(file, image);
-            }
-        });
-    }
-
-    // Whether the file is there, as the thread found it; nothing when it was not asked.
-    std::optional<bool> Present(const QString& file)
-    {
-        Wait();
-        const auto found = m_present.constFind(file);
-        return found == m_present.cend() ? std::nullopt : std::optional<bool>(*found);
-    }
-
-    // The image decoded ahead from file, or a null image.
-    QImage Image(const QString& file)
-    {
-        Wait();
-        return m_images.value(file);
-    }
-
-    void Wait()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    PicturesAhead() = default;
-
-    bool m_started = false;
-    std::thread m_thread;
-    QHash<QString, bool> m_present;
-    QHash<QString, QImage> m_images;
+struct PicturesFound {
+    QHash<QString, bool> present;
+    QHash<QString, QImage> images;
 };
 
-void WaitForPicturesAhead()
+PicturesFound& PicturesAhead()
 {
-    PicturesAhead::Instance().Wait();
+    static PicturesFound found;
+    return found;
+}
+
+// Whether the file is there, as the thread found it; nothing when it was not asked.
+std::optional<bool> PresentAhead(const QString& file)
+{
+    WaitForThreadAhead(kPicturesThread);
+    const auto found = PicturesAhead().present.constFind(file);
+    return found == PicturesAhead().present.cend() ? std::nullopt : std::optional<bool>(*found);
+}
+
+// The image decoded ahead from file, or a null image.
+QImage ImageAhead(const QString& file)
+{
+    WaitForThreadAhead(kPicturesThread);
+    return PicturesAhead().images.value(file);
 }
 
 class StandardPictureEngine : public QIconEngine {
@@ -188,7 +152,7 @@ private:
             return;
         m_checked = true;
         for (const File& file : m_files) {
-            const std::optional<bool> present = PicturesAhead::Instance().Present(file.path);
+            const std::optional<bool> present = PresentAhead(file.path);
             if (!(present ? *present : QFile::exists(file.path))) {
                 m_files.clear();
                 break;
@@ -215,7 +179,7 @@ private:
         File& file = m_files[Best(size)];
         if (!file.read) {
             // The image read ahead is the one the file gives: the same picture as addFile's.
-            const QImage ahead = PicturesAhead::Instance().Image(file.path);
+            const QImage ahead = ImageAhead(file.path);
             if (ahead.size() == QSize(file.size, file.size))
                 m_icon.addPixmap(QPixmap::fromImage(ahead));
             else
@@ -255,13 +219,20 @@ QIcon StandardPicture(QStyle::StandardPixmap picture)
 
 void ReadPicturesAhead()
 {
-    // The thread ends before the application does.
-    static const bool waitedForAtTheEnd = [] {
-        qAddPostRoutine(&WaitForPicturesAhead);
-        return true;
-    }();
-    (void)waitedForAtTheEnd;
-    PicturesAhead::Instance().Start();
+    std::vector<std::pair<QString, int>> files;
+    for (const PictureFiles& known : KnownPictures()) {
+        for (const int size : known.sizes)
+            files.emplace_back(BuiltInFile(known.name, size), size);
+    }
+    PicturesFound* found = &PicturesAhead();
+    StartThreadAhead(kPicturesThread, [found, files = std::move(files)] {
+        for (const auto& [file, size] : files) {
+            found->present.insert(file, QFile::exists(file));
+            QImage image;
+            if (size <= kLargestReadAhead && QImageReader(file).read(&image))
+                found->images.insert(file, image);
+        }
+    });
 }
 
 }  // namespace tlm
