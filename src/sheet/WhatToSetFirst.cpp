@@ -39,7 +39,7 @@ int WhatToSetFirstText(int mmc)
     case 836: return 2386;   // a LAN card placed in MMC 999
     case 8311: return 2387;  // a VoIP card placed in MMC 999
     case 803: return 2388;   // a card placed in the chosen slot in MMC 999
-    case 822:
+    case 822: return 2381;   // the extra ports' devices, which only a download gives
     case 840:
     case 846:
     case 849: return 2389;   // the ports numbered in MMC 724

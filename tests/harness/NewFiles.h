@@ -81,7 +81,7 @@ inline constexpr MayBeEmpty kMayBeEmpty[] = {
     {803, 803, "MMC 999", "its rows are the ports of the card in the chosen cabinet and slot; an empty slot has none"},
     {808, 808, "MMC 999", "its rows are the GRUMT2 cards placed in 999"},
     {821, 821, "MMC 999", "its rows are the DTI30 and GRUMT cards placed in 999"},
-    {822, 822, "MMC 724", "its rows are ports 202-263 / 602-719 with a station number in the tenant"},
+    {822, 822, "download them", "its rows are ports 202-263 / 602-719 numbered in the tenant; on a new file they have no device, which only a download gives"},
     {831, 831, "MMC 999", "its rows are the LAN cards placed in 999"},
     {836, 836, "MMC 999", "its columns are the LAN cards placed in 999"},
     {8311, 8311, "MMC 999", "its rows are the VoIP cards placed in 999"},

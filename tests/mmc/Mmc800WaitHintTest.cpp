@@ -30,7 +30,7 @@ TEST_F(Mmc800WaitHintTest, EmptySheetsNameTheSheetToSetFirst)
         const char* names;
     } cases[] = {
         {808, "MMC 999"}, {831, "MMC 999"}, {836, "MMC 999"}, {8311, "MMC 999"},
-        {822, "MMC 724"}, {840, "MMC 724"}, {846, "MMC 724"}, {849, "MMC 724"},
+        {822, "download them"}, {840, "MMC 724"}, {846, "MMC 724"}, {849, "MMC 724"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(HintOf(c.mmc).contains(QLatin1String(c.names))) << c.mmc << ": " << qPrintable(HintOf(c.mmc));
