@@ -581,35 +581,8 @@ DataMark PlanFileMark()
 
 const QString kPlanTable = QStringLiteral("724");
 
-// A column of the row being read as QueryRow::Value gives it.
-QVariant PlanValueIn(sqlite3_stmt* row, int index)
-{
-    switch (sqlite3_column_type(row, index)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(row, index)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(row, index));
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, index));
-        const int bytes = sqlite3_column_bytes(row, index);
-        if (!text || bytes == 0)
-            return QVariant(QString(QLatin1String("")));
-        return QVariant(detail::TextFromUtf8(text, bytes));
-    }
-    case SQLITE_BLOB: {
-        const auto* blob = static_cast<const char*>(sqlite3_column_blob(row, index));
-        const int bytes = sqlite3_column_bytes(row, index);
-        if (!blob || bytes == 0)
-            return QVariant(QByteArray(""));
-        return QVariant(QByteArray(blob, bytes));
-    }
-    default:
-        return QVariant();
-    }
-}
-
 // True when a column of the row being read is the value held, of the same type: what
-// PlanValueIn would make of it is equal to it. A text that is not plain ASCII counts as
+// detail::ColumnValue would make of it is equal to it. A text that is not plain ASCII counts as
 // different (it is made anew).
 bool SamePlanValue(sqlite3_stmt* row, int index, const QVariant& held)
 {
@@ -677,9 +650,11 @@ bool ReadPlanRowsOver(QVector<PlanRow>& rows, QVector<qint64>& rowids, bool* cha
                 ++count;
                 continue;
             }
-            read[count] = PlanRow{PlanValueIn(stmt, 0), PlanValueIn(stmt, 1), {PlanValueIn(stmt, 2), PlanValueIn(stmt, 3)}};
+            read[count] = PlanRow{detail::ColumnValue(stmt, 0), detail::ColumnValue(stmt, 1),
+                                  {detail::ColumnValue(stmt, 2), detail::ColumnValue(stmt, 3)}};
         } else {
-            read.append(PlanRow{PlanValueIn(stmt, 0), PlanValueIn(stmt, 1), {PlanValueIn(stmt, 2), PlanValueIn(stmt, 3)}});
+            read.append(PlanRow{detail::ColumnValue(stmt, 0), detail::ColumnValue(stmt, 1),
+                                {detail::ColumnValue(stmt, 2), detail::ColumnValue(stmt, 3)}});
         }
         differs = true;
         ++count;

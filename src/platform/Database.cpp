@@ -346,6 +346,32 @@ bool SameAsciiText(const QString& string, const char* text, int bytes)
     return true;
 }
 
+QVariant ColumnValue(sqlite3_stmt* stmt, int index)
+{
+    switch (sqlite3_column_type(stmt, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, index));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+        const int bytes = sqlite3_column_bytes(stmt, index);
+        if (!text || bytes == 0)
+            return QVariant(QString(QLatin1String("")));
+        return QVariant(TextFromUtf8(text, bytes));
+    }
+    case SQLITE_BLOB: {
+        const auto* blob = static_cast<const char*>(sqlite3_column_blob(stmt, index));
+        const int bytes = sqlite3_column_bytes(stmt, index);
+        if (!blob || bytes == 0)
+            return QVariant(QByteArray(""));
+        return QVariant(QByteArray(blob, bytes));
+    }
+    default:
+        return QVariant();
+    }
+}
+
 // One prepared statement, finalized (or given back to its cache) when it goes out of scope.
 class Statement {
 public:
@@ -468,31 +494,7 @@ public:
         return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
     }
 
-    QVariant Column(int i) const
-    {
-        switch (sqlite3_column_type(m_stmt, i)) {
-        case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(m_stmt, i));
-        case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-            const int bytes = sqlite3_column_bytes(m_stmt, i);
-            if (!text || bytes == 0)
-                return QVariant(QString(QLatin1String("")));
-            return QVariant(TextFromUtf8(text, bytes));
-        }
-        case SQLITE_BLOB: {
-            const auto* blob = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
-            const int bytes = sqlite3_column_bytes(m_stmt, i);
-            if (!blob || bytes == 0)
-                return QVariant(QByteArray(""));
-            return QVariant(QByteArray(blob, bytes));
-        }
-        default:
-            return QVariant();
-        }
-    }
+    QVariant Column(int i) const { return ColumnValue(m_stmt, i); }
 
     sqlite3_stmt* Get() const { return m_stmt; }
 
