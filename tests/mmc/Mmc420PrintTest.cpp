@@ -159,7 +159,7 @@ TEST_F(Mmc420PrintTest, DestinationsPrintFiveEntriesALinePerTenant)
 TEST_F(Mmc420PrintTest, CardsPrintALineACardInCabinetAndSlotOrder)
 {
     Captions(429, {{0, "Cab"}, {1, "Slot"}, {3, "Set"}});
-    // A new file holds a default record of every card slot; this case starts from a table without them.
+    // A file holds a record of each card placed; this case starts from a table without them.
     ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"429\"")));
     Row(429, {1, 2, 1});
     Row(429, {0, 4, 255});

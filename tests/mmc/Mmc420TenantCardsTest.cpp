@@ -188,7 +188,7 @@ TEST_F(Mmc420TenantCardsTest, CardSheetsSaveTheirSettingsByCabinetAndSlot)
     gSystemKind = 31;
     Card(0, 4, 18);
     Card(0, 6, 48);
-    // A new file holds a default record of every card slot; this case starts from a table without them.
+    // A file holds a record of each card placed; this case starts from a table without them.
     Exec(QStringLiteral("DELETE FROM \"429\""));
     Exec(QStringLiteral("DELETE FROM \"431\""));
     Exec(QStringLiteral("INSERT INTO \"429\" VALUES (0, 6, 2)"));
