@@ -417,9 +417,6 @@ DialPlanBuild BuildDialPlanFrom(PlanRowids* rowids)
     return build;
 }
 
-// More rows written than this: the table is read whole again.
-constexpr qsizetype kMostRowsFollowed = 64;
-
 // A row written since the copy was laid, as the table holds it now.
 struct WrittenPlanRow {
     qint64 rowid = 0;
@@ -439,24 +436,10 @@ bool FollowPlanWrites(LastDialPlanBuild& last, const QVector<RowWrite>& writes)
     QVector<DialPlanPort>& ports = last.build.ports;
     if (!known.complete || known.laidFrom.size() != ports.size())
         return false;
-    // The table's rowids as written. An update of a rowid the table did not hold gave a row
-    // another rowid: its old one is not told.
+    // The table's rowids as written.
     QVector<qint64> rowids;
-    for (const RowWrite& write : writes) {
-        const auto at = std::lower_bound(known.rowids.begin(), known.rowids.end(), write.rowid);
-        const bool held = at != known.rowids.end() && *at == write.rowid;
-        if ((write.kind == RowWrite::Insert) == held)
-            return false;
-        if (write.kind == RowWrite::Insert)
-            known.rowids.insert(at, write.rowid);
-        else if (write.kind == RowWrite::Delete)
-            known.rowids.erase(at);
-        if (!rowids.contains(write.rowid)) {
-            if (rowids.size() == kMostRowsFollowed)
-                return false;
-            rowids.append(write.rowid);
-        }
-    }
+    if (!ApplyRowWrites(known.rowids, writes, &rowids))
+        return false;
     if (rowids.isEmpty())
         return true;
 

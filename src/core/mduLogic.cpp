@@ -673,9 +673,6 @@ bool ReadPlanRowsOver(QVector<PlanRow>& rows, QVector<qint64>& rowids, bool* cha
     return true;
 }
 
-// More rows written than this: the table is read whole again.
-constexpr qsizetype kMostPlanRowsFollowed = 64;
-
 // Brings the rows held up to date with the rows of table "724" written since they were read:
 // each written row is read again by its rowid and put in its place, kept, added or dropped.
 // *changed is set when any row held changed. False when they can't be brought up to date so
@@ -683,25 +680,11 @@ constexpr qsizetype kMostPlanRowsFollowed = 64;
 // then reads the table whole.
 bool FollowPlanRows(PlanCopy& copy, const QVector<RowWrite>& writes, bool* changed)
 {
-    // The rowids as written. An update of a rowid not held gave a row another rowid: its old
-    // one is not told.
+    // The rowids as written.
     QVector<qint64> rowids = copy.rowids;
     QVector<qint64> written;
-    for (const RowWrite& write : writes) {
-        const auto at = std::lower_bound(rowids.begin(), rowids.end(), write.rowid);
-        const bool held = at != rowids.end() && *at == write.rowid;
-        if ((write.kind == RowWrite::Insert) == held)
-            return false;
-        if (write.kind == RowWrite::Insert)
-            rowids.insert(at, write.rowid);
-        else if (write.kind == RowWrite::Delete)
-            rowids.erase(at);
-        if (!written.contains(write.rowid)) {
-            if (written.size() == kMostPlanRowsFollowed)
-                return false;
-            written.append(write.rowid);
-        }
-    }
+    if (!ApplyRowWrites(rowids, writes, &written))
+        return false;
     std::sort(written.begin(), written.end());
     // The written rows as they are now (none: deleted).
     QVector<std::optional<PlanRow>> now(written.size());

@@ -2639,4 +2639,25 @@ bool RowWritesSince(Database& db, const QString& table, quint64 since, QVector<R
     return true;
 }
 
+bool ApplyRowWrites(QVector<qint64>& rowids, const QVector<RowWrite>& writes, QVector<qint64>* written)
+{
+    written->clear();
+    for (const RowWrite& write : writes) {
+        const auto at = std::lower_bound(rowids.begin(), rowids.end(), write.rowid);
+        const bool held = at != rowids.end() && *at == write.rowid;
+        if ((write.kind == RowWrite::Insert) == held)
+            return false;
+        if (write.kind == RowWrite::Insert)
+            rowids.insert(at, write.rowid);
+        else if (write.kind == RowWrite::Delete)
+            rowids.erase(at);
+        if (!written->contains(write.rowid)) {
+            if (written->size() == kMostRowWritesFollowed)
+                return false;
+            written->append(write.rowid);
+        }
+    }
+    return true;
+}
+
 }  // namespace tlm

@@ -29,4 +29,14 @@ void KeepRowWrites(Database& db, const QString& table);
 // were counted that the update hook did not tell (a table emptied at once).
 bool RowWritesSince(Database& db, const QString& table, quint64 since, QVector<RowWrite>* writes);
 
+// More distinct rows written than this: a copy reads its table whole again.
+inline constexpr qsizetype kMostRowWritesFollowed = 64;
+
+// Applies the writes to the rowids a copy holds, in ascending order: an insert adds its
+// rowid, a delete takes it away. The distinct rowids written go to *written, in the order
+// first written. False when a write does not fit the rowids held (an insert of a rowid held,
+// an update or a delete of one not held: a row was given another rowid) or more than
+// kMostRowWritesFollowed rowids were written; the copy is then read whole.
+bool ApplyRowWrites(QVector<qint64>& rowids, const QVector<RowWrite>& writes, QVector<qint64>* written);
+
 }  // namespace tlm
