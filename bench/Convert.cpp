@@ -1,6 +1,7 @@
 // The version conversion of a customer file from data version 2.00 to 3.05 (the template
-// of 2.00 copied, opened and converted as the new-database dialog converts it, log and
-// checks included), against a copy of the same file with SQLite's backup (what
+// of 2.00 copied, then opened and converted as the passcode dialog opens and converts a
+// customer file: the opening's check before the time, the conversion with its log and
+// checks in it), against a copy of the same file with SQLite's backup (what
 // `sqlite3 .backup` does), in turns. Both end in a synced commit of a few milliseconds, so
 // the processor time of the process is taken beside the wall time: prints min, median and
 // max of both, in wall time and in processor time, and the ratios of the medians (the goal
@@ -10,9 +11,11 @@
 
 #include "BenchSupport.h"
 #include "FullSystem.h"
+#include "core/CustomerFileOpen.h"
 #include "core/CustomerFiles.h"
 #include "core/Services.h"
 #include "core/mduDefine.h"
+#include "tools/convert/mduVersionUp.h"
 
 #include <sqlite3.h>
 
@@ -88,12 +91,16 @@ int main(int argc, char** argv)
     for (int run = 0; run <= runs; ++run) {
         gCustomerDb.Close();
         QFile::remove(file);
-        if (!QFile::copy(source, file) || !gCustomerDb.Open(file))
+        if (!QFile::copy(source, file))
             return Fail("cannot copy the file"), 1;
+        // File Open's road: the file is checked whole before it is opened and converted.
+        const CustomerFileCheck check = CheckCustomerFile(file);
+        if (!check.Ok() || !gCustomerDb.Open(file))
+            return Fail("cannot open the file", check.reason), 1;
         QElapsedTimer timer;
         const double cpuBefore = ProcessorUs();
         timer.start();
-        const bool converted = ConvertDatabaseVersion(200, 305);
+        const bool converted = ConvertCheckedDatabaseVersion(200, 305);
         const double us = Microseconds(timer);
         const double cpuUs = ProcessorUs() - cpuBefore;
         if (!converted)

@@ -14,6 +14,7 @@
 #include "core/mduStartUp.h"
 #include "link/LinkOnOff.h"
 #include "platform/Database.h"
+#include "tools/convert/mduVersionUp.h"
 #include "transfer/BulkTransfer.h"
 
 #include <QCloseEvent>
@@ -269,8 +270,9 @@ void frmPW::cmdOk_Click()
                            QMessageBox::Yes | QMessageBox::No, owner) == QMessageBox::Yes)
             ShowUpgradeDialog(owner);
     }
+    // The file passed the whole integrity check of its opening.
     if (m_fileVersion < gDbVersion) {
-        if (!ConvertDatabaseVersion(static_cast<std::int16_t>(m_fileVersion), gDbVersion)) {
+        if (!ConvertCheckedDatabaseVersion(static_cast<std::int16_t>(m_fileVersion), gDbVersion)) {
             // Not converted: the file keeps its version, and so does the program.
             gDbVersion = static_cast<std::int16_t>(m_fileVersion);
             LangMessageBox(QMessageBox::Critical, kTextConversionFailed, kTextFileTitle,
@@ -394,8 +396,9 @@ void frmPW::TransferOk(CustomerFileOpening& opening, const QString& problem, int
     }
     TakeFile(opening, false);
     if (m_fileVersion < gDbVersion) {
-        // A file that can't be brought to the system's version is not transferred.
-        if (!ConvertDatabaseVersion(static_cast<std::int16_t>(m_fileVersion), gDbVersion)) {
+        // A file that can't be brought to the system's version is not transferred. It passed
+        // the whole integrity check of its opening.
+        if (!ConvertCheckedDatabaseVersion(static_cast<std::int16_t>(m_fileVersion), gDbVersion)) {
             LangMessageBox(QMessageBox::Critical, kTextNotConverted, kTextFileTitle, QMessageBox::Ok, owner);
             AbandonTransfer();
             return;

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "tools/convert/TableRebuild.h"
+#include "tools/convert/mduVersionUp.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,62 @@ TEST_F(ConvertRebuildTest, ALastRebuildInOneTransactionLeavesTheFileAsMakingTheT
         // The table and its index come after the table made since.
         EXPECT_TRUE(kept.entries.indexOf(QRegularExpression(QStringLiteral("^table\\|50\\|.*")))
                     > kept.entries.indexOf(QRegularExpression(QStringLiteral("^table\\|60\\|.*"))));
+    }
+}
+
+// The check before the commit reads the schema table as stored: an entry a move wrote with
+// a page not its own is refused, though SQLite's integrity check, which follows the schema
+// the connection holds, finds nothing wrong in the same transaction.
+TEST_F(ConvertRebuildTest, TheCheckBeforeTheCommitRefusesEntriesWrittenWithAPageNotTheirOwn)
+{
+    ASSERT_TRUE(m_template.Execute(QStringLiteral("CREATE TABLE \"60\" (a)")));
+    struct Case {
+        const char* what;
+        QString damage;  // on the schema table after the move; "" for none
+    };
+    const QVector<Case> cases{
+        {"as moved", {}},
+        {"the moved table given the root page of the table made since",
+         QStringLiteral("UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master WHERE name = '60') "
+                        "WHERE name = '50'")},
+        {"the moved index given its table's root page",
+         QStringLiteral("UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master WHERE name = '50') "
+                        "WHERE name = '50_a'")},
+        {"the moved table given a page past the file's end",
+         QStringLiteral("UPDATE sqlite_master SET rootpage = (SELECT page_count + 3 FROM pragma_page_count) "
+                        "WHERE name = '50'")},
+        {"the moved index given the schema table's page",
+         QStringLiteral("UPDATE sqlite_master SET rootpage = 1 WHERE name = '50_a'")},
+    };
+    for (const Case& c : cases) {
+        for (const bool wholeFile : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (wholeFile ? ", whole file" : ""));
+            ASSERT_TRUE(m_file.Execute(QStringLiteral("DROP TABLE IF EXISTS \"50\"")));
+            ASSERT_TRUE(m_file.Execute(QStringLiteral("DROP TABLE IF EXISTS \"60\"")));
+            Make(QStringLiteral("CREATE TABLE \"50\" (a SMALLINT, b VARCHAR(8), c TINYINT)"), {{5, "old", 1}});
+            ASSERT_TRUE(m_file.BeginTransaction());
+            RebuildSchema schema(m_file, m_template);
+            schema.SetOneTransaction(true);
+            ASSERT_EQ(RebuildTableFromTemplate(schema, 50, 0, 1, true).outcome, RebuildOutcome::Rebuilt);
+            ASSERT_EQ(RebuildTableFromTemplate(schema, 60, 0, 0).outcome, RebuildOutcome::Created);
+            const QVariant version = m_file.Scalar(QStringLiteral("PRAGMA schema_version"));
+            ASSERT_EQ(RebuildTableFromTemplate(schema, 50, 0, 2).outcome, RebuildOutcome::Rebuilt);
+            ASSERT_EQ(m_file.Scalar(QStringLiteral("PRAGMA schema_version")), version) << "the entries were not moved";
+            if (!c.damage.isEmpty()) {
+                ASSERT_TRUE(m_file.Execute(QStringLiteral("PRAGMA writable_schema = ON")));
+                ASSERT_TRUE(m_file.Execute(c.damage)) << qPrintable(m_file.LastError());
+                ASSERT_TRUE(m_file.Execute(QStringLiteral("PRAGMA writable_schema = OFF")));
+                EXPECT_EQ(m_file.Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            }
+            const QString problem = CheckConvertedCopy(m_file, m_template, schema,
+                                                       {QStringLiteral("50"), QStringLiteral("60")}, {}, wholeFile);
+            if (c.damage.isEmpty()) {
+                EXPECT_EQ(problem, QString());
+            } else {
+                EXPECT_TRUE(problem.startsWith(QStringLiteral("integrity_check rootpage "))) << qPrintable(problem);
+            }
+            ASSERT_TRUE(m_file.Rollback());
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/frmNewPW.h"
 #include "app/frmPW.h"
 #include "app/frmUpgrade.h"
+#include "core/CustomerFileOpen.h"
 #include "core/DbInfo.h"
 #include "support/GuiHelpers.h"
 #include "tools/convert/TableRebuild.h"
@@ -89,6 +90,48 @@ TEST_F(ConvertVersionTest, ALeftoverTableFailsTheConversionAndTheFileStaysAsItWa
                              Lang(2703),
                              QString(),
                          }));
+}
+
+// Damage a file holds before its conversion is refused on both roads: the passcode dialog
+// converts only a file whose opening checked it whole, and the conversion of a file not
+// checked before (the new-database dialog's copy of a template) checks it whole itself and
+// leaves it as it was.
+TEST_F(ConvertVersionTest, DamageAFileHoldsBeforeItsConversionIsRefusedOnBothRoads)
+{
+    ASSERT_TRUE(CheckCustomerFile(MakeFile()).Ok());
+    struct Case {
+        const char* what;
+        QStringList damage;
+    };
+    const QVector<Case> cases{
+        {"a table's pages never used, its entry taken out",
+         {QStringLiteral("CREATE TABLE lost (a)"), QStringLiteral("INSERT INTO lost VALUES (randomblob(6000))"),
+          QStringLiteral("PRAGMA writable_schema = ON"), QStringLiteral("DELETE FROM sqlite_master WHERE name = 'lost'")}},
+        {"a table given another table's root page",
+         {QStringLiteral("CREATE TABLE one (a)"), QStringLiteral("CREATE TABLE two (a)"),
+          QStringLiteral("INSERT INTO one VALUES (1)"), QStringLiteral("PRAGMA writable_schema = ON"),
+          QStringLiteral("UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master WHERE name = 'one') "
+                         "WHERE name = 'two'")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gCustomerDb.Close();
+        const QString path = MakeFile();
+        {
+            Database file;
+            ASSERT_TRUE(file.Open(path));
+            for (const QString& statement : c.damage) {
+                ASSERT_TRUE(file.Execute(statement)) << qPrintable(file.LastError());
+            }
+        }
+        EXPECT_EQ(CheckCustomerFile(path).outcome, CustomerFileOutcome::Unreadable);
+        const QByteArray before = Digest(path);
+        EXPECT_FALSE(Convert(path, 200, 305));
+        EXPECT_EQ(StoredVersion(), 200);
+        gCustomerDb.Close();
+        EXPECT_EQ(Digest(path), before);
+        EXPECT_TRUE(LogText().endsWith(Lang(2703) + QStringLiteral("\r\n")));
+    }
 }
 
 TEST_F(ConvertVersionTest, AFailureInAVersionNamesItsStepAndChangesNothing)

@@ -315,6 +315,36 @@ bool FillFromTemplateRows(Database& file, Database& templateDb, const QString& t
 
 enum class EntriesMoved { Moved, NotSo, Failed };
 
+// Whether the schema entries of table name (type, name, tbl_name, rootpage, sql), in schema
+// order, are entries to the value and the type, five values an entry.
+bool EntriesAre(Database& file, const QByteArray& name, const std::vector<sqlite3_value*>& entries)
+{
+    sqlite3_stmt* read = Prepare(file, QStringLiteral("SELECT type, name, tbl_name, rootpage, sql "
+                                                      "FROM main.sqlite_master WHERE tbl_name = ?1 ORDER BY rowid"));
+    if (!read)
+        return false;
+    bool same = sqlite3_bind_text(read, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    std::size_t at = 0;
+    int rc = SQLITE_DONE;
+    while (same && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+        for (int column = 0; same && column < 5; ++column, ++at) {
+            sqlite3_value* value = at < entries.size() ? entries[at] : nullptr;
+            const int type = sqlite3_column_type(read, column);
+            same = value && type == sqlite3_value_type(value);
+            if (same && type == SQLITE_INTEGER)
+                same = sqlite3_column_int64(read, column) == sqlite3_value_int64(value);
+            else if (same && type != SQLITE_NULL) {
+                const void* stored = sqlite3_column_blob(read, column);
+                const int bytes = sqlite3_column_bytes(read, column);
+                same = bytes == sqlite3_value_bytes(value)
+                       && (bytes == 0 || std::memcmp(stored, sqlite3_value_blob(value), std::size_t(bytes)) == 0);
+            }
+        }
+    }
+    sqlite3_finalize(read);
+    return same && rc == SQLITE_DONE && at == entries.size();
+}
+
 // For a table that a rebuild would make again exactly as it is: its entries in the schema
 // (the table's, then its indexes') are taken out and put in again after all the others, in
 // their order, with their pages, where dropping the table and making it again from the
@@ -323,6 +353,9 @@ enum class EntriesMoved { Moved, NotSo, Failed };
 // index), and the file keeps neither statistics nor AUTOINCREMENT counters that a drop
 // would clear. The file's schema version is left to the caller's transaction, which changed
 // it when it made the table.
+// The entries are read back once they are in again: the same values in the same order, and
+// as many entries in the schema as before, or Failed. The schema table is the one place the
+// conversion writes without SQLite's own statements, so it is checked where it is written.
 EntriesMoved MoveEntriesLast(RebuildSchema& schema, const QString& name, const QString& create)
 {
     Database& file = schema.File();
@@ -389,6 +422,7 @@ EntriesMoved MoveEntriesLast(RebuildSchema& schema, const QString& name, const Q
     int writable = 0;
     sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, -1, &writable);
     sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    const qint64 entriesBefore = CountRows(file, QStringLiteral("sqlite_master"));
     sqlite3_stmt* remove = Prepare(file, QStringLiteral("DELETE FROM main.sqlite_master WHERE rowid = ?1"));
     sqlite3_stmt* insert = Prepare(file, QStringLiteral("INSERT INTO main.sqlite_master "
                                                         "(type, name, tbl_name, rootpage, sql) VALUES (?1, ?2, ?3, ?4, ?5)"));
@@ -407,6 +441,8 @@ EntriesMoved MoveEntriesLast(RebuildSchema& schema, const QString& name, const Q
     sqlite3_finalize(remove);
     sqlite3_finalize(insert);
     sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, writable, nullptr);
+    moved = moved && entriesBefore >= 0 && CountRows(file, QStringLiteral("sqlite_master")) == entriesBefore
+            && EntriesAre(file, nameUtf8, entries);
     release();
     return moved ? EntriesMoved::Moved : EntriesMoved::Failed;
 }

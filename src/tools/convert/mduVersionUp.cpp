@@ -167,13 +167,23 @@ QHash<QString, QString> TableStatements(Database& db)
     return statements;
 }
 
-// What is wrong with the converted file, "" when nothing is.
+}  // namespace
+
 QString CheckConvertedCopy(Database& copy, Database& templateDb, RebuildSchema& schema, const QSet<QString>& rebuilt,
-                           const QSet<QString>& leftoversBefore)
+                           const QSet<QString>& leftoversBefore, bool wholeFile)
 {
-    const QVariant integrity = copy.Scalar(QStringLiteral("PRAGMA integrity_check"));
-    if (!integrity.isValid() || integrity.toString() != QLatin1String("ok"))
-        return QStringLiteral("integrity_check ") + (integrity.isValid() ? integrity.toString() : copy.LastError());
+    // The schema table as stored: SQLite's own check follows the schema the connection holds,
+    // which writes to the schema table do not change.
+    const QVariant page = copy.Scalar(QStringLiteral(
+        "SELECT rootpage FROM main.sqlite_master WHERE rootpage <> 0 GROUP BY rootpage "
+        "HAVING count(*) > 1 OR rootpage < 2 OR rootpage > (SELECT page_count FROM pragma_page_count) LIMIT 1"));
+    if (page.isValid() || !copy.LastError().isEmpty())
+        return QStringLiteral("integrity_check rootpage ") + (page.isValid() ? page.toString() : copy.LastError());
+    if (wholeFile) {
+        const QVariant integrity = copy.Scalar(QStringLiteral("PRAGMA integrity_check"));
+        if (!integrity.isValid() || integrity.toString() != QLatin1String("ok"))
+            return QStringLiteral("integrity_check ") + (integrity.isValid() ? integrity.toString() : copy.LastError());
+    }
     QStringList problems;
     for (const QString& name : LeftoverTables(schema)) {
         if (!leftoversBefore.contains(name))
@@ -202,6 +212,8 @@ QString CheckConvertedCopy(Database& copy, Database& templateDb, RebuildSchema& 
     return problems.join(QLatin1Char(' '));
 }
 
+namespace {
+
 bool ApplyVersion(ConversionRun& run, int version)
 {
     const auto v = static_cast<std::int16_t>(version);
@@ -214,7 +226,7 @@ bool ApplyVersion(ConversionRun& run, int version)
     return true;
 }
 
-bool Convert(std::int16_t from, std::int16_t to)
+bool Convert(std::int16_t from, std::int16_t to, bool checkedWhole)
 {
     if (!gCustomerDb.IsOpen() || gCustomerDb.InTransaction())
         return false;
@@ -283,7 +295,7 @@ bool Convert(std::int16_t from, std::int16_t to)
         log.WriteEntries({ConversionLogEntry(QStringLiteral("-- : Raise the data version to %1, no table changed")
                                                  .arg(FormatVersion(to)))});
     // Checked before the changes are committed: a file that fails its check stays as it was.
-    const QString problem = CheckConvertedCopy(file, templateDb, *run.schema, run.rebuilt, leftoversBefore);
+    const QString problem = CheckConvertedCopy(file, templateDb, *run.schema, run.rebuilt, leftoversBefore, !checkedWhole);
     if (!problem.isEmpty())
         return undone(GetLangText(kTextCheckFailed).arg(problem));
     // No conversion without its log: the log is written out before the changes are committed.
@@ -307,13 +319,27 @@ QString ConversionWaitText(std::int16_t fromVersion, std::int16_t toVersion)
            FormatVersion(toVersion) + QStringLiteral("]") + QStringLiteral(" ...");
 }
 
-bool ConvertDatabaseVersion(std::int16_t fromVersion, std::int16_t toVersion)
+namespace {
+
+bool ConvertWithWaitBox(std::int16_t fromVersion, std::int16_t toVersion, bool checkedWhole)
 {
     if (!gOnLine)
         ShowWaitMessage(ConversionWaitText(fromVersion, toVersion), QStringLiteral("Wait a minute ..."));
-    const bool converted = Convert(fromVersion, toVersion);
+    const bool converted = Convert(fromVersion, toVersion, checkedWhole);
     HideWaitMessage();
     return converted;
+}
+
+}  // namespace
+
+bool ConvertDatabaseVersion(std::int16_t fromVersion, std::int16_t toVersion)
+{
+    return ConvertWithWaitBox(fromVersion, toVersion, false);
+}
+
+bool ConvertCheckedDatabaseVersion(std::int16_t fromVersion, std::int16_t toVersion)
+{
+    return ConvertWithWaitBox(fromVersion, toVersion, true);
 }
 
 }  // namespace tlm
