@@ -42,6 +42,17 @@ QString IconFile(int size)
 // that thread writes them until WaitForThreadAhead has joined it.
 constexpr const char* kIconThread = "program icon";
 
+// The image as the window system receives it: the X11 platform sends every size of a window's
+// icon as straight (not premultiplied) ARGB32 of the pixmap, which a pixmap of the file holds
+// premultiplied. Converted here once, the same two conversions, the pixels are those it sent
+// before; a pixmap kept in this form (Qt::NoFormatConversion) spares it converting every size
+// again for each window. Drawn into a window, such a pixmap gives the same pixels as one of the
+// file.
+QImage AsTheWindowSystemTakesIt(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied).convertToFormat(QImage::Format_ARGB32);
+}
+
 std::array<QImage, kIconSizes.size()>& IconImages()
 {
     static std::array<QImage, kIconSizes.size()> images;
@@ -53,8 +64,11 @@ void ReadProgramIconAhead()
     InitProgramResources();
     std::array<QImage, kIconSizes.size()>* images = &IconImages();
     StartThreadAhead(kIconThread, [images] {
-        for (std::size_t i = 0; i < kIconSizes.size(); ++i)
-            QImageReader(IconFile(kIconSizes[i])).read(&(*images)[i]);
+        for (std::size_t i = 0; i < kIconSizes.size(); ++i) {
+            QImage& image = (*images)[i];
+            if (QImageReader(IconFile(kIconSizes[i])).read(&image))
+                image = AsTheWindowSystemTakesIt(image);
+        }
     });
 }
 
@@ -67,7 +81,8 @@ const QImage& IconImage(std::size_t i)
 }
 
 // The program's icon, made of its files when it is first asked for a picture or its sizes.
-// Each file gives the picture addFile gives: the decoded image, at its own size.
+// Each file gives the picture addFile gives: the decoded image, at its own size, kept in the
+// form the window system takes.
 class ProgramIconEngine : public QIconEngine {
 public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
@@ -100,7 +115,7 @@ private:
             const int size = kIconSizes[i];
             const QImage& image = IconImage(i);
             if (image.size() == QSize(size, size))
-                m_icon.addPixmap(QPixmap::fromImage(image));
+                m_icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
             else
                 m_icon.addFile(IconFile(size), QSize(size, size));
         }

@@ -9,9 +9,12 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace tlm {
 namespace {
@@ -28,6 +31,45 @@ TEST(ProgramIdentity, TheIconHoldsEverySizeADesktopAsksFor)
         // Drawn, not blank: the middle is opaque, a corner of the rounded square is not.
         EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255);
         EXPECT_LT(qAlpha(image.pixel(0, 0)), 255);
+    }
+}
+
+// The X11 platform sends a window's icon as the straight ARGB32 of each size's pixmap. The
+// icon keeps its pixmaps in that form so that no window converts them again: what it sends
+// must stay what a pixmap of the file gave, and the icon drawn into a window (premultiplied
+// or opaque backing) the same pixels as the file's pixmap, its edges half transparent.
+TEST(ProgramIdentity, TheIconGivesTheWindowSystemAndWindowsTheFilesPixels)
+{
+    const QIcon icon = ProgramIcon();
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QPixmap file = QPixmap::fromImage(QImage(QStringLiteral(":/app/AppIcon-%1.png").arg(size)));
+        ASSERT_EQ(file.size(), QSize(size, size));
+        const QPixmap pixmap = icon.pixmap(QSize(size, size));
+        EXPECT_EQ(pixmap.toImage().format(), QImage::Format_ARGB32);
+        EXPECT_EQ(pixmap.toImage(), file.toImage().convertToFormat(QImage::Format_ARGB32));
+
+        for (const QImage::Format backing : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+            for (const QColor& under : {QColor(Qt::transparent), QColor(0x00, 0x80, 0x80), QColor(Qt::white)}) {
+                SCOPED_TRACE(under.name(QColor::HexArgb).toStdString() + " under, backing format "
+                             + std::to_string(backing));
+                QImage fromFile(size + 8, size + 8, backing);
+                QImage fromIcon(fromFile.size(), backing);
+                fromFile.fill(under);
+                fromIcon.fill(under);
+                {
+                    QPainter painter(&fromFile);
+                    painter.drawPixmap(4, 4, file);
+                    painter.drawPixmap(QRect(0, 0, size / 2 + 1, size / 2 + 1), file);
+                }
+                {
+                    QPainter painter(&fromIcon);
+                    painter.drawPixmap(4, 4, pixmap);
+                    painter.drawPixmap(QRect(0, 0, size / 2 + 1, size / 2 + 1), pixmap);
+                }
+                EXPECT_EQ(fromIcon, fromFile);
+            }
+        }
     }
 }
 
