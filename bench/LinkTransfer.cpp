@@ -9,10 +9,10 @@
 //    decoder alone (the whole reply decoded at once after the request) is timed too, and
 //    the difference shown beside it; RequestMsg decodes most of the reply while the system
 //    sends it, so the difference is less than the link's own share.
-// 2. Over a socat pty pair as a direct serial line, the simulator pacing the line to 19200
-//    baud (--line-rate) in both directions: the useful data rate against the line rate,
-//    the bytes that crossed the line (socat's raw dumps of both directions) per data byte,
-//    and how much of the time the line was carrying bytes.
+// 2. Over a pty pair as a direct serial line, the simulator on one end (--pty) pacing the
+//    line to 19200 baud (--line-rate) in both directions: the request time against the time
+//    the bytes that crossed the line (the simulator's raw dumps of both directions,
+//    --line-dump) take at that rate, the useful data rate, and the bytes per data byte.
 //
 // Usage: bench_LinkTransfer [tcp-runs] [serial-runs]   (default 100 and 3)
 
@@ -135,44 +135,25 @@ void EndProcess(QProcess& process, bool closeInput)
     }
 }
 
-// A socat pty pair whose traffic is dumped raw, each direction to its own file, and the
-// simulator on one end, pacing its line to kBaud.
+// The simulator on a pty pair of its own, pacing its line to kBaud and dumping the bytes
+// that cross it raw, each direction to its own file.
 class PacedLine {
 public:
     explicit PacedLine(const QString& folder) : m_folder(folder) {}
-    ~PacedLine()
-    {
-        EndProcess(m_sim, true);
-        EndProcess(m_socat, false);
-    }
+    ~PacedLine() { EndProcess(m_sim, true); }
 
     bool Start(const QString& systemFile, const QString& generation)
     {
-        const QString tool = ToolDevice();
-        const QString sim = m_folder + QStringLiteral("/sim-end");
-        m_socat.setStandardOutputFile(QProcess::nullDevice());
-        m_socat.setStandardErrorFile(QProcess::nullDevice());
-        EndWithParent(m_socat);
-        m_socat.start(QStringLiteral("socat"),
-                      {QStringLiteral("-r"), ToolToSystemDump(), QStringLiteral("-R"), SystemToToolDump(),
-                       QStringLiteral("pty,raw,echo=0,link=") + tool, QStringLiteral("pty,raw,echo=0,link=") + sim});
-        if (!m_socat.waitForStarted(kStartTimeoutMs))
-            return Fail("socat did not start:", m_socat.errorString());
-        QElapsedTimer waited;
-        waited.start();
-        while (!(QFileInfo::exists(tool) && QFileInfo::exists(sim))) {
-            if (waited.elapsed() > kStartTimeoutMs || m_socat.state() == QProcess::NotRunning)
-                return Fail("socat made no pty pair");
-            QThread::msleep(10);
-        }
         m_sim.setStandardErrorFile(m_folder + QStringLiteral("/sim.log"));
         EndWithParent(m_sim);
         m_sim.start(tlm::test::SimProcess::Program(),
-                    {QStringLiteral("--db"), systemFile, QStringLiteral("--serial"), sim, QStringLiteral("--generation"),
-                     generation, QStringLiteral("--line-rate"), QString::number(kBaud)});
+                    {QStringLiteral("--db"), systemFile, QStringLiteral("--pty"), ToolDevice(), QStringLiteral("--line-dump"),
+                     m_folder, QStringLiteral("--generation"), generation, QStringLiteral("--line-rate"),
+                     QString::number(kBaud)});
         if (!m_sim.waitForStarted(kStartTimeoutMs))
             return Fail("the simulator did not start:", m_sim.errorString());
-        waited.restart();
+        QElapsedTimer waited;
+        waited.start();
         while (waited.elapsed() < kStartTimeoutMs) {
             if (m_sim.canReadLine()) {
                 if (m_sim.readLine().trimmed() == "READY")
@@ -192,7 +173,6 @@ public:
 
 private:
     QString m_folder;
-    QProcess m_socat;
     QProcess m_sim;
 };
 
@@ -221,6 +201,8 @@ bool MeasureSerial(const QString& systemFile, const QString& generation, int run
     if (!LinkPort::Instance().OpenSerial(1, kBaud, &error))
         return Fail("cannot open the tool's end:", error);
     bool ok = ToolRequest();  // warm-up, and the simulator's file read once
+    // The simulator writes its dumps once its line waits; give it a moment.
+    QThread::msleep(200);
     const qint64 toolBefore = QFileInfo(line.ToolToSystemDump()).size();
     const qint64 systemBefore = QFileInfo(line.SystemToToolDump()).size();
     std::vector<double> seconds;
@@ -231,7 +213,6 @@ bool MeasureSerial(const QString& systemFile, const QString& generation, int run
         seconds.push_back(double(timer.nsecsElapsed()) / 1e9);
     }
     LinkPort::Instance().CloseSerial();
-    // socat writes its dumps as it relays; give it a moment to finish the last write.
     QThread::msleep(200);
     figures->seconds = Median(seconds);
     figures->toolBytes = double(QFileInfo(line.ToolToSystemDump()).size() - toolBefore) / runs;

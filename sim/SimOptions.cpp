@@ -93,6 +93,13 @@ bool ParseSimArguments(const QStringList& args, SimConfig* config, QString* erro
                                       QStringLiteral("N"));
     const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("Serial device (one end of a pty pair)."),
                                     QStringLiteral("DEVICE"));
+    const QCommandLineOption pty(QStringLiteral("pty"),
+                                 QStringLiteral("Serial side on a pty pair of its own, the tool's end linked at LINK."),
+                                 QStringLiteral("LINK"));
+    const QCommandLineOption lineDump(QStringLiteral("line-dump"),
+                                      QStringLiteral("Appends the serial line's bytes to DIR/tool-to-system.raw and "
+                                                     "DIR/system-to-tool.raw."),
+                                      QStringLiteral("DIR"));
     const QCommandLineOption generation(QStringLiteral("generation"),
                                         QStringLiteral("Protocol generation of the serial line: old (default) or new."),
                                         QStringLiteral("old|new"));
@@ -121,7 +128,7 @@ bool ParseSimArguments(const QStringList& args, SimConfig* config, QString* erro
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Traces every message on standard error."));
     const QCommandLineOption ignoreStdin(QStringLiteral("ignore-stdin"),
                                          QStringLiteral("Keeps running when standard input closes (exit by SIGTERM)."));
-    parser.addOptions({help, db, listen, takeover, filePort, serial, generation, fault, delay, programDir, modem,
+    parser.addOptions({help, db, listen, takeover, filePort, serial, pty, lineDump, generation, fault, delay, programDir, modem,
                        modemRate, lineRate, passcode, kind, country, lockOut, verbose, ignoreStdin});
 
     if (!parser.parse(args)) {
@@ -144,7 +151,13 @@ bool ParseSimArguments(const QStringList& args, SimConfig* config, QString* erro
     }
     config->dbPath = parser.value(db);
     config->serialDevice = parser.value(serial);
-    config->tcp = parser.isSet(listen) || config->serialDevice.isEmpty();
+    config->ptyLink = parser.value(pty);
+    if (!config->serialDevice.isEmpty() && !config->ptyLink.isEmpty()) {
+        *error = QStringLiteral("--serial and --pty exclude each other");
+        return false;
+    }
+    config->lineDumpDir = parser.value(lineDump);
+    config->tcp = parser.isSet(listen) || (config->serialDevice.isEmpty() && config->ptyLink.isEmpty());
     if (parser.isSet(listen)) {
         const QString value = parser.value(listen);
         const int colon = value.lastIndexOf(QLatin1Char(':'));
@@ -189,8 +202,8 @@ bool ParseSimArguments(const QStringList& args, SimConfig* config, QString* erro
         *error = QStringLiteral("bad --line-rate");
         return false;
     }
-    if (config->modem && config->serialDevice.isEmpty()) {
-        *error = QStringLiteral("--modem needs --serial DEVICE");
+    if (config->modem && config->serialDevice.isEmpty() && config->ptyLink.isEmpty()) {
+        *error = QStringLiteral("--modem needs --serial DEVICE or --pty LINK");
         return false;
     }
     if (parser.isSet(passcode)) {

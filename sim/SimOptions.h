@@ -33,6 +33,12 @@ struct SimConfig {
     quint16 takeoverPort = 5200;
     quint16 filePort = 5003;
     QString serialDevice;
+    // --pty LINK: the serial side on a pty pair the simulator makes itself, the tool's end
+    // linked at LINK (instead of --serial: no relay between the two ends).
+    QString ptyLink;
+    // --line-dump DIR: every byte that crosses the serial line, appended to
+    // DIR/tool-to-system.raw and DIR/system-to-tool.raw.
+    QString lineDumpDir;
     bool newGeneration = false;
     bool modem = false;
     int modemRate = 19200;

@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -32,22 +33,34 @@ QString Hex(const QByteArray& bytes)
     return QString::fromLatin1(bytes.left(12).toHex(' '));
 }
 
+// 8 data bits, no parity, no echo, no line editing.
+void MakeRaw(int fd)
+{
+    termios tio = {};
+    if (::tcgetattr(fd, &tio) == 0) {
+        ::cfmakeraw(&tio);
+        tio.c_cflag |= CLOCAL | CREAD;
+        ::tcsetattr(fd, TCSANOW, &tio);
+    }
+}
+
 }  // namespace
 
 void LinePacer::SetRate(int baud)
 {
     using namespace std::chrono;
-    m_byte = baud > 0 ? nanoseconds(10LL * 1000000000LL / baud) : nanoseconds(0);
-    m_freeAt = steady_clock::now();
+    m_byte = baud > 0 ? nanoseconds((10LL * 1000000000LL + baud - 1) / baud) : nanoseconds(0);
+    m_freeAt = Clock::now();
     // Wake-ups as close to each byte's time as the system allows (the default slack of
     // 50 us is a tenth of a byte at 19200 baud).
     if (baud > 0)
         ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
-void LinePacer::Begin()
+void LinePacer::Begin(Clock::time_point ready)
 {
-    m_freeAt = std::max(m_freeAt, std::chrono::steady_clock::now());
+    const Clock::time_point earliest = Clock::now() - m_byte;
+    m_freeAt = std::max({m_freeAt, ready, earliest});
 }
 
 void LinePacer::Byte()
@@ -78,31 +91,103 @@ SimSerialLine::SimSerialLine(SimSystem& system, SimProgramFiles* programFiles, Q
 
 SimSerialLine::~SimSerialLine()
 {
+    FlushDumps();
     if (m_fd >= 0)
         ::close(m_fd);
+    if (m_toolEnd >= 0)
+        ::close(m_toolEnd);
+    if (!m_link.isEmpty())
+        QFile::remove(m_link);
 }
 
 bool SimSerialLine::Open(const QString& device, QString* error)
 {
-    m_fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (m_fd < 0) {
+    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
         *error = QStringLiteral("can't open %1: %2").arg(device, QString::fromLocal8Bit(strerror(errno)));
         return false;
     }
-    termios tio = {};
-    if (::tcgetattr(m_fd, &tio) == 0) {
-        ::cfmakeraw(&tio);
-        tio.c_cflag |= CLOCAL | CREAD;
-        ::tcsetattr(m_fd, TCSANOW, &tio);
+    MakeRaw(fd);
+    return Attach(fd, device, error);
+}
+
+bool SimSerialLine::OpenPty(const QString& link, QString* error)
+{
+    const int fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    const char* toolEnd = fd >= 0 && ::grantpt(fd) == 0 && ::unlockpt(fd) == 0 ? ::ptsname(fd) : nullptr;
+    if (toolEnd)
+        m_toolEnd = ::open(toolEnd, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_toolEnd < 0) {
+        *error = QStringLiteral("can't make a pty pair: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
     }
+    // Raw from the start: nothing the tool writes is echoed back to it.
+    MakeRaw(m_toolEnd);
+    QFile::remove(link);
+    if (!QFile::link(QFile::decodeName(toolEnd), link)) {
+        *error = QStringLiteral("can't link %1 to %2").arg(link, QFile::decodeName(toolEnd));
+        ::close(fd);
+        return false;
+    }
+    m_link = link;
+    return Attach(fd, QStringLiteral("a pty pair, the tool's end at %1").arg(link), error);
+}
+
+bool SimSerialLine::Attach(int fd, const QString& what, QString* error)
+{
+    m_fd = fd;
+    if (!OpenDumps(error))
+        return false;
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SimSerialLine::OnReadable);
     m_modem = m_system.Config().modem;
     m_txPace.SetRate(m_system.Config().lineRate);
     m_rxPace.SetRate(m_system.Config().lineRate);
     NewSession();
-    m_system.Trace(QStringLiteral("serial line on %1%2").arg(device, m_modem ? QStringLiteral(" behind a modem") : QString()));
+    m_system.Trace(QStringLiteral("serial line on %1%2").arg(what, m_modem ? QStringLiteral(" behind a modem") : QString()));
     return true;
+}
+
+bool SimSerialLine::OpenDumps(QString* error)
+{
+    const QString dir = m_system.Config().lineDumpDir;
+    if (dir.isEmpty())
+        return true;
+    m_toolDump = std::make_unique<QFile>(dir + QStringLiteral("/tool-to-system.raw"));
+    m_systemDump = std::make_unique<QFile>(dir + QStringLiteral("/system-to-tool.raw"));
+    for (QFile* file : {m_toolDump.get(), m_systemDump.get()}) {
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+            *error = QStringLiteral("can't open %1").arg(file->fileName());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The bytes are written out once the event loop is back, after the answer they are part
+// of: the files' writes keep off the line's turnarounds.
+void SimSerialLine::Dump(QByteArray& pending, const char* bytes, qsizetype size)
+{
+    if (!m_toolDump || size <= 0)
+        return;
+    pending.append(bytes, size);
+    if (!m_flushQueued) {
+        m_flushQueued = true;
+        QTimer::singleShot(0, this, [this]() { FlushDumps(); });
+    }
+}
+
+void SimSerialLine::FlushDumps()
+{
+    m_flushQueued = false;
+    if (!m_toolDump)
+        return;
+    m_toolDump->write(m_toolPending);
+    m_systemDump->write(m_systemPending);
+    m_toolPending.clear();
+    m_systemPending.clear();
 }
 
 void SimSerialLine::NewSession()
@@ -139,11 +224,14 @@ void SimSerialLine::OnReadable()
         m_notifier->setEnabled(false);
         return;
     }
+    Dump(m_toolPending, buffer, n);
     m_rxPace.Begin();
     for (ssize_t i = 0; i < n; ++i) {
         const char byte = buffer[i];
         // On a paced line a byte is there only once it has crossed the line.
         m_rxPace.Byte();
+        if (m_rxPace.On())
+            m_handling = m_rxPace.Through();
         if (m_modem && !m_dataMode)
             OnModemByte(byte);
         else if (m_modem)
@@ -152,6 +240,7 @@ void SimSerialLine::OnReadable()
             OnByte(byte);
         m_sinceByte.restart();
     }
+    m_handling.reset();
 }
 
 void SimSerialLine::Write(const QByteArray& bytes)
@@ -162,8 +251,10 @@ void SimSerialLine::Write(const QByteArray& bytes)
         WriteRaw(bytes.constData(), bytes.size());
         return;
     }
-    // A paced line hands each byte over when it has crossed the line.
-    m_txPace.Begin();
+    // A paced line hands each byte over when it has crossed the line. An answer to a byte
+    // starts when that byte was through: the simulator's own wake-up and handling are no
+    // part of the line (the system stands for one that answers at once).
+    m_txPace.Begin(m_handling.value_or(LinePacer::Clock::now()));
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         m_txPace.Byte();
         WriteRaw(bytes.constData() + i, 1);
@@ -177,6 +268,7 @@ void SimSerialLine::WriteRaw(const char* bytes, qsizetype size)
     while (done < size) {
         const ssize_t n = ::write(m_fd, bytes + done, size_t(size - done));
         if (n > 0) {
+            Dump(m_systemPending, bytes + done, n);
             done += n;
             stalls = 0;
         } else if (n < 0 && (errno == EAGAIN || errno == EINTR) && ++stalls < 1000) {

@@ -9,6 +9,7 @@
 #include "sim/SimWire.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -31,18 +33,25 @@ class SimSystem;
 // (start bit, 8 data bits, stop bit) and the next one can follow only when it is through.
 class LinePacer {
 public:
-    // baud 0: no pacing.
+    using Clock = std::chrono::steady_clock;
+    // baud 0: no pacing. A byte's time is rounded up to the nanosecond: never faster.
     void SetRate(int baud);
     bool On() const { return m_byte.count() > 0; }
     // Starts a run of bytes that are all at hand: the first follows the last byte sent, or
-    // now when the line has been idle. (A late wake-up inside a run doesn't slow the line.)
-    void Begin();
+    // `ready` when the line has been idle since. `ready` is the moment the bytes were there
+    // to send; it is taken back no further than one byte time before now, so the first
+    // byte never crosses before it was written. (A late wake-up inside a run doesn't slow
+    // the line.)
+    void Begin(Clock::time_point ready);
+    void Begin() { Begin(Clock::now()); }
     // Blocks until one more byte of the run has crossed the line.
     void Byte();
+    // When the last byte of the run is through.
+    Clock::time_point Through() const { return m_freeAt; }
 
 private:
     std::chrono::nanoseconds m_byte{0};
-    std::chrono::steady_clock::time_point m_freeAt{};
+    Clock::time_point m_freeAt{};
 };
 
 class SimSerialLine : public QObject, public SimLinkPort {
@@ -53,6 +62,8 @@ public:
 
     // Opens the device raw (8 data bits, no parity, no echo). False with a reason.
     bool Open(const QString& device, QString* error);
+    // Makes a pty pair, raw, and links its other end (the tool's) at link. False with a reason.
+    bool OpenPty(const QString& link, QString* error);
 
     bool SendMessage(const QByteArray& msg) override;
     void SendNotice(const QByteArray& msg) override;
@@ -65,6 +76,10 @@ private:
         bool fromSession = false;
     };
 
+    bool Attach(int fd, const QString& what, QString* error);
+    bool OpenDumps(QString* error);
+    void Dump(QByteArray& pending, const char* bytes, qsizetype size);
+    void FlushDumps();
     void OnReadable();
     void OnByte(char byte);
     void OnTimeout();
@@ -89,6 +104,12 @@ private:
     SimSystem& m_system;
     SimProgramFiles* m_programFiles;
     int m_fd = -1;
+    int m_toolEnd = -1;  // with OpenPty: the tool's end, held so that the pair outlives its closing
+    QString m_link;
+    // With --line-dump: the bytes of each way, written out once the line waits.
+    std::unique_ptr<QFile> m_toolDump, m_systemDump;
+    QByteArray m_toolPending, m_systemPending;
+    bool m_flushQueued = false;
     QSocketNotifier* m_notifier = nullptr;
     QTimer m_timer;
     State m_state = State::Idle;
@@ -100,6 +121,9 @@ private:
     bool m_dead = false;
     LinePacer m_txPace;  // the system's output
     LinePacer m_rxPace;  // the tool's output, as it reaches the system
+    // While a received byte is handled: the moment it was through the line. An answer to
+    // it starts from there, not from when the simulator got round to writing it.
+    std::optional<LinePacer::Clock::time_point> m_handling;
 
     bool m_modem = false;
     bool m_dataMode = false;

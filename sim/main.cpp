@@ -99,6 +99,8 @@ int main(int argc, char** argv)
     SimSerialLine serial(system, &programFiles);
     if (!config.serialDevice.isEmpty() && !serial.Open(config.serialDevice, &error))
         return Fail(error);
+    if (!config.ptyLink.isEmpty() && !serial.OpenPty(config.ptyLink, &error))
+        return Fail(error);
 
     QuitOnSignals(app);
     if (!config.ignoreStdin)

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <chrono>
 
 namespace tlm::test {
 namespace {
@@ -98,6 +102,83 @@ TEST_F(SimSerialTest, DamagedFramesAreAnsweredNak)
     EXPECT_EQ(Hex(reply.left(8)), "01 ff ff f0 00 01 00 e1");
 }
 
+// A paced line carries no byte faster than its rate, either way: every byte this end reads
+// reaches it no sooner than what it answers was written here, plus the line time of that
+// and of every byte between. The answers come at once, so only the rate holds them back.
+TEST_F(SimSerialTest, APacedLineCarriesNoByteFasterThanItsRate)
+{
+    constexpr int kBaud = 4800;
+    StartAndOpen({"--line-rate", QString::number(kBaud)});
+    using Clock = std::chrono::steady_clock;
+    const auto lineTime = [](int bytes) { return std::chrono::duration<double, std::nano>(bytes * 1e10 / kBaud); };
+    const auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::nano>(Clock::now() - t); };
+
+    // The tool's bid: the ENQ crosses, then the ACK.
+    const Clock::time_point bid = Clock::now();
+    ASSERT_TRUE(m_port.Write(QByteArray(1, SerialTestPort::kEnq)));
+    ASSERT_EQ(m_port.ReadByte(), SerialTestPort::kAck);
+    EXPECT_GE(since(bid), lineTime(2));
+
+    // The tool's frame, written at once: all of it crosses before the ACK can.
+    const QByteArray frame = SerialTestPort::Frame(RequestBytes(254, 1));
+    const Clock::time_point sent = Clock::now();
+    ASSERT_TRUE(m_port.Write(frame));
+    ASSERT_EQ(m_port.ReadByte(), SerialTestPort::kAck) << qPrintable(m_sim.Log());
+    EXPECT_GE(since(sent), lineTime(int(frame.size()) + 1));
+    ASSERT_EQ(m_port.ReadByte(), SerialTestPort::kEnq);
+    EXPECT_GE(since(sent), lineTime(int(frame.size()) + 2));
+
+    // The system's frame after the bid's ACK: byte k no sooner than k + 2 byte times.
+    const Clock::time_point acked = Clock::now();
+    ASSERT_TRUE(m_port.Write(QByteArray(1, SerialTestPort::kAck)));
+    QByteArray reply;
+    while (reply.size() < 85) {
+        const int b = m_port.ReadByte();
+        ASSERT_GE(b, 0) << "after " << reply.size() << " bytes";
+        EXPECT_GE(since(acked), lineTime(int(reply.size()) + 2)) << "byte " << reply.size();
+        reply.append(char(b));
+    }
+    EXPECT_EQ(reply, SerialTestPort::Frame(reply.mid(3, 80)));
+    EXPECT_TRUE(m_port.Write(QByteArray(1, SerialTestPort::kAck)));
+}
+
+// The simulator's own pty pair: the tool's end at the link, raw, still there after the
+// tool closed it once; with --line-dump every byte of each way is in its file, in order.
+TEST_F(SimSerialTest, OwnPtyPairDumpsEveryByteOfTheLine)
+{
+    const QString link = m_dir.filePath(QStringLiteral("tool-end"));
+    QProcess sim;
+    sim.start(SimProcess::Program(), {"--db", m_db, "--pty", link, "--line-dump", m_dir.path()});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    while (!sim.canReadLine() && sim.waitForReadyRead(5000)) {
+    }
+    ASSERT_EQ(sim.readLine().trimmed(), "READY") << sim.readAllStandardError().constData();
+
+    const QByteArray enq(1, SerialTestPort::kEnq), ack(1, SerialTestPort::kAck);
+    QByteArray fromTool, toTool;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        SerialTestPort port;
+        ASSERT_TRUE(port.Open(link));
+        ASSERT_TRUE(port.SendFrame(RequestBytes(255)));
+        const QByteArray reply = port.ReceiveFrame();
+        ASSERT_EQ(reply.size(), 80);
+        fromTool += enq + SerialTestPort::Frame(RequestBytes(255)) + ack + ack;
+        toTool += ack + ack + enq + SerialTestPort::Frame(reply);
+    }
+    sim.closeWriteChannel();
+    ASSERT_TRUE(sim.waitForFinished(5000));
+    EXPECT_EQ(sim.exitCode(), 0) << sim.readAllStandardError().constData();
+    EXPECT_FALSE(QFile::exists(link));
+
+    const auto dump = [this](const char* name) {
+        QFile file(m_dir.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    EXPECT_EQ(Hex(dump("tool-to-system.raw")), Hex(fromTool));
+    EXPECT_EQ(Hex(dump("system-to-tool.raw")), Hex(toTool));
+}
+
 TEST_F(SimSerialTest, CorruptedFramesAreSentAgainAfterNak)
 {
     StartAndOpen({"--fault", "corrupt-checksum:2"});
@@ -132,8 +213,9 @@ TEST_F(SimSerialTest, LongReplyNewGeneration)
         const QByteArray block = m_port.ReceiveFrame();
         ASSERT_EQ(block.size(), 80) << k;
         data += block.mid(8, std::uint8_t(block[6]));
-        if (k == 29)
+        if (k == 29) {
             EXPECT_EQ(Hex(block.left(8)), "01 76 ff f0 00 00 28 ff");  // the last: seq 0
+        }
     }
     EXPECT_EQ(data.size(), 2000);
     ASSERT_TRUE(m_port.SendFrame(AckBytes(118, true)));
