@@ -178,6 +178,9 @@ public:
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Without frame, scroll bars or headers its viewport, which fills its background,
+        // covers it whole: the main view doesn't paint the cells it hides.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         DeferColumnCountLayout(this, &FlexGridPane::columnCountChanged, [this] { scheduleDelayedItemsLayout(); });
     }
 
