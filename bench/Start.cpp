@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QStyle>
@@ -215,6 +216,10 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     qunsetenv("QT_QPA_PLATFORM");
+    // This process stays connected to the X server for the whole run: an X server whose last
+    // client leaves resets itself, and each started process would wait in its connect for that
+    // reset, which a desktop's server, always with clients, never does.
+    QGuiApplication display(argc, argv);
 
     char self[4096] = {};
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
