@@ -63,12 +63,20 @@ void LinePacer::Begin(Clock::time_point ready)
     m_freeAt = std::max({m_freeAt, ready, earliest});
 }
 
-void LinePacer::Byte()
+void LinePacer::Byte(bool last)
 {
     if (!On())
         return;
     m_freeAt += m_byte;
-    std::this_thread::sleep_until(m_freeAt);
+    if (!last) {
+        std::this_thread::sleep_until(m_freeAt);
+        return;
+    }
+    // A wake-up comes some tens of microseconds late: the last stretch is waited out here.
+    constexpr std::chrono::microseconds kWakeUpLateness{100};
+    std::this_thread::sleep_until(m_freeAt - kWakeUpLateness);
+    while (Clock::now() < m_freeAt) {
+    }
 }
 
 SimSerialLine::SimSerialLine(SimSystem& system, SimProgramFiles* programFiles, QObject* parent)
@@ -256,7 +264,7 @@ void SimSerialLine::Write(const QByteArray& bytes)
     // part of the line (the system stands for one that answers at once).
     m_txPace.Begin(m_handling.value_or(LinePacer::Clock::now()));
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        m_txPace.Byte();
+        m_txPace.Byte(i == bytes.size() - 1);
         WriteRaw(bytes.constData() + i, 1);
     }
 }

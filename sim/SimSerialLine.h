@@ -44,8 +44,9 @@ public:
     // the line.)
     void Begin(Clock::time_point ready);
     void Begin() { Begin(Clock::now()); }
-    // Blocks until one more byte of the run has crossed the line.
-    void Byte();
+    // Blocks until one more byte of the run has crossed the line. The last byte of a run is
+    // what the other end waits for: it is handed over at its time, not a wake-up later.
+    void Byte(bool last = false);
     // When the last byte of the run is through.
     Clock::time_point Through() const { return m_freeAt; }
 
