@@ -3,7 +3,7 @@
 //  - the program's start as its main() runs it (its icon and name, the ranges registered,
 //    instance lock, settings, the start dialog), the start dialog confirmed at once (OK:
 //    databases, language, the main window);
-//  - a bare QMainWindow with an MDI area, shown.
+//  - a bare QMainWindow with an MDI area, shown maximised as the program's main window is.
 // Each process ends as soon as its main window has been painted for the first time; the
 // figure is the time from the process's start to its end. Prints min, median and max of
 // both and the ratio of the medians.
@@ -92,7 +92,9 @@ int RunBare(int argc, char** argv)
     app.installEventFilter(&end);
     QMainWindow window;
     window.setCentralWidget(new QMdiArea(&window));
+    // Maximised, as the program's main window shows: the same area to paint.
     window.resize(1024, 768);
+    window.setWindowState(Qt::WindowMaximized);
     window.show();
     return QApplication::exec();
 }
