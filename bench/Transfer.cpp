@@ -288,6 +288,10 @@ bool MeasureBulkDownload(const QString& systemFile, const QString& target, int r
                 ratios.empty() ? 0.0 : *lowest, Median(ratios), ratios.empty() ? 0.0 : *highest,
                 static_cast<long long>(std::count_if(ratios.begin(), ratios.end(), [](double r) { return r > 1.2; })),
                 ratios.size());
+    std::printf("  each run, tool / bare client (ms):");
+    for (std::size_t i = 0; i < tool.size() && i < floor.size(); ++i)
+        std::printf("%s %.0f / %.0f", i ? "," : "", tool[i], floor[i]);
+    std::printf("\n\n");
     // The processor time the tool's thread took in a run (to the end of the run, the
     // summary's hook included): what the machine's load adds to a run is waiting, not this.
     std::printf("  processor time of the tool's thread a run: lowest %.1f ms, median %.1f ms, highest %.1f ms\n\n",
