@@ -140,12 +140,21 @@ TEST(SimBlocksTest, CommandLine)
     ASSERT_TRUE(ParseSimArguments({"tlm-sim", "--db", "x", "--serial", "/dev/null", "--modem"}, &serial, &error));
     EXPECT_FALSE(serial.tcp);
     EXPECT_TRUE(serial.modem);
+    // Nor does a pty pair of its own.
+    SimConfig pty;
+    ASSERT_TRUE(ParseSimArguments({"tlm-sim", "--db", "x", "--pty", "/tmp/end", "--modem", "--line-dump", "/tmp"}, &pty,
+                                  &error));
+    EXPECT_FALSE(pty.tcp);
+    EXPECT_TRUE(pty.modem);
+    EXPECT_EQ(pty.ptyLink, "/tmp/end");
+    EXPECT_EQ(pty.lineDumpDir, "/tmp");
 
     for (const QStringList& bad : {QStringList{"tlm-sim"}, QStringList{"tlm-sim", "--db", "x", "--fault", "busy:300:1"},
                                    QStringList{"tlm-sim", "--db", "x", "--fault", "explode"},
                                    QStringList{"tlm-sim", "--db", "x", "--listen", "nowhere"},
                                    QStringList{"tlm-sim", "--db", "x", "--generation", "middle"},
                                    QStringList{"tlm-sim", "--db", "x", "--modem"},
+                                   QStringList{"tlm-sim", "--db", "x", "--serial", "/dev/null", "--pty", "/tmp/end"},
                                    QStringList{"tlm-sim", "--db", "x", "--passcode", "12345"}}) {
         SCOPED_TRACE(qPrintable(bad.join(' ')));
         SimConfig c;
