@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -230,8 +232,45 @@ protected:
     }
     void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(m_owner->viewport(), event); }
     void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTableView::paintEvent(event);
+        RepaintLeftEdgesOfTopBlocks(event->rect());
+    }
 
 private:
+    // A table view without headers keeps the first pixel column of a merged block that
+    // begins in the top row out of its clip (as if the block were in the first column, to
+    // leave room for the left grid line), so the lines between the rows the block covers
+    // show there as dots. That pixel column is painted again as the block's cell.
+    void RepaintLeftEdgesOfTopBlocks(const QRect& dirty)
+    {
+        if (!showGrid() || m_owner->m_appliedSpans.isEmpty() || model()->rowCount() == 0 || isRowHidden(0))
+            return;
+        QPainter painter(viewport());
+        for (const QRect& block : std::as_const(m_owner->m_appliedSpans)) {
+            if (block.y() != 0 || block.height() < 2 || block.x() >= model()->columnCount() || isColumnHidden(block.x()))
+                continue;
+            int height = 0;
+            for (int r = 0; r < block.height() && r < model()->rowCount(); ++r)
+                height += isRowHidden(r) ? 0 : rowHeight(r);
+            // The cell without its bottom grid line, and without the top line of the view.
+            const QRect edge(columnViewportPosition(block.x()), rowViewportPosition(0) + 1, 1, height - 2);
+            if (edge.height() <= 0 || !edge.intersects(dirty))
+                continue;
+            int width = 0;
+            for (int c = block.x(); c < block.x() + block.width() && c < model()->columnCount(); ++c)
+                width += isColumnHidden(c) ? 0 : columnWidth(c);
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            option.rect = QRect(edge.x(), rowViewportPosition(0), width - 1, height - 1);
+            painter.save();
+            painter.setClipRect(edge & dirty);
+            itemDelegate()->paint(&painter, option, model()->index(0, block.x()));
+            painter.restore();
+        }
+    }
+
     FlexGridView* m_owner;
     bool m_pressed = false;
 };

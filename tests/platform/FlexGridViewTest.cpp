@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 #include <ostream>
@@ -641,4 +642,112 @@ TEST_F(FlexGridViewTest, ShiftKeyAloneReportsItsMask)
     QTest::keyPress(&view, Qt::Key_Shift);
     QTest::keyRelease(&view, Qt::Key_Shift);
     EXPECT_EQ(seenShift, 1);
+}
+
+TEST_F(FlexGridViewTest, ScrolledColumnsTheirTitlesAndTheBarAgree)
+{
+    // A grid wider than its view, sized before it is first shown (as a loaded sheet is), with
+    // a fixed column and a fixed title row. However the columns are scrolled, the bar's value
+    // is how far the scrolled columns have moved under the fixed one, and the title above any
+    // point is that of the cell below it.
+    FlexGridView wide;
+    FlexGrid* g = wide.grid();
+    g->SetFixedRows(1);
+    g->SetFixedCols(1);
+    g->SetCols(12);
+    g->SetRows(20);
+    g->SetColWidth(0, 800);
+    g->SetColWidth(4, 2200);
+    for (int r = 0; r < g->Rows(); ++r)
+        for (int c = 0; c < g->Cols(); ++c)
+            g->SetTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+    wide.resize(420, 260);
+    wide.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wide));
+    wide.setFocus();
+    QApplication::processEvents();
+
+    QScrollBar* bar = wide.horizontalScrollBar();
+    const int fixedWidth = wide.columnWidth(0);
+    const int titleY = wide.rowHeight(0) / 2;
+    const int cellY = wide.rowHeight(0) + wide.rowHeight(1) / 2;
+    const auto columnSeenAt = [&](int x, int y) {
+        const QPoint inView = wide.viewport()->mapTo(&wide, QPoint(x, y));
+        QWidget* shown = wide.childAt(inView);
+        auto* table = shown ? qobject_cast<QTableView*>(shown->parentWidget()) : nullptr;
+        return table ? table->indexAt(shown->mapFrom(&wide, inView)).column() : -1;
+    };
+    const auto expectAgreement = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (int c = 1; c < g->Cols(); ++c) {
+            EXPECT_EQ(wide.columnViewportPosition(c), wide.horizontalHeader()->sectionPosition(c) - bar->value())
+                << "column " << c;
+        }
+        for (int x = 1; x < wide.viewport()->width(); x += 17) {
+            const int column = columnSeenAt(x, cellY);
+            EXPECT_EQ(columnSeenAt(x, titleY), column) << "x " << x;
+            if (x < fixedWidth)
+                EXPECT_EQ(column, 0) << "x " << x;
+        }
+    };
+
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(columnSeenAt(fixedWidth, cellY), 1);  // the first scrolled column at the fixed one's edge
+    expectAgreement("opened");
+
+    g->Select(1, 1);
+    for (int c = 1; c < g->Cols(); ++c)
+        QTest::keyClick(&wide, Qt::Key_Right);
+    EXPECT_EQ(g->Col(), g->Cols() - 1);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const int last = g->Cols() - 1;
+    EXPECT_EQ(wide.columnViewportPosition(last) + wide.columnWidth(last), wide.viewport()->width());
+    expectAgreement("arrow keys to the last column");
+
+    const int beforeWheel = bar->value();
+    const QPointF at(wide.viewport()->width() / 2.0, cellY);
+    QWheelEvent turn(at, wide.viewport()->mapToGlobal(at), QPoint(), QPoint(120, 0), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(wide.viewport(), &turn);
+    EXPECT_LT(bar->value(), beforeWheel);
+    expectAgreement("wheel turned left");
+
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(bar->value(), 0);
+    expectAgreement("bar to its start");
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    expectAgreement("bar paged");
+}
+
+TEST_F(FlexGridViewTest, TitlesMergedDownTheFixedRowsShowNoGridLineInside)
+{
+    // Titles merged down both fixed rows: the line between the two rows doesn't show inside
+    // the merged title, not even in its first pixel column (nor the fixed column's).
+    grid->SetFixedRows(2);
+    grid->SetMergeCells(FlexGrid::MergeFixedOnly);
+    for (int c = 0; c < grid->Cols(); ++c) {
+        grid->SetMergeCol(c, true);
+        grid->SetTextMatrix(0, c, QStringLiteral("Title %1").arg(c));
+        grid->SetTextMatrix(1, c, QStringLiteral("Title %1").arg(c));
+    }
+    view.ApplyLayout();
+    QApplication::processEvents();
+    ASSERT_EQ(view.rowSpan(0, 2), 2);
+
+    const int lineY = view.rowHeight(0) - 1;  // the line between the rows, were they not merged
+    for (int c = 0; c <= 2; ++c) {
+        SCOPED_TRACE(c);
+        QPoint local;
+        QWidget* shown = WidgetAt(QPoint(view.columnViewportPosition(c) + 3, 2), local);
+        ASSERT_NE(shown, nullptr);
+        auto* area = qobject_cast<QTableView*>(shown->parentWidget());
+        ASSERT_NE(area, nullptr);
+        ASSERT_NE(area, &view);  // a frozen area shows the titles
+        const QImage image = shown->grab().toImage();
+        const int left = area->columnViewportPosition(c);
+        const QString inside = image.pixelColor(left + 3, lineY).name();
+        for (int x = left; x < left + 3; ++x)
+            EXPECT_EQ(image.pixelColor(x, lineY).name(), inside) << "x " << x;
+    }
 }
