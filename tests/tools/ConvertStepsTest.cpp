@@ -277,6 +277,19 @@ TEST_F(ConvertStepsTest, VoipRecordCarriedInto8362At304)
     EXPECT_EQ(row[82].toInt(), '0');
     EXPECT_EQ(row[99].toInt(), 'H');  // 18 characters, up to column 99
 
+    // A file with its own 8362 but no settings record gets one, after a write that found no
+    // record of the key; its other records stay as they are.
+    m_db.Close();
+    m_path = MakeFile();
+    Open();
+    Exec(TemplateValue(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '8362'")).toString());
+    Exec(QStringLiteral("INSERT INTO \"8362\" (item, byte_2) VALUES (5, 55)"));
+    Exec(QStringLiteral("UPDATE \"8361\" SET choice_0 = 7"));
+    ASSERT_TRUE(RunSteps(m_path, 304));
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM \"8362\"")), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT byte_2 FROM \"8362\" WHERE item = 0")), 7);
+    EXPECT_EQ(Count(QStringLiteral("SELECT byte_2 FROM \"8362\" WHERE item = 5")), 55);
+
     // An empty 8361 adds no row to the template's; the rest of 3.04 is made.
     m_db.Close();
     m_path = MakeFile();

@@ -19,8 +19,10 @@ const QString kOnlyItaly = QStringLiteral("==> This item is only ITALY");
 // A sum beyond a byte keeps the start value.
 StepOutcome ConvertCodecRow(ConversionRun& run)
 {
-    Recordset rs = run.file.OpenQuery(QStringLiteral("SELECT * FROM \"8351\""));
-    if (!rs.IsOpen() || rs.FieldCount() < 22)
+    // The first row read alone, its rowid after its columns; the three columns are then
+    // written to that row.
+    Recordset rs = run.file.OpenQuery(QStringLiteral("SELECT *, rowid FROM \"8351\" ORDER BY rowid LIMIT 1"));
+    if (!rs.IsOpen() || rs.FieldCount() - 1 < 22)
         return RowsNotChanged(8351);
     if (rs.IsEmpty())
         return {};
@@ -50,7 +52,11 @@ StepOutcome ConvertCodecRow(ConversionRun& run)
         codec = 50;
     if (frame < 0 || frame > 255)
         frame = 20;
-    if (!rs.Edit() || !rs.SetValue(7, codec) || !rs.SetValue(20, frame) || !rs.SetValue(21, 16) || !rs.Update())
+    const auto column = [&rs](int index) { return Database::QuoteIdentifier(rs.FieldName(index)); };
+    if (!run.file.Execute(QStringLiteral("UPDATE \"8351\" SET %1 = ?, %2 = ?, %3 = ? WHERE rowid = ?")
+                              .arg(column(7), column(20), column(21)),
+                          {codec, frame, 16, rs.Value(rs.FieldCount() - 1)})
+        || run.file.RowsAffected() != 1)
         return RowsNotChanged(8351);
     return {};
 }
