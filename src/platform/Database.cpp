@@ -1253,14 +1253,14 @@ bool Database::Execute(const QString& sql, const SqlParams& params)
     return true;
 }
 
-bool Database::ExecuteKept(const QString& sql)
+bool Database::ExecuteKept(const QString& sql, const SqlParams& params)
 {
     m_rowsAffected = 0;
     // Counted as Execute counts it: a rollback to a savepoint passes no rollback hook.
     if (m_link && StartsWithRollback(sql))
         ++m_link->rollbacks;
     // The kept statements are those of the queries; such a statement gives no rows.
-    if (!ReadRows(sql, {}, [](const QueryRow&) {}))
+    if (!ReadRows(sql, params, [](const QueryRow&) {}))
         return false;
     m_rowsAffected = sqlite3_changes(m_db);
     return true;

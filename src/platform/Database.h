@@ -116,9 +116,10 @@ public:
     // with its values bound to the ? placeholders in order. The number of values must
     // match the placeholders; a second statement in the text is refused.
     bool Execute(const QString& sql, const SqlParams& params = {});
-    // Execute for a statement without values that the program runs again and again (a
-    // savepoint, its release): compiled once and kept, as the statements of queries are.
-    bool ExecuteKept(const QString& sql);
+    // Execute for a statement that the program runs again and again (a savepoint, its
+    // release, one update for record after record): compiled once and kept, as the
+    // statements of queries are.
+    bool ExecuteKept(const QString& sql, const SqlParams& params = {});
     // Rows changed by the last Execute.
     int RowsAffected() const;
 

@@ -315,19 +315,31 @@ bool FillFromTemplateRows(Database& file, Database& templateDb, const QString& t
 
 enum class EntriesMoved { Moved, NotSo, Failed };
 
+// The schema entries of table name as stored (rowid, type, name, tbl_name, rootpage, sql),
+// in schema order; null when the read can't be prepared.
+sqlite3_stmt* ReadEntriesOf(Database& file, const QByteArray& name)
+{
+    sqlite3_stmt* read = Prepare(file, QStringLiteral("SELECT rowid, type, name, tbl_name, rootpage, sql "
+                                                      "FROM main.sqlite_master WHERE tbl_name = ?1 ORDER BY rowid"));
+    if (read && sqlite3_bind_text(read, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
+        sqlite3_finalize(read);
+        return nullptr;
+    }
+    return read;
+}
+
 // Whether the schema entries of table name (type, name, tbl_name, rootpage, sql), in schema
 // order, are entries to the value and the type, five values an entry.
 bool EntriesAre(Database& file, const QByteArray& name, const std::vector<sqlite3_value*>& entries)
 {
-    sqlite3_stmt* read = Prepare(file, QStringLiteral("SELECT type, name, tbl_name, rootpage, sql "
-                                                      "FROM main.sqlite_master WHERE tbl_name = ?1 ORDER BY rowid"));
+    sqlite3_stmt* read = ReadEntriesOf(file, name);
     if (!read)
         return false;
-    bool same = sqlite3_bind_text(read, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    bool same = true;
     std::size_t at = 0;
     int rc = SQLITE_DONE;
     while (same && (rc = sqlite3_step(read)) == SQLITE_ROW) {
-        for (int column = 0; same && column < 5; ++column, ++at) {
+        for (int column = 1; same && column <= 5; ++column, ++at) {
             sqlite3_value* value = at < entries.size() ? entries[at] : nullptr;
             const int type = sqlite3_column_type(read, column);
             same = value && type == sqlite3_value_type(value);
@@ -353,8 +365,8 @@ bool EntriesAre(Database& file, const QByteArray& name, const std::vector<sqlite
 // index), and the file keeps neither statistics nor AUTOINCREMENT counters that a drop
 // would clear. The file's schema version is left to the caller's transaction, which changed
 // it when it made the table.
-// The entries are read back once they are in again: the same values in the same order, and
-// as many entries in the schema as before, or Failed. The schema table is the one place the
+// The entries are read back once they are in again: the same values in the same order, each
+// delete having taken one entry and each insert put one in, or Failed. The schema table is the one place the
 // conversion writes without SQLite's own statements, so it is checked where it is written.
 EntriesMoved MoveEntriesLast(RebuildSchema& schema, const QString& name, const QString& create)
 {
@@ -378,12 +390,11 @@ EntriesMoved MoveEntriesLast(RebuildSchema& schema, const QString& name, const Q
         for (sqlite3_value* value : entries)
             sqlite3_value_free(value);
     };
-    sqlite3_stmt* read = Prepare(file, QStringLiteral("SELECT rowid, type, name, tbl_name, rootpage, sql "
-                                                      "FROM main.sqlite_master WHERE tbl_name = ?1 ORDER BY rowid"));
+    const QByteArray nameUtf8 = name.toUtf8();
+    sqlite3_stmt* read = ReadEntriesOf(file, nameUtf8);
     if (!read)
         return EntriesMoved::Failed;
-    const QByteArray nameUtf8 = name.toUtf8();
-    bool same = sqlite3_bind_text(read, 1, nameUtf8.constData(), int(nameUtf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    bool same = true;
     int rc = SQLITE_DONE;
     while (same && (rc = sqlite3_step(read)) == SQLITE_ROW) {
         const qsizetype at = qsizetype(rowids.size());
@@ -422,7 +433,6 @@ EntriesMoved MoveEntriesLast(RebuildSchema& schema, const QString& name, const Q
     int writable = 0;
     sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, -1, &writable);
     sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-    const qint64 entriesBefore = CountRows(file, QStringLiteral("sqlite_master"));
     sqlite3_stmt* remove = Prepare(file, QStringLiteral("DELETE FROM main.sqlite_master WHERE rowid = ?1"));
     sqlite3_stmt* insert = Prepare(file, QStringLiteral("INSERT INTO main.sqlite_master "
                                                         "(type, name, tbl_name, rootpage, sql) VALUES (?1, ?2, ?3, ?4, ?5)"));
@@ -435,14 +445,15 @@ EntriesMoved MoveEntriesLast(RebuildSchema& schema, const QString& name, const Q
     for (std::size_t at = 0; moved && at < entries.size(); at += 5) {
         for (int column = 0; moved && column < 5; ++column)
             moved = sqlite3_bind_value(insert, column + 1, entries[at + std::size_t(column)]) == SQLITE_OK;
-        moved = moved && sqlite3_step(insert) == SQLITE_DONE;
+        moved = moved && sqlite3_step(insert) == SQLITE_DONE && sqlite3_changes(db) == 1;
         sqlite3_reset(insert);
     }
     sqlite3_finalize(remove);
     sqlite3_finalize(insert);
     sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, writable, nullptr);
-    moved = moved && entriesBefore >= 0 && CountRows(file, QStringLiteral("sqlite_master")) == entriesBefore
-            && EntriesAre(file, nameUtf8, entries);
+    // Each delete took one entry and each insert put one back: the schema holds as many as
+    // before, and the table's are read back.
+    moved = moved && EntriesAre(file, nameUtf8, entries);
     release();
     return moved ? EntriesMoved::Moved : EntriesMoved::Failed;
 }

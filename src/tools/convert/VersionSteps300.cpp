@@ -6,8 +6,6 @@
 
 #include <map>
 
-#include <sqlite3.h>
-
 namespace tlm {
 
 namespace {
@@ -28,17 +26,16 @@ bool WriteKeyedRecord(ConversionRun& run, const QString& table, const QStringLis
     for (const QString& column : keyColumns)
         conditions << Database::QuoteIdentifier(column) + QStringLiteral(" = ?");
     const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    // The update finds the first record of the key, or none. It is run as the connection runs
-    // its queries, compiled once and kept: the base stations write the same columns one
-    // record after another.
+    // The update finds the first record of the key, or none. It is compiled once and kept:
+    // the base stations write the same columns one record after another.
     QStringList sets;
     for (const QString& column : columns)
         sets << Database::QuoteIdentifier(column) + QStringLiteral(" = ?");
-    if (!run.file.ReadRows(QStringLiteral("UPDATE ") + quoted + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                               QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM ") + quoted + where + QLatin1Char(')'),
-                           values + key, [](const QueryRow&) {}))
+    if (!run.file.ExecuteKept(QStringLiteral("UPDATE ") + quoted + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM ") + quoted + where + QLatin1Char(')'),
+                              values + key))
         return false;
-    if (sqlite3_changes(run.file.Handle()) > 0)
+    if (run.file.RowsAffected() > 0)
         return true;
     QStringList names;
     QStringList marks;
