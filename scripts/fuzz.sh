@@ -8,8 +8,10 @@
 #
 # SECONDS: the time of all runs together (default 60, or $FUZZ_SECONDS); each target gets
 # an equal share, at least 1 s. $FUZZ_BUILD_DIR names the build folder (default
-# build-fuzz in the tree). Seeds in fuzz/corpus/<target>/ are used when present; the
-# runs' own corpora and crash files stay in the build folder.
+# build-fuzz in the tree); a folder already set up with the fuzz targets, such as the test
+# build of scripts/test.sh, is used as it is, so the program is not compiled a second time.
+# Seeds in fuzz/corpus/<target>/ are used when present; the runs' own corpora and crash
+# files stay in the build folder.
 #
 # Every run has a memory limit of 2048 MB; a target's source may set its own limits (or any
 # other libFuzzer option) in a comment line, which come after the defaults and so win:
@@ -36,8 +38,12 @@ if [ -n "$runs" ] && ! [[ "$runs" =~ ^[0-9]+$ ]]; then
   exit 2
 fi
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
-  -DTLM_BUILD_FUZZ=ON -DTLM_BUILD_TESTS=OFF -DTLM_BUILD_BENCH=OFF >/dev/null
+if ! grep -qs '^TLM_BUILD_FUZZ:BOOL=ON$' "$build/CMakeCache.txt"; then
+  cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+    -DTLM_BUILD_FUZZ=ON -DTLM_BUILD_TESTS=OFF -DTLM_BUILD_BENCH=OFF >/dev/null
+fi
 cmake --build "$build" --target fuzz_all -j "$jobs"
 
 mapfile -t targets < <(find "$build/fuzz-bin" -maxdepth 1 -type f -perm -u+x -name '*Fuzz' | sort)

@@ -11,7 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libfontconfig-dev
   xvfb xauth socat
-  clang libclang-rt-14-dev
+  # The test build's compiler (its sanitizers and libFuzzer) and linker.
+  clang libclang-rt-14-dev lld
   fonts-dejavu-core
   # A desktop's fonts, so the tests of the printed pages run with them as well.
   fonts-noto-mono fonts-urw-base35

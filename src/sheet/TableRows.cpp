@@ -133,7 +133,8 @@ QString StoredForm(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float: {
         const double real = value.toDouble();
-        if (real == double(qint64(real)) && real > -9.0e18 && real < 9.0e18)
+        // In range before the cast: a double past the 64-bit range has no integer form.
+        if (real > -9.0e18 && real < 9.0e18 && real == double(qint64(real)))
             return QStringLiteral("n") + QString::number(qint64(real));
         return QStringLiteral("r") + QString::number(real, 'g', 17);
     }

@@ -82,7 +82,7 @@ TEST_P(NewFileSheetsTest, EverySheetOpensWithRows)
     const HarnessFile& file = kNewFiles[GetParam()];
     QElapsedTimer made;
     made.start();
-    ASSERT_NO_FATAL_FAILURE(MakeFile(file));
+    ASSERT_NO_FATAL_FAILURE(TakeHarnessFile(file));
     const QStringList more = PlaceMoreCards();
     std::printf("[new-file] file %s: more cards placed: %s\n", file.name, qPrintable(more.join(' ')));
     // The ports with a device are numbered, as a technician numbers them in 724.

@@ -142,7 +142,7 @@ protected:
 TEST_F(NewFileUploadTest, SendsEveryTableAndVerifiesSame)
 {
     Watchdog watchdog(std::chrono::seconds(600));
-    ASSERT_NO_FATAL_FAILURE(MakeFile(kNewFiles[0]));
+    ASSERT_NO_FATAL_FAILURE(TakeHarnessFile(kNewFiles[0]));
     ASSERT_NO_FATAL_FAILURE(NumberPorts());
     m_watcher.reset();
     const QString file = gDbPath;

@@ -11,11 +11,13 @@
 // The sheets are walked as a technician walks them: opened from the tree, each tenant and
 // group entry chosen in the selectors, the Save command of the sheet window.
 
+#include "app/MmcTree.h"
 #include "app/frmNewPW.h"
 #include "app/frmUpgrade.h"
 #include "app/mdiOmbri.h"
 #include "core/MainState.h"
 #include "core/Services.h"
+#include "core/TreeItems.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/Database.h"
@@ -37,7 +39,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QFileInfo>
 #include <QSignalBlocker>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -125,6 +129,28 @@ inline QString HarnessRowText(const QVector<QVariant>& row)
     return values.join(QStringLiteral(", "));
 }
 
+// The name under which a made file of the harness is kept: every value of its definition.
+inline QString HarnessFileKey(const HarnessFile& file)
+{
+    return QStringLiteral("%1-%2-%3-%4%5")
+        .arg(QLatin1String(file.name))
+        .arg(file.kind)
+        .arg(file.version)
+        .arg(QLatin1Char(file.awkward ? 'a' : 'p'))
+        .arg(QLatin1Char(file.fresh ? 'n' : 'f'));
+}
+
+// Where a made file of the harness is kept for the tests that take it (see
+// SheetHarness::TakeHarnessFile): the folder $TLM_HARNESS_FILES names, else one of this
+// program's own.
+inline QString KeptHarnessFilePath(const HarnessFile& file)
+{
+    static QTemporaryDir ownFolder;
+    const QString shared = qEnvironmentVariable("TLM_HARNESS_FILES");
+    const QString folder = shared.isEmpty() ? ownFolder.path() : shared;
+    return QDir(folder).filePath(HarnessFileKey(file) + QStringLiteral(".tlm"));
+}
+
 class SheetHarness : public AppFixture {
 protected:
     void SetUp() override
@@ -203,6 +229,64 @@ protected:
         Baseline();
     }
 
+    // The harness's files are made once a run: the first test that needs one makes it
+    // (MakeFile) and keeps it, in the folder $TLM_HARNESS_FILES names when the test programs
+    // of a run share one (CTest's HarnessFiles makes every file there first), else in a
+    // folder of this program's own. Every test works on a copy of the kept file, opened as
+    // File New leaves a new file open.
+    void TakeHarnessFile(const HarnessFile& file)
+    {
+        const QString kept = KeptHarnessFilePath(file);
+        if (!QFileInfo::exists(kept))
+            ASSERT_NO_FATAL_FAILURE(MakeAndKeepFile(file, kept));
+        ASSERT_NO_FATAL_FAILURE(OpenKeptFile(file, kept));
+    }
+
+    // Makes the file and keeps a copy of it at `kept`; the copy appears whole or not at all.
+    void MakeAndKeepFile(const HarnessFile& file, const QString& kept)
+    {
+        ASSERT_NO_FATAL_FAILURE(MakeFile(file));
+        const QString made = gCustomerDb.Path();
+        gCustomerDb.Close();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(kept).absolutePath())) << qPrintable(kept);
+        const QString part = kept + QStringLiteral(".part");
+        QFile::remove(part);
+        ASSERT_TRUE(QFile::copy(made, part)) << qPrintable(made) << " -> " << qPrintable(part);
+        QFile::remove(kept);
+        ASSERT_TRUE(QFile::rename(part, kept)) << qPrintable(kept);
+    }
+
+    // A copy of the kept file open, with the program's state as File New and MakeFile leave
+    // it (frmNewPW::cmdOk_Click), its rows kept (Baseline).
+    void OpenKeptFile(const HarnessFile& file, const QString& kept)
+    {
+        m_file = file;
+        gCustomerDb.Close();
+        gDbPath = QDir(UserDir()).filePath(QStringLiteral("harness.tlm"));
+        QFile::remove(gDbPath);
+        ASSERT_TRUE(QFile::copy(kept, gDbPath)) << qPrintable(kept);
+        ASSERT_TRUE(QFile::setPermissions(gDbPath, QFile::ReadOwner | QFile::WriteOwner));
+        ASSERT_TRUE(gCustomerDb.Open(gDbPath)) << qPrintable(gCustomerDb.LastError());
+        const QVariant country = gCustomerDb.Scalar(QStringLiteral("SELECT country_id FROM db_info"));
+        ASSERT_TRUE(country.isValid()) << "the kept file has no header";
+        gCountryId = static_cast<std::uint8_t>(country.toInt());
+        gUpgradeGoOn = true;
+        gOption33 = true;
+        gWbsType = gCountryId == 0 ? 1 : 0;
+        gDbVersion = static_cast<std::int16_t>(file.version);
+        gSystemKind = static_cast<std::uint8_t>(file.kind);
+        gOption5 = gCustomerDb.ColumnNames(QStringLiteral("860")).contains(QStringLiteral("option_5"));
+        MakeTreeItemList(1, gTreeItems);
+        RefreshMmcTree();
+        SetMainState(2);
+        ASSERT_EQ(gMainState, 2);
+        m_ports.clear();
+        m_unlistedPort = 199;
+        if (!file.fresh)
+            ReadPorts();
+        Baseline();
+    }
+
     // Cards of several kinds in the first slots of cabinet 0, chosen in the slot grid of the
     // card sheet as a technician does, and saved.
     void PlaceCards()
@@ -277,7 +361,16 @@ protected:
                 << qPrintable(gCustomerDb.LastError());
         }
         ASSERT_TRUE(gCustomerDb.Commit());
-        // A port without a device or a number: rows of it are rows no sheet lists.
+        ReadPorts();
+    }
+
+    // The numbered ports, and a port without a device or a number: rows of it are rows no
+    // sheet lists.
+    void ReadPorts()
+    {
+        m_ports.clear();
+        gCustomerDb.ReadRows(QStringLiteral("SELECT port_no FROM \"724\" WHERE device <> 255 ORDER BY rowid"), {},
+                             [this](const QueryRow& r) { m_ports << r.Integer(0); });
         m_unlistedPort = 199;
         gCustomerDb.ReadRows(QStringLiteral("SELECT max(port_no) FROM \"724\" WHERE device = 255"), {},
                              [this](const QueryRow& r) {
@@ -632,7 +725,7 @@ protected:
             SqlParams values{before.rowids.at(r)};
             for (const QVariant& v : before.rows.at(r))
                 values << v;
-            ASSERT_TRUE(gCustomerDb.Execute(insert, values)) << qPrintable(gCustomerDb.LastError());
+            ASSERT_TRUE(gCustomerDb.ExecuteKept(insert, values)) << qPrintable(gCustomerDb.LastError());
         }
         ASSERT_TRUE(gCustomerDb.Commit());
     }

@@ -49,7 +49,7 @@ TEST_P(UnchangedSaveTest, KeepsEveryTable)
 {
     const HarnessFile& file = kHarnessFiles[GetParam().file];
     const int range = GetParam().range;
-    ASSERT_NO_FATAL_FAILURE(MakeFile(file));
+    ASSERT_NO_FATAL_FAILURE(TakeHarnessFile(file));
 
     QStringList faults, pending;
     int saves = 0, changed = 0, refused = 0;

@@ -7,6 +7,8 @@
 #include "sheet/frmChild.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGraphicsView>
 #include <QList>
 #include <QMdiArea>
@@ -22,28 +24,50 @@
 
 namespace tlm::test {
 
-// Handles every modal dialog that comes up while it lives, once each.
-class ModalWatcher {
+// Handles every modal dialog that comes up while it lives, once each: a window shown (or
+// hidden, uncovering another) has the watcher look at the modal window in front at the
+// next turn of the event loop's timers, so a dialog run by exec() is handled inside its own
+// loop, after what a test set to run on the dialog's first turn (a zero-time single shot).
+class ModalWatcher : public QObject {
 public:
     using Handler = std::function<void(QWidget*)>;
     explicit ModalWatcher(Handler handler) : m_handler(std::move(handler))
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || m_handled.contains(modal))
-                return;
-            m_handled << modal;
-            m_seen << QString::fromLatin1(modal->metaObject()->className());
-            m_handler(modal);
-        });
-        m_timer.start(5);
+        m_look.setSingleShot(true);
+        QObject::connect(&m_look, &QTimer::timeout, this, [this] { Look(); });
+        QCoreApplication::instance()->installEventFilter(this);
+        // A dialog already up when the watch begins.
+        LookSoon();
     }
     // Class names of the dialogs handled, in order.
     const QStringList& Seen() const { return m_seen; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow())
+            LookSoon();
+        return false;
+    }
+
 private:
+    // A timer of its own, started again at each call, not a posted call: the timers started
+    // before the window came up fire first.
+    void LookSoon() { m_look.start(0); }
+
+    void Look()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || m_handled.contains(modal))
+            return;
+        m_handled << modal;
+        m_seen << QString::fromLatin1(modal->metaObject()->className());
+        m_handler(modal);
+    }
+
     Handler m_handler;
-    QTimer m_timer;
+    QTimer m_look;
     QList<QPointer<QWidget>> m_handled;
     QStringList m_seen;
 };
