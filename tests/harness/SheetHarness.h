@@ -35,10 +35,12 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QHash>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
@@ -150,6 +152,35 @@ inline QString KeptHarnessFilePath(const HarnessFile& file)
     const QString folder = shared.isEmpty() ? ownFolder.path() : shared;
     return QDir(folder).filePath(HarnessFileKey(file) + QStringLiteral(".tlm"));
 }
+
+// Holds the painting of a window while it lives: a walk that tries, types, saves and shows a
+// view again step by step would have the whole window painted at each step. The window is
+// painted once the hold ends, in the state the view was left in.
+class PaintHold : public QObject {
+public:
+    explicit PaintHold(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+    ~PaintHold() override
+    {
+        if (!m_window)
+            return;
+        m_window->removeEventFilter(this);
+        if (m_held)
+            QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window || event->type() != QEvent::UpdateRequest)
+            return false;
+        m_held = true;
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_held = false;
+};
 
 class SheetHarness : public AppFixture {
 protected:

@@ -97,36 +97,6 @@ bool IsSanctioned(int mmc, const QString& where, int pass)
     return false;
 }
 
-// Holds the painting of a window while it lives: the cells are tried and typed one after
-// another, and each step would have the whole window painted again. The window is painted
-// once the hold ends (the state a save stores is painted by the save and by the sheet shown
-// again).
-class PaintHold : public QObject {
-public:
-    explicit PaintHold(QWidget* window) : m_window(window) { window->installEventFilter(this); }
-    ~PaintHold() override
-    {
-        if (!m_window)
-            return;
-        m_window->removeEventFilter(this);
-        if (m_held)
-            QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest));
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_window || event->type() != QEvent::UpdateRequest)
-            return false;
-        m_held = true;
-        return true;
-    }
-
-private:
-    QPointer<QWidget> m_window;
-    bool m_held = false;
-};
-
 class TypedValueTest : public SheetHarness, public ::testing::WithParamInterface<HarnessParam> {
 protected:
     // The grid the sheet shows (the secondary one when the sheet grid is hidden).
@@ -334,17 +304,15 @@ protected:
         const int row = FirstShownRow(*grid);
         if (row < 0)
             return;
+        const PaintHold hold(m_window);
         QVector<QStringList> candidates(grid->Cols());
         QVector<QStringList> entries(grid->Cols());
         bool any = false;
-        {
-            const PaintHold hold(m_window);
-            for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
-                if (grid->IsColHidden(c))
-                    continue;
-                candidates[c] = Candidates(*grid, row, c, &entries[c]);
-                any = any || !candidates[c].isEmpty();
-            }
+        for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
+            if (grid->IsColHidden(c))
+                continue;
+            candidates[c] = Candidates(*grid, row, c, &entries[c]);
+            any = any || !candidates[c].isEmpty();
         }
         // The probes may have changed other cells: the sheet is shown afresh.
         PutBack(sheet);
@@ -358,7 +326,6 @@ protected:
                 break;
             QStringList typed;
             QVector<bool> cleared(grid->Cols(), false);
-            std::optional<PaintHold> hold(std::in_place, m_window);
             for (int c = grid->FixedCols(); c < grid->Cols() && c < candidates.size(); ++c) {
                 if (pass >= candidates[c].size())
                     continue;
@@ -373,7 +340,6 @@ protected:
                     typed << QStringLiteral("%1=\"%2\"").arg(c).arg(*shown);
                 }
             }
-            hold.reset();
             if (typed.isEmpty())
                 continue;
             ++tried;

@@ -61,6 +61,7 @@ TEST_P(UnchangedSaveTest, KeepsEveryTable)
                 return;  // nothing shown: the sheet can't be saved
             const std::int16_t shown = s.Mmc();
             const int boxes = Boxes().size();
+            const PaintHold hold(m_window);
             m_dialogs.clear();
             gSheetModified = false;
             s.ExcutetbrChildFunction(1);

@@ -67,8 +67,15 @@ public:
 private:
     bool Launch(const QStringList& args);
     bool StartPtyPair();
+    // The folder of the pty pair's links and the trace: not under /dev, where Qt's serial
+    // port names a device without its folder.
+    static QString FolderTemplate()
+    {
+        const QString temp = QDir::tempPath();
+        return (temp.startsWith(QLatin1String("/dev/")) ? QStringLiteral("/tmp") : temp) + QStringLiteral("/tlm-sim-XXXXXX");
+    }
 
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{FolderTemplate()};
     std::unique_ptr<QProcess> m_sim;
     std::unique_ptr<QProcess> m_socat;
     quint16 m_port = 0;
