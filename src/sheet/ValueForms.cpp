@@ -36,8 +36,9 @@ QString DottedAddressText(const QVector<QVariant>& fields)
 {
     QString text;
     for (const QVariant& field : fields) {
+        // An octet no byte holds (-1, 300) makes no address: shown unset, as Null is.
         const std::optional<qint64> value = FieldNumber(field);
-        if (!value)
+        if (!value || *value < 0 || *value > 255)
             return QString();
         if (!text.isEmpty())
             text += u'.';

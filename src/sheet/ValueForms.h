@@ -24,7 +24,7 @@ namespace tlm {
 
 // ---- Stored values to cell texts -----------------------------------------------------
 
-// The fields joined by "." in order; "" when any of them is Null (or not a number).
+// The fields joined by "." in order; "" when any of them is Null, not a number or no byte.
 QString DottedAddressText(const QVector<QVariant>& fields);
 // Two upper-case hexadecimal digits a field, "FF" for a Null field, no separators.
 QString HexByteText(const QVector<QVariant>& fields);

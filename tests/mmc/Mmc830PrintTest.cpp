@@ -32,6 +32,11 @@ TEST_F(Mmc830PrintTest, AddressesPrintThreeLinesAndZerosForAPartAddress)
 
 TEST_F(Mmc830PrintTest, LanCardsPrintFiveLinesACardWithAPlace)
 {
+    // The LAN card (46) in cabinet 1, slot 5; the record of slot 6 has no card placed and the
+    // record of slot 256 no place: only the placed card's block is printed.
+    Exec(QStringLiteral("DELETE FROM \"999\""));
+    Exec(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 4, 46)"));
+    Exec(QStringLiteral("INSERT INTO \"831\" (cabinet_no, slot_no, card_value_a) VALUES (0, 5, 4)"));
     Exec(QStringLiteral("INSERT INTO \"831\" (cabinet_no, slot_no, card_addr1_octet1, card_addr1_octet2, card_addr1_octet3, "
                         "card_addr1_octet4, card_addr2_octet1, card_value_a, card_value_b, card_value_d, card_option, "
                         "card_version_no) VALUES (0, 4, 10,0,0,1, 9, 3, 255, 7, 1, 12)"));

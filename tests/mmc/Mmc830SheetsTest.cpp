@@ -179,7 +179,7 @@ TEST_F(Mmc830SheetsTest, LanCardsListTheCardsAndKeepWhatTheSheetLacks)
 TEST_F(Mmc830SheetsTest, LanCardAddressesShowUnreadableNumbersUnsetAndKeepThemAsStored)
 {
     // The address columns 2-13 of the card in slot 3 hold, one each, what no sheet stores;
-    // a value that reads as no number shows the cell unset, a number shows itself. Saved
+    // a value that reads as no number or no byte shows the cell unset, a byte shows itself. Saved
     // with the row left as loaded, or with another cell of it edited, each keeps its value
     // and its type exactly (a blank cell is not written as 0).
     struct Case {
@@ -188,8 +188,8 @@ TEST_F(Mmc830SheetsTest, LanCardAddressesShowUnreadableNumbersUnsetAndKeepThemAs
     };
     const Case cases[] = {
         {"NULL", ""},  {"9223372036854775807", ""}, {"-9223372036854775808", ""}, {"1e300", ""},
-        {"'text'", ""}, {"X'01FF'", ""},             {"4294967296", ""},           {"-1", "-1"},
-        {"300", "300"}, {"2147483647", "2147483647"}, {"0", "0"},                  {"255", "255"},
+        {"'text'", ""}, {"X'01FF'", ""},             {"4294967296", ""},           {"-1", ""},
+        {"300", ""},    {"2147483647", ""},           {"0", "0"},                  {"255", "255"},
     };
     gSystemKind = 31;
     PlaceCards({46});
@@ -401,13 +401,62 @@ TEST_F(Mmc830SheetsTest, CardColumnsKeepTheColumnsTheSheetLacks)
     grid->SetTextMatrix(2, 1, QStringLiteral("Sometimes"));
     ASSERT_TRUE(Save(836));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"836\" ORDER BY cabinet_no, slot_no")).join(QLatin1Char('|')).toStdString(),
-              "0,3,1,255,10,0,1,20,abcdefghijklmnop,dom,,-32768,1,2,3,4,1,1,42,43,1,0|"
+              "0,3,1,255,10,0,1,20,abcdefghijklmnop,dom,<null>,-32768,1,2,3,4,1,1,42,43,1,0|"
               "0,4,0,0,<null>,<null>,<null>,<null>,,,,-32768,<null>,<null>,<null>,<null>,0,0,<null>,<null>,0,0|"
               "2,2,1,<null>,<null>,<null>,<null>,<null>,<null>,<null>,<null>,<null>,<null>,<null>,<null>,"
               "<null>,<null>,<null>,<null>,<null>,<null>,<null>");
     Load(836, 0);
     EXPECT_EQ(grid->TextMatrix(3, 1), Item(836, 2));
     EXPECT_EQ(grid->TextMatrix(2, 2), Item(836, 0));
+}
+
+// A LAN card's settings left as loaded write back what was read, whatever they show: an
+// address with an unset or impossible octet, options the sheet hides, a setting typed again
+// as it shows. An edited setting of the same card is stored.
+TEST_F(Mmc830SheetsTest, CardColumnsKeepTheSettingsLeftAsLoaded)
+{
+    gSystemKind = 34;
+    PlaceCards({31});
+    const struct {
+        const char* name;
+        const char* values;  // the record of the card in cabinet 1, slot 4
+    } records[] = {
+        {"an unset octet", "0,3, 1,0, 10,0,NULL,1, 'host','dom','x', 12, 1,2,3,4, 0,0, 42,43, 0,1"},
+        {"hidden options", "0,3, NULL,0, 192,168,0,1, NULL,NULL,NULL, -32768, NULL,NULL,NULL,NULL, NULL,255, 42,43, 1,0"},
+        {"an octet out of range", "0,3, 1,1, -1,168,1,1, 'h',NULL,NULL, -32768, 1,2,3,4, 1,1, NULL,NULL, 1,1"},
+    };
+    for (const auto& record : records) {
+        SCOPED_TRACE(record.name);
+        Exec(QStringLiteral("DELETE FROM \"836\""));
+        Exec(QStringLiteral("INSERT INTO \"836\" VALUES (%1)").arg(QLatin1String(record.values)));
+        const QStringList stored = TableRows(QStringLiteral("836"));
+        FlexGrid* grid = Open(836);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->Cols(), 2);
+
+        // Untouched, then every shown setting typed again as it shows.
+        ASSERT_TRUE(Save(836));
+        EXPECT_EQ(TableRows(QStringLiteral("836")), stored);
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+            if (grid->RowHeight(r) != 0)
+                grid->SetTextMatrix(r, 1, grid->TextMatrix(r, 1));
+        }
+        ASSERT_TRUE(Save(836));
+        EXPECT_EQ(TableRows(QStringLiteral("836")), stored);
+
+        // The host name edited: only its column changes.
+        Load(836, 0);
+        grid->SetTextMatrix(5, 1, QStringLiteral("lan1"));
+        ASSERT_TRUE(Save(836));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT card_text_8 FROM \"836\"")), QStringList{QStringLiteral("lan1")});
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT cabinet_no, slot_no, card_opt_2, card_opt_3, addr1_octet1, addr1_octet2, "
+                                           "addr1_octet3, addr1_octet4, card_opt_16, card_opt_17 FROM \"836\"")),
+                  QueryRows(QStringLiteral("SELECT %1").arg(QString::fromLatin1(record.values).section(QLatin1Char(','), 0, 7)
+                                                                + QStringLiteral(",")
+                                                                + QString::fromLatin1(record.values).section(QLatin1Char(','), 16, 17))));
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
 }
 
 // ---- 837 ----------------------------------------------------------------------------------

@@ -54,6 +54,10 @@ TEST(ValueFormsTest, DottedAddress)
 {
     EXPECT_EQ(DottedAddressText({192, 168, 0, 10}), QStringLiteral("192.168.0.10"));
     EXPECT_EQ(DottedAddressText({192, 168, kNull, 10}), QString());
+    // An octet no byte holds makes no address.
+    for (const QVariant& octet : {QVariant(-1), QVariant(256), QVariant(300), QVariant(65535)})
+        EXPECT_EQ(DottedAddressText({octet, 168, 1, 1}), QString()) << octet.toInt();
+    EXPECT_EQ(DottedAddressText({0, 255, 0, 255}), QStringLiteral("0.255.0.255"));
     EXPECT_EQ(DottedAddressParts(QStringLiteral("192.168.0.10")), (std::array<int, 4>{192, 168, 0, 10}));
     EXPECT_EQ(DottedAddressParts(QStringLiteral("12a.x.3")), (std::array<int, 4>{12, 0, 3, 0}));
     EXPECT_EQ(DottedAddressParts(QStringLiteral("1.2.3.4.5")), (std::array<int, 4>{1, 2, 3, 4}));

@@ -58,7 +58,7 @@ void LoadAddresses830(FlexGrid& grid)
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
             const QVariant value = ValueAt(record, 4 * r + c - 5);
-            grid.SetTextMatrix(r, c, NumberText830(value, QStringLiteral("0")));
+            grid.SetTextMatrix(r, c, OctetText830(value, QStringLiteral("0")));
         }
     }
 }
@@ -114,7 +114,7 @@ void PrintAddresses830(Recordset& rows, PrintTexts& texts)
         bool whole = true;
         QStringList octets;
         for (int p = 4 * k; p < 4 * k + 4; ++p) {
-            const QString octet = NumberText830(rows.Value(p));
+            const QString octet = OctetText830(rows.Value(p));
             whole = whole && !octet.isEmpty();
             octets << octet;
         }

@@ -16,6 +16,8 @@
 #include "sheet/ValueForms.h"
 #include "sheet/mduSheet.h"
 
+#include <QSet>
+
 namespace tlm {
 
 namespace {
@@ -56,9 +58,9 @@ void LoadCards831(FlexGrid& grid)
                 else if (c == 17)
                     text = GetTextById(gLoadItemRs, 0);
             } else if (c <= 13) {
-                // A value that reads as no number (beyond 32 bits, a real, a text, a blob)
-                // shows the cell unset, as Null does.
-                text = NumberText830(ValueAt(*found, c));
+                // An octet that reads as no number (beyond 32 bits, a real, a text, a blob)
+                // or no byte shows the cell unset, as Null does.
+                text = OctetText830(ValueAt(*found, c));
             } else if (c == 16) {
                 text = UnsetBlank(ValueAt(*found, kValueD));
             } else if (c == 17) {
@@ -130,17 +132,26 @@ void PrintCards831(PrintTexts& texts, Recordset& rows)
     const auto address = [&rows](int first) {
         QStringList octets;
         for (int p = first; p < first + 4; ++p) {
-            const QString octet = NumberText830(rows.Value(p));
+            const QString octet = OctetText830(rows.Value(p));
             if (octet.isEmpty())
                 return QString();
             octets << octet;
         }
         return octets.join(QLatin1Char('.'));
     };
+    // The records of the cards the sheet lists: on a kind with LAN cards, those placed in
+    // 999, not every record the table holds.
+    QSet<qint64> listed;
+    for (const TableRow& card : LanCards830(831)) {
+        if (const std::optional<CardPlace> place = CardPlaceOf(card))
+            listed.insert(place->Key());
+    }
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const QVariant cabinet = rows.Value(0);
         const QVariant slot = rows.Value(1);
         if (IsUnsetCode(cabinet) || IsUnsetCode(slot))
+            continue;
+        if (!listed.contains(CardPlace{cabinet.toLongLong(), slot.toLongLong()}.Key()))
             continue;
         PrintLine(CardHeading830(cabinet.toLongLong(), slot.toLongLong()));
         PrintLine(QStringLiteral(" ") + label(4, 5) + FillTo(address(2), 22) + label(12, 13) + FillTo(address(6), 22));
@@ -236,26 +247,30 @@ bool SaveCardColumns836(FlexGrid& grid)
         if (!cabinet || !slot || *cabinet < 1 || *slot < 1)
             continue;
         TableRow row = records.value(CardPlace{*cabinet - 1, *slot - 1}.Key());
-        const bool isNew = row.isEmpty();
+        const bool found = !row.isEmpty();
         row.resize(std::max<qsizetype>(row.size(), kColumns836));
         row[0] = *cabinet - 1;
         row[1] = *slot - 1;
+        // A setting left as loaded writes back what was read; the hidden ones are never edited.
+        const auto keeps = [&grid, c, found](int r) { return r >= grid.Rows() || Keeps830(grid, r, c, found); };
         for (const CodedRow836& coded : kOpenRows836) {
-            if (coded.row < grid.Rows())
+            if (!keeps(coded.row))
                 StoreOpenCode830(grid, coded.row, c, coded.first, coded.last, row, coded.position);
         }
         for (const auto& [r, first] : {std::pair{4, 4}, std::pair{9, 12}}) {
-            if (r >= grid.Rows())
+            if (keeps(r))
                 continue;
-            if (isNew)
+            if (!found)
                 for (int k = 0; k < 4; ++k)
                     row[first + k] = QVariant();
             if (!StoreAddress830(grid, r, c, row, first))
                 return false;
         }
-        for (int r = 5; r <= 7 && r < grid.Rows(); ++r)
-            row[r + 3] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, c)), kTextBytes836);
-        if (8 < grid.Rows()) {
+        for (int r = 5; r <= 7; ++r) {
+            if (!keeps(r))
+                row[r + 3] = CutToByteLength(TrimBlanks(grid.TextMatrix(r, c)), kTextBytes836);
+        }
+        if (!keeps(8)) {
             if (IsBlank(grid, 8, c)) {
                 row[11] = -32768;
             } else {
@@ -265,8 +280,8 @@ bool SaveCardColumns836(FlexGrid& grid)
                 row[11] = *value;
             }
         }
-        for (int r = 12; r <= 13 && r < grid.Rows(); ++r) {
-            if (!StoreCode830(grid, r, c, 0, 1, 0, row, r + 8))
+        for (int r = 12; r <= 13; ++r) {
+            if (!keeps(r) && !StoreCode830(grid, r, c, 0, 1, 0, row, r + 8))
                 return false;
         }
         rows.append(row);

@@ -140,6 +140,12 @@ QString NumberText830(const QVariant& value, const QString& unset)
     return number ? QString::number(*number) : unset;
 }
 
+QString OctetText830(const QVariant& value, const QString& unset)
+{
+    const std::optional<qint64> number = NumberFromValue(value);
+    return number && *number >= 0 && *number <= 255 ? QString::number(*number) : unset;
+}
+
 QString Address830(const TableRow& row, int first)
 {
     return DottedAddressText({ValueAt(row, first), ValueAt(row, first + 1), ValueAt(row, first + 2),

@@ -99,7 +99,7 @@ void LoadSettings834(FlexGrid& grid, int tenantIndex)
             QStringList octets;
             for (int k = 0; k < 4; ++k) {
                 const QVariant octet = ValueAt(record, row.position + k);
-                octets << NumberText830(octet, QStringLiteral("0"));
+                octets << OctetText830(octet, QStringLiteral("0"));
             }
             text = octets.join(QLatin1Char('.'));
             break;
@@ -187,7 +187,7 @@ void PrintSettings834(PrintTexts& texts, Recordset& plan, Recordset& rows)
     {
         QStringList octets;
         for (int p = 10; p < 14; ++p) {
-            const QString octet = NumberText830(rows.Value(p));
+            const QString octet = OctetText830(rows.Value(p));
             if (octet.isEmpty()) {
                 octets.clear();
                 break;

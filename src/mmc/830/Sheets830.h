@@ -23,6 +23,9 @@ inline bool IsSet830(const QVariant& value) { return value.isValid() && !value.i
 // The text of a stored number; `unset` for Null and for a value that reads as no number
 // (beyond 32 bits, a real beyond any integer, a text, a blob).
 QString NumberText830(const QVariant& value, const QString& unset = QString());
+// The text of a stored octet of an address: `unset` as for NumberText830, and for a number
+// no byte holds (-1, 300), which no address can carry.
+QString OctetText830(const QVariant& value, const QString& unset = QString());
 // The number a cell stores: the number its text begins with, sign and all, blanks anywhere in
 // it skipped (0 when it begins with none). A number outside first..last is refused
 // (ReportUnstorableCell): nothing.
