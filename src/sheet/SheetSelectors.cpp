@@ -264,6 +264,9 @@ void frmChild::cboGroup_Click()
             return;
         }
         gSheetSent = false;
+        // This save takes the reset it asked for: the page chosen is loaded afresh, and no
+        // later save of another page acts on it.
+        gResetRequired = false;
     }
     gSheetModified = false;
     std::int16_t newGroup = GroupIndexOfEntry(mmcNumber, cboGroup, picked);
@@ -340,8 +343,10 @@ void frmChild::cboTenant_Click()
         } else {
             std::int16_t mmc = mmcNumber;
             saved = SaveSheetData(mmc, t, g);
-            if (saved)
+            if (saved) {
                 gSheetSent = false;
+                gResetRequired = false;  // taken by this save, as above
+            }
         }
         if (!saved) {
             // The tenant shown keeps its unsaved changes.

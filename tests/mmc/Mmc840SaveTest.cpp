@@ -163,7 +163,8 @@ TEST_F(Mmc840SaveTest, OlderDataVersionsLeaveTheColumnsTheyDoNotShow)
 {
     // Columns the sheet of the version lacks read as blank: without the version gates their
     // blank values (1, 48, 0, Null, 0) would be stored. From 305 the request column shows
-    // item 90 whatever the record holds; left as loaded it keeps the stored request.
+    // item 90 whatever the record holds: a request is sent once, and the row's save stores
+    // the code shown.
     Exec(QStringLiteral("INSERT INTO \"840\" (port_no, option_16, option_25, option_26, ip2_1, option_34) "
                         "VALUES (601, 3, 7, 1, 9, 1)"));
     struct Case {
@@ -171,7 +172,7 @@ TEST_F(Mmc840SaveTest, OlderDataVersionsLeaveTheColumnsTheyDoNotShow)
         QString kept;  // option_16, option_25, option_26, ip2_1, option_34 after the save
     };
     const Case cases[] = {{205, "3,7,1,9,1"}, {219, "3,7,1,9,1"}, {302, "3,7,1,9,1"}, {304, "3,7,1,9,1"},
-                          {305, "3,7,1,9,1"}};
+                          {305, "3,7,1,9,0"}};
     for (const Case& c : cases) {
         gDbVersion = std::int16_t(c.version);
         FlexGrid* grid = Open(840);
@@ -757,6 +758,43 @@ TEST_F(Mmc8455SaveTest, AResetIsActedOnByTheSaveThatAskedForItOnly)
     }
 }
 
+TEST_F(Mmc8455SaveTest, ATypeChangeSavedOnAPageChangeLeavesNoResetBehind)
+{
+    // The WLAN page's type change is saved when the page is changed and the user says yes:
+    // that save takes its reset, so the next save of the page shown, on-line, keeps the link.
+    QStringList calls;
+    gServiceCallHook = [&calls](const QString& call) {
+        calls << call;
+        if (call.startsWith(QStringLiteral("UploadMmcTable")))
+            gLinkState = LINK_STATE_OK;
+    };
+    gMessageBoxHook = [](const MessageBoxRequest&) { return int(QMessageBox::Yes); };
+    gWbsType = 1;
+    FlexGrid* grid = Open(8455);
+    ASSERT_NE(grid, nullptr);
+    frmChild* sheet = ActiveSheet();
+    grid->SetTextMatrix(29, 2, Item(8455, 50));
+    gSheetModified = true;
+    {
+        const QSignalBlocker quiet(sheet->cboGroup);
+        sheet->cboGroup->setCurrentIndex(1);
+    }
+    sheet->cboGroup_Click();
+    EXPECT_EQ(gWbsType, 0);
+    EXPECT_FALSE(gResetRequired);
+
+    sheet = ActiveSheet();
+    ASSERT_NE(sheet, nullptr);
+    gOnLine = true;
+    calls.clear();
+    sheet->grdForm->SetTextMatrix(81, 2, QStringLiteral("100"));
+    gSheetModified = true;
+    sheet->ExcutetbrChildFunction(1);
+    EXPECT_FALSE(calls.contains(QStringLiteral("LinkOff"))) << qPrintable(calls.join(' '));
+    EXPECT_TRUE(gOnLine);
+    gOnLine = false;
+}
+
 // ---- 847, 848, 849, 8471, 8480 ----------------------------------------------------------------
 
 TEST_F(Mmc840SaveTest, StatusKeepsOneRecord)
@@ -769,11 +807,20 @@ TEST_F(Mmc840SaveTest, StatusKeepsOneRecord)
     grid->SetTextMatrix(2, 3, Item(847, 1));
     ASSERT_TRUE(Save(847));
     // Row 1 shows the unset status as text 10000: typed again it is no edit, and the status
-    // stays unset; a blank cell stores 1. The cells left as loaded keep their unset values,
-    // and the second record stays.
+    // stays unset; a blank cell stores 1. The statuses left as loaded keep their unset
+    // values; the requests are sent once: each shown as item 0 stores 0, the one picked its
+    // code. The second record stays.
     const QString unset = QStringLiteral(",<null>");
-    EXPECT_EQ(TableRows("847"), (QStringList{"0,9" + unset.repeated(2) + ",1" + unset.repeated(6) + ",1" + unset.repeated(6),
+    EXPECT_EQ(TableRows("847"), (QStringList{"0,9,0,0,1,0,0,0,0,0" + unset + ",1" + unset.repeated(6),
                                              "1,8" + unset.repeated(16)}));
+    // A request stored as sent shows item 0 again; a save of another cell sends it no more.
+    Exec(QStringLiteral("UPDATE \"847\" SET request_1 = 1 WHERE group_index = 0"));
+    Load(847, 0);
+    EXPECT_EQ(grid->TextMatrix(2, 1), Item(847, 0));
+    grid->SetTextMatrix(1, 1, QString());
+    ASSERT_TRUE(Save(847));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT request_1, request_3 FROM \"847\" WHERE group_index = 0")),
+              QStringList{QStringLiteral("0,0")});
 }
 
 TEST_F(Mmc840SaveTest, AddressListsReplaceOnlyTheEntriesTheyShow)

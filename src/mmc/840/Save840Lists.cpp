@@ -102,8 +102,8 @@ bool SaveStatus847(frmChild& sheet)
         } else {
             record[9 + c] = status.compare(none, Qt::CaseInsensitive) == 0 ? 0 : 1;
         }
-        if (Keeps(grid, 2, c, found))
-            continue;
+        // A request is sent once: the sheet shows every request as item 0, which stores 0,
+        // and only the one picked stores its code.
         const std::optional<int> request = CodedCellId(grid, 2, c, 0, 254);
         if (!request)
             return false;

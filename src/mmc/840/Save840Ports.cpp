@@ -138,10 +138,13 @@ bool SavePorts840(FlexGrid& grid)
         if (gDbVersion > 303
             && (!SetCode(record, grid, r, 18, 28, 70, 70, 79, stored) || !SetCode(record, grid, r, 19, 29, 80, 80, 89, stored)))
             return false;
-        // Column 21 is a request: the sheet opens it at item text 90 (code 0).
-        if (gDbVersion > 304
-            && (!SetAddress(record, grid, r, 20, 30, stored) || !SetCode(record, grid, r, 21, 34, 90, 90, 99, stored)))
-            return false;
+        // Column 21 is a request sent once: the sheet always opens it at item text 90 (code
+        // 0) and stores what it shows, that code or the item picked, never the stored one.
+        if (gDbVersion > 304) {
+            const std::optional<QVariant> request = CodeOfNewCell(grid, r, 21, 90, 90, 99);
+            if (!SetAddress(record, grid, r, 20, 30, stored) || !request || !SetField840(record, 34, *request))
+                return false;
+        }
         return true;
     });
 }
