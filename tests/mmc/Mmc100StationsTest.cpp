@@ -502,6 +502,30 @@ TEST_F(Mmc100SpeedDialTest, TheAllocationSetsTheEntriesAndASaveWritesTheEditedOn
     EXPECT_EQ(Entry(0, 0), "10,0,Other,-32768,2");  // another station's list untouched
 }
 
+// The save writes the entries of the port the sheet loaded, whatever 724 says of its station
+// by then: renumbered or numbered away, the station's typed entry is stored for its port.
+TEST_F(Mmc100SpeedDialTest, TheSaveWritesThePortTheSheetLoaded)
+{
+    // Port 1's station 202 renumbered 299; then 202 also given to port 2.
+    for (const bool numberTaken : {false, true}) {
+        SCOPED_TRACE(numberTaken);
+        Exec(QStringLiteral("DELETE FROM \"105\""));
+        Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = CAST(201 + port_no AS TEXT)"));
+        FlexGrid* grid = OpenList({"201", "202"}, 1);
+        ASSERT_TRUE(grid);
+        Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = '299' WHERE port_no = 1"));
+        if (numberTaken)
+            Exec(QStringLiteral("UPDATE \"724\" SET tenant1_no = '202' WHERE port_no = 2"));
+        grid->SetTextMatrix(1, 3, QStringLiteral("77"));
+        ASSERT_TRUE(SaveList(0, 1));
+        const QString entry = Entry(1, 0);
+        EXPECT_EQ(entry.section(QLatin1Char(','), 0, 1) + "," + entry.section(QLatin1Char(','), 4, 4), "10,0,77");
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"105\"")), 1);
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
 TEST_F(Mmc100SpeedDialTest, TheEntryCountFollowsTheLinkTheAllocationOrTen)
 {
     Exec(QStringLiteral("INSERT INTO \"105\" VALUES (0, 20, 0, 'A', -32768, '')"));

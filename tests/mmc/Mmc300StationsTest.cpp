@@ -484,14 +484,17 @@ TEST_F(Mmc300StationsTest, DestinationsOfCountries5And18DefaultToTheOperatorPort
 
 TEST_F(Mmc300StationsTest, UnsetDestinationKeepsItsStoredValueAcrossSavesOfOtherRows)
 {
-    // The unset destination shows a default that is no unset value: text 10001 (stored as
-    // 2000) on 309, the operator port's number in countries 5 and 18. A "None" picked and
-    // saved must stay unset when the sheet is saved again with other rows edited.
+    // A port without a record shows a default that is no unset value: text 10001 (stored as
+    // 2000) on 309, the operator port's number in countries 5 and 18. A record holding the
+    // unset destination shows "None" (text 10000), as the print does; a "None" picked and
+    // saved stays unset when the sheet is saved again with other rows edited.
     Exec(QStringLiteral("INSERT INTO \"724\" VALUES (200, 1, '250', NULL)"));
+    Exec(QStringLiteral("INSERT INTO \"724\" VALUES (4, 1, '204', NULL)"));
+    const QString none = Lang(10000);
     struct Case {
         int mmc;
         int country;
-        QString unsetShown;  // what an unset destination shows
+        QString defaultShown;  // what a port without a record shows
     } cases[] = {
         {308, 0, Lang(10000)}, {309, 0, Lang(10001)}, {308, 5, "250"},
         {309, 5, "250"},       {308, 18, "250"},      {309, 18, "250"},
@@ -502,19 +505,25 @@ TEST_F(Mmc300StationsTest, UnsetDestinationKeepsItsStoredValueAcrossSavesOfOther
         Exec(QStringLiteral("DELETE FROM \"%1\"").arg(c.mmc));
         Exec(QStringLiteral("INSERT INTO \"%1\" VALUES (0, 2)").arg(c.mmc));
         Exec(QStringLiteral("INSERT INTO \"%1\" VALUES (1, NULL)").arg(c.mmc));
+        Exec(QStringLiteral("INSERT INTO \"%1\" VALUES (4, -32768)").arg(c.mmc));
         FlexGrid* grid = Open(c.mmc);
         ASSERT_TRUE(grid);
         EXPECT_EQ(Cells(*grid, 1, 1, 2), (QStringList{"201", "203"}));
-        EXPECT_EQ(Cells(*grid, 2, 1, 2), (QStringList{"202", c.unsetShown}));
-        grid->SetTextMatrix(1, 2, Lang(10000));  // "None"
+        EXPECT_EQ(Cells(*grid, 2, 1, 2), (QStringList{"202", none}));
+        EXPECT_EQ(Cells(*grid, 3, 1, 2), (QStringList{"203", c.defaultShown}));
+        EXPECT_EQ(Cells(*grid, 4, 1, 2), (QStringList{"204", none}));
+        // Saved as loaded, the records stay as stored, and the port without one gets none.
         ASSERT_TRUE(Save(c.mmc));
-        EXPECT_EQ(Records(c.mmc, 1), (QStringList{"0,-32768", "1,<null>"}));
+        EXPECT_EQ(Records(c.mmc, 1), (QStringList{"0,2", "1,<null>", "4,-32768"}));
+        grid->SetTextMatrix(1, 2, none);
+        ASSERT_TRUE(Save(c.mmc));
+        EXPECT_EQ(Records(c.mmc, 1), (QStringList{"0,-32768", "1,<null>", "4,-32768"}));
 
         Load(c.mmc, 0);
-        EXPECT_EQ(grid->TextMatrix(1, 2), c.unsetShown);
+        EXPECT_EQ(grid->TextMatrix(1, 2), none);
         grid->SetTextMatrix(3, 2, QStringLiteral("201"));
         ASSERT_TRUE(Save(c.mmc));
-        EXPECT_EQ(Records(c.mmc, 1), (QStringList{"0,-32768", "1,<null>", "2,0"}));
+        EXPECT_EQ(Records(c.mmc, 1), (QStringList{"0,-32768", "1,<null>", "2,0", "4,-32768"}));
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
     }

@@ -150,7 +150,8 @@ TEST_F(Mmc310PairsCardsTest, CardPortsOfTheChosenCabinetAndSlot)
     EXPECT_EQ(Cells(*grid, 17, 0, 1), (QStringList{"327", "16"}));
 
     // An untouched new card, saved as loaded: no record. An edited setting adds the card's
-    // record (1, 4, 1): each port its index and port, the edited code, the others unset.
+    // record (1, 4, 1): each port its index and port, the edited code, the others code 3
+    // (Standard, as they show).
     ASSERT_TRUE(Save(324, 1, 4));
     EXPECT_TRUE(TableRows("324").isEmpty());
     grid->SetTextMatrix(2, 3, QStringLiteral("Mode 1"));
@@ -162,7 +163,7 @@ TEST_F(Mmc310PairsCardsTest, CardPortsOfTheChosenCabinetAndSlot)
     EXPECT_EQ(cells.mid(0, 3), (QStringList{"1", "4", "1"}));
     for (int k = 0; k < 16; ++k)
         EXPECT_EQ(cells.mid(4 + 3 * k, 3),
-                  (QStringList{QString::number(k), k == 0 ? "0" : "<null>", QString::number(312 + k)}))
+                  (QStringList{QString::number(k), k == 0 ? "0" : "3", QString::number(312 + k)}))
             << k;
 
     // A stored 0 shows item 10, Null item 13; a text that is no item is refused.

@@ -186,26 +186,29 @@ TEST_F(Mmc400SheetsTest, Destinations406TakeANumberAsTheirCellsShowItOnEitherTen
 {
     // The cells show a port by its tenant-1 number (its tenant-2 number when it has none),
     // whichever tenant the sheet shows: a typed number is read the same way, so what was
-    // typed is what the cell shows again. 3000, port 200's tenant-2 number, is no number
-    // a cell shows for it: a dial string.
+    // typed is what the cell shows again. 3000, port 200's tenant-2 number, is no number a
+    // cell shows for it: on tenant 1 a dial string; on tenant 2, whose station list offers
+    // it, port 200, shown again by its tenant-1 number.
     Exec(QStringLiteral("INSERT INTO \"406\" VALUES (1, -32768, -32768, -32768, -32768, -32768, -32768)"));
     const int dial3000 = TextToPackedDigits(QStringLiteral("3000"));
     struct Case {
+        int tenant;
         const char* typed;
         int stored;
+        const char* shown;
     };
-    for (int tenant : {0, 1}) {
-        for (const Case c : {Case{"2000", 200}, Case{"3000", dial3000}, Case{"803", 3}, Case{"701", 1}}) {
-            SCOPED_TRACE(testing::Message() << c.typed << " on tenant " << tenant + 1);
-            Reopen(406, tenant);
-            ASSERT_TRUE(m_grid);
-            m_grid->SetTextMatrix(RowOf(*m_grid, "1"), 2, QLatin1String(c.typed));
-            ASSERT_TRUE(Save(406, tenant));
-            EXPECT_EQ(Rows("406").first(), QStringLiteral("1,%1,-32768,-32768,-32768,-32768,-32768").arg(c.stored));
-            Reopen(406, tenant);
-            ASSERT_TRUE(m_grid);
-            EXPECT_EQ(m_grid->TextMatrix(RowOf(*m_grid, "1"), 2), QLatin1String(c.typed));
-        }
+    const Case cases[] = {{0, "2000", 200, "2000"}, {0, "3000", dial3000, "3000"}, {0, "803", 3, "803"}, {0, "701", 1, "701"},
+                          {1, "2000", 200, "2000"}, {1, "3000", 200, "2000"},      {1, "803", 3, "803"}, {1, "701", 1, "701"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << " on tenant " << c.tenant + 1);
+        Reopen(406, c.tenant);
+        ASSERT_TRUE(m_grid);
+        m_grid->SetTextMatrix(RowOf(*m_grid, "1"), 2, QLatin1String(c.typed));
+        ASSERT_TRUE(Save(406, c.tenant));
+        EXPECT_EQ(Rows("406").first(), QStringLiteral("1,%1,-32768,-32768,-32768,-32768,-32768").arg(c.stored));
+        Reopen(406, c.tenant);
+        ASSERT_TRUE(m_grid);
+        EXPECT_EQ(m_grid->TextMatrix(RowOf(*m_grid, "1"), 2), QLatin1String(c.shown));
     }
 }
 

@@ -48,10 +48,15 @@ bool FindEntry(Recordset& entries, qint64 number)
     return !entries.NoMatch();
 }
 
+// The port whose entries the grid shows, kept with the grid from the load to the save: the
+// save writes that port's entries even when the station was renumbered in between.
+constexpr const char* kLoadedPort = "speedDialPort";
+
 }  // namespace
 
 void LoadSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex)
 {
+    grid.setProperty(kLoadedPort, QVariant());
     if (!group || group->count() == 0) {
         grid.SetRows(grid.FixedRows());
         return;
@@ -59,6 +64,7 @@ void LoadSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantInd
     const std::optional<qint64> port = GroupStationPort(group, tenantIndex, groupIndex);
     if (!port)
         return;
+    grid.setProperty(kLoadedPort, *port);
     gSql = QStringLiteral("SELECT * FROM \"105\" WHERE port_no = ?");
     Recordset entries = gCustomerDb.OpenQuery(gSql, {*port});
     gSql = QStringLiteral("SELECT * FROM \"606\" WHERE port_no = ?");
@@ -91,7 +97,9 @@ void LoadSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantInd
 
 bool SaveSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantIndex, std::int16_t groupIndex)
 {
-    const std::optional<qint64> port = GroupStationPort(group, tenantIndex, groupIndex);
+    const QVariant loaded = grid.property(kLoadedPort);
+    const std::optional<qint64> port =
+        loaded.isValid() ? std::optional<qint64>(loaded.toLongLong()) : GroupStationPort(group, tenantIndex, groupIndex);
     if (!port)
         return true;  // no such station: nothing written
     Recordset entries = gCustomerDb.OpenTable(QStringLiteral("105"), QStringLiteral("port_no = ?"), {*port});

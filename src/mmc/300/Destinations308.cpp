@@ -3,8 +3,9 @@
 // -32768) and language text 10001 (stored as 2000). Records are per port; a save edits or
 // adds the listed ports' records and deletes none.
 //
-// An unset destination shows, in countries 5 and 18, the number of port 200 (kinds 30-33)
-// or 600 (other kinds); elsewhere text 10000 on 308 and text 10001 on 309.
+// A port without a record shows, in countries 5 and 18, the number of port 200 (kinds
+// 30-33) or 600 (other kinds); elsewhere text 10000 on 308 and text 10001 on 309. A record
+// holding the unset destination shows text 10000, what it stores.
 
 #include "mmc/300/Stations300.h"
 
@@ -47,7 +48,7 @@ void LoadDestinations308(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
     LoadStationRows(grid, std::int16_t(mmc), tenantIndex, [&grid, &unset, tenantIndex](int r, Recordset* record) {
         const QVariant stored = record ? record->Value(1) : QVariant();
         if (IsUnsetPort(stored))
-            grid.SetTextMatrix(r, kValueColumn, unset);
+            grid.SetTextMatrix(r, kValueColumn, record ? GetLangText(kNoValueText) : unset);
         else if (IsFixedDestination(stored))
             grid.SetTextMatrix(r, kValueColumn, GetLangText(kFixedText));
         else

@@ -1,8 +1,9 @@
 // MMC 324: the 16 ports of one card of card id 59, the card chosen by cabinet (the tenant
 // selector) and slot (the group selector). One record a card, keyed by (cabinet, slot):
 // card_code, then for port k port_index_k (k), port_code_k (the item id less 10; 255 or
-// Null unset, shown as item 13) and port_no_k. A save edits the card's record in place, in
-// the settings edited, or adds it when a setting of a card without one was edited.
+// Null unset, shown as item 13, Standard) and port_no_k. A save edits the card's record in
+// place, in the settings edited, or adds it when a setting of a card without one was edited,
+// every port left as shown at code 3 (Standard).
 //
 // The rows come from the card's port range in port_info. Row FixedRows is the caption row,
 // hidden; rows FixedRows + 1 on hold the ports: port, position 1-16, the station number in
@@ -119,6 +120,12 @@ bool SaveCardPorts324(frmChild& sheet, std::int16_t cabinet, std::int16_t slot)
             return false;
         }
         return true;
+    }
+    // A new card's record holds every port: a port left as shown (the unset item, Standard)
+    // stores its code, not the Null of the record the card lacked.
+    for (int k = 0; k < kPorts && firstPortRow + k < grid.Rows(); ++k) {
+        if (!grid.CellEdited(firstPortRow + k, kSettingColumn))
+            codes[k] = kUnsetItem - kCodeOffset;
     }
     Recordset card = gCustomerDb.OpenTable(QStringLiteral("324"));
     bool written = card.IsOpen() && card.AddNew() && card.SetValue(0, int(cabinet)) && card.SetValue(1, int(slot))

@@ -2,8 +2,8 @@
 // numbers, or mark a trunk as listed.
 //
 //   406  destinations in columns 2 onward: a port of 724 (0-4096) shown and typed as its
-//        tenant-1 number (else its tenant-2 number) whatever the sheet's tenant, or a dial
-//        string of up to four digits, packed
+//        tenant-1 number (else its tenant-2 number) whatever the sheet's tenant, also taken
+//        as a number of the sheet's tenant, or a dial string of up to four digits, packed
 //   407  the listed trunks: port, its number, the keep mark (item 1 of 407)
 //   408  destinations in the columns after the fixed ones: a port shown by its number in
 //        the tenant, 2000 the special destination (text 10001), unset the default port's
@@ -56,8 +56,11 @@ QString Destination406Text(const QVariant& stored)
 // The value a 406 cell stores; nothing for a text that would read back as another one
 // (a dial string beginning with 0, 1000, 7, more than four characters), after telling the
 // user.
+// A number of the sheet's tenant (tenantPorts, what the cell's station list offers) that
+// no port shows stores the port it names, not a dial string.
 std::optional<QVariant> Destination406ToStore(FlexGrid& grid, int row, int col, const QVariant& stored,
-                                              const QHash<QString, qint64>& ports)
+                                              const QHash<QString, qint64>& ports,
+                                              const QHash<QString, qint64>& tenantPorts)
 {
     const QString text = TrimBlanks(grid.TextMatrix(row, col));
     if (text == Destination406Text(stored))
@@ -65,6 +68,8 @@ std::optional<QVariant> Destination406ToStore(FlexGrid& grid, int row, int col, 
     if (text.isEmpty())
         return QVariant(kNoDestination);
     if (const auto port = ports.constFind(text); port != ports.constEnd())
+        return QVariant(*port);
+    if (const auto port = tenantPorts.constFind(text); port != tenantPorts.constEnd() && *port >= 0 && *port <= kLastPort)
         return QVariant(*port);
     const std::int16_t packed = TextToPackedDigits(text);
     const bool readsBack = (packed < 0 || packed > kLastPort) && packed != 32767 && PackedDigitsToText(packed) == text;
@@ -237,6 +242,7 @@ bool SaveTrunkDestinationSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t te
         return SaveTrunkList(grid);
     // 406 takes a number as its cells show one; 408 in the sheet's tenant.
     const QHash<QString, qint64> ports = mmc == 406 ? ShownPorts406() : StationPortsByNumber(tenantIndex);
+    const QHash<QString, qint64> tenantPorts = mmc == 406 ? StationPortsByNumber(tenantIndex) : QHash<QString, qint64>();
     const int first = mmc == 406 ? 2 : grid.FixedCols();
     return SaveStationRows(grid, mmc, std::max(1, grid.Cols() - 1),
                            [&](Recordset& record, int r, const QVector<QVariant>& stored) {
@@ -245,7 +251,7 @@ bool SaveTrunkDestinationSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t te
                                    // A cell left as loaded keeps its stored value as it is.
                                    const std::optional<QVariant> value = ValueToStore(grid, r, c, was, [&]() -> std::optional<QVariant> {
                                        if (mmc == 406)
-                                           return Destination406ToStore(grid, r, c, was, ports);
+                                           return Destination406ToStore(grid, r, c, was, ports, tenantPorts);
                                        return Destination408ToStore(grid.TextMatrix(r, c), tenantIndex, was, ports);
                                    });
                                    if (!value || !record.SetValue(c - 1, *value))
