@@ -205,6 +205,7 @@ TEST_F(PrintFile720Test, TenantTable725EntriesTwoToALine)
     row[12] = QStringLiteral(" Name ");
     row[21] = 255;
     row[22] = 7;
+    row[14] = 3.5;  // a real reads by its whole part, as the sheet shows it
     Insert(gCustomerDb, "725", row);
 
     const auto entry = [](const QString& label, const QString& value) {
@@ -217,6 +218,7 @@ TEST_F(PrintFile720Test, TenantTable725EntriesTwoToALine)
     EXPECT_TEXT(lines[2], entry("Cap2", "On") + entry("Cap3", "42"));
     EXPECT_TEXT(lines[3], entry("Cap4", "Off") + entry("Cap5", "Off"));  // 255 and Null: code 0
     EXPECT_TEXT(lines[7], entry("Cap12", "Off") + entry("Cap13", "Name"));
+    EXPECT_TEXT(lines[8], entry("Cap14", "Off") + entry("Cap15", "3"));
     EXPECT_TEXT(lines[11], entry("Cap20", "Off") + entry("Cap21", "Ten"));  // column 20 Null: code 10
     EXPECT_TEXT(lines[12], entry("Cap22", "") + entry("Cap23", "7"));  // column 21 holds 255
     EXPECT_TEXT(lines[13], entry("Cap24", "Off"));  // entry 23 alone
@@ -292,8 +294,8 @@ TEST_F(PrintFile720Test, CardViewLinesWithPrintYearRule)
     EXPECT_TEXT(Section(727), (QStringList{"[ MMC 727 ]",
                                          "CAB1-SLOT12     : SLI8         A01.05  2005-03-15",
                                          "CAB1-SLOT3      :              ?12.34  2079-10-01",
-                                         "CAB2-SLOT2      : None         ???.??  1980-??-??",
-                                         "CAB3-SLOT1      : None         LONGMARK??.?? " "????-??-??",
+                                         "CAB2-SLOT2      : None         ???.??  1980-?\?-??",
+                                         "CAB3-SLOT1      : None         LONGMARK??.?? " "???\?-?\?-??",
                                          "", "", ""}));
 
     gSystemKind = 17;

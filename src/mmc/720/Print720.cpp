@@ -53,16 +53,12 @@ QString TextOf(const QVariant& value)
     return TrimBlanks(value.toString());
 }
 
-// A stored number as the file shows it: whole numbers without a decimal part.
+// A stored number as the file shows it, read as the sheets read it: a real by its whole
+// part, a value that reads as no number blank.
 QString NumberText(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::Double) {
-        const double d = value.toDouble();
-        if (d == double(qint64(d)))
-            return QString::number(qint64(d));
-        return QString::number(d);
-    }
-    return value.toString();
+    const std::optional<qint64> number = NumberFromValue(value);
+    return number ? QString::number(*number) : QString();
 }
 
 struct Frame : PrintTexts {

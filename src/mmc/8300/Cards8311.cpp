@@ -58,10 +58,6 @@ QString VersionOfCard(const QVariant& cardId, const QVariant& version)
     return QStringLiteral("V%1.%2").arg(v >> 4).arg(v & 15);
 }
 
-QString CodeText0(const QVariant& code, int offset)
-{
-    return GetTextById(gLoadItemRs, (IsUnsetCode(code) ? 0 : int(*NumberFromValue(code))) + offset);
-}
 
 void FillCardRow(FlexGrid& grid, int r, const TableRow* record, const QVariant& cardId)
 {
@@ -77,8 +73,8 @@ void FillCardRow(FlexGrid& grid, int r, const TableRow* record, const QVariant& 
     const QVariant option1 = ValueAt(*record, kOption1);
     grid.SetTextMatrix(r, 5, IsUnsetCode(option1) ? QString() : QString::number(*NumberFromValue(option1)));
     grid.SetTextMatrix(r, 6, VersionOfCard(cardId, ValueAt(*record, kVersion)));
-    grid.SetTextMatrix(r, 7, CodeText0(ValueAt(*record, kOption2), 0));
-    grid.SetTextMatrix(r, 8, CodeText0(ValueAt(*record, kOption3), kOption3Offset));
+    grid.SetTextMatrix(r, 7, CodeText(gLoadItemRs, ValueAt(*record, kOption2), 0));
+    grid.SetTextMatrix(r, 8, CodeText(gLoadItemRs, ValueAt(*record, kOption3), kOption3Offset));
     if (gDbVersion >= kCodedOption1From) {
         const std::optional<qint64> code = NumberFromValue(option1);
         grid.SetTextMatrix(r, 7, GetTextById(gLoadItemRs, code && *code >= 0 && *code <= kLastOption1Code ? int(*code) : 0));
