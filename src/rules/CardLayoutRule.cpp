@@ -89,6 +89,9 @@ struct Card {
     std::uint8_t device = kNoDevice;
 };
 
+// "%1" is not a value of this cell. Type or pick one of: %2.
+constexpr int kTextNoEntryOfList = 2546;
+
 bool FindCard(int family, const QString& name, Card& card)
 {
     if (family == 0)
@@ -210,6 +213,20 @@ void RunCardLayoutRule(RuleCell& cell)
     const bool otherKinds = !KindIn(kind, 9, 16) && kind != 21;
     if (otherKinds && UpperSlotTaken(cell, value)) {
         LangMessageBox(QMessageBox::Critical, 2038, 2024);
+        RefuseCell(*cell.grid, cell.row, cell.col);
+        return;
+    }
+
+    // A typed name the slot's list does not offer places no card: refused, naming the
+    // cards the slot takes.
+    QStringList offered;
+    for (const QString& entry : FlexGrid::ComboEntries(cell.grid->ComboList())) {
+        if (!TrimBlanks(entry).isEmpty())
+            offered << TrimBlanks(entry);
+    }
+    if (!value.isEmpty() && !offered.isEmpty() && !offered.contains(value, Qt::CaseInsensitive)) {
+        ShowMessageBox(QMessageBox::Critical, GetLangText(kTextNoEntryOfList).arg(value, offered.join(QStringLiteral(", "))),
+                       GetLangText(2024));
         RefuseCell(*cell.grid, cell.row, cell.col);
         return;
     }

@@ -717,6 +717,29 @@ TEST_F(CardPortGridTest, AChosenCardShowsItsPortsAtOnce)
     }
 }
 
+// A card name typed into a slot whose list does not offer it places no card: the cell is
+// refused and keeps its card, and the message names the cards the slot takes.
+TEST_F(CardPortGridTest, ATypedCardTheSlotDoesNotOfferIsRefused)
+{
+    frmChild* sheet = Open();
+    ASSERT_TRUE(sheet);
+    FlexGrid& cards = *sheet->grdForm;
+    ChooseCard(cards, 4, Q("TRK4"));
+    cards.UserMoveTo(4, 1);
+    cards.UserClick();
+    cards.UserDblClick();
+    ASSERT_TRUE(cards.IsEditing());
+    const QStringList offered = FlexGrid::ComboEntries(cards.ComboList());
+    ASSERT_FALSE(offered.contains(Q("DTI30"))) << qPrintable(cards.ComboList());
+    const qsizetype before = Boxes().size();
+    cards.SetEditText(Q("DTI30"));
+    cards.CommitEdit();
+    EXPECT_EQ(cards.TextMatrix(4, 1), Q("TRK4"));
+    ASSERT_EQ(Boxes().size(), before + 1);
+    EXPECT_TRUE(Boxes().back().text.contains(Q("DTI30")) && Boxes().back().text.contains(Q("TRK4")))
+        << qPrintable(Boxes().back().text);
+}
+
 TEST_F(CardPortGridTest, ADigitalStationCardOffersNoSingleLineSet)
 {
     frmChild* sheet = Open();
