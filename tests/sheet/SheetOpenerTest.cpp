@@ -4,6 +4,7 @@
 
 #include "core/frmDispMsg.h"
 #include "sheet/SheetWindowFixture.h"
+#include "sheet/WhatToSetFirst.h"
 
 #include <QLabel>
 
@@ -11,6 +12,41 @@ namespace tlm::test {
 namespace {
 
 class SheetOpenerTest : public SheetWindowFixture {};
+
+// A digital-trunk sheet that opens without rows names the card to place in 999 (and the
+// numbering its rows wait for), as the card-keyed sheets of the 800s do.
+TEST_F(SheetOpenerTest, DigitalTrunkSheetsNameTheCardToPlace)
+{
+    const struct {
+        int mmc;
+        const char* card;
+    } cases[] = {{425, "DTI24 card"}, {4251, "DTI24B card"}, {426, "DTI24 or DTI24B"}, {427, "DTI24 or DTI24B"},
+                 {4261, "DTI24 card"}, {429, "DTI30"},        {430, "DTI30 card"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        const int text = WhatToSetFirstText(c.mmc);
+        ASSERT_NE(text, 0);
+        const QString hint = GetLangText(text);
+        EXPECT_TRUE(hint.contains(QLatin1String(c.card)) && hint.contains(QStringLiteral("MMC 999"))) << qPrintable(hint);
+    }
+}
+
+// A file without cards lists no ports: 102 and 724 say to place the cards in 999 first; with
+// a card placed, 102 has no hint and 724 names the handsets of its extra ports.
+TEST_F(SheetOpenerTest, PortSheetsOfAFileWithoutCardsSayToPlaceCards)
+{
+    ASSERT_TRUE(gCustomerDb.Execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS \"999\" (cabinet_no TINYINT, slot_no TINYINT, card_id TINYINT)")));
+    for (const bool cards : {false, true}) {
+        SCOPED_TRACE(cards);
+        gCustomerDb.Execute(QStringLiteral("DELETE FROM \"999\""));
+        if (cards)
+            gCustomerDb.Execute(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 1, 5)"));
+        EXPECT_EQ(WhatToSetFirstText(102), cards ? 0 : 2425);
+        EXPECT_EQ(WhatToSetFirstText(724), cards ? 2380 : 2425);
+    }
+    EXPECT_TRUE(GetLangText(2425).contains(QStringLiteral("MMC 999")));
+}
 
 TEST_F(SheetOpenerTest, OffLineOpensTheItemDirectly)
 {
