@@ -143,7 +143,9 @@ bool DefaultWindowTitle::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         const Qt::WindowType type = widget->windowType();
-        if ((type == Qt::Window || type == Qt::Dialog) && widget->windowTitle().isEmpty())
+        // Tool windows too: the transfer progress windows are, and the desktop names a
+        // window without a title by the settings key the application carries.
+        if ((type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) && widget->windowTitle().isEmpty())
             widget->setWindowTitle(kProgramTitle);
     }
     return QObject::eventFilter(watched, event);

@@ -93,9 +93,11 @@ frmPW::frmPW(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmPW"));
     // A fixed border and no title-bar buttons: only OK and Cancel close the dialog.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    // The on-line log-in of the ADMIN mode asks for the tenant passcode, not the system's.
-    const bool tenantLogIn = gOnLine && gTransferMode == 0 && gUserMode != SUPER;
-    setWindowTitle(GetLangText(tenantLogIn ? kTextCaptionTenant : gOnLine ? kTextCaptionOnLine : kTextCaptionOffLine));
+    // The on-line log-in of the ADMIN mode asks for the tenant passcode, not the system's;
+    // a transfer (upload or download), like an off-line open, for the file's own passcode.
+    const bool logIn = gOnLine && gTransferMode == 0;
+    const bool tenantLogIn = logIn && gUserMode != SUPER;
+    setWindowTitle(GetLangText(tenantLogIn ? kTextCaptionTenant : logIn ? kTextCaptionOnLine : kTextCaptionOffLine));
 
     lblPassword = new QLabel(this);
     lblPassword->setObjectName(QStringLiteral("lblPassword"));

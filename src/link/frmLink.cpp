@@ -135,7 +135,7 @@ frmLink::frmLink(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmLink"));
-    setWindowTitle(QStringLiteral("Communication  Link  Setup"));
+    setWindowTitle(QStringLiteral("Communication Link Setup"));
 
     // Link kind.
     fraLink = new QGroupBox(this);

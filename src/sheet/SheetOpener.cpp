@@ -75,6 +75,17 @@ void ShowNoCorrespondingMmc()
     ShowMessageBox(QMessageBox::Information, QStringLiteral("No corresponding MMC...."), QString());
 }
 
+// The MMC whose table a sheet without a message of its own travels with: the SIP pages'
+// table 837. None for the others.
+std::optional<std::int16_t> TableTravelsWith(std::int16_t mmc)
+{
+    if (mmc >= 8370 && mmc <= 8375)
+        return std::int16_t(837);
+    return std::nullopt;
+}
+
+constexpr int kTextTravelsWith = 6032;
+
 // The sheet windows in the order they were opened.
 QVector<frmChild*> OpenSheets(QMdiArea* area)
 {
@@ -158,7 +169,11 @@ void OpenMmcSheet()
     // nothing to read: the system has no such MMC, and a sheet of the work database
     // would show what it doesn't hold.
     if (gOnLine && item.msg_id == 0) {
-        ShowNoCorrespondingMmc();
+        if (const std::optional<std::int16_t> with = TableTravelsWith(item.mmc_no))
+            ShowMessageBox(QMessageBox::Information,
+                           GetLangText(kTextTravelsWith).arg(item.mmc_no).arg(*with), QString());
+        else
+            ShowNoCorrespondingMmc();
         gCurItemIndex.clear();
         return;
     }

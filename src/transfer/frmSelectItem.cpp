@@ -74,7 +74,7 @@ frmSelectItem::frmSelectItem(QWidget* parent) : QDialog(parent)
     grdMMC = new QTableWidget(this);
     grdMMC->setObjectName(QStringLiteral("grdMMC"));
     grdMMC->setColumnCount(4);
-    grdMMC->setHorizontalHeaderLabels({QString(), QStringLiteral("KMMC"),
+    grdMMC->setHorizontalHeaderLabels({QString(), QStringLiteral("MMC"),
                                        QStringLiteral("MMC ") + GetLangText(kTextName),
                                        GetLangText(kTextChosen)});
     grdMMC->verticalHeader()->hide();

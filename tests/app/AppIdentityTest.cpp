@@ -88,6 +88,8 @@ TEST(ProgramIdentity, AWindowWithoutATitleShowsTheProgramsName)
          [] { return new QMessageBox(QMessageBox::Information, QString(), QStringLiteral("Saved.")); },
          kProgramTitle},
         {"dialog without title", [] { return new QDialog; }, kProgramTitle},
+        {"a progress window (a tool window) without title",
+         [] { return new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Tool); }, kProgramTitle},
         {"dialog with its own title",
          [] {
              auto* dialog = new QDialog;

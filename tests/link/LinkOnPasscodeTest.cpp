@@ -124,7 +124,8 @@ TEST_F(LinkOnPasscodeTest, CaptionNamesThePasscodeAskedFor)
     const Case cases[] = {
         {true, 0, SUPER, 380},    // the system's passcode
         {true, 0, ADMIN, 385},    // the tenant passcode of table 201
-        {true, 2, ADMIN, 380},    // a file to download into: as every transfer
+        {true, 2, ADMIN, 381},    // a transfer checks the file's own passcode: download
+        {true, 1, SUPER, 381},    // and upload
         {false, 0, SUPER, 381},   // the file's passcode
         {false, 0, ADMIN, 381},
     };

@@ -138,12 +138,15 @@ TEST_F(Mmc740PrintTest, RecordFlagsAndCodeTables)
     Insert(gCustomerDb, "755", {QStringLiteral(" 1000000001 ")});
     const auto block = [](int b, int set) {
         const auto cell = [set](int j) {
-            return FillTo(FillTo(QString::number(j) + "(" + GetLangText(j == set ? 294 : 10000), 6) + ")", 10);
+            // A short text padded inside the brackets, a long one closed at once: "1(Enable)".
+            const QString inner = QString::number(j) + "(" + GetLangText(j == set ? 294 : 10000);
+            return FillTo((inner.size() < 6 ? FillTo(inner, 6) : inner) + ")", 10);
         };
         return QStringList{QStringLiteral("(Block %1 )").arg(b), "Flags: " + cell(1) + cell(2) + cell(3) + cell(4),
                            Blanks(12) + cell(5) + cell(6) + cell(7) + cell(8)};
     };
     EXPECT_TEXT(SectionBody(755), block(1, 1) + block(2, 2) + block(3, 0));
+    EXPECT_TRUE(SectionBody(755).at(1).contains(QStringLiteral("1(") + GetLangText(294) + QStringLiteral(")")));
     gSystemKind = 10;
     EXPECT_TEXT(SectionBody(755), block(1, 1));
     gSystemKind = 30;

@@ -68,6 +68,25 @@ TEST_F(ItemWithoutMessageOpener, OnLineNothingIsRequestedAndNoSheetOpens)
     EXPECT_EQ(gSheetCount, 2);
 }
 
+// A SIP page has no message of its own because its table travels with 837: on-line the
+// opener says so, and asks the system nothing.
+TEST_F(ItemWithoutMessageOpener, OnLineASipPageNamesTheMmcItsTableTravelsWith)
+{
+    FixtureSheet(8370);
+    gTreeItems = {Item(0, 8370, 1, 0)};
+    m_callAnswer = [](const QString&) { gLinkState = LINK_STATE_OK; };
+    gOnLine = true;
+    const int boxes = int(Boxes().size());
+    gCurItemIndex = QStringLiteral("0");
+    OpenMmcSheet();
+    gOnLine = false;
+    EXPECT_TRUE(Calls(QStringLiteral("RequestMsg")).isEmpty());
+    ASSERT_EQ(Boxes().size(), boxes + 1);
+    EXPECT_EQ(Boxes().last().text, GetLangText(6032).arg(8370).arg(837));
+    EXPECT_TRUE(Boxes().last().text.contains(QStringLiteral("837"))) << qPrintable(Boxes().last().text);
+    EXPECT_EQ(gSheetCount, 0);
+}
+
 // ---- MMC 7261 from the installed tree -------------------------------------------------------
 
 class ItemWithoutMessage7261 : public TreeSimFixture {

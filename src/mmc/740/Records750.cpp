@@ -504,7 +504,11 @@ void PrintFlagString755(PrintTexts& texts, Recordset& rows)
         QString line = GetTextById(texts.captions, 1) + QStringLiteral(": ");
         for (int j = 1; j <= 8; ++j) {
             const QString flag = FlagText(FlagSet755(flags, (b - 1) * 8 + j), kFlagText755);
-            line += FillTo(FillTo(QString::number(j) + QStringLiteral("(") + flag, 6) + QStringLiteral(")"), 10);
+            // A short flag is padded inside its brackets; a long one closes them at once.
+            QString inner = QString::number(j) + QStringLiteral("(") + flag;
+            if (inner.size() < 6)
+                inner = FillTo(inner, 6);
+            line += FillTo(inner + QStringLiteral(")"), 10);
             if (j == 4 || j == 8) {
                 PrintLine(line);
                 line = QString(12, QLatin1Char(' '));
