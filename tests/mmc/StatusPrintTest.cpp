@@ -367,11 +367,11 @@ TEST_F(StatusPrintTest, StationEntriesWithWhoAndWhen)
     EXPECT_TEXT(SectionBody(856),
                 (QStringList{
                     "( 1: 3999 )",
-                    Blanks(5) + "Start: ??-05  ??:??" + Blanks(5) + "End: " + unset,
+                    Blanks(5) + "Start: ?\?-05  ??:??" + Blanks(5) + "End: " + unset,
                     "( 4: OMBRI )",
                     Blanks(5) + "Start: 01-02  03:04" + Blanks(5) + "End: 12-31  23:59" + Blanks(5),
                     "(12: " + Lang(9183) + " )",
-                    Blanks(5) + "Start: ??-??  ??:??" + Blanks(5) + "End: 01-" + unset,
+                    Blanks(5) + "Start: ?\?-??  ??:??" + Blanks(5) + "End: 01-" + unset,
                     "(13: " + Lang(9183) + " )",
                     Blanks(5) + "Start: 02-03  " + unset + "End: 00-00  00:00" + Blanks(5),
                 }));
