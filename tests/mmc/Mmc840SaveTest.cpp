@@ -22,6 +22,16 @@ namespace {
 
 class Mmc840SaveTest : public TablesSheetFixture {
 protected:
+    // The service calls go into `calls`; an upload leaves the link up.
+    static void RecordServiceCalls(QStringList& calls)
+    {
+        gServiceCallHook = [&calls](const QString& call) {
+            calls << call;
+            if (call.startsWith(QStringLiteral("UploadMmcTable")))
+                gLinkState = LINK_STATE_OK;
+        };
+    }
+
     void SetUp() override
     {
         TablesSheetFixture::SetUp();
@@ -483,11 +493,7 @@ TEST_F(Mmc845SaveTest, TextsAndBytesStayInTheirColumns)
 TEST_F(Mmc845SaveTest, SavingAPageOnLineSendsTable845)
 {
     QStringList calls;
-    gServiceCallHook = [&calls](const QString& call) {
-        calls << call;
-        if (call.startsWith(QStringLiteral("UploadMmcTable")))
-            gLinkState = LINK_STATE_OK;
-    };
+    RecordServiceCalls(calls);
     FlexGrid* grid = Open(845);
     ASSERT_NE(grid, nullptr);
     gOnLine = true;
@@ -693,11 +699,7 @@ TEST_F(Mmc8455SaveTest, OnLineTheTypeChangeIsAsked)
 TEST_F(Mmc8455SaveTest, OnLineATypeChangeIsSentAndEndsTheLink)
 {
     QStringList calls;
-    gServiceCallHook = [&calls](const QString& call) {
-        calls << call;
-        if (call.startsWith(QStringLiteral("UploadMmcTable")))
-            gLinkState = LINK_STATE_OK;
-    };
+    RecordServiceCalls(calls);
     gMessageBoxHook = [](const MessageBoxRequest&) { return int(QMessageBox::Yes); };
     FlexGrid* grid = Open(8455);
     ASSERT_NE(grid, nullptr);
@@ -717,11 +719,7 @@ TEST_F(Mmc8455SaveTest, AResetIsActedOnByTheSaveThatAskedForItOnly)
     // no reset behind: a later save of the SIP or a station page neither reloads the sheet
     // nor, on-line, ends the link.
     QStringList calls;
-    gServiceCallHook = [&calls](const QString& call) {
-        calls << call;
-        if (call.startsWith(QStringLiteral("UploadMmcTable")))
-            gLinkState = LINK_STATE_OK;
-    };
+    RecordServiceCalls(calls);
     gMessageBoxHook = [](const MessageBoxRequest&) { return int(QMessageBox::Yes); };
     // The link ends last: it closes the file.
     for (const bool onLine : {false, true}) {
@@ -763,11 +761,7 @@ TEST_F(Mmc8455SaveTest, ATypeChangeSavedOnAPageChangeLeavesNoResetBehind)
     // The WLAN page's type change is saved when the page is changed and the user says yes:
     // that save takes its reset, so the next save of the page shown, on-line, keeps the link.
     QStringList calls;
-    gServiceCallHook = [&calls](const QString& call) {
-        calls << call;
-        if (call.startsWith(QStringLiteral("UploadMmcTable")))
-            gLinkState = LINK_STATE_OK;
-    };
+    RecordServiceCalls(calls);
     gMessageBoxHook = [](const MessageBoxRequest&) { return int(QMessageBox::Yes); };
     gWbsType = 1;
     FlexGrid* grid = Open(8455);
