@@ -10,6 +10,7 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
+#include "sheet/DigitsNumber.h"
 #include "sheet/SheetCells.h"
 #include "sheet/SystemKinds.h"
 #include "sheet/ValueForms.h"
@@ -535,12 +536,23 @@ QStringList TypedItemEntries(const QString& list, std::int16_t mmc)
     return entries;
 }
 
+// The columns whose list offers a placeholder item beside the whole numbers typed into them:
+// 714's Priority, DGP Tone and SLT Cadence offer "Not Set" and store a typed number. (840's
+// request column and 849's setting column, lists of one item too, store item codes only.)
+bool TakesNumbersBesideItems(std::int16_t mmc, int col)
+{
+    return mmc == 714 && col >= 19 && col <= 21;
+}
+
 // A text typed into a cell of item texts that names none of them is refused as the cell is
 // left, with a message that names the cell's items (the column could not store it). A blank
-// cell and an item in any letter case pass. True when the cell was refused.
+// cell and an item in any letter case pass, and a whole number where the column takes one.
+// True when the cell was refused.
 bool RefusedAsNoEntry(FlexGrid& grid, int row, int col, const QString& text, std::int16_t mmc)
 {
     if (text.isEmpty())
+        return false;
+    if (TakesNumbersBesideItems(mmc, col) && DigitsNumber(text))
         return false;
     const QStringList entries = TypedItemEntries(grid.ComboList(), mmc);
     if (entries.isEmpty() || entries.contains(text, Qt::CaseInsensitive))

@@ -299,6 +299,35 @@ TEST_F(Mmc710SheetsTest, DidEntryOfAPortWithoutNumberInTheTenantKeepsItAndVersio
     EXPECT_EQ(Rows(QStringLiteral("SELECT option_19, priority, did_name FROM \"714\"")), QStringList{"7,9,NAME"});
 }
 
+// Priority, DGP Tone and SLT Cadence offer "Not Set" beside the numbers typed into them: a
+// number typed is kept and stored, "Not Set" stores 255, a text that is neither is refused.
+TEST_F(Mmc710SheetsTest, DidLastColumnsTakeATypedNumberBesideNotSet)
+{
+    Exec(QStringLiteral("INSERT INTO \"714\" VALUES (0, 0, 255, '55', -32768, -32768, -32768, -32768, -32768, -32768, "
+                        "-32768, 0, 0, 0, 0, 0, 0, 255, 'NAME', 150, 255, 255, 255)"));
+    const struct {
+        int col;
+        const char* typed;
+        const char* shown;   // after the edit
+        const char* stored;  // priority, dgp tone, slt cadence after the save
+    } cases[] = {
+        {19, "3", "3", "3,255,255"},
+        {20, "12", "12", "3,12,255"},
+        {19, "Not Set", "Not Set", "255,12,255"},
+        {21, "x1", "Not Set", "255,12,255"},  // refused: the cell keeps what it showed
+    };
+    FlexGrid* grid = Open(714);
+    ASSERT_TRUE(grid);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TypeInto(*grid, 1, c.col, QLatin1String(c.typed));
+        EXPECT_EQ(grid->TextMatrix(1, c.col), QLatin1String(c.shown));
+        ASSERT_TRUE(Save(714));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT priority, dgp_tone, slt_cadence FROM \"714\"")),
+                  QStringList{QLatin1String(c.stored)});
+    }
+}
+
 TEST_F(Mmc710SheetsTest, DidPortDestinationClearedOverTheSpecialDestinationStoresNone)
 {
     // Port 2000 is never hidden: it shows as text 10001, and a cell emptied over it (or set
