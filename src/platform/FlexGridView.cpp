@@ -27,8 +27,19 @@ namespace tlm {
 namespace {
 
 // Cell text as shown: CR LF, LF CR and a lone CR break the line like LF.
+// The most characters a cell shows: far more than any column holds or a cell is wide, and
+// few enough that a text stored far beyond its column (a hostile file) costs a paint little.
+constexpr qsizetype kMostShownChars = 1024;
+
 QString DisplayText(const QString& text)
 {
+    if (text.size() > kMostShownChars) {
+        // Cut on a character boundary, never between the halves of a surrogate pair.
+        qsizetype cut = kMostShownChars;
+        if (text.at(cut - 1).isHighSurrogate())
+            --cut;
+        return DisplayText(text.left(cut));
+    }
     if (!text.contains(QLatin1Char('\r')))
         return text;
     QString shown = text;
@@ -377,7 +388,7 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         // The cells of a grid whose entries are secret show one mark per character.
         if (g.MaskedEditing() && !fixed && !g.TextMatrix(row, col).isEmpty())
-            return QString(g.TextMatrix(row, col).size(), QLatin1Char('*'));
+            return QString(std::min(g.TextMatrix(row, col).size(), kMostShownChars), QLatin1Char('*'));
         return DisplayText(g.TextMatrix(row, col));
     case Qt::EditRole:
         return g.TextMatrix(row, col);

@@ -187,6 +187,24 @@ TEST_F(FlexGridViewTest, SecretCellsShowMarks)
     EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("2,1"));
 }
 
+// A text stored far beyond any column (a hostile file) is shown cut, on a character
+// boundary, so painting it costs little; the cell itself keeps the whole text.
+TEST_F(FlexGridViewTest, AHugeTextIsShownCut)
+{
+    const auto shown = [this](int r, int c) { return view.model()->index(r, c).data(Qt::DisplayRole).toString(); };
+    const QString huge(2'000'000, QLatin1Char('W'));
+    grid->SetTextMatrix(2, 1, huge);
+    EXPECT_EQ(shown(2, 1), huge.left(1024));
+    EXPECT_EQ(grid->TextMatrix(2, 1).size(), huge.size());
+    // A pair of surrogates is never split: the cut falls before it.
+    QString pairs = QString(1023, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("b");
+    grid->SetTextMatrix(2, 2, pairs);
+    EXPECT_EQ(shown(2, 2), QString(1023, QLatin1Char('a')));
+    grid->SetMaskedEditing(true);
+    EXPECT_EQ(shown(2, 1), QString(1024, QLatin1Char('*')));
+    view.viewport()->repaint();
+}
+
 TEST_F(FlexGridViewTest, EnterHandlerMovingTheRowEndsTheEditOnce)
 {
     grid->SetEditable(FlexGrid::EditKeyboardMouse);
