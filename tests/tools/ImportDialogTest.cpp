@@ -543,19 +543,19 @@ TEST_F(ImportDialogTest, AHostileWorkbookIsRefusedNamingTheCell)
 
 // The closing message counts the rows written and names each row skipped, by its row in
 // the sheet and its number, with the reason; a row wholly empty is passed over.
-TEST_F(ImportDialogTest, TheClosingMessageCountsTheRowsWrittenAndNamesTheRowsSkipped)
+TEST_F(ImportDialogTest, TheClosingMessageCountsTheRowsWrittenAndNamesTheRowsSkippedOrCut)
 {
     ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"104\" VALUES (11, 'Old')")));
     const QString path = QDir(UserDir()).filePath(QStringLiteral("mixed.xlsx"));
     ASSERT_TRUE(WriteXlsx(path, {{QStringLiteral("Stations"),
                                   {{QStringLiteral("Number"), QStringLiteral("Name")},
                                    {QStringLiteral("201"), QStringLiteral("Reception")},
-                                   {QStringLiteral("202"), QStringLiteral("Workshop")},
+                                   {QStringLiteral("202"), QStringLiteral("Workshop area")},  // kept: not cut
                                    {QStringLiteral("801"), QStringLiteral("A trunk")},
                                    {QStringLiteral("299"), QStringLiteral("Nobody")},
                                    {QString(), QString()},
                                    {QStringLiteral("abc"), QStringLiteral("Letters")},
-                                   {QStringLiteral("203"), QStringLiteral("Stores")}}}}));
+                                   {QStringLiteral("203"), QStringLiteral("Stores-Parts1")}}}}));  // 13 -> 11
     OpenWith(path);
     ASSERT_TRUE(Read(QStringLiteral("A2"), QStringLiteral("B8")));
     SetField(1, QStringLiteral("1"));
@@ -567,10 +567,10 @@ TEST_F(ImportDialogTest, TheClosingMessageCountsTheRowsWrittenAndNamesTheRowsSki
     };
     EXPECT_EQ(LastBox(), Lang(2181) + QLatin1Char('\n') + Lang(2674).arg(2) + QStringLiteral("\n\n") + Lang(2675)
                              + row("3 (202)", 2681) + row("4 (801)", 2678) + row("5 (299)", 2677)
-                             + row("7 (abc)", 2676));
+                             + row("7 (abc)", 2676) + QStringLiteral("\n\n") + Lang(2685) + QStringLiteral("\n8 (203)"));
     EXPECT_EQ(Boxes().last().title, Lang(280));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\" ORDER BY port_no")),
-              (QStringList{QStringLiteral("10|Reception"), QStringLiteral("11|Old"), QStringLiteral("12|Stores")}));
+              (QStringList{QStringLiteral("10|Reception"), QStringLiteral("11|Old"), QStringLiteral("12|Stores-Part")}));
 }
 
 // The file chooser offers workbooks first, chosen.

@@ -46,6 +46,7 @@ protected:
         const bool written = WriteImportTable(mmc, run);
         m_written = run.written;
         m_skipped = run.skipped;
+        m_cut = run.cut;
         return written;
     }
 
@@ -75,6 +76,16 @@ protected:
     QVector<Question> m_questions;
     int m_written = 0;
     QVector<SkippedRow> m_skipped;
+    QVector<SkippedRow> m_cut;
+
+    // The rows of the last run written with a text cut, as "row:key".
+    QStringList Cut() const
+    {
+        QStringList out;
+        for (const SkippedRow& c : m_cut)
+            out << QStringLiteral("%1:%2").arg(c.row).arg(c.key);
+        return out;
+    }
 };
 
 // ---- 104, 404, 405 ------------------------------------------------------------------------
@@ -94,6 +105,8 @@ TEST_F(ImportWriterTest, StationTextsGoToThePortOfTheNumberWhenItsDeviceIsListed
               (QStringList{QStringLiteral("10|Reception"), QStringLiteral("11|Twelve char"),
                            QStringLiteral("12|-")}));
     EXPECT_TRUE(m_questions.isEmpty());
+    // The row whose text was cut is named; the one not written is not.
+    EXPECT_EQ(Cut(), QStringList{QStringLiteral("2:202")});
 
     // Trunk names take the trunk and not the stations.
     ASSERT_TRUE(Run(404, {{QStringLiteral("801"), QStringLiteral("Exchange")},

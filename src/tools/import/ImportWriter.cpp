@@ -509,6 +509,18 @@ private:
         return TrimBlanks(m_run.rows->TextMatrix(row, m_run.fieldColumns[field]));
     }
 
+    // The text of a field cut to the byte width of its column ("" is Null); a row whose
+    // text was cut is noted, so the closing message can name it.
+    QVariant Text(int row, int field, int width)
+    {
+        const QString text = Cell(row, field);
+        const QVariant stored = TextOrNull(text, width);
+        if (stored.isValid() && stored.toString().size() < text.size()
+            && (m_run.cut.isEmpty() || m_run.cut.last().row != row - FirstRow() + 1))
+            m_run.cut.append({row - FirstRow() + 1, Cell(row, 0), ImportSkip::NoNumber});
+        return stored;
+    }
+
     int FirstRow() const { return m_run.rows->FixedRows(); }
     int EndRow() const { return m_run.rows->Rows(); }
 
@@ -750,7 +762,7 @@ private:
                 Skip(row, why);
                 continue;
             }
-            const QVariant text = TextOrNull(Cell(row, 1), 11);
+            const QVariant text = Text(row, 1, 11);
             const SqlParams key = {*port};
             std::optional<KeyedRows::Row> found;
             if (!stored.Find(key, &found))
@@ -816,8 +828,8 @@ private:
                 continue;
             }
             const int number = static_cast<int>(leading);
-            const QVariant name = Given(2) ? TextOrNull(Cell(row, 2), 11) : QVariant();
-            const QVariant digits = TextOrNull(Cell(row, 4), 24);
+            const QVariant name = Given(2) ? Text(row, 2, 11) : QVariant();
+            const QVariant digits = Text(row, 4, 24);
 
             const SqlParams key = {*port, number};
             std::optional<KeyedRows::Row> found;
@@ -917,8 +929,8 @@ private:
                 Skip(row, ImportSkip::OutOfRange);
                 continue;
             }
-            const QVariant name = Given(1) ? TextOrNull(Cell(row, 1), 11) : QVariant();
-            const QVariant digits = TextOrNull(Cell(row, 3), 24);
+            const QVariant name = Given(1) ? Text(row, 1, 11) : QVariant();
+            const QVariant digits = Text(row, 3, 24);
             std::optional<int> destination = kNoPort;
             if (const QString cell = Cell(row, 2); !cell.isEmpty())
                 destination = SpeedDialDestination(cell);
@@ -1086,7 +1098,7 @@ private:
                 return false;
             *key = CutToWidth(k, 14);
             *written = {columns[1], columns[2]};
-            *values = {*key, Given(1) ? TextOrNull(Cell(row, 1), 16) : QVariant()};
+            *values = {*key, Given(1) ? Text(row, 1, 16) : QVariant()};
             return true;
         case 714:
             return DidRowValues(columns, row, key, written, values);
@@ -1138,7 +1150,7 @@ private:
         }
         // Name (field row 8), column 18.
         *written << columns[18];
-        *values << (Given(7) ? TextOrNull(Cell(row, 7), 11) : QVariant());
+        *values << (Given(7) ? Text(row, 7, 11) : QVariant());
         // Field row 9, column 17: 1 for "Y".
         *written << columns[17];
         *values << (Given(8) && Cell(row, 8).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ? 1 : 0);
@@ -1291,9 +1303,14 @@ bool WriteImportTable(std::int16_t mmc, ImportRun& run)
         return false;
     if (!gCustomerDb.BeginTransaction())
         return false;
+    run.cut.clear();
     Writer writer(run);
-    if (writer.Write(mmc) && gCustomerDb.Commit())
+    if (writer.Write(mmc) && gCustomerDb.Commit()) {
+        // A row cut and then skipped (kept on the user's word, past a limit) was not written.
+        for (const SkippedRow& skipped : run.skipped)
+            run.cut.removeIf([&skipped](const SkippedRow& cut) { return cut.row == skipped.row; });
         return true;
+    }
     gCustomerDb.Rollback();
     return false;
 }

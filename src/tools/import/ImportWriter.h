@@ -68,6 +68,9 @@ struct ImportRun {
     int written = 0;
     QVector<SkippedRow> skipped;
     bool stopped = false;
+    // The rows written with a text cut to its column's width (the reason unused), in
+    // preview order.
+    QVector<SkippedRow> cut;
 };
 
 // Writes the run's rows into table mmc of gCustomerDb. False when a database step failed

@@ -88,6 +88,7 @@ constexpr int kTextSkipKept = 2681;
 constexpr int kTextSkippedRow = 2682;
 constexpr int kTextCancelled = 2683;
 constexpr int kTextTextLength = 2684;
+constexpr int kTextRowsCut = 2685;
 constexpr int kTextAndMore = 2477;
 constexpr int kTextCancel = 340;
 
@@ -685,19 +686,29 @@ void frmImport::CreateRows()
 QString frmImport::WrittenText() const
 {
     QString text = GetLangText(kTextWritten) + QLatin1Char('\n') + GetLangText(kTextRowsWritten).arg(mRunWritten);
-    if (mRunSkipped.isEmpty())
-        return text;
-    text += QStringLiteral("\n\n") + GetLangText(kTextRowsSkipped);
-    for (int i = 0; i < mRunSkipped.size() && i < kMaxRowsNamed; ++i) {
-        const SkippedRow& skipped = mRunSkipped[i];
-        // The row as the sheet numbers it, with its key.
-        QString row = QString::number(qint64(mPreviewTop) + skipped.row - 1);
-        if (!skipped.key.isEmpty())
-            row += QStringLiteral(" (") + skipped.key + QLatin1Char(')');
-        text += QLatin1Char('\n') + GetLangText(kTextSkippedRow).arg(row, GetLangText(SkipText(skipped.reason)));
+    // The row as the sheet numbers it, with its key.
+    const auto rowName = [this](const SkippedRow& named) {
+        QString row = QString::number(qint64(mPreviewTop) + named.row - 1);
+        if (!named.key.isEmpty())
+            row += QStringLiteral(" (") + named.key + QLatin1Char(')');
+        return row;
+    };
+    if (!mRunSkipped.isEmpty()) {
+        text += QStringLiteral("\n\n") + GetLangText(kTextRowsSkipped);
+        for (int i = 0; i < mRunSkipped.size() && i < kMaxRowsNamed; ++i)
+            text += QLatin1Char('\n')
+                + GetLangText(kTextSkippedRow).arg(rowName(mRunSkipped[i]), GetLangText(SkipText(mRunSkipped[i].reason)));
+        if (mRunSkipped.size() > kMaxRowsNamed)
+            text += QLatin1Char('\n') + GetLangText(kTextAndMore).arg(mRunSkipped.size() - kMaxRowsNamed);
     }
-    if (mRunSkipped.size() > kMaxRowsNamed)
-        text += QLatin1Char('\n') + GetLangText(kTextAndMore).arg(mRunSkipped.size() - kMaxRowsNamed);
+    if (!mRunCut.isEmpty()) {
+        QStringList rows;
+        for (int i = 0; i < mRunCut.size() && i < kMaxRowsNamed; ++i)
+            rows << rowName(mRunCut[i]);
+        text += QStringLiteral("\n\n") + GetLangText(kTextRowsCut) + QLatin1Char('\n') + rows.join(QStringLiteral(", "));
+        if (mRunCut.size() > kMaxRowsNamed)
+            text += QLatin1Char('\n') + GetLangText(kTextAndMore).arg(mRunCut.size() - kMaxRowsNamed);
+    }
     return text;
 }
 
@@ -728,6 +739,7 @@ bool frmImport::WriteImportRows(std::int16_t mmc)
     progress.reset();
     mRunWritten = run.written;
     mRunSkipped = run.skipped;
+    mRunCut = run.cut;
     mRunStopped = run.stopped;
     return written;
 }

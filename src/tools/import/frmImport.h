@@ -122,6 +122,7 @@ private:
     // What the last run of the writer did.
     int mRunWritten = 0;
     QVector<SkippedRow> mRunSkipped;
+    QVector<SkippedRow> mRunCut;
     bool mRunStopped = false;
     std::uint8_t mTenantIndex = 0;
     QVector<int> mFieldColumns;
