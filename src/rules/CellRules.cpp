@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "sheet/GridEvents.h"
 #include "sheet/ReferenceStamp.h"
+#include "sheet/SystemKinds.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
@@ -128,6 +129,11 @@ QString StationList(std::int16_t mmc, int lineTypeId, int tenant)
         return list;
     const QString column = TenantColumn(tenant);
     const int count = int(NumberAt(line, 1).value_or(0));
+    // 8480's stations are the handsets: the ports of its devices within the handsets' ports
+    // (a wireless card's own ports share their device), as its save takes them.
+    const bool handsets = lineTypeId == 8480;
+    const int firstPort = FirstHandsetPort(gSystemKind);
+    const int lastPort = LastHandsetPort(gSystemKind);
     for (int i = 1; i <= count && i + 1 < line.FieldCount(); ++i) {
         const auto device = NumberAt(line, i + 1);
         if (!device)
@@ -137,6 +143,11 @@ QString StationList(std::int16_t mmc, int lineTypeId, int tenant)
         if (!ports.IsOpen())
             continue;
         for (ports.MoveFirst(); !ports.Eof(); ports.MoveNext()) {
+            if (handsets) {
+                const std::optional<qint64> port = NumberAt(ports, 0);
+                if (!port || *port < firstPort || *port > lastPort)
+                    continue;
+            }
             const QString number = TrimBlanks(ports.Text(column));
             if (!ports.IsNull(column) && !number.isEmpty())
                 list += QLatin1Char('|') + number;

@@ -14,4 +14,14 @@ int HaltLevelOfGroup(int systemKind, int groupIndex)
     return groupIndex == 1 ? 2 : 0;
 }
 
+int FirstHandsetPort(int systemKind)
+{
+    return systemKind >= 30 && systemKind <= 33 ? 264 : 720;
+}
+
+int LastHandsetPort(int systemKind)
+{
+    return systemKind >= 30 && systemKind <= 33 ? 383 : 959;
+}
+
 }  // namespace tlm

@@ -13,4 +13,9 @@ bool IsThreeCabinetKind(int systemKind);
 // go from the system straight to the cards at 1.
 int HaltLevelOfGroup(int systemKind, int groupIndex);
 
+// The wireless handsets' ports on the kind (the extra ports 844 gives handsets): the first
+// is the port of handset code 0 of 8480.
+int FirstHandsetPort(int systemKind);
+int LastHandsetPort(int systemKind);
+
 }  // namespace tlm

@@ -51,19 +51,32 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace tlm::test {
 
 // One file of the harness: system kind, data version, whether its tables hold awkward
-// values, and whether it is left as File New makes it (cards set, nothing else).
+// values, whether it is left as File New makes it (cards set, nothing else), and whether
+// its cards are the other kinds: the cards some sheets list and the first set leaves out
+// for lack of slots (LAN, VoIP, SLX16, GRUMT2, GRUMT3, DLI8, wireless).
 struct HarnessFile {
     const char* name;
     int kind;
     int version;
     bool awkward;
     bool fresh = false;
+    bool otherCards = false;
 };
+
+// The sheets whose rows the other cards give (a LAN, VoIP, SLX16, GRUMT, DLI8 or wireless
+// card, or the handsets of a wireless card): the only ones the walks open on a file of other
+// cards, the rest being walked on the files of the first set.
+inline bool ListsOtherCards(int mmc)
+{
+    static const std::set<int> sheets{218, 324, 429, 431, 751, 803, 808, 821, 831, 836, 8311, 8480};
+    return sheets.count(mmc) > 0;
+}
 
 inline const HarnessFile kHarnessFiles[] = {
     {"P30", 30, 305, false},
@@ -72,6 +85,8 @@ inline const HarnessFile kHarnessFiles[] = {
     {"A34", 34, 305, true},
     {"A30v208", 30, 208, true},
     {"N30", 30, 305, false, true},
+    {"C30", 30, 305, false, false, true},
+    {"C34", 34, 305, false, false, true},
 };
 
 // One test of the harness: a file (index into kHarnessFiles) and the range of the sheets it
@@ -241,7 +256,7 @@ protected:
         ASSERT_EQ(gDbVersion, file.version);
         ASSERT_EQ(gSystemKind, file.kind);
         ASSERT_EQ(gMainState, 2);
-        PlaceCards();
+        PlaceCards(file.otherCards);
         if (HasFatalFailure())
             return;
         if (!file.fresh) {
@@ -320,15 +335,20 @@ protected:
 
     // Cards of several kinds in the first slots of cabinet 0, chosen in the slot grid of the
     // card sheet as a technician does, and saved.
-    void PlaceCards()
+    void PlaceCards(bool otherCards = false)
     {
         frmChild* sheet = OpenMmc(999);
         ASSERT_TRUE(sheet) << "the card sheet did not open";
         FlexGrid& cardGrid = *sheet->grdForm;
-        // The digital trunk cards (devices 24, 30, 32) first: only the first slots take them.
-        const QStringList wanted{QStringLiteral("DTI24"), QStringLiteral("DTI30"), QStringLiteral("DTI24B"),
-                                 QStringLiteral("DLI16"), QStringLiteral("SLI16"), QStringLiteral("TRK8"),
-                                 QStringLiteral("BRI4"),  QStringLiteral("DLIP16")};
+        // The cards only the first slots take first: the digital trunk cards (devices 24,
+        // 30, 32), the VoIP and GRUMT cards.
+        const QStringList wanted =
+            otherCards ? QStringList{QStringLiteral("VOIP8E"), QStringLiteral("GRUMT2"), QStringLiteral("GRUMT3"),
+                                     QStringLiteral("SLX16"),  QStringLiteral("DLI8"),   QStringLiteral("WLI8"),
+                                     QStringLiteral("LAN3"),   QStringLiteral("DLI16"),  QStringLiteral("TRK8")}
+                       : QStringList{QStringLiteral("DTI24"), QStringLiteral("DTI30"), QStringLiteral("DTI24B"),
+                                     QStringLiteral("DLI16"), QStringLiteral("SLI16"), QStringLiteral("TRK8"),
+                                     QStringLiteral("BRI4"),  QStringLiteral("DLIP16")};
         // Each slot takes the first card of the list not yet placed that it offers (the
         // large cards go only in the slots that offer them).
         QStringList left = wanted;
@@ -351,7 +371,7 @@ protected:
             ++placed;
         }
         ASSERT_GT(placed, 2) << "too few cards were taken: " << qPrintable(cardGrid.ComboList());
-        EXPECT_TRUE(left.isEmpty()) << "no slot took " << qPrintable(left.join(QLatin1Char(',')));
+        EXPECT_TRUE(left.isEmpty()) << "no slot took " << qPrintable(left.join(QLatin1Char(','))) << " of kind " << int(gSystemKind);
         sheet->ExcutetbrChildFunction(1);
         ASSERT_FALSE(gSheetModified) << "the card sheet was not saved";
         CloseSheets();
@@ -883,6 +903,8 @@ protected:
         for (int i = 0; i < gTreeItems.size(); ++i) {
             const std::int16_t mmc = gTreeItems[i].mmc_no;
             if (!FindSheetLoader(mmc) || LoaderRangeOfMmc(mmc) != range)
+                continue;
+            if (m_file.otherCards && !ListsOtherCards(mmc))
                 continue;
             frmChild* sheet = OpenFromTree(i);
             if (!sheet || sheet->Mmc() != mmc) {

@@ -113,7 +113,8 @@ bool SaveCards831(FlexGrid& grid)
                 row[p] = c == 16 ? 255 : 0;
                 continue;
             }
-            const std::optional<int> value = NumberToStore830(grid, r, c, 0, 255);
+            // Value A and B show 255, their unset value, as 0: they take 0-254.
+            const std::optional<int> value = NumberToStore830(grid, r, c, 0, c == 14 || c == 15 ? 254 : 255);
             if (!value)
                 return false;
             row[p] = *value;

@@ -71,7 +71,9 @@ void FillCardRow(FlexGrid& grid, int r, const TableRow* record, const QVariant& 
     for (const AddressCell& a : kAddresses)
         grid.SetTextMatrix(r, a.col, AddressAt(*record, a.first));
     const QVariant option1 = ValueAt(*record, kOption1);
-    grid.SetTextMatrix(r, 5, IsUnsetCode(option1) ? QString() : QString::number(*NumberFromValue(option1)));
+    // From the coded option 1 on, column 7 shows it and column 5 is hidden, not filled.
+    if (gDbVersion < kCodedOption1From)
+        grid.SetTextMatrix(r, 5, IsUnsetCode(option1) ? QString() : QString::number(*NumberFromValue(option1)));
     grid.SetTextMatrix(r, 6, VersionOfCard(cardId, ValueAt(*record, kVersion)));
     grid.SetTextMatrix(r, 7, CodeText(gLoadItemRs, ValueAt(*record, kOption2), 0));
     grid.SetTextMatrix(r, 8, CodeText(gLoadItemRs, ValueAt(*record, kOption3), kOption3Offset));

@@ -12,6 +12,7 @@
 #include "print/PrintSection.h"
 #include "sheet/StationRows.h"
 #include "sheet/ValueForms.h"
+#include "sheet/SystemKinds.h"
 
 namespace tlm {
 
@@ -138,7 +139,7 @@ void PrintAddresses848(PrintTexts& texts)
 void PrintAddresses8480(PrintTexts& texts, Recordset& plan)
 {
     const QString t1 = GetTextById(texts.captions, 1);
-    const int firstPort = FirstHandsetPort840();
+    const int firstPort = FirstHandsetPort(gSystemKind);
 
     // The IP Address page: the handset of each entry by its tenant-1 number.
     const QString ipHead = QStringLiteral("( ") + GetTextById(texts.captions, 2) + QStringLiteral(" )");

@@ -126,16 +126,6 @@ bool SetFields840(Recordset& record, int first, const QVector<QVariant>& values)
     return true;
 }
 
-int FirstHandsetPort840()
-{
-    return gSystemKind >= 30 && gSystemKind <= 33 ? 264 : 720;
-}
-
-int LastHandsetPort840()
-{
-    return gSystemKind >= 30 && gSystemKind <= 33 ? 383 : 959;
-}
-
 bool SaveSheetMmc840(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex)
 {
     frmChild* sheet = ActiveSheet();

@@ -64,11 +64,6 @@ bool SaveAddresses848(FlexGrid& grid);                   // Save840Lists.cpp
 bool SaveSelection8471(FlexGrid& grid);                  // Save840Lists.cpp
 bool SaveAddresses8480(FlexGrid& grid, int tenantIndex); // Save840Lists.cpp
 
-// The port of entry code 0 of 8480 on the open system kind (the first handset port), and
-// the last handset port.
-int FirstHandsetPort840();
-int LastHandsetPort840();
-
 // ---- The sections of the print-file writer -------------------------------------------------
 
 // The item text of a stored code plus offset; that of unsetId for a Null or 255 code.

@@ -17,6 +17,7 @@
 #include "sheet/StationRows.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
+#include "sheet/SystemKinds.h"
 
 #include <QComboBox>
 
@@ -189,8 +190,8 @@ bool SaveSelection8471(FlexGrid& grid)
 
 bool SaveAddresses8480(FlexGrid& grid, int tenantIndex)
 {
-    const int firstPort = FirstHandsetPort840();
-    const int lastPort = LastHandsetPort840();
+    const int firstPort = FirstHandsetPort(gSystemKind);
+    const int lastPort = LastHandsetPort(gSystemKind);
     int columns = 0;
     const int last = grid.Rows() - grid.FixedRows() - 1;
     KeyedList list(StoredRows(QStringLiteral("8480"), QStringLiteral("WHERE item = 0 AND \"index\" >= 0 AND \"index\" <= ?"),
