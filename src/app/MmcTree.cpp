@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 
 namespace tlm {
 
@@ -235,15 +237,25 @@ void MmcTreeView::keyboardSearch(const QString& search)
     // the next node; a longer text may still be the current node's.
     const qsizetype current = nodes.indexOf(currentItem());
     const qsizetype start = current < 0 ? 0 : (fresh ? current + 1 : current);
-    for (qsizetype k = 0; k < nodes.size(); ++k) {
-        QTreeWidgetItem* node = nodes.at((start + k) % nodes.size());
-        if (!node->text(0).startsWith(m_searchText, Qt::CaseInsensitive))
+    // An MMC number typed whole finds its item before a group whose caption begins with it
+    // ("300..." before "300 Station Settings A"), so Enter opens the MMC.
+    const bool number = std::all_of(m_searchText.cbegin(), m_searchText.cend(), [](QChar c) { return c.isDigit(); });
+    for (const bool whole : {true, false}) {
+        if (whole && !number)
             continue;
-        if (QTreeWidgetItem* parent = node->parent())
-            parent->setExpanded(true);
-        setCurrentItem(node);
-        scrollToItem(node);
-        return;
+        for (qsizetype k = 0; k < nodes.size(); ++k) {
+            QTreeWidgetItem* node = nodes.at((start + k) % nodes.size());
+            const QString text = node->text(0);
+            if (!text.startsWith(m_searchText, Qt::CaseInsensitive))
+                continue;
+            if (whole && (text.size() == m_searchText.size() || text.at(m_searchText.size()) != QLatin1Char(' ')))
+                continue;
+            if (QTreeWidgetItem* parent = node->parent())
+                parent->setExpanded(true);
+            setCurrentItem(node);
+            scrollToItem(node);
+            return;
+        }
     }
 }
 

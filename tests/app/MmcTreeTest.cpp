@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QTest>
 
 #include <algorithm>
 #include <utility>
@@ -242,6 +241,22 @@ TEST_F(MmcTree, NumberModeGroupsByHundredsInFirstMetOrder)
     EXPECT_EQ(mdiOmbri::Instance()->ModeLabel()->text(), Lang(6001));
     EXPECT_EQ(GetRegString(RegRoot::LocalMachine, SettingsKey(kSectionFormDef), QStringLiteral("MENUDISPLAY")),
               QStringLiteral("0"));
+}
+
+// In the number mode an MMC number typed whole finds its item, not the hundreds group whose
+// caption begins with it.
+TEST_F(MmcTree, ANumberTypedWholeFindsItsItemBeforeItsGroup)
+{
+    new mdiOmbri;
+    gMenuDisplay = false;
+    gTreeItems = {Item(0, 300, 1, QStringLiteral("300 Station Settings A")),
+                  Item(1, 301, 1, QStringLiteral("301 Station Settings B"))};
+    RefreshMmcTree();
+    MmcTreeView* tree = mdiOmbri::Instance()->TreeView();
+    tree->setCurrentItem(nullptr);
+    tree->keyboardSearch(QStringLiteral("300"));
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("300 Station Settings A"));
 }
 
 TEST_F(MmcTree, OnLineGroupShowsOnlyOnLineAfterTheOtherGroups)
