@@ -7,6 +7,7 @@
 #include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "sheet/GridEvents.h"
 #include "sheet/SecondaryGrid.h"
 
 #include <QMessageBox>
@@ -88,9 +89,6 @@ struct Card {
     qint64 portCount = 0;
     std::uint8_t device = kNoDevice;
 };
-
-// "%1" is not a value of this cell. Type or pick one of: %2.
-constexpr int kTextNoEntryOfList = 2546;
 
 bool FindCard(int family, const QString& name, Card& card)
 {
@@ -225,9 +223,7 @@ void RunCardLayoutRule(RuleCell& cell)
             offered << TrimBlanks(entry);
     }
     if (!value.isEmpty() && !offered.isEmpty() && !offered.contains(value, Qt::CaseInsensitive)) {
-        ShowMessageBox(QMessageBox::Critical, GetLangText(kTextNoEntryOfList).arg(value, offered.join(QStringLiteral(", "))),
-                       GetLangText(2024));
-        RefuseCell(*cell.grid, cell.row, cell.col);
+        RefuseAsNoEntryOf(*cell.grid, cell.row, cell.col, value, offered);
         return;
     }
 

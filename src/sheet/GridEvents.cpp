@@ -557,13 +557,18 @@ bool RefusedAsNoEntry(FlexGrid& grid, int row, int col, const QString& text, std
     const QStringList entries = TypedItemEntries(grid.ComboList(), mmc);
     if (entries.isEmpty() || entries.contains(text, Qt::CaseInsensitive))
         return false;
-    ShowMessageBox(QMessageBox::Critical, GetLangText(kTextNoEntryOfList).arg(text, entries.join(QStringLiteral(", "))),
-                   GetLangText(2024));
-    RefuseCell(grid, row, col);
+    RefuseAsNoEntryOf(grid, row, col, text, entries);
     return true;
 }
 
 }  // namespace
+
+void RefuseAsNoEntryOf(FlexGrid& grid, int row, int col, const QString& text, const QStringList& entries)
+{
+    ShowMessageBox(QMessageBox::Critical, GetLangText(kTextNoEntryOfList).arg(text, entries.join(QStringLiteral(", "))),
+                   GetLangText(2024));
+    RefuseCell(grid, row, col);
+}
 
 void SheetGridPageBreak(const FlexGrid& grid, int row, bool& mayBreak)
 {

@@ -3,6 +3,7 @@
 // defined in GridEvents.cpp), and the cell rules they hand cells to.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -39,5 +40,9 @@ inline CellRuleHooks gCellRuleHooks;
 // flag stays as the grid set it. The window installs it with
 // grid.SetPageBreakHandler([grid](int row, bool& mayBreak) { ... }).
 void SheetGridPageBreak(const FlexGrid& grid, int row, bool& mayBreak);
+
+// Refuses the text typed into the cell as no entry of its list: a message names the entries
+// the cell takes, and the cell gets its old value back.
+void RefuseAsNoEntryOf(FlexGrid& grid, int row, int col, const QString& text, const QStringList& entries);
 
 }  // namespace tlm
