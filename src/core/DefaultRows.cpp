@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -149,6 +150,24 @@ public:
         if (!read)
             m_failed = true;
         return cards;
+    }
+
+    // The port_count of the card type in the place, as the card sheets read it: card_define
+    // of the file's card family, by the card_id of the place's first row of table 999.
+    long long CardPortCount(const defaults::CardPlace& place) override
+    {
+        const std::optional<long long> kind = SystemKind();
+        if (!kind)
+            return 0;
+        const std::optional<qint64> card = SqlWholeNumber(m_db.Scalar(
+            QStringLiteral("SELECT card_id FROM \"999\" WHERE cabinet_no = ? AND slot_no = ? ORDER BY rowid LIMIT 1"),
+            {qint64(place.first), qint64(place.second)}));
+        if (!card)
+            return 0;
+        const std::optional<qint64> ports = SqlWholeNumber(gSheetInfoDb.Scalar(
+            QStringLiteral("SELECT port_count FROM card_define WHERE syskind = ? AND card_id = ? ORDER BY rowid LIMIT 1"),
+            {CardFamilyOfSystemKind(int(*kind)), *card}));
+        return ports ? std::max<long long>(0, *ports) : 0;
     }
 
     std::optional<long long> Country() override { return DbInfoNumber(QStringLiteral("country_id")); }

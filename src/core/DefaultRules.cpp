@@ -304,9 +304,11 @@ Rule ParseLine(const std::vector<std::string>& tokens, const std::string& file, 
             if (!named.insert(Lower(column)).second)
                 throw RuleError(file, lineNo, "column \"" + column + "\" named twice");
         }
-        if ((set.kind == KeySet::Kind::Cards) != (columns.size() == 2) || columns.size() > 2)
-            throw RuleError(file, lineNo, "a cards: set takes two key columns (cabinet and slot), every other set one: \""
-                                              + t + "\"");
+        const bool cardColumns = columns.size() == 2 || columns.size() == 3;
+        if ((set.kind == KeySet::Kind::Cards) != cardColumns || columns.size() > 3)
+            throw RuleError(file, lineNo,
+                            "a cards: set takes two key columns (cabinet and slot) or three (and the card's port), "
+                            "every other set one: \"" + t + "\"");
         for (size_t part = 0; part < columns.size(); ++part) {
             KeySet one = set;
             one.part = static_cast<int>(part);
@@ -640,9 +642,19 @@ bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage 
                 const KeySet& set = rule->keys[k].second;
                 std::vector<std::vector<long long>> factor;
                 if (set.kind == KeySet::Kind::Cards) {
-                    for (const auto& [cabinet, slot] : target.Cards(set))
-                        factor.push_back({cabinet, slot});
-                    ++k;  // the slot key belongs to this factor
+                    // The slot key, and the card's port key when written, belong to this factor.
+                    const bool byPort = k + 2 < rule->keys.size() && rule->keys[k + 2].second.kind == KeySet::Kind::Cards
+                        && rule->keys[k + 2].second.part == 2;
+                    for (const CardPlace& place : target.Cards(set)) {
+                        if (!byPort) {
+                            factor.push_back({place.first, place.second});
+                            continue;
+                        }
+                        const long long ports = target.CardPortCount(place);
+                        for (long long port = 0; port < ports; ++port)
+                            factor.push_back({place.first, place.second, port});
+                    }
+                    k += byPort ? 2 : 1;
                 } else {
                     for (long long n : set.kind == KeySet::Kind::Numbers ? set.Numbers() : target.Ports(set))
                         factor.push_back({n});

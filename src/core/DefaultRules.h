@@ -10,7 +10,7 @@
 //   @<file>  a condition on the file: @kind (db_info.system_id), @country (db_info.country_id)
 //            or @cards (a card of table 999 with such a card_id); the line applies only
 //            when it holds
-//   <key>    a column, or two (cabinet_no,slot_no) for a cards: set
+//   <key>    a column, or two (cabinet_no,slot_no) or three (and the card's port) for a cards: set
 //   <set>    N | N..M | a comma list of those (1,3,5..8) | ports:<mmc> | devices:<numbers>
 //            | cards:<numbers> (the cabinet and slot of the cards of table 999 with such a
 //            card_id) | cardports:<numbers> (the ports of table 9991 on such cards)
@@ -56,7 +56,9 @@ struct KeySet {
     // Numbers, Devices: the values; Cards, CardPorts: the card ids (inclusive ranges).
     std::vector<std::pair<long long, long long>> ranges;
     int mmc = 0;   // Ports: the MMC of the LineType rows
-    int part = 0;  // Cards: 0 for the cabinet key, 1 for the slot key that follows it
+    // Cards: 0 for the cabinet key, 1 for the slot key that follows it, 2 for the card's port
+    // key (counted from 0, as many as the card's type has ports) when one follows the slot.
+    int part = 0;
     // The numbers of the ranges, in the order written.
     std::vector<long long> Numbers() const;
     bool Contains(long long n) const;
@@ -85,7 +87,8 @@ struct Rule {
     int line = 0;
     std::string table;
     std::vector<Condition> conditions;
-    // In the order written; a cards: key is two entries, the cabinet (part 0) and the slot.
+    // In the order written; a cards: key is two entries, the cabinet (part 0) and the slot,
+    // or three with the card's port.
     std::vector<std::pair<std::string, KeySet>> keys;
     std::vector<std::pair<std::string, Value>> values;  // runs already spread into columns
     // A ports:, devices:, cards: or cardports: set, or an @cards condition: what a save
@@ -142,6 +145,9 @@ public:
     // The places of the cards whose card_id is in the set (cards: sets, @cards), in
     // cabinet and slot order.
     virtual std::vector<CardPlace> Cards(const KeySet& set) = 0;
+    // The number of ports of the type of the card in the place (0 when it has none or
+    // the type is unknown).
+    virtual long long CardPortCount(const CardPlace& place) = 0;
     // db_info.country_id and db_info.system_id of the file.
     virtual std::optional<long long> Country() = 0;
     virtual std::optional<long long> SystemKind() = 0;

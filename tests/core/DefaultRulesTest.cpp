@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,15 @@ std::string Describe(const Rule& rule)
                                                                : " @cards=";
         out += numbers(c.numbers);
     }
-    for (const auto& [key, set] : rule.keys) {
-        // A card's two keys: the cabinet's "<cabinet>,<slot>=cards:..." stands for both.
+    for (size_t k = 0; k < rule.keys.size(); ++k) {
+        const auto& [key, set] = rule.keys[k];
+        // A card's keys: "<cabinet>,<slot>[,<port>]=cards:..." stands for all of them.
         if (set.kind == KeySet::Kind::Cards) {
-            out += set.part == 0 ? " " + key : "," + key + "=cards:" + numbers(set);
+            out += (set.part == 0 ? " " : ",") + key;
+            const bool last = k + 1 == rule.keys.size() || rule.keys[k + 1].second.kind != KeySet::Kind::Cards
+                || rule.keys[k + 1].second.part == 0;
+            if (last)
+                out += "=cards:" + numbers(set);
             continue;
         }
         out += " " + key + "=";
@@ -109,6 +115,8 @@ TEST(DefaultRulesParseTest, GoodLines)
         {"219 @cards=0..254 @kind=30,34 tenant_no=0..1", "219 @cards=0..254 @kind=30,34 tenant_no=0..1"},
         {"7361 port_no=cardports:5,20 : value_1=$port_no", "7361 port_no=cardports:5,20 : value_1=$port_no+0"},
         {"751 tenant_no=0..1 cab,slot=cards:20 : v=$slot-1", "751 tenant_no=0..1 cab,slot=cards:20 : v=$slot-1"},
+        {"803 cabinet_no,slot_no,port_no=cards:0..254 : port_tenant=0",
+         "803 cabinet_no,slot_no,port_no=cards:0..254 : port_tenant=0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -157,7 +165,8 @@ TEST(DefaultRulesParseTest, BadLinesNameFileAndLine)
         {"300 @country=x port_no=1", "bad number"},
         {"300 cabinet_no=cards:5", "takes two key columns"},
         {"300 cabinet_no,slot_no=0..2", "takes two key columns"},
-        {"300 a,b,c=cards:5", "takes two key columns"},
+        {"300 a,b,c,d=cards:5", "takes two key columns"},
+        {"300 a,b,c=0..2", "takes two key columns"},
         {"300 port_no,port_no=cards:5", "named twice"},
         {"300 cabinet_no,=cards:5", "bad key column"},
         {"300 port_no=cardports:", "bad number"},
@@ -531,6 +540,36 @@ TEST_F(DefaultRowsCardsTest, ASaveTakesTheRowsOfTheCardsItsPortsAreOnOnly)
     ASSERT_NO_FATAL_FAILURE(placed({}, {{1, 0}}));
     EXPECT_EQ(Rows(QStringLiteral("bycard")), QStringList({"0|2|2", "0|0|1", "1|0|1"}));
     EXPECT_EQ(Rows(QStringLiteral("byport")), QStringList({"0|255", "200|255", "201|255"}));
+}
+
+// A card's ports counted from 0, as many as its type has (card_define of kind 30's family:
+// card 5 and card 0 have 8 and 16 ports; card 200 is no type).
+TEST_F(DefaultRowsCardsTest, ACardsSetOnThreeKeysTakesEachPortOfTheCardsType)
+{
+    ASSERT_TRUE(m_db.Execute(QStringLiteral("CREATE TABLE perport (cabinet_no SMALLINT, slot_no TINYINT, port_no SMALLINT, v TINYINT)")));
+    ASSERT_TRUE(m_db.Execute(QStringLiteral("UPDATE \"999\" SET card_id = 0 WHERE cabinet_no = 1")));
+    ASSERT_TRUE(m_db.Execute(QStringLiteral("INSERT INTO \"999\" VALUES (0, 3, 200)")));
+    Rules("perport cabinet_no,slot_no,port_no=cards:0,5,200 : v=$port_no\n");
+    const auto perCard = [this] {
+        std::map<QString, int> ports;
+        for (const QString& row : Rows(QStringLiteral("perport"))) {
+            const QStringList cells = row.split(QLatin1Char('|'));
+            EXPECT_EQ(cells.value(2), cells.value(3)) << qPrintable(row);
+            ++ports[cells.value(0) + QLatin1Char('/') + cells.value(1)];
+        }
+        return ports;
+    };
+
+    // A save that placed the card of cabinet 1 only: that card's sixteen ports.
+    ASSERT_TRUE(m_db.BeginTransaction());
+    ASSERT_TRUE(AddDefaultRowsOfPorts(m_db, {}, {{1, 0}}, m_rules)) << qPrintable(m_db.LastError());
+    ASSERT_TRUE(m_db.Commit());
+    EXPECT_EQ(perCard(), (std::map<QString, int>{{QStringLiteral("1/0"), 16}}));
+
+    // A new file: every card's ports once, the rows already there kept.
+    ASSERT_TRUE(AddDefaultRowsOfNewFile(m_db, m_rules)) << qPrintable(m_db.LastError());
+    EXPECT_EQ(perCard(), (std::map<QString, int>{{QStringLiteral("0/0"), 8}, {QStringLiteral("1/0"), 16}}));
+    EXPECT_EQ(Rows(QStringLiteral("perport")).front(), QStringLiteral("1|0|0|0"));
 }
 
 TEST_F(DefaultRowsFileTest, AFaultAddsNothing)

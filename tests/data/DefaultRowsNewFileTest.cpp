@@ -220,6 +220,21 @@ protected:
         return rows;
     }
     using Lines = std::vector<std::string>;
+
+    // The ports of the types of the cards of table 999, by the card family of the kind.
+    static qint64 PortsOfCardsPlaced(int kind)
+    {
+        qint64 ports = 0;
+        gCustomerDb.ReadRows(QStringLiteral("SELECT card_id FROM \"999\" WHERE card_id <> 255"), {},
+                             [&ports, kind](const QueryRow& r) {
+                                 ports += gSheetInfoDb
+                                              .Scalar(QStringLiteral("SELECT port_count FROM card_define WHERE syskind = ? "
+                                                                     "AND card_id = ? LIMIT 1"),
+                                                      {CardFamilyOfSystemKind(kind), r.Integer(0)})
+                                              .toLongLong();
+                             });
+        return ports;
+    }
 };
 
 TEST_P(DefaultRowsOfKindAndCardsTest, TheCardsPlacedAndTheKindGiveTheRows)
@@ -262,6 +277,17 @@ TEST_P(DefaultRowsOfKindAndCardsTest, TheCardsPlacedAndTheKindGiveTheRows)
               Texts(QStringLiteral("SELECT p.port_no, 255 FROM \"9991\" p JOIN \"999\" c ON c.cabinet_no = p.cabinet "
                                    "AND c.slot_no = p.slot WHERE c.card_id = 5 AND p.device <> 255 ORDER BY p.cabinet, p.slot, p.port_no")));
 
+    // Every port of every card placed has its tenant, 1 (stored 0), as the sheet shows it.
+    EXPECT_EQ(Texts(QStringLiteral("SELECT count(*), count(DISTINCT cabinet_no || '/' || slot_no || '/' || port_no), "
+                                   "max(port_tenant), min(port_tenant) FROM \"803\"")),
+              Lines({std::to_string(PortsOfCardsPlaced(file.kind)) + "|" + std::to_string(PortsOfCardsPlaced(file.kind))
+                     + "|0|0"}));
+    // The three fixed ports have their use, "Not Used", once a DLI8 (card 3) is placed.
+    const bool dli8 = !PlacesOf(QStringLiteral("SELECT cabinet_no, slot_no FROM \"999\" WHERE card_id = 3")).empty();
+    EXPECT_EQ(dli8, file.otherCards);
+    EXPECT_EQ(Texts(QStringLiteral("SELECT * FROM \"218\" ORDER BY rowid")),
+              dli8 ? Lines({"28|3", "29|3", "30|3"}) : Lines());
+
     // A card is placed: both tenants' times, option 0, no time.
     EXPECT_EQ(Texts(QStringLiteral("SELECT * FROM \"219\" ORDER BY rowid")),
               Lines({"0|0|Null|Null|Null|Null|Null|Null|Null|Null", "1|0|Null|Null|Null|Null|Null|Null|Null|Null"}));
@@ -279,7 +305,8 @@ TEST_P(DefaultRowsOfKindAndCardsTest, TheCardsPlacedAndTheKindGiveTheRows)
 INSTANTIATE_TEST_SUITE_P(NewFiles, DefaultRowsOfKindAndCardsTest,
                          ::testing::Values(HarnessFile{"N30", 30, 305, false, true}, HarnessFile{"N34", 34, 305, false, true},
                                            HarnessFile{"N30v208", 30, 208, false, true},
-                                           HarnessFile{"N34v208", 34, 208, false, true}),
+                                           HarnessFile{"N34v208", 34, 208, false, true},
+                                           HarnessFile{"N30other", 30, 305, false, true, true}),
                          [](const ::testing::TestParamInfo<HarnessFile>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -558,6 +558,7 @@ public:
     // A template holds no ports, cards or file: the groups that need them wait for a file.
     std::vector<long long> Ports(const tlm::defaults::KeySet&) override { return {}; }
     std::vector<tlm::defaults::CardPlace> Cards(const tlm::defaults::KeySet&) override { return {}; }
+    long long CardPortCount(const tlm::defaults::CardPlace&) override { return 0; }
     std::optional<long long> Country() override { return std::nullopt; }
     std::optional<long long> SystemKind() override { return std::nullopt; }
 
