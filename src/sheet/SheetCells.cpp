@@ -36,10 +36,14 @@ int UnstorableCellReports()
 
 void ReportUnstorableCell(FlexGrid& grid, int row, int col, const QString& allowed)
 {
+    const QString label = grid.FixedCols() > 0 ? TrimBlanks(grid.TextMatrix(row, grid.FixedCols() - 1)) : QString();
+    ReportUnstorableCellOfRow(grid, row, col, label, allowed);
+}
+
+void ReportUnstorableCellOfRow(FlexGrid& grid, int row, int col, const QString& label, const QString& allowed)
+{
     ++gUnstorableCellReports;
-    QString rowName = grid.FixedCols() > 0 ? TrimBlanks(grid.TextMatrix(row, grid.FixedCols() - 1)) : QString();
-    if (rowName.isEmpty())
-        rowName = QString::number(row);
+    const QString rowName = label.isEmpty() ? QString::number(row) : label;
     QString colName = grid.FixedRows() > 0 ? TrimBlanks(grid.TextMatrix(0, col)) : QString();
     colName.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     colName = colName.simplified();

@@ -19,6 +19,10 @@ class FlexGrid;
 // selects the cell. The saver then writes nothing. A non-empty `allowed` says in the same
 // box what the column takes (e.g. "a station number of a handset, or None").
 void ReportUnstorableCell(FlexGrid& grid, int row, int col, const QString& allowed = QString());
+// The same, naming the row by `label` (its number when blank): for a sheet whose last fixed
+// column alone does not tell its rows apart.
+void ReportUnstorableCellOfRow(FlexGrid& grid, int row, int col, const QString& label,
+                               const QString& allowed = QString());
 // The cells refused by ReportUnstorableCell so far (a save tells its failure once).
 int UnstorableCellReports();
 // The zero-based entry a cell shows one-based ("1" is entry 0); nothing, after telling the

@@ -241,7 +241,13 @@ TEST_F(Mmc810SheetsTest, CodePairsRefuseTheOnePairThatPacksToUnset)
         Load(816, 0, 0);
         grid->SetTextMatrix(1, 2, Item(816, c.low));
         grid->SetTextMatrix(1, 3, Item(816, c.high));
+        const int boxes = Boxes().size();
         EXPECT_EQ(Save(816), c.saved) << c.low << "/" << c.high;
+        // The refusal names the row by its block and position: a position repeats per block.
+        if (!c.saved && Boxes().size() > boxes)
+            EXPECT_EQ(Boxes().at(boxes).text, Lang(2545).arg(Item(816, 15), QStringLiteral("Block 3, Position 0"),
+                                                             QStringLiteral("High Code")));
+        EXPECT_EQ(Boxes().size(), boxes + (c.saved ? 0 : 1));
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT row_1 FROM \"816\"")), QStringList{QLatin1String(c.stored)})
             << c.low << "/" << c.high;
     }

@@ -127,7 +127,11 @@ bool SaveCodePairSheet816(frmChild& sheet)
         // Codes 15 and 15 would pack into the unset mark: the pair is refused, not stored
         // as a row the load shows as its defaults.
         if (*high * 16 + *low == kUnset) {
-            ReportUnstorableCell(grid, r, grid.CellEdited(r, 3) ? 3 : 2);
+            // A position repeats in every block: the row is named by both.
+            const QString label = TrimBlanks(grid.TextMatrix(0, 0)) + QLatin1Char(' ') + TrimBlanks(grid.TextMatrix(r, 0))
+                + QStringLiteral(", ") + TrimBlanks(grid.TextMatrix(0, 1)) + QLatin1Char(' ')
+                + TrimBlanks(grid.TextMatrix(r, 1));
+            ReportUnstorableCellOfRow(grid, r, grid.CellEdited(r, 3) ? 3 : 2, label);
             return false;
         }
         row.append(*high * 16 + *low);
