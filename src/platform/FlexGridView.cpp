@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QValidator>
@@ -971,6 +972,49 @@ void FlexGridView::LayOutColumnsNow()
     }
 }
 
+namespace {
+
+// A column shows its labels whole: a label of a fixed cell (a heading, or a row's caption
+// in a fixed column) wider than its column widens the column on screen, up to a limit. The
+// grid's own width (what prints and what the sheets read) stays. Hidden columns, hidden
+// rows and labels spread over merged cells keep their width.
+void WidenColumnsToLabels(const FlexGrid& g, const QVector<QRect>& spans, const QFontMetrics& metrics, int margin,
+                          QVector<int>& colPixels)
+{
+    constexpr int kLongestLabel = 64;  // characters measured; a longer text is no label
+    constexpr int kWidestLabelColumn = 320;
+    const auto spread = [&spans](int r, int c) {
+        return std::any_of(spans.begin(), spans.end(),
+                           [r, c](const QRect& s) { return s.width() > 1 && s.contains(c, r); });
+    };
+    const auto fit = [&](int r, int c) {
+        if (colPixels[c] <= 0 || colPixels[c] >= kWidestLabelColumn)
+            return;
+        const QString text = g.TextMatrix(r, c);
+        if (text.isEmpty() || text.size() > kLongestLabel || text.contains(QLatin1Char('\n')))
+            return;
+        const int wanted = std::min(kWidestLabelColumn, metrics.horizontalAdvance(text) + margin);
+        if (wanted > colPixels[c] && !spread(r, c))
+            colPixels[c] = wanted;
+    };
+    const int rows = g.Rows();
+    const int cols = g.Cols();
+    for (int r = 0; r < std::min(g.FixedRows(), rows); ++r) {
+        if (g.RowHeight(r) == 0)
+            continue;
+        for (int c = 0; c < cols; ++c)
+            fit(r, c);
+    }
+    for (int c = 0; c < std::min(g.FixedCols(), cols); ++c) {
+        for (int r = g.FixedRows(); r < rows; ++r) {
+            if (g.RowHeight(r) != 0)
+                fit(r, c);
+        }
+    }
+}
+
+}  // namespace
+
 void FlexGridView::ApplyLayout()
 {
     m_layoutPending = false;
@@ -988,6 +1032,9 @@ void FlexGridView::ApplyLayout()
         colPixels[c] = TwipsToPixels(g.ColWidth(c), logicalDpiX());
     for (int r = 0; r < rows; ++r)
         rowPixels[r] = TwipsToPixels(g.RowHeight(r), logicalDpiY());
+    const QVector<QRect> spans = g.MergedRanges();
+    WidenColumnsToLabels(g, spans, fontMetrics(), 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1),
+                         colPixels);
     m_topHeight = 0;
     for (int r = 0; r < g.FixedRows() && r < rows; ++r)
         m_topHeight += rowPixels[r];
@@ -996,7 +1043,6 @@ void FlexGridView::ApplyLayout()
         m_leftWidth += colPixels[c];
     if (!m_top && isVisible() && (m_topHeight > 0 || m_leftWidth > 0))
         FlexGridPane::MakeAreas(this);
-    const QVector<QRect> spans = g.MergedRanges();
     const bool spansChanged = m_spansStale || spans != m_appliedSpans;
 
     for (QTableView* view : std::initializer_list<QTableView*>{this, m_top, m_left, m_corner}) {

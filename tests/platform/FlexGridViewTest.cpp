@@ -487,6 +487,35 @@ TEST_F(FlexGridViewTest, SizesHiddenCellsAndSpans)
     EXPECT_EQ(view.columnSpan(0, 1), 1);
 }
 
+// A label wider than its column widens the column on screen only; a label spread over merged
+// cells, a hidden column and the grid's own widths stay.
+TEST_F(FlexGridViewTest, LabelsWiderThanTheirColumnsWidenThemOnScreen)
+{
+    const QString heading = QStringLiteral("A heading far wider than its column");
+    const QString caption = QStringLiteral("A row caption wider than its column");
+    for (int c = 0; c < grid->Cols(); ++c)
+        grid->SetColWidth(c, 300);
+    grid->SetColWidth(4, 0);
+    grid->SetTextMatrix(0, 1, heading);
+    grid->SetTextMatrix(0, 2, QStringLiteral("Spread heading over two"));
+    grid->SetTextMatrix(0, 3, QStringLiteral("Spread heading over two"));
+    grid->SetTextMatrix(0, 4, heading);
+    grid->SetTextMatrix(7, 0, caption);
+    grid->SetTextMatrix(8, 1, caption);  // a data cell: no label
+    grid->SetMergeCells(FlexGrid::MergeFree);
+    grid->SetMergeRow(0, true);
+    view.ApplyLayout();
+
+    const int narrow = FlexGridView::TwipsToPixels(300, view.logicalDpiX());
+    EXPECT_GE(view.columnWidth(1), view.fontMetrics().horizontalAdvance(heading));
+    EXPECT_GE(view.columnWidth(0), view.fontMetrics().horizontalAdvance(caption));
+    EXPECT_EQ(view.columnWidth(2), narrow);
+    EXPECT_EQ(view.columnWidth(3), narrow);
+    EXPECT_TRUE(view.isColumnHidden(4));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(grid->ColWidth(c), 300) << c;
+}
+
 TEST_F(FlexGridViewTest, FrozenAreasTakeTheGridsShapeOnceLaidOut)
 {
     // The frozen areas (the view's own table views) show the grid's rows and columns, its
