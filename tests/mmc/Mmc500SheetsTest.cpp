@@ -79,6 +79,9 @@ TEST_F(Mmc500SheetsTest, TimerSaveStoresTheEditedRowsAndSetsTheLockOutLimitAfter
     ASSERT_TRUE(grid);
     const int rows = grid->Rows() - grid->FixedRows();
     ASSERT_GT(rows, 60);  // the timers of the new file's country and version
+    // The sheet lists its rows in the order of their names: the timers in number order.
+    for (int r = grid->FixedRows() + 1; r < grid->Rows(); ++r)
+        EXPECT_LT(grid->TextMatrix(r - 1, 0).toInt(), grid->TextMatrix(r, 0).toInt()) << "row " << r;
     const int before = Count(QStringLiteral("SELECT COUNT(*) FROM \"501\" WHERE tenant_no = 0"));
     const int lockOut = RowOf(*grid, 51);
     const int other = RowOf(*grid, 5);
