@@ -5,7 +5,7 @@
 // SQLite read of every row of the tables printed (the writers' floor), and beside the
 // writers alone (OpenPrintFile, PrintFileData per MMC, ClosePrintFile, no dialog). The
 // three are timed in turns, so that all see the same machine. Prints min, median and max of
-// each, the ratio of the medians against the goals (3, and a quarter second for the
+// each, the ratio of the medians against the goals (2.5, and a quarter second for the
 // dialog's road), and the slowest MMCs of the writers, at each port count. The dialog's own
 // steps (labels and progress for every MMC, no writing) are timed apart too.
 //
@@ -218,8 +218,8 @@ bool MeasureAt(BenchEnvironment& env, int ports, int runs, const QStringList& bo
     std::printf("  %-52s %12.0f %12.0f %12.0f\n",
                 qPrintable(QStringLiteral("bare SQLite read of every row (%1 values)").arg(values)), b.min,
                 b.median, b.max);
-    std::printf("  ratio of the medians, dialog / bare read: %.2f (goal 3: %s); writers alone / bare read: %.2f\n",
-                d.median / std::max(1.0, b.median), d.median <= 3 * b.median ? "met" : "NOT met",
+    std::printf("  ratio of the medians, dialog / bare read: %.2f (goal 2.5: %s); writers alone / bare read: %.2f\n",
+                d.median / std::max(1.0, b.median), d.median <= 2.5 * b.median ? "met" : "NOT met",
                 w.median / std::max(1.0, b.median));
     std::printf("  the dialog's message at the end: %s\n", qPrintable(doneText));
 

@@ -13,11 +13,18 @@
 // named and left out of the ratios, and so is one whose opening runs no statement at all
 // (its rows come from memory: there is no floor to compare with). The timed openings and the bare reads alternate.
 //
+// Against the yardstick a technician feels (TableYardstick.h): the same cells in a bare Qt
+// table window, a QMdiArea sub-window of the sheet's size with a QTableView over a model
+// of the sheet's rows and columns (its column widths and row heights, its fixed rows
+// frozen), the cells read by the same bare read and written into the model, timed from the
+// command to the window painted. The openings, the bare reads and the yardstick take turns.
+//
 // Prints one line per sheet at each port count (the first, cold opening, min, median and
-// max of the openings, the bare read's median, their ratio, the rows of the grid, the
-// statements replayed on the customer file and on the reference databases, the tables
-// read), how many ratios are over 3 and which; then the median and the ratio of every
-// sheet at every port count.
+// max of the openings, the yardstick's median and the ratio of the medians (goal: 2), the
+// bare read's median and its ratio, the rows of the grid, the statements replayed on the
+// customer file and on the reference databases, the tables read), the sheets over 2x the
+// yardstick and the min, median and max of that ratio; then the median and the ratio to
+// the yardstick of every sheet at every port count.
 //
 // The configuration is the one of bench_PrintFile at each port count: the template with
 // every table of the record maps filled to the sizes of a full system (system kind 30; 34
@@ -27,6 +34,7 @@
 
 #include "BenchSupport.h"
 #include "FullSystem.h"
+#include "TableYardstick.h"
 #include "app/MmcTree.h"
 #include "app/mdiOmbri.h"
 #include "core/MainState.h"
@@ -36,6 +44,7 @@
 #include "mmc/RangeList.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "platform/FlexGridView.h"
 #include "sheet/frmChild.h"
 
 #include <sqlite3.h>
@@ -207,6 +216,44 @@ public:
     // One replay; the rows read.
     std::size_t Run()
     {
+        return Step([this](sqlite3_stmt* stmt, int col) {
+            switch (sqlite3_column_type(stmt, col)) {
+            case SQLITE_INTEGER: m_sink += std::size_t(sqlite3_column_int64(stmt, col)); break;
+            case SQLITE_FLOAT: m_sink += std::size_t(sqlite3_column_double(stmt, col)); break;
+            case SQLITE_TEXT:
+                m_sink += std::size_t(sqlite3_column_text(stmt, col)[0]) + std::size_t(sqlite3_column_bytes(stmt, col));
+                break;
+            case SQLITE_BLOB:
+                m_sink += std::size_t(sqlite3_column_bytes(stmt, col)) + (sqlite3_column_blob(stmt, col) ? 1 : 0);
+                break;
+            default: break;
+            }
+        });
+    }
+
+    // The same read, every value written as a text into the model's cells in reading order
+    // (row by row from the top left; what the cells can't hold is read and passed over).
+    void RunInto(BareTableModel& model, const TableShape& shape)
+    {
+        std::size_t at = 0;
+        const std::size_t cols = std::size_t(std::max(1, shape.cols));
+        const std::size_t cells = std::size_t(shape.rows) * std::size_t(shape.cols);
+        Step([&](sqlite3_stmt* stmt, int col) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+            if (at < cells && text)
+                model.Cell(int(at / cols), int(at % cols)) = QString::fromUtf8(text, sqlite3_column_bytes(stmt, col));
+            ++at;
+        });
+    }
+
+    int failed = 0;
+
+private:
+    // Every run stepped through the rows the opening stepped, `value` given every column of
+    // each; the rows read.
+    template <typename Value>
+    std::size_t Step(Value&& value)
+    {
         std::size_t rows = 0;
         for (const StatementRun& run : m_runs) {
             sqlite3_stmt* stmt = m_statements[{run.connection, run.sql}];
@@ -218,28 +265,14 @@ public:
                     break;
                 ++rows;
                 const int columns = sqlite3_column_count(stmt);
-                for (int col = 0; col < columns; ++col) {
-                    switch (sqlite3_column_type(stmt, col)) {
-                    case SQLITE_INTEGER: m_sink += std::size_t(sqlite3_column_int64(stmt, col)); break;
-                    case SQLITE_FLOAT: m_sink += std::size_t(sqlite3_column_double(stmt, col)); break;
-                    case SQLITE_TEXT:
-                        m_sink += std::size_t(sqlite3_column_text(stmt, col)[0]) + std::size_t(sqlite3_column_bytes(stmt, col));
-                        break;
-                    case SQLITE_BLOB:
-                        m_sink += std::size_t(sqlite3_column_bytes(stmt, col)) + (sqlite3_column_blob(stmt, col) ? 1 : 0);
-                        break;
-                    default: break;
-                    }
-                }
+                for (int col = 0; col < columns; ++col)
+                    value(stmt, col);
             }
             sqlite3_reset(stmt);
         }
         return rows;
     }
 
-    int failed = 0;
-
-private:
     const std::vector<StatementRun>& m_runs;
     sqlite3* m_db[kConnections] = {};
     std::map<std::pair<int, std::string>, sqlite3_stmt*> m_statements;
@@ -282,6 +315,7 @@ struct SheetFigures {
     Spread opening;
     double made = 0;  // median of the window made and set up, the rest is events and paint
     Spread bare;
+    Spread yardstick;  // the same cells in a bare table window
     int rows = 0;
     int customerStatements = 0;  // statement runs replayed on the customer file
     int referenceStatements = 0;  // and on the reference databases
@@ -294,6 +328,8 @@ struct SheetFigures {
     bool ReadsNothing() const { return customerStatements + referenceStatements == 0; }
     bool Counted() const { return message.isEmpty() && !ReadsNothing() && bare.median > 0; }
     double Ratio() const { return bare.median > 0 ? opening.median / bare.median : 0; }
+    // The opening against the bare table window of the same cells (goal: 2).
+    double TableRatio() const { return yardstick.median > 0 ? opening.median / yardstick.median : 0; }
 };
 
 // Runs the events that wait, pass after pass, until a pass finds none (at most 50 passes),
@@ -389,9 +425,44 @@ frmChild* OpenFromTree(MmcTreeView* tree, QTreeWidgetItem* node, int index, Open
     return sheet;
 }
 
+// The shape of the sheet as its window shows it: rows, columns and their sizes on screen.
+TableShape ShapeOf(frmChild& sheet)
+{
+    TableShape shape;
+    const FlexGrid& grid = *sheet.grdForm;
+    const FlexGridView& view = *sheet.grdFormView;
+    shape.rows = grid.Rows();
+    shape.cols = grid.Cols();
+    shape.fixedRows = grid.FixedRows();
+    for (int c = 0; c < shape.cols; ++c)
+        shape.colPixels.push_back(view.isColumnHidden(c) ? 0 : view.columnWidth(c));
+    if (shape.rows > shape.fixedRows)
+        shape.rowPixels = std::max(1, view.rowHeight(shape.fixedRows));
+    if (shape.fixedRows > 0)
+        shape.fixedRowPixels = std::max(1, view.rowHeight(0));
+    if (QWidget* window = sheet.parentWidget())
+        shape.window = window->size();
+    return shape;
+}
+
+// The yardstick's opening: the window of the same cells made, read and painted.
+double OpenYardstick(TableYardstick& yardstick, const TableShape& shape, BareReplay& replay)
+{
+    Settle();
+    QElapsedTimer timer;
+    timer.start();
+    yardstick.Open(shape, [&replay](BareTableModel& model, const TableShape& s) { replay.RunInto(model, s); });
+    Settle();  // paints it, as the events after a sheet's opening paint the sheet
+    const double us = Microseconds(timer);
+    yardstick.CloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Settle();
+    return us;
+}
+
 // The figures of every sheet of the tree at one port count.
-bool MeasureAt(MmcTreeView* tree, const QString& file, int ports, int runs, const std::set<int>& only,
-               QStringList* boxes, std::vector<SheetFigures>* all)
+bool MeasureAt(MmcTreeView* tree, TableYardstick& yardstick, const QString& file, int ports, int runs,
+               const std::set<int>& only, QStringList* boxes, std::vector<SheetFigures>* all)
 {
     CloseSheets();
     QString error;
@@ -442,6 +513,7 @@ bool MeasureAt(MmcTreeView* tree, const QString& file, int ports, int runs, cons
             figures.writes = recorder.writes;
         }
         figures.rows = sheet ? sheet->grdForm->Rows() - sheet->grdForm->FixedRows() : 0;
+        const TableShape shape = sheet ? ShapeOf(*sheet) : TableShape{};
         CloseSheets();
         for (const StatementRun& run : recorded)
             ++(run.connection == kCustomer ? figures.customerStatements : figures.referenceStatements);
@@ -450,39 +522,46 @@ bool MeasureAt(MmcTreeView* tree, const QString& file, int ports, int runs, cons
         BareReplay replay(recorded);
         figures.failed = replay.failed;
         figures.rowsRead = replay.Run();  // warm-up
-        std::vector<double> times, made, bare;
+        std::vector<double> times, made, bare, table;
+        (void)OpenYardstick(yardstick, shape, replay);  // warm-up
         QElapsedTimer timer;
         for (int run = 0; run < runs; ++run) {
-            // In turns, so that both see the same machine.
-            const auto timeBare = [&] {
+            // In turns, so that all three see the same machine.
+            const auto others = [&] {
                 timer.start();
                 (void)replay.Run();
                 bare.push_back(Microseconds(timer));
+                table.push_back(OpenYardstick(yardstick, shape, replay));
             };
             if (run % 2 == 1)
-                timeBare();
+                others();
             OpeningTimes opening;
             OpenFromTree(tree, treeNode, index, &opening);
             times.push_back(opening.painted);
             made.push_back(opening.made);
             CloseSheets();
             if (run % 2 == 0)
-                timeBare();
+                others();
         }
         figures.opening = SpreadOf(times);
         figures.made = Median(made);
         figures.bare = SpreadOf(bare);
+        figures.yardstick = SpreadOf(table);
         all->push_back(figures);
     }
 
     std::printf("\nsheets of the tree from the tree item to painted, %d ports (system kind %d), %d runs, load %s\n",
                 ports, int(gSystemKind), runs, MachineLoad().c_str());
-    std::printf("  %-6s %9s %9s %9s %9s %9s %9s %7s %6s %6s %5s %7s  %s\n", "mmc", "first us", "min us", "median us",
-                "max us", "made us", "bare us", "ratio", "rows", "stmts", "ref", "read", "tables read / message");
+    std::printf("  %-6s %9s %9s %9s %9s %9s %9s %7s %9s %7s %6s %6s %5s %7s  %s\n", "mmc", "first us", "min us",
+                "median us", "max us", "made us", "table us", "x table", "bare us", "x bare", "rows", "stmts", "ref",
+                "read", "tables read / message");
     for (const SheetFigures& f : *all) {
         char ratio[32] = "-";
-        if (f.Counted())
-            std::snprintf(ratio, sizeof ratio, "%.2f%s", f.Ratio(), f.Ratio() > 3 ? "!" : "");
+        char tableRatio[32] = "-";
+        if (f.Counted()) {
+            std::snprintf(ratio, sizeof ratio, "%.2f", f.Ratio());
+            std::snprintf(tableRatio, sizeof tableRatio, "%.2f%s", f.TableRatio(), f.TableRatio() > 2 ? "!" : "");
+        }
         std::string note = f.ReadsNothing() ? std::string("(runs no statement: no floor, left out)") : f.tables;
         if (!f.message.isEmpty())
             note = "MESSAGE: " + f.message.toStdString();
@@ -490,9 +569,9 @@ bool MeasureAt(MmcTreeView* tree, const QString& file, int ports, int runs, cons
             note += " (" + std::to_string(f.writes) + " writes)";
         if (f.failed > 0)
             note += " (" + std::to_string(f.failed) + " not replayed)";
-        std::printf("  %-6d %9.0f %9.0f %9.0f %9.0f %9.0f %9.0f %7s %6d %6d %5d %7zu  %s\n", f.mmc, f.firstOpen,
-                    f.opening.min, f.opening.median, f.opening.max, f.made, f.bare.median, ratio, f.rows,
-                    f.customerStatements, f.referenceStatements, f.rowsRead, note.c_str());
+        std::printf("  %-6d %9.0f %9.0f %9.0f %9.0f %9.0f %9.0f %7s %9.0f %7s %6d %6d %5d %7zu  %s\n", f.mmc,
+                    f.firstOpen, f.opening.min, f.opening.median, f.opening.max, f.made, f.yardstick.median, tableRatio,
+                    f.bare.median, ratio, f.rows, f.customerStatements, f.referenceStatements, f.rowsRead, note.c_str());
     }
     if (!noSheet.empty()) {
         std::printf("  no sheet window:");
@@ -510,13 +589,22 @@ bool MeasureAt(MmcTreeView* tree, const QString& file, int ports, int runs, cons
         if (!f.Counted())
             continue;
         ++counted;
-        if (f.Ratio() > 3)
+        if (f.TableRatio() > 2)
             over.push_back(&f);
     }
-    std::sort(over.begin(), over.end(), [](auto* a, auto* b) { return a->Ratio() > b->Ratio(); });
-    std::printf("  over 3x at %d ports: %zu of %d sheets in the ratio:", ports, over.size(), counted);
+    std::sort(over.begin(), over.end(), [](auto* a, auto* b) { return a->TableRatio() > b->TableRatio(); });
+    std::printf("  over 2x the bare table window at %d ports: %zu of %d sheets in the ratio:", ports, over.size(),
+                counted);
     for (const SheetFigures* f : over)
-        std::printf(" %d %.2f", f->mmc, f->Ratio());
+        std::printf(" %d %.2f", f->mmc, f->TableRatio());
+    std::vector<double> tableRatios;
+    for (const SheetFigures& f : *all)
+        if (f.Counted())
+            tableRatios.push_back(f.TableRatio());
+    if (!tableRatios.empty())
+        std::printf("\n  ratio to the bare table window at %d ports: min %.2f, median %.2f, max %.2f", ports,
+                    *std::min_element(tableRatios.begin(), tableRatios.end()), Median(tableRatios),
+                    *std::max_element(tableRatios.begin(), tableRatios.end()));
     std::printf("\n  ending in a message, left out of the ratio (%zu):", messages.size());
     for (const SheetFigures* f : messages)
         std::printf(" %d", f->mmc);
@@ -572,6 +660,7 @@ int main(int argc, char** argv)
     main->show();
     QApplication::setActiveWindow(main);
     RegisterMmcRanges();
+    TableYardstick yardstick(main->size());
 
     // The figures of every count, by MMC, for the closing table.
     std::map<int, std::map<int, SheetFigures>> byMmc;
@@ -579,7 +668,8 @@ int main(int argc, char** argv)
     int status = 0;
     for (int ports : counts) {
         std::vector<SheetFigures> all;
-        if (!MeasureAt(main->TreeView(), env.UserFile(QStringLiteral("full.tlm")), ports, runs, only, &boxes, &all)) {
+        if (!MeasureAt(main->TreeView(), yardstick, env.UserFile(QStringLiteral("full.tlm")), ports, runs, only, &boxes,
+                       &all)) {
             status = 1;
             break;
         }
@@ -587,13 +677,13 @@ int main(int argc, char** argv)
             byMmc[f.mmc][ports] = f;
             if (f.Counted()) {
                 ++overAt[ports].second;
-                overAt[ports].first += f.Ratio() > 3 ? 1 : 0;
+                overAt[ports].first += f.TableRatio() > 2 ? 1 : 0;
             }
         }
     }
     if (!byMmc.empty()) {
-        std::printf("\nevery sheet, median ms of the opening / ratio to the bare read (m: ends in a message, "
-                    "n: runs no statement, both left out), at each port count\n  %-6s", "mmc");
+        std::printf("\nevery sheet, median ms of the opening / ratio to the bare table window (m: ends in a "
+                    "message, n: runs no statement, both left out), at each port count\n  %-6s", "mmc");
         for (int ports : counts)
             std::printf(" %16d", ports);
         std::printf("\n");
@@ -608,7 +698,7 @@ int main(int argc, char** argv)
                 char cell[40];
                 if (it->second.Counted())
                     std::snprintf(cell, sizeof cell, "%.1f / %.2f%s", it->second.opening.median / 1000,
-                                  it->second.Ratio(), it->second.Ratio() > 3 ? "!" : "");
+                                  it->second.TableRatio(), it->second.TableRatio() > 2 ? "!" : "");
                 else
                     std::snprintf(cell, sizeof cell, "%.1f / %s", it->second.opening.median / 1000,
                                   it->second.message.isEmpty() ? "n" : "m");
@@ -616,12 +706,13 @@ int main(int argc, char** argv)
             }
             std::printf("\n");
         }
-        std::printf("  over 3x:");
+        std::printf("  over 2x the bare table window:");
         for (int ports : counts)
             std::printf(" %d ports %d of %d;", ports, overAt[ports].first, overAt[ports].second);
         std::printf("\n");
     }
     CloseSheets();
+    yardstick.CloseAll();
     delete main;
     gCustomerDb.Close();
     CloseRunTimeDatabases();
