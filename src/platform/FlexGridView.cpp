@@ -203,22 +203,33 @@ public:
     // Takes the geometry of its rows and columns (scroll ranges) now.
     void UpdateGeometriesNow() { updateGeometries(); }
 
-    // Makes the view's three frozen areas over a model of their own that follows the view's.
-    static void MakeAreas(FlexGridView* view)
+    // Makes the view's frozen areas its fixed rows and columns need (the top for fixed rows,
+    // the left for fixed columns, their corner for both) and has not yet, over one model of
+    // their own that follows the view's. Each area is a table view of its own: a sheet
+    // without fixed columns makes one.
+    static void MakeAreas(FlexGridView* view, bool top, bool left)
     {
-        auto* areaModel = new FlexGridPaneModel(view->m_model, view);
-        view->m_top = new FlexGridPane(view);
-        view->m_left = new FlexGridPane(view);
-        view->m_corner = new FlexGridPane(view);
-        for (FlexGridPane* pane : {view->m_top, view->m_left, view->m_corner}) {
-            pane->setModel(areaModel);
+        if (!view->m_paneModel)
+            view->m_paneModel = new FlexGridPaneModel(view->m_model, view);
+        bool made = false;
+        const auto make = [view, &made](FlexGridPane*& pane, bool needed) {
+            if (pane || !needed)
+                return;
+            pane = new FlexGridPane(view);
+            pane->setModel(view->m_paneModel);
             pane->hide();
             connect(pane->horizontalScrollBar(), &QScrollBar::rangeChanged, view, &FlexGridView::SyncOverlayScroll);
             connect(pane->verticalScrollBar(), &QScrollBar::rangeChanged, view, &FlexGridView::SyncOverlayScroll);
-        }
-        view->m_corner->raise();
-        // Their rows, columns and spans are all still to be set.
-        view->m_spansStale = true;
+            made = true;
+        };
+        make(view->m_top, top);
+        make(view->m_left, left);
+        make(view->m_corner, top && left);
+        if (view->m_corner)
+            view->m_corner->raise();
+        // The rows, columns and spans of a new area are all still to be set.
+        if (made)
+            view->m_spansStale = true;
     }
 
 protected:
@@ -1020,8 +1031,8 @@ void FlexGridView::ApplyLayout()
     m_layoutPending = false;
     if (!m_grid || !m_grid->Redraw())
         return;
-    if (m_top)
-        static_cast<FlexGridPaneModel*>(m_top->model())->FollowShape();
+    if (m_paneModel)
+        static_cast<FlexGridPaneModel*>(m_paneModel)->FollowShape();
     LayOutColumnsNow();
     const FlexGrid& g = *m_grid;
     const int rows = g.Rows();
@@ -1041,8 +1052,9 @@ void FlexGridView::ApplyLayout()
     m_leftWidth = 0;
     for (int c = 0; c < g.FixedCols() && c < cols; ++c)
         m_leftWidth += colPixels[c];
-    if (!m_top && isVisible() && (m_topHeight > 0 || m_leftWidth > 0))
-        FlexGridPane::MakeAreas(this);
+    if (isVisible() && ((m_topHeight > 0 && !m_top) || (m_leftWidth > 0 && !m_left)
+                        || (m_topHeight > 0 && m_leftWidth > 0 && !m_corner)))
+        FlexGridPane::MakeAreas(this, m_topHeight > 0, m_leftWidth > 0);
     const bool spansChanged = m_spansStale || spans != m_appliedSpans;
 
     for (QTableView* view : std::initializer_list<QTableView*>{this, m_top, m_left, m_corner}) {
@@ -1103,35 +1115,43 @@ void FlexGridView::ApplyLayout()
 
 void FlexGridView::PositionOverlays()
 {
-    if (!m_top)
-        return;
     const QRect area = viewport()->geometry();
     const int top = std::min(m_topHeight, area.height());
     const int left = std::min(m_leftWidth, area.width());
-    m_top->setGeometry(area.x(), area.y(), area.width(), top);
-    m_left->setGeometry(area.x(), area.y(), left, area.height());
-    m_corner->setGeometry(area.x(), area.y(), left, top);
-    m_top->setVisible(top > 0);
-    m_left->setVisible(left > 0);
-    m_corner->setVisible(top > 0 && left > 0);
-    m_corner->raise();
+    if (m_top) {
+        m_top->setGeometry(area.x(), area.y(), area.width(), top);
+        m_top->setVisible(top > 0);
+    }
+    if (m_left) {
+        m_left->setGeometry(area.x(), area.y(), left, area.height());
+        m_left->setVisible(left > 0);
+    }
+    if (m_corner) {
+        m_corner->setGeometry(area.x(), area.y(), left, top);
+        m_corner->setVisible(top > 0 && left > 0);
+        m_corner->raise();
+    }
 }
 
 void FlexGridView::SyncOverlayScroll()
 {
-    if (!m_top)
-        return;
     const auto follow = [](QScrollBar* pane, const QScrollBar* main) {
         if (pane->maximum() < main->value())
             pane->setRange(0, main->maximum());
         pane->setValue(main->value());
     };
-    follow(m_top->horizontalScrollBar(), horizontalScrollBar());
-    follow(m_left->verticalScrollBar(), verticalScrollBar());
-    m_top->verticalScrollBar()->setValue(0);
-    m_left->horizontalScrollBar()->setValue(0);
-    m_corner->verticalScrollBar()->setValue(0);
-    m_corner->horizontalScrollBar()->setValue(0);
+    if (m_top) {
+        follow(m_top->horizontalScrollBar(), horizontalScrollBar());
+        m_top->verticalScrollBar()->setValue(0);
+    }
+    if (m_left) {
+        follow(m_left->verticalScrollBar(), verticalScrollBar());
+        m_left->horizontalScrollBar()->setValue(0);
+    }
+    if (m_corner) {
+        m_corner->verticalScrollBar()->setValue(0);
+        m_corner->horizontalScrollBar()->setValue(0);
+    }
 }
 
 void FlexGridView::SyncCurrentFromGrid()

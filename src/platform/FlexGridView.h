@@ -167,6 +167,7 @@ private:
     FlexGridPane* m_top = nullptr;
     FlexGridPane* m_left = nullptr;
     FlexGridPane* m_corner = nullptr;
+    QAbstractItemModel* m_paneModel = nullptr;  // what the frozen areas show, once one is made
     QPointer<QWidget> m_editor;
     QVector<QRect> m_appliedSpans;
     bool m_spansStale = true;

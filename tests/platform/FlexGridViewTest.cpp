@@ -567,6 +567,45 @@ TEST_F(FlexGridViewTest, FrozenAreasTakeTheGridsShapeOnceLaidOut)
     }
 }
 
+// A frozen area is made for what the grid fixes: its top rows alone make one area; fixed
+// columns added later make the left one and the corner, each showing the grid's shape.
+TEST_F(FlexGridViewTest, FrozenAreasAreMadeForTheFixedRowsAndColumnsThereAre)
+{
+    FlexGridView other;
+    FlexGrid* g = other.grid();
+    g->SetRows(20);
+    g->SetCols(4);
+    g->SetFixedRows(1);
+    g->SetFixedCols(0);
+    for (int r = 0; r < g->Rows(); ++r)
+        for (int c = 0; c < g->Cols(); ++c)
+            g->SetTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+    other.resize(300, 200);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.ApplyLayout();
+    EXPECT_EQ(other.findChildren<QTableView*>(Qt::FindDirectChildrenOnly).size(), 1);
+
+    g->SetFixedCols(1);
+    g->SetRows(25);
+    other.ApplyLayout();
+    const QList<QTableView*> areas = other.findChildren<QTableView*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(areas.size(), 3);
+    for (QTableView* area : areas) {
+        EXPECT_EQ(area->model()->rowCount(), 25);
+        EXPECT_EQ(area->model()->columnCount(), 4);
+    }
+    // The fixed column is what is seen at the left of the scrolled rows.
+    g->SetTopRow(15);
+    QApplication::processEvents();
+    const QPoint inView = other.viewport()->mapTo(&other, QPoint(2, other.viewport()->height() / 2));
+    QWidget* hit = other.childAt(inView);
+    ASSERT_NE(hit, nullptr);
+    auto* pane = qobject_cast<QTableView*>(hit->parentWidget());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->indexAt(hit->mapFrom(&other, inView)).column(), 0);
+}
+
 TEST_F(FlexGridViewTest, FixedRowsStayWhileScrolling)
 {
     grid->SetFixedRows(2);
