@@ -312,7 +312,13 @@ void frmChild::BuildControls()
     bold.setBold(true);
     bold.setPointSizeF(9.75);
     lblTitle->setFont(bold);
-    lblTitle->setStyleSheet(QStringLiteral("QLabel { color: #FF0000; background-color: #00FFFF; }"));
+    // Red on cyan, through the palette: a style sheet would give each label a style of its own
+    // to build on every opening.
+    QPalette redOnCyan = lblTitle->palette();
+    redOnCyan.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+    redOnCyan.setColor(QPalette::Window, QColor(0x00, 0xFF, 0xFF));
+    lblTitle->setPalette(redOnCyan);
+    lblTitle->setAutoFillBackground(true);
     lblTitle->move(TwipsToPixels(6100), comboTop + TwipsToPixels(30));
     layout->addWidget(Picture1);
 
@@ -335,7 +341,8 @@ void frmChild::BuildControls()
     lblInfo = new QLabel(QStringLiteral("lblInfo"), picBottom);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setFont(bold);
-    lblInfo->setStyleSheet(QStringLiteral("QLabel { color: #FF0000; background-color: #00FFFF; }"));
+    lblInfo->setPalette(redOnCyan);
+    lblInfo->setAutoFillBackground(true);
     lblInfo->move(TwipsToPixels(360), 0);
     lblInfo->hide();
     layout->addWidget(picBottom, 1);
