@@ -34,19 +34,26 @@ namespace {
 
 class FlexGridViewTest : public ::testing::Test {
 protected:
+    // A view of rows x cols cells, each reading "<row>,<col>", shown at its size.
+    static void ShowGrid(FlexGridView& shown, int rows, int cols, int fixedCols, QSize size)
+    {
+        FlexGrid* g = shown.grid();
+        g->SetRows(rows);
+        g->SetCols(cols);
+        g->SetFixedRows(1);
+        g->SetFixedCols(fixedCols);
+        for (int r = 0; r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c)
+                g->SetTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+        shown.resize(size);
+        shown.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    }
+
     void SetUp() override
     {
         grid = view.grid();
-        grid->SetRows(30);
-        grid->SetCols(5);
-        grid->SetFixedRows(1);
-        grid->SetFixedCols(1);
-        for (int r = 0; r < grid->Rows(); ++r)
-            for (int c = 0; c < grid->Cols(); ++c)
-                grid->SetTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
-        view.resize(420, 260);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_NO_FATAL_FAILURE(ShowGrid(view, 30, 5, 1, QSize(420, 260)));
         view.activateWindow();
         view.setFocus();
         view.ApplyLayout();
@@ -573,16 +580,7 @@ TEST_F(FlexGridViewTest, FrozenAreasAreMadeForTheFixedRowsAndColumnsThereAre)
 {
     FlexGridView other;
     FlexGrid* g = other.grid();
-    g->SetRows(20);
-    g->SetCols(4);
-    g->SetFixedRows(1);
-    g->SetFixedCols(0);
-    for (int r = 0; r < g->Rows(); ++r)
-        for (int c = 0; c < g->Cols(); ++c)
-            g->SetTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
-    other.resize(300, 200);
-    other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_NO_FATAL_FAILURE(ShowGrid(other, 20, 4, 0, QSize(300, 200)));
     other.ApplyLayout();
     EXPECT_EQ(other.findChildren<QTableView*>(Qt::FindDirectChildrenOnly).size(), 1);
 
