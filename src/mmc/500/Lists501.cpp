@@ -79,14 +79,6 @@ QHash<int, QString> ItemDefaults(int mmc, bool lastWins)
     return defaults;
 }
 
-// A stored number as the sheet and the print file show it: "" for Null and for a value that
-// reads as no number (beyond 32 bits, a real beyond any integer, a text, a blob).
-QString ShownValue(const QVariant& value)
-{
-    const std::optional<qint64> n = NumberFromValue(value);
-    return n ? QString::number(*n) : QString();
-}
-
 // The print file lists the item_info rows whose country and system kind characters are
 // "1", whatever their version.
 bool AppliesToCountryAndKind(const Recordset& rs)
@@ -134,7 +126,7 @@ void LoadTimerSheet(FlexGrid& grid, int tenantIndex)
         if (timer) {
             const auto row = stored.constFind(*timer);
             if (row != stored.cend())
-                text = ShownValue(row->at(2));
+                text = StoredNumberText(row->at(2));
             if (text.isEmpty())
                 text = defaults.value(*timer);
         }
@@ -195,7 +187,7 @@ void PrintTimers(Recordset& rows)
         const std::optional<qint64> tenant = NumberAt(rows, 0);
         const std::optional<qint64> timer = NumberAt(rows, 1);
         if (tenant && timer && !values.contains(*tenant * 65536 + *timer))
-            values.insert(*tenant * 65536 + *timer, ShownValue(rows.Value(2)));
+            values.insert(*tenant * 65536 + *timer, StoredNumberText(rows.Value(2)));
     }
     for (int t = 0; t <= 1; ++t) {
         PrintLine(SpacedTenantTag(t));
@@ -247,7 +239,7 @@ void LoadCadenceSheet(FlexGrid& grid, int mmc)
             if (mmc == 506 && grid.Cols() > 2 && StoredByte(record.at(1)))
                 grid.SetTextMatrix(r, 2, GetTextById(gLoadItemRs, int(*StoredByte(record.at(1)))));
             for (int c = shape.firstTimeCol; c <= last; ++c)
-                grid.SetTextMatrix(r, c, ShownValue(record.at(c - 1)));
+                grid.SetTextMatrix(r, c, StoredNumberText(record.at(c - 1)));
             continue;
         }
         // No stored row: the defaults of the first applicable item_info row of the id;

@@ -53,14 +53,6 @@ QString TextOf(const QVariant& value)
     return TrimBlanks(value.toString());
 }
 
-// A stored number as the file shows it, read as the sheets read it: a real by its whole
-// part, a value that reads as no number blank.
-QString NumberText(const QVariant& value)
-{
-    const std::optional<qint64> number = NumberFromValue(value);
-    return number ? QString::number(*number) : QString();
-}
-
 struct Frame : PrintTexts {
     explicit Frame(PrintTexts texts) : PrintTexts(std::move(texts)) {}
 
@@ -333,7 +325,7 @@ void Entries725(Frame& f, Recordset& row)
         const QVariant stored = row.Value(i);
         QString value;
         if (i == 2 || i == 14 || i == 21 || i == 22)
-            value = IsUnsetByte(stored) ? QString() : NumberText(stored);
+            value = IsUnsetByte(stored) ? QString() : StoredNumberText(stored);
         else if (i == 12)
             value = TextOf(stored);
         else if (i == 20)
@@ -556,7 +548,7 @@ void Page729(Frame& f, Recordset& rows)
     const QString last = Caption(f, 11);
     const auto v = [&rows](int p) {
         const QVariant value = rows.Value(p);
-        return IsUnsetWord(value) ? QStringLiteral("0") : NumberText(value);
+        return IsUnsetWord(value) ? QStringLiteral("0") : StoredNumberText(value);
     };
     const QString indent(14, QLatin1Char(' '));
     for (int t = 0; t <= 1; ++t) {

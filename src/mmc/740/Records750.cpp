@@ -29,14 +29,6 @@ constexpr int kSetFlagText = 295;
 constexpr int kFlagText755 = 294;
 constexpr int kFixedColumns750 = 23;
 
-// A stored value of 750 as the sheet and the print file show it: "" for one that reads as
-// no number.
-QString ValueText750(const QVariant& value)
-{
-    const std::optional<qint64> number = NumberFromValue(value);
-    return number ? QString::number(*number) : QString();
-}
-
 QString FlagText(bool set, int setText)
 {
     return GetLangText(set ? setText : kClearFlagText);
@@ -65,7 +57,7 @@ void Load750(FlexGrid& grid)
             grid.SetTextMatrix(r, 1, QString());
             grid.SetTextMatrix(r, 2, QStringLiteral("000"));
         } else {
-            grid.SetTextMatrix(r, 1, ValueText750(ValueAt(rows.first(), r - 1)));
+            grid.SetTextMatrix(r, 1, StoredNumberText(ValueAt(rows.first(), r - 1)));
         }
     }
 }
@@ -487,7 +479,7 @@ void PrintRecord750(PrintTexts& texts, Recordset& rows)
     QString line;
     for (int i = 0; i <= 1; ++i) {
         line += GetTextById(texts.captions, i + 2) + QStringLiteral(" ") + value + QStringLiteral(": ");
-        const QString stored = ValueText750(rows.Value(i));
+        const QString stored = StoredNumberText(rows.Value(i));
         if (!stored.isEmpty())
             line += stored + QStringLiteral("     ");
     }

@@ -136,8 +136,8 @@ void SetAt830(TableRow& row, int p, const QVariant& value)
 
 QString NumberText830(const QVariant& value, const QString& unset)
 {
-    const std::optional<qint64> number = NumberFromValue(value);
-    return number ? QString::number(*number) : unset;
+    const QString text = StoredNumberText(value);
+    return text.isNull() ? unset : text;
 }
 
 QString OctetText830(const QVariant& value, const QString& unset)

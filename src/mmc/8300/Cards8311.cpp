@@ -58,7 +58,6 @@ QString VersionOfCard(const QVariant& cardId, const QVariant& version)
     return QStringLiteral("V%1.%2").arg(v >> 4).arg(v & 15);
 }
 
-
 void FillCardRow(FlexGrid& grid, int r, const TableRow* record, const QVariant& cardId)
 {
     if (!record) {

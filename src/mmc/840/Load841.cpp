@@ -58,13 +58,6 @@ QString NumberOr(const QVariant& value, const QString& unsetText, qint64 unset =
     return n && *n != unset ? QString::number(*n) : unsetText;
 }
 
-// A number field shown as stored; "" when Null.
-QString PlainNumber(const QVariant& value)
-{
-    const std::optional<qint64> n = NumberFromValue(value);
-    return n ? QString::number(*n) : QString();
-}
-
 QString DigitCodeText(const QVariant& value)
 {
     return value.isNull() ? QString() : TrimBlanks(value.toString());
@@ -109,7 +102,7 @@ public:
     void WriteRecord(const TableRow& rec)
     {
         for (int r = 1; r <= 10; ++r)
-            Set(r, r == 6 ? PlainNumber(ValueAt(rec, 47)) : HexVersionLabel(ValueAt(rec, r - 1)));
+            Set(r, r == 6 ? StoredNumberText(ValueAt(rec, 47)) : HexVersionLabel(ValueAt(rec, r - 1)));
         for (int r = 11; r <= 20; ++r)
             Set(r, QString());
         Set(21, DottedAddressText(ValuesAt(rec, 10, 4)));

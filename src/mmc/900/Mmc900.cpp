@@ -18,12 +18,6 @@ bool IsNullValue(const QVariant& value)
     return !value.isValid() || value.isNull();
 }
 
-QString StoredNumberText(const QVariant& value)
-{
-    const std::optional<qint64> number = NumberFromValue(value);
-    return number ? QString::number(*number) : QString();
-}
-
 namespace {
 
 constexpr int kSecondColumn = 4;

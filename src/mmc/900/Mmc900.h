@@ -45,11 +45,6 @@ bool SaveLogSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& gr
 
 // Null (or a value the recordset could not give).
 bool IsNullValue(const QVariant& value);
-// A stored number as the sheet and the print file show it, whole: 3.0 as "3"; "" for Null
-// and for a value that reads as no number (beyond 32 bits, a real beyond any integer, a
-// text, a blob).
-QString StoredNumberText(const QVariant& value);
-
 // Columns of a log entry of table 997 the sheet and the print file read, and the item
 // text of a code (code + 10).
 inline constexpr int kLogIndexColumn = 3;
