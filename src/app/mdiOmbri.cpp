@@ -755,7 +755,7 @@ void mdiOmbri::FileMenuClick(int index)
     switch (index) {
     case 0:
     case 1:
-        setEnabled(false);
+        SetMainWindowEnabled(false);
         SelectDatabaseFile(static_cast<std::int16_t>(index));
         break;
     case 2:

@@ -67,7 +67,10 @@ void InstallMainFrame(MainFrame* frame);
 // The main window as a widget, the parent of what is opened for it; nullptr when there is
 // none.
 QWidget* MainWindow();
-// Enables or disables the main window as a whole; nothing when there is none.
+// Enables or disables the main window as a whole; nothing when there is none. Disabled,
+// the window takes no input from the technician and keeps its look.
 void SetMainWindowEnabled(bool enabled);
+// False while the main window is disabled; true when there is none.
+bool MainWindowEnabled();
 
 }  // namespace tlm

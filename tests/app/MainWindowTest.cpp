@@ -1,6 +1,7 @@
 // The main window: its layout after load, the commands of its menus and toolbar, the
 // command line, the language change, the tree pane and quitting.
 
+#include "core/MainFrame.h"
 #include "app/DatabaseFileDialog.h"
 #include "core/AppPaths.h"
 #include "core/CustomerFiles.h"
@@ -44,7 +45,7 @@ protected:
         gFileDialogHook = [this] {
             ++m_fileDialogs;
             m_transferModeAtDialog = gTransferMode;
-            m_enabledAtDialog = m_window->isEnabled();
+            m_enabledAtDialog = MainWindowEnabled();
             return m_fileName;
         };
     }

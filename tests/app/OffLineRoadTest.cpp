@@ -2,6 +2,7 @@
 // the new-database dialog and opens it with its tree; File Close closes it; File Open
 // opens it again behind its passcode.
 
+#include "core/MainFrame.h"
 #include "app/DatabaseFileDialog.h"
 #include "app/MmcTree.h"
 #include "app/frmNewPW.h"
@@ -101,7 +102,7 @@ TEST_F(OffLineRoadTest, NewCloseAndOpenAgainBehindThePasscode)
         });
         main->FileMenuClick(0);
         ASSERT_TRUE(m_modalSeen);
-        EXPECT_TRUE(main->isEnabled());
+        EXPECT_TRUE(MainWindowEnabled());
         EXPECT_EQ(gMainState, 2);
         EXPECT_EQ(gSystemKind, c.kind);
         EXPECT_EQ(gDbVersion, 306);   // the latest version_info lists

@@ -1,5 +1,6 @@
 // The wait box: its lines, progress bar, Cancel button, the main window it locks, and
 // the bulk-transfer modes in which it stays away.
+#include "core/MainFrame.h"
 #include "app/mdiOmbri.h"
 #include "core/frmDispMsg.h"
 #include "core/mduDefine.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -62,10 +65,49 @@ TEST_F(WaitBoxTest, ShowPutsTwoBlanksBeforeEachLineAndLocksTheMainWindow)
         EXPECT_EQ(Box()->lblDispMsg[1]->text(), c.shownSecond);
     }
     EXPECT_TRUE(Box()->isVisible());
-    EXPECT_FALSE(m_main->isEnabled());
+    EXPECT_FALSE(MainWindowEnabled());
     EXPECT_TRUE(Box()->aniMessage->IsPlaying());
     EXPECT_EQ(Box()->size(), QSize(350, 129));
     EXPECT_TRUE(Box()->windowFlags() & Qt::FramelessWindowHint);
+}
+
+// While the box is up the main window takes no click, key or shortcut, and its controls
+// keep their look (not greyed); the box's own Cancel still takes its click. Hidden, the
+// window takes them again.
+TEST_F(WaitBoxTest, TheLockedWindowDropsInputAndKeepsItsLook)
+{
+    auto* button = new QPushButton(QStringLiteral("Press"), m_main.get());
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    auto* action = new QAction(m_main.get());
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    m_main->addAction(action);
+    int triggered = 0;
+    QObject::connect(action, &QAction::triggered, [&triggered] { ++triggered; });
+    button->setFocus();
+
+    auto press = [&] {
+        QApplication::setActiveWindow(m_main.get());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClick(button, Qt::Key_Space);
+        QTest::keyClick(button, Qt::Key_K, Qt::ControlModifier);
+    };
+    gOnLine = true;
+    ShowWaitMessage("Reading", "Please wait");
+    press();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(triggered, 0);
+    EXPECT_TRUE(button->isEnabled()) << "the window keeps its look";
+    Box()->cmdCancel->show();
+    QTest::mouseClick(Box()->cmdCancel, Qt::LeftButton);
+    EXPECT_TRUE(gUserCancel);
+
+    HideWaitMessage();
+    EXPECT_TRUE(MainWindowEnabled());
+    press();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(triggered, 1);
 }
 
 TEST_F(WaitBoxTest, EachLoadStartsWithCancelHiddenAndEnabled)
@@ -84,7 +126,7 @@ TEST_F(WaitBoxTest, EachLoadStartsWithCancelHiddenAndEnabled)
 
     HideWaitMessage();
     EXPECT_EQ(Box(), nullptr);
-    EXPECT_TRUE(m_main->isEnabled());
+    EXPECT_TRUE(MainWindowEnabled());
     ShowWaitMessage("new", "box");
     ASSERT_NE(Box(), nullptr);
     EXPECT_FALSE(Box()->cmdCancel->isVisible());
@@ -131,11 +173,11 @@ TEST_F(WaitBoxTest, BulkTransferKeepsTheBoxAway)
         gTransferMode = mode;
         ShowWaitMessage("Download", "");
         EXPECT_EQ(Box(), nullptr) << int(mode);
-        EXPECT_TRUE(m_main->isEnabled()) << int(mode);
+        EXPECT_TRUE(MainWindowEnabled()) << int(mode);
 
-        m_main->setEnabled(false);
+        SetMainWindowEnabled(false);
         HideWaitMessage();
-        EXPECT_TRUE(m_main->isEnabled()) << int(mode);
+        EXPECT_TRUE(MainWindowEnabled()) << int(mode);
     }
 
     // A box shown before the transfer began stays up through a hide during it.
@@ -144,7 +186,7 @@ TEST_F(WaitBoxTest, BulkTransferKeepsTheBoxAway)
     gTransferMode = 2;
     HideWaitMessage();
     EXPECT_NE(Box(), nullptr);
-    EXPECT_TRUE(m_main->isEnabled());
+    EXPECT_TRUE(MainWindowEnabled());
     gTransferMode = 0;
     HideWaitMessage();
     EXPECT_EQ(Box(), nullptr);
@@ -160,7 +202,7 @@ TEST_F(WaitBoxTest, HideStopsTheAnimationAndClosesTheBox)
     EXPECT_FALSE(box->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(box.isNull());
-    EXPECT_TRUE(m_main->isEnabled());
+    EXPECT_TRUE(MainWindowEnabled());
 
     // Without a main window the box still works.
     m_main.reset();
@@ -181,7 +223,7 @@ TEST_F(WaitBoxTest, AMessageClosesTheBoxFirst)
     };
     Seen seen;
     gMessageBoxHook = [&](const MessageBoxRequest&) {
-        seen = {Box() != nullptr, m_main->isEnabled()};
+        seen = {Box() != nullptr, MainWindowEnabled()};
         return int(QMessageBox::Ok);
     };
     struct Case {
@@ -211,10 +253,10 @@ TEST_F(WaitBoxTest, AMessageClosesTheBoxFirst)
         EXPECT_TRUE(box.isNull());
     }
 
-    m_main->setEnabled(false);
+    SetMainWindowEnabled(false);
     ShowMessageBox(QMessageBox::Information, QStringLiteral("No wait"), QString());
     EXPECT_FALSE(seen.windowEnabled);
-    EXPECT_FALSE(m_main->isEnabled());
+    EXPECT_FALSE(MainWindowEnabled());
     gMessageBoxHook = nullptr;
 }
 

@@ -4,6 +4,7 @@
 // stands for them against the simulated system; off-line, MMC 7261 on system kind 18 takes
 // the road from the tree to the file that every sheet takes.
 
+#include "core/MainFrame.h"
 #include "app/MmcTree.h"
 #include "app/frmPW.h"
 #include "app/mdiOmbri.h"
@@ -58,7 +59,7 @@ TEST_F(ItemWithoutMessageOpener, OnLineNothingIsRequestedAndNoSheetOpens)
     EXPECT_EQ(ActiveSheet(), front);
     EXPECT_TRUE(gCurItemIndex.isEmpty());
     EXPECT_EQ(frmDispMsg::Current(), nullptr);
-    EXPECT_TRUE(m_main->Window()->isEnabled());
+    EXPECT_TRUE(MainWindowEnabled());
 
     // Off-line the same item opens on the file.
     gOnLine = false;

@@ -2,6 +2,7 @@
 // commands and Repeat (editable cells only, each through the after-edit checks), Help,
 // Close, Reload, Previous and Next, and the mouse wheel.
 
+#include "core/MainFrame.h"
 #include "core/AppPaths.h"
 #include "core/frmDispMsg.h"
 #include "core/mduStartUp.h"
@@ -122,7 +123,7 @@ TEST_F(SheetCommandsTest, AFailedSaveKeepsTheSheetModifiedAndSendsNothing)
     EXPECT_EQ(m_main->StatusMessage(), QString());
     EXPECT_TRUE(Calls(QStringLiteral("UploadMmcTable")).isEmpty());
     EXPECT_EQ(frmDispMsg::Current(), nullptr);
-    EXPECT_TRUE(m_main->Window()->isEnabled());
+    EXPECT_TRUE(MainWindowEnabled());
 
     // Closing it asks again; No drops the changes.
     AnswerBoxes({QMessageBox::No});

@@ -4,6 +4,7 @@
 // tests of the grid events, the secondary grid and the cell rules.
 
 #include "core/DialPlan.h"
+#include "core/frmDispMsg.h"
 #include "core/mduDefine.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
@@ -73,6 +74,8 @@ protected:
     frmChild* OpenSheet(int mmc, int rows, int cols, int fixedRows = 1, int fixedCols = 1)
     {
         auto* sheet = new frmChild;
+        // As the opener does: the main window usable again before the sheet shows.
+        HideWaitMessage();
         sheet->txtMmc->setText(QString::number(mmc));
         FlexGrid& grid = *sheet->grdForm;
         grid.SetRows(rows);

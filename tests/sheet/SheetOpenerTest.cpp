@@ -2,6 +2,7 @@
 // in front, the option gates, the requests of the on-line road, and the current item
 // cleared on every way out.
 
+#include "core/MainFrame.h"
 #include "core/frmDispMsg.h"
 #include "sheet/SheetWindowFixture.h"
 #include "sheet/WhatToSetFirst.h"
@@ -60,7 +61,7 @@ TEST_F(SheetOpenerTest, OffLineOpensTheItemDirectly)
     EXPECT_EQ(m_loads, QVector<int>{9801});
     EXPECT_TRUE(Calls(QStringLiteral("RequestMsg")).isEmpty());
     EXPECT_EQ(frmDispMsg::Current(), nullptr);
-    EXPECT_TRUE(m_main->Window()->isEnabled());
+    EXPECT_TRUE(MainWindowEnabled());
     EXPECT_TRUE(sheet->parentWidget()->isMaximized());
     const QString caption = Lang(6002) + QStringLiteral(" -> 9801 Sheet 9801");
     EXPECT_EQ(sheet->windowTitle(), caption);
@@ -238,7 +239,7 @@ TEST_F(SheetOpenerTest, OnLineRequestsTheItemsMessagesFirst)
         EXPECT_EQ(gSheetCount, c.opens ? 1 : 0);
         EXPECT_TRUE(gCurItemIndex.isEmpty());
         EXPECT_EQ(frmDispMsg::Current(), nullptr);
-        EXPECT_TRUE(m_main->Window()->isEnabled());
+        EXPECT_TRUE(MainWindowEnabled());
         const bool noMmcBox = c.failState == LINK_STATE_NO_MMC;
         EXPECT_EQ(Boxes().size(), before + (noMmcBox ? 1 : 0));
         if (noMmcBox)

@@ -1,6 +1,7 @@
 // The progress window of the bulk transfers: stage caption and layout by direction and
 // verify choice, the position shown, and the Cancel / Close button.
 
+#include "core/MainFrame.h"
 #include "support/AppFixture.h"
 
 #include "app/mdiOmbri.h"
@@ -138,7 +139,7 @@ TEST_F(LoadTest, CancelDisablesAndCloseCloses)
     mdiOmbri main;
     gTransferMode = 1;
     frmLoad* window = frmLoad::Show();
-    main.setEnabled(false);
+    SetMainWindowEnabled(false);
     window->cmdCancel->click();
     EXPECT_TRUE(gUserCancel);
     EXPECT_FALSE(window->cmdCancel->isEnabled());
@@ -150,7 +151,7 @@ TEST_F(LoadTest, CancelDisablesAndCloseCloses)
     window->cmdCancel->setText(QStringLiteral("Close"));
     window->cmdCancel->click();
     EXPECT_EQ(frmLoad::Current(), nullptr);
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(MainWindowEnabled());
 }
 
 }  // namespace
