@@ -32,6 +32,14 @@ QPointer<frmDispMsg>& TheBox()
     return box;
 }
 
+// The box last unloaded, hidden: the next load shows it again as laid out instead of
+// making the window anew.
+QPointer<frmDispMsg>& SpareBox()
+{
+    static QPointer<frmDispMsg> box;
+    return box;
+}
+
 bool BulkTransferRunning()
 {
     return gTransferMode == 1 || gTransferMode == 2;
@@ -127,21 +135,43 @@ frmDispMsg::frmDispMsg(QWidget* parent)
     cmdCancel = new QPushButton(frame);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(Px(4410), Px(1620), Px(795), Px(315));
-    cmdCancel->setVisible(false);
-    cmdCancel->setEnabled(true);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDispMsg::cmdCancel_Click);
 
-    // Load: centred, the caption of Cancel from the language table.
-    CentreOnScreen(this);
-    cmdCancel->setText(GetLangText(144));
-    TheBox() = this;
-    QCoreApplication::processEvents();
+    Load();
 }
 
 frmDispMsg::~frmDispMsg()
 {
     if (TheBox() == this)
         TheBox() = nullptr;
+    if (SpareBox() == this)
+        SpareBox() = nullptr;
+}
+
+frmDispMsg* frmDispMsg::LoadBox()
+{
+    if (frmDispMsg* box = TheBox())
+        return box;
+    if (frmDispMsg* spare = SpareBox()) {
+        SpareBox() = nullptr;
+        spare->Load();
+        return spare;
+    }
+    return new frmDispMsg();
+}
+
+void frmDispMsg::Load()
+{
+    // Each load starts as the box was laid out: Cancel hidden and enabled, the progress
+    // bar at 0 of 100, centred, the caption of Cancel from the language table.
+    cmdCancel->setVisible(false);
+    cmdCancel->setEnabled(true);
+    prgLoad->setRange(0, 100);
+    prgLoad->setValue(0);
+    CentreOnScreen(this);
+    cmdCancel->setText(GetLangText(144));
+    TheBox() = this;
+    QCoreApplication::processEvents();
 }
 
 frmDispMsg* frmDispMsg::Current()
@@ -168,9 +198,7 @@ void ShowWaitMessage(const QString& firstLine, const QString& secondLine)
 {
     if (BulkTransferRunning())
         return;
-    frmDispMsg* box = frmDispMsg::Current();
-    if (!box)
-        box = new frmDispMsg();
+    frmDispMsg* box = frmDispMsg::LoadBox();
     if (gOnLine)
         box->cmdCancel->setEnabled(true);
     SetMainWindowEnabled(false);
@@ -188,10 +216,12 @@ void CloseBox(frmDispMsg* box)
 {
     box->aniMessage->Close();
     box->prgLoad->setValue(0);
-    // Unloaded: the next show loads a new box.
+    // Unloaded: the next show loads the box again.
     TheBox() = nullptr;
-    box->close();
-    box->deleteLater();
+    box->hide();
+    if (SpareBox() && SpareBox() != box)
+        SpareBox()->deleteLater();
+    SpareBox() = box;
 }
 
 }  // namespace

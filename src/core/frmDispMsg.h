@@ -52,6 +52,8 @@ public:
     // The box while it is loaded, else nullptr. The link code sets prgLoad and shows
     // cmdCancel through it.
     static frmDispMsg* Current();
+    // The box loaded: the one up, else the one last unloaded or a new one, as laid out.
+    static frmDispMsg* LoadBox();
 
     WaitAnimation* aniMessage = nullptr;
     std::array<QLabel*, 2> lblDispMsg{};
@@ -62,6 +64,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Load();
     void cmdCancel_Click();
 };
 

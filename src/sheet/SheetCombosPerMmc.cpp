@@ -239,8 +239,7 @@ void PrepareCardConfiguration(frmChild& sheet, std::int16_t groupIndex)
     for (int row = 1; row <= 32; ++row)
         grid->SetTextMatrix(row, 1, QString::number(groupIndex * 200 + (row - 1)));
     grid->SetVisible(true);
-    if (sheet.grdTollView)
-        sheet.grdTollView->setVisible(true);
+    sheet.TollView()->setVisible(true);
 }
 
 }  // namespace

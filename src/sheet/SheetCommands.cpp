@@ -322,7 +322,7 @@ FlexGrid* frmChild::FocusedGrid() const
         return nullptr;
     if (focus == grdFormView || grdFormView->isAncestorOf(focus))
         return grdForm;
-    if (focus == grdTollView || grdTollView->isAncestorOf(focus))
+    if (grdTollView && (focus == grdTollView || grdTollView->isAncestorOf(focus)))
         return grdToll;
     return nullptr;
 }

@@ -93,7 +93,7 @@ void ShowSheetGrid(frmChild* sheet, std::int16_t mmc, std::int16_t groupIndex)
     if (mmc == 807 || mmc == 8071) {
         const QString entry = TrimBlanks(sheet->cboGroup->itemText(groupIndex));
         formShown = entry == QStringLiteral("ALL");
-        ShowGrid(sheet->grdToll, sheet->grdTollView, !formShown);
+        ShowGrid(sheet->grdToll, sheet->TollView(), !formShown);
     }
     ShowGrid(sheet->grdForm, sheet->grdFormView, formShown);
 }

@@ -332,12 +332,14 @@ void frmChild::BuildControls()
     grdFormView->setObjectName(QStringLiteral("grdForm"));
     grdForm = grdFormView->grid();
     grdFormView->move(TwipsToPixels(360), TwipsToPixels(300));
-    grdTollView = new FlexGridView(picBottom);
-    grdTollView->setObjectName(QStringLiteral("grdToll"));
-    grdToll = grdTollView->grid();
+    grdToll = new FlexGrid(this);
     grdToll->SetVisible(false);
-    grdTollView->setGeometry(TwipsToPixels(4560), TwipsToPixels(300), TwipsToPixels(4845),
-                             TwipsToPixels(5895));
+    mTollGeometry = QRect(TwipsToPixels(4560), TwipsToPixels(300), TwipsToPixels(4845),
+                          TwipsToPixels(5895));
+    connect(grdToll, &FlexGrid::VisibleChanged, this, [this](bool visible) {
+        if (visible && !grdTollView)
+            TollView()->show();
+    });
     lblInfo = new QLabel(QStringLiteral("lblInfo"), picBottom);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setFont(bold);
@@ -371,11 +373,7 @@ void frmChild::BuildControls()
     });
 #endif
     // The wheel anywhere in the window moves the current row of the sheet grid.
-    for (FlexGridView* view : {grdFormView, grdTollView}) {
-        view->setWheelScrolls(false);
-        connect(view, &FlexGridView::WheelTurned, this,
-                [this](int shift, int delta) { MouseWheel(shift, delta, 0, 0); });
-    }
+    TakeWheelOf(grdFormView);
 
     // Shortcuts: the window sees every key typed into its controls first.
     qApp->installEventFilter(this);
@@ -530,8 +528,10 @@ void frmChild::SetUp()
 
     // 16. The secondary grid beside the sheet grid.
     const int offset = (gOnLine && number == 999) ? 6500 : 3000;
-    grdTollView->move(grdFormView->x() + TwipsToPixels(offset), grdTollView->y());
-    grdTollView->setProperty("LeftTwips", PixelsToTwips(grdFormView->x()) + offset);
+    mTollGeometry.moveLeft(grdFormView->x() + TwipsToPixels(offset));
+    if (grdTollView)
+        grdTollView->move(mTollGeometry.topLeft());
+    mTollLeftTwips = PixelsToTwips(grdFormView->x()) + offset;
 
     grdFormView->setFocus();
     if (sSettingUp == this)
@@ -581,7 +581,25 @@ bool frmChild::HintShown() const
 
 int frmChild::TollLeftTwips() const
 {
-    return grdTollView->property("LeftTwips").toInt();
+    return mTollLeftTwips;
+}
+
+FlexGridView* frmChild::TollView()
+{
+    if (grdTollView)
+        return grdTollView;
+    grdTollView = new FlexGridView(grdToll, picBottom);
+    grdTollView->setObjectName(QStringLiteral("grdToll"));
+    grdTollView->setGeometry(mTollGeometry);
+    TakeWheelOf(grdTollView);
+    return grdTollView;
+}
+
+void frmChild::TakeWheelOf(FlexGridView* view)
+{
+    view->setWheelScrolls(false);
+    connect(view, &FlexGridView::WheelTurned, this,
+            [this](int shift, int delta) { MouseWheel(shift, delta, 0, 0); });
 }
 
 // ---- Sheet state ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
@@ -81,11 +82,15 @@ public:
     FlexGrid* grdForm = nullptr;     // the sheet grid (model)
     FlexGridView* grdFormView = nullptr;
     FlexGrid* grdToll = nullptr;     // the secondary grid (model)
+    // Its view, made when the grid is first shown or asked for (TollView); nullptr until
+    // then: most sheets never show it.
     FlexGridView* grdTollView = nullptr;
     QLabel* lblInfo = nullptr;       // hint line
 
     // ---- Window state ------------------------------------------------------------------
     bool mSettingUp = false;
+    int mTollLeftTwips = 0;          // where the secondary grid stands, in twips
+    QRect mTollGeometry;             // and its view, in pixels, until the view is made
     std::uint8_t mCardSlot = 0;
     int mCopyRowSpan = 0;
     int mCopyColSpan = 0;
@@ -114,6 +119,8 @@ public:
     bool HintShown() const;
     // Left edge of grdToll in twips inside the grid area.
     int TollLeftTwips() const;
+    // The secondary grid's view, made on the first call.
+    FlexGridView* TollView();
     // The command of a key typed anywhere in the window (Ctrl+C 6, Ctrl+F 9, Ctrl+P 3,
     // Ctrl+R 20, Ctrl+S 1, Ctrl+V 7, Ctrl+X 5), 0 for any other key.
     static std::uint8_t ShortcutCommand(int qtKey, Qt::KeyboardModifiers modifiers);
@@ -149,6 +156,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The wheel over a grid view moves the current row of the sheet grid.
+    void TakeWheelOf(FlexGridView* view);
     friend void TakeSheetState(frmChild* sheet);
     void BuildControls();
     void SetUp();

@@ -113,12 +113,13 @@ TEST_F(WaitBoxTest, TheLockedWindowDropsInputAndKeepsItsLook)
 TEST_F(WaitBoxTest, EachLoadStartsWithCancelHiddenAndEnabled)
 {
     ShowWaitMessage("one", "two");
-    frmDispMsg* first = Box();
+    QPointer<frmDispMsg> first = Box();
     EXPECT_FALSE(first->cmdCancel->isVisible());
     EXPECT_TRUE(first->cmdCancel->isEnabled());
 
     first->cmdCancel->show();
-    first->prgLoad->setValue(40);
+    first->prgLoad->setRange(0, 7);
+    first->prgLoad->setValue(4);
     ShowWaitMessage("one", "again");
     EXPECT_EQ(Box(), first) << "a show while up changes the lines of the same box";
     EXPECT_EQ(Box()->prgLoad->value(), 0);
@@ -127,11 +128,16 @@ TEST_F(WaitBoxTest, EachLoadStartsWithCancelHiddenAndEnabled)
     HideWaitMessage();
     EXPECT_EQ(Box(), nullptr);
     EXPECT_TRUE(MainWindowEnabled());
+    if (first)
+        first->cmdCancel->setEnabled(false);  // a Cancel clicked in the last wait
     ShowWaitMessage("new", "box");
     ASSERT_NE(Box(), nullptr);
+    EXPECT_TRUE(Box()->isVisible());
     EXPECT_FALSE(Box()->cmdCancel->isVisible());
     EXPECT_TRUE(Box()->cmdCancel->isEnabled());
     EXPECT_EQ(Box()->prgLoad->value(), 0);
+    EXPECT_EQ(Box()->prgLoad->maximum(), 100);
+    EXPECT_EQ(Box()->lblDispMsg[1]->text(), "  box");
 }
 
 TEST_F(WaitBoxTest, CancelCaptionIsLanguageText144)
@@ -199,9 +205,8 @@ TEST_F(WaitBoxTest, HideStopsTheAnimationAndClosesTheBox)
     WaitAnimation* animation = box->aniMessage;
     HideWaitMessage();
     EXPECT_FALSE(animation->IsPlaying());
-    EXPECT_FALSE(box->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(box.isNull());
+    EXPECT_FALSE(box && box->isVisible());
+    EXPECT_EQ(Box(), nullptr);
     EXPECT_TRUE(MainWindowEnabled());
 
     // Without a main window the box still works.
@@ -249,8 +254,8 @@ TEST_F(WaitBoxTest, AMessageClosesTheBoxFirst)
         // The caller's own hide afterwards finds nothing left to close.
         gTransferMode = 0;
         HideWaitMessage();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(box.isNull());
+        EXPECT_EQ(Box(), nullptr);
+        EXPECT_FALSE(box && box->isVisible());
     }
 
     SetMainWindowEnabled(false);

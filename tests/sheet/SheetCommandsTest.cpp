@@ -683,7 +683,7 @@ TEST_F(SheetCommandsTest, WheelMovesTenRowsAStep)
     toll.SetVisible(true);
     toll.SetRows(30);
     toll.Select(2, 1);
-    QApplication::sendEvent(sheet->grdTollView->viewport(), &wheel);
+    QApplication::sendEvent(sheet->TollView()->viewport(), &wheel);
     EXPECT_EQ(grid.Row(), 23);
     EXPECT_EQ(toll.Row(), 2);
 }

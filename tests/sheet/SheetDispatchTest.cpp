@@ -356,13 +356,13 @@ TEST_F(SheetDispatchTest, Mmc807ShowsTheSecondaryGridForFx)
         LoadWithIdleLoader(mmc, 1);
         EXPECT_TRUE(m_sheet->grdToll->Visible()) << mmc;
         EXPECT_FALSE(m_sheet->grdForm->Visible()) << mmc;
-        EXPECT_FALSE(m_sheet->grdTollView->isHidden()) << mmc;
+        EXPECT_FALSE(m_sheet->TollView()->isHidden()) << mmc;
         EXPECT_TRUE(m_sheet->grdFormView->isHidden()) << mmc;
 
         LoadWithIdleLoader(mmc, 0);
         EXPECT_FALSE(m_sheet->grdToll->Visible()) << mmc;
         EXPECT_TRUE(m_sheet->grdForm->Visible()) << mmc;
-        EXPECT_TRUE(m_sheet->grdTollView->isHidden()) << mmc;
+        EXPECT_TRUE(m_sheet->TollView()->isHidden()) << mmc;
         EXPECT_FALSE(m_sheet->grdFormView->isHidden()) << mmc;
     }
 }

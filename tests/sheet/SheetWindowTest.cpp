@@ -154,7 +154,7 @@ TEST_F(SheetWindowTest, SecondaryGridSitsFurtherRightForTheOnLineCardSheet)
         frmChild* sheet = Open(c.mmc);
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->TollLeftTwips(), 360 + c.offset);
-        EXPECT_EQ(sheet->grdTollView->x(),
+        EXPECT_EQ(sheet->TollView()->x(),
                   sheet->grdFormView->x() + FlexGridView::TwipsToPixels(c.offset, sheet->logicalDpiX()));
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
