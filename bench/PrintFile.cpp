@@ -22,6 +22,7 @@
 #include "core/mduLogic.h"
 #include "mmc/RangeList.h"
 #include "platform/Database.h"
+#include "platform/HeapReuse.h"
 #include "print/PrintFile.h"
 #include "print/frmPrintFile.h"
 
@@ -241,6 +242,8 @@ bool MeasureAt(BenchEnvironment& env, int ports, int runs, const QStringList& bo
 
 int main(int argc, char** argv)
 {
+    // The heap as the program keeps it.
+    KeepFreedHeapForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

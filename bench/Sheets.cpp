@@ -45,6 +45,7 @@
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
+#include "platform/HeapReuse.h"
 #include "sheet/frmChild.h"
 
 #include <sqlite3.h>
@@ -629,6 +630,8 @@ bool MeasureAt(MmcTreeView* tree, TableYardstick& yardstick, const QString& file
 
 int main(int argc, char** argv)
 {
+    // The heap as the program keeps it.
+    KeepFreedHeapForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -7,12 +7,14 @@
 #include "core/mduDefine.h"
 #include "core/mduStartUp.h"
 #include "mmc/RangeList.h"
+#include "platform/HeapReuse.h"
 #include "tools/convert/VersionSteps.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    tlm::KeepFreedHeapForReuse();
     // The font configuration is read while the application connects to the display.
     tlm::FontConfigWarmUp fonts;
     QApplication app(argc, argv);

@@ -998,11 +998,20 @@ void WidenColumnsToLabels(const FlexGrid& g, const QVector<QRect>& spans, const 
         return std::any_of(spans.begin(), spans.end(),
                            [r, c](const QRect& s) { return s.width() > 1 && s.contains(c, r); });
     };
+    // No glyph of the font is wider than its widest, so a Latin-1 text narrower than its
+    // column by that bound fits without being shaped (shaping the row captions of a long
+    // sheet one by one costs more than the rest of its layout).
+    const int widest = metrics.maxWidth();
+    const auto surelyFits = [&](const QString& text, int pixels) {
+        return text.size() * widest + margin <= pixels
+               && std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() < 0x100; });
+    };
     const auto fit = [&](int r, int c) {
         if (colPixels[c] <= 0 || colPixels[c] >= kWidestLabelColumn)
             return;
         const QString text = g.TextMatrix(r, c);
-        if (text.isEmpty() || text.size() > kLongestLabel || text.contains(QLatin1Char('\n')))
+        if (text.isEmpty() || text.size() > kLongestLabel || text.contains(QLatin1Char('\n'))
+            || surelyFits(text, colPixels[c]))
             return;
         const int wanted = std::min(kWidestLabelColumn, metrics.horizontalAdvance(text) + margin);
         if (wanted > colPixels[c] && !spread(r, c))
