@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace tlm {
@@ -998,13 +999,25 @@ void WidenColumnsToLabels(const FlexGrid& g, const QVector<QRect>& spans, const 
         return std::any_of(spans.begin(), spans.end(),
                            [r, c](const QRect& s) { return s.width() > 1 && s.contains(c, r); });
     };
-    // No glyph of the font is wider than its widest, so a Latin-1 text narrower than its
-    // column by that bound fits without being shaped (shaping the row captions of a long
-    // sheet one by one costs more than the rest of its layout).
-    const int widest = metrics.maxWidth();
+    // A Latin-1 text whose characters' own advances add up to no more than its column
+    // fits without being shaped as a whole (shaping the row captions of a long sheet one by
+    // one costs more than the rest of its layout); the advances are taken once per
+    // character.
+    std::array<int, 256> advances;
+    advances.fill(-1);
     const auto surelyFits = [&](const QString& text, int pixels) {
-        return text.size() * widest + margin <= pixels
-               && std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() < 0x100; });
+        int sum = margin;
+        for (QChar ch : text) {
+            const char16_t code = ch.unicode();
+            if (code >= advances.size())
+                return false;
+            if (advances[code] < 0)
+                advances[code] = metrics.horizontalAdvance(ch);
+            sum += advances[code];
+            if (sum > pixels)
+                return false;
+        }
+        return true;
     };
     const auto fit = [&](int r, int c) {
         if (colPixels[c] <= 0 || colPixels[c] >= kWidestLabelColumn)

@@ -500,6 +500,7 @@ TEST_F(FlexGridViewTest, LabelsWiderThanTheirColumnsWidenThemOnScreen)
 {
     const QString heading = QStringLiteral("A heading far wider than its column");
     const QString caption = QStringLiteral("A row caption wider than its column");
+    grid->SetCols(6);
     for (int c = 0; c < grid->Cols(); ++c)
         grid->SetColWidth(c, 300);
     grid->SetColWidth(4, 0);
@@ -509,6 +510,9 @@ TEST_F(FlexGridViewTest, LabelsWiderThanTheirColumnsWidenThemOnScreen)
     grid->SetTextMatrix(0, 4, heading);
     grid->SetTextMatrix(7, 0, caption);
     grid->SetTextMatrix(8, 1, caption);  // a data cell: no label
+    const QString greek = QStringLiteral("\u0395\u03c0\u03b9\u03ba\u03b5\u03c6\u03b1\u03bb\u03af\u03b4\u03b1 "
+                                         "\u03c0\u03bb\u03b1\u03c4\u03b9\u03ac");
+    grid->SetTextMatrix(0, 5, greek);  // beyond Latin-1: measured whole
     grid->SetMergeCells(FlexGrid::MergeFree);
     grid->SetMergeRow(0, true);
     view.ApplyLayout();
@@ -516,6 +520,7 @@ TEST_F(FlexGridViewTest, LabelsWiderThanTheirColumnsWidenThemOnScreen)
     const int narrow = FlexGridView::TwipsToPixels(300, view.logicalDpiX());
     EXPECT_GE(view.columnWidth(1), view.fontMetrics().horizontalAdvance(heading));
     EXPECT_GE(view.columnWidth(0), view.fontMetrics().horizontalAdvance(caption));
+    EXPECT_GE(view.columnWidth(5), view.fontMetrics().horizontalAdvance(greek));
     EXPECT_EQ(view.columnWidth(2), narrow);
     EXPECT_EQ(view.columnWidth(3), narrow);
     EXPECT_TRUE(view.isColumnHidden(4));
