@@ -65,6 +65,10 @@ protected:
     {
         if (!m_window || !IsInput(event->type()) || !InLockedWindow(receiver))
             return false;
+        // A button let go reaches the native window, which ends the press it began (the
+        // control pressed stops taking the mouse), and is dropped at the control.
+        if (event->type() == QEvent::MouseButtonRelease && receiver->isWindowType())
+            return false;
         // A key the window would take as its own stops any shortcut it would trigger.
         if (event->type() == QEvent::ShortcutOverride)
             event->accept();

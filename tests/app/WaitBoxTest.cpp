@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -85,10 +86,22 @@ TEST_F(WaitBoxTest, TheLockedWindowDropsInputAndKeepsItsLook)
     m_main->addAction(action);
     int triggered = 0;
     QObject::connect(action, &QAction::triggered, [&triggered] { ++triggered; });
+    auto* line = new QLineEdit(m_main.get());
+    line->move(button->x(), button->y() + button->height() + 10);
+    line->show();
     button->setFocus();
+    // A click on the line through the native window: it takes the focus unless locked.
+    auto clickLine = [&] {
+        QApplication::setActiveWindow(m_main.get());
+        QTest::mouseClick(m_main->windowHandle(), Qt::LeftButton, {},
+                          line->mapTo(m_main.get(), line->rect().center()));
+    };
 
     auto press = [&] {
         QApplication::setActiveWindow(m_main.get());
+        // Once through the native window, as the mouse comes, once sent to the control.
+        QTest::mouseClick(m_main->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(m_main.get(), button->rect().center()));
         QTest::mouseClick(button, Qt::LeftButton);
         QTest::keyClick(button, Qt::Key_Space);
         QTest::keyClick(button, Qt::Key_K, Qt::ControlModifier);
@@ -96,8 +109,10 @@ TEST_F(WaitBoxTest, TheLockedWindowDropsInputAndKeepsItsLook)
     gOnLine = true;
     ShowWaitMessage("Reading", "Please wait");
     press();
+    clickLine();
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(triggered, 0);
+    EXPECT_FALSE(line->hasFocus()) << "no focus is given by a click dropped";
     EXPECT_TRUE(button->isEnabled()) << "the window keeps its look";
     Box()->cmdCancel->show();
     QTest::mouseClick(Box()->cmdCancel, Qt::LeftButton);
@@ -106,8 +121,10 @@ TEST_F(WaitBoxTest, TheLockedWindowDropsInputAndKeepsItsLook)
     HideWaitMessage();
     EXPECT_TRUE(MainWindowEnabled());
     press();
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 3);
     EXPECT_EQ(triggered, 1);
+    clickLine();
+    EXPECT_TRUE(line->hasFocus());
 }
 
 TEST_F(WaitBoxTest, EachLoadStartsWithCancelHiddenAndEnabled)
