@@ -329,8 +329,10 @@ struct SheetFigures {
     bool ReadsNothing() const { return customerStatements + referenceStatements == 0; }
     bool Counted() const { return message.isEmpty() && !ReadsNothing() && bare.median > 0; }
     double Ratio() const { return bare.median > 0 ? opening.median / bare.median : 0; }
-    // The opening against the bare table window of the same cells (goal: 2).
+    // The opening against the bare table window of the same cells, and its goal.
+    static constexpr double kTableGoal = 2;
     double TableRatio() const { return yardstick.median > 0 ? opening.median / yardstick.median : 0; }
+    bool OverTableGoal() const { return TableRatio() > kTableGoal; }
 };
 
 // Runs the events that wait, pass after pass, until a pass finds none (at most 50 passes),
@@ -561,7 +563,7 @@ bool MeasureAt(MmcTreeView* tree, TableYardstick& yardstick, const QString& file
         char tableRatio[32] = "-";
         if (f.Counted()) {
             std::snprintf(ratio, sizeof ratio, "%.2f", f.Ratio());
-            std::snprintf(tableRatio, sizeof tableRatio, "%.2f%s", f.TableRatio(), f.TableRatio() > 2 ? "!" : "");
+            std::snprintf(tableRatio, sizeof tableRatio, "%.2f%s", f.TableRatio(), f.OverTableGoal() ? "!" : "");
         }
         std::string note = f.ReadsNothing() ? std::string("(runs no statement: no floor, left out)") : f.tables;
         if (!f.message.isEmpty())
@@ -590,7 +592,7 @@ bool MeasureAt(MmcTreeView* tree, TableYardstick& yardstick, const QString& file
         if (!f.Counted())
             continue;
         ++counted;
-        if (f.TableRatio() > 2)
+        if (f.OverTableGoal())
             over.push_back(&f);
     }
     std::sort(over.begin(), over.end(), [](auto* a, auto* b) { return a->TableRatio() > b->TableRatio(); });
@@ -680,7 +682,7 @@ int main(int argc, char** argv)
             byMmc[f.mmc][ports] = f;
             if (f.Counted()) {
                 ++overAt[ports].second;
-                overAt[ports].first += f.TableRatio() > 2 ? 1 : 0;
+                overAt[ports].first += f.OverTableGoal() ? 1 : 0;
             }
         }
     }
@@ -701,7 +703,7 @@ int main(int argc, char** argv)
                 char cell[40];
                 if (it->second.Counted())
                     std::snprintf(cell, sizeof cell, "%.1f / %.2f%s", it->second.opening.median / 1000,
-                                  it->second.TableRatio(), it->second.TableRatio() > 2 ? "!" : "");
+                                  it->second.TableRatio(), it->second.OverTableGoal() ? "!" : "");
                 else
                     std::snprintf(cell, sizeof cell, "%.1f / %s", it->second.opening.median / 1000,
                                   it->second.message.isEmpty() ? "n" : "m");

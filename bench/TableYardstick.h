@@ -117,7 +117,6 @@ public:
     }
 
     void CloseAll() { m_area->closeAllSubWindows(); }
-    QMainWindow& Window() { return m_window; }
 
 private:
     // Keeps the frozen rows' view over the top of the main view's viewport.

@@ -210,12 +210,12 @@ public:
     // without fixed columns makes one.
     static void MakeAreas(FlexGridView* view, bool top, bool left)
     {
-        if (!view->m_paneModel)
-            view->m_paneModel = new FlexGridPaneModel(view->m_model, view);
         bool made = false;
         const auto make = [view, &made](FlexGridPane*& pane, bool needed) {
             if (pane || !needed)
                 return;
+            if (!view->m_paneModel)
+                view->m_paneModel = new FlexGridPaneModel(view->m_model, view);
             pane = new FlexGridPane(view);
             pane->setModel(view->m_paneModel);
             pane->hide();
@@ -1074,8 +1074,7 @@ void FlexGridView::ApplyLayout()
     m_leftWidth = 0;
     for (int c = 0; c < g.FixedCols() && c < cols; ++c)
         m_leftWidth += colPixels[c];
-    if (isVisible() && ((m_topHeight > 0 && !m_top) || (m_leftWidth > 0 && !m_left)
-                        || (m_topHeight > 0 && m_leftWidth > 0 && !m_corner)))
+    if (isVisible())
         FlexGridPane::MakeAreas(this, m_topHeight > 0, m_leftWidth > 0);
     const bool spansChanged = m_spansStale || spans != m_appliedSpans;
 
