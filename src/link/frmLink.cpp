@@ -152,7 +152,7 @@ frmLink::frmLink(QWidget* parent)
     }
 
     // Port, rate and modem model.
-    Label1[0] = new QLabel(QStringLiteral("COM  Port"), this);
+    Label1[0] = new QLabel(QStringLiteral("COM Port"), this);
     Label1[0]->setObjectName(QStringLiteral("Label1_0"));
     SetLangTag(Label1[0], 196);
     cboPort = new QComboBox(this);
@@ -244,8 +244,8 @@ frmLink::frmLink(QWidget* parent)
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     SetLangTag(cmdClose, 192);
-    for (QPushButton* b : {cmdOk, cmdClose})
-        b->setAutoDefault(false);
+    // Enter presses the button that has the focus, and OK elsewhere in the dialog.
+    cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
@@ -272,8 +272,6 @@ frmLink::frmLink(QWidget* parent)
     cmdDelete = new QPushButton(QStringLiteral("Delete"), fraTel);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
     SetLangTag(cmdDelete, 214);
-    for (QPushButton* b : {cmdSelect, cmdFind, cmdUpdate, cmdDelete})
-        b->setAutoDefault(false);
     cmdSelect->setEnabled(false);
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -308,7 +306,6 @@ frmLink::frmLink(QWidget* parent)
     grdLanView->setFixedHeight(60);
     cmdAdd = new QPushButton(QStringLiteral("Add"), fraLan);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdAdd->setAutoDefault(false);
     SetLangTag(cmdAdd, 215);
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     auto* lanLayout = new QHBoxLayout(fraLan);
@@ -581,17 +578,19 @@ void frmLink::RefreshSiteList()
     lblTel->clear();
     grdModem->CancelEdit();
     grdModem->SetEditable(m_curLinkKind == 0 ? FlexGrid::EditNone : FlexGrid::EditKeyboardMouse);
+    // The number or address column, the new site's label and the chosen site's label name
+    // what the link kind dials: an address for the LAN, a number otherwise (the direct link
+    // has no sites, and shows what it shows when the dialog opens on it).
+    const int labelText = m_curLinkKind == 2 ? 216 : 210;
+    grdModem->SetTextMatrix(0, 2, GetLangText(labelText));
+    grdLan->SetTextMatrix(1, 0, GetLangText(labelText));
+    Label4->setText(GetLangText(labelText));
     if (m_curLinkKind == 0) {
-        Label4->setText(GetLangText(210));
         grdModem->SetRows(1);
         grdModem->Select(0, 0);
         cmdFind->setEnabled(false);
         return;
     }
-    const int labelText = m_curLinkKind == 1 ? 210 : 216;
-    grdModem->SetTextMatrix(0, 2, GetLangText(labelText));
-    grdLan->SetTextMatrix(1, 0, GetLangText(labelText));
-    Label4->setText(GetLangText(labelText));
 
     const std::uint8_t kind = SiteKindOfLinkKind(m_curLinkKind);
     QVector<SiteEntry> sites;
@@ -932,8 +931,11 @@ void frmLink::grdModem_KeyDown(int& keyCode, int)
 {
     // The buttons act on a site; the header row is none.
     SetListButtons(CurrentRowIsData());
-    if (keyCode == kKeyReturn)
+    if (keyCode == kKeyReturn) {
         cmdSelect_Click();
+        // Taken here: it does not go on to the dialog's OK.
+        keyCode = 0;
+    }
 }
 
 void frmLink::grdModem_KeyPressEdit(int, int col, int& keyAscii)

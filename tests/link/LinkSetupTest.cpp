@@ -2,6 +2,7 @@
 // an apostrophe included), the list and new-site edits, add, delete, find, update, and what
 // OK and Close store.
 
+#include "app/mdiOmbri.h"
 #include "core/DialogSupport.h"
 #include "core/mduDefine.h"
 #include "core/mduRegistry.h"
@@ -9,12 +10,18 @@
 #include "link/SiteBook.h"
 #include "link/frmLink.h"
 #include "platform/FlexGrid.h"
+#include "platform/FlexGridView.h"
 #include "support/AppFixture.h"
+#include "support/GuiHelpers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+
+#include <functional>
 
 namespace tlm::test {
 namespace {
@@ -492,6 +499,128 @@ TEST_F(LinkSetupTest, CloseAsksOnlyWhenSomethingButTheModemChanged)
         EXPECT_EQ(gLinkKind, 0);
         EXPECT_EQ(Setting(QStringLiteral("LINKKIND")), QStringLiteral("0"));
     }
+}
+
+// ---- The dialog as the Link menu shows it --------------------------------------------------
+
+class LinkSetupShownTest : public LinkSetupTest {
+protected:
+    void SetUp() override
+    {
+        LinkSetupTest::SetUp();
+        m_window = new mdiOmbri();
+        m_window->show();
+    }
+    void TearDown() override
+    {
+        delete m_window;
+        LinkSetupTest::TearDown();
+    }
+
+    // Link Setup from the main window's Link menu: the steps run in the dialog while it is
+    // up and in front; what they leave open is closed after. False when no dialog came up.
+    bool InShownDialog(const std::function<void(frmLink&)>& steps)
+    {
+        bool seen = false;
+        ModalWatcher watcher([&](QWidget* modal) {
+            auto* dialog = qobject_cast<frmLink*>(modal);
+            if (!dialog)
+                return;
+            seen = true;
+            QApplication::setActiveWindow(dialog);
+            steps(*dialog);
+            if (dialog->isVisible())
+                dialog->done(QDialog::Rejected);
+        });
+        m_window->LinkMenuClick(5);
+        return seen;
+    }
+
+    mdiOmbri* m_window = nullptr;
+};
+
+TEST_F(LinkSetupShownTest, TitleAndCaptionsAreTheLanguageTextsWithSingleBlanks)
+{
+    QString title;
+    QStringList doubled;
+    ASSERT_TRUE(InShownDialog([&](frmLink& dialog) {
+        title = dialog.windowTitle();
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().trimmed().contains(QStringLiteral("  ")))
+                doubled << label->text();
+        }
+        for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->text().contains(QStringLiteral("  ")))
+                doubled << button->text();
+        }
+    }));
+    EXPECT_EQ(title, QStringLiteral("Communication Link Setup"));
+    EXPECT_EQ(doubled, QStringList());
+}
+
+// Enter as the technician presses it: on a button reached with Tab it presses that button,
+// elsewhere in the dialog it presses OK, the dialog's default button.
+TEST_F(LinkSetupShownTest, EnterPressesTheFocusedButtonAndOkElsewhere)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*(frmLink&)> focus;
+        bool stored;  // OK ran (Close on unchanged settings stores nothing)
+    };
+    const Case cases[] = {
+        {"OK", [](frmLink& d) -> QWidget* { return d.cmdOk; }, true},
+        {"Close", [](frmLink& d) -> QWidget* { return d.cmdClose; }, false},
+        {"the log switch", [](frmLink& d) -> QWidget* { return d.chkCommLog; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveRegString(RegRoot::LocalMachine, SettingsKey(kSectionCommSetup), QStringLiteral("LINKKIND"),
+                      QStringLiteral("marker"));
+        bool closed = false;
+        ASSERT_TRUE(InShownDialog([&](frmLink& dialog) {
+            EXPECT_TRUE(dialog.cmdOk->isDefault());
+            QWidget* target = c.focus(dialog);
+            const auto focused = [target] {
+                QWidget* now = QApplication::focusWidget();
+                return now && (now == target || target->isAncestorOf(now));
+            };
+            for (int i = 0; i < 40 && !focused() && QApplication::focusWidget(); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(focused()) << "Tab does not reach it";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            closed = !dialog.isVisible();
+        }));
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(Setting(QStringLiteral("LINKKIND")) != QStringLiteral("marker"), c.stored);
+    }
+}
+
+// The site list's number column, the new site's label and the chosen site's label name what
+// the link kind clicked dials: the LAN an IP address, the modem and the direct line a number.
+TEST_F(LinkSetupShownTest, NumberCaptionsFollowTheLinkKindClicked)
+{
+    Add(SITE_KIND_LAN, QStringLiteral("Office"), QStringLiteral("10.0.0.9"));
+    Add(SITE_KIND_MODEM, QStringLiteral("Depot"), QStringLiteral("555"));
+    gLinkKind = 2;
+    struct Step {
+        int option;
+        int text;
+    };
+    const Step steps[] = {{0, 210}, {2, 216}, {1, 210}, {2, 216}, {0, 210}, {1, 210}};
+    ASSERT_TRUE(InShownDialog([&](frmLink& dialog) {
+        EXPECT_EQ(dialog.Label4->text(), Lang(216));
+        for (const Step& step : steps) {
+            SCOPED_TRACE(dialog.optLink[step.option]->text().toStdString());
+            // On the button's circle.
+            QRadioButton* option = dialog.optLink[step.option];
+            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(option->height() / 2, option->height() / 2));
+            EXPECT_TRUE(dialog.optLink[step.option]->isChecked());
+            const QString shown = Lang(step.text);
+            EXPECT_EQ(dialog.grdModemView->model()->index(0, 2).data().toString(), shown);
+            EXPECT_EQ(dialog.grdLanView->model()->index(1, 0).data().toString(), shown);
+            EXPECT_EQ(dialog.Label4->text(), shown);
+        }
+    }));
 }
 
 }  // namespace
