@@ -704,6 +704,15 @@ void mdiOmbri::resizeEvent(QResizeEvent* event)
 
 void mdiOmbri::closeEvent(QCloseEvent* event)
 {
+    // While the window is locked (a transfer, the link, a sheet being read: every wait
+    // runs inside this window's event loop, often from a dialog of it) or a dialog of it
+    // is open, a close would take the window, the link and the databases from under the
+    // work in hand. It is refused, as the window refuses the technician's other input
+    // then; once the wait is over the window closes as usual.
+    if (!MainWindowEnabled() || QApplication::activeModalWidget()) {
+        event->ignore();
+        return;
+    }
     const int answer = LangMessageBox(QMessageBox::Question, 2275, 2276,
                                       QMessageBox::Yes | QMessageBox::No, this);
     if (answer != QMessageBox::Yes) {

@@ -9,7 +9,9 @@
 //
 // Closing the window asks first; a Yes closes the sheet windows (each offering its save),
 // then ends the link when on-line, closes the databases kept open for the run and ends the
-// program. A sheet whose save fails stays open, and so does the program.
+// program. A sheet whose save fails stays open, and so does the program. A close asked
+// while the window is locked for a wait (a transfer, the link, a sheet being read) or while
+// a dialog of it is open is refused without a question.
 
 #include "app/MmcTree.h"
 #include "core/MainFrame.h"
