@@ -48,6 +48,9 @@ bool ParseFault(const QString& faultText, SimFaults* faults, QString* error)
     } else if (name == QLatin1String("cut-after-blocks") && parts.size() == 2
                && ToInt(parts[1], 0, 1000000, &n)) {
         faults->cutAfterBlocks = n;
+    } else if (name == QLatin1String("cut-after-tables") && parts.size() == 2
+               && ToInt(parts[1], 0, 1000000, &n)) {
+        faults->cutAfterTables = n;
     } else if (name == QLatin1String("busy") && parts.size() == 3 && ToInt(parts[1], 0, 255, &id)
                && ToInt(parts[2], 0, 1000000, &n)) {
         faults->busy.insert(id, n);

@@ -16,6 +16,8 @@ struct SimFaults {
     QHash<int, int> delayReplyMs;  // delay-reply:ID:MS — answer message ID after MS ms
     int corruptChecksum = 0;       // corrupt-checksum:COUNT — the next COUNT frames sent
     int cutAfterBlocks = -1;       // cut-after-blocks:N — cut the line after N data blocks
+    int cutAfterTables = -1;       // cut-after-tables:N — cut the line as the tool begins to
+                                   // upload a table after N tables it uploaded whole
     QHash<int, int> busy;          // busy:ID:COUNT — the next COUNT requests of ID answer busy
     QSet<int> noMmc;               // no-mmc:ID — message ID answers "no such MMC"
     QSet<int> emptyReply;          // empty-reply:ID — message ID answers "done" with no data

@@ -218,6 +218,12 @@ void SimSession::HandleUploadBlock(const MsgHeader& h, const QByteArray& msg)
     }
     Abandon();
     if (!m_uploading || m_uploadId != h.id) {
+        if (m_system.TakeTableCut(m_tablesReceived)) {
+            m_system.Trace(QStringLiteral("cutting the line after %1 uploaded tables").arg(m_tablesReceived));
+            m_dead = true;
+            m_port.CutLine();  // may delete this session later; nothing follows
+            return;
+        }
         m_uploading = true;
         m_uploadId = h.id;
         m_uploadImage.clear();
@@ -231,6 +237,7 @@ void SimSession::HandleUploadBlock(const MsgHeader& h, const QByteArray& msg)
         status = kStatusNoMmc;
     } else if (last) {
         m_uploading = false;
+        ++m_tablesReceived;
         const bool stored = m_system.StoreTable(h.id, m_uploadImage);
         m_system.Trace(QStringLiteral("upload of message %1: %2 bytes %3")
                            .arg(h.id)

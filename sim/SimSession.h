@@ -111,6 +111,7 @@ private:
 
     // The upload in progress.
     bool m_uploading = false;
+    int m_tablesReceived = 0;     // upload tables taken whole
     std::uint8_t m_uploadId = 0;
     QByteArray m_uploadImage;
     QByteArray m_lastBlock;       // the last upload block taken, to spot a block sent again

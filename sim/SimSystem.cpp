@@ -269,6 +269,14 @@ bool SimSystem::TakeCut(int sent)
     return true;
 }
 
+bool SimSystem::TakeTableCut(int received)
+{
+    if (m_config.faults.cutAfterTables < 0 || received < m_config.faults.cutAfterTables)
+        return false;
+    m_config.faults.cutAfterTables = -1;
+    return true;
+}
+
 void SimSystem::Trace(const QString& text) const
 {
     if (m_config.verbose) {

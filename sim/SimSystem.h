@@ -68,6 +68,9 @@ public:
     bool TakeCorruptChecksum();
     // True when a reply is to be cut after `sent` data blocks (the fault is then used up).
     bool TakeCut(int sent);
+    // True when an upload is to be cut as its next table begins, after `received` tables
+    // taken whole (the fault is then used up).
+    bool TakeTableCut(int received);
 
     // The trace on standard error (--verbose).
     bool Tracing() const { return m_config.verbose; }

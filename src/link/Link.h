@@ -199,7 +199,13 @@ QList<QByteArray> PlanUploadBlocks(std::uint8_t msgId, std::uint8_t uploadCode,
                                    bool newProtocol);
 // Sends one upload block and waits for its acknowledgement, up to 10 attempts; false
 // (with its box shown and gLinkState set to a failure) when it was not acknowledged.
+// During a bulk upload (gTransferMode 1) a failure that ends the run (gLinkState
+// LINK_STATE_LOST or LINK_STATE_FAILED) shows no box here: the run reports it with how
+// far it got, through UploadFailureText.
 bool SendUploadBlock(const QByteArray& block);
+// The message of an upload the system did not take, by gLinkState: the connection lost
+// (LINK_STATE_LOST) or the data not sent; *title gets its title.
+QString UploadFailureText(QString* title);
 
 // Evaluates a message 254 from the system (link reply, other-user notice, forced
 // log-off). message holds 80 or more bytes.

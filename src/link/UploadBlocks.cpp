@@ -29,17 +29,16 @@ constexpr int kTextUploadErrorTitle = 2301;
 void ReportUploadFailure()
 {
     HideWaitMessage();
-    if (gLinkState == LINK_STATE_LOST) {
-        ShowMessageBox(QMessageBox::Warning,
-                       GetLangText(kTextConnectionLost) + QLatin1Char('\n') + GetLangText(kTextCheckLan),
-                       GetLangText(kTextLinkErrorTitle));
-        return;
-    }
     // A block that was never acknowledged is a failed upload, whatever state the last
     // attempt left.
     if (gLinkState == LINK_STATE_OK)
         gLinkState = LINK_STATE_FAILED;
-    LangMessageBox(QMessageBox::Critical, kTextSendFailed, kTextUploadErrorTitle);
+    // A bulk upload that this ends says so itself, with the tables it got through.
+    if (gTransferMode == 1 && (gLinkState == LINK_STATE_LOST || gLinkState == LINK_STATE_FAILED))
+        return;
+    QString title;
+    const QString text = UploadFailureText(&title);
+    ShowMessageBox(gLinkState == LINK_STATE_LOST ? QMessageBox::Warning : QMessageBox::Critical, text, title);
 }
 
 bool SendUploadBlockOnce(const QByteArray& block, bool* stop)
@@ -79,6 +78,18 @@ bool SendUploadBlockOnce(const QByteArray& block, bool* stop)
     return false;
 }
 }  // namespace
+
+QString UploadFailureText(QString* title)
+{
+    if (gLinkState == LINK_STATE_LOST) {
+        if (title)
+            *title = GetLangText(kTextLinkErrorTitle);
+        return GetLangText(kTextConnectionLost) + QLatin1Char('\n') + GetLangText(kTextCheckLan);
+    }
+    if (title)
+        *title = GetLangText(kTextUploadErrorTitle);
+    return GetLangText(kTextSendFailed);
+}
 
 QList<QByteArray> PlanUploadBlocks(std::uint8_t msgId, std::uint8_t uploadCode,
                                    std::uint8_t recordLength, const QByteArray& image,

@@ -50,6 +50,8 @@ constexpr int kTextNothingSent = 2478;
 constexpr int kTextNotReceived = 2484;
 constexpr int kTextKeepArrived = 2485;
 constexpr int kTextDownloadIncomplete = 2486;
+constexpr int kTextUploadStopped = 2487;
+constexpr int kTextPartlyUploaded = 2488;
 
 // Most table names a summary lists under one heading.
 constexpr int kMaxListed = 12;
@@ -419,6 +421,8 @@ BulkOutcome RunUpload()
         sent[i] = outcome.records > 0;
     }
     const QVector<std::uint8_t> codes = UploadPositionCodes(sent);
+    const int travelling = int(std::count(sent.cbegin(), sent.cend(), true));
+    int taken = 0;  // tables the system acknowledged whole
 
     frmLoad* window = frmLoad::Show();
     window->SetLines(LinesOf(list));
@@ -439,11 +443,16 @@ BulkOutcome RunUpload()
             return BulkOutcome::Cancelled;
         }
         if (RunBroken()) {
+            QString title;
+            const QString text = UploadCutShortText(taken, travelling, &title);
             FailureStep();
+            ShowMessageBox(QMessageBox::Warning, text, title);
             return BulkOutcome::Failed;
         }
         if (gLinkState != LINK_STATE_OK)
             refused << list[i].line;
+        else
+            ++taken;
     }
     const qint64 elapsed = clock.elapsed();
     frmLoad::Unload();
@@ -470,6 +479,12 @@ QString BulkSummaryText(std::uint8_t transferMode, qint64 elapsedMs, const QStri
     if (!notSent.isEmpty())
         text += QStringLiteral("\n\n") + Listing(kTextNotSent, notSent);
     return text;
+}
+
+QString UploadCutShortText(int sent, int total, QString* title)
+{
+    return UploadFailureText(title) + QStringLiteral("\n\n") + GetLangText(kTextUploadStopped).arg(sent).arg(total) +
+           QLatin1Char('\n') + GetLangText(kTextPartlyUploaded);
 }
 
 bool LinkIsUp()

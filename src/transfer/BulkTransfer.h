@@ -12,6 +12,7 @@
 // (the file then keeps that table's old rows); otherwise it stays as it was. The file
 // keeps its permissions and group. A lost connection or a failed exchange ends the run as
 // a failure; a table the system refused (or was busy for) is named in the summary. An
+// upload cut short by the link says how many tables the system took before it stopped. An
 // upload gives the position codes first, middle and last to the tables actually sent, and
 // a table that can't be encoded stops the run before anything is sent.
 
@@ -52,5 +53,10 @@ BulkOutcome RunBulkTransfer(int button);
 QString BulkSummaryText(std::uint8_t transferMode, qint64 elapsedMs,
                         const QStringList& refused = {}, const QStringList& notSent = {},
                         const QStringList& notReceived = {});
+
+// The message of an upload the link cut short (gLinkState tells why): the link's reason,
+// how many of the tables that travel the system took whole, and that it may now hold only
+// part of the file; *title gets its title.
+QString UploadCutShortText(int sent, int total, QString* title);
 
 }  // namespace tlm

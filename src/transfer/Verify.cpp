@@ -8,6 +8,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/LegacyText.h"
+#include "transfer/BulkTransfer.h"
 #include "transfer/FieldCodec.h"
 #include "transfer/RecordCodec.h"
 #include "transfer/RecordDictionary.h"
@@ -42,6 +43,8 @@ constexpr int kTextLogNotWritten = 2482;
 constexpr int kTextNothingSent = 2478;
 constexpr int kTextDownloading = 342;
 constexpr int kTextLogWrittenTo = 2504;
+constexpr int kTextUploadStoppedAt = 2489;
+constexpr int kTextReadBackStopped = 2492;
 
 // Most columns an ordered read sorts by.
 constexpr int kMaxOrderColumns = 128;
@@ -50,6 +53,7 @@ const QString kSame = QStringLiteral("Same");
 const QString kNotSame = QStringLiteral("Not Same");
 const QString kNoData = QStringLiteral("No Data");
 const QString kRunning = QStringLiteral("Running");
+const QString kFailed = QStringLiteral("Failed");
 const QString kClose = QStringLiteral("Close");
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -208,6 +212,7 @@ private:
     QVector<bool> m_exchanged;   // every exchange of the entry was answered OK
     Database m_fileDb;
     int m_start = 0;
+    int m_stage = 0;  // the stage running: 1 upload, 2 download
     Stage m_stop = Stage::Ended;
 };
 
@@ -329,6 +334,7 @@ bool VerifyRun::Upload()
 {
     QElapsedTimer clock;
     clock.start();
+    m_stage = 1;
     SetStatus(1, kRunning);
 
     // The file is read through a handle of its own that can't write.
@@ -376,6 +382,7 @@ bool VerifyRun::Download()
     if (c.lblLoad)
         c.lblLoad->setText(GetLangText(kTextDownloading));
     gTransferMode = 2;
+    m_stage = 2;
     SetStatus(2, kRunning);
 
     // These system kinds don't give their first table back.
@@ -509,6 +516,23 @@ void VerifyRun::EndBlock()
 
 void VerifyRun::FailurePath()
 {
+    // The window shows the stage that failed; an upload cut short says how many tables the
+    // system took, here and in its message (the link's own box is left to the run then).
+    QString title;
+    QString uploadCut;
+    if (m_stage == 1) {
+        const int sent = int(std::count(m_exchanged.cbegin(), m_exchanged.cend(), true));
+        const int total = int(std::count(m_hasData.cbegin(), m_hasData.cend(), true));
+        uploadCut = UploadCutShortText(sent, total, &title);
+        if (c.lblLoad)
+            c.lblLoad->setText(GetLangText(kTextUploadStoppedAt).arg(sent).arg(total));
+    } else if (c.lblLoad) {
+        c.lblLoad->setText(GetLangText(kTextReadBackStopped));
+    }
+    SetStatus(m_stage, kFailed);
+    // Nothing is being transferred any more.
+    if (c.Label1)
+        c.Label1->hide();
     gOnLine = false;
     LinkOff();
     // The window has no title bar: its button closes it.
@@ -517,6 +541,8 @@ void VerifyRun::FailurePath()
         c.cmdCancel->setText(kClose);
     }
     SetMainWindowEnabled(true);
+    if (!uploadCut.isEmpty())
+        ShowMessageBox(QMessageBox::Warning, uploadCut, title);
 }
 
 void VerifyRun::Run()

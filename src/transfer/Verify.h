@@ -54,8 +54,9 @@ struct VerifyControls {
 
 // Runs the verified upload in the progress window (shown, not modal). Expects the link up
 // (gOnLine), gTransferMode 1, gCustomerDb open on gDbPath and gSelectItems chosen. Returns
-// when the run has ended; the window stays open with its button reading "Close" unless
-// the link failed.
+// when the run has ended; the window stays open with its button reading "Close". When the
+// link failed, the stage it cut short reads "Failed" and the caption says where the run
+// stopped; an upload cut short also says, in its message, how many tables the system took.
 void UploadAndVerify(const VerifyControls& controls);
 
 // The Click of a result row (row 1 = first entry): a row that reads neither "Same" nor

@@ -31,10 +31,13 @@
 #include "transfer/frmSelectItem.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QScreen>
 #include <QDir>
 #include <QFile>
@@ -48,6 +51,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -615,6 +619,151 @@ TEST_F(BulkSimTest, CutConnectionMidDownloadLeavesTheFileAsItWas)
     EXPECT_EQ(gMainState, 3);
 }
 
+
+// A window manager's close (the close button, Alt+F4) of the main window while a download
+// and then an upload run, each inside the passcode dialog's OK: the close is refused without
+// a question, the transfer runs to its end and the program goes on; afterwards a close asks
+// as usual.
+TEST_F(BulkSimTest, ClosingTheMainWindowDuringATransferIsRefusedAndTheTransferEndsWhole)
+{
+    Watchdog watchdog(std::chrono::seconds(180));
+    StartLan();
+    OnLine();
+    ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
+    const QString file = UsersFile(QFile::ReadOwner | QFile::WriteOwner);
+    // The download fills the file with the system's tables; then the system's tables change
+    // and the upload puts them back.
+    struct Case {
+        const char* name;
+        int summary;  // the text the run's closing message begins with
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"download", 2262, [&] { DownloadInto(file); }},
+        {"upload", 2260,
+         [&] {
+             Database sim;
+             ASSERT_TRUE(sim.Open(m_simFile));
+             ASSERT_TRUE(sim.Execute(QStringLiteral("UPDATE \"724\" SET tenant1_no = '9999' WHERE port_no = 42")));
+             ASSERT_TRUE(sim.Execute(QStringLiteral(
+                 "UPDATE \"728\" SET clip_name = 'Changed' WHERE rowid = (SELECT MAX(rowid) FROM \"728\")")));
+             sim.Close();
+             gFileDialogHook = [file] { return file; };
+             ModalWatcher watcher = TransferDialogs();
+             m_window->LinkMenuClick(3);
+             gFileDialogHook = nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int boxes = int(Boxes().size());
+        bool sent = false;
+        bool accepted = true;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            frmLoad* window = frmLoad::Current();
+            if (sent || !window || !window->isVisible() || window->prgAll->value() < 20)
+                return;
+            sent = true;
+            QCloseEvent close;
+            QCoreApplication::sendEvent(m_window->windowHandle(), &close);
+            accepted = close.isAccepted();
+        });
+        closer.start(5);
+        ASSERT_NO_FATAL_FAILURE(c.run());
+        closer.stop();
+        EXPECT_TRUE(sent);
+        EXPECT_FALSE(accepted);
+        ASSERT_GT(Boxes().size(), boxes);
+        EXPECT_TRUE(Boxes().last().text.startsWith(Lang(c.summary))) << qPrintable(BoxTexts());
+        EXPECT_FALSE(BoxShown(2275)) << qPrintable(BoxTexts());
+        EXPECT_EQ(EndCode(), -1);
+        EXPECT_TRUE(m_window->isVisible());
+        EXPECT_TRUE(gOnLine);
+        EXPECT_EQ(gMainState, 4);
+    }
+    // Both transfers went whole: the file holds the system's tables, and the system the file's.
+    {
+        Database db;
+        ASSERT_TRUE(db.Open(file, true));
+        EXPECT_EQ(Count(db, QStringLiteral("724")), kPlanRows);
+        EXPECT_EQ(ClipNames(file).size(), kClipEntries);
+    }
+    Database sim;
+    ASSERT_TRUE(sim.Open(m_simFile, true));
+    EXPECT_EQ(sim.Scalar(QStringLiteral("SELECT tenant1_no FROM \"724\" WHERE port_no = 42")).toString().trimmed(),
+              QStringLiteral("2042"));
+    EXPECT_EQ(ClipNames(m_simFile).value(kClipEntries - 1), QStringLiteral("Site %1").arg(kClipEntries - 1));
+
+    // Once the transfers are over, a close asks first.
+    AnswerBoxes({QMessageBox::No});
+    m_window->close();
+    EXPECT_TRUE(BoxShown(2275));
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(EndCode(), -1);
+}
+
+// An upload that the link cuts short, after the system took 13 tables whole, says how far it
+// got: one message with the link's reason, the tables sent of those that travel and that the
+// system may now hold part of the file; a verified upload's progress window shows its upload
+// step failed and where it stopped (the plain run's window is gone).
+TEST_F(BulkSimTest, AnUploadCutShortSaysHowManyTablesTheSystemTook)
+{
+    Watchdog watchdog(std::chrono::seconds(180));
+    constexpr int kTaken = 13;
+    for (const bool verify : {false, true}) {
+        SCOPED_TRACE(verify ? "verified upload" : "upload");
+        StartLan({QStringLiteral("--fault"), QStringLiteral("cut-after-tables:%1").arg(kTaken)});
+        OnLine();
+        ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
+        // The file holds the system's cards: the upload goes on without the card comparison.
+        const QString file = UsersFile(QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_NO_FATAL_FAILURE(SeedSystemTables(file));
+        gVerifyLogPath = QDir(UserDir()).filePath(QStringLiteral("Verify.txt"));
+        const int boxes = int(Boxes().size());
+        gFileDialogHook = [file] { return file; };
+        {
+            ModalWatcher watcher = TransferDialogs(verify);
+            m_window->LinkMenuClick(3);
+        }
+        gFileDialogHook = nullptr;
+        EXPECT_EQ(m_sim.Log().count(QStringLiteral("upload of message")), kTaken) << qPrintable(m_sim.Log());
+
+        int travelling = 0;
+        {
+            Database fileDb;
+            ASSERT_TRUE(fileDb.Open(file, true));
+            for (const std::uint8_t id : gTransferList)
+                travelling += HasUploadData(fileDb, id) ? 1 : 0;
+        }
+        ASSERT_GT(travelling, kTaken);
+        ASSERT_EQ(Boxes().size(), boxes + 1) << qPrintable(BoxTexts());
+        const MessageBoxRequest box = Boxes().last();
+        EXPECT_EQ(box.title, Lang(2228));
+        EXPECT_EQ(box.text, Lang(2227) + QLatin1Char('\n') + Lang(9191) + QStringLiteral("\n\n") +
+                                Lang(2487).arg(kTaken).arg(travelling) + QLatin1Char('\n') + Lang(2488));
+        EXPECT_FALSE(gOnLine);
+        EXPECT_EQ(gMainState, 3);
+
+        frmLoad* window = frmLoad::Current();
+        if (verify) {
+            ASSERT_NE(window, nullptr);
+            Snap(QStringLiteral("upload-cut"));
+            ASSERT_NE(window->grdStatus->item(1, 2), nullptr);
+            EXPECT_EQ(window->grdStatus->item(1, 2)->text(), QStringLiteral("Failed"));
+            EXPECT_EQ(window->grdStatus->item(2, 2)->text(), QString());
+            EXPECT_EQ(window->lblLoad->text(), Lang(2489).arg(kTaken).arg(travelling));
+            EXPECT_TRUE(window->Label1->isHidden());
+            EXPECT_EQ(window->cmdCancel->text(), QStringLiteral("Close"));
+            window->cmdCancel->click();
+        } else {
+            EXPECT_EQ(window, nullptr);
+        }
+        CloseLinkPort();
+        m_sim.Stop();
+    }
+    gVerifyLogPath.clear();
+}
 
 // A reply without data bytes leaves the file's table as it was, whether the system's table
 // is empty (a last block without data) or the system answers with the done status alone

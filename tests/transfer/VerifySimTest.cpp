@@ -180,7 +180,8 @@ TEST_F(VerifySimTest, AConnectionCutMidReplyTakesTheLinkDownWithoutALog)
     EXPECT_FALSE(QFile::exists(m_log));
     EXPECT_EQ(cmdCancel->text(), QStringLiteral("Close"));
     ASSERT_NE(grdStatus->item(2, 2), nullptr);
-    EXPECT_EQ(grdStatus->item(2, 2)->text(), QStringLiteral("Running"));
+    EXPECT_EQ(grdStatus->item(2, 2)->text(), QStringLiteral("Failed"));
+    EXPECT_EQ(lblLoad->text(), Lang(2492));
 }
 
 }  // namespace
