@@ -19,7 +19,9 @@
 #include "support/GuiHelpers.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -27,6 +29,8 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QToolBar>
+
+#include <functional>
 
 namespace tlm::test {
 namespace {
@@ -463,6 +467,47 @@ TEST_F(MainWindowTest, QuitAsksFirst)
     EXPECT_FALSE(gSheetInfoDb.IsOpen());
     EXPECT_FALSE(gLangDb.IsOpen());
     EXPECT_EQ(EndCode(), 0);
+}
+
+// A window manager's close while the window waits (the wait box of a link or sheet step is
+// up) or while a dialog of it is open is refused without a question; once that is over, the
+// close asks as usual.
+TEST_F(MainWindowTest, ACloseDuringAWaitOrADialogIsRefusedUntilItIsOver)
+{
+    struct Case {
+        const char* name;
+        std::function<std::function<void()>()> begin;  // begins the wait, returns its end
+    };
+    const Case cases[] = {
+        {"wait box",
+         [] {
+             ShowWaitMessage(QStringLiteral("Linking"), QStringLiteral("Please wait"));
+             return std::function<void()>([] { HideWaitMessage(); });
+         }},
+        {"dialog",
+         [this] {
+             auto* dialog = new QDialog(m_window);
+             dialog->setModal(true);
+             dialog->show();
+             return std::function<void()>([dialog] { delete dialog; });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::function<void()> end = c.begin();
+        QCloseEvent close;
+        QCoreApplication::sendEvent(m_window->windowHandle(), &close);
+        EXPECT_FALSE(close.isAccepted());
+        EXPECT_FALSE(BoxShown(2275));
+        EXPECT_TRUE(m_window->isVisible());
+        end();
+    }
+    AnswerBoxes({QMessageBox::No});
+    QCloseEvent close;
+    QCoreApplication::sendEvent(m_window->windowHandle(), &close);
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_TRUE(BoxShown(2275));
+    EXPECT_EQ(EndCode(), -1);
 }
 
 // Quitting with a real sheet open: the 725 sheet on a customer file.
