@@ -205,7 +205,11 @@ TEST_F(BulkRunTest, UploadRefusalIsNamedAndAFailureEndsTheLink)
         EXPECT_EQ(RunBulkTransfer(0), BulkOutcome::Failed);
         EXPECT_EQ(m_calls, (QStringList{"U144:242", "U145:243"}));
         EXPECT_TRUE(m_others.contains(QStringLiteral("LinkOff")));
-        EXPECT_EQ(Boxes().size(), boxes);  // the link told the user; no summary
+        // No summary: one message with the link's reason and the tables the system took.
+        ASSERT_EQ(Boxes().size(), boxes + 1);
+        const QString text = Boxes().last().text;
+        EXPECT_TRUE(text.startsWith(Lang(state == LINK_STATE_LOST ? 2227 : 2300))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(Lang(2487).arg(1).arg(4))) << qPrintable(text);
         EXPECT_FALSE(gOnLine);
         EXPECT_EQ(gMainState, 3);
         EXPECT_FALSE(gCustomerDb.IsOpen());
