@@ -34,6 +34,10 @@ int HexDigitValue(QChar c)
 
 QString DottedAddressText(const QVector<QVariant>& fields)
 {
+    // Every octet 255 is the system's "not set", as a Null octet is here.
+    if (!fields.isEmpty()
+        && std::all_of(fields.cbegin(), fields.cend(), [](const QVariant& f) { return FieldNumber(f) == 255; }))
+        return QString();
     QString text;
     for (const QVariant& field : fields) {
         // An octet no byte holds (-1, 300) makes no address: shown unset, as Null is.
@@ -106,7 +110,8 @@ QString ByteRunText(const QVector<QVariant>& fields)
         const std::optional<qint64> value = FieldNumber(field);
         if (!value)
             continue;
-        bytes.append(*value >= 1 && *value <= 255 ? char(*value) : ' ');
+        // 255 is the system's "not set": a blank, as the wire's text rule reads it.
+        bytes.append(*value >= 1 && *value <= 254 ? char(*value) : ' ');
     }
     return FromLegacyBytes(bytes);
 }

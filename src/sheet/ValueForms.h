@@ -24,7 +24,8 @@ namespace tlm {
 
 // ---- Stored values to cell texts -----------------------------------------------------
 
-// The fields joined by "." in order; "" when any of them is Null, not a number or no byte.
+// The fields joined by "." in order; "" when any of them is Null, not a number or no byte,
+// and when all of them are 255 (the system's "not set").
 QString DottedAddressText(const QVector<QVariant>& fields);
 // Two upper-case hexadecimal digits a field, "FF" for a Null field, no separators.
 QString HexByteText(const QVector<QVariant>& fields);
@@ -37,7 +38,8 @@ QString VersionText(int value);
 // high * 256 + low of two byte fields (0-65535); nothing when either is Null.
 std::optional<int> WordValue(const QVariant& high, const QVariant& low);
 // The text held by a run of byte fields, decoded as one run in the legacy code page: a
-// Null field adds nothing, a code outside 1-255 adds one blank. Not trimmed.
+// Null field adds nothing, a code outside 1-254 adds one blank (255 is the system's "not
+// set"). Not trimmed.
 QString ByteRunText(const QVector<QVariant>& fields);
 
 // ---- Cell texts to stored values -----------------------------------------------------

@@ -107,6 +107,17 @@ TEST(ValueFormsTest, FieldsThatReadAsNoNumberShowAsUnset)
     }
 }
 
+// 255 is what the system holds for a byte not set: an address of four such octets shows
+// empty (a mask with some 255 octets stays), a text byte 255 reads as a blank.
+TEST(ValueFormsTest, NotSetBytesShowAsNothing)
+{
+    SetLegacyCodePage(LegacyCodePage::Cp1252);
+    EXPECT_EQ(DottedAddressText({255, 255, 255, 255}), QString());
+    EXPECT_EQ(DottedAddressText({255, 255, 255, 0}), QStringLiteral("255.255.255.0"));
+    EXPECT_EQ(ByteRunText({255, 255, 255}).trimmed(), QString());
+    EXPECT_EQ(ByteRunText({255, 65, 255, 66}), QStringLiteral(" A B"));
+}
+
 TEST(ValueFormsTest, CharacterRunsKeepDoubleByteCharactersWhole)
 {
     SetLegacyCodePage(LegacyCodePage::Cp1252);
