@@ -6,6 +6,8 @@
 #include "core/mduLogic.h"
 #include "sheet/SheetCells.h"
 
+#include <QHash>
+
 namespace tlm::test {
 namespace {
 
@@ -27,6 +29,18 @@ protected:
     static void Exec(const QString& sql) { ExecCustomer(sql); }
 
     static QString M(int mmc, int id) { return InstalledCaption(mmc, id); }
+
+    // The caption of the 841 sheet row of printed value N: text N before 2.06, later the
+    // two caption cells of the row that shows the value.
+    static QString OptionCaption(int n)
+    {
+        if (gDbVersion < 206)
+            return M(841, n);
+        const QHash<int, int> rowOf{{2, 1},   {3, 2},   {4, 3},   {5, 4},   {6, 5},   {12, 21},
+                                    {13, 27}, {14, 35}, {15, 28}, {16, 34}, {17, 41}, {18, 42}};
+        const int r = rowOf.value(n);
+        return M(841, 2 * r + 1) + QLatin1Char(' ') + M(841, 2 * r + 2);
+    }
     static QString I(int mmc, int id) { return InstalledItem(mmc, id); }
 
     // A label/value pair: the label filled to width, ": ", the value filled to 20.
@@ -76,7 +90,7 @@ TEST_F(Mmc840PrintTest, OptionsPrintTwelveLinesInEitherLayout)
                         "ip_4, option_14, option_15, digit_code_1, digit_code_2, option_18, option_19) VALUES "
                         "(105, 123, -32768, NULL, 21, 10, 0, 0, 1, NULL, 255, ' 6583 ', NULL, NULL, 1)"));
     const auto line = [](int id, const QString& value) {
-        return FillTo(QStringLiteral(" ") + M(841, id), 26) + QStringLiteral(": ") + value;
+        return FillTo(QStringLiteral(" ") + OptionCaption(id), 26) + QStringLiteral(": ") + value;
     };
     struct Case {
         int version;
@@ -105,7 +119,7 @@ TEST_F(Mmc840PrintTest, OptionVersionsStoredNegativePrintTheDigitsTheSheetShows)
     ASSERT_GE(body.size(), 3);
     const QStringList shown{"V90.00", "VFF.FF", "V1.A0"};
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(body.at(k), FillTo(QStringLiteral(" ") + M(841, k + 2), 26) + QStringLiteral(": ") + shown.at(k));
+        EXPECT_EQ(body.at(k), FillTo(QStringLiteral(" ") + OptionCaption(k + 2), 26) + QStringLiteral(": ") + shown.at(k));
 }
 
 TEST_F(Mmc840PrintTest, AddressListPadsTheKindAndSkipsUnnumberedEntries)

@@ -61,6 +61,23 @@ void PrintOptions841(PrintTexts& texts, Recordset& rows)
     QVector<QVariant> address;
     for (int p = 10; p <= 13; ++p)
         address.append(field(p));
+    // Each value goes under the caption of the sheet row that shows it. The layout before
+    // 2.06 has one caption column (row r: text r + 1, the text N of the value), the later
+    // layout two (row r: texts 2r + 1 and 2r + 2) and its values in other rows.
+    const auto caption = [&texts, layoutA](int n) {
+        if (layoutA)
+            return GetTextById(texts.captions, n);
+        static constexpr std::pair<int, int> kRowOfValue[] = {{2, 1},   {3, 2},   {4, 3},   {5, 4},
+                                                               {6, 5},   {12, 21}, {13, 27}, {14, 35},
+                                                               {15, 28}, {16, 34}, {17, 41}, {18, 42}};
+        int row = 0;
+        for (const auto& [value, r] : kRowOfValue) {
+            if (value == n)
+                row = r;
+        }
+        return TrimBlanks(GetTextById(texts.captions, 2 * row + 1) + QLatin1Char(' ')
+                          + GetTextById(texts.captions, 2 * row + 2));
+    };
     for (int n : {2, 3, 4, 5, 6, 12, 13, 14, 15, 16, 17, 18}) {
         QString value;
         if (n <= 6)
@@ -77,7 +94,7 @@ void PrintOptions841(PrintTexts& texts, Recordset& rows)
             value = layoutA ? PrintedItem840(texts.items, field(18), 0, 0) : PrintedItem840(texts.items, field(18), 50, 51);
         else
             value = layoutA ? PrintedItem840(texts.items, field(19), 0, 0) : PrintedItem840(texts.items, field(19), 50, 50);
-        PrintLine(FillTo(QStringLiteral(" ") + GetTextById(texts.captions, n), 26) + QStringLiteral(": ") + value);
+        PrintLine(FillTo(QStringLiteral(" ") + caption(n), 26) + QStringLiteral(": ") + value);
     }
 }
 
