@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -170,6 +171,23 @@ public:
         return ports ? std::max<long long>(0, *ports) : 0;
     }
 
+    bool Delete(const std::string& table, const std::vector<std::string>& keys,
+                const std::vector<long long>& tuple) override
+    {
+        if (m_failed || keys.empty() || keys.size() != tuple.size())
+            return false;
+        QString where;
+        SqlParams params;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            where += (k ? QStringLiteral(" AND ") : QString()) + Database::QuoteIdentifier(QString::fromStdString(keys[k]))
+                + QStringLiteral(" = ?");
+            params.append(QVariant(qint64(tuple[k])));
+        }
+        return m_db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2")
+                                .arg(Database::QuoteIdentifier(QString::fromStdString(table)), where),
+                            params);
+    }
+
     std::optional<long long> Country() override { return DbInfoNumber(QStringLiteral("country_id")); }
     std::optional<long long> SystemKind() override { return DbInfoNumber(QStringLiteral("system_id")); }
 
@@ -252,7 +270,10 @@ private:
     bool m_failed = false;
 };
 
-bool AddRows(Database& db, defaults::Stage stage, const defaults::Placed* placed, const QString& rulesDir)
+// Runs `apply` over the installed rules in the caller's transaction, or in one of its own
+// that it commits when `apply` succeeds.
+bool RunRules(Database& db, const QString& rulesDir,
+              const std::function<bool(const std::vector<defaults::RuleGroup>&, FileTarget&)>& apply)
 {
     std::vector<defaults::Rule> rules;
     try {
@@ -271,7 +292,7 @@ bool AddRows(Database& db, defaults::Stage stage, const defaults::Placed* placed
     FileTarget target(db);
     bool ok = false;
     try {
-        ok = defaults::ApplyRules(groups, target, stage, placed) && !target.Failed();
+        ok = apply(groups, target) && !target.Failed();
         if (!ok)
             qWarning("Default rows: %s", qPrintable(db.LastError()));
     } catch (const defaults::RuleError& e) {
@@ -284,6 +305,13 @@ bool AddRows(Database& db, defaults::Stage stage, const defaults::Placed* placed
         return false;
     }
     return own ? db.Commit() : true;
+}
+
+bool AddRows(Database& db, defaults::Stage stage, const defaults::Placed* placed, const QString& rulesDir)
+{
+    return RunRules(db, rulesDir, [stage, placed](const std::vector<defaults::RuleGroup>& groups, FileTarget& target) {
+        return defaults::ApplyRules(groups, target, stage, placed);
+    });
 }
 
 }  // namespace
@@ -327,6 +355,18 @@ bool AddDefaultRowsOfPorts(Database& db, const QSet<int>& ports, const QSet<std:
         return false;
     }
     return AddRows(db, defaults::Stage::Ports, &placed, rulesDir);
+}
+
+bool RemoveDefaultRowsOfCards(Database& db, const std::map<std::pair<int, int>, int>& before, const QString& rulesDir)
+{
+    if (before.empty())
+        return true;
+    defaults::CardsBefore cards;
+    for (const auto& [place, card] : before)
+        cards.emplace(defaults::CardPlace{place.first, place.second}, card);
+    return RunRules(db, rulesDir, [&cards](const std::vector<defaults::RuleGroup>& groups, FileTarget& target) {
+        return defaults::RemoveRulesOfCards(groups, target, cards);
+    });
 }
 
 }  // namespace tlm

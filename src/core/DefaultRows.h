@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QString>
 
+#include <map>
 #include <utility>
 
 namespace tlm {
@@ -40,5 +41,13 @@ bool AddDefaultRowsOfNewFile(Database& db, const QString& rulesDir = DefaultRule
 bool AddDefaultRowsOfPorts(Database& db, const QSet<int>& ports,
                            const QSet<std::pair<int, int>>& places = {},
                            const QString& rulesDir = DefaultRulesDir());
+
+// Takes away the rows the rules gave the cards a card save took away (see
+// defaults::RemoveRulesOfCards): `before` holds each place (cabinet, slot) whose card the save
+// changed, with the card_id it held before (255: none); table 999 is read as it stands in
+// the transaction. Runs in the caller's transaction when one is open, else in one of its
+// own. False (nothing taken away) when a rule can't be read or a delete fails.
+bool RemoveDefaultRowsOfCards(Database& db, const std::map<std::pair<int, int>, int>& before,
+                              const QString& rulesDir = DefaultRulesDir());
 
 }  // namespace tlm

@@ -279,10 +279,12 @@ Rule ParseLine(const std::vector<std::string>& tokens, const std::string& file, 
                 condition.kind = Condition::Kind::SystemKind;
             else if (key == "@country")
                 condition.kind = Condition::Kind::Country;
-            else if (key == "@cards")
+            else if (key == "@cards" || key == "@givenby") {
                 condition.kind = Condition::Kind::Cards;
-            else
-                throw RuleError(file, lineNo, "unknown condition \"" + key + "\" (@kind, @country or @cards)");
+                condition.givenByCards = key == "@givenby";
+            } else
+                throw RuleError(file, lineNo,
+                                "unknown condition \"" + key + "\" (@kind, @country, @cards or @givenby)");
             if (!conditions.insert(condition.kind).second)
                 throw RuleError(file, lineNo, "condition \"" + key + "\" named twice");
             condition.numbers.ranges = ParseNumberList(t.substr(eq + 1), file, lineNo);
@@ -315,6 +317,11 @@ Rule ParseLine(const std::vector<std::string>& tokens, const std::string& file, 
             rule.keys.emplace_back(columns[part], one);
         }
     }
+    // The rows of a @givenby line are named by its keys alone, so a card save can take them away.
+    const bool givenBy = std::any_of(rule.conditions.begin(), rule.conditions.end(),
+                                     [](const Condition& c) { return c.givenByCards; });
+    if (givenBy && std::any_of(rule.keys.begin(), rule.keys.end(), [](const auto& key) { return key.second.OfPlacement(); }))
+        throw RuleError(file, lineNo, "a @givenby line takes number keys only");
     if (k < tokens.size()) {  // ":"
         ++k;
         if (k == tokens.size())
@@ -417,6 +424,61 @@ std::optional<size_t> ColumnIndex(const std::vector<ColumnInfo>& columns, const 
         if (Lower(columns[k].name) == lower)
             return k;
     return std::nullopt;
+}
+
+// The file's kind and country, read when a line first asks.
+class FileFacts {
+public:
+    explicit FileFacts(RuleTarget& target) : m_target(target) {}
+
+    // Whether an @kind or @country condition holds (a cards condition is not tested here).
+    bool Holds(const Condition& condition)
+    {
+        switch (condition.kind) {
+        case Condition::Kind::SystemKind:
+            if (!m_kind)
+                m_kind = m_target.SystemKind();
+            return *m_kind && condition.numbers.Contains(**m_kind);
+        case Condition::Kind::Country:
+            return Country() && condition.numbers.Contains(*Country());
+        case Condition::Kind::Cards:
+            break;
+        }
+        return true;
+    }
+    // Whether every @kind and @country condition of the line holds.
+    bool Hold(const Rule& rule)
+    {
+        return std::all_of(rule.conditions.begin(), rule.conditions.end(), [this](const Condition& c) { return Holds(c); });
+    }
+    std::optional<long long> Country()
+    {
+        if (!m_country)
+            m_country = m_target.Country();
+        return *m_country;
+    }
+
+private:
+    RuleTarget& m_target;
+    std::optional<std::optional<long long>> m_country;
+    std::optional<std::optional<long long>> m_kind;
+};
+
+// The indexes of a group's key columns in the table, and their names as the table spells
+// them; nothing when the table lacks one.
+std::optional<std::pair<std::vector<size_t>, std::vector<std::string>>> KeyColumnsOf(const RuleGroup& group,
+                                                                                   const std::vector<ColumnInfo>& columns)
+{
+    std::vector<size_t> indexes;
+    std::vector<std::string> names;
+    for (const std::string& key : group.keys) {
+        const auto index = ColumnIndex(columns, key);
+        if (!index)
+            return std::nullopt;
+        indexes.push_back(*index);
+        names.push_back(columns[*index].name);
+    }
+    return std::make_pair(indexes, names);
 }
 
 }  // namespace
@@ -563,22 +625,13 @@ Cell UnsetMarker(const std::string& declaredType)
 bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage stage,
                 const Placed* placed, long long* added)
 {
-    // The file's country and kind, read when a line first asks.
-    std::optional<std::optional<long long>> country;
-    std::optional<std::optional<long long>> kind;
+    FileFacts facts(target);
     const auto holds = [&](const Rule& rule) {
         for (const Condition& condition : rule.conditions) {
             switch (condition.kind) {
             case Condition::Kind::SystemKind:
-                if (!kind)
-                    kind = target.SystemKind();
-                if (!*kind || !condition.numbers.Contains(**kind))
-                    return false;
-                break;
             case Condition::Kind::Country:
-                if (!country)
-                    country = target.Country();
-                if (!*country || !condition.numbers.Contains(**country))
+                if (!facts.Holds(condition))
                     return false;
                 break;
             case Condition::Kind::Cards: {
@@ -604,16 +657,10 @@ bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage 
         const auto columns = target.Columns(group.table);
         if (!columns)
             continue;
-        std::vector<size_t> keyColumns;
-        std::vector<std::string> keyNames;
-        for (const std::string& key : group.keys) {
-            if (const auto index = ColumnIndex(*columns, key)) {
-                keyColumns.push_back(*index);
-                keyNames.push_back((*columns)[*index].name);
-            }
-        }
-        if (keyColumns.size() != group.keys.size())
+        const auto keyColumnsOf = KeyColumnsOf(group, *columns);
+        if (!keyColumnsOf)
             continue;
+        const auto& [keyColumns, keyNames] = *keyColumnsOf;
 
         // Keys given as ports (1) or as the cabinet of a card (2, its slot follows) in some
         // line: at Stage::Ports their values must be among what the save placed.
@@ -753,9 +800,7 @@ bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage 
                             number = tuple[k] + value->number;
                     break;
                 case Value::Kind::Country:
-                    if (!country)
-                        country = target.Country();
-                    number = *country;
+                    number = facts.Country();
                     if (!number)
                         row[c] = UnsetMarker((*columns)[c].declaredType);
                     break;
@@ -771,6 +816,87 @@ bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage 
                 return false;
             if (added)
                 ++*added;
+        }
+    }
+    return true;
+}
+
+bool RemoveRulesOfCards(const std::vector<RuleGroup>& groups, RuleTarget& target, const CardsBefore& before,
+                        long long* removed)
+{
+    if (before.empty())
+        return true;
+    FileFacts facts(target);
+    // Whether a place held a card of the set before the save.
+    const auto heldOneOf = [&before](const KeySet& set) {
+        return std::any_of(before.begin(), before.end(), [&set](const auto& place) { return set.Contains(place.second); });
+    };
+    for (const RuleGroup& group : groups) {
+        if (!group.UsesPorts())
+            continue;
+        const auto columns = target.Columns(group.table);
+        if (!columns)
+            continue;
+        const auto keyColumnsOf = KeyColumnsOf(group, *columns);
+        if (!keyColumnsOf)
+            continue;
+        const std::vector<std::string>& keyNames = keyColumnsOf->second;
+        std::optional<std::set<std::vector<long long>>> existing;  // read when a line first needs them
+        const auto remove = [&](const std::vector<long long>& tuple) {
+            if (!existing->erase(tuple))
+                return true;
+            if (!target.Delete(group.table, keyNames, tuple))
+                return false;
+            if (removed)
+                ++*removed;
+            return true;
+        };
+        for (const Rule* rule : group.lines) {
+            if (!facts.Hold(*rule))
+                continue;
+            // A card's ports: cabinet, slot and port keys at k, k + 1 and k + 2.
+            for (size_t k = 0; k + 2 < rule->keys.size(); ++k) {
+                const KeySet& set = rule->keys[k].second;
+                if (set.kind != KeySet::Kind::Cards || set.part != 0 || rule->keys[k + 2].second.kind != KeySet::Kind::Cards
+                    || rule->keys[k + 2].second.part != 2 || !heldOneOf(set))
+                    continue;
+                if (!existing)
+                    existing = target.KeyTuples(group.table, keyNames);
+                const std::vector<CardPlace> now = target.Cards(set);
+                for (const auto& [place, card] : before) {
+                    if (!set.Contains(card))
+                        continue;
+                    const bool holdsOne = std::find(now.begin(), now.end(), place) != now.end();
+                    const long long ports = holdsOne ? target.CardPortCount(place) : 0;
+                    std::vector<std::vector<long long>> gone;
+                    for (const std::vector<long long>& tuple : *existing)
+                        if (tuple[k] == place.first && tuple[k + 1] == place.second && (tuple[k + 2] < 0 || tuple[k + 2] >= ports))
+                            gone.push_back(tuple);
+                    for (const std::vector<long long>& tuple : gone)
+                        if (!remove(tuple))
+                            return false;
+                }
+            }
+            // The rows of a @givenby line, once the last card of its set is gone.
+            for (const Condition& condition : rule->conditions) {
+                if (!condition.givenByCards || !heldOneOf(condition.numbers) || !target.Cards(condition.numbers).empty())
+                    continue;
+                if (!existing)
+                    existing = target.KeyTuples(group.table, keyNames);
+                std::vector<std::vector<long long>> tuples{{}};
+                for (const auto& [key, set] : rule->keys) {
+                    std::vector<std::vector<long long>> longer;
+                    for (const std::vector<long long>& tuple : tuples)
+                        for (long long n : set.Numbers()) {
+                            longer.push_back(tuple);
+                            longer.back().push_back(n);
+                        }
+                    tuples = std::move(longer);
+                }
+                for (const std::vector<long long>& tuple : tuples)
+                    if (!remove(tuple))
+                        return false;
+            }
         }
     }
     return true;

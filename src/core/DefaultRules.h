@@ -9,7 +9,8 @@
 //
 //   @<file>  a condition on the file: @kind (db_info.system_id), @country (db_info.country_id)
 //            or @cards (a card of table 999 with such a card_id); the line applies only
-//            when it holds
+//            when it holds. @givenby is @cards whose rows belong to those cards: the card
+//            save that leaves no such card takes them away (number keys only)
 //   <key>    a column, or two (cabinet_no,slot_no) or three (and the card's port) for a cards: set
 //   <set>    N | N..M | a comma list of those (1,3,5..8) | ports:<mmc> | devices:<numbers>
 //            | cards:<numbers> (the cabinet and slot of the cards of table 999 with such a
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -71,6 +73,7 @@ struct Condition {
     enum class Kind { SystemKind, Country, Cards };
     Kind kind = Kind::SystemKind;
     KeySet numbers;  // Numbers: the kinds, countries or card ids
+    bool givenByCards = false;  // Cards written @givenby: the rows go with the last such card
 };
 
 using CardPlace = std::pair<long long, long long>;  // cabinet_no, slot_no
@@ -148,6 +151,9 @@ public:
     // The number of ports of the type of the card in the place (0 when it has none or
     // the type is unknown).
     virtual long long CardPortCount(const CardPlace& place) = 0;
+    // Deletes the table's rows whose key columns hold the tuple; false on failure.
+    virtual bool Delete(const std::string& table, const std::vector<std::string>& keys,
+                        const std::vector<long long>& tuple) = 0;
     // db_info.country_id and db_info.system_id of the file.
     virtual std::optional<long long> Country() = 0;
     virtual std::optional<long long> SystemKind() = 0;
@@ -173,6 +179,23 @@ enum class Stage {
 // cards, and @cards tests its cards only. Counts the rows added into `added` when given.
 bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage stage,
                 const Placed* placed = nullptr, long long* added = nullptr);
+
+// What a card save changed: each place whose card it changed, with the card_id the place
+// held before (255: none).
+using CardsBefore = std::map<CardPlace, long long>;
+
+// The mirror of ApplyRules at Stage::Ports for a card save: takes away the rows the rules
+// gave the cards the save took away, reading the cards as the save leaves them.
+//   - A cards: set on three keys (a card's ports): in each place whose card before was of
+//     the set, the rows of the ports the card now in the place does not have; every row of
+//     the place when it holds no card of the set now.
+//   - A line with @givenby: when a place held a card of its set before and the file holds
+//     none now, the rows of the line's key tuples.
+// The rows of ports that remain, and those of every other line, stay. A line whose @kind or
+// @country fails is passed over. False when the target failed. Counts the rows deleted into
+// `removed` when given.
+bool RemoveRulesOfCards(const std::vector<RuleGroup>& groups, RuleTarget& target, const CardsBefore& before,
+                        long long* removed = nullptr);
 
 // Checks every rule's table and columns against the layouts given (each a function giving a
 // table's columns, or nothing): a table none has, or a column no layout's table has, is an

@@ -43,6 +43,7 @@ std::string Describe(const Rule& rule)
     for (const defaults::Condition& c : rule.conditions) {
         out += c.kind == defaults::Condition::Kind::SystemKind ? " @kind="
              : c.kind == defaults::Condition::Kind::Country    ? " @country="
+             : c.givenByCards                                  ? " @givenby="
                                                                : " @cards=";
         out += numbers(c.numbers);
     }
@@ -117,6 +118,8 @@ TEST(DefaultRulesParseTest, GoodLines)
         {"751 tenant_no=0..1 cab,slot=cards:20 : v=$slot-1", "751 tenant_no=0..1 cab,slot=cards:20 : v=$slot-1"},
         {"803 cabinet_no,slot_no,port_no=cards:0..254 : port_tenant=0",
          "803 cabinet_no,slot_no,port_no=cards:0..254 : port_tenant=0"},
+        {"218 @kind=30..37 @givenby=3 port_no=28..30 : item_code=3",
+         "218 @kind=30..37 @givenby=3 port_no=28..30 : item_code=3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -170,6 +173,8 @@ TEST(DefaultRulesParseTest, BadLinesNameFileAndLine)
         {"300 port_no,port_no=cards:5", "named twice"},
         {"300 cabinet_no,=cards:5", "bad key column"},
         {"300 port_no=cardports:", "bad number"},
+        {"218 @givenby=3 port_no=ports:218", "number keys only"},
+        {"218 @cards=3 @givenby=3 port_no=28", "named twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

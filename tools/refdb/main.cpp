@@ -559,6 +559,10 @@ public:
     std::vector<long long> Ports(const tlm::defaults::KeySet&) override { return {}; }
     std::vector<tlm::defaults::CardPlace> Cards(const tlm::defaults::KeySet&) override { return {}; }
     long long CardPortCount(const tlm::defaults::CardPlace&) override { return 0; }
+    bool Delete(const std::string&, const std::vector<std::string>&, const std::vector<long long>&) override
+    {
+        return false;  // nothing is taken away from a template
+    }
     std::optional<long long> Country() override { return std::nullopt; }
     std::optional<long long> SystemKind() override { return std::nullopt; }
 

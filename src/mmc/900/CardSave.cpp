@@ -2,7 +2,8 @@
 // into its row of table 999 from the card map, the device of each port whose device
 // changed written into tables 9991 and 724 from the port map, the flags the user changed
 // in the flag column stored as card_flag; everything else stays as stored. The station
-// numbers of ports that a card change freed are emptied first, in the same transaction.
+// numbers of ports that a card change freed are emptied first, in the same transaction, and
+// the rows a card gave its ports go with the card.
 
 #include "mmc/900/CardSheet.h"
 
@@ -20,6 +21,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <map>
 #include <optional>
 
 namespace tlm {
@@ -141,6 +143,7 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
     // A slot whose card (or flag) the user changed is written in its row, in place; the
     // other rows, and rows of places the sheet doesn't show, stay as they are.
     QSet<std::pair<int, int>> placedCards;  // places given a card by this save
+    std::map<std::pair<int, int>, int> cardsBefore;  // places whose card this save changed, with the card before
     for (int cabinet = 0; cabinet < cabinets; ++cabinet) {
         for (int slot = 0; slot < kSlotsPerCabinet; ++slot) {
             const int card = gSlotCards[cabinet][SheetSlotOfTableSlot(gSystemKind, cabinet, slot)];
@@ -161,8 +164,10 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
                 gSql = insert + QStringLiteral(") VALUES (") + values + QLatin1Char(')');
                 if (!gCustomerDb.Execute(gSql, params))
                     return false;
-                if (card != kNoCard)
+                if (card != kNoCard) {
                     placedCards.insert({cabinet, slot});
+                    cardsBefore.emplace(std::pair{cabinet, slot}, kNoCard);
+                }
                 continue;
             }
             if (card != MapIdOf(found->card)) {
@@ -171,6 +176,7 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
                     return false;
                 if (card != kNoCard)
                     placedCards.insert({cabinet, slot});
+                cardsBefore.emplace(std::pair{cabinet, slot}, MapIdOf(found->card));
             }
             if (flag && NumberFromValue(found->flag) != std::optional<qint64>(*flag)) {
                 gSql = QStringLiteral("UPDATE %1 SET card_flag = ? WHERE rowid = ?").arg(slotTable);
@@ -208,9 +214,10 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
         }
     }
 
-    // The default rows of the cards placed and of the ports whose device changed (a new
-    // card's ports), where their tables have none.
-    if (!AddDefaultRowsOfPorts(gCustomerDb, changedPorts, placedCards))
+    // The rows the cards taken away gave their ports go (those of the ports a card keeps
+    // stay); then the default rows of the cards placed and of the ports whose device
+    // changed (a new card's ports), where their tables have none.
+    if (!RemoveDefaultRowsOfCards(gCustomerDb, cardsBefore) || !AddDefaultRowsOfPorts(gCustomerDb, changedPorts, placedCards))
         return false;
 
     // Once committed, the freed ports are cleaned: a later save must not clean them again.

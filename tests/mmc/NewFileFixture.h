@@ -1,0 +1,80 @@
+#pragma once
+// A customer file made as File New makes it (kind 30, USA, data version 3.05), with the
+// cards a test chooses in the slots of the card sheet, saved as a technician saves them.
+
+#include "harness/SheetHarness.h"
+
+#include <utility>
+#include <vector>
+
+namespace tlm::test {
+
+class NewFileFixture : public SheetHarness {
+protected:
+    void SetUp() override
+    {
+        SheetHarness::SetUp();
+        if (!HasFatalFailure())
+            MakeNewFile();
+    }
+
+    void MakeNewFile()
+    {
+        gDbPath = QDir(UserDir()).filePath(QStringLiteral("new.tlm"));
+        frmNewPW dialog;
+        dialog.cboCountry->setCurrentIndex(dialog.cboCountry->findText(QStringLiteral("USA")));
+        dialog.cboSystem->setCurrentIndex(0);
+        dialog.txtPassword->setText(QStringLiteral("1234"));
+        dialog.txtConfirm->setText(QStringLiteral("1234"));
+        AnswerBoxes({QMessageBox::No});
+        QTimer::singleShot(0, [] {
+            if (auto* upgrade = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget())) {
+                upgrade->cboVersion->setEditText(QStringLiteral("CPU1.53"));
+                upgrade->cmdButtons_Click(0);
+            }
+        });
+        dialog.cmdOk_Click();
+        ASSERT_TRUE(gCustomerDb.IsOpen()) << "File New made no file";
+        ASSERT_EQ(gSystemKind, 30);
+    }
+
+    // Opens the card sheet, picks each card (grid row, name) from its slot's list and saves;
+    // false when the save failed (the sheet is then closed without saving).
+    bool SaveCards(const std::vector<std::pair<int, QString>>& cards)
+    {
+        frmChild* sheet = OpenMmc(999);
+        EXPECT_TRUE(sheet) << "the card sheet did not open";
+        if (!sheet)
+            return false;
+        FlexGrid& grid = *sheet->grdForm;
+        for (const auto& [row, card] : cards) {
+            grid.UserMoveTo(row, 1);
+            grid.UserClick();
+            grid.UserDblClick();
+            EXPECT_TRUE(grid.IsEditing());
+            EXPECT_TRUE(FlexGrid::ComboEntries(grid.ComboList()).contains(card)) << qPrintable(grid.ComboList());
+            grid.SetEditText(card);
+            grid.CommitEdit();
+            EXPECT_EQ(grid.TextMatrix(row, 1).trimmed(), card == QStringLiteral("None") ? QString() : card);
+        }
+        sheet->ExcutetbrChildFunction(1);
+        const bool saved = !gSheetModified;
+        CloseSheets();
+        return saved;
+    }
+
+    // The rows of a query, their cells joined by "|".
+    static QStringList Rows(const QString& sql)
+    {
+        QStringList rows;
+        gCustomerDb.ReadRows(sql, {}, [&rows](const QueryRow& r) {
+            QStringList cells;
+            for (int c = 0; c < r.FieldCount(); ++c)
+                cells << r.Text(c);
+            rows << cells.join(QLatin1Char('|'));
+        });
+        return rows;
+    }
+};
+
+}  // namespace tlm::test
