@@ -9,6 +9,7 @@
 #include "rules/CellRules.h"
 #include "rules/RuleChecks.h"
 #include "rules/ValueDomains.h"
+#include "sheet/SpeedDialBlocks.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
@@ -33,12 +34,6 @@ constexpr int kFirstEntryRow = 32;
 
 // How many rows of the member sheets may carry their first item choice.
 constexpr int kMaxRowsOfFirstItem = 100;
-
-// The speed-dial blocks a system holds in all, by system kind.
-constexpr RangeValue kBlockTotals[] = {
-    {1, 4, 150}, {9, 16, 150}, {30, 33, 150}, {5, 8, 250}, {34, 37, 250}, {17, 18, 30},
-};
-constexpr int kOtherBlockTotal = 50;
 
 // The shares of column 2 of the zone sheets may add up to this, by system kind.
 constexpr RangeValue kShareTotals[] = {
@@ -132,8 +127,7 @@ void CheckSpeedDialBlocks(RuleCell& cell)
     }
     frmChild* sheet = ActiveSheet();
     sum = AddRounded(sum, sheet && sheet->cboGroup ? sheet->cboGroup->currentText() : QString());
-    const double total = ValueInRange(kBlockTotals, gSystemKind, kOtherBlockTotal);
-    CheckRange(0, int(std::clamp(total - sum, -2147483648.0, 2147483647.0)), cell.value);
+    CheckSpeedDialBlocksLeft(CellWholeNumber(cell.value), std::int32_t(std::clamp(sum, -2147483648.0, 2147483647.0)));
 }
 
 // Numbers whose range follows the data version and the group; an accepted number goes to

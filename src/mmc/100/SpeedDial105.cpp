@@ -4,10 +4,10 @@
 // string (at most 24 bytes).
 //
 // The list has as many entries as the station has: on-line the system's spd_count, else
-// its allocation in table 606 (blocks of 10), else 10. Saving writes the entries the user
-// changed, each into the record it was loaded from (or a new one) with spd_count = the
-// number of entries; an entry left as loaded, and every row the sheet does not show, stays
-// as it is.
+// its own blocks in table 606 (ten entries a block), else 10 (no row, no blocks of its own,
+// or blocks no list can count). Saving writes the entries the user changed, each into the
+// record it was loaded from (or a new one) with spd_count = the number of entries; an
+// entry left as loaded, and every row the sheet does not show, stays as it is.
 
 #include "mmc/100/Mmc100.h"
 #include "mmc/100/Print100.h"
@@ -21,6 +21,7 @@
 #include "print/PrintSection.h"
 #include "print/TableOrder.h"
 #include "sheet/GroupStationPort.h"
+#include "sheet/SpeedDialBlocks.h"
 #include "sheet/mduSheet.h"
 
 #include <QComboBox>
@@ -33,6 +34,7 @@ namespace {
 constexpr int kNameBytes = 11;
 constexpr int kDigitsBytes = 24;
 constexpr int kEntriesWithoutAllocation = 10;
+constexpr int kMostEntries = 255;
 
 QString TrimmedText(const QVariant& value)
 {
@@ -71,15 +73,19 @@ void LoadSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantInd
     Recordset allocation = gCustomerDb.OpenQuery(gSql, {*port});
 
     grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearText);
-    int count = kEntriesWithoutAllocation;
+    // A count the entries cannot carry (spd_count is a byte) is no count of the list.
+    std::optional<int> count;
     if (gOnLine && entries.IsOpen() && !entries.IsEmpty()) {
         entries.MoveFirst();
-        count = int(NumberAt(entries, 1).value_or(0));
-    } else if (allocation.IsOpen() && !allocation.IsEmpty()) {
-        allocation.MoveFirst();
-        count = int(NumberAt(allocation, 1).value_or(0)) * 10;
+        const std::optional<qint64> listed = NumberAt(entries, 1);
+        if (listed && *listed >= 0 && *listed <= kMostEntries)
+            count = int(*listed);
     }
-    grid.SetRows(grid.FixedRows() + std::max(0, count));
+    if (!count && allocation.IsOpen() && !allocation.IsEmpty()) {
+        allocation.MoveFirst();
+        count = StationSpeedDialEntries(allocation.Value(1));
+    }
+    grid.SetRows(grid.FixedRows() + count.value_or(kEntriesWithoutAllocation));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const int number = r - grid.FixedRows();
         if (!entries.IsOpen() || !FindEntry(entries, number)) {

@@ -13,6 +13,7 @@
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
 #include "sheet/SheetCells.h"
+#include "sheet/SpeedDialBlocks.h"
 #include "sheet/StationRows.h"
 #include "sheet/frmChild.h"
 
@@ -41,9 +42,12 @@ int ValueColumn(int mmc)
     return mmc == 606 ? 3 : 2;
 }
 
-// A stored value of a port: nothing when unset (Null, 255; -32768 too except in 609).
+// A stored value of a port: nothing when unset (Null, 255; -32768 too except in 609). The
+// blocks of 606 are read as every sheet reads them.
 std::optional<qint64> StoredValue(const QVariant& stored, int mmc)
 {
+    if (mmc == 606)
+        return StoredSpeedDialBlocks(stored);
     const std::optional<qint64> value = NumberFromValue(stored);
     if (!value || *value == 255 || (mmc != 609 && *value == -32768))
         return std::nullopt;
