@@ -1019,14 +1019,19 @@ void WidenColumnsToLabels(const FlexGrid& g, const QVector<QRect>& spans, const 
         }
         return true;
     };
+    // A label of several lines (a heading of two rows in one cell, say) is as wide as its
+    // widest line.
     const auto fit = [&](int r, int c) {
         if (colPixels[c] <= 0 || colPixels[c] >= kWidestLabelColumn)
             return;
         const QString text = g.TextMatrix(r, c);
-        if (text.isEmpty() || text.size() > kLongestLabel || text.contains(QLatin1Char('\n'))
-            || surelyFits(text, colPixels[c]))
+        if (text.isEmpty() || text.size() > kLongestLabel)
             return;
-        const int wanted = std::min(kWidestLabelColumn, metrics.horizontalAdvance(text) + margin);
+        int wanted = 0;
+        for (const QString& line : DisplayText(text).split(QLatin1Char('\n'))) {
+            if (!line.isEmpty() && !surelyFits(line, colPixels[c]))
+                wanted = std::max(wanted, std::min(kWidestLabelColumn, metrics.horizontalAdvance(line) + margin));
+        }
         if (wanted > colPixels[c] && !spread(r, c))
             colPixels[c] = wanted;
     };

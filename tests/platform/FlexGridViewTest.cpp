@@ -500,7 +500,9 @@ TEST_F(FlexGridViewTest, LabelsWiderThanTheirColumnsWidenThemOnScreen)
 {
     const QString heading = QStringLiteral("A heading far wider than its column");
     const QString caption = QStringLiteral("A row caption wider than its column");
-    grid->SetCols(6);
+    // A label of two lines in one cell: as wide as its wider line.
+    const QString firstLine = QStringLiteral("A first line wider than its column");
+    grid->SetCols(7);
     for (int c = 0; c < grid->Cols(); ++c)
         grid->SetColWidth(c, 300);
     grid->SetColWidth(4, 0);
@@ -513,6 +515,8 @@ TEST_F(FlexGridViewTest, LabelsWiderThanTheirColumnsWidenThemOnScreen)
     const QString greek = QStringLiteral("\u0395\u03c0\u03b9\u03ba\u03b5\u03c6\u03b1\u03bb\u03af\u03b4\u03b1 "
                                          "\u03c0\u03bb\u03b1\u03c4\u03b9\u03ac");
     grid->SetTextMatrix(0, 5, greek);  // beyond Latin-1: measured whole
+    grid->SetTextMatrix(0, 6, firstLine + QStringLiteral("\r\n2"));
+    grid->SetTextMatrix(9, 0, QStringLiteral("1\n") + caption + QStringLiteral(" and more"));
     grid->SetMergeCells(FlexGrid::MergeFree);
     grid->SetMergeRow(0, true);
     view.ApplyLayout();
@@ -521,6 +525,8 @@ TEST_F(FlexGridViewTest, LabelsWiderThanTheirColumnsWidenThemOnScreen)
     EXPECT_GE(view.columnWidth(1), view.fontMetrics().horizontalAdvance(heading));
     EXPECT_GE(view.columnWidth(0), view.fontMetrics().horizontalAdvance(caption));
     EXPECT_GE(view.columnWidth(5), view.fontMetrics().horizontalAdvance(greek));
+    EXPECT_GE(view.columnWidth(6), view.fontMetrics().horizontalAdvance(firstLine));
+    EXPECT_GE(view.columnWidth(0), view.fontMetrics().horizontalAdvance(caption + QStringLiteral(" and more")));
     EXPECT_EQ(view.columnWidth(2), narrow);
     EXPECT_EQ(view.columnWidth(3), narrow);
     EXPECT_TRUE(view.isColumnHidden(4));
