@@ -105,8 +105,14 @@ void frmCellSelection::Form_Deactivate()
 
 void frmCellSelection::PickSelected()
 {
-    const QList<QListWidgetItem*> selected = lstCellItem->selectedItems();
-    gCellSelection = selected.isEmpty() ? QString() : selected.first()->text();
+    // The row the list shows as current is the one picked, whether or not a click or an
+    // arrow key selected it; without one, the selected row.
+    const QListWidgetItem* item = lstCellItem->currentItem();
+    if (!item) {
+        const QList<QListWidgetItem*> selected = lstCellItem->selectedItems();
+        item = selected.isEmpty() ? nullptr : selected.first();
+    }
+    gCellSelection = item ? item->text() : QString();
     done(QDialog::Accepted);
 }
 
@@ -203,6 +209,9 @@ QString AskCellSelection(const QStringList& entries)
     auto form = std::make_unique<frmCellSelection>(MainWindow());
     form->lstCellItem->clear();
     form->lstCellItem->addItems(entries);
+    // The first entry is the current one, shown selected: Enter or Space picks it, the
+    // arrow keys move on from it.
+    form->lstCellItem->setCurrentRow(0);
     PlaceCellSelection(form.get());
     gCellSelection.clear();
     form->exec();

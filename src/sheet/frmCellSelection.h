@@ -41,7 +41,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // gCellSelection = text of the selected entry ("" when none is selected); hide.
+    // gCellSelection = text of the current entry (else of the selected one; "" when there
+    // is neither); hide.
     void PickSelected();
 };
 

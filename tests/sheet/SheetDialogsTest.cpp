@@ -116,12 +116,20 @@ TEST_F(CellSelectionTest, NavigationKeysStayWithTheList)
     EXPECT_EQ(gCellSelection, QStringLiteral("Gamma"));
 }
 
-TEST_F(CellSelectionTest, EnterWithoutASelectedEntryPicksNothing)
+// The row the list shows as current is the one Enter picks, though no click or arrow key
+// selected it; a list without a current row gives nothing.
+TEST_F(CellSelectionTest, EnterPicksTheCurrentRowThoughNoneIsSelected)
 {
     auto form = ShowList({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    form->lstCellItem->setCurrentRow(1, QItemSelectionModel::NoUpdate);
     form->lstCellItem->clearSelection();
     QTest::keyClick(form->lstCellItem, Qt::Key_Return);
     EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(gCellSelection, QStringLiteral("Beta"));
+
+    auto empty = ShowList({});
+    QTest::keyClick(empty->lstCellItem, Qt::Key_Return);
+    EXPECT_FALSE(empty->isVisible());
     EXPECT_EQ(gCellSelection, QString());
 }
 
