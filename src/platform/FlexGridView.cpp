@@ -15,6 +15,8 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QValidator>
@@ -477,8 +479,21 @@ private:
 
 namespace {
 
+// The text typed into a fixed list since its editor opened, held on the editor.
+constexpr const char* kTypedProperty = "flexGridTyped";
+
+// The text a fixed list shows and ends its edit with when no entry is current: the keys
+// typed into it ("" when none were typed).
+QString TypedIntoFixedList(const QComboBox* combo)
+{
+    if (combo->isEditable() || combo->currentIndex() >= 0)
+        return QString();
+    return combo->property(kTypedProperty).toString();
+}
+
 // The list editor of a cell. It tells a pick in its drop-down (the drop-down has just
-// closed when the pick arrives) from a step by the arrow keys or the wheel.
+// closed when the pick arrives) from a step by the arrow keys or the wheel. A list that
+// takes no typing shows the keys typed into it while they name none of its entries.
 class FlexGridCombo : public QComboBox {
 public:
     using QComboBox::QComboBox;
@@ -493,12 +508,25 @@ public:
         QTimer::singleShot(0, this, [this] { m_popupClosed = false; });
     }
 
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QString typed = TypedIntoFixedList(this);
+        if (typed.isEmpty()) {
+            QComboBox::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText = typed;
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
 private:
     bool m_popupClosed = false;
 };
-
-// The text typed into a fixed list since its editor opened, held on the editor.
-constexpr const char* kTypedProperty = "flexGridTyped";
 
 }  // namespace
 
@@ -556,6 +584,10 @@ QWidget* FlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         combo->setEditable(typing);
         if (typing) {
             combo->setInsertPolicy(QComboBox::NoInsert);
+            // The editor shows what was typed and nothing more: an entry completed into
+            // the text would be stored by Tab or a click elsewhere while Enter stores the
+            // keys, and the cell judges what it is given.
+            combo->setCompleter(nullptr);
             combo->setValidator(new FlexGridEditValidator(const_cast<FlexGridDelegate*>(this), combo));
         }
         combo->addItems(FlexGrid::ComboEntries(list));
@@ -621,8 +653,10 @@ QString FlexGridDelegate::EditorText(QWidget* editor)
 {
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         return line->text();
-    if (auto* combo = qobject_cast<QComboBox*>(editor))
-        return combo->currentText();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QString typed = TypedIntoFixedList(combo);
+        return typed.isEmpty() ? combo->currentText() : typed;
+    }
     return QString();
 }
 
@@ -631,10 +665,10 @@ void FlexGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
     FlexGrid* grid = m_view->grid();
     if (!grid || !grid->IsEditing())
         return;
-    // A fixed list that shows no entry (the cell held a text outside the list) keeps the
-    // cell's text.
+    // A fixed list that shows no entry and was typed nothing (the cell held a text outside
+    // the list) keeps the cell's text.
     auto* combo = qobject_cast<QComboBox*>(editor);
-    if (!(combo && !combo->isEditable() && combo->currentIndex() < 0))
+    if (!(combo && !combo->isEditable() && combo->currentIndex() < 0 && TypedIntoFixedList(combo).isEmpty()))
         grid->SetEditTextFromView(EditorText(editor));
     if (m_view->m_editor == editor)
         m_view->m_editor = nullptr;
@@ -700,6 +734,27 @@ const QLineEdit* EditorLine(QWidget* editor)
 }
 
 }  // namespace
+
+void FlexGridDelegate::ShowTypedInFixedList(QComboBox* combo, const QString& typed)
+{
+    FlexGrid* grid = m_view->grid();
+    combo->setProperty(kTypedProperty, typed);
+    int found = -1;
+    QString text = typed;
+    if (typed.isEmpty()) {
+        // Nothing typed (any more): the entry of the cell's text, as the editor opened.
+        text = grid->TextMatrix(grid->EditRow(), grid->EditCol());
+        found = combo->findText(text);
+    } else {
+        for (int i = 0; i < combo->count() && found < 0; ++i) {
+            if (combo->itemText(i).compare(typed, Qt::CaseInsensitive) == 0)
+                found = i;
+        }
+    }
+    combo->setCurrentIndex(found);
+    grid->SetEditTextFromView(found >= 0 ? combo->itemText(found) : text);
+    combo->update();
+}
 
 bool FlexGridDelegate::StepThroughList(QWidget* editor, const QKeyEvent* event)
 {
@@ -783,9 +838,10 @@ bool FlexGridDelegate::eventFilter(QObject* object, QEvent* event)
         }
         if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !combo->isEditable()) {
             // A list that takes no typing takes every key here. The keys typed since it opened
-            // name an entry: the first entry whose text begins with them, letter case aside,
-            // becomes the current one. A key that makes them name no entry is left out;
-            // Backspace takes the last key back; Enter ends the edit with the current entry.
+            // make a text: while it names an entry (in full, letter case aside) that entry is
+            // the current one; otherwise no entry is, the editor shows the text, and Enter,
+            // Tab or a click elsewhere end the edit with it, for the cell to judge. A text is
+            // never taken as an entry it only begins. Backspace takes the last key back.
             QString typed = combo->property(kTypedProperty).toString();
             // The handlers judge a character against the keys typed so far (their length,
             // say); Enter and Backspace against the entry shown.
@@ -808,17 +864,7 @@ bool FlexGridDelegate::eventFilter(QObject* object, QEvent* event)
                 typed.chop(1);
             else
                 typed += FlexGrid::KeyText(key);
-            if (!typed.isEmpty()) {
-                int found = -1;
-                for (int i = 0; i < combo->count() && found < 0; ++i) {
-                    if (combo->itemText(i).startsWith(typed, Qt::CaseInsensitive))
-                        found = i;
-                }
-                if (found < 0)
-                    return true;
-                combo->setCurrentIndex(found);
-            }
-            combo->setProperty(kTypedProperty, typed);
+            ShowTypedInFixedList(combo, typed);
             return true;
         }
         // A key typed over selected text replaces it: the handlers judge the key against

@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QVector>
 
+class QComboBox;
+
 namespace tlm {
 
 class FlexGrid;
@@ -79,6 +81,9 @@ protected:
 private:
     friend class FlexGridEditValidator;
     void TypeIntoEditor(QWidget* editor, int keyAscii);
+    // The keys typed into a list that takes no typing: the entry they name becomes the
+    // current one, else the editor shows them; the grid's EditText follows.
+    void ShowTypedInFixedList(QComboBox* combo, const QString& typed);
     // Up or Down in a fixed list moves its current entry; true when the key was taken.
     static bool StepThroughList(QWidget* editor, const QKeyEvent* event);
     // The editor's text is about to become input: the characters it adds to the grid's

@@ -509,7 +509,7 @@ std::optional<QString> SheetComboList(const frmChild& sheet, Recordset& items, i
     return std::nullopt;
 }
 
-// ---- A typed text that is no entry of its item list ---------------------------------------
+// ---- A text that is no entry of its cell's list -------------------------------------------
 
 constexpr int kTextNoEntryOfList = 2546;
 
@@ -536,6 +536,21 @@ QStringList TypedItemEntries(const QString& list, std::int16_t mmc)
     return entries;
 }
 
+// The entries of a cell's list when the cell takes no typing: it holds one of them or
+// nothing; empty for a list that takes typing, and no list.
+QStringList FixedListEntries(const QString& list)
+{
+    if (list.isEmpty() || FlexGrid::ComboAcceptsTyping(list))
+        return {};
+    QStringList entries;
+    for (const QString& entry : FlexGrid::ComboEntries(list)) {
+        const QString text = TrimBlanks(entry);
+        if (!text.isEmpty())
+            entries << text;
+    }
+    return entries;
+}
+
 // The columns whose list offers a placeholder item beside the whole numbers typed into them:
 // 714's Priority, DGP Tone and SLT Cadence offer "Not Set" and store a typed number. (840's
 // request column and 849's setting column, lists of one item too, store item codes only.)
@@ -544,9 +559,11 @@ bool TakesNumbersBesideItems(std::int16_t mmc, int col)
     return mmc == 714 && col >= 19 && col <= 21;
 }
 
-// A text typed into a cell of item texts that names none of them is refused as the cell is
-// left, with a message that names the cell's items (the column could not store it). A blank
-// cell and an item in any letter case pass, and a whole number where the column takes one.
+// A text put into a cell of a list that takes no typing, or of item texts, that names none
+// of its entries is refused as the cell is left, with a message that names the cell's entries
+// (the column could not store it, and it is no other entry). A blank cell and an entry in any
+// letter case pass, and a whole number where the column takes one. The list is the cell's
+// own: the one its edit opened with, or built for it when a command writes it.
 // True when the cell was refused.
 bool RefusedAsNoEntry(FlexGrid& grid, int row, int col, const QString& text, std::int16_t mmc)
 {
@@ -554,7 +571,9 @@ bool RefusedAsNoEntry(FlexGrid& grid, int row, int col, const QString& text, std
         return false;
     if (TakesNumbersBesideItems(mmc, col) && DigitsNumber(text))
         return false;
-    const QStringList entries = TypedItemEntries(grid.ComboList(), mmc);
+    const QString list = grid.ComboList();
+    const QStringList entries =
+        FlexGrid::ComboAcceptsTyping(list) ? TypedItemEntries(list, mmc) : FixedListEntries(list);
     if (entries.isEmpty() || entries.contains(text, Qt::CaseInsensitive))
         return false;
     RefuseAsNoEntryOf(grid, row, col, text, entries);

@@ -319,20 +319,30 @@ TEST_F(FlexGridViewTest, ComboEditors)
     EXPECT_EQ(grid->EditText(), QStringLiteral("30"));
 }
 
-TEST_F(FlexGridViewTest, KeysTypedIntoAFixedListSelectTheEntryTheyName)
+// Keys typed into a list that takes no typing name an entry only in full: a text that is no
+// entry, or only begins one, is shown as typed and is what the edit ends with (the cell's
+// handlers judge it), never another entry.
+TEST_F(FlexGridViewTest, KeysTypedIntoAFixedListNameAnEntryOnlyInFull)
 {
     grid->SetEditable(FlexGrid::EditKeyboardMouse);
     comboList = QStringLiteral("None|RNG8|TRK8|DTI30");
     const struct {
         QString keys;  // '\b' stands for Backspace
-        QString entry;
+        QString shown;
+        bool entry;    // whether an entry of the list is the current one
+        QString cell;  // what Enter leaves in the cell ("": what the editor shows)
     } cases[] = {
-        {QStringLiteral("TRK8"), QStringLiteral("TRK8")},
-        {QStringLiteral("DTI30"), QStringLiteral("DTI30")},
-        {QStringLiteral("trk"), QStringLiteral("TRK8")},   // letter case aside
-        {QStringLiteral("RX"), QStringLiteral("RNG8")},    // a key that names no entry is left out
-        {QStringLiteral("D\bT"), QStringLiteral("TRK8")}, // Backspace takes a key back
-        {QStringLiteral("N"), QStringLiteral("None")},
+        {QStringLiteral("TRK8"), QStringLiteral("TRK8"), true},
+        {QStringLiteral("DTI30"), QStringLiteral("DTI30"), true},
+        {QStringLiteral("trk8"), QStringLiteral("TRK8"), true},   // letter case aside
+        {QStringLiteral("trk"), QStringLiteral("trk"), false},    // only the start of an entry
+        {QStringLiteral("N"), QStringLiteral("N"), false},
+        {QStringLiteral("RX"), QStringLiteral("RX"), false},      // no key is left out
+        {QStringLiteral("DTI24"), QStringLiteral("DTI24"), false},
+        {QStringLiteral("XYZ9"), QStringLiteral("XYZ9"), false},
+        {QStringLiteral("D\bTRK8"), QStringLiteral("TRK8"), true},  // Backspace takes a key back
+        {QStringLiteral("TRK8\b"), QStringLiteral("TRK"), false},
+        {QStringLiteral("X\b"), QString(), false, QStringLiteral("3,2")},  // nothing typed: the cell keeps its text
     };
     for (const auto& c : cases) {
         const std::string name = c.keys.toStdString();
@@ -350,12 +360,46 @@ TEST_F(FlexGridViewTest, KeysTypedIntoAFixedListSelectTheEntryTheyName)
         auto* combo = qobject_cast<QComboBox*>(view.editorWidget());
         ASSERT_NE(combo, nullptr) << name;
         EXPECT_TRUE(grid->IsEditing()) << name << ": the list stays open while typing";
-        EXPECT_EQ(combo->currentText(), c.entry) << name;
+        EXPECT_EQ(combo->currentIndex() >= 0, c.entry) << name;
+        EXPECT_EQ(c.entry ? combo->currentText() : FlexGridDelegate::EditorText(combo), c.shown) << name;
         EXPECT_FALSE(events.join(QLatin1Char(' ')).contains(QLatin1String("AfterEdit"))) << name;
         QTest::keyClick(combo, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_FALSE(grid->IsEditing()) << name;
-        EXPECT_EQ(grid->TextMatrix(3, 2), c.entry) << name;
+        EXPECT_EQ(grid->TextMatrix(3, 2), c.cell.isEmpty() ? c.shown : c.cell) << name;
+    }
+
+    // Tab and a click elsewhere end the edit with the typed text too.
+    for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_unknown}) {
+        grid->SetTextMatrix(3, 2, QStringLiteral("3,2"));
+        ClickCell(3, 2);
+        QTest::keyClicks(&view, QStringLiteral("T"));
+        QWidget* editor = view.editorWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("RK"));
+        if (leave == Qt::Key_Tab)
+            QTest::keyClick(editor, Qt::Key_Tab);
+        else
+            ClickCell(5, 1);
+        QApplication::processEvents();
+        EXPECT_FALSE(grid->IsEditing());
+        EXPECT_EQ(grid->TextMatrix(3, 2), QStringLiteral("TRK")) << (leave == Qt::Key_Tab ? "Tab" : "click");
+    }
+
+    // A list that takes typing shows what was typed, no entry completed into it, whichever
+    // key ends the edit.
+    comboList = QStringLiteral("|Denied|Allowed");
+    for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab}) {
+        grid->SetTextMatrix(6, 2, QStringLiteral("Denied"));
+        ClickCell(6, 2);
+        QTest::keyClicks(&view, QStringLiteral("A"));
+        auto* combo = qobject_cast<QComboBox*>(view.editorWidget());
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("A"));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : combo, leave);
+        QApplication::processEvents();
+        EXPECT_FALSE(grid->IsEditing());
+        EXPECT_EQ(grid->TextMatrix(6, 2), QStringLiteral("A")) << (leave == Qt::Key_Tab ? "Tab" : "Enter");
     }
 }
 

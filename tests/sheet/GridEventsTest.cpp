@@ -523,6 +523,38 @@ TEST_F(GridEventsTest, TypedTextThatIsNoItemOfTheListIsRefusedAsTheCellIsLeft)
     }
 }
 
+// A list that takes no typing holds one of its entries or nothing: any other text put into
+// the cell is refused as it is left, naming the entries.
+TEST_F(GridEventsTest, TextThatIsNoEntryOfAFixedListIsRefusedAsTheCellIsLeft)
+{
+    frmChild* sheet = OpenSheet(826, 4, 3);  // column 1 offers 1, 2, 3 and SELF
+    FlexGrid& grid = *sheet->grdForm;
+    const struct {
+        QString text;
+        bool refused;
+    } cases[] = {
+        {QStringLiteral("4"), true},
+        {QStringLiteral("SEL"), true},   // only the start of an entry
+        {QStringLiteral("SELF"), false},
+        {QStringLiteral("self"), false},  // an entry in another letter case
+        {QStringLiteral("2"), false},
+    };
+    for (const auto& c : cases) {
+        grid.Select(1, 1);
+        bool cancel = false;
+        sheet->grdForm_BeforeEdit(1, 1, cancel);
+        ASSERT_FALSE(FlexGrid::ComboAcceptsTyping(grid.ComboList())) << qPrintable(grid.ComboList());
+        gOldCellValue = QStringLiteral("3");
+        const qsizetype boxes = Boxes().size();
+        grid.SetTextMatrix(1, 1, c.text);
+        sheet->grdForm_AfterEdit(1, 1);
+        EXPECT_EQ(grid.TextMatrix(1, 1), c.refused ? QStringLiteral("3") : c.text) << c.text.toStdString();
+        ASSERT_EQ(Boxes().size() - boxes, c.refused ? 1 : 0) << c.text.toStdString();
+        if (c.refused)
+            EXPECT_EQ(Boxes().last().text, Lang(2546).arg(c.text, QStringLiteral("1, 2, 3, SELF")));
+    }
+}
+
 struct AfterEditCase {
     const char* name;
     int mmc;
