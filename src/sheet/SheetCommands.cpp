@@ -342,7 +342,16 @@ bool frmChild::CellIsEditable(FlexGrid& grid, int row, int col)
         grdToll_Click();
     }
     gOldCellValue = grid.TextMatrix(row, col).trimmed();
-    return grid.Editable() != FlexGrid::EditNone;
+    if (grid.Editable() == FlexGrid::EditNone)
+        return false;
+    // The cell's list, as its editor would open with it: the checks after the write judge
+    // the text against it.
+    bool cancel = false;
+    if (&grid == grdForm)
+        grdForm_BeforeEdit(row, col, cancel);
+    else
+        grdToll_BeforeEdit(row, col, cancel);
+    return true;
 }
 
 bool frmChild::WriteCellAsEdit(FlexGrid& grid, int row, int col, const QString& text)

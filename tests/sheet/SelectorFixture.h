@@ -57,6 +57,8 @@ protected:
 
     void SetUp() override
     {
+        // The ranges' set-up steps, put back afterwards for the tests that open real sheets.
+        m_setupSteps = gSheetSetupSteps;
         AppFixture::SetUp();
         if (HasFatalFailure())
             return;
@@ -81,7 +83,7 @@ protected:
     {
         for (std::int16_t mmc : m_registered)
             UnregisterSheetMmc(mmc);
-        gSheetSetupSteps = SheetSetupSteps{};
+        gSheetSetupSteps = m_setupSteps;
         gPortBitTable.clear();
         ResetSheetState();
         gOption25 = false;
@@ -256,6 +258,7 @@ private:
     }
 
     std::set<std::int16_t> m_registered;
+    SheetSetupSteps m_setupSteps;
 };
 
 }  // namespace tlm::test

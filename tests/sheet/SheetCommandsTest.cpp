@@ -333,6 +333,12 @@ TEST_F(SheetCommandsTest, CutAndRepeatKeepTheNumberingPlanCopyInStep)
 TEST_F(SheetCommandsTest, PastedAndRepeatedValuesPassTheAfterEditChecks)
 {
     // Rows from 19 of MMC 8362 take at most 16 characters; No to the cut refuses the text.
+    // The cells of this sheet have no lists (a text a list does not offer is refused).
+    {
+        Database reference;
+        ASSERT_TRUE(reference.Open(gSheetInfoDb.Path()));
+        ASSERT_TRUE(reference.Execute(QStringLiteral("DELETE FROM BeforeEdit WHERE mmc_no = 8362")));
+    }
     frmChild* sheet = OpenEditable(8362, QStringLiteral("0222"), 22);
     ASSERT_NE(sheet, nullptr);
     FlexGrid& grid = *sheet->grdForm;
@@ -361,7 +367,7 @@ TEST_F(SheetCommandsTest, PasteIntoTheCardGridStaysInItsRowsAndRebuildsTheMaps)
         ASSERT_TRUE(reference.Execute(
             QStringLiteral("INSERT INTO card_define (card_id, card_name, port_count, syskind, kind, "
                            "port_device, kind1, country, \"System\", \"Version\") "
-                           "VALUES (41, 'TESTCARD', 8, 1, 0, 17, 0, ?, ?, ?)"),
+                           "VALUES (41, 'TESTCARD', 8, 1, 2, 17, 0, ?, ?, ?)"),
             {QString(47, QLatin1Char('1')), QString(37, QLatin1Char('1')), QStringLiteral("0000009999")}))
             << qPrintable(reference.LastError());
         ASSERT_TRUE(reference.Execute(
