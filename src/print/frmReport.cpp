@@ -130,6 +130,10 @@ void frmReport::Form_Load()
         mnuPrint1[i] = mnuPrint->addAction(GetLangText(texts[i]));
         connect(mnuPrint1[i], &QAction::triggered, this, [this, i] { mnuPrint1_Click(i); });
     }
+    // Escape cancels, as in the sheet's print preview: the window's own shortcut, whichever
+    // of its parts has the focus.
+    mnuPrint1[2]->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(mnuPrint1[2]);
     preview = AddPreviewPane(*this, bar, Printer(), vpPrint);
 
     SizePreviewWindow(*this, Printer(), QSize(kWidth, kHeight));

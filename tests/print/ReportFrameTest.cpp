@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QAction>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTest>
+
+#include <functional>
 
 namespace tlm::test {
 namespace {
@@ -214,6 +218,30 @@ TEST_F(ReportWindow, OneWindowTheSecondReportReplacesTheFirst)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
     EXPECT_EQ(frmReport::Existing(), nullptr);
+}
+
+// Escape pressed in the shown window cancels it, as in the sheet's print preview, whether
+// the page or the window itself has the keyboard.
+TEST_F(ReportWindow, EscapeClosesTheShownWindow)
+{
+    const std::function<QWidget*(frmReport&)> targets[] = {
+        [](frmReport& w) -> QWidget* { return w.preview; },
+        [](frmReport& w) -> QWidget* { return &w; },
+    };
+    for (const auto& target : targets) {
+        ReportForEachMMC(104, 0, 0);
+        QPointer<frmReport> window = frmReport::Existing();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(window->isVisible());
+        QApplication::setActiveWindow(window);
+        QWidget* keys = target(*window);
+        ASSERT_NE(keys, nullptr);
+        keys->setFocus();
+        QTest::keyClick(keys, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(window);
+        EXPECT_EQ(frmReport::Existing(), nullptr);
+    }
 }
 
 TEST_F(ReportWindow, OpensWideEnoughForItsPageUnderAMenuNamedForItsCommands)
