@@ -105,6 +105,30 @@ bool WriteText(lxw_worksheet* sheet, int row, int col, const QString& text, lxw_
     return status == LXW_NO_ERROR;
 }
 
+// The sheet's own heading of a grid column: the texts of its fixed rows joined by a blank, a
+// text two rows share (a merged heading) once.
+QString SheetHeading(const FlexGrid& grid, int col)
+{
+    QStringList parts;
+    for (int row = 0; row < grid.FixedRows() && row < grid.Rows(); ++row) {
+        const QString text = TrimBlanks(grid.TextMatrix(row, col));
+        if (!text.isEmpty() && !parts.contains(text))
+            parts << text;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// The worksheet's header row: the export's fixed heading of each column it names, and the
+// sheet's own heading of every column past them, so that no column the sheet shows goes
+// into the workbook without one.
+QStringList HeaderRow(std::int16_t mmc, const FlexGrid& grid)
+{
+    QStringList header = ExcelHeaderTexts(mmc);
+    for (int col = int(header.size()); col < grid.Cols(); ++col)
+        header << SheetHeading(grid, col);
+    return header;
+}
+
 bool OpenWithDesktop(const QString& path)
 {
     if (gOpenWorkbook)
@@ -174,7 +198,7 @@ bool WriteOverviewWorkbook(std::int16_t mmc, const FlexGrid& grid, const QString
 
     // Row 1: the header. Grid row i (from 2) goes to worksheet row i, its column c to
     // column c + 1; the worksheet counts rows and columns from 0.
-    const QStringList header = ExcelHeaderTexts(mmc);
+    const QStringList header = HeaderRow(mmc, grid);
     for (int col = 0; sheet && status == LXW_NO_ERROR && col < header.size(); ++col)
         WriteText(sheet, 0, col, header.at(col), status);
     for (int row = 2; sheet && status == LXW_NO_ERROR && row < grid.Rows(); ++row) {

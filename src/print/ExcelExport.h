@@ -4,10 +4,11 @@
 // into MMC108.xlsx or MMC409.xlsx in the user's data folder and opens it with the
 // desktop's spreadsheet application (ExportSheetToExcel in core/Services.h).
 //
-// The workbook holds one worksheet: the MMC's header texts in row 1, then every grid row
-// from 2 on in the worksheet row of the same number, each cell trimmed of blanks; a plain
-// decimal number (no leading zero) is written as a number, every other text as text. Grid
-// rows 0 and 1 are not exported.
+// The workbook holds one worksheet: the MMC's header texts in row 1 (and, for each column of
+// the sheet past them, the sheet's own heading of it), then every grid row from 2 on in the
+// worksheet row of the same number, each cell trimmed of blanks; a plain decimal number (no
+// leading zero) is written as a number, every other text as text. Grid rows 0 and 1 are not
+// exported as rows.
 
 #include <QString>
 #include <QStringList>

@@ -5,6 +5,8 @@
 #include "print/ExcelExport.h"
 
 #include "core/AppPaths.h"
+#include "core/mduLogic.h"
+#include "mmc/RangeList.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetWindowFixture.h"
 
@@ -274,15 +276,39 @@ TEST_F(ExcelWorkbookTest, GridOfTwoRowsOrFewerGivesTheHeaderOnly)
     }
 }
 
-TEST_F(ExcelWorkbookTest, CellsBeyondTheHeaderAreWrittenWithoutOne)
+// A column past the export's own header names is headed by the sheet's heading of it: the
+// texts of its fixed rows, one text for a heading both rows share.
+TEST_F(ExcelWorkbookTest, CellsBeyondTheHeaderAreHeadedAsTheSheetHeadsThem)
 {
-    const QString path = PathOf(QStringLiteral("MMC108.xlsx"));
-    ASSERT_TRUE(WriteOverviewWorkbook(108, *OverviewGrid(3, 79), path));
-    const QMap<QString, Cell> cells = ReadCells(path);
-    EXPECT_EQ(cells.value(QStringLiteral("BY1")).text, QStringLiteral("Stn GRP49"));
-    EXPECT_FALSE(cells.contains(QStringLiteral("BZ1")));
-    EXPECT_EQ(cells.value(QStringLiteral("BZ2")).text, QStringLiteral("r2c77"));
-    EXPECT_EQ(cells.value(QStringLiteral("CA2")).text, QStringLiteral("r2c78"));
+    struct Case {
+        int fixedRows;
+        QString row0;
+        QString row1;
+        QString header;  // BZ1, the 78th column
+    };
+    const Case cases[] = {
+        {2, " 1A2 ", "Emulate", "1A2 Emulate"},
+        {2, "Trunk", "Trunk", "Trunk"},
+        {2, "", "Forward", "Forward"},
+        {1, "Spare", "r1c77", "Spare"},
+        {2, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header.toStdString());
+        const QString path = PathOf(QStringLiteral("MMC108.xlsx"));
+        const auto grid = OverviewGrid(3, 79);
+        grid->SetFixedRows(c.fixedRows);
+        grid->SetTextMatrix(0, 77, c.row0);
+        grid->SetTextMatrix(1, 77, c.row1);
+        ASSERT_TRUE(WriteOverviewWorkbook(108, *grid, path));
+        const QMap<QString, Cell> cells = ReadCells(path);
+        EXPECT_EQ(cells.value(QStringLiteral("BY1")).text, QStringLiteral("Stn GRP49"));
+        EXPECT_EQ(cells.contains(QStringLiteral("BZ1")), !c.header.isEmpty());
+        EXPECT_EQ(cells.value(QStringLiteral("BZ1")).text, c.header);
+        EXPECT_EQ(cells.value(QStringLiteral("CA1")).text, c.fixedRows == 2 ? QStringLiteral("r0c78 r1c78") : QStringLiteral("r0c78"));
+        EXPECT_EQ(cells.value(QStringLiteral("BZ2")).text, QStringLiteral("r2c77"));
+        EXPECT_EQ(cells.value(QStringLiteral("CA2")).text, QStringLiteral("r2c78"));
+    }
 }
 
 TEST_F(ExcelWorkbookTest, AnEarlierWorkbookIsReplacedWholeOrLeftAsItWas)
@@ -391,6 +417,41 @@ TEST_F(ExcelPrintCommandTest, TheGroupViewGetsItsOwnHeaderRow)
         EXPECT_EQ(cells.value(QStringLiteral("CC2")).text, QStringLiteral("r2c80"));
     }
     EXPECT_EQ(m_opened, (QStringList{path, path}));
+}
+
+// The trunk overview as the tree opens it (the installed layout of 82 columns at 3.05): Print
+// writes a header above every column the sheet shows, the export's own names first and the
+// sheet's headings for the columns past them.
+TEST_F(ExcelPrintCommandTest, TheTrunkWorkbooksHeaderNamesEveryColumnOfTheSheet)
+{
+    RegisterMmcRanges();
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"409\"")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"724\" VALUES (300, 2, '701', NULL)")));
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"409\" (trunk_port, trunk_device) VALUES (300, 2)")));
+    SetItems({409});
+    frmChild* sheet = Open(409);
+    ASSERT_NE(sheet, nullptr);
+    const FlexGrid& grid = *sheet->grdForm;
+    ASSERT_EQ(grid.Cols(), 82);
+    ASSERT_EQ(grid.FixedRows(), 2);
+    ASSERT_EQ(grid.Rows(), 3);
+    sheet->ExcutetbrChildFunction(3);
+
+    const QString path = QDir(UserDataDir()).filePath(QStringLiteral("MMC409.xlsx"));
+    ASSERT_EQ(m_opened, QStringList{path});
+    const QMap<QString, Cell> cells = ReadCells(path);
+    const QStringList fixed = ExcelHeaderTexts(409);
+    ASSERT_EQ(fixed.size(), 80);
+    for (int col = 0; col < grid.Cols(); ++col) {
+        const QString shown = TrimBlanks(grid.TextMatrix(0, col)) == TrimBlanks(grid.TextMatrix(1, col))
+                                  ? TrimBlanks(grid.TextMatrix(0, col))
+                                  : TrimBlanks(grid.TextMatrix(0, col)) + " " + TrimBlanks(grid.TextMatrix(1, col));
+        EXPECT_EQ(cells.value(Ref(1, col)).text, col < fixed.size() ? fixed.at(col) : shown) << "column " << col + 1;
+        EXPECT_EQ(cells.value(Ref(2, col)).text, TrimBlanks(grid.TextMatrix(2, col))) << "column " << col + 1;
+    }
+    EXPECT_EQ(cells.value(QStringLiteral("CC1")).text, QStringLiteral("1A2 Emulate"));
+    EXPECT_EQ(cells.value(QStringLiteral("CD1")).text, QStringLiteral("Trunk Forward"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("CE1")));
 }
 
 TEST_F(ExcelPrintCommandTest, AWorkbookNotOpenedOrNotWrittenIsNamed)
