@@ -17,6 +17,13 @@ constexpr double kEightKeySize = 9.3;
 constexpr double kStripSize = 8.0;
 constexpr int kTelNoLines = 4;
 constexpr int kTelNoStep = 14;
+// The A4 page, the room a text takes from its top-left corner (a label's place on its strip)
+// and the largest margin a two-character margin box holds, in millimetres.
+constexpr int kPageWidth = 210;
+constexpr int kPageHeight = 297;
+constexpr int kTextRoomWidth = 22;
+constexpr int kTextRoomHeight = 5;
+constexpr int kMostMargin = 99;
 
 QString Entry(const QStringList& list, int index)
 {
@@ -104,6 +111,27 @@ int MarginMm(const QString& text)
     if (!ok || !std::isfinite(value) || std::fabs(value) > 100000.0)
         return 0;
     return RoundToEvenMm(value);
+}
+
+int MostKeyLabelMargin(int rows, bool top)
+{
+    const auto onPage = [](const QVector<PlacedText>& texts) {
+        for (const PlacedText& t : texts) {
+            if (t.x < 0 || t.y < 0 || t.x + kTextRoomWidth > kPageWidth || t.y + kTextRoomHeight > kPageHeight)
+                return false;
+        }
+        return true;
+    };
+    KeyLabelInput input;
+    input.rows = rows;
+    int most = -1;
+    for (int margin = 0; margin <= kMostMargin; ++margin) {
+        (top ? input.top : input.left) = margin;
+        if (!onPage(KeyLabelLayout(input)))
+            break;
+        most = margin;
+    }
+    return most;
 }
 
 QVector<PlacedText> KeyLabelLayout(const KeyLabelInput& input)

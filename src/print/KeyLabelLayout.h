@@ -48,6 +48,12 @@ int RoundToEvenMm(double mm);
 // to even. Texts that aren't numbers are refused before this is used; they give 0.
 int MarginMm(const QString& text);
 
+// The largest top margin (top true) or left margin, in whole millimetres, that keeps every
+// text of the page of a label grid of that many rows on the A4 page, each text given the room
+// of a label on its strip (22 mm across, 5 mm down); a margin takes 0 up to it. At most 99,
+// what a margin box of two characters holds; 99 also for a page the margin doesn't move.
+int MostKeyLabelMargin(int rows, bool top);
+
 // The texts of the page, telephone number lines first, then the labels in print order
 // (first copy, second copy, the last eight). Empty when HasKeyLabelLayout(rows) is false.
 QVector<PlacedText> KeyLabelLayout(const KeyLabelInput& input);

@@ -46,6 +46,12 @@ constexpr int kTextDeleteAllQuestion = 2190;
 constexpr int kTextDeleteAllTitle = 2191;
 constexpr int kTextMarginNotNumber = 2192;
 constexpr int kTextInputError = 2024;
+constexpr int kTextTopMargin = 318;
+constexpr int kTextLeftMargin = 319;
+constexpr int kTextRangeFrom = 2025;
+constexpr int kTextRangeTo = 2026;
+constexpr int kTextRangeEnd = 2027;
+constexpr int kTextRangeError = 2028;
 constexpr int kTextSaveQuestion = 2010;
 constexpr int kTextSaveTitle = 2011;
 constexpr int kTextNotSaved = 2249;
@@ -77,6 +83,13 @@ QString StoredMargin(int margin)
 void StoreMargin(int margin, const QString& text)
 {
     SaveRegString(RegRoot::LocalMachine, OptionKey(), QString::fromLatin1(kMarginSettings[margin]), text);
+}
+
+// Whether a margin box's number keeps the page of a label grid of that many rows on the paper.
+bool MarginFits(int margin, const QString& text, int rows)
+{
+    const int mm = MarginMm(text);
+    return mm >= 0 && mm <= MostKeyLabelMargin(rows, margin == 0);
 }
 
 // The index of a selector, or 0 when its text is empty or nothing is chosen.
@@ -219,7 +232,7 @@ void frmKeyPrint::BuildControls()
         // A margin changed is kept at once, printed or not.
         connect(txtInfo[4 + i], &QLineEdit::editingFinished, this, [this, i] {
             const QString text = TrimBlanks(txtInfo[4 + i]->text());
-            if (FlexGrid::IsNumberText(text))
+            if (FlexGrid::IsNumberText(text) && MarginFits(i, text, grdPrint[1] ? grdPrint[1]->Rows() : 0))
                 StoreMargin(i, text);
         });
     }
@@ -455,6 +468,22 @@ void frmKeyPrint::PrintPage()
     // A label grid without a page layout prints nothing rather than labels over each other.
     if (!HasKeyLabelLayout(grdPrint[1]->Rows())) {
         LangMessageBox(QMessageBox::Information, kTextNoLayout, kTextTitle, QMessageBox::Ok, this);
+        return;
+    }
+    // A margin that would put a label off the paper is refused, naming the margins it takes;
+    // nothing is printed and the stored margins stay as they were.
+    const QString margins[2] = {top, left};
+    for (int i = 0; i < 2; ++i) {
+        if (MarginFits(i, margins[i], grdPrint[1]->Rows()))
+            continue;
+        const QString prompt = GetLangText(i == 0 ? kTextTopMargin : kTextLeftMargin).simplified()
+                               + QStringLiteral(": ") + GetLangText(kTextRangeFrom) + QStringLiteral(" 0 ")
+                               + GetLangText(kTextRangeTo) + QLatin1Char(' ')
+                               + QString::number(MostKeyLabelMargin(grdPrint[1]->Rows(), i == 0))
+                               + GetLangText(kTextRangeEnd);
+        ShowMessageBox(QMessageBox::Critical, prompt, GetLangText(kTextRangeError), QMessageBox::Ok, this);
+        txtInfo[4 + i]->setFocus();
+        txtInfo[4 + i]->selectAll();
         return;
     }
 

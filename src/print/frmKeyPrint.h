@@ -14,7 +14,8 @@
 // of the sheet's selection (or another sheet coming to the front) never moves the labels
 // to another station. Labels reach the file only through the save question on closing;
 // Print draws the page. The margins (empty until first stored) are stored in the OPTION
-// settings when a number is typed and at each print.
+// settings when a number is typed and at each print; a margin that would put a label off the
+// paper is refused at Print, naming the margins the page takes, and is never stored.
 
 #include <QPointer>
 #include <QString>

@@ -506,6 +506,67 @@ TEST_F(KeyLabelWindowTest, PrintRefusesMarginsThatAreNotNumbersAndGridsWithoutLa
     EXPECT_FALSE(QFile::exists(m_pdf));
 }
 
+// A margin typed into the shown window that would put a label off the paper (below 0, or
+// past the room the page leaves its widest layout) is refused at Print with a message naming
+// the margins the page takes: nothing is printed and its stored setting stays as it was.
+TEST_F(KeyLabelWindowTest, PrintRefusesAMarginThatPutsALabelOffThePage)
+{
+    struct Case {
+        int keys;
+        const char* top;
+        const char* left;
+        int refused;  // 318 the top margin, 319 the left, 0 none
+        int most;     // the largest margin the message names
+    };
+    const Case cases[] = {
+        {8, "-5", "0", 318, 99},  {8, "0", "-1", 319, 55}, {8, "4", "56", 319, 55},
+        {28, "2", "35", 319, 34}, {18, "-9", "3", 318, 99}, {8, "99", "55", 0, 0},
+        {28, "0", "34", 0, 0},
+    };
+    const QString key = kRegKeyBase + kSectionOption;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keys << " keys, " << c.top << "/" << c.left);
+        SaveRegString(RegRoot::LocalMachine, key, QStringLiteral("TOPMARGIN"), QStringLiteral("3"));
+        SaveRegString(RegRoot::LocalMachine, key, QStringLiteral("LEFTMARGIN"), QStringLiteral("3"));
+        frmKeyPrint* w = OpenLabels(723, c.keys, {QStringLiteral("8 Button Keyset")}, 0);
+        ASSERT_NE(w, nullptr);
+        w->show();
+        QApplication::setActiveWindow(w);
+        for (int box : {4, 5}) {
+            w->txtInfo[box]->setFocus();
+            w->txtInfo[box]->selectAll();
+            QTest::keyClicks(w->txtInfo[box], QString::fromLatin1(box == 4 ? c.top : c.left));
+            QTest::keyClick(w->txtInfo[box], Qt::Key_Return);
+        }
+        const int boxes = int(Boxes().size());
+        const int printed = m_printerChosen;
+        QTest::mouseClick(w->cmdButton[4], Qt::LeftButton);
+        if (c.refused == 0) {
+            EXPECT_EQ(Boxes().size(), boxes);
+            EXPECT_EQ(m_printerChosen, printed + 1);
+            EXPECT_EQ(GetRegString(RegRoot::LocalMachine, key, QStringLiteral("TOPMARGIN")), QLatin1String(c.top));
+            EXPECT_EQ(GetRegString(RegRoot::LocalMachine, key, QStringLiteral("LEFTMARGIN")), QLatin1String(c.left));
+        } else {
+            ASSERT_EQ(Boxes().size(), boxes + 1);
+            EXPECT_EQ(Boxes().last().text, Lang(c.refused).simplified() + ": " + Lang(2025) + " 0 " + Lang(2026) + " "
+                                               + QString::number(c.most) + Lang(2027));
+            EXPECT_EQ(Boxes().last().title, Lang(2028));
+            EXPECT_EQ(m_printerChosen, printed);
+            // The refused margin keeps its setting; the other one was kept when typed.
+            const bool top = c.refused == 318;
+            EXPECT_EQ(GetRegString(RegRoot::LocalMachine, key, QStringLiteral("TOPMARGIN")),
+                      top ? QStringLiteral("3") : QLatin1String(c.top));
+            EXPECT_EQ(GetRegString(RegRoot::LocalMachine, key, QStringLiteral("LEFTMARGIN")),
+                      top ? QLatin1String(c.left) : QStringLiteral("3"));
+        }
+        AnswerBoxes({QMessageBox::No});
+        w->close();
+        delete m_window.data();
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
+}
+
 // Print draws the page into the chosen output, stores the margins and leaves the labels
 // unsaved; the next window reads the margins back.
 TEST_F(KeyLabelWindowTest, PrintWritesThePageAndKeepsTheMargins)
