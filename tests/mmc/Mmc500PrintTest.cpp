@@ -161,6 +161,34 @@ TEST_F(Mmc500PrintTest, ToneStationsSetSettingRecordAndWeeks)
     EXPECT_TEXT(week.at(4), Blanks(5) + "4(  :  -  :  )  5(  :  -  :  )  6(  :  -  :  )");
 }
 
+// The installed timer names fit the print layout: on every line a timer's name and at least
+// one blank fill the 31 characters before its ": ", for every country and both model
+// families, so no name pushes its value (or the second timer of the line) out of place.
+TEST_F(Mmc500PrintTest, InstalledTimerNamesFitTheirFieldOfThePrintLine)
+{
+    Insert(gCustomerDb, "501", {0, 51, 20, 255});
+    for (int kind : {30, 34}) {
+        for (int country = 0; country <= 46; ++country) {
+            gSystemKind = decltype(gSystemKind)(kind);
+            gCountryId = decltype(gCountryId)(country);
+            const QStringList body = SectionBody(501);
+            int timers = 0;
+            for (const QString& line : body) {
+                if (line.startsWith(QLatin1Char('(')))
+                    continue;
+                SCOPED_TRACE(testing::Message() << "kind " << kind << ", country " << country << ": " << line.toStdString());
+                ASSERT_TRUE(line.size() == 44 || line.size() == 87);
+                for (qsizetype at = 1; at < line.size(); at += 43) {
+                    EXPECT_EQ(line.mid(at + 30, 3), QStringLiteral(" : "));
+                    EXPECT_FALSE(line.at(at).isSpace());
+                    ++timers;
+                }
+            }
+            EXPECT_GT(timers, 100);
+        }
+    }
+}
+
 TEST_F(Mmc500PrintTest, ItemListsPrintTheirCountryAndKindRowsWhateverTheVersion)
 {
     ASSERT_TRUE(gSheetInfoDb.Execute(QStringLiteral("DELETE FROM item_info WHERE mmc_no IN (501, 506, 510)")));
