@@ -49,6 +49,32 @@ TEST_F(Mmc610PrintTest, EntriesPrintFiftyLinesUnderEachTenant)
     EXPECT_TEXT(lines[52], FillTo(label("01") + "Text :     ", 35) + "Value : ");
 }
 
+// An entry's text prints as its column holds it (11 bytes, what the sheet's save keeps), so a
+// text stored far beyond the column never fills the file with it.
+TEST_F(Mmc610PrintTest, EntryTextPrintsNoMoreThanItsColumnHolds)
+{
+    struct Case {
+        QString stored;
+        QString printed;
+    };
+    const Case cases[] = {
+        {QString(2000000, QLatin1Char('x')), QString(11, QLatin1Char('x'))},
+        {QStringLiteral("ABCDEFGHIJKLMNOP"), QStringLiteral("ABCDEFGHIJK")},
+        {QStringLiteral("12345678901"), QStringLiteral("12345678901")},
+        {QStringLiteral("  Front  Desk  "), QStringLiteral("Front  Desk")},
+        {QStringLiteral("Caf\u00e9 lounge bar"), QStringLiteral("Caf\u00e9 lounge")},
+    };
+    const QString entry = GetLangText(8003);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.left(20).toStdString());
+        ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("DELETE FROM \"610\"")));
+        Insert(gCustomerDb, "610", {0, 2, c.stored, 7});
+        const QStringList lines = Body(610);
+        ASSERT_EQ(lines.size(), 102);
+        EXPECT_TEXT(lines[3], FillTo(QStringLiteral("(") + entry + " : 03) Text : " + c.printed, 35) + "Value : 7");
+    }
+}
+
 TEST_F(Mmc610PrintTest, StationListsSeveralToALine)
 {
     // 611: three a line; 255 prints the text of code 0; ports without a number are left out.

@@ -133,6 +133,17 @@ TEST_F(Preview600Test, EntriesOf610TwoALine)
     EXPECT_TEXT(Build(610), (QStringList{e("1", "Desk", "5") + e("2", "", ""), e("3", "Hall", "7")}));
 }
 
+// A 610 text stored far beyond its column previews as the column holds it (11 bytes).
+TEST_F(Preview600Test, EntryTextOf610PreviewsNoMoreThanItsColumnHolds)
+{
+    SetGrid({"Entry|Text|Value", "1|" + QString(5000, QLatin1Char('x')) + "|5", "2|Front Desk Hall|7"}, 1, 1);
+    const auto e = [](const char* n, const QString& text, const char* value) {
+        return QStringLiteral("(") + AlignRight(QLatin1String(n), 3) + ") Text: " + FillTo(text, 9) + "Value: "
+            + FillTo(QLatin1String(value), 9);
+    };
+    EXPECT_TEXT(Build(610), (QStringList{e("1", QString(11, QLatin1Char('x')), "5") + e("2", "Front Desk", "7")}));
+}
+
 TEST_F(Preview600Test, StationSheetsOf611To616)
 {
     QStringList rows{"Port|Station|Value"};

@@ -46,6 +46,13 @@ bool FindEntry(Recordset& rows, int entry)
     return !rows.NoMatch();
 }
 
+// An entry's text as printed: no more than its column holds (what a save of the sheet
+// keeps of it), so a text stored far beyond the column prints as its field, not whole.
+QString PrintedEntryText(const QString& text)
+{
+    return TrimBlanks(CutToByteLength(TrimBlanks(text), kTextBytes));
+}
+
 }  // namespace
 
 void LoadTenantEntrySheet(FlexGrid& grid, int tenantIndex)
@@ -115,7 +122,7 @@ void PrintTenantEntries(PrintTexts& texts)
             QString first = label + textCaption;
             QString value;
             if (FindEntry(rows, j - 1)) {
-                first += TrimBlanks(StoredText(rows.Value(2)));
+                first += PrintedEntryText(StoredText(rows.Value(2)));
                 value = ByteOr(rows.Value(3), QString());
             } else {
                 first += QStringLiteral("    ");
@@ -132,7 +139,7 @@ void PreviewTenantEntries(PreviewPage& p)
             continue;
         QString entry = QStringLiteral("(") + AlignRight(p.Cell(r, 0), 3) + QStringLiteral(") ");
         for (int c = p.grid.FixedCols(); c < p.grid.Cols(); ++c)
-            entry += p.Cell(0, c) + QStringLiteral(": ") + FillTo(p.Cell(r, c), 9);
+            entry += p.Cell(0, c) + QStringLiteral(": ") + FillTo(c == 1 ? PrintedEntryText(p.Cell(r, c)) : p.Cell(r, c), 9);
         p.Append(entry, 2);
     }
     p.Flush();
