@@ -4,11 +4,52 @@
 
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 
 namespace tlm {
+
+namespace {
+
+// Keeps a Yes/No box up on Escape and on a close of its window. A key typed into one of its
+// buttons reaches the box on its way up, so the box's own filter sees it there too.
+class ButtonsOnlyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::Close:
+            // A button's answer closes the box without this event reaching here.
+            event->ignore();
+            return true;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void AnswerOnlyByButtons(QMessageBox& box)
+{
+    const auto buttons = box.standardButtons();
+    if (buttons != (QMessageBox::Yes | QMessageBox::No))
+        return;
+    box.installEventFilter(new ButtonsOnlyFilter(&box));
+}
 
 void CentreOnScreen(QWidget* window)
 {

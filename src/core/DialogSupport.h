@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 namespace tlm {
@@ -19,6 +20,12 @@ void CentreOnScreen(QWidget* window);
 void RegisterDialog(int slot, QWidget* dialog);
 // Empties the slot and marks it closed, when the slot holds this dialog (or nothing).
 void UnregisterDialog(int slot, const QWidget* dialog);
+
+// A question whose only answers are Yes and No is answered by those buttons alone: Escape
+// and the close of its window leave it up. Its No may throw edits away (the save questions
+// of the sheet window and the key-label window), so a key meant to get out of the way
+// must not choose it. A box with a Cancel button, or a single button, is left as it is.
+void AnswerOnlyByButtons(QMessageBox& box);
 
 // Input box of the sheet commands, the sheet opener and the link set-up: the text typed, ""
 // for Cancel. When gInputBoxHook is set it answers instead (tests set it and clear it

@@ -1,5 +1,6 @@
 #include "core/mduLogic.h"
 
+#include "core/DialogSupport.h"
 #include "core/LangTextIndex.h"
 #include "core/PlanRows.h"
 #include "core/frmDispMsg.h"
@@ -476,6 +477,7 @@ int ShowMessageBox(QMessageBox::Icon icon, const QString& text, const QString& t
     if (gMessageBoxHook)
         return gMessageBoxHook(MessageBoxRequest{icon, text, title, buttons});
     QMessageBox box(icon, title, text, buttons, parent);
+    AnswerOnlyByButtons(box);
     return box.exec();
 }
 
