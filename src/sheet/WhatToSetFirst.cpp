@@ -66,6 +66,14 @@ int WhatToSetFirstText(int mmc)
     }
 }
 
+bool WhatToSetFirstShown(const frmChild& sheet, int mmc)
+{
+    if (!sheet.lblInfo || sheet.lblInfo->isHidden())
+        return false;
+    const int text = WhatToSetFirstText(mmc);
+    return text != 0 && sheet.lblInfo->text() == HintText(text);
+}
+
 void ShowWhatToSetFirst(frmChild& sheet, int mmc, bool empty)
 {
     const int text = WhatToSetFirstText(mmc);

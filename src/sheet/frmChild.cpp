@@ -9,6 +9,7 @@
 #include "platform/FlexGridView.h"
 #include "platform/OleColor.h"
 #include "sheet/SheetLayout.h"
+#include "sheet/WhatToSetFirst.h"
 
 #if __has_include("sheet/GridEvents.h")
 #include "sheet/GridEvents.h"
@@ -478,21 +479,7 @@ void frmChild::SetUp()
     switch (number) {
     case 117:
     case 118:
-    case 125:
-    case 218:
-    case 222:
-    case 324:
-    case 431:
     case 8351:
-    // The group sheets set their own hint when they list nothing yet.
-    case 601:
-    case 6011:
-    case 603:
-    case 6031:
-    case 607:
-    case 751:
-    // So do the sheets of cards and ports that another sheet gives them.
-    case 803: case 808: case 821: case 822: case 831: case 846: case 849:
         break;
     case 722:
     case 723:
@@ -522,7 +509,10 @@ void frmChild::SetUp()
                                 "Input [SPD50~SPD999] or [SPD500~SPD999]."));
         break;
     default:
-        lblInfo->hide();
+        // A sheet that lists nothing yet because another sheet gives its rows keeps the
+        // hint its load put up: the sheet to set first.
+        if (!WhatToSetFirstShown(*this, number))
+            lblInfo->hide();
         break;
     }
 
