@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 
 namespace tlm {
@@ -1036,7 +1038,7 @@ namespace {
 // in a fixed column) wider than its column widens the column on screen, up to a limit. The
 // grid's own width (what prints and what the sheets read) stays. Hidden columns, hidden
 // rows and labels spread over merged cells keep their width.
-void WidenColumnsToLabels(const FlexGrid& g, const QVector<QRect>& spans, const QFontMetrics& metrics, int margin,
+void WidenColumnsToLabels(const FlexGrid& g, const QVector<QRect>& spans, const QFontMetricsF& metrics, int margin,
                           QVector<int>& colPixels)
 {
     constexpr int kLongestLabel = 64;  // characters measured; a longer text is no label
@@ -1048,11 +1050,12 @@ void WidenColumnsToLabels(const FlexGrid& g, const QVector<QRect>& spans, const 
     // A Latin-1 text whose characters' own advances add up to no more than its column
     // fits without being shaped as a whole (shaping the row captions of a long sheet one by
     // one costs more than the rest of its layout); the advances are taken once per
-    // character.
-    std::array<int, 256> advances;
+    // character. Advances are fractions of a pixel: a text needs its width rounded up, or
+    // the last word of a label that seems to fit wraps.
+    std::array<qreal, 256> advances;
     advances.fill(-1);
     const auto surelyFits = [&](const QString& text, int pixels) {
-        int sum = margin;
+        qreal sum = margin;
         for (QChar ch : text) {
             const char16_t code = ch.unicode();
             if (code >= advances.size())
@@ -1076,7 +1079,7 @@ void WidenColumnsToLabels(const FlexGrid& g, const QVector<QRect>& spans, const 
         int wanted = 0;
         for (const QString& line : DisplayText(text).split(QLatin1Char('\n'))) {
             if (!line.isEmpty() && !surelyFits(line, colPixels[c]))
-                wanted = std::max(wanted, std::min(kWidestLabelColumn, metrics.horizontalAdvance(line) + margin));
+                wanted = std::max(wanted, std::min(kWidestLabelColumn, int(std::ceil(metrics.horizontalAdvance(line))) + margin));
         }
         if (wanted > colPixels[c] && !spread(r, c))
             colPixels[c] = wanted;
@@ -1117,8 +1120,10 @@ void FlexGridView::ApplyLayout()
     for (int r = 0; r < rows; ++r)
         rowPixels[r] = TwipsToPixels(g.RowHeight(r), logicalDpiY());
     const QVector<QRect> spans = g.MergedRanges();
-    WidenColumnsToLabels(g, spans, fontMetrics(), 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1),
-                         colPixels);
+    // A cell's text stands inside the margins of its focus frame, left of its grid line.
+    const int labelMargin =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+    WidenColumnsToLabels(g, spans, QFontMetricsF(font()), labelMargin, colPixels);
     m_topHeight = 0;
     for (int r = 0; r < g.FixedRows() && r < rows; ++r)
         m_topHeight += rowPixels[r];

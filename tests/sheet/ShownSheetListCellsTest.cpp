@@ -9,10 +9,12 @@
 #include "sheet/SecondaryGrid.h"
 #include "sheet/frmCellSelection.h"
 
+#include <QFontMetricsF>
 #include <QListWidget>
 #include <QStyle>
 #include <QTest>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,6 @@ protected:
             return nullptr;
         QApplication::setActiveWindow(m_window);
         sheet->grdFormView->setFocus();
-        sheet->grdFormView->ApplyLayout();
         QCoreApplication::processEvents();
         gSheetModified = false;
         return sheet;
@@ -283,8 +284,9 @@ TEST_F(ShownSheetListCellsTest, HeadingsOfSeveralLinesShowWhole)
     ASSERT_NE(sheet, nullptr);
     const FlexGrid& grid = *sheet->grdForm;
     FlexGridView& view = *sheet->grdFormView;
-    const QFontMetrics metrics = view.fontMetrics();
-    // A cell's text stands inside the margins of its focus frame.
+    const QFontMetricsF metrics(view.font());
+    // A cell's text stands inside the margins of its focus frame, within the cell the view
+    // shows (its grid line aside).
     const int margins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
     int multiLine = 0;
     for (int c = 0; c < grid.Cols(); ++c) {
@@ -298,7 +300,7 @@ TEST_F(ShownSheetListCellsTest, HeadingsOfSeveralLinesShowWhole)
             const QStringList lines = label.split(QLatin1Char('\n'));
             multiLine += lines.size() > 1 ? 1 : 0;
             for (const QString& line : lines)
-                EXPECT_GE(view.columnWidth(c), metrics.horizontalAdvance(line) + margins)
+                EXPECT_GE(view.visualRect(view.model()->index(r, c)).width(), std::ceil(metrics.horizontalAdvance(line)) + margins)
                     << "column " << c << ": " << qPrintable(line);
         }
     }
