@@ -22,6 +22,7 @@
 #include "core/ReferenceDatabases.h"
 #include "app/AppIdentity.h"
 #include "app/FontConfigWarmUp.h"
+#include "app/ProgramStyle.h"
 #include "app/frmStart.h"
 #include "app/mdiOmbri.h"
 #include "core/mduDefine.h"
@@ -110,6 +111,7 @@ int RunProgram(int argc, char** argv, const QString& install, const QString& con
     SetInstallDirOverride(install);
     // The rest of the program's main() before the start procedure.
     SetUpProgramIdentity();
+    SetUpProgramStyle();
     RegisterMmcRanges();
     SetTableRebuildVersions(RebuildVersionsByTable);
     EndAfterFirstPaint<mdiOmbri> end;

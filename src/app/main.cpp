@@ -2,6 +2,7 @@
 // window carry on in the event loop.
 #include "app/AppIdentity.h"
 #include "app/FontConfigWarmUp.h"
+#include "app/ProgramStyle.h"
 #include "app/frmStart.h"
 #include "core/CustomerFileOpen.h"
 #include "core/mduDefine.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     // The settings key above names the settings and the data folder; what the desktop
     // shows is the program's own name and icon.
     tlm::SetUpProgramIdentity();
+    tlm::SetUpProgramStyle();
     // The program ends when the main window closes or the start is cancelled, never
     // because the start dialog gave way to the main window.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -234,6 +234,28 @@ frmChild* NextFrontSheet(const frmChild* leaving)
     return nullptr;
 }
 
+// An area painted in one colour. The colour is painted, not set in the palette: the grids
+// inside would inherit a palette of their own for each window, and the style keeps the
+// pictures of their scroll bars in the application's pixmap cache under the palette's key,
+// so every sheet opened would leave its scroll bar pictures behind.
+class FilledArea : public QWidget {
+public:
+    FilledArea(const QColor& colour, QWidget* parent) : QWidget(parent), m_colour(colour)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), m_colour);
+    }
+
+private:
+    QColor m_colour;
+};
+
 }  // namespace
 
 // ---- Construction and set-up ------------------------------------------------------------
@@ -323,12 +345,8 @@ void frmChild::BuildControls()
     lblTitle->move(TwipsToPixels(6100), comboTop + TwipsToPixels(30));
     layout->addWidget(Picture1);
 
-    picBottom = new QWidget(this);
+    picBottom = new FilledArea(QColor(0x80, 0x80, 0x80), this);
     picBottom->setObjectName(QStringLiteral("picBottom"));
-    picBottom->setAutoFillBackground(true);
-    QPalette grey = picBottom->palette();
-    grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    picBottom->setPalette(grey);
     grdFormView = new FlexGridView(picBottom);
     grdFormView->setObjectName(QStringLiteral("grdForm"));
     grdForm = grdFormView->grid();
