@@ -375,10 +375,11 @@ TEST_F(LogSheetsTest, PrintTimersOfTheFirstRowWithUnitLabels)
     Exec(QStringLiteral("INSERT INTO \"902\" VALUES (10, 20, 30, 40, NULL, 60, 70, 80, 12345)"));
     Exec(QStringLiteral("INSERT INTO \"902\" VALUES (1, 1, 1, 1, 1, 1, 1, 1, 1)"));
     const QString l = Blanks(30 - 7);
+    // 12345 is no number a byte column holds: it prints as an unset value does.
     EXPECT_TEXT(Section(902), (QStringList{"[ MMC 902 ]", "T1(sec)" + l + ": 10", "T2(sec)" + l + ": 20",
                                             "A label much longer than thirty(sec) : 30", "T4(sec)" + l + ": 40",
                                             "T5(sec)" + l + ": ", "T6(sec)" + l + ": 60", "T7(sec)" + l + ": 70",
-                                            "T8(sec)" + l + ": 80", "T9(sec)" + l + ": 12345", "", "", ""}));
+                                            "T8(sec)" + l + ": 80", "T9(sec)" + l + ": ", "", "", ""}));
 }
 
 TEST_F(LogSheetsTest, PrintLogsEntryByEntryWithTheirDumps)

@@ -7,6 +7,7 @@
 
 #include "mmc/500/EditedRows.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -120,13 +121,14 @@ void LoadTimerSheet(FlexGrid& grid, int tenantIndex)
     const QHash<int, QString> defaults = ItemDefaults(501, true);
     const QHash<qint64, QVector<QVariant>> stored =
         QueryRowsByKey(QStringLiteral("SELECT * FROM \"501\" WHERE tenant_no = ? ORDER BY rowid"), {tenantIndex}, 1, 2);
+    const StoredColumns columns(QStringLiteral("501"));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<int> timer = KeyOfCell(grid, r);
         QString text;
         if (timer) {
             const auto row = stored.constFind(*timer);
             if (row != stored.cend())
-                text = StoredNumberText(row->at(2));
+                text = columns.NumberText(2, row->at(2));
             if (text.isEmpty())
                 text = defaults.value(*timer);
         }
@@ -182,12 +184,13 @@ void PrintTimers(Recordset& rows)
     Recordset timers = PrintOpen(gSheetInfoDb, QStringLiteral("SELECT * FROM item_info WHERE mmc_no = ? ORDER BY rowid"),
                                  {501});
     // The stored values by tenant and timer (the first row of each wins).
+    const StoredColumns columns(QStringLiteral("501"));
     QHash<qint64, QString> values;
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> tenant = NumberAt(rows, 0);
         const std::optional<qint64> timer = NumberAt(rows, 1);
         if (tenant && timer && !values.contains(*tenant * 65536 + *timer))
-            values.insert(*tenant * 65536 + *timer, StoredNumberText(rows.Value(2)));
+            values.insert(*tenant * 65536 + *timer, columns.NumberText(2, rows.Value(2)));
     }
     for (int t = 0; t <= 1; ++t) {
         PrintLine(SpacedTenantTag(t));
@@ -231,6 +234,7 @@ void LoadCadenceSheet(FlexGrid& grid, int mmc)
     const QHash<int, QString> defaults = ItemDefaults(mmc, false);
     const QHash<qint64, QVector<QVariant>> stored =
         QueryRowsByKey(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(mmc), {}, 0, 5);
+    const StoredColumns columns(QString::number(mmc));
     const int last = std::min(grid.Cols() - 1, shape.firstTimeCol + 3);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<int> key = KeyOfCell(grid, r);
@@ -239,7 +243,7 @@ void LoadCadenceSheet(FlexGrid& grid, int mmc)
             if (mmc == 506 && grid.Cols() > 2 && StoredByte(record.at(1)))
                 grid.SetTextMatrix(r, 2, GetTextById(gLoadItemRs, int(*StoredByte(record.at(1)))));
             for (int c = shape.firstTimeCol; c <= last; ++c)
-                grid.SetTextMatrix(r, c, StoredNumberText(record.at(c - 1)));
+                grid.SetTextMatrix(r, c, columns.NumberText(c - 1, record.at(c - 1)));
             continue;
         }
         // No stored row: the defaults of the first applicable item_info row of the id;

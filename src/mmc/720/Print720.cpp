@@ -4,6 +4,7 @@
 
 #include "core/DialPlan.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "sheet/StationRows.h"
@@ -320,12 +321,13 @@ QString CodedValue(Frame& f, const QVariant& value, qint64 unset, qint64 add = 0
 void Entries725(Frame& f, Recordset& row)
 {
     const int count = (gSystemKind == 17 || gSystemKind == 18) ? 15 : 23;
+    const StoredColumns columns(QStringLiteral("725"));
     f.pending.clear();
     for (int i = 1; i <= count; ++i) {
         const QVariant stored = row.Value(i);
         QString value;
         if (i == 2 || i == 14 || i == 21 || i == 22)
-            value = IsUnsetByte(stored) ? QString() : StoredNumberText(stored);
+            value = IsUnsetByte(stored) ? QString() : columns.NumberText(i, stored);
         else if (i == 12)
             value = TextOf(stored);
         else if (i == 20)
@@ -546,9 +548,10 @@ void Page729(Frame& f, Recordset& rows)
     const QString first = Caption(f, 7);
     const QString second = Caption(f, 8);
     const QString last = Caption(f, 11);
-    const auto v = [&rows](int p) {
+    const StoredColumns columns(QStringLiteral("729"));
+    const auto v = [&rows, &columns](int p) {
         const QVariant value = rows.Value(p);
-        return IsUnsetWord(value) ? QStringLiteral("0") : StoredNumberText(value);
+        return IsUnsetWord(value) ? QStringLiteral("0") : columns.NumberText(p, value);
     };
     const QString indent(14, QLatin1Char(' '));
     for (int t = 0; t <= 1; ++t) {

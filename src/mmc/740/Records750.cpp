@@ -12,6 +12,7 @@
 #include "mmc/740/Sheets740.h"
 #include "mmc/720/StoredRecords.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -52,12 +53,13 @@ QVariant FixedValue750(int p)
 void Load750(FlexGrid& grid)
 {
     const QVector<TableRow> rows = TableRecords(750);
+    const StoredColumns columns(QStringLiteral("750"));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         if (rows.isEmpty()) {
             grid.SetTextMatrix(r, 1, QString());
             grid.SetTextMatrix(r, 2, QStringLiteral("000"));
         } else {
-            grid.SetTextMatrix(r, 1, StoredNumberText(ValueAt(rows.first(), r - 1)));
+            grid.SetTextMatrix(r, 1, columns.NumberText(r - 1, ValueAt(rows.first(), r - 1)));
         }
     }
 }
@@ -476,10 +478,11 @@ void PrintRecord750(PrintTexts& texts, Recordset& rows)
 {
     rows.MoveFirst();
     const QString value = GetTextById(texts.captions, 1);
+    const StoredColumns columns(QStringLiteral("750"));
     QString line;
     for (int i = 0; i <= 1; ++i) {
         line += GetTextById(texts.captions, i + 2) + QStringLiteral(" ") + value + QStringLiteral(": ");
-        const QString stored = StoredNumberText(rows.Value(i));
+        const QString stored = columns.NumberText(i, rows.Value(i));
         if (!stored.isEmpty())
             line += stored + QStringLiteral("     ");
     }

@@ -4,6 +4,7 @@
 
 #include "mmc/8300/Sheets8300.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -72,7 +73,7 @@ void FillCardRow(FlexGrid& grid, int r, const TableRow* record, const QVariant& 
     const QVariant option1 = ValueAt(*record, kOption1);
     // From the coded option 1 on, column 7 shows it and column 5 is hidden, not filled.
     if (gDbVersion < kCodedOption1From)
-        grid.SetTextMatrix(r, 5, IsUnsetCode(option1) ? QString() : QString::number(*NumberFromValue(option1)));
+        grid.SetTextMatrix(r, 5, IsUnsetCode(option1) ? QString() : StoredNumberText(option1, kByteColumn));
     grid.SetTextMatrix(r, 6, VersionOfCard(cardId, ValueAt(*record, kVersion)));
     grid.SetTextMatrix(r, 7, CodeText(gLoadItemRs, ValueAt(*record, kOption2), 0));
     grid.SetTextMatrix(r, 8, CodeText(gLoadItemRs, ValueAt(*record, kOption3), kOption3Offset));

@@ -6,6 +6,7 @@
 #include "mmc/8300/Sheets8300.h"
 
 #include "core/SecretColumns.h"
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
@@ -25,11 +26,13 @@ QString Label(PrintTexts& texts, int caption, int width)
     return FillTo(GetTextById(texts.captions, caption), width) + QStringLiteral(": ");
 }
 
-// A number, "" when the field is Null or 255.
-QString Number(const TableRow& record, int field, int add = 0)
+// A number plus add, "" when the field is Null or 255 or holds a number beyond its column
+// (columns: those of the record's table).
+QString Number(const StoredColumns& columns, const TableRow& record, int field, int add = 0)
 {
     const QVariant v = ValueAt(record, field);
-    return IsUnsetCode(v) ? QString() : QString::number(*NumberFromValue(v) + add);
+    const QString text = IsUnsetCode(v) ? QString() : columns.NumberText(field, v);
+    return text.isEmpty() ? text : QString::number(text.toLongLong() + add);
 }
 
 QString Text(const TableRow& record, int field)
@@ -64,6 +67,7 @@ void PrintCards8311(PrintTexts& texts)
     }
     const QString cabinet = GetLangText(kTextCabinet);
     const QString slot = GetLangText(kTextSlot);
+    const StoredColumns columns(QStringLiteral("8311"));
     for (const TableRow& record : ReadTableRows(QStringLiteral("SELECT * FROM \"8311\" ORDER BY cabinet_no, slot_no"))) {
         if (IsUnsetCode(ValueAt(record, 0)) || IsUnsetCode(ValueAt(record, 1)))
             continue;
@@ -73,7 +77,7 @@ void PrintCards8311(PrintTexts& texts)
         PrintLine(QStringLiteral(" ") + Label(texts, 2, 11) + FillTo(AddressAt(record, 2), 22) + Label(texts, 3, 11) +
                   FillTo(AddressAt(record, 6), 22));
         PrintLine(QStringLiteral(" ") + Label(texts, 4, 11) + FillTo(AddressAt(record, 10), 22) + Label(texts, 5, 11) +
-                  Number(record, 14));
+                  Number(columns, record, 14));
         PrintLine(QStringLiteral(" ") + Label(texts, 6, 11) +
                   FillTo(PrintedVersion(cardIds.value(place.Key()), ValueAt(record, 15)), 22) + Label(texts, 7, 11) +
                   ItemText(texts, record, 16, 0, 0));
@@ -86,6 +90,7 @@ void PrintLists8321(PrintTexts& texts)
 {
     const QString heading = GetTextById(texts.captions, 301);
     const QString entry = GetTextById(texts.captions, 0);
+    const StoredColumns columns(QStringLiteral("8321"));
     for (int direction = 0; direction <= 1; ++direction) {
         const QVector<TableRow> records =
             ReadTableRows(QStringLiteral("SELECT * FROM \"8321\" WHERE in_out = ? ORDER BY table_no, rowid"), {direction});
@@ -94,14 +99,14 @@ void PrintLists8321(PrintTexts& texts)
                 continue;
             PrintLine(QStringLiteral("(") + heading + QStringLiteral(" : ") +
                       (direction == 0 ? QStringLiteral("Out  , ") : QStringLiteral("In  , ")) + entry +
-                      QStringLiteral(" : ") + Number(record, 0, 1) + QStringLiteral(")"));
+                      QStringLiteral(" : ") + Number(columns, record, 0, 1) + QStringLiteral(")"));
             PrintLine(QStringLiteral(" ") + Label(texts, 1, 11) + FillTo(Text(record, 2), 15) + Label(texts, 2, 11) +
                       FillTo(Text(record, 3), 15));
-            PrintLine(QStringLiteral(" ") + Label(texts, 3, 11) + FillTo(Number(record, 4), 15) + Label(texts, 4, 11) +
-                      FillTo(Number(record, 5), 15));
-            PrintLine(QStringLiteral(" ") + Label(texts, 5, 11) + FillTo(Number(record, 6), 15) + Label(texts, 6, 11) +
-                      FillTo(Number(record, 7), 15));
-            PrintLine(QStringLiteral(" ") + Label(texts, 7, 11) + FillTo(Number(record, 8), 15) + Label(texts, 8, 11) +
+            PrintLine(QStringLiteral(" ") + Label(texts, 3, 11) + FillTo(Number(columns, record, 4), 15) + Label(texts, 4, 11) +
+                      FillTo(Number(columns, record, 5), 15));
+            PrintLine(QStringLiteral(" ") + Label(texts, 5, 11) + FillTo(Number(columns, record, 6), 15) + Label(texts, 6, 11) +
+                      FillTo(Number(columns, record, 7), 15));
+            PrintLine(QStringLiteral(" ") + Label(texts, 7, 11) + FillTo(Number(columns, record, 8), 15) + Label(texts, 8, 11) +
                       FillTo(ItemText(texts, record, 9, 0, 0), 15));
             PrintLine(QStringLiteral(" "));
         }
@@ -110,6 +115,7 @@ void PrintLists8321(PrintTexts& texts)
 
 void PrintSettings8341(PrintTexts& texts, const TableRow& record)
 {
+    const StoredColumns columns(QStringLiteral("8341"));
     struct Item {
         int caption;
         int field;
@@ -130,18 +136,19 @@ void PrintSettings8341(PrintTexts& texts, const TableRow& record)
         item(i);
     PrintLine(Label(texts, 9, 22) + Text(record, 7));
     item({10, 8, 35, 35});
-    PrintLine(Label(texts, 11, 22) + Number(record, 9));
+    PrintLine(Label(texts, 11, 22) + Number(columns, record, 9));
     for (const Item& i : {Item{12, 10, 40, 40}, Item{13, 11, 30, 30}, Item{14, 12, 30, 30}, Item{15, 13, 30, 30}})
         item(i);
     word(16, 14);
     word(17, 16);
-    PrintLine(Label(texts, 18, 22) + Number(record, 18));
-    PrintLine(Label(texts, 19, 22) + Number(record, 19, 1));
+    PrintLine(Label(texts, 18, 22) + Number(columns, record, 18));
+    PrintLine(Label(texts, 19, 22) + Number(columns, record, 19, 1));
     item({20, 20, 45, 45});
 }
 
 void PrintCodec8351(PrintTexts& texts, const TableRow& record)
 {
+    const StoredColumns columns(QStringLiteral("8351"));
     struct Line {
         int caption;
         int field;
@@ -155,12 +162,13 @@ void PrintCodec8351(PrintTexts& texts, const TableRow& record)
     };
     for (const Line& l : kLines) {
         PrintLine(Label(texts, l.caption, 23) +
-                  (l.offset < 0 ? Number(record, l.field) : ItemText(texts, record, l.field, l.offset, l.fallback)));
+                  (l.offset < 0 ? Number(columns, record, l.field) : ItemText(texts, record, l.field, l.offset, l.fallback)));
     }
 }
 
 void PrintSettings8361(PrintTexts& texts, const TableRow& record)
 {
+    const StoredColumns columns(QStringLiteral("8361"));
     const auto line = [&](int caption, const QString& value) {
         PrintLine(QStringLiteral(" ") + FillTo(GetTextById(texts.captions, caption), 25) + QStringLiteral(": ") + value);
     };
@@ -176,11 +184,11 @@ void PrintSettings8361(PrintTexts& texts, const TableRow& record)
     line(8, AddressAt(record, 9));
     line(9, textOf(13));
     line(10, textOf(14));
-    line(11, Number(record, 15));
+    line(11, Number(columns, record, 15));
     line(12, ItemText(texts, record, 16, 15, 15));
     line(13, ItemText(texts, record, 17, 20, 20));
     line(15, ItemText(texts, record, 19, 30, 30));
-    line(16, Number(record, 20));
+    line(16, Number(columns, record, 20));
     line(17, ItemText(texts, record, 21, 30, 30));
 }
 

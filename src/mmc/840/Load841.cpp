@@ -4,6 +4,7 @@
 
 #include "mmc/840/Load840.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -102,7 +103,8 @@ public:
     void WriteRecord(const TableRow& rec)
     {
         for (int r = 1; r <= 10; ++r)
-            Set(r, r == 6 ? StoredNumberText(ValueAt(rec, 47)) : HexVersionLabel(ValueAt(rec, r - 1)));
+            Set(r, r == 6 ? StoredColumns(QStringLiteral("841")).NumberText(47, ValueAt(rec, 47))
+                          : HexVersionLabel(ValueAt(rec, r - 1)));
         for (int r = 11; r <= 20; ++r)
             Set(r, QString());
         Set(21, DottedAddressText(ValuesAt(rec, 10, 4)));

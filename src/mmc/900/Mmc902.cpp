@@ -6,6 +6,7 @@
 
 #include "mmc/800/KeptRows.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
@@ -56,10 +57,11 @@ void LoadTimerSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::i
     const bool hasRow = rs.IsOpen() && !rs.IsEmpty();
     if (hasRow)
         rs.MoveFirst();
+    const StoredColumns columns(QStringLiteral("902"));
     for (int r = 1; r < grid.Rows(); ++r) {
         const QVariant value = hasRow && r - 1 < rs.FieldCount() ? rs.Value(r - 1) : QVariant();
         // A value that reads as no number shows as an unset one.
-        const QString shown = StoredNumberText(value);
+        const QString shown = columns.NumberText(r - 1, value);
         grid.SetTextMatrix(r, kValueColumn, shown.isEmpty() ? DefaultValue(r) : shown);
     }
     rs.Close();

@@ -6,6 +6,7 @@
 
 #include "mmc/900/CardSheet.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
@@ -27,11 +28,12 @@ constexpr int kTimerLabelWidth = 30;
 void PrintTimers(PrintTexts& f, Recordset& rows)
 {
     rows.MoveFirst();
+    const StoredColumns columns(QStringLiteral("902"));
     for (int i = 0; i < kTimerValues; ++i) {
         const QString label = GetTextById(f.captions, kFirstTimerCaption + i) + QStringLiteral("(sec)");
         const QVariant value = i < rows.FieldCount() ? rows.Value(i) : QVariant();
         PrintLine(FillTo(label, kTimerLabelWidth) + QStringLiteral(": ")
-                + StoredNumberText(value));
+                + columns.NumberText(i, value));
     }
 }
 
