@@ -244,13 +244,19 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
     // A reset the save asked for is acted on once, by this command: a later save of another
     // page or sheet does not see it again.
     const bool resetRequired = std::exchange(gResetRequired, false);
+    FinishSave(mmc, saved, resetRequired);
+}
 
+bool frmChild::FinishSave(std::int16_t mmc, std::int16_t saved, bool resetRequired)
+{
     if (!gOnLine) {
         HideWaitMessage();
         ShowSaved(kTextSavedToFile);
-        if (mmc == 8455 && resetRequired)
+        if (mmc == 8455 && resetRequired) {
             ExcutetbrChildFunction(18);
-        return;
+            return true;
+        }
+        return false;
     }
 
     bool sent = false;
@@ -276,16 +282,16 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
         if (gLinkState != LINK_STATE_OK) {
             SetLockOutTimer(true);
             HideWaitMessage();
-            return;
+            return false;
         }
         sent = true;
         if (mmc == 811 || mmc == 812 ||
             ((mmc == 830 || mmc == 8301 || mmc == 8455) && resetRequired)) {
             gOnLine = false;
-            LinkOff();
+            LinkOff();  // off-line now: the sheet windows are closed
             HideWaitMessage();
             ShowSaved(kTextSavedAndSent);
-            return;
+            return true;
         }
         if (mmc == 315)
             RequestMsg(118, 255, QString());
@@ -296,6 +302,7 @@ void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int1
     }
     HideWaitMessage();
     ShowSaved(sent ? kTextSavedAndSent : kTextSavedToFile);
+    return false;
 }
 
 // ---- Print ---------------------------------------------------------------------------------------

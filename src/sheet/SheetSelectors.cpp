@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace tlm {
 
 using namespace combos;
@@ -264,9 +266,14 @@ void frmChild::cboGroup_Click()
             return;
         }
         gSheetSent = false;
-        // This save takes the reset it asked for: the page chosen is loaded afresh, and no
-        // later save of another page acts on it.
-        gResetRequired = false;
+        // A reset this save asked for is carried out now, as Save does it; no later save of
+        // another page acts on it.
+        if (std::exchange(gResetRequired, false)) {
+            gSheetModified = false;
+            ShowWaitMessage(GetLangText(6022), GetLangText(6020));
+            if (FinishSave(mmcNumber, mmc, true))
+                return;  // this window is closing
+        }
     }
     gSheetModified = false;
     std::int16_t newGroup = GroupIndexOfEntry(mmcNumber, cboGroup, picked);

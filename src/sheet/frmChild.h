@@ -177,6 +177,12 @@ private:
     // Makes this sheet the one in front (its window active, its state in the shared one).
     void BringToFront();
     void SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex);
+    // What follows a save that reached the file (`saved`: the MMC the save dispatcher
+    // stored), for the Save command and a selector change whose save asked for a reset:
+    // on-line the table goes to the system and a reset ends the link; off-line a reset of
+    // 8455 reopens its sheet. True when this window is closing: the link ended (which
+    // closes the sheets) or the sheet was reopened.
+    bool FinishSave(std::int16_t mmc, std::int16_t saved, bool resetRequired);
     void PrintCommand(std::int16_t mmc);
     void CutCopyCommand(bool cut, std::int16_t mmc);
     void PasteCommand(std::int16_t mmc, std::int16_t groupIndex);

@@ -759,7 +759,8 @@ TEST_F(Mmc8455SaveTest, AResetIsActedOnByTheSaveThatAskedForItOnly)
 TEST_F(Mmc8455SaveTest, ATypeChangeSavedOnAPageChangeLeavesNoResetBehind)
 {
     // The WLAN page's type change is saved when the page is changed and the user says yes:
-    // that save takes its reset, so the next save of the page shown, on-line, keeps the link.
+    // that save carries out its reset as Save does (off-line the sheet is opened afresh) and
+    // leaves none behind, so the next save of a page, on-line, keeps the link.
     QStringList calls;
     RecordServiceCalls(calls);
     gMessageBoxHook = [](const MessageBoxRequest&) { return int(QMessageBox::Yes); };
@@ -776,9 +777,11 @@ TEST_F(Mmc8455SaveTest, ATypeChangeSavedOnAPageChangeLeavesNoResetBehind)
     sheet->cboGroup_Click();
     EXPECT_EQ(gWbsType, 0);
     EXPECT_FALSE(gResetRequired);
+    EXPECT_NE(ActiveSheet(), sheet);  // loaded again, as after Save
 
     sheet = ActiveSheet();
     ASSERT_NE(sheet, nullptr);
+    ChoosePage(1);
     gOnLine = true;
     calls.clear();
     sheet->grdForm->SetTextMatrix(81, 2, QStringLiteral("100"));
