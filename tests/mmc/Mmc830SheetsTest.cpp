@@ -11,6 +11,11 @@
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
+#include "platform/FlexGridView.h"
+
+#include <QApplication>
+#include <QTest>
+
 namespace tlm::test {
 namespace {
 
@@ -109,6 +114,47 @@ TEST_F(Mmc830SheetsTest, AddressSaveStoresWholeRowsAndAsksOnLine)
         EXPECT_EQ(gResetRequired, c.required);
     }
     gOnLine = false;
+}
+
+// An address holding octets no byte can (shown as 0) is stored as the sheet shows it once the
+// technician types into one of its cells; typing over a cell what it shows changes nothing.
+TEST_F(Mmc830SheetsTest, AddressTypedIntoIsStoredAsShown)
+{
+    struct Case {
+        int col;
+        QString keys;
+        QString shown;   // the row's four octets after the typing
+        QString stored;  // the table's record after Save
+    };
+    const Case cases[] = {
+        {1, "11", "11|0|0|0", "11,0,0,0,10,<null>,0,2"},
+        {4, "9", "0|0|0|9", "0,0,0,9,10,<null>,0,2"},
+        {2, "0", "0|0|0|0", "-1,300,-5,65535,10,<null>,0,2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.toStdString());
+        Exec(QStringLiteral("DELETE FROM \"830\""));
+        Exec(QStringLiteral("INSERT INTO \"830\" VALUES (-1,300,-5,65535, 10,NULL,0,2, 1,2,3,4, 5,6,7,8, 0)"));
+        FlexGrid* grid = Open(830);
+        ASSERT_NE(grid, nullptr);
+        frmChild* sheet = ActiveSheet();
+        EXPECT_EQ(Row(*grid, 1).mid(1).join('|'), QStringLiteral("0|0|0|0"));
+        // The keys into the shown grid, as the technician types them, then Enter.
+        grid->Select(1, c.col);
+        QApplication::setActiveWindow(m_main);
+        sheet->grdFormView->setFocus();
+        for (QChar key : c.keys) {
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : sheet->grdFormView;
+            QTest::keyClick(focus, key.toLatin1());
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet->grdFormView, Qt::Key_Return);
+        EXPECT_EQ(Row(*grid, 1).mid(1).join('|').toStdString(), c.shown.toStdString());
+        sheet->ExcutetbrChildFunction(1);
+        EXPECT_FALSE(gSheetModified);
+        EXPECT_EQ(TableRows("830").value(0).section(QLatin1Char(','), 0, 7).toStdString(), c.stored.toStdString());
+        SheetCloseWithoutAsking quiet;
+        CloseAllSheets();
+    }
 }
 
 // On-line, Yes to the reset question ends the link only once the save is committed: a

@@ -84,8 +84,8 @@ bool SaveAddresses830(FlexGrid& grid)
                 row[p] = QVariant();
                 continue;
             }
-            if (Keeps830(grid, r, c, found))
-                continue;
+            // An address typed into is stored whole as the row shows it: an octet it could
+            // not show (-1, 300) and showed as 0 is not kept beside the typed one.
             const std::optional<int> octet = NumberToStore830(grid, r, c, 0, 255);
             if (!octet)
                 return false;
