@@ -240,9 +240,16 @@ public:
     QString ComboList() const { return m_comboList; }
     void SetComboList(const QString& list);
     // A grid holding secrets (station passcodes): its view's editor shows dots for what is
-    // typed, and its cells outside the fixed ones show a mark per character.
+    // typed, and its cells outside the fixed ones show a mark per character. With a column
+    // given, only that column holds them (authorisation codes beside their numbers).
     bool MaskedEditing() const { return m_maskedEditing; }
-    void SetMaskedEditing(bool masked) { m_maskedEditing = masked; }
+    void SetMaskedEditing(bool masked, int column = -1)
+    {
+        m_maskedEditing = masked;
+        m_maskedColumn = column;
+    }
+    // Whether the cells of the column hold secrets.
+    bool MaskedColumn(int col) const { return m_maskedEditing && (m_maskedColumn < 0 || col == m_maskedColumn); }
     static QStringList ComboEntries(const QString& list);
     static bool ComboAcceptsTyping(const QString& list);
 
@@ -391,6 +398,7 @@ private:
     int m_editable = EditNone;
     QString m_comboList;
     bool m_maskedEditing = false;
+    int m_maskedColumn = -1;
     bool m_editing = false;
     int m_editRow = -1;
     int m_editCol = -1;

@@ -404,7 +404,7 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         // The cells of a grid whose entries are secret show one mark per character.
-        if (g.MaskedEditing() && !fixed && !g.TextMatrix(row, col).isEmpty())
+        if (g.MaskedColumn(col) && !fixed && !g.TextMatrix(row, col).isEmpty())
             return QString(std::min(g.TextMatrix(row, col).size(), kMostShownChars), QLatin1Char('*'));
         return DisplayText(g.TextMatrix(row, col));
     case Qt::EditRole:
@@ -572,7 +572,7 @@ QWidget* FlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     if (list.isEmpty()) {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
-        if (grid->MaskedEditing())
+        if (grid->MaskedColumn(grid->EditCol()))
             line->setEchoMode(QLineEdit::Password);
         line->setValidator(new FlexGridEditValidator(const_cast<FlexGridDelegate*>(this), line));
         connect(line, &QLineEdit::textChanged, m_view, [this, grid](const QString& text) {

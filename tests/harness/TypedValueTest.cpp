@@ -61,6 +61,7 @@ constexpr Sanctioned kSanctioned[] = {
     {604, "", -1, "a cleared member closes the list up"},
     {605, "", -1, "a cleared member closes the list up"},
     {701, "t30", -1, "the all-classes entry shows the defaults; its save writes the typed value into every class"},
+    {707, "", -1, "authorisation codes are shown masked, whatever is stored"},
     {714, "", 2, "an entry without digits is not stored"},
     {731, "", -1, "only the positions marked Keep are stored"},
     {740, "", -1, "item 0 (Off) empties the table"},

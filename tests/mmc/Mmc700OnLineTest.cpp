@@ -44,7 +44,8 @@ TEST_F(Mmc700OnLineTest, EachSheetShapeReadsTheSystemAndSendsAnEditBack)
          "11,22"},
         {704, 2, 1, "A", {{3, "B"}}, "SELECT value_3 FROM \"704\" WHERE char_no = 0", "66"},
         {705, 1, 1, "ONE", {{2, "TWO"}}, "SELECT spd_name FROM \"705\" WHERE spd_no = 501", "TWO"},
-        {707, 1, 1, "1234", {{2, "5678"}}, "SELECT auth_code FROM \"707\" WHERE tenant_no = 0 AND entry_no = 1", "5678"},
+        // The code read from the system shows masked.
+        {707, 1, 1, "****", {{2, "5678"}}, "SELECT auth_code FROM \"707\" WHERE tenant_no = 0 AND entry_no = 1", "5678"},
         {708, 1, 1, "A1", {{2, "A2"}}, "SELECT code FROM \"708\" WHERE tenant_no = 0 AND entry_no = 1", "A2"},
         {709, 1, 1, "12", {{2, "34"}}, "SELECT text_2 FROM \"709\" WHERE tenant_no = 0 AND entry_no = 1", "34"},
     };

@@ -5,10 +5,13 @@
 #include "mmc/StationPlanFixture.h"
 
 #include "core/mduLogic.h"
+#include "platform/FlexGridView.h"
 #include "sheet/frmChild.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 namespace tlm::test {
 namespace {
@@ -300,8 +303,8 @@ TEST_F(Mmc700SheetsTest, AuthorisationCodesSaveChangedRowsUnderTheirNumbersAndKe
     FlexGrid* grid = Open(707);
     ASSERT_TRUE(grid);
     ASSERT_EQ(grid->Rows(), 101);
-    EXPECT_EQ(Cells(*grid, 1, 0, 2), (QStringList{"1", "A0", "1"}));
-    EXPECT_EQ(Cells(*grid, 2, 0, 2), (QStringList{"2", "A1", "5"}));
+    EXPECT_EQ(Cells(*grid, 1, 0, 2), (QStringList{"1", "****", "1"}));
+    EXPECT_EQ(Cells(*grid, 2, 0, 2), (QStringList{"2", "****", "5"}));
 
     // Unchanged: as loaded.
     const QStringList before = Rows(QStringLiteral("SELECT * FROM \"707\" ORDER BY tenant_no, entry_no"));
@@ -329,7 +332,7 @@ TEST_F(Mmc700SheetsTest, AuthorisationCodesSaveChangedRowsUnderTheirNumbersAndKe
               (QStringList{"0,0,1111,8", "2,0,3333,0", "4,0,5555555555,0", "100,0,A100,4", "101,0,A101,4",
                            "0,1,OTHER,0"}));
     Load(707, 0);
-    EXPECT_EQ(Texts(*grid), (QStringList{"1111", "", "3333", "", "5555555555"}));
+    EXPECT_EQ(Texts(*grid), (QStringList{"****", "", "****", "", "****"}));
 
     // A number that is no shown value 1-255 is refused.
     for (const char* number : {"0", "256", "x"}) {
@@ -348,6 +351,68 @@ TEST_F(Mmc700SheetsTest, AuthorisationCodesSaveChangedRowsUnderTheirNumbersAndKe
               (QStringList{"0,0,<null>,0", "0,1,OTHER,0"}));
     Load(707, 0);
     EXPECT_TRUE(Texts(*grid).isEmpty());
+}
+
+// An authorisation code is a secret: the shown sheet holds the mark in its place, masks a code
+// typed over it, and stores that code; the mark left or typed again keeps the stored code.
+TEST_F(Mmc700SheetsTest, AuthorisationCodesAreShownMaskedAndKeptUnlessTypedOver)
+{
+    Exec(QStringLiteral("INSERT INTO \"707\" VALUES (0, 0, '48159', 1), (1, 0, '27182', 0), (2, 0, '31415', 2)"));
+    FlexGrid* grid = Open(707);
+    ASSERT_TRUE(grid);
+    FlexGridView& view = *ActiveSheet()->grdFormView;
+    ASSERT_TRUE(view.isVisible());
+    const auto shown = [&view](int r, int c) { return view.model()->index(r, c).data(Qt::DisplayRole).toString(); };
+    EXPECT_EQ((QStringList{shown(1, 0), shown(1, 1), shown(1, 2)}), (QStringList{"1", "****", "2"}));
+    EXPECT_EQ(shown(4, 1), QString());
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        for (int c = 0; c < grid->Cols(); ++c)
+            EXPECT_FALSE(grid->TextMatrix(r, c).contains(QLatin1String("48159"))) << r << "," << c;
+
+    // A code typed into the shown sheet: the editor masks it and so does the cell.
+    grid->UserMoveTo(2, 1);
+    QTest::keyClicks(&view, QStringLiteral("9999"));
+    auto* editor = qobject_cast<QLineEdit*>(view.editorWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("9999"));
+    EXPECT_EQ(shown(2, 1), QStringLiteral("****"));
+    // The number beside a code is no secret.
+    grid->UserMoveTo(3, 2);
+    QTest::keyClicks(&view, QStringLiteral("7"));
+    editor = qobject_cast<QLineEdit*>(view.editorWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->echoMode(), QLineEdit::Normal);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(3, 2), QStringLiteral("7"));
+
+    // The mark typed again over entry 0, the number of entry 2 changed beside its mark.
+    TypeInto(*grid, 1, 1, QStringLiteral("****"));
+    ASSERT_TRUE(Save(707));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"707\" ORDER BY tenant_no, entry_no")),
+              (QStringList{"0,0,48159,1", "1,0,9999,0", "2,0,31415,6"}));
+
+    // Refused, naming the cell, nothing written: the mark where no code is stored (pasted
+    // there) stands for nothing; a code typed that another entry holds behind its mark.
+    const QStringList saved = TableRows(QStringLiteral("707"));
+    for (const char* code : {"****", "31415"}) {
+        SCOPED_TRACE(code);
+        grid->SetTextMatrix(5, 1, QLatin1String(code));
+        grid->SetTextMatrix(5, 2, QStringLiteral("1"));
+        const int boxes = int(Boxes().size());
+        EXPECT_FALSE(Save(707));
+        EXPECT_EQ(TableRows(QStringLiteral("707")), saved);
+        ASSERT_GT(Boxes().size(), boxes);
+        EXPECT_TRUE(Boxes().at(boxes).text.contains(QStringLiteral("\"%1\" in row \"5\"").arg(QLatin1String(code))))
+            << qPrintable(Boxes().at(boxes).text);
+    }
+    // A code of its own is stored.
+    grid->SetTextMatrix(5, 1, QStringLiteral("16180"));
+    ASSERT_TRUE(Save(707));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"707\" WHERE entry_no = 4 AND auth_code = '16180'")), 1);
 }
 
 TEST_F(Mmc700SheetsTest, AccountCodesSaveTheChangedRowUnderItsNumber)

@@ -4,6 +4,11 @@
 // code (stored as shown - 1), a changed 707 row without a code removing its entry; a 708
 // entry with its code. The rows left as loaded, those past the sheet's rows and the other
 // tenant's rows stay.
+//
+// An authorisation code is a secret: the 707 sheet never shows a stored one. Its code column
+// holds the mark "****" for an entry that has a code and typing in it is masked; a code typed
+// over the mark is stored, and the mark itself (left, typed again or pasted) keeps the
+// entry's stored code.
 
 #include "mmc/700/Sheets700.h"
 
@@ -28,6 +33,9 @@ constexpr int kAccount = 708;
 constexpr int kAuthorisationBytes = 10;
 constexpr int kAccountBytes = 12;
 constexpr int kLastNumber = 255;
+// What the code column takes: a code no other entry holds; a code typed over the mark.
+constexpr int kTextCodeOfItsOwn = 27070;
+constexpr int kTextCodeOverTheMark = 27071;
 
 // Positions of tables 707 and 708.
 constexpr int kEntry = 0;
@@ -52,10 +60,11 @@ void LoadAuthorisationSheet(FlexGrid& grid, int tenantIndex)
         const auto found = entries.constFind(r - 1);
         const bool filled = found != entries.constEnd() && !StoredText(ValueAt(*found, kCode)).isEmpty();
         if (grid.Cols() > 1)
-            grid.SetTextMatrix(r, 1, filled ? StoredText(ValueAt(*found, kCode)) : QString());
+            grid.SetTextMatrix(r, 1, filled ? kSecretMark : QString());
         if (grid.Cols() > 2)
             grid.SetTextMatrix(r, 2, filled ? ShownNumber(ValueAt(*found, kNumber)) : QString());
     }
+    grid.SetMaskedEditing(true, 1);
 }
 
 bool SaveAuthorisationSheet(FlexGrid& grid, int tenantIndex)
@@ -66,6 +75,12 @@ bool SaveAuthorisationSheet(FlexGrid& grid, int tenantIndex)
     QVector<EntryWrite> writes;
     QSet<qint64> cleared;
     bool added = false;
+    // The codes of the tenant's entries once saved, and the rows whose code was typed: the
+    // sheet shows the others masked, so a typed code is checked against them here.
+    QHash<qint64, QString> codes;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        codes.insert(it.key(), TrimBlanks(StoredText(ValueAt(*it, kCode))));
+    QVector<int> typedRows;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         if (!grid.RowEdited(r))
             continue;
@@ -74,12 +89,27 @@ bool SaveAuthorisationSheet(FlexGrid& grid, int tenantIndex)
         if (TrimBlanks(grid.TextMatrix(r, 1)).isEmpty()) {
             // A changed row without a code is no entry: its rows go.
             cleared.insert(entry);
+            codes.remove(entry);
             writes.append(write);
             continue;
         }
         const Record* stored = RecordOf(before, entry);
-        const QVariant code = CellToStore(grid, r, 1, stored, kCode,
-                                          [&] { return TextToStore(grid.TextMatrix(r, 1), kAuthorisationBytes); });
+        QVariant code;
+        if (TrimBlanks(grid.TextMatrix(r, 1)) == kSecretMark) {
+            // The mark stands for the entry's stored code; an entry without one has none
+            // to keep.
+            if (!stored || StoredText(ValueAt(*stored, kCode)).isEmpty()) {
+                ReportUnstorableCell(grid, r, 1, GetLangText(kTextCodeOverTheMark));
+                return false;
+            }
+            code = ValueAt(*stored, kCode);
+        } else {
+            code = CellToStore(grid, r, 1, stored, kCode,
+                               [&] { return TextToStore(grid.TextMatrix(r, 1), kAuthorisationBytes); });
+            if (grid.CellEdited(r, 1))
+                typedRows.append(r);
+        }
+        codes.insert(entry, TrimBlanks(StoredText(code)));
         const std::optional<QVariant> number = CellToStore(grid, r, 2, stored, kNumber, [&]() -> std::optional<QVariant> {
             const QString shown = grid.Cols() > 2 ? TrimBlanks(grid.TextMatrix(r, 2)) : QString();
             if (shown.isEmpty())
@@ -96,6 +126,16 @@ bool SaveAuthorisationSheet(FlexGrid& grid, int tenantIndex)
         added = added || !stored;
         write.row = Record{entry, tenantIndex, code, *number};
         writes.append(write);
+    }
+    for (const int r : typedRows) {
+        const qint64 entry = r - 1;
+        const QString code = codes.value(entry);
+        for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
+            if (it.key() != entry && !code.isEmpty() && it.value() == code) {
+                ReportUnstorableCell(grid, r, 1, GetLangText(kTextCodeOfItsOwn));
+                return false;
+            }
+        }
     }
     if (ClearsEveryRow(rows, kEntry, cleared, added)) {
         // The tenant's list never stays empty: one entry without a code.
