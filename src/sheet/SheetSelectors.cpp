@@ -15,6 +15,7 @@
 #include "sheet/SheetCombosDetail.h"
 #include "sheet/SheetDispatch.h"
 #include "sheet/SheetLayout.h"
+#include "sheet/SpeedDialBlocks.h"
 #include "platform/WaitCursor.h"
 
 #include <QApplication>
@@ -105,19 +106,6 @@ int ListIndexOfGroup(int mmc, const QComboBox* group, std::int16_t groupIndex)
     return -1;
 }
 
-// The system-wide budget of MMC 606 counts.
-int SpeedDialBudget()
-{
-    const int kind = gSystemKind;
-    if ((kind >= 1 && kind <= 4) || (kind >= 9 && kind <= 16) || (kind >= 30 && kind <= 33))
-        return 150;
-    if ((kind >= 5 && kind <= 8) || (kind >= 34 && kind <= 37))
-        return 250;
-    if (kind == 17 || kind == 18)
-        return 30;
-    return 50;
-}
-
 }  // namespace
 
 void frmChild::cboGroup_Click()
@@ -160,7 +148,7 @@ void frmChild::cboGroup_Click()
         // must leave the grid as it is, an edit made in that cell included.
         const QString oldCellValue = gOldCellValue;
         gOldCellValue = grdForm->TextMatrix(grdForm->Row(), grdForm->Col());
-        CheckValueRange(0, SpeedDialBudget() - sum, picked);
+        CheckSpeedDialBlocksLeft(picked, sum);
         gOldCellValue = oldCellValue;
         if (gCellValid) {
             gSheetModified = true;
