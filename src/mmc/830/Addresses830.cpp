@@ -268,12 +268,13 @@ void LoadEntries833(FlexGrid& grid, int table)
 {
     const QHash<qint64, TableRow> entries = RecordsByKey(
         ReadTableRows(QStringLiteral("SELECT * FROM \"833\" WHERE table_no = ? ORDER BY rowid"), {table}), 1);
+    const StoredColumns columns(QStringLiteral("833"));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r - 1));
         const auto found = entries.constFind(r - 1);
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
             const QVariant value = found == entries.constEnd() ? QVariant() : ValueAt(*found, c + 1);
-            grid.SetTextMatrix(r, c, NumberText830(value));
+            grid.SetTextMatrix(r, c, NumberText830(value, columns.Range(c + 1)));
         }
     }
 }

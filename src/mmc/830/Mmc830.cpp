@@ -134,9 +134,9 @@ void SetAt830(TableRow& row, int p, const QVariant& value)
     row[p] = value;
 }
 
-QString NumberText830(const QVariant& value, const QString& unset)
+QString NumberText830(const QVariant& value, NumberRange range, const QString& unset)
 {
-    const QString text = StoredNumberText(value);
+    const QString text = StoredNumberText(value, range);
     return text.isNull() ? unset : text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The sheet families of MMC 830-839 (see Mmc830.h).
 
+#include "core/StoredNumber.h"
 #include "platform/Database.h"
 #include "sheet/TableRows.h"
 
@@ -20,9 +21,9 @@ struct PrintTexts;
 
 // A stored value that is not Null.
 inline bool IsSet830(const QVariant& value) { return value.isValid() && !value.isNull(); }
-// The text of a stored number; `unset` for Null and for a value that reads as no number
-// (beyond 32 bits, a real beyond any integer, a text, a blob).
-QString NumberText830(const QVariant& value, const QString& unset = QString());
+// The text of a stored number of a column of the range; `unset` for Null, for a value that
+// reads as no number (a real beyond any integer, a text, a blob) and for one beyond the range.
+QString NumberText830(const QVariant& value, NumberRange range, const QString& unset = QString());
 // The text of a stored octet of an address: `unset` as for NumberText830, and for a number
 // no byte holds (-1, 300), which no address can carry.
 QString OctetText830(const QVariant& value, const QString& unset = QString());
