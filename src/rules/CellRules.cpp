@@ -512,6 +512,16 @@ void BuildCellComboList(std::int16_t mmc, Recordset& rule, int row, int col,
     }
 }
 
+bool ListsValueDomain(std::int16_t mmc, int row, int col)
+{
+    // The lists BuildCellComboList builds by its own rules whatever the rule character.
+    if (mmc == 601 || mmc == 999)
+        return false;
+    Recordset rules = OpenRuleRows(QStringLiteral("BeforeEdit"), mmc);
+    int position = 0;
+    return FindRuleRow(rules, row, col, true, &position) && RuleCharacter(rules, position) == 1;
+}
+
 void BuildBeforeEditList(std::int16_t mmc, int row, int col)
 {
     Recordset rules = OpenRuleRows(QStringLiteral("BeforeEdit"), mmc);
@@ -527,6 +537,7 @@ void InstallCellRules()
     gCellRuleHooks.buildBeforeEditList = BuildBeforeEditList;
     gCellRuleHooks.mmc8455Cell = HandleMmc8455Cell;
     gCellRuleHooks.checkAfterEdit = CheckAfterEdit;
+    gCellRuleHooks.listsValueDomain = ListsValueDomain;
 }
 
 }  // namespace tlm

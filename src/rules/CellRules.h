@@ -39,6 +39,9 @@ void CheckAfterEdit(std::int16_t mmc, int row, int col);
 // The list before an edit: the first applicable BeforeEdit row of the MMC with a rule for
 // the cell builds it (BuildCellComboList); without one the cell is edited as plain text.
 void BuildBeforeEditList(std::int16_t mmc, int row, int col);
+// Whether that list is the stations of a value domain (rule character 1), whose checks
+// judge what the cell takes.
+bool ListsValueDomain(std::int16_t mmc, int row, int col);
 
 // Hands the grid events of the sheets to the rules above (sheet/GridEvents.h). Runs at the
 // start, before the ranges join their own checks (mmc/RangeList.h).

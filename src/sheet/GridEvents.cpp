@@ -562,8 +562,9 @@ bool TakesNumbersBesideItems(std::int16_t mmc, int col)
 // A text put into a cell of a list that takes no typing, or of item texts, that names none
 // of its entries is refused as the cell is left, with a message that names the cell's entries
 // (the column could not store it, and it is no other entry). A blank cell and an entry in any
-// letter case pass, and a whole number where the column takes one. The list is the cell's
-// own: the one its edit opened with, or built for it when a command writes it.
+// letter case pass, and a whole number where the column takes one; a value domain's checks
+// judge the stations of its list. The list is the cell's own: the one its edit opened with,
+// or built for it when a command writes it.
 // True when the cell was refused.
 bool RefusedAsNoEntry(FlexGrid& grid, int row, int col, const QString& text, std::int16_t mmc)
 {
@@ -572,8 +573,10 @@ bool RefusedAsNoEntry(FlexGrid& grid, int row, int col, const QString& text, std
     if (TakesNumbersBesideItems(mmc, col) && DigitsNumber(text))
         return false;
     const QString list = grid.ComboList();
-    const QStringList entries =
-        FlexGrid::ComboAcceptsTyping(list) ? TypedItemEntries(list, mmc) : FixedListEntries(list);
+    const bool typing = FlexGrid::ComboAcceptsTyping(list);
+    if (!typing && gCellRuleHooks.listsValueDomain(mmc, row, col))
+        return false;
+    const QStringList entries = typing ? TypedItemEntries(list, mmc) : FixedListEntries(list);
     if (entries.isEmpty() || entries.contains(text, Qt::CaseInsensitive))
         return false;
     RefuseAsNoEntryOf(grid, row, col, text, entries);

@@ -32,6 +32,11 @@ struct CellRuleHooks {
     // set false.
     std::function<void(std::int16_t mmc, int row, int col)> checkAfterEdit =
         [](std::int16_t, int, int) {};
+    // Whether the cell's list offers the stations of a value domain: its checks judge a text
+    // the list does not hold (a member the list leaves out, what else the cell takes), and
+    // offer the domain's values for one that is no member.
+    std::function<bool(std::int16_t mmc, int row, int col)> listsValueDomain =
+        [](std::int16_t, int, int) { return false; };
 };
 inline CellRuleHooks gCellRuleHooks;
 
