@@ -357,12 +357,6 @@ std::optional<qint64> NumberFromValue(const QVariant& value)
     }
 }
 
-QString StoredNumberText(const QVariant& value)
-{
-    const std::optional<qint64> number = NumberFromValue(value);
-    return number ? QString::number(*number) : QString();
-}
-
 std::optional<qint64> SqlWholeNumber(const QVariant& value)
 {
     if (value.typeId() == QMetaType::LongLong)

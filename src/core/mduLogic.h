@@ -50,9 +50,6 @@ std::optional<qint64> NumberAt(const Recordset& rs, int index);
 std::optional<qint64> FirstColumnNumber(const Recordset& rs);
 // The same reading of one value.
 std::optional<qint64> NumberFromValue(const QVariant& value);
-// The text of a stored number as the sheets and the print file show it: "" for Null and for
-// a value that reads as no number (beyond 32 bits, a real beyond any integer, a text, a blob).
-QString StoredNumberText(const QVariant& value);
 // The whole number a stored value equals in SQL's "column = ?" with a whole-number
 // parameter: one stored as a whole number, or as a real without a fraction; nothing for
 // Null, a text or a blob.
