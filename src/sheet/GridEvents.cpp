@@ -577,8 +577,16 @@ bool RefusedAsNoEntry(FlexGrid& grid, int row, int col, const QString& text, std
     if (!typing && gCellRuleHooks.listsValueDomain(mmc, row, col))
         return false;
     const QStringList entries = typing ? TypedItemEntries(list, mmc) : FixedListEntries(list);
-    if (entries.isEmpty() || entries.contains(text, Qt::CaseInsensitive))
+    if (entries.isEmpty())
         return false;
+    for (const QString& entry : entries) {
+        if (entry.compare(text, Qt::CaseInsensitive) != 0)
+            continue;
+        // An entry typed in another letter case is shown as the list spells it.
+        if (entry != text)
+            grid.SetTextMatrix(row, col, entry);
+        return false;
+    }
     RefuseAsNoEntryOf(grid, row, col, text, entries);
     return true;
 }

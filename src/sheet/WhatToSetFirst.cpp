@@ -49,7 +49,7 @@ int WhatToSetFirstText(int mmc)
     case 603:
     case 6031: return 2351;  // the group ports numbered in MMC 724
     case 607: return 2352;   // a UCD group made in MMC 601
-    case 102: return AnyCardPlaced() ? 0 : kTextPlaceCards;
+    case 102: return AnyCardPlaced() ? 2389 : kTextPlaceCards;  // then: number the ports in MMC 724
     case 724: return AnyCardPlaced() ? 2380 : kTextPlaceCards;  // or a handset given in MMC 844
     case 751: return 2353;   // a wireless card placed in MMC 999
     case 821: return 2384;   // a DTI30 or GRUMT card placed in MMC 999

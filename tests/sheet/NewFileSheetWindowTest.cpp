@@ -117,7 +117,8 @@ TEST_F(NewFileSheetWindowTest, EmptySheetsShowWhatToSetFirst)
                  {426, "DTI24 or DTI24B"},
                  {427, "DTI24 or DTI24B"},
                  {4261, "DTI24 card"},
-                 {430, "number its ports in MMC 724"}});
+                 {430, "number its ports in MMC 724"},
+                 {102, "number them in MMC 724"}});
 
 }
 

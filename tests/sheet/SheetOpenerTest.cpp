@@ -33,7 +33,8 @@ TEST_F(SheetOpenerTest, DigitalTrunkSheetsNameTheCardToPlace)
 }
 
 // A file without cards lists no ports: 102 and 724 say to place the cards in 999 first; with
-// a card placed, 102 has no hint and 724 names the handsets of its extra ports.
+// a card placed, 102 says to number the ports in 724 and 724 names the handsets of its extra
+// ports.
 TEST_F(SheetOpenerTest, PortSheetsOfAFileWithoutCardsSayToPlaceCards)
 {
     ASSERT_TRUE(gCustomerDb.Execute(
@@ -43,7 +44,7 @@ TEST_F(SheetOpenerTest, PortSheetsOfAFileWithoutCardsSayToPlaceCards)
         gCustomerDb.Execute(QStringLiteral("DELETE FROM \"999\""));
         if (cards)
             gCustomerDb.Execute(QStringLiteral("INSERT INTO \"999\" (cabinet_no, slot_no, card_id) VALUES (0, 1, 5)"));
-        EXPECT_EQ(WhatToSetFirstText(102), cards ? 0 : 2425);
+        EXPECT_EQ(WhatToSetFirstText(102), cards ? 2389 : 2425);
         EXPECT_EQ(WhatToSetFirstText(724), cards ? 2380 : 2425);
     }
     EXPECT_TRUE(GetLangText(2425).contains(QStringLiteral("MMC 999")));

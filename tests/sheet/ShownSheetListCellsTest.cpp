@@ -196,6 +196,33 @@ TEST_F(ShownSheetListCellsTest, CardTheSlotOffersTypedInFullIsPlaced)
     EXPECT_TRUE(gSheetModified);
 }
 
+// An entry of a list that takes typing, typed in another letter case, is taken and shown as
+// the list spells it.
+TEST_F(ShownSheetListCellsTest, EntryTypedInAnotherCaseShowsAsTheListSpellsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(TakeNewFile(30, false));
+    frmChild* sheet = Show(802);
+    ASSERT_NE(sheet, nullptr);
+    FlexGrid& grid = *sheet->grdForm;
+    const int row = RowLabelled(grid, QStringLiteral("100"));
+    ASSERT_GE(row, grid.FixedRows());
+    const QString held = grid.TextMatrix(row, 1);
+    Click(*sheet->grdFormView, row, 1);
+    Type(*sheet->grdFormView, QStringLiteral("x"));
+    ASSERT_TRUE(grid.IsEditing());
+    QString entry;
+    for (const QString& offered : Offered(grid))
+        if (offered.compare(held.trimmed(), Qt::CaseInsensitive) != 0 && offered.toLower() != offered)
+            entry = offered;
+    ASSERT_FALSE(entry.isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    const qsizetype boxes = Boxes().size();
+    Type(*sheet->grdFormView, entry.toLower() + QLatin1Char('\n'));
+    EXPECT_EQ(grid.TextMatrix(row, 1), entry);
+    EXPECT_EQ(Boxes().size(), boxes);
+    EXPECT_TRUE(gSheetModified);
+}
+
 // Repeat (Ctrl+R) over a list column puts in only what the list offers: a number that is no
 // entry is refused at the first row, naming the entries, and no row takes a number.
 TEST_F(ShownSheetListCellsTest, RepeatOverAListColumnFillsNoNumberTheListDoesNotHold)
