@@ -513,6 +513,18 @@ std::optional<QString> SheetComboList(const frmChild& sheet, Recordset& items, i
 
 constexpr int kTextNoEntryOfList = 2546;
 
+// The entries of a cell's list, trimmed, its blank ones left out.
+QStringList ListEntries(const QString& list)
+{
+    QStringList entries;
+    for (const QString& entry : FlexGrid::ComboEntries(list)) {
+        const QString text = TrimBlanks(entry);
+        if (!text.isEmpty())
+            entries << text;
+    }
+    return entries;
+}
+
 // The entries of a cell's list when the cell also takes typing and the list offers item
 // texts of the MMC (what its column stores is the item's code); empty for a list of numbers
 // or stations, a list that takes no typing, and no list.
@@ -520,12 +532,7 @@ QStringList TypedItemEntries(const QString& list, std::int16_t mmc)
 {
     if (!FlexGrid::ComboAcceptsTyping(list))
         return {};
-    QStringList entries;
-    for (const QString& entry : FlexGrid::ComboEntries(list)) {
-        const QString text = TrimBlanks(entry);
-        if (!text.isEmpty())
-            entries << text;
-    }
+    const QStringList entries = ListEntries(list);
     if (entries.isEmpty())
         return {};
     Recordset items = OpenItemRows(mmc);
@@ -542,13 +549,7 @@ QStringList FixedListEntries(const QString& list)
 {
     if (list.isEmpty() || FlexGrid::ComboAcceptsTyping(list))
         return {};
-    QStringList entries;
-    for (const QString& entry : FlexGrid::ComboEntries(list)) {
-        const QString text = TrimBlanks(entry);
-        if (!text.isEmpty())
-            entries << text;
-    }
-    return entries;
+    return ListEntries(list);
 }
 
 // The columns whose list offers a placeholder item beside the whole numbers typed into them:
