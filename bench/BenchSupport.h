@@ -9,6 +9,7 @@
 #include "core/mduLogic.h"
 #include "core/mduStartUp.h"
 #include "link/Link.h"
+#include "platform/HeapReuse.h"
 #include "platform/Settings.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <string>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -46,6 +48,44 @@ inline double Median(const std::vector<double>& values)
 inline double Microseconds(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1000.0;
+}
+
+// Before the QApplication of a bench that measures the program's windows: the heap as the
+// program keeps it, and no screen unless QT_QPA_PLATFORM names one.
+inline void PrepareWindowsProcess()
+{
+    KeepFreedHeapForReuse();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The arguments of a bench that opens sheets: [repeats] [ports ...] [-mmc N ...]; what is
+// not given keeps the default.
+struct SheetBenchArgs {
+    int repeats = 1;
+    std::vector<int> ports;
+    std::set<int> mmcs;
+};
+inline SheetBenchArgs ReadSheetBenchArgs(const QStringList& args, const SheetBenchArgs& defaults)
+{
+    SheetBenchArgs read{defaults.repeats, {}, {}};
+    bool mmcs = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("-mmc"))
+            mmcs = true;
+        else if (mmcs)
+            read.mmcs.insert(arg.toInt());
+        else if (i == 0)
+            read.repeats = std::max(1, arg.toInt());
+        else
+            read.ports.push_back(arg.toInt());
+    }
+    if (read.ports.empty())
+        read.ports = defaults.ports;
+    if (read.mmcs.empty())
+        read.mmcs = defaults.mmcs;
+    return read;
 }
 
 // The machine's load as /proc/loadavg gives it (1, 5 and 15 minutes), for the figures'

@@ -22,7 +22,6 @@
 #include "core/mduLogic.h"
 #include "mmc/RangeList.h"
 #include "platform/Database.h"
-#include "platform/HeapReuse.h"
 #include "print/PrintFile.h"
 #include "print/frmPrintFile.h"
 
@@ -242,10 +241,7 @@ bool MeasureAt(BenchEnvironment& env, int ports, int runs, const QStringList& bo
 
 int main(int argc, char** argv)
 {
-    // The heap as the program keeps it.
-    KeepFreedHeapForReuse();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareWindowsProcess();
     QApplication app(argc, argv);
     RegisterMmcRanges();
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;

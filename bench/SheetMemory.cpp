@@ -21,7 +21,6 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "mmc/RangeList.h"
-#include "platform/HeapReuse.h"
 #include "sheet/frmChild.h"
 
 #include <QAbstractEventDispatcher>
@@ -147,34 +146,12 @@ bool MeasureAt(MmcTreeView* tree, const QString& file, int ports, int openings, 
 
 int main(int argc, char** argv)
 {
-    // The heap as the program keeps it.
-    KeepFreedHeapForReuse();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareWindowsProcess();
     QApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
     // The program's style, as its main() sets it up (no style: -nostyle).
-    bool programStyle = true;
-    int openings = 200;
-    std::vector<int> counts;
-    std::set<int> mmcs;
-    bool mmcArgs = false;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("-nostyle"))
-            programStyle = false;
-        else if (arg == QLatin1String("-mmc"))
-            mmcArgs = true;
-        else if (mmcArgs)
-            mmcs.insert(arg.toInt());
-        else if (i == 1)
-            openings = std::max(1, arg.toInt());
-        else
-            counts.push_back(arg.toInt());
-    }
-    if (counts.empty())
-        counts = {1344};
-    if (mmcs.empty())
-        mmcs = {101};
+    const bool programStyle = args.removeAll(QStringLiteral("-nostyle")) == 0;
+    const auto [openings, counts, mmcs] = ReadSheetBenchArgs(args, {200, {1344}, {101}});
 
     if (programStyle)
         SetUpProgramStyle();

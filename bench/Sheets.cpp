@@ -45,7 +45,6 @@
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
-#include "platform/HeapReuse.h"
 #include "sheet/frmChild.h"
 
 #include <sqlite3.h>
@@ -632,29 +631,9 @@ bool MeasureAt(MmcTreeView* tree, TableYardstick& yardstick, const QString& file
 
 int main(int argc, char** argv)
 {
-    // The heap as the program keeps it.
-    KeepFreedHeapForReuse();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareWindowsProcess();
     QApplication app(argc, argv);
-    int runs = 5;
-    std::vector<int> counts;
-    std::set<int> only;
-    bool mmcs = false;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("-mmc")) {
-            mmcs = true;
-        } else if (mmcs) {
-            only.insert(arg.toInt());
-        } else if (i == 1) {
-            runs = std::max(1, arg.toInt());
-        } else {
-            counts.push_back(arg.toInt());
-        }
-    }
-    if (counts.empty())
-        counts = kScalePorts;
+    const auto [runs, counts, only] = ReadSheetBenchArgs(QCoreApplication::arguments().mid(1), {5, kScalePorts, {}});
 
     BenchEnvironment env;
     QStringList boxes;
