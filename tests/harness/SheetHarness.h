@@ -233,26 +233,8 @@ protected:
     void MakeFile(const HarnessFile& file)
     {
         m_file = file;
-        gDbPath = QDir(UserDir()).filePath(QStringLiteral("harness.tlm"));
-        {
-            frmNewPW dialog;
-            const int country = dialog.cboCountry->findText(QStringLiteral("USA"));
-            ASSERT_GE(country, 0);
-            dialog.cboCountry->setCurrentIndex(country);
-            dialog.cboSystem->setCurrentIndex(file.kind == 34 ? 1 : 0);
-            dialog.txtPassword->setText(QStringLiteral("1234"));
-            dialog.txtConfirm->setText(QStringLiteral("1234"));
-            AnswerBoxes({QMessageBox::No});  // a version of our choice
-            const QString rwq = file.version == 305 ? QStringLiteral("CPU1.53") : QStringLiteral("CPU1.38");
-            QTimer::singleShot(0, [rwq] {
-                if (auto* upgrade = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget())) {
-                    upgrade->cboVersion->setEditText(rwq);
-                    upgrade->cmdButtons_Click(0);
-                }
-            });
-            dialog.cmdOk_Click();
-        }
-        ASSERT_TRUE(gCustomerDb.IsOpen()) << "File New made no file";
+        ASSERT_NO_FATAL_FAILURE(FileNew(QStringLiteral("USA"), QStringLiteral("harness.tlm"), file.kind == 34 ? 1 : 0,
+                                        file.version == 305 ? QStringLiteral("CPU1.53") : QStringLiteral("CPU1.38")));
         ASSERT_EQ(gDbVersion, file.version);
         ASSERT_EQ(gSystemKind, file.kind);
         ASSERT_EQ(gMainState, 2);
@@ -273,6 +255,33 @@ protected:
             gOption5 = true;
         }
         Baseline();
+    }
+
+    // File New as a technician uses it: the country and the system (the entry of the dialog's
+    // list) chosen, password 1234, and a data version of our choice, the firmware `rwq` named
+    // in the upgrade dialog. The new file, `name` in the user folder, is open afterwards.
+    void FileNew(const QString& country, const QString& name, int system = 0,
+                 const QString& rwq = QStringLiteral("CPU1.53"))
+    {
+        gDbPath = QDir(UserDir()).filePath(name);
+        {
+            frmNewPW dialog;
+            const int entry = dialog.cboCountry->findText(country);
+            ASSERT_GE(entry, 0) << qPrintable(country);
+            dialog.cboCountry->setCurrentIndex(entry);
+            dialog.cboSystem->setCurrentIndex(system);
+            dialog.txtPassword->setText(QStringLiteral("1234"));
+            dialog.txtConfirm->setText(QStringLiteral("1234"));
+            AnswerBoxes({QMessageBox::No});  // a version of our choice
+            QTimer::singleShot(0, [rwq] {
+                if (auto* upgrade = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget())) {
+                    upgrade->cboVersion->setEditText(rwq);
+                    upgrade->cmdButtons_Click(0);
+                }
+            });
+            dialog.cmdOk_Click();
+        }
+        ASSERT_TRUE(gCustomerDb.IsOpen()) << "File New made no file";
     }
 
     // The harness's files are made once a run: the first test that needs one makes it
@@ -349,14 +358,32 @@ protected:
                        : QStringList{QStringLiteral("DTI24"), QStringLiteral("DTI30"), QStringLiteral("DTI24B"),
                                      QStringLiteral("DLI16"), QStringLiteral("SLI16"), QStringLiteral("TRK8"),
                                      QStringLiteral("BRI4"),  QStringLiteral("DLIP16")};
-        // Each slot takes the first card of the list not yet placed that it offers (the
-        // large cards go only in the slots that offer them).
         QStringList left = wanted;
+        const int placed = PlaceInFirstSlots(cardGrid, left);
+        ASSERT_GT(placed, 2) << "too few cards were taken: " << qPrintable(cardGrid.ComboList());
+        EXPECT_TRUE(left.isEmpty()) << "no slot took " << qPrintable(left.join(QLatin1Char(','))) << " of kind " << int(gSystemKind);
+        sheet->ExcutetbrChildFunction(1);
+        ASSERT_FALSE(gSheetModified) << "the card sheet was not saved";
+        CloseSheets();
+    }
+
+    // Opens the list of the slot in the card grid's row as a technician does: a click on its
+    // card cell, then a double click.
+    static void OpenSlotList(FlexGrid& cardGrid, int row)
+    {
+        cardGrid.UserMoveTo(row, 1);
+        cardGrid.UserClick();
+        cardGrid.UserDblClick();
+    }
+
+    // Each slot of the card grid, from the first, takes the first card of `left` that its list
+    // offers (the large cards go only in the slots that offer them); the cards placed leave
+    // `left`. Returns how many were placed.
+    static int PlaceInFirstSlots(FlexGrid& cardGrid, QStringList& left)
+    {
         int placed = 0;
         for (int row = cardGrid.FixedRows(); row < cardGrid.Rows() && !left.isEmpty(); ++row) {
-            cardGrid.UserMoveTo(row, 1);
-            cardGrid.UserClick();
-            cardGrid.UserDblClick();
+            OpenSlotList(cardGrid, row);
             if (!cardGrid.IsEditing())
                 continue;
             const QStringList offered = FlexGrid::ComboEntries(cardGrid.ComboList());
@@ -370,11 +397,7 @@ protected:
             left.erase(card);
             ++placed;
         }
-        ASSERT_GT(placed, 2) << "too few cards were taken: " << qPrintable(cardGrid.ComboList());
-        EXPECT_TRUE(left.isEmpty()) << "no slot took " << qPrintable(left.join(QLatin1Char(','))) << " of kind " << int(gSystemKind);
-        sheet->ExcutetbrChildFunction(1);
-        ASSERT_FALSE(gSheetModified) << "the card sheet was not saved";
-        CloseSheets();
+        return placed;
     }
 
     // A few keyset ports of the last card become IP, wireless and SIP keysets (devices 39, 49,

@@ -6,35 +6,13 @@
 namespace tlm::test {
 namespace {
 
-class Mmc812NewFileTest : public SheetHarness, public ::testing::WithParamInterface<const char*> {
-protected:
-    // Makes the file through the File New dialog for the country, kind 30, data version 3.05.
-    void MakeFileFor(const QString& country)
-    {
-        gDbPath = QDir(UserDir()).filePath(QStringLiteral("country.tlm"));
-        frmNewPW dialog;
-        const int entry = dialog.cboCountry->findText(country);
-        ASSERT_GE(entry, 0) << qPrintable(country);
-        dialog.cboCountry->setCurrentIndex(entry);
-        dialog.cboSystem->setCurrentIndex(0);
-        dialog.txtPassword->setText(QStringLiteral("1234"));
-        dialog.txtConfirm->setText(QStringLiteral("1234"));
-        AnswerBoxes({QMessageBox::No});
-        QTimer::singleShot(0, [] {
-            if (auto* upgrade = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget())) {
-                upgrade->cboVersion->setEditText(QStringLiteral("CPU1.53"));
-                upgrade->cmdButtons_Click(0);
-            }
-        });
-        dialog.cmdOk_Click();
-        ASSERT_TRUE(gCustomerDb.IsOpen()) << "File New made no file";
-    }
-};
+class Mmc812NewFileTest : public SheetHarness, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(Mmc812NewFileTest, ShowsAndKeepsTheCountryOfTheFile)
 {
     const QString country = QString::fromLatin1(GetParam());
-    ASSERT_NO_FATAL_FAILURE(MakeFileFor(country));
+    // Kind 30, data version 3.05.
+    ASSERT_NO_FATAL_FAILURE(FileNew(country, QStringLiteral("country.tlm")));
     const QVariant code = gCustomerDb.Scalar(QStringLiteral("SELECT country_code FROM \"812\""));
     EXPECT_EQ(code.toInt(), int(gCountryId));
     EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT count(*) FROM \"812\"")).toInt(), 1);

@@ -20,21 +20,7 @@ protected:
 
     void MakeNewFile()
     {
-        gDbPath = QDir(UserDir()).filePath(QStringLiteral("new.tlm"));
-        frmNewPW dialog;
-        dialog.cboCountry->setCurrentIndex(dialog.cboCountry->findText(QStringLiteral("USA")));
-        dialog.cboSystem->setCurrentIndex(0);
-        dialog.txtPassword->setText(QStringLiteral("1234"));
-        dialog.txtConfirm->setText(QStringLiteral("1234"));
-        AnswerBoxes({QMessageBox::No});
-        QTimer::singleShot(0, [] {
-            if (auto* upgrade = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget())) {
-                upgrade->cboVersion->setEditText(QStringLiteral("CPU1.53"));
-                upgrade->cmdButtons_Click(0);
-            }
-        });
-        dialog.cmdOk_Click();
-        ASSERT_TRUE(gCustomerDb.IsOpen()) << "File New made no file";
+        ASSERT_NO_FATAL_FAILURE(FileNew(QStringLiteral("USA"), QStringLiteral("new.tlm")));
         ASSERT_EQ(gSystemKind, 30);
     }
 
@@ -48,9 +34,7 @@ protected:
             return false;
         FlexGrid& grid = *sheet->grdForm;
         for (const auto& [row, card] : cards) {
-            grid.UserMoveTo(row, 1);
-            grid.UserClick();
-            grid.UserDblClick();
+            OpenSlotList(grid, row);
             EXPECT_TRUE(grid.IsEditing());
             EXPECT_TRUE(FlexGrid::ComboEntries(grid.ComboList()).contains(card)) << qPrintable(grid.ComboList());
             grid.SetEditText(card);

@@ -17,6 +17,7 @@
 #include "sheet/SheetDispatch.h"
 #include "sheet/frmChild.h"
 #include "support/AppFixture.h"
+#include "support/GuiHelpers.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -222,20 +223,6 @@ protected:
     static QStringList TableRows(const QString& table)
     {
         return QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::QuoteIdentifier(table)));
-    }
-
-    // Opens the editor on the cell as a user does, empties it and types the text, then Enter.
-    static void TypeInto(FlexGrid& grid, int row, int col, const QString& text)
-    {
-        grid.UserMoveTo(row, col);
-        grid.UserClick();
-        grid.UserDblClick();
-        ASSERT_TRUE(grid.IsEditing()) << "cell (" << row << ", " << col << ") takes no typing";
-        while (!grid.EditText().isEmpty())
-            grid.SendEditKey(8);
-        for (QChar key : text)
-            grid.SendEditKey(key.unicode());
-        grid.SendEditKey(13);
     }
 
     mdiOmbri* m_main = nullptr;

@@ -14,23 +14,7 @@ protected:
     // File New for kind 30 at data version 3.05 (USA), no card placed yet.
     void MakeNewFile()
     {
-        gDbPath = QDir(UserDir()).filePath(QStringLiteral("new.tlm"));
-        frmNewPW dialog;
-        const int country = dialog.cboCountry->findText(QStringLiteral("USA"));
-        ASSERT_GE(country, 0);
-        dialog.cboCountry->setCurrentIndex(country);
-        dialog.cboSystem->setCurrentIndex(0);
-        dialog.txtPassword->setText(QStringLiteral("1234"));
-        dialog.txtConfirm->setText(QStringLiteral("1234"));
-        AnswerBoxes({QMessageBox::No});  // a version of our choice
-        QTimer::singleShot(0, [] {
-            if (auto* upgrade = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget())) {
-                upgrade->cboVersion->setEditText(QStringLiteral("CPU1.53"));
-                upgrade->cmdButtons_Click(0);
-            }
-        });
-        dialog.cmdOk_Click();
-        ASSERT_TRUE(gCustomerDb.IsOpen()) << "File New made no file";
+        ASSERT_NO_FATAL_FAILURE(FileNew(QStringLiteral("USA"), QStringLiteral("new.tlm")));
         ASSERT_EQ(gDbVersion, 305);
         ASSERT_EQ(gSystemKind, 30);
     }
@@ -40,23 +24,9 @@ protected:
     {
         frmChild* sheet = OpenMmc(999);
         ASSERT_TRUE(sheet) << "the card sheet did not open";
-        FlexGrid& cardGrid = *sheet->grdForm;
-        bool placed = false;
-        for (int row = cardGrid.FixedRows(); row < cardGrid.Rows() && !placed; ++row) {
-            cardGrid.UserMoveTo(row, 1);
-            cardGrid.UserClick();
-            cardGrid.UserDblClick();
-            if (!cardGrid.IsEditing())
-                continue;
-            if (!FlexGrid::ComboEntries(cardGrid.ComboList()).contains(card)) {
-                cardGrid.CancelEdit();
-                continue;
-            }
-            cardGrid.SetEditText(card);
-            cardGrid.CommitEdit();
-            placed = true;
-        }
-        ASSERT_TRUE(placed) << "no slot offers " << qPrintable(card);
+        QStringList left{card};
+        PlaceInFirstSlots(*sheet->grdForm, left);
+        ASSERT_TRUE(left.isEmpty()) << "no slot offers " << qPrintable(card);
         sheet->ExcutetbrChildFunction(1);
         ASSERT_FALSE(gSheetModified) << "the card sheet was not saved";
         CloseSheets();

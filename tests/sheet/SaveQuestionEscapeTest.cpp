@@ -61,18 +61,13 @@ protected:
         });
     }
 
-    // Types the text into the cell as a technician does, ending with Enter.
-    static void TypeInto(FlexGrid& grid, int row, int col, const QString& text)
+    // The save question came up, and neither Escape nor a close of its window took it down.
+    void ExpectQuestionStayedUp() const
     {
-        grid.UserMoveTo(row, col);
-        grid.UserClick();
-        grid.UserDblClick();
-        ASSERT_TRUE(grid.IsEditing()) << "cell (" << row << ", " << col << ") takes no typing";
-        while (!grid.EditText().isEmpty())
-            grid.SendEditKey(8);
-        for (QChar key : text)
-            grid.SendEditKey(key.unicode());
-        grid.SendEditKey(13);
+        ASSERT_TRUE(m_seen.up);
+        EXPECT_EQ(m_seen.text, Lang(2010));
+        EXPECT_TRUE(m_seen.upAfterEscape);
+        EXPECT_TRUE(m_seen.upAfterClose);
     }
 
     std::unique_ptr<ModalWatcher> m_watcher;
@@ -98,10 +93,7 @@ TEST_F(SaveQuestionEscapeTest, SheetWindowClosedWithChanges)
     qobject_cast<QMdiSubWindow*>(sheet->parentWidget())->close();
     QCoreApplication::processEvents();
 
-    ASSERT_TRUE(m_seen.up);
-    EXPECT_EQ(m_seen.text, Lang(2010));
-    EXPECT_TRUE(m_seen.upAfterEscape);
-    EXPECT_TRUE(m_seen.upAfterClose);
+    ASSERT_NO_FATAL_FAILURE(ExpectQuestionStayedUp());
     EXPECT_TRUE(openBehind);
     EXPECT_EQ(cellBehind, QStringLiteral("EDIT"));
     // Yes still answers: the changes are saved and the window goes.
@@ -136,10 +128,7 @@ TEST_F(SaveQuestionEscapeTest, KeyLabelWindowClosedWithChanges)
     labels->close();
     QCoreApplication::processEvents();
 
-    ASSERT_TRUE(m_seen.up);
-    EXPECT_EQ(m_seen.text, Lang(2010));
-    EXPECT_TRUE(m_seen.upAfterEscape);
-    EXPECT_TRUE(m_seen.upAfterClose);
+    ASSERT_NO_FATAL_FAILURE(ExpectQuestionStayedUp());
     EXPECT_TRUE(openBehind);
     // Yes still answers: the label typed is stored.
     EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT label_text FROM sys_key WHERE keyset = 0 AND key_no = 2")).toString(),

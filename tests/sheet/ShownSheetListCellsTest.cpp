@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,23 @@ protected:
             if (!entry.trimmed().isEmpty())
                 entries << entry.trimmed();
         return entries;
+    }
+
+    // The list of the cell in column 1 opened by a key typed into it, and the key taken back
+    // with Backspace: *entry is the last entry it offers that `wanted` takes, and the editor
+    // is open and empty.
+    static void PickOffered(frmChild& sheet, int row, const QString& key,
+                            const std::function<bool(const QString&)>& wanted, QString* entry)
+    {
+        FlexGrid& grid = *sheet.grdForm;
+        Click(*sheet.grdFormView, row, 1);
+        Type(*sheet.grdFormView, key);
+        ASSERT_TRUE(grid.IsEditing());
+        for (const QString& offered : Offered(grid))
+            if (wanted(offered))
+                *entry = offered;
+        ASSERT_FALSE(entry->isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     }
 };
 
@@ -180,16 +198,10 @@ TEST_F(ShownSheetListCellsTest, CardTheSlotOffersTypedInFullIsPlaced)
     ASSERT_GE(row, grid.FixedRows());
     const QString held = grid.TextMatrix(row, 1);
     const auto heldCard = gSlotCards[0][std::size_t(row - 1)];
-    // The first key opens the list; Backspace takes it back.
-    Click(*sheet->grdFormView, row, 1);
-    Type(*sheet->grdFormView, QStringLiteral("X"));
-    ASSERT_TRUE(grid.IsEditing());
+    // Another card than the slot's.
+    const auto other = [&](const QString& entry) { return entry != held && entry != Lang(10000); };
     QString card;
-    for (const QString& entry : Offered(grid))
-        if (entry != held && entry != Lang(10000))
-            card = entry;
-    ASSERT_FALSE(card.isEmpty());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_NO_FATAL_FAILURE(PickOffered(*sheet, row, QStringLiteral("X"), other, &card));
     Type(*sheet->grdFormView, card.toLower() + QLatin1Char('\n'));
     EXPECT_EQ(grid.TextMatrix(row, 1), card);
     EXPECT_NE(gSlotCards[0][std::size_t(row - 1)], heldCard);
@@ -207,15 +219,12 @@ TEST_F(ShownSheetListCellsTest, EntryTypedInAnotherCaseShowsAsTheListSpellsIt)
     const int row = RowLabelled(grid, QStringLiteral("100"));
     ASSERT_GE(row, grid.FixedRows());
     const QString held = grid.TextMatrix(row, 1);
-    Click(*sheet->grdFormView, row, 1);
-    Type(*sheet->grdFormView, QStringLiteral("x"));
-    ASSERT_TRUE(grid.IsEditing());
+    // Another entry than the cell's, one its lower case would not spell.
+    const auto other = [&](const QString& offered) {
+        return offered.compare(held.trimmed(), Qt::CaseInsensitive) != 0 && offered.toLower() != offered;
+    };
     QString entry;
-    for (const QString& offered : Offered(grid))
-        if (offered.compare(held.trimmed(), Qt::CaseInsensitive) != 0 && offered.toLower() != offered)
-            entry = offered;
-    ASSERT_FALSE(entry.isEmpty());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_NO_FATAL_FAILURE(PickOffered(*sheet, row, QStringLiteral("x"), other, &entry));
     const qsizetype boxes = Boxes().size();
     Type(*sheet->grdFormView, entry.toLower() + QLatin1Char('\n'));
     EXPECT_EQ(grid.TextMatrix(row, 1), entry);

@@ -1,9 +1,10 @@
 #pragma once
-// Helpers of the tests that drive windows: answering modal dialogs as they come up, and
-// stand-in sheet windows for the main window's MDI area.
+// Helpers of the tests that drive windows: answering modal dialogs as they come up, typing
+// into a grid's cell, and stand-in sheet windows for the main window's MDI area.
 
 #include "core/frmDispMsg.h"
 #include "core/mduDefine.h"
+#include "platform/FlexGrid.h"
 #include "sheet/frmChild.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -71,6 +74,20 @@ private:
     QList<QPointer<QWidget>> m_handled;
     QStringList m_seen;
 };
+
+// Opens the editor on the cell as a user does, empties it and types the text, then Enter.
+inline void TypeInto(FlexGrid& grid, int row, int col, const QString& text)
+{
+    grid.UserMoveTo(row, col);
+    grid.UserClick();
+    grid.UserDblClick();
+    ASSERT_TRUE(grid.IsEditing()) << "cell (" << row << ", " << col << ") takes no typing";
+    while (!grid.EditText().isEmpty())
+        grid.SendEditKey(8);
+    for (QChar key : text)
+        grid.SendEditKey(key.unicode());
+    grid.SendEditKey(13);
+}
 
 // True when the preview pane of the window (print preview, report, conversion log) shows
 // its page across without a horizontal scroll: the window opened wide enough for it.
