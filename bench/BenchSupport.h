@@ -12,6 +12,7 @@
 #include "platform/HeapReuse.h"
 #include "platform/Settings.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,6 +58,15 @@ inline void PrepareWindowsProcess()
     KeepFreedHeapForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Runs the events that wait, pass after pass, until a pass finds none (at most 50 passes),
+// as the program's event loop does while the technician looks at the window.
+inline void Settle()
+{
+    for (int pass = 0; pass < 50; ++pass)
+        if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
+            break;
 }
 
 // The arguments of a bench that opens sheets: [repeats] [ports ...] [-mmc N ...]; what is

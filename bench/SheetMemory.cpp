@@ -23,7 +23,6 @@
 #include "mmc/RangeList.h"
 #include "sheet/frmChild.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
@@ -46,18 +45,17 @@ bool Fail(const char* what, const QString& detail = {})
     return false;
 }
 
-void Settle()
+// The events that wait run (Settle), and the windows closed go at once.
+void SettleAndDelete()
 {
-    for (int pass = 0; pass < 50; ++pass)
-        if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
-            break;
+    Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Bytes allocated and not freed.
 double HeapInUse()
 {
-    Settle();
+    SettleAndDelete();
     return double(mallinfo2().uordblks);
 }
 
@@ -86,14 +84,14 @@ bool OpenAndClose(MmcTreeView* tree, QTreeWidgetItem* node, int index, int mmc)
     tree->setCurrentItem(node);
     gCurItemIndex = QString::number(index);
     tree->KeyDown(Qt::Key_Return);
-    Settle();
+    SettleAndDelete();
     frmChild* sheet = ActiveSheet();
     if (!sheet || sheet->Mmc() != mmc)
         return false;
     auto* sub = qobject_cast<QMdiSubWindow*>(sheet->parentWidget());
     if (!sub || !sub->close())
         return false;
-    Settle();
+    SettleAndDelete();
     return true;
 }
 

@@ -49,7 +49,6 @@
 
 #include <sqlite3.h>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
@@ -333,15 +332,6 @@ struct SheetFigures {
     double TableRatio() const { return yardstick.median > 0 ? opening.median / yardstick.median : 0; }
     bool OverTableGoal() const { return TableRatio() > kTableGoal; }
 };
-
-// Runs the events that wait, pass after pass, until a pass finds none (at most 50 passes),
-// as the program's event loop does while the technician looks at the window.
-void Settle()
-{
-    for (int pass = 0; pass < 50; ++pass)
-        if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
-            break;
-}
 
 // Closes the open sheets; their windows go at once, as the program's event loop deletes them
 // when it next runs (a closed window kept alive would slow every later opening down), and the
