@@ -494,10 +494,11 @@ TEST_F(GridEventsTest, TypedTextThatIsNoItemOfTheListIsRefusedAsTheCellIsLeft)
         int col;
         QString text;
         bool refused;
+        QString shown = {};  // when taken and shown otherwise than typed
     } cases[] = {
         {1, QStringLiteral("OnMaybe"), true},
         {1, QStringLiteral("O"), true},
-        {1, QStringLiteral("off"), false},  // an item in another letter case
+        {1, QStringLiteral("off"), false, QStringLiteral("Off")},  // an item in another letter case
         {1, QStringLiteral("On"), false},
         {1, QStringLiteral("  "), false},   // a cleared cell
         {2, QStringLiteral("7"), false},    // numbers are not item texts: the column's own checks
@@ -512,7 +513,8 @@ TEST_F(GridEventsTest, TypedTextThatIsNoItemOfTheListIsRefusedAsTheCellIsLeft)
         grid.SetTextMatrix(1, c.col, c.text);
         sheet->grdForm_AfterEdit(1, c.col);
         EXPECT_EQ(!gCellValid, c.refused) << c.text.toStdString();
-        EXPECT_EQ(grid.TextMatrix(1, c.col), c.refused ? QStringLiteral("old") : c.text) << c.text.toStdString();
+        EXPECT_EQ(grid.TextMatrix(1, c.col), c.refused ? QStringLiteral("old") : c.shown.isEmpty() ? c.text : c.shown)
+            << c.text.toStdString();
         EXPECT_EQ(gSheetModified, !c.refused) << c.text.toStdString();
         ASSERT_EQ(Boxes().size() - boxes, c.refused ? 1 : 0) << c.text.toStdString();
         if (c.refused) {
@@ -532,11 +534,12 @@ TEST_F(GridEventsTest, TextThatIsNoEntryOfAFixedListIsRefusedAsTheCellIsLeft)
     const struct {
         QString text;
         bool refused;
+        QString shown = {};  // when taken and shown otherwise than typed
     } cases[] = {
         {QStringLiteral("4"), true},
         {QStringLiteral("SEL"), true},   // only the start of an entry
         {QStringLiteral("SELF"), false},
-        {QStringLiteral("self"), false},  // an entry in another letter case
+        {QStringLiteral("self"), false, QStringLiteral("SELF")},  // an entry in another letter case
         {QStringLiteral("2"), false},
     };
     for (const auto& c : cases) {
@@ -548,7 +551,8 @@ TEST_F(GridEventsTest, TextThatIsNoEntryOfAFixedListIsRefusedAsTheCellIsLeft)
         const qsizetype boxes = Boxes().size();
         grid.SetTextMatrix(1, 1, c.text);
         sheet->grdForm_AfterEdit(1, 1);
-        EXPECT_EQ(grid.TextMatrix(1, 1), c.refused ? QStringLiteral("3") : c.text) << c.text.toStdString();
+        EXPECT_EQ(grid.TextMatrix(1, 1), c.refused ? QStringLiteral("3") : c.shown.isEmpty() ? c.text : c.shown)
+            << c.text.toStdString();
         ASSERT_EQ(Boxes().size() - boxes, c.refused ? 1 : 0) << c.text.toStdString();
         if (c.refused)
             EXPECT_EQ(Boxes().last().text, Lang(2546).arg(c.text, QStringLiteral("1, 2, 3, SELF")));

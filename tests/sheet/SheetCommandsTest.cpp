@@ -395,11 +395,12 @@ TEST_F(SheetCommandsTest, PasteIntoTheCardGridStaysInItsRowsAndRebuildsTheMaps)
     EXPECT_EQ(grid.TextMatrix(10, 1), QStringLiteral("r10c1"));
     EXPECT_TRUE(cards.empty());
 
-    // Rows 7 to 11 selected: rows 7 to 9 take the card; the maps follow the grid.
+    // Rows 7 to 11 selected: rows 7 to 9 take the card, as the list spells it; the maps
+    // follow the grid.
     grid.Select(7, 1, 11, 1);
     sheet->ExcutetbrChildFunction(7);
     EXPECT_EQ(Block(grid, 6, 1, 11, 1),
-              QStringLiteral("r6c1/testcard/testcard/testcard/r10c1/r11c1"));
+              QStringLiteral("r6c1/TESTCARD/TESTCARD/TESTCARD/r10c1/r11c1"));
     EXPECT_EQ(cards.size(), 11u);
     EXPECT_EQ(cards[6], 41);
     EXPECT_EQ(cards[8], 41);
