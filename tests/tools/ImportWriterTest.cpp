@@ -261,6 +261,38 @@ TEST_F(ImportWriterTest, StationSpeedDialWithinTheStationsAllocation)
               }));
 }
 
+TEST_F(ImportWriterTest, StationSpeedDialListsAreAsLongAs105ShowsThem)
+{
+    // 25 blocks give 105's longest list (a byte counts it); 26 or 30 blocks and 606's unset
+    // values give no list of their own, so the ten entries of a station without a row.
+    struct Case {
+        const char* blocks;
+        const char* fits;
+        const char* beyond;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"25", "249", "250", "10|250|249|Fits|-32768|1"},
+        {"26", "9", "10", "10|10|9|Fits|-32768|1"},
+        {"30", "9", "10", "10|10|9|Fits|-32768|1"},
+        {"-32768", "9", "10", "10|10|9|Fits|-32768|1"},
+        {"NULL", "9", "10", "10|10|9|Fits|-32768|1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        Exec(QStringLiteral("DELETE FROM \"105\""));
+        Exec(QStringLiteral("DELETE FROM \"606\""));
+        Exec(QStringLiteral("INSERT INTO \"606\" VALUES (10, %1)").arg(QLatin1String(c.blocks)));
+        ASSERT_TRUE(Run(105,
+                        {{QStringLiteral("201"), QLatin1String(c.fits), QStringLiteral("Fits"), QString(),
+                          QStringLiteral("1")},
+                         {QStringLiteral("201"), QLatin1String(c.beyond), QStringLiteral("Beyond"), QString(),
+                          QStringLiteral("2")}},
+                        {0, 1, 2, 3, 4}));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"105\"")), QStringList{QLatin1String(c.stored)});
+    }
+}
+
 TEST_F(ImportWriterTest, StationSpeedDialAsksWhenTheStoredNameOrDigitsDiffer)
 {
     Exec(QStringLiteral("INSERT INTO \"105\" VALUES (10, 10, 1, 'Name', -32768, '111'), "

@@ -9,6 +9,7 @@
 #include "platform/LegacyText.h"
 #include "platform/Utf8Text.h"
 #include "platform/ValueNumbers.h"
+#include "sheet/SpeedDialBlocks.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -820,7 +821,7 @@ private:
                 Skip(row, why);
                 continue;
             }
-            const int last = SpeedDialLast(*port, 9);   // 9: a station without an allocation
+            const int last = StationSpeedDialLast(*port);
             const QString numberText = Cell(row, 1);
             const double leading = ReadLeadingNumber(numberText);
             if (leading < 0 || leading > last || leading != std::trunc(leading)) {
@@ -876,10 +877,34 @@ private:
         return true;
     }
 
+    // Highest speed-dial number of a station's list: its entries as table 105 reads them from
+    // the station's 606 row, or the ten of a station without one.
+    int StationSpeedDialLast(int port)
+    {
+        std::optional<KeyedRows::Row> found;
+        std::optional<int> entries;
+        if (FindAllocation(port, &found) && found)
+            entries = StationSpeedDialEntries(found->values[0]);
+        return entries.value_or(10) - 1;
+    }
+
     // Highest speed-dial number of a port's allocation in table 606, in blocks of ten;
     // `unset` when none is stored or the stored value is no block count (255, -32768, a
     // value beyond the 16 bits).
     int SpeedDialLast(int port, int unset)
+    {
+        std::optional<KeyedRows::Row> found;
+        if (!FindAllocation(port, &found) || !found)
+            return unset;
+        const qint64 blocks = IntOfValue(found->values[0], -1);
+        if (blocks < 0 || blocks > 32767 || blocks == 255)
+            return unset;
+        return static_cast<int>(blocks * 10 - 1);
+    }
+
+    // The port's row of table 606 (its allocation), read once a run; false when the table
+    // cannot be read.
+    bool FindAllocation(int port, std::optional<KeyedRows::Row>* found)
     {
         if (!m_allocationsRead) {
             m_allocationsRead = true;
@@ -889,13 +914,7 @@ private:
                                  && m_allocations.Load(606, {QStringLiteral("port_no")}, {KeyKind::Integer},
                                                        {columns[1]}, false);
         }
-        std::optional<KeyedRows::Row> found;
-        if (!m_allocationsKnown || !m_allocations.Find({port}, &found) || !found)
-            return unset;
-        const qint64 blocks = IntOfValue(found->values[0], -1);
-        if (blocks < 0 || blocks > 32767 || blocks == 255)
-            return unset;
-        return static_cast<int>(blocks * 10 - 1);
+        return m_allocationsKnown && m_allocations.Find({port}, found);
     }
 
     // ---- 705: the system speed-dial list ------------------------------------------------
