@@ -1,5 +1,7 @@
 #include "core/DefaultRules.h"
 
+#include "core/ColumnTypes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cctype>
@@ -355,19 +357,6 @@ bool IsTextType(const std::string& upper)
         || upper.find("CLOB") != std::string::npos;
 }
 
-// The range of whole numbers an integer column takes.
-std::pair<long long, long long> IntegerRange(const std::string& upper)
-{
-    if (upper.find("TINYINT") != std::string::npos || upper == "BYTE")
-        return {0, 255};
-    if (upper.find("SMALLINT") != std::string::npos || upper.find("INT16") != std::string::npos)
-        return {-32768, 32767};
-    if (upper == "BIT" || upper == "BOOLEAN" || upper == "BOOL")
-        return {-1, 1};
-    if (upper.find("BIGINT") != std::string::npos)
-        return {-9223372036854775807LL - 1, 9223372036854775807LL};
-    return {-2147483648LL, 2147483647LL};
-}
 
 // The number of characters a VARCHAR(n) column takes, when its type says.
 std::optional<size_t> TextWidth(const std::string& upper)
@@ -404,7 +393,7 @@ void CheckValue(const Rule& rule, const ColumnInfo& column, const Value& value,
         if (value.kind == Value::Kind::Text)
             fail("takes a whole number, not a text");
         if (number) {
-            const auto [lo, hi] = IntegerRange(type);
+            const auto [lo, hi] = IntegerRangeOfType(type);
             if (*number < lo || *number > hi)
                 fail(std::to_string(*number) + " lies outside " + std::to_string(lo) + ".."
                      + std::to_string(hi));
@@ -613,7 +602,7 @@ Cell UnsetMarker(const std::string& declaredType)
 {
     const std::string type = Upper(declaredType);
     if (IsIntegerType(type)) {
-        if (type.find("TINYINT") != std::string::npos || type == "BYTE")
+        if (IsByteType(type))
             return 255LL;
         return -32768LL;
     }

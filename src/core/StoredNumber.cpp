@@ -1,17 +1,17 @@
 #include "core/StoredNumber.h"
 
+#include "core/ColumnTypes.h"
 #include "core/mduDefine.h"
+
+#include <algorithm>
 
 namespace tlm {
 
 NumberRange NumberRangeOfType(const QString& declaredType)
 {
-    const QString type = declaredType.trimmed().toUpper();
-    if (type.contains(QLatin1String("TINYINT")) || type == QLatin1String("BYTE"))
-        return kByteColumn;
-    if (type.contains(QLatin1String("SMALLINT")) || type.contains(QLatin1String("INT16")))
-        return kWordColumn;
-    return kLongColumn;
+    // A number beyond 32 bits reads as no number, whatever the column.
+    const auto [low, high] = IntegerRangeOfType(declaredType.trimmed().toUpper().toStdString());
+    return {std::max(low, kLongColumn.low), std::min(high, kLongColumn.high)};
 }
 
 QString StoredNumberText(const QVariant& value, NumberRange range)

@@ -48,7 +48,7 @@ inline constexpr NumberRange kWordColumn{-32768, 32767};
 inline constexpr NumberRange kLongColumn{std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
 
 // The range of a column of the declared type (as the table's definition gives it):
-// TINYINT and BYTE a byte, SMALLINT and INT16 16 bits, anything else 32 bits.
+// IntegerRangeOfType's, no wider than 32 bits.
 NumberRange NumberRangeOfType(const QString& declaredType);
 
 // The text of a stored number within the range: "" for Null, for a value that reads as no

@@ -11,6 +11,7 @@
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridView.h"
+#include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 
 #include <QApplication>
@@ -48,9 +49,6 @@ constexpr int kTextMarginNotNumber = 2192;
 constexpr int kTextInputError = 2024;
 constexpr int kTextTopMargin = 318;
 constexpr int kTextLeftMargin = 319;
-constexpr int kTextRangeFrom = 2025;
-constexpr int kTextRangeTo = 2026;
-constexpr int kTextRangeEnd = 2027;
 constexpr int kTextRangeError = 2028;
 constexpr int kTextSaveQuestion = 2010;
 constexpr int kTextSaveTitle = 2011;
@@ -477,10 +475,7 @@ void frmKeyPrint::PrintPage()
         if (MarginFits(i, margins[i], grdPrint[1]->Rows()))
             continue;
         const QString prompt = GetLangText(i == 0 ? kTextTopMargin : kTextLeftMargin).simplified()
-                               + QStringLiteral(": ") + GetLangText(kTextRangeFrom) + QStringLiteral(" 0 ")
-                               + GetLangText(kTextRangeTo) + QLatin1Char(' ')
-                               + QString::number(MostKeyLabelMargin(grdPrint[1]->Rows(), i == 0))
-                               + GetLangText(kTextRangeEnd);
+                               + QStringLiteral(": ") + RangePrompt(0, MostKeyLabelMargin(grdPrint[1]->Rows(), i == 0));
         ShowMessageBox(QMessageBox::Critical, prompt, GetLangText(kTextRangeError), QMessageBox::Ok, this);
         txtInfo[4 + i]->setFocus();
         txtInfo[4 + i]->selectAll();

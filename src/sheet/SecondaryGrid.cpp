@@ -133,10 +133,7 @@ void frmChild::grdToll_AfterEdit(int row, int col)
         } else {
             const double value = CellNumber(text);
             if (value < 1 || value > limit) {
-                ShowMessageBox(QMessageBox::Critical,
-                               GetLangText(2025) + QStringLiteral(" 1 ") + GetLangText(2026)
-                                   + QLatin1Char(' ') + QString::number(limit) + GetLangText(2027),
-                               GetLangText(2028));
+                ShowMessageBox(QMessageBox::Critical, RangePrompt(1, limit), GetLangText(2028));
                 grid.SetTextMatrix(row, col, gOldCellValue);
                 gCellValid = false;
             }

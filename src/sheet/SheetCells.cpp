@@ -124,14 +124,17 @@ void AskTruncation(FlexGrid& grid, int row, int col, int limit)
         RefuseCell(grid, row, col);
 }
 
+QString RangePrompt(qint64 minimum, qint64 maximum)
+{
+    return GetLangText(2025) + QLatin1Char(' ') + QString::number(minimum) + QLatin1Char(' ') + GetLangText(2026)
+           + QLatin1Char(' ') + QString::number(maximum) + GetLangText(2027);
+}
+
 void CheckValueRange(std::int16_t minimum, std::int32_t maximum, std::int32_t value)
 {
     if (std::int32_t(minimum) <= value && value <= maximum)
         return;
-    const QString prompt = GetLangText(2025) + QLatin1Char(' ') + QString::number(minimum)
-                           + QLatin1Char(' ') + GetLangText(2026) + QLatin1Char(' ')
-                           + QString::number(maximum) + GetLangText(2027);
-    ShowMessageBox(QMessageBox::Critical, prompt, GetLangText(2028), QMessageBox::Ok);
+    ShowMessageBox(QMessageBox::Critical, RangePrompt(minimum, maximum), GetLangText(2028), QMessageBox::Ok);
     if (FlexGrid* grid = ActiveSheetGrid())
         RefuseCell(*grid, grid->Row(), grid->Col());
     else

@@ -46,6 +46,10 @@ void RefuseCell(FlexGrid& grid, int row, int col);
 // refuses the cell. A text of n characters or fewer is left alone without a question.
 void AskTruncation(FlexGrid& grid, int row, int col, int limit);
 
+// The range message's text: "Please enter a value from <minimum> to <maximum>." in the
+// language texts.
+QString RangePrompt(qint64 minimum, qint64 maximum);
+
 // Outside minimum..maximum: the range message, gOldCellValue back into the current cell
 // of grdForm, gCellValid false.
 void CheckValueRange(std::int16_t minimum, std::int32_t maximum, std::int32_t value);

@@ -13,8 +13,6 @@ namespace tlm {
 
 namespace {
 
-// 105 counts a station's entries in a byte.
-constexpr int kMostStationEntries = 255;
 constexpr int kEntriesPerBlock = 10;
 // "No speed dial blocks are left: %1 are held already, and the system has %2 in all. ..."
 constexpr int kTextBlocksUsedUp = 2354;
@@ -33,7 +31,7 @@ std::optional<qint64> StoredSpeedDialBlocks(const QVariant& stored)
 std::optional<int> StationSpeedDialEntries(const QVariant& stored)
 {
     const std::optional<qint64> blocks = StoredSpeedDialBlocks(stored);
-    if (!blocks || *blocks < 0 || *blocks > kMostStationEntries / kEntriesPerBlock)
+    if (!blocks || *blocks < 0 || *blocks > kMostStationSpeedDialEntries / kEntriesPerBlock)
         return std::nullopt;
     return int(*blocks) * kEntriesPerBlock;
 }

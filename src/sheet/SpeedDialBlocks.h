@@ -10,6 +10,11 @@
 
 namespace tlm {
 
+// The most entries a station's list has: table 105 counts them in a byte.
+inline constexpr int kMostStationSpeedDialEntries = 255;
+// The entries of the list of a station without blocks of its own.
+inline constexpr int kStationSpeedDialEntriesWithoutBlocks = 10;
+
 // The blocks a row of table 606 holds: nothing when it holds none of its own (Null, 255,
 // -32768 or no number).
 std::optional<qint64> StoredSpeedDialBlocks(const QVariant& stored);

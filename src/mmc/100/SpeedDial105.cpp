@@ -33,8 +33,6 @@ namespace {
 
 constexpr int kNameBytes = 11;
 constexpr int kDigitsBytes = 24;
-constexpr int kEntriesWithoutAllocation = 10;
-constexpr int kMostEntries = 255;
 
 QString TrimmedText(const QVariant& value)
 {
@@ -78,14 +76,14 @@ void LoadSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantInd
     if (gOnLine && entries.IsOpen() && !entries.IsEmpty()) {
         entries.MoveFirst();
         const std::optional<qint64> listed = NumberAt(entries, 1);
-        if (listed && *listed >= 0 && *listed <= kMostEntries)
+        if (listed && *listed >= 0 && *listed <= kMostStationSpeedDialEntries)
             count = int(*listed);
     }
     if (!count && allocation.IsOpen() && !allocation.IsEmpty()) {
         allocation.MoveFirst();
         count = StationSpeedDialEntries(allocation.Value(1));
     }
-    grid.SetRows(grid.FixedRows() + count.value_or(kEntriesWithoutAllocation));
+    grid.SetRows(grid.FixedRows() + count.value_or(kStationSpeedDialEntriesWithoutBlocks));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const int number = r - grid.FixedRows();
         if (!entries.IsOpen() || !FindEntry(entries, number)) {

@@ -31,8 +31,10 @@ QString Label(PrintTexts& texts, int caption, int width)
 QString Number(const StoredColumns& columns, const TableRow& record, int field, int add = 0)
 {
     const QVariant v = ValueAt(record, field);
-    const QString text = IsUnsetCode(v) ? QString() : columns.NumberText(field, v);
-    return text.isEmpty() ? text : QString::number(text.toLongLong() + add);
+    const std::optional<qint64> number = NumberFromValue(v);
+    if (IsUnsetCode(v) || !number || !columns.Range(field).Holds(*number))
+        return QString();
+    return QString::number(*number + add);
 }
 
 QString Text(const TableRow& record, int field)

@@ -885,7 +885,7 @@ private:
         std::optional<int> entries;
         if (FindAllocation(port, &found) && found)
             entries = StationSpeedDialEntries(found->values[0]);
-        return entries.value_or(10) - 1;
+        return entries.value_or(kStationSpeedDialEntriesWithoutBlocks) - 1;
     }
 
     // Highest speed-dial number of a port's allocation in table 606, in blocks of ten;
