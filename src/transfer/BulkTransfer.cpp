@@ -422,7 +422,8 @@ BulkOutcome RunUpload()
     }
     const QVector<std::uint8_t> codes = UploadPositionCodes(sent);
     const int travelling = int(std::count(sent.cbegin(), sent.cend(), true));
-    int taken = 0;  // tables the system acknowledged whole
+    int taken = 0;    // tables the system acknowledged whole
+    int reached = 0;  // tables that travel, up to the current one
 
     frmLoad* window = frmLoad::Show();
     window->SetLines(LinesOf(list));
@@ -430,9 +431,12 @@ BulkOutcome RunUpload()
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < list.size(); ++i) {
+        // The window counts the tables that travel, as the message of a run cut short does.
+        if (sent[i])
+            ++reached;
         if (frmLoad* w = frmLoad::Current()) {
             w->prgMmc->setValue(0);
-            w->SetPosition(i);
+            w->SetPosition(i, reached, travelling);
         }
         if (!sent[i])
             continue;

@@ -202,6 +202,7 @@ private:
 
     void SetStatus(int stage, const QString& text);
     void SetPosition(int index, bool selectLine);
+    void ShowCount(int counted, int total);
     void SetEntryProgress(int percent);
     void SetResult(int index, const QString& text, const QColor& back);
     bool CheckEncodable();
@@ -212,7 +213,7 @@ private:
     QVector<bool> m_exchanged;   // every exchange of the entry was answered OK
     Database m_fileDb;
     int m_start = 0;
-    int m_stage = 0;  // the stage running: 1 upload, 2 download
+    int m_stage = 0;  // the stage running: 1 upload, 2 download, 3 verification
     Stage m_stop = Stage::Ended;
 };
 
@@ -246,15 +247,28 @@ void VerifyRun::SetStatus(int stage, const QString& text)
 
 void VerifyRun::SetPosition(int index, bool selectLine)
 {
-    const int count = int(m_list.size());
     if (selectLine && c.lstLoad && index < c.lstLoad->count()) {
         c.lstLoad->setCurrentRow(index);
         c.lstLoad->scrollToItem(c.lstLoad->item(index));
     }
+    // The upload and the reading back count the tables that travel, as the message of a run
+    // cut short does; the verification judges every line.
+    if (m_stage == 1 || m_stage == 2) {
+        const auto from = m_hasData.cbegin() + std::min<qsizetype>(m_start, m_hasData.size());
+        const auto upTo = m_hasData.cbegin() + std::min<qsizetype>(index + 1, m_hasData.size());
+        ShowCount(int(std::count(from, std::max(from, upTo), true)),
+                  int(std::count(from, m_hasData.cend(), true)));
+    } else {
+        ShowCount(index + 1, int(m_list.size()));
+    }
+}
+
+void VerifyRun::ShowCount(int counted, int total)
+{
     if (c.prgAll)
-        c.prgAll->setValue(count > 0 ? int(double(index + 1) / count * 100) : 0);
+        c.prgAll->setValue(total > 0 ? int(double(counted) / total * 100) : 0);
     if (c.lblCount)
-        c.lblCount->setText(QStringLiteral("%1/%2").arg(index + 1).arg(count));
+        c.lblCount->setText(QStringLiteral("%1/%2").arg(counted).arg(total));
 }
 
 void VerifyRun::SetEntryProgress(int percent)
@@ -416,6 +430,7 @@ void VerifyRun::Verify()
     log.Line(QStringLiteral("Database File ( Download ): ") + QDir::toNativeSeparators(WorkDatabasePath()));
     log.Line();
 
+    m_stage = 3;
     if (c.lstLoad)
         c.lstLoad->hide();
     QCoreApplication::processEvents();
@@ -524,6 +539,7 @@ void VerifyRun::FailurePath()
         const int sent = int(std::count(m_exchanged.cbegin(), m_exchanged.cend(), true));
         const int total = int(std::count(m_hasData.cbegin(), m_hasData.cend(), true));
         uploadCut = UploadCutShortText(sent, total, &title);
+        ShowCount(sent, total);
         if (c.lblLoad)
             c.lblLoad->setText(GetLangText(kTextUploadStoppedAt).arg(sent).arg(total));
     } else if (c.lblLoad) {

@@ -294,13 +294,20 @@ void frmLoad::SetLines(const QStringList& lines)
     lstLoad->addItems(lines);
     m_position = -1;
     m_shownPosition = -1;
+    m_count.clear();
+    m_shownCount.clear();
 }
 
 void frmLoad::SetPosition(int index)
 {
-    const int count = lstLoad->count();
+    SetPosition(index, index + 1, lstLoad->count());
+}
+
+void frmLoad::SetPosition(int index, int counted, int total)
+{
     m_position = index;
-    prgAll->setValue(count > 0 ? int(double(index + 1) / count * 100) : 0);
+    m_count = QStringLiteral("%1/%2").arg(counted).arg(total);
+    prgAll->setValue(total > 0 ? int(double(counted) / total * 100) : 0);
 }
 
 void frmLoad::Refresh()
@@ -313,15 +320,17 @@ void frmLoad::Refresh()
     };
     show(prgMmc, m_shownMmc);
     show(prgAll, m_shownAll);
+    if (m_count != m_shownCount) {
+        m_shownCount = m_count;
+        lblCount->setText(m_count);
+    }
     if (m_position == m_shownPosition || m_position < 0)
         return;
     m_shownPosition = m_position;
-    const int count = lstLoad->count();
-    if (m_position < count) {
+    if (m_position < lstLoad->count()) {
         lstLoad->setCurrentRow(m_position);
         lstLoad->scrollToItem(lstLoad->item(m_position));
     }
-    lblCount->setText(QStringLiteral("%1/%2").arg(m_position + 1).arg(count));
 }
 
 void frmLoad::cmdCancel_Click()

@@ -68,6 +68,9 @@ public:
     // Entry i (from 0) is current: prgAll at (i + 1) / count * 100 at once; its line
     // selected and lblCount "i + 1/count" at the next refresh.
     void SetPosition(int index);
+    // Entry i is current and the run counts only some entries (an upload, the tables that
+    // travel): the count and prgAll show `counted` of `total` instead.
+    void SetPosition(int index, int counted, int total);
     // Shows now what the window holds: the values of prgMmc and prgAll on the bars seen,
     // the current line and the position. The refresh timer calls it.
     void Refresh();
@@ -90,6 +93,8 @@ private:
     QProgressBar* m_shownAll = nullptr;
     QTimer* m_refresh = nullptr;
     int m_position = -1;       // the current entry as SetPosition left it
+    QString m_count;           // the count as SetPosition left it
+    QString m_shownCount;      // the count shown
     int m_shownPosition = -1;  // the entry shown
 };
 

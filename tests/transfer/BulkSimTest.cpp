@@ -722,10 +722,24 @@ TEST_F(BulkSimTest, AnUploadCutShortSaysHowManyTablesTheSystemTook)
         gVerifyLogPath = QDir(UserDir()).filePath(QStringLiteral("Verify.txt"));
         const int boxes = int(Boxes().size());
         gFileDialogHook = [file] { return file; };
+        // The counts the progress window shows while the run goes on.
+        QStringList counts;
+        QTimer countWatch;
+        QObject::connect(&countWatch, &QTimer::timeout, [&counts] {
+            frmLoad* window = frmLoad::Current();
+            if (!window || !window->isVisible())
+                return;
+            const QString text = window->lblCount->text();
+            // "123/123" is the form's caption before the run counts.
+            if (text != QLatin1String("123/123") && (counts.isEmpty() || counts.last() != text))
+                counts << text;
+        });
+        countWatch.start(5);
         {
             ModalWatcher watcher = TransferDialogs(verify);
             m_window->LinkMenuClick(3);
         }
+        countWatch.stop();
         gFileDialogHook = nullptr;
         EXPECT_EQ(m_sim.Log().count(QStringLiteral("upload of message")), kTaken) << qPrintable(m_sim.Log());
 
@@ -737,6 +751,10 @@ TEST_F(BulkSimTest, AnUploadCutShortSaysHowManyTablesTheSystemTook)
                 travelling += HasUploadData(fileDb, id) ? 1 : 0;
         }
         ASSERT_GT(travelling, kTaken);
+        // The window counts the tables that travel, as the message does.
+        ASSERT_FALSE(counts.isEmpty());
+        for (const QString& count : counts)
+            EXPECT_TRUE(count.endsWith(QStringLiteral("/%1").arg(travelling))) << qPrintable(counts.join(' '));
         ASSERT_EQ(Boxes().size(), boxes + 1) << qPrintable(BoxTexts());
         const MessageBoxRequest box = Boxes().last();
         EXPECT_EQ(box.title, Lang(2228));
@@ -753,6 +771,7 @@ TEST_F(BulkSimTest, AnUploadCutShortSaysHowManyTablesTheSystemTook)
             EXPECT_EQ(window->grdStatus->item(1, 2)->text(), QStringLiteral("Failed"));
             EXPECT_EQ(window->grdStatus->item(2, 2)->text(), QString());
             EXPECT_EQ(window->lblLoad->text(), Lang(2489).arg(kTaken).arg(travelling));
+            EXPECT_EQ(window->lblCount->text(), QStringLiteral("%1/%2").arg(kTaken).arg(travelling));
             EXPECT_TRUE(window->Label1->isHidden());
             EXPECT_EQ(window->cmdCancel->text(), QStringLiteral("Close"));
             window->cmdCancel->click();
