@@ -188,6 +188,44 @@ public:
                             params);
     }
 
+    std::vector<long long> PortsOfPlace(const defaults::CardPlace& place) override
+    {
+        std::vector<long long> ports;
+        if (!m_db.TableExists(QStringLiteral("9991")))
+            return ports;
+        const bool read = m_db.ReadRows(
+            QStringLiteral("SELECT DISTINCT port_no FROM \"9991\" WHERE cabinet = ? AND slot = ? ORDER BY port_no"),
+            {qint64(place.first), qint64(place.second)}, [&ports](const QueryRow& row) {
+                if (const std::optional<qint64> port = SqlWholeNumber(row.Value(0)))
+                    ports.push_back(*port);
+            });
+        if (!read)
+            m_failed = true;
+        return ports;
+    }
+
+    // Every row of the port in both plan tables, so the two agree.
+    bool FreePortDevices(const std::vector<long long>& ports, const KeySet& devices, std::vector<long long>& freed) override
+    {
+        if (m_failed)
+            return false;
+        for (long long port : ports) {
+            const std::optional<qint64> device = SqlWholeNumber(m_db.Scalar(
+                QStringLiteral("SELECT device FROM \"9991\" WHERE port_no = ? ORDER BY rowid LIMIT 1"), {qint64(port)}));
+            const std::optional<qint64> planDevice = SqlWholeNumber(m_db.Scalar(
+                QStringLiteral("SELECT device FROM \"724\" WHERE port_no = ? ORDER BY rowid LIMIT 1"), {qint64(port)}));
+            if (!(device && devices.Contains(*device)) && !(planDevice && devices.Contains(*planDevice)))
+                continue;
+            for (const char* table : {"724", "9991"}) {
+                if (!m_db.Execute(QStringLiteral("UPDATE \"%1\" SET device = ? WHERE port_no = ?").arg(QLatin1String(table)),
+                                  {kNoPortDevice, qint64(port)}))
+                    return false;
+            }
+            freed.push_back(port);
+        }
+        return true;
+    }
+
     std::optional<long long> Country() override { return DbInfoNumber(QStringLiteral("country_id")); }
     std::optional<long long> SystemKind() override { return DbInfoNumber(QStringLiteral("system_id")); }
 
@@ -357,16 +395,22 @@ bool AddDefaultRowsOfPorts(Database& db, const QSet<int>& ports, const QSet<std:
     return AddRows(db, defaults::Stage::Ports, &placed, rulesDir);
 }
 
-bool RemoveDefaultRowsOfCards(Database& db, const std::map<std::pair<int, int>, int>& before, const QString& rulesDir)
+bool RemoveDefaultRowsOfCards(Database& db, const std::map<std::pair<int, int>, int>& before, QSet<int>* freedDevices,
+                              const QString& rulesDir)
 {
     if (before.empty())
         return true;
     defaults::CardsBefore cards;
     for (const auto& [place, card] : before)
         cards.emplace(defaults::CardPlace{place.first, place.second}, card);
-    return RunRules(db, rulesDir, [&cards](const std::vector<defaults::RuleGroup>& groups, FileTarget& target) {
-        return defaults::RemoveRulesOfCards(groups, target, cards);
+    std::vector<long long> freed;
+    const bool ok = RunRules(db, rulesDir, [&cards, &freed](const std::vector<defaults::RuleGroup>& groups, FileTarget& target) {
+        return defaults::RemoveRulesOfCards(groups, target, cards, nullptr, &freed);
     });
+    if (ok && freedDevices)
+        for (long long port : freed)
+            freedDevices->insert(int(port));
+    return ok;
 }
 
 }  // namespace tlm

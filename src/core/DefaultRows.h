@@ -44,10 +44,13 @@ bool AddDefaultRowsOfPorts(Database& db, const QSet<int>& ports,
 
 // Takes away the rows the rules gave the cards a card save took away (see
 // defaults::RemoveRulesOfCards): `before` holds each place (cabinet, slot) whose card the save
-// changed, with the card_id it held before (255: none); table 999 is read as it stands in
-// the transaction. Runs in the caller's transaction when one is open, else in one of its
-// own. False (nothing taken away) when a rule can't be read or a delete fails.
+// changed, with the card_id it held before (255: none); tables 999 and 9991 are read as they
+// stand in the transaction. The rules are the one list of what hangs on a card: the rows of
+// its slot, of its ports, and the plan devices its rows gave (@portdevices); the ports that
+// lost such a device in 724 and 9991 go into `freedDevices` when given. Runs in the caller's
+// transaction when one is open, else in one of its own. False (nothing taken away) when a
+// rule can't be read or a write fails.
 bool RemoveDefaultRowsOfCards(Database& db, const std::map<std::pair<int, int>, int>& before,
-                              const QString& rulesDir = DefaultRulesDir());
+                              QSet<int>* freedDevices = nullptr, const QString& rulesDir = DefaultRulesDir());
 
 }  // namespace tlm

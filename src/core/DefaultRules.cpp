@@ -7,7 +7,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -275,6 +277,12 @@ Rule ParseLine(const std::vector<std::string>& tokens, const std::string& file, 
         if (eq == std::string::npos)
             throw RuleError(file, lineNo, "expected <key>=<set>, found \"" + t + "\"");
         const std::string key = t.substr(0, eq);
+        if (key == "@portdevices") {
+            if (!rule.portDevices.ranges.empty())
+                throw RuleError(file, lineNo, "condition \"" + key + "\" named twice");
+            rule.portDevices.ranges = ParseNumberList(t.substr(eq + 1), file, lineNo);
+            continue;
+        }
         if (!key.empty() && key[0] == '@') {
             Condition condition;
             if (key == "@kind")
@@ -319,11 +327,20 @@ Rule ParseLine(const std::vector<std::string>& tokens, const std::string& file, 
             rule.keys.emplace_back(columns[part], one);
         }
     }
-    // The rows of a @givenby line are named by its keys alone, so a card save can take them away.
+    // The rows of a @givenby line are named by its keys, or by the ports of the card's place,
+    // so a card save can take them away.
     const bool givenBy = std::any_of(rule.conditions.begin(), rule.conditions.end(),
                                      [](const Condition& c) { return c.givenByCards; });
-    if (givenBy && std::any_of(rule.keys.begin(), rule.keys.end(), [](const auto& key) { return key.second.OfPlacement(); }))
-        throw RuleError(file, lineNo, "a @givenby line takes number keys only");
+    const auto placementKeys = std::count_if(rule.keys.begin(), rule.keys.end(),
+                                             [](const auto& key) { return key.second.OfPlacement(); });
+    const bool cardsKey = std::any_of(rule.keys.begin(), rule.keys.end(),
+                                      [](const auto& key) { return key.second.kind == KeySet::Kind::Cards; });
+    if (givenBy && (placementKeys > 1 || cardsKey))
+        throw RuleError(file, lineNo, "a @givenby line takes number keys and at most one port key");
+    if (!rule.portDevices.ranges.empty()
+        && (!givenBy || placementKeys > 0
+            || std::none_of(rule.keys.begin(), rule.keys.end(), [](const auto& key) { return Lower(key.first) == "port_no"; })))
+        throw RuleError(file, lineNo, "@portdevices takes a @givenby line with a port_no key of numbers");
     if (k < tokens.size()) {  // ":"
         ++k;
         if (k == tokens.size())
@@ -811,7 +828,7 @@ bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage 
 }
 
 bool RemoveRulesOfCards(const std::vector<RuleGroup>& groups, RuleTarget& target, const CardsBefore& before,
-                        long long* removed)
+                        long long* removed, std::vector<long long>* freedDevices)
 {
     if (before.empty())
         return true;
@@ -820,6 +837,17 @@ bool RemoveRulesOfCards(const std::vector<RuleGroup>& groups, RuleTarget& target
     const auto heldOneOf = [&before](const KeySet& set) {
         return std::any_of(before.begin(), before.end(), [&set](const auto& place) { return set.Contains(place.second); });
     };
+    // The ports of each place, read when first asked.
+    std::map<CardPlace, std::set<long long>> portsOfPlace;
+    const auto portsOf = [&](const CardPlace& place) -> const std::set<long long>& {
+        auto found = portsOfPlace.find(place);
+        if (found == portsOfPlace.end()) {
+            const std::vector<long long> ports = target.PortsOfPlace(place);
+            found = portsOfPlace.emplace(place, std::set<long long>(ports.begin(), ports.end())).first;
+        }
+        return found->second;
+    };
+    std::vector<long long> freed;
     for (const RuleGroup& group : groups) {
         if (!group.UsesPorts())
             continue;
@@ -840,54 +868,96 @@ bool RemoveRulesOfCards(const std::vector<RuleGroup>& groups, RuleTarget& target
                 ++*removed;
             return true;
         };
+        // Removes every row the test picks.
+        const auto removeWhere = [&](const std::function<bool(const std::vector<long long>&)>& pick) {
+            if (!existing)
+                existing = target.KeyTuples(group.table, keyNames);
+            std::vector<std::vector<long long>> gone;
+            for (const std::vector<long long>& tuple : *existing)
+                if (pick(tuple))
+                    gone.push_back(tuple);
+            for (const std::vector<long long>& tuple : gone)
+                if (!remove(tuple))
+                    return false;
+            return true;
+        };
         for (const Rule* rule : group.lines) {
             if (!facts.Hold(*rule))
                 continue;
-            // A card's ports: cabinet, slot and port keys at k, k + 1 and k + 2.
-            for (size_t k = 0; k + 2 < rule->keys.size(); ++k) {
+            const Condition* givenBy = nullptr;
+            for (const Condition& condition : rule->conditions)
+                if (condition.givenByCards)
+                    givenBy = &condition;
+            bool portKey = false;
+            for (size_t k = 0; k < rule->keys.size(); ++k) {
                 const KeySet& set = rule->keys[k].second;
-                if (set.kind != KeySet::Kind::Cards || set.part != 0 || rule->keys[k + 2].second.kind != KeySet::Kind::Cards
-                    || rule->keys[k + 2].second.part != 2 || !heldOneOf(set))
-                    continue;
-                if (!existing)
-                    existing = target.KeyTuples(group.table, keyNames);
-                const std::vector<CardPlace> now = target.Cards(set);
-                for (const auto& [place, card] : before) {
-                    if (!set.Contains(card))
+                // The card's slot (cabinet and slot keys at k and k + 1), or its ports (and
+                // the port key at k + 2).
+                if (set.kind == KeySet::Kind::Cards && set.part == 0) {
+                    const bool byPort = k + 2 < rule->keys.size() && rule->keys[k + 2].second.kind == KeySet::Kind::Cards
+                        && rule->keys[k + 2].second.part == 2;
+                    if (!heldOneOf(set))
                         continue;
-                    const bool holdsOne = std::find(now.begin(), now.end(), place) != now.end();
-                    const long long ports = holdsOne ? target.CardPortCount(place) : 0;
-                    std::vector<std::vector<long long>> gone;
-                    for (const std::vector<long long>& tuple : *existing)
-                        if (tuple[k] == place.first && tuple[k + 1] == place.second && (tuple[k + 2] < 0 || tuple[k + 2] >= ports))
-                            gone.push_back(tuple);
-                    for (const std::vector<long long>& tuple : gone)
-                        if (!remove(tuple))
+                    const std::vector<CardPlace> now = target.Cards(set);
+                    for (const auto& [place, card] : before) {
+                        if (!set.Contains(card))
+                            continue;
+                        long long ports = 0;
+                        if (byPort && std::find(now.begin(), now.end(), place) != now.end())
+                            ports = target.CardPortCount(place);
+                        const bool ok = removeWhere([&, place = place](const std::vector<long long>& tuple) {
+                            return tuple[k] == place.first && tuple[k + 1] == place.second
+                                && (!byPort || tuple[k + 2] < 0 || tuple[k + 2] >= ports);
+                        });
+                        if (!ok)
                             return false;
-                }
-            }
-            // The rows of a @givenby line, once the last card of its set is gone.
-            for (const Condition& condition : rule->conditions) {
-                if (!condition.givenByCards || !heldOneOf(condition.numbers) || !target.Cards(condition.numbers).empty())
+                    }
                     continue;
-                if (!existing)
-                    existing = target.KeyTuples(group.table, keyNames);
-                std::vector<std::vector<long long>> tuples{{}};
-                for (const auto& [key, set] : rule->keys) {
-                    std::vector<std::vector<long long>> longer;
-                    for (const std::vector<long long>& tuple : tuples)
-                        for (long long n : set.Numbers()) {
-                            longer.push_back(tuple);
-                            longer.back().push_back(n);
-                        }
-                    tuples = std::move(longer);
                 }
-                for (const std::vector<long long>& tuple : tuples)
-                    if (!remove(tuple))
+                // A port key whose rows belong to the cards of a set: the rows of every port
+                // of each changed place.
+                const KeySet* owners = set.kind == KeySet::Kind::CardPorts ? &set
+                    : (set.kind == KeySet::Kind::Ports || set.kind == KeySet::Kind::Devices) && givenBy ? &givenBy->numbers
+                                                                                                       : nullptr;
+                if (!owners)
+                    continue;
+                portKey = true;
+                for (const auto& [place, card] : before) {
+                    if (!owners->Contains(card))
+                        continue;
+                    const std::set<long long>& ports = portsOf(place);
+                    if (!ports.empty() && !removeWhere([&](const std::vector<long long>& tuple) { return ports.count(tuple[k]) > 0; }))
                         return false;
+                }
             }
+            // The rows of a @givenby line over number keys, once the last card of its set is
+            // gone, and the plan devices they gave their ports.
+            if (!givenBy || portKey || !heldOneOf(givenBy->numbers) || !target.Cards(givenBy->numbers).empty())
+                continue;
+            std::vector<std::vector<long long>> tuples{{}};
+            std::vector<long long> ports;
+            for (const auto& [key, set] : rule->keys) {
+                if (Lower(key) == "port_no")
+                    ports = set.Numbers();
+                std::vector<std::vector<long long>> longer;
+                for (const std::vector<long long>& tuple : tuples)
+                    for (long long n : set.Numbers()) {
+                        longer.push_back(tuple);
+                        longer.back().push_back(n);
+                    }
+                tuples = std::move(longer);
+            }
+            if (!existing)
+                existing = target.KeyTuples(group.table, keyNames);
+            for (const std::vector<long long>& tuple : tuples)
+                if (!remove(tuple))
+                    return false;
+            if (!rule->portDevices.ranges.empty() && !target.FreePortDevices(ports, rule->portDevices, freed))
+                return false;
         }
     }
+    if (freedDevices)
+        freedDevices->insert(freedDevices->end(), freed.begin(), freed.end());
     return true;
 }
 

@@ -9,8 +9,9 @@
 //
 //   @<file>  a condition on the file: @kind (db_info.system_id), @country (db_info.country_id)
 //            or @cards (a card of table 999 with such a card_id); the line applies only
-//            when it holds. @givenby is @cards whose rows belong to those cards: the card
-//            save that leaves no such card takes them away (number keys only)
+//            when it holds. @givenby is @cards whose rows belong to those cards (number keys,
+//            or one port key): see RemoveRulesOfCards. @portdevices=<numbers> (a @givenby line
+//            with a port_no key): the devices its rows give their ports in 724 and 9991
 //   <key>    a column, or two (cabinet_no,slot_no) or three (and the card's port) for a cards: set
 //   <set>    N | N..M | a comma list of those (1,3,5..8) | ports:<mmc> | devices:<numbers>
 //            | cards:<numbers> (the cabinet and slot of the cards of table 999 with such a
@@ -94,6 +95,9 @@ struct Rule {
     // or three with the card's port.
     std::vector<std::pair<std::string, KeySet>> keys;
     std::vector<std::pair<std::string, Value>> values;  // runs already spread into columns
+    // @portdevices: the devices the line's rows give the ports of its port_no key in the
+    // numbering plan; empty when the line names none.
+    KeySet portDevices;
     // A ports:, devices:, cards: or cardports: set, or an @cards condition: what a save
     // that places cards or sets ports' devices expands.
     bool UsesPorts() const;
@@ -154,6 +158,23 @@ public:
     // Deletes the table's rows whose key columns hold the tuple; false on failure.
     virtual bool Delete(const std::string& table, const std::vector<std::string>& keys,
                         const std::vector<long long>& tuple) = 0;
+    // Every port of the place (the ports of table 9991 with its cabinet and slot), whatever
+    // their device: the ports a card in the place had.
+    virtual std::vector<long long> PortsOfPlace(const CardPlace& place)
+    {
+        (void)place;
+        return {};
+    }
+    // Of the ports given, those whose device in the numbering plan (724, 9991) is one of
+    // `devices` are left without one (255); they are added to `freed`. False on failure.
+    virtual bool FreePortDevices(const std::vector<long long>& ports, const KeySet& devices,
+                                 std::vector<long long>& freed)
+    {
+        (void)ports;
+        (void)devices;
+        (void)freed;
+        return true;
+    }
     // db_info.country_id and db_info.system_id of the file.
     virtual std::optional<long long> Country() = 0;
     virtual std::optional<long long> SystemKind() = 0;
@@ -185,17 +206,24 @@ bool ApplyRules(const std::vector<RuleGroup>& groups, RuleTarget& target, Stage 
 using CardsBefore = std::map<CardPlace, long long>;
 
 // The mirror of ApplyRules at Stage::Ports for a card save: takes away the rows the rules
-// gave the cards the save took away, reading the cards as the save leaves them.
-//   - A cards: set on three keys (a card's ports): in each place whose card before was of
-//     the set, the rows of the ports the card now in the place does not have; every row of
-//     the place when it holds no card of the set now.
-//   - A line with @givenby: when a place held a card of its set before and the file holds
-//     none now, the rows of the line's key tuples.
-// The rows of ports that remain, and those of every other line, stay. A line whose @kind or
-// @country fails is passed over. False when the target failed. Counts the rows deleted into
-// `removed` when given.
+// gave the cards the save took away, reading the cards as the save leaves them. The rules
+// are the one list of what hangs on a card; a place "changed" below is one whose card the
+// save changed and whose card before was of the line's set.
+//   - A cards: set on two keys (the card's slot): every row of each changed place. The card
+//     now in the place, when the set holds it, gets its own defaults from ApplyRules.
+//   - A cards: set on three keys (a card's ports): in each changed place, the rows of the
+//     ports the card now in the place does not have; every row of the place when it holds
+//     no card of the set now. The rows of ports that remain stay.
+//   - A cardports: set, or a @givenby line over a port key (ports:, devices:): the rows of
+//     every port of each changed place (PortsOfPlace).
+//   - A @givenby line over number keys: when a place held a card of its set before and the
+//     file holds none now, the rows of the line's key tuples; with @portdevices, the ports
+//     of its port_no key whose plan device is one of those lose it (FreePortDevices), and
+//     go into `freedDevices` when given.
+// The rows of every other line stay. A line whose @kind or @country fails is passed over.
+// False when the target failed. Counts the rows deleted into `removed` when given.
 bool RemoveRulesOfCards(const std::vector<RuleGroup>& groups, RuleTarget& target, const CardsBefore& before,
-                        long long* removed = nullptr);
+                        long long* removed = nullptr, std::vector<long long>* freedDevices = nullptr);
 
 // Checks every rule's table and columns against the layouts given (each a function giving a
 // table's columns, or nothing): a table none has, or a column no layout's table has, is an

@@ -173,7 +173,12 @@ TEST(DefaultRulesParseTest, BadLinesNameFileAndLine)
         {"300 port_no,port_no=cards:5", "named twice"},
         {"300 cabinet_no,=cards:5", "bad key column"},
         {"300 port_no=cardports:", "bad number"},
-        {"218 @givenby=3 port_no=ports:218", "number keys only"},
+        {"218 @givenby=3 cabinet_no,slot_no=cards:3", "at most one port key"},
+        {"218 @givenby=3 port_no=ports:218 other=devices:3", "at most one port key"},
+        {"218 @portdevices=12..14 port_no=28..30", "@portdevices takes a @givenby line"},
+        {"218 @givenby=3 @portdevices=12 port_no=ports:218", "@portdevices takes a @givenby line"},
+        {"218 @givenby=3 @portdevices=12 entry_no=28", "@portdevices takes a @givenby line"},
+        {"218 @givenby=3 @portdevices=12 @portdevices=13 port_no=28", "named twice"},
         {"218 @cards=3 @givenby=3 port_no=28", "named twice"},
     };
     for (const auto& c : cases) {

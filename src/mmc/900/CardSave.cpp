@@ -3,7 +3,8 @@
 // changed written into tables 9991 and 724 from the port map, the flags the user changed
 // in the flag column stored as card_flag; everything else stays as stored. The station
 // numbers of ports that a card change freed are emptied first, in the same transaction, and
-// the rows a card gave its ports go with the card.
+// what the default rules say hangs on a card (the rows of its slot and ports, the plan
+// devices those rows gave) goes with the card.
 
 #include "mmc/900/CardSheet.h"
 
@@ -214,14 +215,23 @@ bool SaveCardSheet(std::int16_t& mmc, std::int16_t& tenantIndex, std::int16_t& g
         }
     }
 
-    // The rows the cards taken away gave their ports go (those of the ports a card keeps
-    // stay); then the default rows of the cards placed and of the ports whose device
-    // changed (a new card's ports), where their tables have none.
-    if (!RemoveDefaultRowsOfCards(gCustomerDb, cardsBefore) || !AddDefaultRowsOfPorts(gCustomerDb, changedPorts, placedCards))
+    // What hangs on the cards taken away goes: the rows of their slots and ports (those of
+    // the ports a card keeps in 803 stay), and the plan devices their rows gave; then the
+    // cards placed get their own default rows, and so do the ports whose device changed
+    // (a new card's ports), where their tables have none.
+    QSet<int> freedDevices;
+    if (!RemoveDefaultRowsOfCards(gCustomerDb, cardsBefore, &freedDevices)
+        || !AddDefaultRowsOfPorts(gCustomerDb, changedPorts, placedCards))
         return false;
 
-    // Once committed, the freed ports are cleaned: a later save must not clean them again.
-    AfterSaveCommit(ForgetFreedPorts);
+    // Once committed, the freed ports are cleaned (a later save must not clean them again),
+    // and the port map follows the devices the rows taken away gave.
+    AfterSaveCommit([freedDevices] {
+        ForgetFreedPorts();
+        for (int port : freedDevices)
+            if (port >= 0 && port < int(gPortDevices.size()))
+                gPortDevices[std::size_t(port)] = kNoDevice;
+    });
     return true;
 }
 
