@@ -55,9 +55,24 @@ NumberRange NumberRangeOfType(const QString& declaredType);
 // number (a real beyond any integer, a text, a blob) and for a number beyond the range.
 QString StoredNumberText(const QVariant& value, NumberRange range);
 
-// The number ranges of the columns of one table of the customer file (gCustomerDb), by
-// position, read from the table's definition once when made. Keep one for a load, a save
-// or a print section, never longer: another file may be open afterwards.
+// The characters a text column of the declared type holds: n of VARCHAR(n), CHAR(n) or
+// TEXT(n); 0, no bound, for a type that declares none.
+int TextWidthOfType(const QString& declaredType);
+
+// The bytes a text whose column is not named shows at most: more than any text column of the
+// customer file declares, so a text stored far beyond every column is cut before it is
+// worked on.
+inline constexpr int kWidestShownText = 1024;
+
+// A stored text as the sheets show it and the print file prints it: as its column holds it,
+// no more than `width` bytes of the legacy code page (cut on a character boundary; 0: no
+// bound), each control character (a line feed, a carriage return, a tab...) a blank. ""
+// for Null and for a text that is blank after trimming; otherwise not trimmed.
+QString ShownStoredText(const QVariant& value, int width);
+
+// The number ranges and text widths of the columns of one table of the customer file
+// (gCustomerDb), by position, read from the table's definition once when made. Keep one for
+// a load, a save or a print section, never longer: another file may be open afterwards.
 class StoredColumns {
 public:
     explicit StoredColumns(const QString& table);
@@ -68,9 +83,15 @@ public:
     {
         return StoredNumberText(value, Range(position));
     }
+    // The characters the text column at the position holds; kWidestShownText for a column
+    // that declares none or a position the table lacks.
+    int Width(int position) const;
+    // ShownStoredText of a value of the column at the position.
+    QString Text(int position, const QVariant& value) const { return ShownStoredText(value, Width(position)); }
 
 private:
     QVector<NumberRange> m_ranges;
+    QVector<int> m_widths;
 };
 
 }  // namespace tlm

@@ -2,6 +2,7 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -188,6 +189,13 @@ QString CutToByteLength(const QString& text, int limit)
 {
     if (text.isEmpty() || limit <= 0)
         return {};
+    // Every character takes a byte at least: a text far beyond the limit is cut to its first
+    // `limit` characters before its bytes are counted.
+    qsizetype units = 0;
+    for (int characters = 0; units < text.size() && characters < limit; ++characters)
+        units += CodePointLength(text, units);
+    if (units < text.size())
+        return CutToByteLength(text.left(units), limit);
     if (CountLegacyBytes(text) <= limit)
         return text;
 
@@ -223,6 +231,19 @@ QString FirstCharacters(const QString& text, int count)
         ++i;
     }
     return text.left(i);
+}
+
+QString BlankControls(const QString& text)
+{
+    const auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    if (std::none_of(text.cbegin(), text.cend(), control))
+        return text;
+    QString out = text;
+    for (QChar& c : out) {
+        if (control(c))
+            c = QLatin1Char(' ');
+    }
+    return out;
 }
 
 }  // namespace tlm

@@ -42,8 +42,13 @@ bool IsDoubleByteChar(char32_t codePoint);
 // The text cut to at most `limit` bytes of the active code page, never splitting a
 // double-byte character: "" gives ""; a text that fits comes back unchanged; otherwise
 // the longest beginning that fits, a double-byte character that would cross the limit
-// left out whole. A limit of 0 or below gives "".
+// left out whole. A limit of 0 or below gives "". The work is bounded by the limit, not by
+// the length of the text.
 QString CutToByteLength(const QString& text, int limit);
+
+// The text with each control character (below U+0020, and U+007F: a line feed, a carriage
+// return, a tab...) as a blank; a text without one comes back unchanged.
+QString BlankControls(const QString& text);
 
 // The number of characters of a text as the length checks count them: one per character,
 // a character outside the basic plane too. FirstCharacters cuts on a character boundary.

@@ -1,5 +1,6 @@
 #include "print/PrintLines.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "print/PrintSection.h"
 
@@ -150,11 +151,8 @@ void AppendStoredText(QString& line, const QVariant& value)
     case QMetaType::Int:
         AppendNumber(line, value.toLongLong());
         return;
-    case QMetaType::QByteArray:
-        line += TrimBlanks(QString::fromUtf8(value.toByteArray()));
-        return;
     default:
-        line += TrimBlanks(value.toString());
+        line += TrimBlanks(ShownStoredText(value, kWidestShownText));
         return;
     }
 }

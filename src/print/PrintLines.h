@@ -29,8 +29,9 @@ void StartLine(QString& line, int blanks = 0);
 void AppendStationTag(QString& line, const QString& number);
 // line += QString::number(value).
 void AppendNumber(QString& line, qint64 value);
-// line += TrimBlanks of the stored value as Recordset::Text reads it (UTF-8 bytes as text);
-// nothing for Null or no value.
+// line += a stored number, or TrimBlanks of a stored text as ShownStoredText reads it (UTF-8
+// bytes as text; control characters as blanks, cut to the widest column); nothing for Null or
+// no value.
 void AppendStoredText(QString& line, const QVariant& value);
 
 // The texts of a text recordset (an MMC's items or captions) by id, as GetTextById gives

@@ -1,5 +1,7 @@
 #include "sheet/StationRows.h"
 
+#include "core/StoredNumber.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -62,12 +64,14 @@ QString CodeText(Recordset& items, const QVariant& stored, int offset)
     return id ? GetTextById(items, *id) : QString();
 }
 
+QString StoredText(const QVariant& stored, int width)
+{
+    return ShownStoredText(stored, width);
+}
+
 QString StoredText(const QVariant& stored)
 {
-    if (!stored.isValid() || stored.isNull())
-        return {};
-    const QString text = stored.toString();
-    return TrimBlanks(text).isEmpty() ? QString() : text;
+    return ShownStoredText(stored, kWidestShownText);
 }
 
 QString TargetText(const QVariant& stored, int tenantIndex)

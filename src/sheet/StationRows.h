@@ -22,7 +22,10 @@ namespace tlm {
 // The item text of a stored code plus offset (items: the MMC's item rows); that of id
 // offset when the code is unset.
 QString CodeText(Recordset& items, const QVariant& stored, int offset);
-// A stored text as it stands; "" for Null or a text that is blank after trimming.
+// A stored text as its column holds it (ShownStoredText, core/StoredNumber.h): no more than
+// the column's width (kWidestShownText when it is not given), control characters as
+// blanks; "" for Null or a text that is blank after trimming.
+QString StoredText(const QVariant& stored, int width);
 QString StoredText(const QVariant& stored);
 // The station number a stored target port shows in the tenant (0 = tenant 1), trimmed;
 // "" for an unset port or a port without a number there.

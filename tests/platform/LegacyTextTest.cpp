@@ -157,10 +157,30 @@ TEST_F(LegacyTextTest, CutToByteLength)
         {k, kGrin + kGrin + QStringLiteral("A"), 1, kGrin},
         {w, QString(300, QLatin1Char('x')), 254, QString(254, QLatin1Char('x'))},
         {k, kHan.repeated(200), 255, kHan.repeated(127)},
+        // A text far beyond the limit: cut as any other (its beginning looked at alone).
+        {w, QString(2000000, QLatin1Char('x')), 11, QString(11, QLatin1Char('x'))},
+        {k, kHan.repeated(1000000), 11, kHan.repeated(5)},
+        {k, QStringLiteral("A") + kGrin.repeated(1000000), 3, QStringLiteral("A") + kGrin + kGrin},
     };
     for (const Case& c : cases) {
         SetLegacyCodePage(c.page);
         EXPECT_EQ(CutToByteLength(c.text, c.limit), c.expected)
             << "page " << int(c.page) << " text " << ::testing::PrintToString(c.text) << " limit " << c.limit;
     }
+}
+
+TEST_F(LegacyTextTest, BlankControls)
+{
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("Front Desk"), QStringLiteral("Front Desk")},
+        {QStringLiteral("ab\ncd\tef\rgh"), QStringLiteral("ab cd ef gh")},
+        {QStringLiteral("\x01\x1F\x7F"), QStringLiteral("   ")},
+        {QStringLiteral(u"caf\u00E9 \uD55C"), QStringLiteral(u"caf\u00E9 \uD55C")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BlankControls(c.text), c.expected) << ::testing::PrintToString(c.text);
 }
