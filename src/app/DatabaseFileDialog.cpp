@@ -57,12 +57,9 @@ QString AskFileName(std::int16_t menuIndex)
 // file. True for Yes.
 bool AskYesDefaultNo(const QString& text, const QString& title, QWidget* parent)
 {
-    if (gMessageBoxHook)
-        return ShowMessageBox(QMessageBox::Question, text, title,
-                              QMessageBox::Yes | QMessageBox::No, parent) == QMessageBox::Yes;
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return ShowMessageBox(QMessageBox::Question, text, title, QMessageBox::Yes | QMessageBox::No, parent,
+                          QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 }  // namespace

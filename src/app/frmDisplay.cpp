@@ -272,9 +272,7 @@ void frmDisplay::cmdButton_Click(int index)
         break;
     case 2:
         if (m_changed) {
-            const int answer = LangMessageBox(QMessageBox::Question, 2010, 2011,
-                                              QMessageBox::Yes | QMessageBox::No, this);
-            if (answer == QMessageBox::Yes) {
+            if (AskToSaveChanges(UnsavedKind::Changed, this)) {
                 SaveChoice();
                 return;
             }

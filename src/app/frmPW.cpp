@@ -451,6 +451,8 @@ void frmPW::PrepareOnLine()
             gSystemVersion = static_cast<std::int16_t>(gSystemVersion + 100 * value);
         if (given(2, &value))
             gSystemVersion = static_cast<std::int16_t>(gSystemVersion + value);
+        // The base-station type is the linked system's, never that of a file opened before.
+        gWbsType = gCountryId == 0 ? 1 : 0;
         if (given(8, &value) && value == 1)
             gWbsType = 1;
     }

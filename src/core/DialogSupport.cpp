@@ -1,6 +1,7 @@
 #include "core/DialogSupport.h"
 
 #include "core/mduDefine.h"
+#include "core/mduLogic.h"
 
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -49,6 +50,27 @@ void AnswerOnlyByButtons(QMessageBox& box)
     if (buttons != (QMessageBox::Yes | QMessageBox::No))
         return;
     box.installEventFilter(new ButtonsOnlyFilter(&box));
+}
+
+void SetAnswerKeys(QMessageBox& box, QMessageBox::StandardButton defaultButton)
+{
+    if (defaultButton != QMessageBox::NoButton && box.button(defaultButton))
+        box.setDefaultButton(defaultButton);
+    if (defaultButton == QMessageBox::No && box.standardButtons() == (QMessageBox::Yes | QMessageBox::No)) {
+        box.setEscapeButton(QMessageBox::No);
+        return;
+    }
+    AnswerOnlyByButtons(box);
+}
+
+bool AskToSaveChanges(UnsavedKind kind, QWidget* parent)
+{
+    constexpr int kTextChanged = 2010;
+    constexpr int kTextNotSent = 2041;
+    constexpr int kTextTitle = 2011;
+    return LangMessageBox(QMessageBox::Question, kind == UnsavedKind::NotSent ? kTextNotSent : kTextChanged,
+                          kTextTitle, QMessageBox::Yes | QMessageBox::No, parent)
+        == QMessageBox::Yes;
 }
 
 void CentreOnScreen(QWidget* window)

@@ -463,15 +463,16 @@ void LocalizeForm(QWidget* form)
 // ---- Message boxes -----------------------------------------------------------------------
 
 int ShowMessageBox(QMessageBox::Icon icon, const QString& text, const QString& title,
-                   QMessageBox::StandardButtons buttons, QWidget* parent)
+                   QMessageBox::StandardButtons buttons, QWidget* parent,
+                   QMessageBox::StandardButton defaultButton)
 {
     // No message over the wait box: the wait has come to an end when there is something
     // to say.
     CloseWaitBoxForMessage();
     if (gMessageBoxHook)
-        return gMessageBoxHook(MessageBoxRequest{icon, text, title, buttons});
+        return gMessageBoxHook(MessageBoxRequest{icon, text, title, buttons, defaultButton});
     QMessageBox box(icon, title, text, buttons, parent);
-    AnswerOnlyByButtons(box);
+    SetAnswerKeys(box, defaultButton);
     return box.exec();
 }
 

@@ -103,6 +103,8 @@ struct MessageBoxRequest {
     QString text;
     QString title;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // The button Enter presses; NoButton leaves the box's own choice.
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // When set, every message box of ShowMessageBox/LangMessageBox is handed to this hook
@@ -111,10 +113,13 @@ struct MessageBoxRequest {
 using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
 inline MessageBoxHook gMessageBoxHook;
 
-// Shows a modal message box and returns the QMessageBox::StandardButton pressed.
+// Shows a modal message box and returns the QMessageBox::StandardButton pressed. A Yes/No
+// question is answered by its buttons alone (AnswerOnlyByButtons), unless No is its default
+// button: No is then the safe answer, and Escape gives it as well.
 int ShowMessageBox(QMessageBox::Icon icon, const QString& text, const QString& title,
                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr,
+                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 // A message box whose prompt and title are language texts promptId and titleId.
 int LangMessageBox(QMessageBox::Icon icon, int promptId, int titleId,
                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,

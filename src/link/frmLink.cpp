@@ -902,9 +902,7 @@ void frmLink::cmdClose_Click()
         Unload();
         return;
     }
-    const int answer = ShowMessageBox(QMessageBox::Question, GetLangText(2010), GetLangText(2011),
-                                      QMessageBox::Yes | QMessageBox::No, this);
-    if (answer == QMessageBox::Yes)
+    if (AskToSaveChanges(UnsavedKind::Changed, this))
         cmdOk_Click();
     else
         Unload();

@@ -59,12 +59,9 @@ bool AskReplace(QWidget* parent)
 {
     const QString text = GetLangText(kTextReplace);
     const QString title = GetLangText(kTextReplaceTitle);
-    if (gMessageBoxHook)
-        return ShowMessageBox(QMessageBox::Question, text, title, QMessageBox::Yes | QMessageBox::No,
-                              parent) == QMessageBox::Yes;
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return ShowMessageBox(QMessageBox::Question, text, title, QMessageBox::Yes | QMessageBox::No, parent,
+                          QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 }  // namespace

@@ -138,21 +138,28 @@ void frmChild::ExcutetbrChildFunction(std::uint8_t command)
     const std::int16_t mmc = Mmc();
     std::int16_t tenantIndex = 0;
     std::int16_t groupIndex = 0;
-    if (mmc == 324 || mmc == 803 || mmc == 862) {
-        tenantIndex = TenantIndex();
-        groupIndex = GroupIndex();
-    } else {
-        if (!cboTenant->currentText().isEmpty() && cboTenant->currentIndex() >= 0)
-            tenantIndex = TenantIndex();
-        if (!cboGroup->currentText().isEmpty() && cboGroup->currentIndex() >= 0)
-            groupIndex = GroupIndex();
-    }
+    ShownSlice(mmc, tenantIndex, groupIndex);
 
     try {
         RunCommand(command, mmc, tenantIndex, groupIndex);
     } catch (...) {
         // A command that fails ends quietly; what it did before stays done.
     }
+}
+
+void frmChild::ShownSlice(std::int16_t mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex) const
+{
+    tenantIndex = 0;
+    groupIndex = 0;
+    if (mmc == 324 || mmc == 803 || mmc == 862) {
+        tenantIndex = TenantIndex();
+        groupIndex = GroupIndex();
+        return;
+    }
+    if (!cboTenant->currentText().isEmpty() && cboTenant->currentIndex() >= 0)
+        tenantIndex = TenantIndex();
+    if (!cboGroup->currentText().isEmpty() && cboGroup->currentIndex() >= 0)
+        groupIndex = GroupIndex();
 }
 
 void frmChild::RunCommand(std::uint8_t command, std::int16_t mmc, std::int16_t tenantIndex,
@@ -229,34 +236,33 @@ void ShowSaved(int text)
 
 void frmChild::SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex)
 {
-    // Closing an open cell editor puts the text being typed through its after-edit check.
-    grdForm->Select(0, 0);
-    grdToll->Select(0, 0);
-    ShowWaitMessage(GetLangText(6022), GetLangText(6020));
+    SaveSheet(mmc, tenantIndex, groupIndex, SaveSending::SendOnLine);
+}
+
+frmChild::SaveOutcome frmChild::SaveSheet(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex,
+                                          SaveSending sending)
+{
+    // An open cell editor puts the text being typed through its after-edit check; the
+    // current cell stays where the technician left it.
+    grdForm->CommitEdit();
+    grdToll->CommitEdit();
+    const bool sends = sending == SaveSending::SendOnLine;
+    if (sends)
+        ShowWaitMessage(GetLangText(6022), GetLangText(6020));
     std::int16_t saved = mmc;
     if (!SaveSheetData(saved, tenantIndex, groupIndex)) {
         // Nothing was written; the sheet keeps its changes and nothing goes to the system.
         HideWaitMessage();
         gSheetModified = true;
-        return;
+        return SaveOutcome::Failed;
     }
     gSheetModified = false;
-    // A reset the save asked for is acted on once, by this command: a later save of another
-    // page or sheet does not see it again.
+    // A reset the save asked for is acted on once, here: a later save of another page or
+    // sheet does not see it again.
     const bool resetRequired = std::exchange(gResetRequired, false);
-    FinishSave(mmc, saved, resetRequired);
-}
-
-bool frmChild::FinishSave(std::int16_t mmc, std::int16_t saved, bool resetRequired)
-{
-    if (!gOnLine) {
-        HideWaitMessage();
-        ShowSaved(kTextSavedToFile);
-        if (mmc == 8455 && resetRequired) {
-            ExcutetbrChildFunction(18);
-            return true;
-        }
-        return false;
+    if (!sends && !resetRequired) {
+        gSheetSent = false;  // kept in the file; Close offers to send it
+        return SaveOutcome::Saved;
     }
 
     bool sent = false;
@@ -280,9 +286,11 @@ bool frmChild::FinishSave(std::int16_t mmc, std::int16_t saved, bool resetRequir
         SetLockOutTimer(false);
         UploadMmcTable(msgId, UPLOAD_ONLINE);
         if (gLinkState != LINK_STATE_OK) {
+            // Written to the file, not sent: Close offers to send it.
             SetLockOutTimer(true);
             HideWaitMessage();
-            return false;
+            gSheetSent = false;
+            return SaveOutcome::Saved;
         }
         sent = true;
         if (mmc == 811 || mmc == 812 ||
@@ -291,7 +299,7 @@ bool frmChild::FinishSave(std::int16_t mmc, std::int16_t saved, bool resetRequir
             LinkOff();  // off-line now: the sheet windows are closed
             HideWaitMessage();
             ShowSaved(kTextSavedAndSent);
-            return true;
+            return SaveOutcome::WindowClosing;
         }
         if (mmc == 315)
             RequestMsg(118, 255, QString());
@@ -302,7 +310,7 @@ bool frmChild::FinishSave(std::int16_t mmc, std::int16_t saved, bool resetRequir
     }
     HideWaitMessage();
     ShowSaved(sent ? kTextSavedAndSent : kTextSavedToFile);
-    return false;
+    return sent ? SaveOutcome::SavedAndSent : SaveOutcome::Saved;
 }
 
 // ---- Print ---------------------------------------------------------------------------------------
@@ -546,22 +554,24 @@ bool frmChild::OfferToSaveBeforeClose()
     // The question is about this sheet: it comes to the front first.
     BringToFront();
     QPointer<frmChild> self(this);
-    // Asks with the prompt given; Yes saves. False when the window must stay: it went
-    // away during the save, or the save failed and keeps the sheet and its changes.
-    auto askAndSave = [this, &self](int prompt) {
-        const int answer = LangMessageBox(QMessageBox::Question, prompt, 2011,
-                                          QMessageBox::Yes | QMessageBox::No, this);
-        if (answer != QMessageBox::Yes)
+    // Asks the question; Yes saves as the Save command does. False when the window must
+    // stay (the save failed and keeps the sheet and its changes) or went away meanwhile.
+    auto askAndSave = [this, &self](UnsavedKind kind) {
+        if (!AskToSaveChanges(kind, this))
             return true;
-        ExcutetbrChildFunction(1);
-        return self && !gSheetModified;
+        const std::int16_t mmc = Mmc();
+        std::int16_t tenantIndex = 0;
+        std::int16_t groupIndex = 0;
+        ShownSlice(mmc, tenantIndex, groupIndex);
+        const SaveOutcome outcome = SaveSheet(mmc, tenantIndex, groupIndex, SaveSending::SendOnLine);
+        return self && outcome != SaveOutcome::Failed;
     };
     if (gSheetModified) {
-        if (!askAndSave(2010))
+        if (!askAndSave(UnsavedKind::Changed))
             return false;
         gSheetModified = false;
     } else if (gOnLine && !gSheetSent) {
-        if (!askAndSave(2041))
+        if (!askAndSave(UnsavedKind::NotSent))
             return false;
         gSheetSent = true;
     }

@@ -98,14 +98,6 @@ void ShowSheetGrid(frmChild* sheet, std::int16_t mmc, std::int16_t groupIndex)
     ShowGrid(sheet->grdForm, sheet->grdFormView, formShown);
 }
 
-void ShowHint(frmChild* sheet, const QString& text)
-{
-    sheet->lblInfo->setText(text);
-    sheet->lblInfo->show();
-}
-
-// Steps 4 and 5: the no-data notice, Save and Print, and the hint lines of MMC 117, 118
-// and 8351.
 // Whether CheckEmptySheet reports the sheet empty (with the no-data notice).
 bool ReportsEmptySheet(frmChild* sheet, std::int16_t mmc)
 {
@@ -119,29 +111,19 @@ bool ReportsEmptySheet(frmChild* sheet, std::int16_t mmc)
     return grid->Rows() == grid->FixedRows();
 }
 
-void CheckEmptySheet(frmChild* sheet, std::int16_t mmc)
+// Steps 4 and 5: the no-data notice and Save and Print. True when the sheet was reported
+// empty.
+bool CheckEmptySheet(frmChild* sheet, std::int16_t mmc)
 {
-    if (mmc == 705)
-        return;
-    if (mmc == 8351) {
-        if (gDbVersion < 300) {
-            if (sheet->lblIndex2->text().trimmed().toInt() == 0)
-                ShowHint(sheet, QStringLiteral(
-                                    " in [Multiframe Counter] field, G723.1: X 30ms, others: X 20ms  "));
-            else
-                ShowHint(sheet, QStringLiteral(" in [Multiframe Counter] field, X 10ms  "));
-        }
-        return;
-    }
-
+    if (mmc == 705 || mmc == 8351)
+        return false;
     if (!ReportsEmptySheet(sheet, mmc)) {
         SetSaveAndPrint(sheet, true);
-        return;
+        return false;
     }
     ShowNoDataNotice();
     SetSaveAndPrint(sheet, false);
-    // A sheet whose rows another sheet gives names that sheet and its setting.
-    ShowWhatToSetFirst(*sheet, mmc, true);
+    return true;
 }
 
 // Step 6: the data rows in ascending order of the MMC's key column.
@@ -215,6 +197,8 @@ void LoadLaidOutSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int
 
     frmChild* sheet = ActiveSheet();
     const SheetLoader loader = FindSheetLoader(mmc);
+    if (sheet)
+        sheet->mListsNothing = false;
     // The loader fills the grid cell by cell; its view is told once, when the rows are
     // sorted and the first cell is current.
     const QPointer<FlexGrid> loaded = sheet ? sheet->grdForm : nullptr;
@@ -243,9 +227,11 @@ void LoadLaidOutSheetData(std::int16_t& mmc, std::int16_t& tenantIndex, std::int
         if (notice || showing)
             grid->SetRedraw(gridRedraw);
         ShowSheetGrid(sheet, mmc, groupIndex);
-        if (loader)
-            CheckEmptySheet(sheet, mmc);
-        else {
+        if (loader) {
+            const bool empty = CheckEmptySheet(sheet, mmc);
+            // The hint line is decided here, once, for every road that loads the sheet.
+            DecideSheetHint(*sheet, mmc, empty || sheet->mListsNothing);
+        } else {
             // No loader for this MMC yet: nothing was read, so the sheet must not be
             // saved or printed over the stored data.
             ShowNoDataNotice();

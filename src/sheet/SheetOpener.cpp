@@ -86,6 +86,19 @@ std::optional<std::int16_t> TableTravelsWith(std::int16_t mmc)
 
 constexpr int kTextTravelsWith = 6032;
 
+// On-line, the base-station type of 8455 is the one the system's table holds (option_56 of
+// its record item 0 / base station 0), read with the table just now; the pages and the type
+// row are made from it. A type the system leaves unset keeps the one of the link-on.
+void TakeSystemWbsType()
+{
+    const QVariant stored = gCustomerDb.Scalar(
+        QStringLiteral("SELECT option_56 FROM \"8455\" WHERE item_no = 0 AND wbs_no = 0 ORDER BY rowid LIMIT 1"));
+    bool ok = false;
+    const int type = stored.toInt(&ok);
+    if (stored.isValid() && !stored.isNull() && ok && (type == 0 || type == 1))
+        gWbsType = std::uint8_t(type);
+}
+
 // The sheet windows in the order they were opened.
 QVector<frmChild*> OpenSheets(QMdiArea* area)
 {
@@ -142,9 +155,7 @@ void OpenMmcSheet()
             front->grdForm->Select(0, 0);
             front->grdToll->Select(0, 0);
             if (gSheetModified) {
-                const int answer = LangMessageBox(QMessageBox::Question, 2010, 2011,
-                                                  QMessageBox::Yes | QMessageBox::No);
-                if (answer == QMessageBox::Yes)
+                if (AskToSaveChanges())
                     front->ExcutetbrChildFunction(1);
                 else
                     gSheetModified = false;
@@ -211,6 +222,9 @@ void OpenMmcSheet()
             }
         }
     }
+
+    if (open && gOnLine && item.mmc_no == 8455)
+        TakeSystemWbsType();
 
     // 7. The new window; its set-up reads the current item.
     if (open) {

@@ -5,6 +5,7 @@
 
 #include "sheet/frmChild.h"
 
+#include "core/DialogSupport.h"
 #include "core/Services.h"
 #include "core/frmDispMsg.h"
 #include "core/mduDefine.h"
@@ -53,12 +54,6 @@ bool HasSelection(const QComboBox* box)
 std::int16_t LabelValue(const QLabel* label)
 {
     return static_cast<std::int16_t>(LeadingNumber(label->text()));
-}
-
-bool AskToSave()
-{
-    return LangMessageBox(QMessageBox::Question, 2010, 2011,
-                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 // Selects an entry from code without running the selector's handler.
@@ -166,9 +161,11 @@ void frmChild::cboGroup_Click()
     case 709:
     case 7091:
     case 7092: {
-        if (gSheetModified && AskToSave()) {
-            ExcutetbrChildFunction(1);
-            if (gSheetModified) {  // the save failed: stay on the sub-table shown
+        if (gSheetModified && AskToSaveChanges()) {
+            const SaveOutcome outcome = SaveSheet(mmcNumber, t, g, SaveSending::SendOnLine);
+            if (outcome == SaveOutcome::WindowClosing)
+                return;
+            if (outcome == SaveOutcome::Failed) {  // stay on the sub-table shown
                 stayOnSlice();
                 return;
             }
@@ -223,9 +220,11 @@ void frmChild::cboGroup_Click()
         return;
     }
     case 845: {
-        if (gSheetModified && AskToSave()) {
-            ExcutetbrChildFunction(1);
-            if (gSheetModified) {
+        if (gSheetModified && AskToSaveChanges()) {
+            const SaveOutcome outcome = SaveSheet(mmcNumber, t, g, SaveSending::SendOnLine);
+            if (outcome == SaveOutcome::WindowClosing)
+                return;
+            if (outcome == SaveOutcome::Failed) {
                 stayOnSlice();
                 return;
             }
@@ -246,21 +245,15 @@ void frmChild::cboGroup_Click()
         break;
     }
 
-    // Standard reload.
-    if (gSheetModified && AskToSave()) {
-        std::int16_t mmc = mmcNumber;
-        if (!SaveSheetData(mmc, t, g)) {
+    // Standard reload: the slice left is kept in the file, not sent; a reset its save asked
+    // for is carried out now, as Save does it.
+    if (gSheetModified && AskToSaveChanges()) {
+        const SaveOutcome outcome = SaveSheet(mmcNumber, t, g, SaveSending::FileOnly);
+        if (outcome == SaveOutcome::WindowClosing)
+            return;
+        if (outcome == SaveOutcome::Failed) {
             stayOnSlice();
             return;
-        }
-        gSheetSent = false;
-        // A reset this save asked for is carried out now, as Save does it; no later save of
-        // another page acts on it.
-        if (std::exchange(gResetRequired, false)) {
-            gSheetModified = false;
-            ShowWaitMessage(GetLangText(6022), GetLangText(6020));
-            if (FinishSave(mmcNumber, mmc, true))
-                return;  // this window is closing
         }
     }
     gSheetModified = false;
@@ -330,20 +323,15 @@ void frmChild::cboTenant_Click()
         lblIndex1->setText(QStringLiteral("0"));
     std::int16_t t = LabelValue(lblIndex1);
 
-    if (gSheetModified && AskToSave()) {
-        bool saved = false;
-        if (mmcNumber == 709 || mmcNumber == 7091 || mmcNumber == 7092) {
-            ExcutetbrChildFunction(1);
-            saved = !gSheetModified;
-        } else {
-            std::int16_t mmc = mmcNumber;
-            saved = SaveSheetData(mmc, t, g);
-            if (saved) {
-                gSheetSent = false;
-                gResetRequired = false;  // taken by this save, as above
-            }
-        }
-        if (!saved) {
+    if (gSheetModified && AskToSaveChanges()) {
+        // The sub-tables of 709 are saved as the Save command saves them; every other sheet
+        // keeps the tenant left in the file, as the group selector does.
+        const bool subTable = mmcNumber == 709 || mmcNumber == 7091 || mmcNumber == 7092;
+        const SaveOutcome outcome =
+            SaveSheet(mmcNumber, t, g, subTable ? SaveSending::SendOnLine : SaveSending::FileOnly);
+        if (outcome == SaveOutcome::WindowClosing)
+            return;
+        if (outcome == SaveOutcome::Failed) {
             // The tenant shown keeps its unsaved changes.
             SelectQuietly(cboTenant, t < cboTenant->count() ? t : -1);
             return;

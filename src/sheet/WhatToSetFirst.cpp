@@ -5,6 +5,7 @@
 #include "sheet/frmChild.h"
 
 #include <QLabel>
+#include <QString>
 
 namespace tlm {
 
@@ -24,6 +25,46 @@ bool AnyCardPlaced()
 }
 
 constexpr int kTextPlaceCards = 2425;  // place the cards in MMC 999 first
+constexpr int kTextNumberPorts = 2389;  // number the ports in MMC 724 first
+constexpr int kTextTrunkCard = 2426;    // a trunk card in MMC 999, its ports numbered in MMC 724
+constexpr int kTextTrk8Ports = 2427;    // a TRK8 card in MMC 999, its ports numbered in MMC 724
+constexpr int kTextTrk8 = 2428;         // a TRK8 card in MMC 999
+constexpr int kTextTrk2 = 2429;         // a TRK2 card in MMC 999
+
+const QString kIpHint =
+    QStringLiteral(" in [IP Address] field, Available input value is only numeric data.") +
+    QStringLiteral("    (ex, 111.11.1.111 -> 111011001111)");
+
+// The hint of the sheet's own cells; "" for a sheet without one.
+QString OwnHint(const frmChild& sheet, int mmc)
+{
+    switch (mmc) {
+    case 722:
+    case 723:
+        return QStringLiteral(" If you want to view a list of features, type [?] and press Enter ");
+    case 761:
+        return QStringLiteral(" in [Tax Value] field, Avariable input value is only numeric data.") +
+               QStringLiteral("    (ex, 11.11% -> 1111, 11% -> 1100)");
+    case 829: case 836: case 837: case 838: case 840: case 841: case 845: case 8450: case 8451: case 848:
+    case 8201: case 8301: case 8311: case 8361: case 8455: case 8480:
+        return kIpHint;
+    case 120:
+        return QStringLiteral("[AOM Cursor] 0 : Previous Position");
+    case 732:
+        if (gDbVersion < 214)
+            return QString();
+        return QStringLiteral("If you want to input the [System Speed Number] in [Dest] field, "
+                              "Input [SPD50~SPD999] or [SPD500~SPD999].");
+    case 8351:
+        if (gDbVersion >= 300)
+            return QString();
+        if (sheet.lblIndex2->text().trimmed().toInt() == 0)
+            return QStringLiteral(" in [Multiframe Counter] field, G723.1: X 30ms, others: X 20ms  ");
+        return QStringLiteral(" in [Multiframe Counter] field, X 10ms  ");
+    default:
+        return QString();
+    }
+}
 
 }  // namespace
 
@@ -49,7 +90,13 @@ int WhatToSetFirstText(int mmc)
     case 603:
     case 6031: return 2351;  // the group ports numbered in MMC 724
     case 607: return 2352;   // a UCD group made in MMC 601
-    case 102: return AnyCardPlaced() ? 2389 : kTextPlaceCards;  // then: number the ports in MMC 724
+    case 102:
+    case 104:
+    case 735: return AnyCardPlaced() ? kTextNumberPorts : kTextPlaceCards;
+    case 401: case 404: case 405: case 409: case 411:
+    case 433: case 434: case 435: case 436: case 437: return kTextTrunkCard;
+    case 736: return kTextTrk8Ports;
+    case 737: return gSystemKind >= 9 && gSystemKind <= 16 ? kTextTrk2 : kTextTrk8;
     case 724: return AnyCardPlaced() ? 2380 : kTextPlaceCards;  // or a handset given in MMC 844
     case 751: return 2353;   // a wireless card placed in MMC 999
     case 821: return 2384;   // a DTI30 or GRUMT card placed in MMC 999
@@ -66,25 +113,23 @@ int WhatToSetFirstText(int mmc)
     }
 }
 
-bool WhatToSetFirstShown(const frmChild& sheet, int mmc)
-{
-    if (!sheet.lblInfo || sheet.lblInfo->isHidden())
-        return false;
-    const int text = WhatToSetFirstText(mmc);
-    return text != 0 && sheet.lblInfo->text() == HintText(text);
-}
-
 void ShowWhatToSetFirst(frmChild& sheet, int mmc, bool empty)
 {
-    const int text = WhatToSetFirstText(mmc);
-    if (text == 0 || !sheet.lblInfo)
+    (void)mmc;
+    sheet.mListsNothing = empty;
+}
+
+void DecideSheetHint(frmChild& sheet, int mmc, bool listsNothing)
+{
+    if (!sheet.lblInfo)
         return;
-    if (!empty) {
-        if (sheet.lblInfo->text() == HintText(text))
-            sheet.lblInfo->hide();
+    const int first = listsNothing ? WhatToSetFirstText(mmc) : 0;
+    const QString text = first != 0 ? HintText(first) : OwnHint(sheet, mmc);
+    if (text.isEmpty()) {
+        sheet.lblInfo->hide();
         return;
     }
-    sheet.lblInfo->setText(HintText(text));
+    sheet.lblInfo->setText(text);
     sheet.lblInfo->adjustSize();
     sheet.lblInfo->show();
 }

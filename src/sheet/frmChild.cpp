@@ -9,7 +9,6 @@
 #include "platform/FlexGridView.h"
 #include "platform/OleColor.h"
 #include "sheet/SheetLayout.h"
-#include "sheet/WhatToSetFirst.h"
 
 #if __has_include("sheet/GridEvents.h")
 #include "sheet/GridEvents.h"
@@ -208,10 +207,6 @@ bool FindAllowed(int mmc)
     return std::any_of(std::begin(ranges), std::end(ranges),
                        [mmc](const Range& r) { return mmc >= r.first && mmc <= r.last; });
 }
-
-const QString kIpHint =
-    QStringLiteral(" in [IP Address] field, Available input value is only numeric data.") +
-    QStringLiteral("    (ex, 111.11.1.111 -> 111011001111)");
 
 QMdiSubWindow* SubWindowOf(const QWidget* sheet)
 {
@@ -487,52 +482,8 @@ void frmChild::SetUp()
     QGuiApplication::clipboard()->clear();
     mSettingUp = false;
 
-    // 15. Hint line.
+    // 15. The hint line was decided by the load (DecideSheetHint).
     const int number = Mmc();
-    auto hint = [this](const QString& text) {
-        lblInfo->setText(text);
-        lblInfo->adjustSize();
-        lblInfo->show();
-    };
-    switch (number) {
-    case 117:
-    case 118:
-    case 8351:
-        break;
-    case 722:
-    case 723:
-        hint(QStringLiteral(" If you want to view a list of features, type [?] and press Enter "));
-        break;
-    case 761:
-        hint(QStringLiteral(" in [Tax Value] field, Avariable input value is only numeric data.") +
-             QStringLiteral("    (ex, 11.11% -> 1111, 11% -> 1100)"));
-        break;
-    case 836: case 840: case 8311:
-        // Unless the sheet lists nothing yet and says which sheet to set first.
-        if (lblInfo->isHidden())
-            hint(kIpHint);
-        break;
-    case 829: case 837: case 838: case 841: case 845: case 848:
-    case 8201: case 8301: case 8361: case 8455: case 8480:
-        hint(kIpHint);
-        break;
-    case 120:
-        hint(QStringLiteral("[AOM Cursor] 0 : Previous Position"));
-        break;
-    case 732:
-        if (gDbVersion < 214)
-            lblInfo->hide();
-        else
-            hint(QStringLiteral("If you want to input the [System Speed Number] in [Dest] field, "
-                                "Input [SPD50~SPD999] or [SPD500~SPD999]."));
-        break;
-    default:
-        // A sheet that lists nothing yet because another sheet gives its rows keeps the
-        // hint its load put up: the sheet to set first.
-        if (!WhatToSetFirstShown(*this, number))
-            lblInfo->hide();
-        break;
-    }
 
     // 16. The secondary grid beside the sheet grid.
     const int offset = (gOnLine && number == 999) ? 6500 : 3000;
@@ -693,6 +644,7 @@ std::uint8_t frmChild::ShortcutCommand(int qtKey, Qt::KeyboardModifiers modifier
     switch (qtKey) {
     case Qt::Key_C: return 6;
     case Qt::Key_F: return 9;
+    case Qt::Key_F4: return 16;  // closes the sheet, whatever the platform binds to it
     case Qt::Key_P: return 3;
     case Qt::Key_R: return 20;
     case Qt::Key_S: return 1;

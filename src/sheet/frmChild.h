@@ -94,6 +94,10 @@ public:
     std::uint8_t mCardSlot = 0;
     int mCopyRowSpan = 0;
     int mCopyColSpan = 0;
+    // Set by the sheet's loader when it knows the sheet lists nothing although the grid has
+    // rows (a sheet of columns, a group without ports); the hint line after the load names
+    // the sheet to set first then. Cleared before each load.
+    bool mListsNothing = false;
 
     // The MMC number the sheet shows (numeric value of txtMmc; 0 when empty).
     std::int16_t Mmc() const;
@@ -177,12 +181,29 @@ private:
     // Makes this sheet the one in front (its window active, its state in the shared one).
     void BringToFront();
     void SaveCommand(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex);
+    // The one road of every save of the sheet: the Save command, the save a selector offers
+    // before it leaves a slice, and the save offered before the window closes. The slice
+    // (tenant, group) is written to the file; on-line, a save that sends goes on to the
+    // system. A reset the save asked for (gResetRequired) is taken here and carried out,
+    // whatever the sending: on-line the table is sent and the link ends; off-line a reset
+    // of 8455 reopens its sheet.
+    enum class SaveSending {
+        SendOnLine,  // the Save command: on-line the table goes to the system
+        FileOnly,    // a selector's save: the file only (gSheetSent false), unless a reset
+    };
+    enum class SaveOutcome {
+        Failed,          // nothing was written; the sheet keeps its changes
+        Saved,           // written to the file
+        SavedAndSent,    // written and sent to the system
+        WindowClosing,   // written, and the reset closed the sheet (link ended or reopened)
+    };
+    SaveOutcome SaveSheet(std::int16_t mmc, std::int16_t tenantIndex, std::int16_t groupIndex,
+                          SaveSending sending);
+    // The slice the selectors show, as the commands pass it to the loaders and savers.
+    void ShownSlice(std::int16_t mmc, std::int16_t& tenantIndex, std::int16_t& groupIndex) const;
     // What follows a save that reached the file (`saved`: the MMC the save dispatcher
-    // stored), for the Save command and a selector change whose save asked for a reset:
-    // on-line the table goes to the system and a reset ends the link; off-line a reset of
-    // 8455 reopens its sheet. True when this window is closing: the link ended (which
-    // closes the sheets) or the sheet was reopened.
-    bool FinishSave(std::int16_t mmc, std::int16_t saved, bool resetRequired);
+    // stored) on the road that goes on: the table sent on-line, the reset carried out.
+    SaveOutcome FinishSave(std::int16_t mmc, std::int16_t saved, bool resetRequired);
     void PrintCommand(std::int16_t mmc);
     void CutCopyCommand(bool cut, std::int16_t mmc);
     void PasteCommand(std::int16_t mmc, std::int16_t groupIndex);

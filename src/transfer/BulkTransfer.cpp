@@ -290,15 +290,9 @@ bool KeepWhatArrived(const QStringList& notReceived)
     const QString text = GetLangText(kTextDownloadIncomplete) + QStringLiteral("\n\n") +
                          Listing(kTextNotReceived, notReceived) + QStringLiteral("\n\n") +
                          GetLangText(kTextKeepArrived);
-    if (gMessageBoxHook) {
-        return gMessageBoxHook(MessageBoxRequest{QMessageBox::Question, text, kProgramTitle,
-                                                 QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
-    }
-    QMessageBox box(QMessageBox::Question, kProgramTitle, text, QMessageBox::Yes | QMessageBox::No,
-                    MainWindow());
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return ShowMessageBox(QMessageBox::Question, text, kProgramTitle, QMessageBox::Yes | QMessageBox::No,
+                          MainWindow(), QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 BulkOutcome RunDownload()

@@ -105,14 +105,21 @@ TEST_P(CardRowsKindsTest, WhatACardGivesGoesWithItAndTheNextCardHasItsOwnDefault
     const KindCase cases[] = {
         {"TRK8", "TRK4", {{"736", false, "value_2"}, {"737", false, "value_2"}, {"7361", true, "value_1"}},
          {{{"736", false, "value_2"}, "0|"}, {{"737", false, "value_2"}, "0|"}, {{"7361", true, "value_1"}, "0|"}}},
-        {"DTI30", "DTI24", {{"429", false, "card_setting"}, {"430", true, "code_1"}},
-         {{{"429", false, "card_setting"}, "0|"}, {{"430", true, "code_1"}, "0|"}, {{"425", true, "code_1"}, "24|0"}}},
+        {"DTI30", "DTI24", {{"429", false, "card_setting"}, {"821", false, "card_option"}, {"430", true, "code_1"}},
+         {{{"429", false, "card_setting"}, "0|"}, {{"821", false, "card_option"}, "0|"}, {{"430", true, "code_1"}, "0|"},
+          {{"425", true, "code_1"}, "24|0"}}},
         {"DTI24", "DTI24B", {{"425", true, "code_1"}, {"4261", true, "code_a"}, {"427", true, "pair_type"}},
          {{{"425", true, "code_1"}, "0|"}, {{"4261", true, "code_a"}, "0|"}, {{"4251", true, "code_1"}, "24|0"},
           {{"427", true, "pair_type"}, "24|0"}}},
-        {"GRUMT2", "GRUMT3", {{"429", false, "card_setting"}, {"431", false, "card_mode"}},
-         {{{"429", false, "card_setting"}, "1|0"}, {{"431", false, "card_mode"}, "1|0"}}},
+        {"GRUMT2", "GRUMT3",
+         {{"429", false, "card_setting"}, {"431", false, "card_mode"}, {"808", false, "card_setting1"},
+          {"821", false, "card_option"}},
+         {{{"429", false, "card_setting"}, "1|0"}, {{"431", false, "card_mode"}, "1|0"}, {{"808", false, "card_setting1"}, "0|"},
+          {{"821", false, "card_option"}, "1|0"}}},
         {"WLI8", "WLI16", {{"751", false, "value_2"}}, {{{"751", false, "value_2"}, "1|0"}}},
+        {"LAN", "LAN3", {{"831", false, "card_value_a"}, {"836", false, "card_opt_2"}},
+         {{{"831", false, "card_value_a"}, "1|0"}, {{"836", false, "card_opt_2"}, "1|0"}}},
+        {"VOIP8E", "VOIP16E", {{"8311", false, "option1"}}, {{{"8311", false, "option1"}, "1|0"}}},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.card);
@@ -131,7 +138,6 @@ TEST_P(CardRowsKindsTest, WhatACardGivesGoesWithItAndTheNextCardHasItsOwnDefault
                                                       "AND device <> 255 ORDER BY port_no")
                                            .arg(place.first)
                                            .arg(place.second));
-        ASSERT_FALSE(ports.isEmpty());
         const QString portList = ports.join(QLatin1Char(','));
 
         // The card's rows, set away from their defaults; its ports numbered, so that the

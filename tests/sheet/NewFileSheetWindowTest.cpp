@@ -78,6 +78,14 @@ TEST_F(NewFileSheetWindowTest, EmptySheetsShowWhatToSetFirst)
                  {724, "place the cards in MMC 999"},
                  {429, "DTI30 or GRUMT card"},
                  {831, "LAN card"}});
+    // The station and trunk sheets, and those of the trunk cards, list nothing either.
+    ExpectHints({{104, "place the cards in MMC 999"},
+                 {735, "place the cards in MMC 999"},
+                 {401, "trunk card"}, {404, "trunk card"}, {405, "trunk card"}, {409, "trunk card"},
+                 {411, "trunk card"}, {433, "trunk card"}, {434, "trunk card"}, {435, "trunk card"},
+                 {436, "trunk card"}, {437, "trunk card"},
+                 {736, "TRK8 card"},
+                 {737, "TRK8 card"}});
 
     // Only a DTI30: the sheets of the other digital trunk cards, and those of the DTI30's
     // ports before they are numbered, name what is missing.

@@ -278,7 +278,9 @@ TEST_F(SheetDispatchTest, EmptySheetNoticeAndSaveAndPrintByMmc)
         // Data rows but only fixed columns: no group yet, and the hint says where to number them.
         {601, 6, 1, 1, 1, 0, true, false, Lang(2350)},
         {601, 1, 1, 3, 1, 0, false, true, keep},
-        {8361, 6, 1, 2, 2, 0, true, false, keep},
+        // A sheet no other one fills keeps its own hint while it lists nothing.
+        {8361, 6, 1, 2, 2, 0, true, false,
+         QStringLiteral("in [IP Address] field, Available input value is only numeric data.    (ex, 111.11.1.111 -> 111011001111)")},
         // An empty 117 or 118 sheet names the sheet and the setting that give it rows.
         {117, 5, 1, 4, 1, 0, true, false,
          QStringLiteral("To set text messages, set a station's Assignment to Assigned in MMC 611 first.")},

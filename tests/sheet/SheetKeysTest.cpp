@@ -183,6 +183,32 @@ TEST_F(SheetKeysTest, EveryMainWindowAcceleratorRunsItsCommandOnce)
     }
 }
 
+// Ctrl+S saves the sheet where the technician stands: the current cell stays, on the grid
+// and on its view.
+TEST_F(SheetKeysTest, CtrlSKeepsTheCurrentCell)
+{
+    FixtureSheet(9801);
+    SetItems({9801});
+    frmChild* sheet = OpenInFront(9801);
+    ASSERT_NE(sheet, nullptr);
+    FlexGridView& view = *sheet->grdFormView;
+    FlexGrid& grid = *sheet->grdForm;
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right})
+        QTest::keyClick(&view, key);
+    const int row = grid.Row();
+    const int col = grid.Col();
+    ASSERT_GT(row, grid.FixedRows());
+    ASSERT_GT(col, grid.FixedCols());
+    gSheetModified = true;
+    PressAndLetGo(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(m_saves.size(), 1);
+    EXPECT_FALSE(gSheetModified);
+    EXPECT_EQ(grid.Row(), row);
+    EXPECT_EQ(grid.Col(), col);
+    EXPECT_EQ(view.currentIndex().row(), row);
+    EXPECT_EQ(view.currentIndex().column(), col);
+}
+
 // Ctrl+A in a sheet's grid is the grid's: it selects the data cells, and the main window's
 // About, whose shortcut it is elsewhere, stays closed.
 TEST_F(SheetKeysTest, CtrlAInAGridSelectsItsDataCells)

@@ -168,6 +168,7 @@ bool SetNumberSet(Recordset& table, FlexGrid& grid, const QVariant& storedHigh)
 struct WlanOutcome {
     int type = 0;
     bool reset = false;
+    bool typeRefused = false;  // on-line, No to the reset question: the stored type stays
     int common = 0;
 };
 
@@ -192,6 +193,9 @@ bool SaveWlanPage(Recordset& table, FlexGrid& grid, WlanOutcome& outcome)
             if (yes) {
                 outcome.type = *type;
                 outcome.reset = true;
+            } else {
+                // The stored type stays as it is; a record made now takes the current one.
+                outcome.typeRefused = stored;
             }
         }
     }
@@ -217,7 +221,7 @@ bool SaveWlanPage(Recordset& table, FlexGrid& grid, WlanOutcome& outcome)
         if (!level || !SetField840(table, 48 + r - 24, *level == 20 ? kUnsetByte : *level))
             return false;
     }
-    if (!SetAddress(table, grid, 28, 52, QVariant()) || (!Keeps(29) && !SetField840(table, 56, outcome.type))
+    if (!SetAddress(table, grid, 28, 52, QVariant()) || (!Keeps(29) && !outcome.typeRefused && !SetField840(table, 56, outcome.type))
         || (!Keeps(30) && !SetField840(table, 57, outcome.common)) || !SetUnused(table, 58) || !table.Update())
         return false;
 
