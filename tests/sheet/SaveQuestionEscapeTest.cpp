@@ -136,5 +136,26 @@ TEST_F(SaveQuestionEscapeTest, KeyLabelWindowClosedWithChanges)
     delete labels.data();
 }
 
+// A question whose safe answer is No (make or replace a file, keep what a cut download
+// brought) has No as its default: Escape, the close of its window and Enter all give No.
+TEST_F(SaveQuestionEscapeTest, QuestionWithASafeNoTakesEscapeAndEnterAsNo)
+{
+    gMessageBoxHook = nullptr;
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Escape" : "Enter");
+        const ModalWatcher watcher([key](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+        });
+        EXPECT_EQ(ShowMessageBox(QMessageBox::Question, QStringLiteral("Replace the file?"), QString(),
+                                 QMessageBox::Yes | QMessageBox::No, nullptr, QMessageBox::No),
+                  QMessageBox::No);
+    }
+    const ModalWatcher closer([](QWidget* modal) { modal->close(); });
+    EXPECT_EQ(ShowMessageBox(QMessageBox::Question, QStringLiteral("Replace the file?"), QString(),
+                             QMessageBox::Yes | QMessageBox::No, nullptr, QMessageBox::No),
+              QMessageBox::No);
+}
+
 }  // namespace
 }  // namespace tlm::test
