@@ -1,5 +1,7 @@
 #include "sheet/TableRows.h"
 
+#include "core/StoredNumber.h"
+
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -330,9 +332,9 @@ QString OneHigherText(const QVariant& stored)
         if (place >= 0 && place < 255)
             return kTexts.at(int(place));
     }
-    if (IsUnsetCode(stored))
-        return {};
-    return QString::number(*NumberFromValue(stored) + 1);
+    // A number beyond its byte column shows as an unset one.
+    const std::optional<qint64> place = IsUnsetCode(stored) ? std::nullopt : NumberFromValue(stored);
+    return place && kByteColumn.Holds(*place) ? QString::number(*place + 1) : QString();
 }
 
 }  // namespace tlm

@@ -71,7 +71,7 @@ bool ReplaceRows(const QString& table, const QString& where, const SqlParams& pa
 // (a text, a real or a blob place, other columns first) SQLite orders them by that query.
 QVector<TableRow> ReadRowsInPlaceOrder(const QString& table);
 // A number stored from 0 (a place, a member, a gain...) as the sheets show it, one higher:
-// empty for Null, 255 or a value that is no number.
+// empty for Null, 255, a value that is no number and a number beyond a byte.
 QString OneHigherText(const QVariant& stored);
 
 }  // namespace tlm

@@ -260,7 +260,7 @@ TEST_F(Mmc100StationsTest, TargetsShowAsNumbersOfTheSheetsTenantAndKeepWhatItCan
     EXPECT_EQ(grid->TextMatrix(2, 3), "");  // port 3 has no tenant-2 number
     EXPECT_EQ(grid->TextMatrix(2, 4), "305");
     EXPECT_EQ(grid->TextMatrix(2, 6), "303");
-    EXPECT_EQ(grid->TextMatrix(2, 9), "abcdefghijklmnopqrst");
+    EXPECT_EQ(grid->TextMatrix(2, 9), "abcdefghijklmnopqr");  // as its 18-byte column holds it
     EXPECT_EQ(grid->TextMatrix(3, 2), "Off");  // no record
     // Saved unchanged: nothing is written, the 20-byte text and the Nulls included.
     const QString stored = "0,3,4,-32768,2,<null>,-32768,abcdefghijklmnopqrst,-32768,<null>,-32768,,-32768, ,1";

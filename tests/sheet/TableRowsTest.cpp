@@ -191,8 +191,10 @@ TEST_F(TableRowsTest, PlaceTextsCountFromOne)
         {QVariant(qlonglong(0)), "1"},
         {QVariant(qlonglong(254)), "255"},
         {QVariant(qlonglong(255)), ""},
-        {QVariant(qlonglong(-1)), "0"},
-        {QVariant(qlonglong(300)), "301"},
+        // A number beyond a byte shows as an unset one.
+        {QVariant(qlonglong(-1)), ""},
+        {QVariant(qlonglong(300)), ""},
+        {QVariant(qlonglong(256)), ""},
         {QVariant(qlonglong(4294967296)), ""},
         {QVariant(7), "8"},
         {QVariant(QStringLiteral(" 7 ")), "8"},

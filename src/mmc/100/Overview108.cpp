@@ -1,5 +1,6 @@
 #include "mmc/100/Overview108.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/Database.h"
@@ -29,6 +30,9 @@ constexpr int kTextToneSource = 10001;  // 108: the source that is no port
 
 // A BGM or MOH source that is no port.
 constexpr qint64 kToneSource = 2000;
+
+// The bytes the station name column holds.
+constexpr int kStationNameBytes = 11;
 
 // Positions in tables 108 and 1081.
 enum Position {
@@ -187,7 +191,7 @@ void WriteStationColumns(FlexGrid& grid, int row, const Recordset& rs, std::int1
     // Cabinet, slot, port, tenant.
     for (int position = kCabinet; position < kStnName; ++position)
         put(position, plusOne(ByteAt(rs, position)));
-    put(kStnName, TrimBlanks(rs.IsNull(kStnName) ? QString() : rs.Text(kStnName)));
+    put(kStnName, TrimBlanks(ShownStoredText(rs.ValueRef(kStnName), kStationNameBytes)));
     for (int position = kCos1; position < kCos1 + 6; ++position)
         put(position, plusOne(ByteAt(rs, position)));
     put(kPickupGroup, plusOne(WordAt(rs, kPickupGroup)));

@@ -11,6 +11,7 @@
 #include "mmc/100/Mmc100.h"
 #include "mmc/100/Print100.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -36,9 +37,10 @@ bool HasSecondSetting(int mmc)
 
 void LoadStationSettingSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 {
-    LoadStationRows(grid, mmc, tenantIndex, [&grid, mmc](int r, Recordset* record) {
+    const StoredColumns columns(QString::number(mmc));
+    LoadStationRows(grid, mmc, tenantIndex, [&grid, &columns, mmc](int r, Recordset* record) {
         if (mmc == 104) {
-            grid.SetTextMatrix(r, 2, record ? StoredText(record->Value(1)) : QString());
+            grid.SetTextMatrix(r, 2, record ? columns.Text(1, record->ValueRef(1)) : QString());
             return;
         }
         grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, record ? record->Value(1) : QVariant(), 0));
@@ -96,13 +98,14 @@ void PairLines::Flush()
 
 void PrintStationSettings(PrintFrame100& f, Recordset& rows, int mmc)
 {
+    const StoredColumns columns(QString::number(mmc));
     QString line;
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> port = NumberAt(rows, 0);
         const QString number = port ? TenantOneNumber(f.plan, *port) : QString();
         if (number.isEmpty())
             continue;
-        const QString text = mmc == 104 ? TrimBlanks(StoredText(rows.Value(1)))
+        const QString text = mmc == 104 ? TrimBlanks(columns.Text(1, rows.ValueRef(1)))
                                         : CodeText(f.items, rows.Value(1), 0);
         line += StationTag(number) + QStringLiteral(" ") + FillTo(text, 17);
         if (gPrintI % 3 == 0) {

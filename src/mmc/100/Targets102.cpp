@@ -9,6 +9,7 @@
 #include "mmc/100/Mmc100.h"
 #include "mmc/100/Print100.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -54,12 +55,13 @@ int PortPosition(int target)
 void LoadTargetSheet(FlexGrid& grid, std::int16_t tenantIndex)
 {
     TargetTexts targets(tenantIndex);
+    const StoredColumns columns(QStringLiteral("102"));
     ReadStationRows(
         grid, 102, tenantIndex,
-        [&grid, &targets](int r, const QueryRow& record) {
+        [&grid, &targets, &columns](int r, const QueryRow& record) {
             grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, record.Value(kChoicePosition), 0));
             for (int p = 1; p <= 13 && p + 2 < grid.Cols(); ++p)
-                grid.SetTextMatrix(r, p + 2, IsTextPosition(p) ? StoredText(record.Value(p)) : targets.Of(record, p));
+                grid.SetTextMatrix(r, p + 2, IsTextPosition(p) ? columns.Text(p, record.Value(p)) : targets.Of(record, p));
         },
         [&grid](int r) {
             grid.SetTextMatrix(r, 2, GetTextById(gLoadItemRs, 0));
@@ -100,6 +102,7 @@ void PrintTargets(PrintFrame100& f, Recordset& rows)
     // The item texts, each looked up once; the lead of each target's line (empty where its
     // label is blank), the same for every station.
     TextsById items(f.items);
+    const StoredColumns columns(QStringLiteral("102"));
     QStringList leads;
     for (int target = 1; target <= 9; ++target) {
         const QString& label = items.Of(kTargetLabels[target - 1]);
@@ -123,7 +126,7 @@ void PrintTargets(PrintFrame100& f, Recordset& rows)
             if (target <= 5)
                 line += station;
             else
-                line += JoinNumberAndText(station, TrimBlanks(StoredText(rows.Value(position + 1))));
+                line += JoinNumberAndText(station, TrimBlanks(columns.Text(position + 1, rows.ValueRef(position + 1))));
             PrintLine(line);
         }
     }

@@ -46,7 +46,7 @@ bool IsTextPosition(int mmc, int position)
 // The stored text a text position shows: trimmed for 1021, as stored for 1022.
 QString TextOfPosition(int mmc, const QVariant& value)
 {
-    const QString text = StoredText(value);
+    const QString text = StoredText(value, kTargetTextBytes);
     return mmc == 1021 ? TrimBlanks(text) : text;
 }
 
@@ -125,7 +125,7 @@ void PrintPartners(PrintFrame100& f, Recordset& rows, int mmc)
             if (mmc == 1021) {
                 const int position = 2 * target - 1;
                 line += JoinNumberAndText(TargetNumber(f, rows.Value(position)),
-                                          TrimBlanks(StoredText(rows.Value(position + 1))));
+                                          TrimBlanks(StoredText(rows.ValueRef(position + 1), kTargetTextBytes)));
             } else {
                 line += TargetNumber(f, rows.Value(target));
             }
@@ -134,7 +134,7 @@ void PrintPartners(PrintFrame100& f, Recordset& rows, int mmc)
         if (mmc == 1022) {
             // Target 5 is always written; its text only beside a number.
             const QString station = TargetNumber(f, rows.Value(5));
-            const QString text = TrimBlanks(StoredText(rows.Value(6)));
+            const QString text = TrimBlanks(StoredText(rows.ValueRef(6), kTargetTextBytes));
             PrintLine(fifthLead + (station.isEmpty() ? QString() : JoinNumberAndText(station, text)));
         }
     }

@@ -17,6 +17,7 @@
 
 #include "mmc/110/Options119.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -69,18 +70,21 @@ bool InUse(int col, const FlexGrid& grid)
 void LoadOptions120(FlexGrid& grid, std::int16_t tenantIndex)
 {
     bool anyRecord = false;
-    LoadStationRows(grid, kMmc, tenantIndex, [&grid, &anyRecord](int r, Recordset* record) {
+    const StoredColumns columns(QString::number(kMmc));
+    LoadStationRows(grid, kMmc, tenantIndex, [&grid, &anyRecord, &columns](int r, Recordset* record) {
+        // A value beyond its column shows as an unset one.
         for (const CodedOption& o : kCodedOptions) {
             if (!InUse(o.col, grid))
                 continue;
             const QVariant stored = record ? record->Value(o.col - 1) : QVariant();
-            const int code = IsUnsetCode(stored) ? o.unsetCode : int(*NumberFromValue(stored));
+            const QString number = IsUnsetCode(stored) ? QString() : columns.NumberText(o.col - 1, stored);
+            const int code = number.isEmpty() ? o.unsetCode : number.toInt();
             grid.SetTextMatrix(r, o.col, GetTextById(gLoadItemRs, code + o.offset));
         }
         if (InUse(kNumberCol, grid)) {
             const QVariant stored = record ? record->Value(kNumberCol - 1) : QVariant();
-            grid.SetTextMatrix(r, kNumberCol,
-                               QString::number(IsUnsetCode(stored) ? kNumberDefault : *NumberFromValue(stored)));
+            const QString number = IsUnsetCode(stored) ? QString() : columns.NumberText(kNumberCol - 1, stored);
+            grid.SetTextMatrix(r, kNumberCol, number.isEmpty() ? QString::number(kNumberDefault) : number);
         }
         anyRecord = anyRecord || record;
     });

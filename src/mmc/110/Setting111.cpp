@@ -10,6 +10,7 @@
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
 #include "sheet/StationRows.h"
+#include "sheet/TableRows.h"
 
 namespace tlm {
 
@@ -23,9 +24,9 @@ constexpr int kBlankValue = 4;
 void LoadSetting111Sheet(FlexGrid& grid, std::int16_t tenantIndex)
 {
     LoadStationRows(grid, 111, tenantIndex, [&grid](int r, Recordset* record) {
-        const QVariant stored = record ? record->Value(1) : QVariant();
-        grid.SetTextMatrix(r, kValueColumn, IsUnsetCode(stored) ? QStringLiteral("5")
-                                                                : QString::number(*NumberFromValue(stored) + 1));
+        // Shown one higher than stored; a number beyond its byte as an unset one.
+        const QString shown = record ? OneHigherText(record->ValueRef(1)) : QString();
+        grid.SetTextMatrix(r, kValueColumn, shown.isEmpty() ? QStringLiteral("5") : shown);
     });
 }
 
@@ -51,8 +52,7 @@ void PrintSetting111(PrintFrame110& f, Recordset& rows)
         const QString number = port ? TenantOneNumber(f.plan, *port) : QString();
         if (number.isEmpty())
             continue;
-        const QVariant stored = rows.Value(1);
-        const QString value = IsUnsetCode(stored) ? QString() : QString::number(*NumberFromValue(stored) + 1);
+        const QString value = OneHigherText(rows.ValueRef(1));
         // Seven items of eleven characters to a line, nothing between them.
         f.line += StationTag(number) + QStringLiteral(" ") + AlignRight(value, 4);
         if (gPrintI % 7 == 0) {

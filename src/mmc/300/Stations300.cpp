@@ -12,6 +12,7 @@
 
 #include "mmc/300/Stations300.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -46,8 +47,10 @@ std::optional<QVariant> ShownNumberToStore(const QString& cell, int first, int l
 
 QString ShownNumber(const QVariant& stored, bool unsetCode, const QString& unset)
 {
+    // A number beyond its column (a byte for a code, 16 bits for a port) shows as an unset one.
     const bool isUnset = unsetCode ? IsUnsetCode(stored) : IsUnsetPort(stored);
-    return isUnset ? unset : QString::number(*NumberFromValue(stored) + 1);
+    const std::optional<qint64> number = isUnset ? std::nullopt : NumberFromValue(stored);
+    return number && (unsetCode ? kByteColumn : kWordColumn).Holds(*number) ? QString::number(*number + 1) : unset;
 }
 
 // 306: the destination's number and the digits, joined by "-" when both are there.
@@ -208,10 +211,11 @@ void PrintStationSettings300(PrintTexts& texts, Recordset& plan, Recordset& rows
                 line += QLatin1Char(char('0' + j));
                 line += QLatin1String(") ");
                 const QVariant stored = rows.Value(j);
-                if (IsUnsetCode(stored))
-                    line += QLatin1Char('1');
+                const std::optional<qint64> number = IsUnsetCode(stored) ? std::nullopt : NumberFromValue(stored);
+                if (number && kByteColumn.Holds(*number))
+                    AppendNumber(line, *number + 1);
                 else
-                    AppendNumber(line, *NumberFromValue(stored) + 1);
+                    line += QLatin1Char('1');
                 FillFrom(line, start, 8);
             }
             PrintLine(line);

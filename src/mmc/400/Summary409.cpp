@@ -82,7 +82,8 @@ void LoadTrunkSummarySheet(FlexGrid& grid)
     std::vector<bool> offsetCodeKnown(offsetCodeTexts.size(), false);
     QHash<QPair<int, qint64>, QString> codeTexts;
     const auto codeText = [&](const std::optional<qint64>& stored, int offset) -> const QString& {
-        const qint64 code = IsUnsetCodeNumber(stored) ? 0 : *stored;
+        // A code beyond its byte column reads as an unset one.
+        const qint64 code = !IsUnsetCodeNumber(stored) && kByteColumn.Holds(*stored) ? *stored : 0;
         const auto text = [&] { return GetTextById(gLoadItemRs, int(code) + offset); };
         if (offset >= 0 && offset <= kLastOffset && code >= 0 && code < kCodesAnOffset) {
             const auto at = std::size_t(offset) * kCodesAnOffset + std::size_t(code);

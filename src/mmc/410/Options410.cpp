@@ -15,6 +15,7 @@
 #include "mmc/400/TrunkSheets.h"
 #include "mmc/400/Trunks400.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -92,12 +93,17 @@ void ShowLineKind(FlexGrid& grid, int r, Recordset* record)
         grid.SetTextMatrix(r, 3, QString());
         return;
     }
-    const QVariant line = record->Value(1);
-    grid.SetTextMatrix(r, 2, IsUnsetCode(line) ? QString() : Item(gLoadItemRs, int(*NumberFromValue(line))));
-    const QVariant sub = record->Value(2);
+    // A code beyond its byte column shows as an unset one.
+    const auto code = [](const QVariant& stored) -> std::optional<int> {
+        const std::optional<qint64> number = IsUnsetCode(stored) ? std::nullopt : NumberFromValue(stored);
+        return number && kByteColumn.Holds(*number) ? std::optional<int>(int(*number)) : std::nullopt;
+    };
+    const std::optional<int> line = code(record->Value(1));
+    grid.SetTextMatrix(r, 2, line ? Item(gLoadItemRs, *line) : QString());
+    const std::optional<int> sub = code(record->Value(2));
     QString text;
-    if (!IsUnsetCode(sub)) {
-        const int value = int(*NumberFromValue(sub));
+    if (sub) {
+        const int value = *sub;
         const QString kind = TrimBlanks(grid.TextMatrix(r, 2));
         if (CountryKeepsTenUp())
             text = Item(gLoadItemRs, value + 10);

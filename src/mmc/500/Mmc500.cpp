@@ -2,6 +2,7 @@
 
 #include "mmc/500/Sheets500.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -72,8 +73,9 @@ QHash<qint64, QVector<QVariant>> QueryRowsByKey(const QString& sql, const SqlPar
 
 std::optional<qint64> StoredByte(const QVariant& value)
 {
+    // A number beyond a byte reads as unset.
     const std::optional<qint64> n = NumberFromValue(value);
-    if (!n || *n == 255)
+    if (!n || *n == 255 || !kByteColumn.Holds(*n))
         return {};
     return n;
 }

@@ -30,7 +30,7 @@ bool IsSmallKind();
 QHash<qint64, QVector<QVariant>> RowsByKey(Recordset& rs, int keyColumn, int last);
 QHash<qint64, QVector<QVariant>> QueryRowsByKey(const QString& sql, const SqlParams& params, int keyColumn, int last);
 
-// A stored byte value: nothing for Null, 255 or a non-number.
+// A stored byte value: nothing for Null, 255, a non-number or a number beyond a byte.
 std::optional<qint64> StoredByte(const QVariant& value);
 // Its text: the number, "" when unset.
 QString StoredByteText(const QVariant& value);

@@ -13,6 +13,7 @@
 #include "mmc/720/Mmc720.h"
 #include "mmc/720/StoredRecords.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
@@ -200,13 +201,17 @@ void Load725(FlexGrid& grid, std::int16_t tenantIndex)
     const bool hasRow = rs.IsOpen() && !rs.IsEmpty();
     if (hasRow)
         rs.MoveFirst();
+    const StoredColumns columns(QStringLiteral("725"));
     for (int r = hasRow ? 1 : grid.FixedRows(); r < grid.Rows(); ++r) {
         const QVariant v = hasRow ? ColumnValue(rs, r) : QVariant();
         QString text;
-        // A value that reads as no number shows as an unset one.
-        const std::optional<qint64> number = NumberFromValue(v);
+        // A value that reads as no number, or as a number beyond its column, shows as an unset
+        // one.
+        std::optional<qint64> number = NumberFromValue(v);
+        if (number && !columns.Range(r).Holds(*number))
+            number.reset();
         if (r == kNameRow725) {
-            text = IsEmptyText(v) ? DefaultTextOfRow(gLoadDefaultRs, r) : v.toString();
+            text = IsEmptyText(v) ? DefaultTextOfRow(gLoadDefaultRs, r) : columns.Text(r, v);
         } else if (IsEmptyNumber(v) || !number) {
             text = DefaultTextOfRow(gLoadDefaultRs, r);
         } else if (IsNumberRow725(r)) {

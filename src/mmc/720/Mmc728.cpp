@@ -8,6 +8,7 @@
 #include "mmc/720/Mmc720.h"
 #include "mmc/720/StoredRecords.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
@@ -39,16 +40,6 @@ bool IsUnsetValue(const QVariant& value)
     bool ok = false;
     const double number = value.toDouble(&ok);
     return ok && number == kUnset16;
-}
-
-QString ValueText(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::Double) {
-        const double number = value.toDouble();
-        if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e15)
-            return QString::number(static_cast<qint64>(number));
-    }
-    return value.toString();
 }
 
 // The leading number of a cell for a 16-bit column: Null when it does not fit, so the
@@ -115,6 +106,7 @@ void Load729(FlexGrid& grid, std::int16_t tenantIndex)
     gSql = QStringLiteral("SELECT * FROM %1 WHERE tenant_no = ?").arg(kTable729);
     Recordset rs = gCustomerDb.OpenQuery(gSql, {int(tenantIndex)});
     const int rateColumn = rs.IsOpen() ? rs.FieldIndex(QStringLiteral("rate")) : -1;
+    const StoredColumns columns(QStringLiteral("729"));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r - 1));
         const qint64 rate = r - 2;
@@ -123,11 +115,10 @@ void Load729(FlexGrid& grid, std::int16_t tenantIndex)
         });
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
             const QVariant value = found && c + 1 < rs.FieldCount() ? rs.Value(c + 1) : QVariant();
-            QString text;
-            if (IsUnsetValue(value))
-                text = c == kPercentColumn729 ? QStringLiteral("100") : QString();
-            else
-                text = ValueText(value);
+            // A value beyond its column shows as an unset one.
+            QString text = IsUnsetValue(value) ? QString() : columns.NumberText(c + 1, value);
+            if (text.isEmpty() && c == kPercentColumn729)
+                text = QStringLiteral("100");
             grid.SetTextMatrix(r, c, text);
         }
     }

@@ -550,8 +550,10 @@ void Page729(Frame& f, Recordset& rows)
     const QString last = Caption(f, 11);
     const StoredColumns columns(QStringLiteral("729"));
     const auto v = [&rows, &columns](int p) {
+        // A value beyond its column prints as an unset one.
         const QVariant value = rows.Value(p);
-        return IsUnsetWord(value) ? QStringLiteral("0") : columns.NumberText(p, value);
+        const QString text = IsUnsetWord(value) ? QString() : columns.NumberText(p, value);
+        return text.isEmpty() ? QStringLiteral("0") : text;
     };
     const QString indent(14, QLatin1Char(' '));
     for (int t = 0; t <= 1; ++t) {
