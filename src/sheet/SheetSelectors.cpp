@@ -135,26 +135,23 @@ void frmChild::cboGroup_Click()
         gSheetModified = true;
         return;
     case 606: {
-        gCellValid = true;
         int sum = 0;
         for (int row = grdForm->FixedRows(); row < grdForm->Rows(); ++row)
             sum += LeadingNumber(grdForm->TextMatrix(row, 3));
-        // The range check puts gOldCellValue back into the current cell; a refused count
-        // must leave the grid as it is, an edit made in that cell included.
-        const QString oldCellValue = gOldCellValue;
-        gOldCellValue = grdForm->TextMatrix(grdForm->Row(), grdForm->Col());
-        CheckSpeedDialBlocksLeft(picked, sum);
-        gOldCellValue = oldCellValue;
-        if (gCellValid) {
+        if (SpeedDialBlocksFit(picked, sum)) {
             gSheetModified = true;
             lblIndex2->setText(QString::number(picked));
-        } else {
-            const int previous = LabelValue(lblIndex2);
-            // Back to the previous count, which is checked again in its turn.
-            if (previous != picked && previous >= 0 && previous < cboGroup->count()) {
-                SelectQuietly(cboGroup, previous);
-                cboGroup_Click();
-            }
+            return;
+        }
+        // A refused count is told once, and the count shown before comes back: it stands
+        // when it fits, and is not refused a second time when it does not. The refusal is
+        // the selector's: the grid and the verdict of its cell edits stay as they are.
+        ShowSpeedDialBlocksRefusal(sum);
+        const int previous = LabelValue(lblIndex2);
+        if (previous != picked && previous >= 0 && previous < cboGroup->count()) {
+            SelectQuietly(cboGroup, previous);
+            if (SpeedDialBlocksFit(previous, sum))
+                gSheetModified = true;
         }
         return;
     }

@@ -7,8 +7,6 @@
 
 #include <QMessageBox>
 
-#include <algorithm>
-
 namespace tlm {
 
 namespace {
@@ -18,22 +16,32 @@ constexpr int kEntriesPerBlock = 10;
 constexpr int kTextBlocksUsedUp = 2354;
 constexpr int kTextRangeTitle = 2028;
 
-}  // namespace
-
-std::optional<qint64> StoredSpeedDialBlocks(const QVariant& stored)
+std::optional<int> BlocksWithin(const QVariant& stored, int most)
 {
     const std::optional<qint64> blocks = NumberFromValue(stored);
-    if (!blocks || *blocks == 255 || *blocks == -32768)
+    if (!blocks || *blocks < 0 || *blocks > most)
         return std::nullopt;
-    return blocks;
+    return int(*blocks);
+}
+
+}  // namespace
+
+std::optional<int> StationSpeedDialBlocks(const QVariant& stored)
+{
+    return BlocksWithin(stored, kMostStationSpeedDialBlocks);
 }
 
 std::optional<int> StationSpeedDialEntries(const QVariant& stored)
 {
-    const std::optional<qint64> blocks = StoredSpeedDialBlocks(stored);
-    if (!blocks || *blocks < 0 || *blocks > kMostStationSpeedDialEntries / kEntriesPerBlock)
+    const std::optional<int> blocks = StationSpeedDialBlocks(stored);
+    if (!blocks)
         return std::nullopt;
-    return int(*blocks) * kEntriesPerBlock;
+    return *blocks * kEntriesPerBlock;
+}
+
+std::optional<int> SystemSpeedDialBlocks(const QVariant& stored)
+{
+    return BlocksWithin(stored, kMostSystemSpeedDialBlocks);
 }
 
 int SpeedDialBlockTotal(int systemKind)
@@ -48,16 +56,31 @@ int SpeedDialBlockTotal(int systemKind)
     return 50;
 }
 
+// What the system's total leaves beside the blocks held elsewhere; below 0 when they go
+// beyond it.
+static std::int64_t BlocksLeft(std::int32_t heldElsewhere)
+{
+    return std::int64_t(SpeedDialBlockTotal(gSystemKind)) - heldElsewhere;
+}
+
+bool SpeedDialBlocksFit(std::int32_t blocks, std::int32_t heldElsewhere)
+{
+    return blocks == 0 || (blocks > 0 && blocks <= BlocksLeft(heldElsewhere));
+}
+
+void ShowSpeedDialBlocksRefusal(std::int32_t heldElsewhere)
+{
+    const std::int64_t left = BlocksLeft(heldElsewhere);
+    const QString text = left > 0 ? RangePrompt(0, left)
+                                  : GetLangText(kTextBlocksUsedUp).arg(heldElsewhere).arg(SpeedDialBlockTotal(gSystemKind));
+    ShowMessageBox(QMessageBox::Critical, text, GetLangText(kTextRangeTitle), QMessageBox::Ok);
+}
+
 void CheckSpeedDialBlocksLeft(std::int32_t blocks, std::int32_t heldElsewhere)
 {
-    const std::int32_t total = SpeedDialBlockTotal(gSystemKind);
-    const std::int64_t left = std::int64_t(total) - heldElsewhere;
-    if (left >= 0 || blocks == 0) {
-        CheckValueRange(0, std::int32_t(std::clamp<std::int64_t>(left, 0, total)), blocks);
+    if (SpeedDialBlocksFit(blocks, heldElsewhere))
         return;
-    }
-    ShowMessageBox(QMessageBox::Critical, GetLangText(kTextBlocksUsedUp).arg(heldElsewhere).arg(total),
-                   GetLangText(kTextRangeTitle), QMessageBox::Ok);
+    ShowSpeedDialBlocksRefusal(heldElsewhere);
     if (FlexGrid* grid = ActiveSheetGrid())
         RefuseCell(*grid, grid->Row(), grid->Col());
     else

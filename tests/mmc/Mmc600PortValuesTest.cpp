@@ -95,15 +95,16 @@ TEST_F(Mmc600PortValuesTest, SpeedDialSaveKeepsOtherPortsAndLeavesOneSystemRow)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM \"606\" WHERE port_no > 900")), QStringList{"999,5"});
 }
 
-// A stored system count the selector has no entry for shows a blank selector; a save of
-// an edited station keeps that count in 606 and the entry counts of 705.
+// A stored system count the selector has no entry for shows a blank selector, and the
+// byte's unset 255 the unset 20; a save of an edited station keeps the stored count in 606
+// and the entry counts of 705.
 TEST_F(Mmc600PortValuesTest, ASystemCountTheSelectorCannotShowStaysAsStored)
 {
     struct Case {
         int stored;
         QString shown;
     };
-    const Case cases[] = {{60, ""}, {255, ""}, {12, "12"}};
+    const Case cases[] = {{60, ""}, {255, "20"}, {12, "12"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         Exec(QStringLiteral("DELETE FROM \"606\""));

@@ -277,7 +277,10 @@ TEST_F(GroupRulesTest, SpeedDialBlocksWithinTheSystemTotal)
         QString message;
     } cases[] = {
         {"kind 30 full", 30, "20", {"5", "5", "120"}, "0", {}},
-        {"kind 30 full", 30, "20", {"5", "5", "120"}, "3", RangeText(0, 0)},
+        // Nothing left: the blocks are used up, not a range of 0 to 0.
+        {"kind 30 full", 30, "20", {"5", "5", "120"}, "3",
+         QStringLiteral("No speed dial blocks are left: 150 are held already, and the system has 150 in all. "
+                        "Lower some first.")},
         {"kind 30 full, beyond 5", 30, "20", {"5", "5", "120"}, "6", RangeText(0, 5)},
         {"kind 5 allows 100", 5, "20", {"5", "5", "120"}, "5", {}},
         {"kind 17", 17, "20", {"2", "3", "3"}, "2", {}},

@@ -263,8 +263,8 @@ TEST_F(ImportWriterTest, StationSpeedDialWithinTheStationsAllocation)
 
 TEST_F(ImportWriterTest, StationSpeedDialListsAreAsLongAs105ShowsThem)
 {
-    // 25 blocks give 105's longest list (a byte counts it); 26 or 30 blocks and 606's unset
-    // values give no list of their own, so the ten entries of a station without a row.
+    // 5 blocks, the most 606's cell takes, give 50 entries; 6, 25 or 30 blocks and 606's
+    // unset values give no list of their own, so the ten entries of a station without a row.
     struct Case {
         const char* blocks;
         const char* fits;
@@ -272,8 +272,9 @@ TEST_F(ImportWriterTest, StationSpeedDialListsAreAsLongAs105ShowsThem)
         const char* stored;
     };
     const Case cases[] = {
-        {"25", "249", "250", "10|250|249|Fits|-32768|1"},
-        {"26", "9", "10", "10|10|9|Fits|-32768|1"},
+        {"5", "49", "50", "10|50|49|Fits|-32768|1"},
+        {"6", "9", "10", "10|10|9|Fits|-32768|1"},
+        {"25", "9", "10", "10|10|9|Fits|-32768|1"},
         {"30", "9", "10", "10|10|9|Fits|-32768|1"},
         {"-32768", "9", "10", "10|10|9|Fits|-32768|1"},
         {"NULL", "9", "10", "10|10|9|Fits|-32768|1"},

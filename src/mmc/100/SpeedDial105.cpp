@@ -4,8 +4,8 @@
 // string (at most 24 bytes).
 //
 // The list has as many entries as the station has: on-line the system's spd_count, else
-// its own blocks in table 606 (ten entries a block), else 10 (no row, no blocks of its own,
-// or blocks no list can count). Saving writes the entries the user changed, each into the
+// its own blocks in table 606 (ten entries a block, 0-5 blocks as 606 reads them), else 10
+// (no row, or no blocks of its own: unset, or beyond what 606's cell takes). Saving writes the entries the user changed, each into the
 // record it was loaded from (or a new one) with spd_count = the number of entries; an
 // entry left as loaded, and every row the sheet does not show, stays as it is.
 

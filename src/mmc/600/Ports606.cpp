@@ -43,11 +43,13 @@ int ValueColumn(int mmc)
 }
 
 // A stored value of a port: nothing when unset (Null, 255; -32768 too except in 609). The
-// blocks of 606 are read as every sheet reads them.
+// blocks of 606 are read as every sheet reads them: 0-5, anything else unset.
 std::optional<qint64> StoredValue(const QVariant& stored, int mmc)
 {
-    if (mmc == 606)
-        return StoredSpeedDialBlocks(stored);
+    if (mmc == 606) {
+        const std::optional<int> blocks = StationSpeedDialBlocks(stored);
+        return blocks ? std::optional<qint64>(*blocks) : std::nullopt;
+    }
     const std::optional<qint64> value = NumberFromValue(stored);
     if (!value || *value == 255 || (mmc != 609 && *value == -32768))
         return std::nullopt;
@@ -151,19 +153,15 @@ bool SaveSystemRow(int blocks)
     return true;
 }
 
-// The system's blocks of 606 as stored (the system row of the kind's mark): nothing when
-// there is no row or its value is unset (-32768).
-std::optional<qint64> StoredSystemBlocks()
+// The system's blocks of 606 as stored (the system row of the kind's mark), read as the
+// print reads them: nothing when there is no row or its value is unset.
+std::optional<int> StoredSystemBlocks()
 {
     gSql = QStringLiteral("SELECT * FROM \"606\" WHERE port_no = ?");
     Recordset system = gCustomerDb.OpenQuery(gSql, {SystemRowPort(gSystemKind)});
-    std::optional<qint64> blocks;
-    if (system.IsOpen() && !system.IsEmpty()) {
-        blocks = NumberFromValue(system.Value(1));
-        if (blocks && *blocks == -32768)
-            blocks.reset();
-    }
-    return blocks;
+    if (!system.IsOpen() || system.IsEmpty())
+        return std::nullopt;
+    return SystemSpeedDialBlocks(system.Value(1));
 }
 
 // What the group selector of 606 shows for the stored system blocks.
@@ -264,7 +262,7 @@ void PrintPortValues(PrintTexts& texts, Recordset& plan, Recordset& rows, int mm
     const int mark = SystemRowPort(gSystemKind);
     if (mmc == 606) {
         const bool found = rows.FindFirstKey(FirstColumnNumber, mark);
-        const std::optional<qint64> blocks = found ? StoredValue(rows.Value(1), 609) : std::nullopt;
+        const std::optional<int> blocks = found ? SystemSpeedDialBlocks(rows.Value(1)) : std::nullopt;
         PrintLine(GetTextById(texts.captions, kCaptionSystemBlocks)
                   + (blocks ? QStringLiteral(" = ") + QString::number(*blocks * 10) : QStringLiteral(" = 200")));
     }
@@ -280,7 +278,7 @@ void PrintPortValues(PrintTexts& texts, Recordset& plan, Recordset& rows, int mm
         const QString number = TenantOneNumber(plan, *port);
         if (number.isEmpty())
             continue;
-        const std::optional<qint64> value = StoredValue(rows.Value(1), 609);
+        const std::optional<qint64> value = StoredValue(rows.Value(1), mmc == 606 ? 606 : 609);
         const QString v = value ? QString::number(*value * 10) : unsetText;
         AddPrintEntry(line, StationTag(number) + QStringLiteral(" ") + FillTo(v, 5), 6);
     }

@@ -888,18 +888,16 @@ private:
         return entries.value_or(kStationSpeedDialEntriesWithoutBlocks) - 1;
     }
 
-    // Highest speed-dial number of a port's allocation in table 606, in blocks of ten;
-    // `unset` when none is stored or the stored value is no block count (255, -32768, a
-    // value beyond the 16 bits).
+    // Highest speed-dial number of the system's allocation in table 606, in blocks of ten,
+    // read as 606 and 705 read it; `unset` when none is stored or the stored value is
+    // unset (255, -32768, a value beyond the byte).
     int SpeedDialLast(int port, int unset)
     {
         std::optional<KeyedRows::Row> found;
         if (!FindAllocation(port, &found) || !found)
             return unset;
-        const qint64 blocks = IntOfValue(found->values[0], -1);
-        if (blocks < 0 || blocks > 32767 || blocks == 255)
-            return unset;
-        return static_cast<int>(blocks * 10 - 1);
+        const std::optional<int> blocks = SystemSpeedDialBlocks(found->values[0]);
+        return blocks ? *blocks * 10 - 1 : unset;
     }
 
     // The port's row of table 606 (its allocation), read once a run; false when the table
