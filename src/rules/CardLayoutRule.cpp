@@ -7,7 +7,6 @@
 #include "core/mduLogic.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
-#include "sheet/GridEvents.h"
 #include "sheet/SecondaryGrid.h"
 
 #include <QMessageBox>
@@ -19,7 +18,9 @@
 // The card layout of the MMC 999 sheet: a card name put into the slot of a row (cabinet =
 // the group selector, slot = row - 1) sets the card of the slot in gSlotCards and the
 // devices of the slot's ports in gPortDevices. Only one refusal: a card that may stand
-// once among the upper slots of a cabinet.
+// once among the upper slots of a cabinet. (A name the slot's list does not offer never
+// reaches the rule: the grid refuses it first, as it does any text a list cell does not
+// offer.)
 
 namespace tlm {
 
@@ -212,18 +213,6 @@ void RunCardLayoutRule(RuleCell& cell)
     if (otherKinds && UpperSlotTaken(cell, value)) {
         LangMessageBox(QMessageBox::Critical, 2038, 2024);
         RefuseCell(*cell.grid, cell.row, cell.col);
-        return;
-    }
-
-    // A typed name the slot's list does not offer places no card: refused, naming the
-    // cards the slot takes.
-    QStringList offered;
-    for (const QString& entry : FlexGrid::ComboEntries(cell.grid->ComboList())) {
-        if (!TrimBlanks(entry).isEmpty())
-            offered << TrimBlanks(entry);
-    }
-    if (!value.isEmpty() && !offered.isEmpty() && !offered.contains(value, Qt::CaseInsensitive)) {
-        RefuseAsNoEntryOf(*cell.grid, cell.row, cell.col, value, offered);
         return;
     }
 

@@ -560,13 +560,15 @@ bool TakesNumbersBesideItems(std::int16_t mmc, int col)
     return mmc == 714 && col >= 19 && col <= 21;
 }
 
-// A text put into a cell of a list that takes no typing, or of item texts, that names none
-// of its entries is refused as the cell is left, with a message that names the cell's entries
-// (the column could not store it, and it is no other entry). A blank cell and an entry in any
-// letter case pass, and a whole number where the column takes one; a value domain's checks
-// judge the stations of its list. The list is the cell's own: the one its edit opened with,
-// or built for it when a command writes it.
-// True when the cell was refused.
+void RefuseAsNoEntryOf(FlexGrid& grid, int row, int col, const QString& text, const QStringList& entries)
+{
+    ShowMessageBox(QMessageBox::Critical, GetLangText(kTextNoEntryOfList).arg(text, entries.join(QStringLiteral(", "))),
+                   GetLangText(2024));
+    RefuseCell(grid, row, col);
+}
+
+}  // namespace
+
 bool RefusedAsNoEntry(FlexGrid& grid, int row, int col, const QString& text, std::int16_t mmc)
 {
     if (text.isEmpty())
@@ -590,15 +592,6 @@ bool RefusedAsNoEntry(FlexGrid& grid, int row, int col, const QString& text, std
     }
     RefuseAsNoEntryOf(grid, row, col, text, entries);
     return true;
-}
-
-}  // namespace
-
-void RefuseAsNoEntryOf(FlexGrid& grid, int row, int col, const QString& text, const QStringList& entries)
-{
-    ShowMessageBox(QMessageBox::Critical, GetLangText(kTextNoEntryOfList).arg(text, entries.join(QStringLiteral(", "))),
-                   GetLangText(2024));
-    RefuseCell(grid, row, col);
 }
 
 void SheetGridPageBreak(const FlexGrid& grid, int row, bool& mayBreak)

@@ -46,8 +46,14 @@ inline CellRuleHooks gCellRuleHooks;
 // grid.SetPageBreakHandler([grid](int row, bool& mayBreak) { ... }).
 void SheetGridPageBreak(const FlexGrid& grid, int row, bool& mayBreak);
 
-// Refuses the text typed into the cell as no entry of its list: a message names the entries
-// the cell takes, and the cell gets its old value back.
-void RefuseAsNoEntryOf(FlexGrid& grid, int row, int col, const QString& text, const QStringList& entries);
+// A text put into a list cell of a grid of the sheet (its list taking no typing, or offering
+// item texts of the MMC) that names none of the list's entries is refused as the cell is
+// left, with a message that names the text and the entries the cell takes (the column could
+// not store it, and it is no other entry); the cell gets gOldCellValue back and gCellValid
+// becomes false. A blank text and an entry in any letter case pass (the entry then shows as
+// the list spells it), and a whole number where the column takes one; a value domain's checks
+// judge the stations of its list. The list is the cell's own: the one its edit opened with,
+// or built for it when a command writes it. True when the text was refused.
+bool RefusedAsNoEntry(FlexGrid& grid, int row, int col, const QString& text, std::int16_t mmc);
 
 }  // namespace tlm

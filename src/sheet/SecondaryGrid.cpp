@@ -7,6 +7,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "sheet/GridEvents.h"
 #include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 
@@ -139,15 +140,20 @@ void frmChild::grdToll_AfterEdit(int row, int col)
             }
         }
     } else if (mmc == 999 && col == 2) {
+        // A text that names no device of the port's list places none: refused, and the port
+        // keeps its device.
+        if (RefusedAsNoEntry(grid, row, col, text, mmc))
+            return;
+        const QString device = TrimBlanks(grid.TextMatrix(row, col));
         const int port = CellWholeNumber(grid.TextMatrix(row, 0));
         if (port >= 0 && port < kPorts) {
-            if (text.isEmpty() || text == QLatin1String("None")) {
+            if (device.isEmpty() || device == QLatin1String("None")) {
                 gPortDevices[port] = kNoDevice;
             } else {
                 // The last applicable row of that name gives the device; a name no
                 // applicable row carries leaves the port as it was.
                 Recordset devices = gSheetInfoDb.OpenTable(QStringLiteral("device_define"),
-                                                           QStringLiteral("name = ?"), {text});
+                                                           QStringLiteral("name = ?"), {device});
                 for (devices.MoveFirst(); devices.IsOpen() && !devices.Eof(); devices.MoveNext()) {
                     if (CurrentRowApplies(devices))
                         gPortDevices[port] = static_cast<std::uint8_t>(devices.Int(0, kNoDevice));

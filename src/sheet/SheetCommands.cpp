@@ -34,12 +34,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace tlm {
@@ -61,53 +63,6 @@ QList<QPointer<frmChild>> OpenSheetWindows()
 }
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// Family numbers of card_define and port_info by system kind; 0 when the kind has none.
-void CardFamilies(int systemKind, int& cardFamily, int& portFamily)
-{
-    cardFamily = 0;
-    portFamily = 0;
-    if (systemKind >= 1 && systemKind <= 4) {
-        cardFamily = 1;
-        portFamily = 1;
-    } else if (systemKind >= 5 && systemKind <= 8) {
-        cardFamily = 1;
-        portFamily = 2;
-    } else if (systemKind >= 9 && systemKind <= 16) {
-        cardFamily = 2;
-        portFamily = 3;
-    } else if (systemKind == 17 || systemKind == 18) {
-        cardFamily = 3;
-        portFamily = 4;
-    } else if (systemKind == 19 || systemKind == 20) {
-        cardFamily = 4;
-        portFamily = 5;
-    } else if (systemKind == 21) {
-        cardFamily = 5;
-        portFamily = 6;
-    } else if (systemKind >= 30 && systemKind <= 33) {
-        cardFamily = 1;
-        portFamily = 7;
-    } else if (systemKind >= 34 && systemKind <= 37) {
-        cardFamily = 1;
-        portFamily = 8;
-    }
-}
-
-bool IsEmptyName(const QString& name)
-{
-    return name.isEmpty() || name == GetLangText(10000);
-}
-
-// The first row of rs whose column "name" equals name, case ignored.
-bool FindByName(Recordset& rs, const QString& name)
-{
-    if (!rs.IsOpen() || rs.RecordCount() == 0)
-        return false;
-    return rs.FindFirst([&name](const Recordset& r) {
-        return r.Text(QStringLiteral("name")).compare(name, Qt::CaseInsensitive) == 0;
-    });
-}
 
 // The clipboard text as rows of cells: cells by TAB, rows by CR, LF or CR LF; a break at
 // the very end closes the last row.
@@ -173,10 +128,10 @@ void frmChild::RunCommand(std::uint8_t command, std::int16_t mmc, std::int16_t t
         PrintCommand(mmc);
         break;
     case 5:
-        CutCopyCommand(true, mmc);
+        CutCopyCommand(true);
         break;
     case 6:
-        CutCopyCommand(false, mmc);
+        CutCopyCommand(false);
         break;
     case 7:
         PasteCommand(mmc, groupIndex);
@@ -200,7 +155,7 @@ void frmChild::RunCommand(std::uint8_t command, std::int16_t mmc, std::int16_t t
         ReloadCommand();
         break;
     case 20:
-        RepeatCommand(mmc);
+        RepeatCommand();
         break;
     default:
         break;
@@ -369,20 +324,25 @@ bool frmChild::CellIsEditable(FlexGrid& grid, int row, int col)
     return true;
 }
 
-bool frmChild::WriteCellAsEdit(FlexGrid& grid, int row, int col, const QString& text)
+frmChild::CellEdit frmChild::WriteCellAsEdit(FlexGrid& grid, int row, int col, const QString& text)
 {
     if (!CellIsEditable(grid, row, col))
-        return false;
+        return CellEdit::Closed;
+    const QString before = grid.TextMatrix(row, col);
     grid.SetTextMatrix(row, col, text);
     gCellValid = true;
     if (&grid == grdForm)
         grdForm_AfterEdit(row, col);
     else
         grdToll_AfterEdit(row, col);
-    return gCellValid;
+    if (gCellValid)
+        return CellEdit::Taken;
+    // The rules said why; the cell is left as it was.
+    grid.SetTextMatrix(row, col, before);
+    return CellEdit::Refused;
 }
 
-void frmChild::CutCopyCommand(bool cut, std::int16_t mmc)
+void frmChild::CutCopyCommand(bool cut)
 {
     FlexGrid* grid = FocusedGrid();
     if (!grid || !grid->IsDataCell(grid->Row(), grid->Col()))
@@ -397,26 +357,15 @@ void frmChild::CutCopyCommand(bool cut, std::int16_t mmc)
     if (!cut)
         return;
 
-    // Cut empties the cells the user may change, each through the after-edit handling.
+    // Cut empties the cells the user may change, each as his edit; the first refusal ends it.
     const int row = grid->Row(), col = grid->Col();
     const int rowSel = grid->RowSel(), colSel = grid->ColSel();
-    bool changed = false;
-    for (int r = r1; r <= r2; ++r) {
-        for (int c = c1; c <= c2; ++c) {
-            const QString before = grid->TextMatrix(r, c);
-            if (!WriteCellAsEdit(*grid, r, c, QString()))
-                continue;
-            if (grid->TextMatrix(r, c).isEmpty() && !before.isEmpty())
-                changed = true;
-            if (mmc == 724 && grid == grdForm && (c == 5 || c == 6) &&
-                grid->TextMatrix(r, c).isEmpty() && gSheetCommandSteps.dialPlanNumber) {
-                gSheetCommandSteps.dialPlanNumber(grid->TextMatrix(r, 0).trimmed().toInt(), c, QString());
-            }
-        }
+    bool refused = false;
+    for (int r = r1; r <= r2 && !refused; ++r) {
+        for (int c = c1; c <= c2 && !refused; ++c)
+            refused = WriteCellAsEdit(*grid, r, c, QString()) == CellEdit::Refused;
     }
     grid->Select(row, col, rowSel, colSel);
-    if (changed)
-        gSheetModified = true;
 }
 
 void frmChild::PasteCommand(std::int16_t mmc, std::int16_t groupIndex)
@@ -424,7 +373,13 @@ void frmChild::PasteCommand(std::int16_t mmc, std::int16_t groupIndex)
     FlexGrid* grid = FocusedGrid();
     if (!grid || !grid->IsDataCell(grid->Row(), grid->Col()))
         return;
-    const QString text = QGuiApplication::clipboard()->text();
+    // Only a text copied is pasted: with none on the clipboard (the sheet's set-up clears
+    // it, and another program may have put a picture there) there is nothing to paste, and
+    // the cells stay as they are rather than being emptied.
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    if (!copied || !copied->hasText())
+        return;
+    const QString text = copied->text();
     const int row = grid->Row(), col = grid->Col();
     int rowSel = grid->RowSel();
     const int colSel = grid->ColSel();
@@ -464,65 +419,14 @@ void frmChild::PasteCommand(std::int16_t mmc, std::int16_t groupIndex)
         }
     }
 
-    bool changed = false;
+    // Each cell as the user's edit of it: its list and rules, and on the card sheet the card
+    // rule, which places a card and its ports exactly. The first refusal ends the paste, so
+    // it is said once; the cells before it keep their new texts.
     for (const Target& t : targets) {
-        const QString before = grid->TextMatrix(t.row, t.col);
-        if (WriteCellAsEdit(*grid, t.row, t.col, t.text) && grid->TextMatrix(t.row, t.col) != before)
-            changed = true;
+        if (WriteCellAsEdit(*grid, t.row, t.col, t.text) == CellEdit::Refused)
+            break;
     }
     grid->Select(row, col, rowSel, colSel);
-    if (changed)
-        gSheetModified = true;
-
-    if (mmc != 999)
-        return;
-    // The card and port maps follow the grid that was pasted into.
-    if (grid == grdToll) {
-        gSql = QStringLiteral("SELECT * FROM device_define");
-        Recordset devices = gSheetInfoDb.OpenQuery(gSql);
-        for (int r = grdToll->FixedRows(); r < grdToll->Rows(); ++r) {
-            const int port = grdToll->TextMatrix(r, 0).trimmed().toInt();
-            const QString name = grdToll->TextMatrix(r, 2).trimmed();
-            std::uint8_t device = 255;
-            if (!IsEmptyName(name) && FindByName(devices, name))
-                device = static_cast<std::uint8_t>(devices.Value(0).toInt());
-            if (gSheetCommandSteps.portDevice)
-                gSheetCommandSteps.portDevice(port, device);
-        }
-        return;
-    }
-    int cardFamily = 0, portFamily = 0;
-    CardFamilies(gSystemKind, cardFamily, portFamily);
-    gSql = QStringLiteral("SELECT * FROM card_define WHERE syskind = ?");
-    Recordset cards = gSheetInfoDb.OpenQuery(gSql, {cardFamily});
-    gSql = QStringLiteral("SELECT * FROM port_info WHERE syskind = ?");
-    Recordset ports = gSheetInfoDb.OpenQuery(gSql, {portFamily});
-    const int cabinet = groupIndex;
-    for (int r = grdForm->FixedRows(); r < grdForm->Rows(); ++r) {
-        const int slot = r - 1;
-        const QString name = grdForm->TextMatrix(r, 1).trimmed();
-        std::uint8_t card = 255;
-        std::uint8_t device = 255;
-        if (!IsEmptyName(name) && FindByName(cards, name)) {
-            card = static_cast<std::uint8_t>(cards.Value(0).toInt());
-            device = static_cast<std::uint8_t>(cards.Value(5).toInt());
-        }
-        if (gSheetCommandSteps.slotCard)
-            gSheetCommandSteps.slotCard(cabinet, slot, card);
-        const bool found = ports.IsOpen() && ports.RecordCount() > 0 &&
-                           ports.FindFirst([cabinet, slot](const Recordset& p) {
-                               return p.Value(QStringLiteral("cabinet")).toInt() == cabinet &&
-                                      p.Value(QStringLiteral("slot")).toInt() == slot;
-                           });
-        if (!found)
-            continue;
-        const int first = ports.Value(4).toInt();
-        const int last = ports.Value(5).toInt();
-        for (int port = first; port <= last; ++port) {
-            if (gSheetCommandSteps.portDevice)
-                gSheetCommandSteps.portDevice(port, device);
-        }
-    }
 }
 
 // ---- Help, Close, Reload, Repeat ---------------------------------------------------------------
@@ -602,7 +506,7 @@ void frmChild::ReloadCommand()
     }
 }
 
-void frmChild::RepeatCommand(std::int16_t mmc)
+void frmChild::RepeatCommand()
 {
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
     grdForm->GetSelection(r1, c1, r2, c2);
@@ -620,38 +524,25 @@ void frmChild::RepeatCommand(std::int16_t mmc)
         prefix = answer.left(dash + 1);
         value = answer.mid(dash + 1);
     }
-    // The numbers go into the column of the current cell; rows hidden or closed to edits
-    // are passed over and use up no number.
+    // A start value that is a number runs on by one a row; any other text (a list entry, a
+    // name) goes into every row as it is.
+    bool counts = false;
+    qlonglong number = value.trimmed().toLongLong(&counts);
+    // The texts go into the column of the current cell, each as the user's edit; rows
+    // hidden or closed to edits are passed over and use up no number. The first refused row
+    // ends the command; the rows before it keep their texts.
     const int col = grdForm->Col();
     const int row = grdForm->Row(), rowSel = grdForm->RowSel(), colSel = grdForm->ColSel();
     for (int r = r1; r <= r2; ++r) {
         if (grdForm->RowHeight(r) == 0)
             continue;
-        const QString text = prefix + value;
-        if (!CellIsEditable(*grdForm, r, col))
-            continue;
-        grdForm->SetTextMatrix(r, col, text);
-        gCellValid = true;
-        grdForm_AfterEdit(r, col);
-        if (!gCellValid) {
-            grdForm->SetTextMatrix(r, col, gOldCellValue);
-            grdForm->Select(row, col, rowSel, colSel);
-            return;
-        }
-        if (mmc == 724 && (col == 5 || col == 6) && gSheetCommandSteps.dialPlanNumber)
-            gSheetCommandSteps.dialPlanNumber(grdForm->TextMatrix(r, 0).trimmed().toInt(), col, text);
-        bool ok = false;
-        const qlonglong number = value.trimmed().toLongLong(&ok);
-        if (!ok) {
-            // A start value that is no number fills the first row only.
-            gSheetModified = true;
-            grdForm->Select(row, col, rowSel, colSel);
-            return;
-        }
-        value = QString::number(number + 1);
+        const CellEdit edit = WriteCellAsEdit(*grdForm, r, col, prefix + value);
+        if (edit == CellEdit::Refused)
+            break;
+        if (edit == CellEdit::Taken && counts && number < std::numeric_limits<qlonglong>::max())
+            value = QString::number(++number);
     }
     grdForm->Select(row, col, rowSel, colSel);
-    gSheetModified = true;
 }
 
 // ---- Previous and Next --------------------------------------------------------------------------

@@ -171,10 +171,13 @@ private:
     bool OfferToSaveBeforeClose();
     // Unloads the window (closes its MDI sub-window) without a question.
     void UnloadWindow();
-    // The clipboard commands and Repeat: write one cell the way an edit does (only when
-    // it is editable, then through the after-edit handling). False when the cell was not
-    // written or the rules refused the text.
-    bool WriteCellAsEdit(FlexGrid& grid, int row, int col, const QString& text);
+    // The commands that fill cells (Cut, Paste, Repeat) write each cell as the user's edit
+    // of it: entered as he enters it (its editability decided, its list built), the text
+    // put in, then the after-edit handling with its rules (on the card sheet the card rule).
+    // A cell closed to edits is not written; a refused text leaves the cell as it was, the
+    // rules having said why.
+    enum class CellEdit { Closed, Taken, Refused };
+    CellEdit WriteCellAsEdit(FlexGrid& grid, int row, int col, const QString& text);
     bool CellIsEditable(FlexGrid& grid, int row, int col);
     void RunCommand(std::uint8_t command, std::int16_t mmc, std::int16_t tenantIndex,
                     std::int16_t groupIndex);
@@ -205,12 +208,12 @@ private:
     // stored) on the road that goes on: the table sent on-line, the reset carried out.
     SaveOutcome FinishSave(std::int16_t mmc, std::int16_t saved, bool resetRequired);
     void PrintCommand(std::int16_t mmc);
-    void CutCopyCommand(bool cut, std::int16_t mmc);
+    void CutCopyCommand(bool cut);
     void PasteCommand(std::int16_t mmc, std::int16_t groupIndex);
     void HelpCommand(std::int16_t mmc);
     void CloseCommand();
     void ReloadCommand();
-    void RepeatCommand(std::int16_t mmc);
+    void RepeatCommand();
     FlexGrid* FocusedGrid() const;
 
     // This sheet's copy of the shared sheet state while another sheet is in front.

@@ -1,14 +1,16 @@
 // The sheet commands: Save with the on-line re-send, Print's choice, the clipboard
-// commands and Repeat (editable cells only, each through the after-edit checks), Help,
+// commands and Repeat (editable cells only, each as the user's edit of it), Help,
 // Close, Reload, Previous and Next, and the mouse wheel.
 
 #include "core/MainFrame.h"
 #include "core/AppPaths.h"
+#include "core/DialPlan.h"
 #include "core/frmDispMsg.h"
 #include "core/mduStartUp.h"
 #include "mmc/RangeList.h"
 #include "platform/FlexGridView.h"
 #include "print/ExcelExport.h"
+#include "sheet/SecondaryGrid.h"
 #include "sheet/SheetWindowFixture.h"
 
 #include <QAction>
@@ -303,31 +305,49 @@ TEST_F(SheetCommandsTest, CutEmptiesTheEditableCells)
     EXPECT_EQ(sheet->mCopyColSpan, 2);
 }
 
+// Cut and Repeat on 724 write each number as the number rule takes it, into the sheet and
+// the plan copy alike: a number cut to its four characters is kept so in both.
 TEST_F(SheetCommandsTest, CutAndRepeatKeepTheNumberingPlanCopyInStep)
 {
-    QStringList numbers;  // port:column:number
-    RegisterMmcRanges();  // the range's own steps first, so this one stays in place
-    gSheetCommandSteps.dialPlanNumber = [&](int port, int column, const QString& number) {
-        numbers << QStringLiteral("%1:%2:%3").arg(port).arg(column).arg(number);
-    };
+    RegisterMmcRanges();
     frmChild* sheet = OpenEditable(724, QStringLiteral("0000022"), 3);
     ASSERT_NE(sheet, nullptr);
     FlexGrid& grid = *sheet->grdForm;
-    for (int r = 1; r <= 3; ++r)
-        grid.SetTextMatrix(r, 0, QString::number(10 + r));
+    gDialPlanPorts = QVector<DialPlanPort>(16);
+    for (int r = 1; r <= 3; ++r) {
+        const int port = 10 + r;
+        grid.SetTextMatrix(r, 0, QString::number(port));
+        gDialPlanPorts[port].tenant1_no = grid.TextMatrix(r, 5);
+        gDialPlanPorts[port].tenant2_no = grid.TextMatrix(r, 6);
+    }
+    const auto plan = [](int port) {
+        return gDialPlanPorts.at(port).tenant1_no + QLatin1Char(',') + gDialPlanPorts.at(port).tenant2_no;
+    };
 
     grid.Select(1, 5, 2, 6);
     sheet->ExcutetbrChildFunction(5);
     EXPECT_EQ(Block(grid, 1, 5, 2, 6), QStringLiteral(",/,"));
-    EXPECT_EQ(numbers, (QStringList{QStringLiteral("11:5:"), QStringLiteral("11:6:"),
-                                    QStringLiteral("12:5:"), QStringLiteral("12:6:")}));
+    EXPECT_EQ(plan(11), QStringLiteral(","));
+    EXPECT_EQ(plan(12), QStringLiteral(","));
 
-    numbers.clear();
     gInputBoxHook = [](const QString&, const QString&) { return QStringLiteral("201"); };
     grid.Select(1, 6, 3, 6);
     sheet->ExcutetbrChildFunction(20);
-    EXPECT_EQ(numbers, (QStringList{QStringLiteral("11:6:201"), QStringLiteral("12:6:202"),
-                                    QStringLiteral("13:6:203")}));
+    // A cabinet port has a number in one tenant only: tenant 1 of port 13 goes.
+    ASSERT_EQ(sheet->cboGroup->currentText(), QStringLiteral("CABINET-1"));
+    EXPECT_EQ(Block(grid, 1, 5, 3, 6), QStringLiteral(",201/,202/,203"));
+    EXPECT_EQ(plan(11), QStringLiteral(",201"));
+    EXPECT_EQ(plan(12), QStringLiteral(",202"));
+    EXPECT_EQ(plan(13), QStringLiteral(",203"));
+
+    // Five digits: Yes keeps the first four (in the copy too), No refuses the next row.
+    gInputBoxHook = [](const QString&, const QString&) { return QStringLiteral("12345"); };
+    AnswerBoxes({QMessageBox::Yes, QMessageBox::No});
+    grid.Select(1, 5, 2, 5);
+    sheet->ExcutetbrChildFunction(20);
+    EXPECT_EQ(Block(grid, 1, 5, 2, 6), QStringLiteral("1234,/,202"));
+    EXPECT_EQ(plan(11), QStringLiteral("1234,"));
+    EXPECT_EQ(plan(12), QStringLiteral(",202"));
 }
 
 TEST_F(SheetCommandsTest, PastedAndRepeatedValuesPassTheAfterEditChecks)
@@ -358,7 +378,9 @@ TEST_F(SheetCommandsTest, PastedAndRepeatedValuesPassTheAfterEditChecks)
     EXPECT_EQ(Block(grid, 18, 2, 21, 2), QStringLiteral("1234567890123456-7/r19c2/r20c2/r21c2"));
 }
 
-TEST_F(SheetCommandsTest, PasteIntoTheCardGridStaysInItsRowsAndRebuildsTheMaps)
+// A paste into the card grid stays in the card rows and places each pasted card as the
+// card rule places a typed one: the slot's card and the card's own ports, nothing else.
+TEST_F(SheetCommandsTest, PasteIntoTheCardGridStaysInItsRowsAndPlacesTheCard)
 {
     {
         Database reference;
@@ -372,48 +394,47 @@ TEST_F(SheetCommandsTest, PasteIntoTheCardGridStaysInItsRowsAndRebuildsTheMaps)
             << qPrintable(reference.LastError());
         ASSERT_TRUE(reference.Execute(
             QStringLiteral("INSERT INTO port_info (syskind, cabinet, slot, type, start, \"end\", system, "
-                           "country, Version) VALUES (7, 0, 6, 0, 100, 102, 'CABINET-1', ?, ?)"),
+                           "country, Version) VALUES (7, 0, 6, 0, 100, 115, 'CABINET-1', ?, ?)"),
             {QString(47, QLatin1Char('1')), QStringLiteral("0000009999")}))
             << qPrintable(reference.LastError());
     }
-    std::map<int, int> cards;    // slot -> card
-    std::map<int, int> devices;  // port -> device
-    RegisterMmcRanges();  // the card sheet's own steps first, so these stay in place
-    gSheetCommandSteps.slotCard = [&](int cabinet, int slot, std::uint8_t card) {
-        EXPECT_EQ(cabinet, 0);
-        cards[slot] = card;
-    };
-    gSheetCommandSteps.portDevice = [&](int port, std::uint8_t device) { devices[port] = device; };
+    RegisterMmcRanges();
     frmChild* sheet = OpenEditable(999, QStringLiteral("02"), 11);
     ASSERT_NE(sheet, nullptr);
     FlexGrid& grid = *sheet->grdForm;
+    const auto cards = gSlotCards;
+    auto devices = gPortDevices;
+    const auto slot = [](int s) { return int(gSlotCards[0][std::size_t(s)]); };
 
     // Row 10 lies past the last card row 9: nothing.
     QGuiApplication::clipboard()->setText(QStringLiteral("testcard"));
     grid.Select(10, 1);
     sheet->ExcutetbrChildFunction(7);
     EXPECT_EQ(grid.TextMatrix(10, 1), QStringLiteral("r10c1"));
-    EXPECT_TRUE(cards.empty());
+    EXPECT_TRUE(gSlotCards == cards);
 
-    // Rows 7 to 11 selected: rows 7 to 9 take the card, as the list spells it; the maps
-    // follow the grid.
+    // Rows 7 to 11 selected: rows 7 to 9 take the card, as the list spells it. Slot 6 holds
+    // it, its first 8 ports take the card's device and the other 8 of the slot none; the
+    // slots without ports of their own, and every other slot, are left alone.
     grid.Select(7, 1, 11, 1);
     sheet->ExcutetbrChildFunction(7);
     EXPECT_EQ(Block(grid, 6, 1, 11, 1),
               QStringLiteral("r6c1/TESTCARD/TESTCARD/TESTCARD/r10c1/r11c1"));
-    EXPECT_EQ(cards.size(), 11u);
-    EXPECT_EQ(cards[6], 41);
-    EXPECT_EQ(cards[8], 41);
-    EXPECT_EQ(cards[9], 255);
-    EXPECT_EQ(cards[0], 255);
-    EXPECT_EQ(devices, (std::map<int, int>{{100, 17}, {101, 17}, {102, 17}}));
+    EXPECT_EQ(slot(6), 41);
+    for (int s : {0, 5, 7, 8, 9})
+        EXPECT_EQ(slot(s), int(cards[0][std::size_t(s)])) << "slot " << s;
+    for (int port = 100; port <= 115; ++port)
+        devices[std::size_t(port)] = port < 108 ? 17 : 255;
+    EXPECT_TRUE(gPortDevices == devices);
 
     // The text of "no card" empties the slot and its ports.
     QGuiApplication::clipboard()->setText(Lang(10000));
     grid.Select(7, 1);
     sheet->ExcutetbrChildFunction(7);
-    EXPECT_EQ(cards[6], 255);
-    EXPECT_EQ(devices, (std::map<int, int>{{100, 255}, {101, 255}, {102, 255}}));
+    EXPECT_EQ(slot(6), 255);
+    for (int port = 100; port <= 115; ++port)
+        devices[std::size_t(port)] = 255;
+    EXPECT_TRUE(gPortDevices == devices);
 }
 
 TEST_F(SheetCommandsTest, RepeatNumbersTheShownRowsOfTheColumn)
@@ -448,11 +469,11 @@ TEST_F(SheetCommandsTest, RepeatNumbersTheShownRowsOfTheColumn)
     sheet->ExcutetbrChildFunction(20);
     EXPECT_EQ(Block(grid, 5, 2, 8, 2), QStringLiteral("007/r6c2/8/9"));
 
-    // A start value that is no number fills the first row only; Cancel changes nothing.
+    // A start value that is no number goes into every row as it is; Cancel changes nothing.
     answer = QStringLiteral("abc");
     grid.Select(1, 3, 3, 3);
     sheet->ExcutetbrChildFunction(20);
-    EXPECT_EQ(Block(grid, 1, 3, 3, 3), QStringLiteral("abc/r2c3/r3c3"));
+    EXPECT_EQ(Block(grid, 1, 3, 3, 3), QStringLiteral("abc/abc/abc"));
     answer.clear();
     grid.Select(1, 2, 3, 2);
     sheet->ExcutetbrChildFunction(20);
