@@ -20,7 +20,9 @@ inline int gLoadRow = 0;
 // The entry picked in the value pop-up list ("" when none).
 inline QString gCellSelection;
 // Set by the savers of MMC 830, 8301 and 8455 when the user confirmed a change that makes
-// the system restart: the Save command then ends the link (on-line) or reloads the sheet.
+// the system restart. The sheet's one save road (frmChild::SaveSheet) takes it after every
+// save, whichever command or selector saved: on-line it sends the table and ends the link,
+// off-line 8455 is opened afresh.
 inline bool gResetRequired = false;
 
 }  // namespace tlm
