@@ -1,0 +1,383 @@
+// What is pasted is stored as what is typed: on the plain files of kinds 30 and 34, at each
+// tenant and group entry of every registered sheet, the values the typed walk (TypedValueTest)
+// types into the editable cells of the first row are typed into them, the sheet is saved and
+// the tables it stored are kept and put back; then the same texts are pasted into the same
+// cells (the text put on the clipboard, the cell selected, Ctrl+V to the shown grid view) and
+// the sheet saved again. Both roads show the same cells and the same messages, and store the
+// same rows or refuse the save alike. A text that a list taking no typing does not offer is
+// refused by both roads: the cell keeps its text and a save stores nothing. One test per file
+// and range of sheets.
+
+#include "harness/CellValues.h"
+
+#include "core/DialogSupport.h"
+#include "platform/FlexGridView.h"
+#include "sheet/SheetLayout.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTest>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+
+namespace tlm::test {
+namespace {
+
+// Cells whose pasted value is known to be stored or shown otherwise than the typed one, each
+// with its reason: the MMC, the selector entry it holds at ("" every entry, else a part of the
+// entry's name), the pass (-1 every pass; 3 the refused texts).
+struct Sanctioned {
+    int mmc;
+    const char* where;
+    int pass;
+    const char* reason;
+};
+constexpr Sanctioned kSanctioned[] = {
+    {0, "", -1, ""},
+};
+
+bool IsSanctioned(int mmc, const QString& where, int pass)
+{
+    for (const Sanctioned& s : kSanctioned)
+        if (s.mmc == mmc && where.contains(QLatin1String(s.where)) && (s.pass < 0 || s.pass == pass))
+            return true;
+    return false;
+}
+
+// The question that offers to cut a text to its cell's length.
+constexpr int kTextCutIt = 2394;
+
+// The pass of the texts a list does not offer.
+constexpr int kRefusedPass = 3;
+
+// What one road left: the texts of the grid's cells after the entry, the messages shown on the
+// way, whether the save was refused (and what it said), and the rows of each table the save
+// changed.
+struct RoadResult {
+    QStringList cells;
+    QStringList said;
+    bool refused = false;
+    QStringList refusal;
+    std::map<QString, QStringList> stored;
+};
+
+class PastedValueTest : public CellValueHarness, public ::testing::WithParamInterface<HarnessParam> {
+protected:
+    // The text to enter into each column of a row; a column without one is left alone.
+    using Values = QVector<std::optional<QString>>;
+
+    static QString ValuesText(const Values& values)
+    {
+        QStringList texts;
+        for (int c = 0; c < values.size(); ++c)
+            if (values[c])
+                texts << QStringLiteral("%1=\"%2\"").arg(c).arg(*values[c]);
+        return texts.join(QLatin1Char(' '));
+    }
+
+    static FlexGridView& ShownView(frmChild& sheet)
+    {
+        return &ShownGrid(sheet) == sheet.grdForm ? *sheet.grdFormView : *sheet.grdTollView;
+    }
+
+    // Pastes the text into the cell as a technician does: the text on the clipboard, the cell
+    // selected, Ctrl+V to the grid view.
+    static void Paste(frmChild& sheet, int row, int col, const QString& text)
+    {
+        FlexGrid& grid = ShownGrid(sheet);
+        FlexGridView& view = ShownView(sheet);
+        QGuiApplication::clipboard()->setText(text);
+        grid.UserMoveTo(row, col);
+        grid.UserClick();
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+
+    static QStringList RowTexts(const TableDump& dump)
+    {
+        QStringList rows;
+        for (const auto& row : dump.rows)
+            rows << HarnessRowText(row);
+        return rows;
+    }
+
+    const QStringList& KeptRows(const QString& table)
+    {
+        auto it = m_keptRows.find(table);
+        if (it == m_keptRows.end())
+            it = m_keptRows.insert(table, RowTexts(m_baseline[table]));
+        return *it;
+    }
+
+    // The rows of every table written since the writes were last counted that no longer holds
+    // its kept rows; each is put back afterwards and the writes are counted again.
+    std::map<QString, QStringList> TakeStored()
+    {
+        std::map<QString, QStringList> stored;
+        for (auto it = m_writes.cbegin(); it != m_writes.cend(); ++it) {
+            if (gCustomerDb.TableWrites(it.key()) == it.value())
+                continue;
+            QStringList rows = RowTexts(Dump(it.key()));
+            if (rows == KeptRows(it.key()))
+                continue;
+            stored[it.key()] = std::move(rows);
+            Restore(it.key());
+        }
+        m_writes = Writes();
+        return stored;
+    }
+
+    // Saves the sheet and takes what the save stored, then shows the sheet again as the file
+    // holds it.
+    void SaveAndTake(frmChild& sheet, RoadResult& result)
+    {
+        const int boxes = Boxes().size();
+        sheet.ExcutetbrChildFunction(1);
+        QCoreApplication::processEvents();
+        if (gSheetModified) {
+            result.refused = true;
+            for (int b = boxes; b < Boxes().size(); ++b)
+                result.refusal << Boxes().at(b).text.simplified();
+        }
+        result.stored = TakeStored();
+        Reshow(sheet);
+        // A sheet that reads its rows when it is laid out (not when a selector entry is
+        // chosen) is laid out again, at the entries it showed.
+        if (Texts(ShownGrid(sheet)) != m_shownBefore) {
+            std::int16_t mmc = sheet.Mmc(), tenant = sheet.TenantIndex(), group = sheet.GroupIndex();
+            const int t = sheet.cboTenant->currentIndex(), g = sheet.cboGroup->currentIndex();
+            RedrawSheetLayout(mmc, tenant, group);
+            QCoreApplication::processEvents();
+            if (sheet.cboTenant->currentIndex() != t)
+                ChooseTenant(sheet, t);
+            if (sheet.cboGroup->currentIndex() != g)
+                ChooseGroup(sheet, g);
+        }
+    }
+
+    // The tables two roads stored differently, with the rows that differ; the roads are named
+    // `first` and `second`.
+    QStringList Contrast(const std::map<QString, QStringList>& typed, const std::map<QString, QStringList>& pasted,
+                         const QString& first = QStringLiteral("typed"), const QString& second = QStringLiteral("pasted"))
+    {
+        std::set<QString> tables;
+        for (const auto& [table, rows] : typed)
+            tables.insert(table);
+        for (const auto& [table, rows] : pasted)
+            tables.insert(table);
+        QStringList found;
+        for (const QString& table : tables) {
+            const auto t = typed.find(table);
+            const auto p = pasted.find(table);
+            const QStringList& a = t != typed.end() ? t->second : KeptRows(table);
+            const QStringList& b = p != pasted.end() ? p->second : KeptRows(table);
+            if (a == b)
+                continue;
+            QString text = QStringLiteral("table %1: %2 %3 rows, %4 %5").arg(table, first).arg(a.size()).arg(second).arg(b.size());
+            int shown = 0;
+            for (int r = 0; r < std::max(a.size(), b.size()) && shown < 3; ++r) {
+                const QString x = r < a.size() ? a.at(r) : QStringLiteral("(none)");
+                const QString y = r < b.size() ? b.at(r) : QStringLiteral("(none)");
+                if (x == y)
+                    continue;
+                text += QStringLiteral("\n          %1: %2\n          %3: %4").arg(first, x.left(200), second, y.left(200));
+                ++shown;
+            }
+            found << text;
+        }
+        return found;
+    }
+
+    // The cells whose texts differ between two states of the grid, named `first` and `second`.
+    static QStringList CellsThatDiffer(const FlexGrid& grid, const QStringList& typed, const QStringList& pasted,
+                                       const QString& first = QStringLiteral("typed"),
+                                       const QString& second = QStringLiteral("pasted"))
+    {
+        QStringList cells;
+        int i = 0;
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            for (int c = grid.FixedCols(); c < grid.Cols(); ++c, ++i) {
+                if (i < typed.size() && i < pasted.size() && !SameValue(typed.at(i), pasted.at(i)))
+                    cells << QStringLiteral("%1: %2 \"%3\", %4 \"%5\"")
+                                 .arg(CellName(grid, r, c), first, typed.at(i), second, pasted.at(i));
+            }
+        }
+        if (typed.size() != pasted.size())
+            cells << QStringLiteral("%1 %2 cells, %3 %4").arg(first).arg(typed.size()).arg(second).arg(pasted.size());
+        return cells;
+    }
+
+    // The messages shown since `boxes`.
+    QStringList SaidSince(int boxes) const
+    {
+        QStringList said;
+        for (int b = boxes; b < Boxes().size(); ++b)
+            said << Boxes().at(b).text.simplified();
+        return said;
+    }
+
+    // The texts of `values` (by column; a column without one is left alone) entered into the
+    // first row by one road, the sheet saved.
+    RoadResult Enter(frmChild& sheet, int row, const Values& values, bool paste)
+    {
+        RoadResult result;
+        const int boxes = Boxes().size();
+        for (int c = 0; c < values.size(); ++c) {
+            if (!values[c] || ShownGrid(sheet).Rows() <= row)
+                continue;
+            if (paste)
+                Paste(sheet, row, c, *values[c]);
+            else
+                (void)Type(ShownGrid(sheet), row, c, *values[c]);
+        }
+        result.cells = Texts(ShownGrid(sheet));
+        result.said = SaidSince(boxes);
+        // A text longer than its cell holds is asked about (cut it, or keep the cell as it
+        // was) where the editor lets it through; typing mostly stops at the cell's length.
+        result.said.removeIf([](const QString& said) { return said.contains(GetLangText(kTextCutIt)); });
+        SaveAndTake(sheet, result);
+        return result;
+    }
+
+    void TryView(frmChild& sheet, const QString& where, QStringList& faults, int& tried)
+    {
+        const int mmc = sheet.Mmc();
+        QAction* save = sheet.ToolButton(1);
+        if (!save || !save->isEnabled())
+            return;
+        FlexGrid* grid = &ShownGrid(sheet);
+        const int row = FirstShownRow(*grid);
+        if (row < 0)
+            return;
+        const PaintHold hold(m_window);
+        QVector<QStringList> candidates(grid->Cols());
+        QVector<QStringList> entries(grid->Cols());
+        QVector<bool> fixedList(grid->Cols(), false);
+        bool any = false;
+        for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
+            if (grid->IsColHidden(c))
+                continue;
+            bool fixed = false;
+            candidates[c] = Candidates(*grid, row, c, &entries[c], &fixed);
+            fixedList[c] = fixed;
+            any = any || !candidates[c].isEmpty();
+        }
+        PutBack(sheet);
+        if (!any || ActiveSheet() != &sheet)
+            return;
+        const QStringList shownBefore = Texts(ShownGrid(sheet));
+        m_shownBefore = shownBefore;
+        // Some sheets take no paste (the command is off): there only the refused texts are tried.
+        QAction* paste = sheet.ToolButton(7);
+        const bool pastes = paste && paste->isEnabled();
+
+        const auto compare = [&](int pass, const Values& values, const RoadResult& typed, const RoadResult& pasted) {
+            QStringList found;
+            if (typed.said != pasted.said)
+                found << QStringLiteral("typing said: %1\n        pasting said: %2")
+                             .arg(typed.said.join(QStringLiteral(" / ")), pasted.said.join(QStringLiteral(" / ")));
+            found << CellsThatDiffer(ShownGrid(sheet), typed.cells, pasted.cells);
+            if (typed.refused != pasted.refused)
+                found << QStringLiteral("the save of the typed values was %1, of the pasted ones %2: %3")
+                             .arg(typed.refused ? QStringLiteral("refused") : QStringLiteral("taken"),
+                                  pasted.refused ? QStringLiteral("refused") : QStringLiteral("taken"),
+                                  (typed.refused ? typed.refusal : pasted.refusal).join(QStringLiteral(" / ")));
+            found << Contrast(typed.stored, pasted.stored);
+            if (found.isEmpty() || IsSanctioned(mmc, where, pass))
+                return;
+            faults << QStringLiteral("%1 %2 pass %3: entered %4:\n        %5")
+                          .arg(mmc)
+                          .arg(where)
+                          .arg(pass)
+                          .arg(ValuesText(values), found.join(QStringLiteral("\n        ")));
+        };
+
+        for (int pass = 0; pass < 3 && pastes; ++pass) {
+            Values values(candidates.size());
+            bool some = false;
+            for (int c = 0; c < candidates.size(); ++c) {
+                if (pass < candidates[c].size()) {
+                    values[c] = candidates[c][pass];
+                    some = true;
+                }
+            }
+            if (!some)
+                continue;
+            ++tried;
+            const RoadResult typed = Enter(sheet, row, values, false);
+            if (ActiveSheet() != &sheet)
+                return;
+            const RoadResult pasted = Enter(sheet, row, values, true);
+            if (ActiveSheet() != &sheet)
+                return;
+            compare(pass, values, typed, pasted);
+        }
+
+        // A text no fixed list offers: refused on both roads, every cell as it was, and a save
+        // afterwards stores nothing.
+        Values unoffered(fixedList.size());
+        bool some = false;
+        for (int c = 0; c < fixedList.size(); ++c) {
+            if (!fixedList[c])
+                continue;
+            QString text = QStringLiteral("Zq9");
+            while (entries[c].contains(text, Qt::CaseInsensitive))
+                text += QLatin1Char('9');
+            unoffered[c] = text;
+            some = true;
+        }
+        if (!some)
+            return;
+        ++tried;
+        for (const bool byPaste : {false, true}) {
+            if (byPaste && !pastes)
+                break;
+            const RoadResult result = Enter(sheet, row, unoffered, byPaste);
+            if (ActiveSheet() != &sheet)
+                return;
+            QStringList found = CellsThatDiffer(ShownGrid(sheet), shownBefore, result.cells, QStringLiteral("before"),
+                                                byPaste ? QStringLiteral("pasted") : QStringLiteral("typed"));
+            if (result.refused)
+                found << QStringLiteral("the save was refused: ") + result.refusal.join(QStringLiteral(" / "));
+            found << Contrast({}, result.stored, QStringLiteral("kept"), QStringLiteral("stored"));
+            if (found.isEmpty() || IsSanctioned(mmc, where, kRefusedPass))
+                continue;
+            faults << QStringLiteral("%1 %2: %3 %4, which no list offers:\n        %5")
+                          .arg(mmc)
+                          .arg(where, byPaste ? QStringLiteral("pasted") : QStringLiteral("typed"), ValuesText(unoffered),
+                               found.join(QStringLiteral("\n        ")));
+        }
+    }
+
+    QHash<QString, QStringList> m_keptRows;
+    QStringList m_shownBefore;
+};
+
+TEST_P(PastedValueTest, StoresWhatTypingStores)
+{
+    const HarnessFile& file = kHarnessFiles[GetParam().file];
+    const int range = GetParam().range;
+    ASSERT_NO_FATAL_FAILURE(TakeHarnessFile(file));
+
+    QStringList faults;
+    int tried = 0;
+    const int sheets = ForEachSheetOfRange(range, [&](frmChild& sheet) {
+        WalkSelectors(sheet, [&](frmChild& s, const QString& where) { TryView(s, where, faults, tried); });
+    });
+    std::printf("[harness] file %s range %d: %d sheets, %d values entered by both roads\n", file.name, range, sheets, tried);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << qPrintable(faults.join(QLatin1Char('\n')));
+}
+
+// The plausible files of both kinds.
+INSTANTIATE_TEST_SUITE_P(EverySheet, PastedValueTest,
+                         ::testing::ValuesIn(HarnessParams([](const HarnessFile& file) {
+                             return !file.fresh && !file.awkward && !file.otherCards;
+                         })),
+                         HarnessParamName);
+
+}  // namespace
+}  // namespace tlm::test
