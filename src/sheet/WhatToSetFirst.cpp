@@ -96,7 +96,10 @@ int WhatToSetFirstText(int mmc)
     case 401: case 404: case 405: case 409: case 411:
     case 433: case 434: case 435: case 436: case 437: return kTextTrunkCard;
     case 736: return kTextTrk8Ports;
-    case 737: return gSystemKind >= 9 && gSystemKind <= 16 ? kTextTrk2 : kTextTrk8;
+    case 737:  // the trunk card of the kind (the sheet's card type)
+        if (gSystemKind >= 9 && gSystemKind <= 16)
+            return kTextTrk2;
+        return gSystemKind <= 8 || (gSystemKind >= 30 && gSystemKind <= 37) ? kTextTrk8 : kTextTrunkCard;
     case 724: return AnyCardPlaced() ? 2380 : kTextPlaceCards;  // or a handset given in MMC 844
     case 751: return 2353;   // a wireless card placed in MMC 999
     case 821: return 2384;   // a DTI30 or GRUMT card placed in MMC 999
