@@ -219,6 +219,22 @@ frmChild::SaveOutcome frmChild::SaveSheet(std::int16_t mmc, std::int16_t tenantI
         gSheetSent = false;  // kept in the file; Close offers to send it
         return SaveOutcome::Saved;
     }
+    if (!sends)
+        ShowWaitMessage(GetLangText(6022), GetLangText(6020));
+    return FinishSave(mmc, saved, resetRequired);
+}
+
+frmChild::SaveOutcome frmChild::FinishSave(std::int16_t mmc, std::int16_t saved, bool resetRequired)
+{
+    if (!gOnLine) {
+        HideWaitMessage();
+        ShowSaved(kTextSavedToFile);
+        if (mmc == 8455 && resetRequired) {
+            ExcutetbrChildFunction(18);
+            return SaveOutcome::WindowClosing;
+        }
+        return SaveOutcome::Saved;
+    }
 
     bool sent = false;
     QVector<int> sendList;
