@@ -258,19 +258,6 @@ public:
 using HelpHook = std::function<bool(const QString& path, int context)>;
 inline HelpHook gHelpHook;
 
-// Steps of the clipboard commands and Repeat that keep in-memory tables of single MMCs in
-// step; each range that holds such a table installs its step here when it is built.
-struct SheetCommandSteps {
-    // MMC 724: the station number of port in tenant 1 (column 5) or tenant 2 (column 6)
-    // of the port copy of the numbering plan was written by Cut or Repeat.
-    std::function<void(int port, int column, const QString& number)> dialPlanNumber;
-    // MMC 999: the card of a slot (255 none) and the device of a port (255 none), as the
-    // map rebuild after a paste finds them.
-    std::function<void(int cabinet, int slot, std::uint8_t card)> slotCard;
-    std::function<void(int port, std::uint8_t device)> portDevice;
-};
-inline SheetCommandSteps gSheetCommandSteps;
-
 // The sheet window in front (the active MDI child of the main window), or nullptr.
 frmChild* ActiveSheet();
 

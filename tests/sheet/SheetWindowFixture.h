@@ -66,7 +66,6 @@ protected:
         gServiceCallHook = nullptr;
         gInputBoxHook = nullptr;
         gHelpHook = nullptr;
-        gSheetCommandSteps = {};
         gResetRequired = false;
         gSheetModified = false;
         gSheetSent = false;

@@ -318,16 +318,6 @@ void FillNumberingPlanCombos(frmChild& sheet)
 void InstallNumberingPlanSteps()
 {
     gSheetSetupSteps.numberingPlan = [](frmChild& sheet) { FillNumberingPlanCombos(sheet); };
-    // Cut and Repeat write a number of the sheet into the copy as well.
-    gSheetCommandSteps.dialPlanNumber = [](int port, int column, const QString& number) {
-        if (port < 0 || port >= gDialPlanPorts.size())
-            return;
-        const QString trimmed = TrimBlanks(number);
-        if (column == kColTenant1)
-            gDialPlanPorts[port].tenant1_no = trimmed;
-        else if (column == kColTenant2)
-            gDialPlanPorts[port].tenant2_no = trimmed;
-    };
 }
 
 }  // namespace tlm

@@ -173,14 +173,6 @@ void InstallCardSheetSteps()
 {
     gSheetSetupSteps.loadCardPortMapsSingleCabinet = [] { LoadCardPortMapsSingleCabinet(); };
     gSheetSetupSteps.loadCardPortMapsMultiCabinet = [] { LoadCardPortMapsMultiCabinet(); };
-    gSheetCommandSteps.slotCard = [](int cabinet, int slot, std::uint8_t card) {
-        if (cabinet >= 0 && cabinet < kCabinets && slot >= 0 && slot < kSlotsPerCabinet)
-            gSlotCards[cabinet][slot] = card;
-    };
-    gSheetCommandSteps.portDevice = [](int port, std::uint8_t device) {
-        if (port >= 0 && port < kPorts)
-            gPortDevices[port] = device;
-    };
 }
 
 }  // namespace tlm
