@@ -5,8 +5,8 @@
 
 #include "core/DialogSupport.h"
 #include "harness/NewFiles.h"
-#include "platform/FlexGridView.h"
 #include "sheet/SecondaryGrid.h"
+#include "sheet/ShownSheetFixture.h"
 #include "sheet/frmCellSelection.h"
 
 #include <QFontMetricsF>
@@ -24,14 +24,8 @@ namespace {
 
 constexpr int kTextNoEntryOfList = 2546;
 
-class ShownSheetListCellsTest : public SheetHarness {
+class ShownSheetListCellsTest : public ShownSheetFixture {
 protected:
-    void TearDown() override
-    {
-        gInputBoxHook = nullptr;
-        SheetHarness::TearDown();
-    }
-
     // A new file of the kind (cards placed through the card sheet), its ports numbered when
     // asked.
     void TakeNewFile(int kind, bool numbered)
@@ -39,63 +33,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TakeHarnessFile(kind == 34 ? kNewFiles[1] : kNewFiles[0]));
         if (numbered)
             ASSERT_NO_FATAL_FAILURE(NumberPorts());
-    }
-
-    // The sheet opened from the tree, in front, its grid view laid out and with the focus.
-    frmChild* Show(int mmc)
-    {
-        frmChild* sheet = OpenMmc(mmc);
-        if (!sheet)
-            return nullptr;
-        QApplication::setActiveWindow(m_window);
-        sheet->grdFormView->setFocus();
-        QCoreApplication::processEvents();
-        gSheetModified = false;
-        return sheet;
-    }
-
-    static void Click(FlexGridView& view, int row, int col)
-    {
-        const QModelIndex cell = view.model()->index(row, col);
-        view.scrollTo(cell);
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(cell).center());
-        QCoreApplication::processEvents();
-    }
-
-    // Keys typed where the focus is: the grid view until an editor opens, then the editor.
-    // '\n' is Enter, '\t' Tab.
-    static void Type(FlexGridView& view, const QString& keys)
-    {
-        for (QChar key : keys) {
-            QWidget* target = &view;
-            if (view.editorWidget())
-                target = QApplication::focusWidget() ? QApplication::focusWidget() : view.editorWidget();
-            if (key == QLatin1Char('\n'))
-                QTest::keyClick(target, Qt::Key_Return);
-            else if (key == QLatin1Char('\t'))
-                QTest::keyClick(target, Qt::Key_Tab);
-            else
-                QTest::keyClick(target, key.toLatin1());
-            QCoreApplication::processEvents();
-        }
-    }
-
-    // The data row whose caption (column 0) reads the label; -1 when none does.
-    static int RowLabelled(const FlexGrid& grid, const QString& label)
-    {
-        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-            if (grid.TextMatrix(r, 0).trimmed() == label)
-                return r;
-        return -1;
-    }
-
-    static QStringList Offered(const FlexGrid& grid)
-    {
-        QStringList entries;
-        for (const QString& entry : FlexGrid::ComboEntries(grid.ComboList()))
-            if (!entry.trimmed().isEmpty())
-                entries << entry.trimmed();
-        return entries;
     }
 
     // The list of the cell in column 1 opened by a key typed into it, and the key taken back
