@@ -7,6 +7,8 @@
 
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace tlm {
 
 namespace {
@@ -56,11 +58,12 @@ int SpeedDialBlockTotal(int systemKind)
     return 50;
 }
 
-// What the system's total leaves beside the blocks held elsewhere; below 0 when they go
-// beyond it.
+// What the system's total leaves beside the blocks held elsewhere: below 0 when they go
+// beyond it, never more than the total.
 static std::int64_t BlocksLeft(std::int32_t heldElsewhere)
 {
-    return std::int64_t(SpeedDialBlockTotal(gSystemKind)) - heldElsewhere;
+    const std::int64_t total = SpeedDialBlockTotal(gSystemKind);
+    return std::min(total, total - heldElsewhere);
 }
 
 bool SpeedDialBlocksFit(std::int32_t blocks, std::int32_t heldElsewhere)
