@@ -115,6 +115,12 @@ void SimSession::Receive(const QByteArray& msg)
         }
         return;
     }
+    // A message that is neither a request nor an upload block (its mode byte damaged on
+    // the way) is not taken: no answer, and the exchange in hand goes on.
+    if (h.mode != kModeRequest) {
+        m_system.Trace(QStringLiteral("%1: message %2 with mode %3 not taken").arg(m_peer).arg(h.id).arg(h.mode, 2, 16));
+        return;
+    }
     // Anything else starts a new exchange; an answer still going out is dropped.
     Abandon();
     if (h.id == kIdLink && h.sub == kSubLinkOff) {
@@ -144,6 +150,20 @@ void SimSession::Receive(const QByteArray& msg)
     } else {
         HandleRequest(h, msg);
     }
+}
+
+// An upload block is taken when it claims no more data than a message holds, its status is
+// one an upload block carries, and its block number begins a table (1, or 0 for a table of
+// one block in the new generation) or goes on from the table in hand (the new generation
+// numbers its last block 0).
+bool SimSession::TakesUploadBlock(const MsgHeader& h) const
+{
+    if (h.dataLen > kDataSize || (h.status != kStatusMore && h.status != kStatusLastBlock))
+        return false;
+    const bool newGenerationLast = h.seq == 0 && h.status == kStatusMore;
+    if (h.seq == 1 || newGenerationLast)
+        return true;
+    return m_uploading && m_uploadId == h.id && h.seq == m_uploadSeq + 1;
 }
 
 bool SimSession::IsBlockAck(const MsgHeader& h) const
@@ -217,7 +237,17 @@ void SimSession::HandleUploadBlock(const MsgHeader& h, const QByteArray& msg)
         return;
     }
     Abandon();
-    if (!m_uploading || m_uploadId != h.id) {
+    if (!TakesUploadBlock(h)) {
+        // Refused, and the table in hand stays as it was: the tool sends the block again.
+        m_system.Trace(QStringLiteral("upload block %1 of message %2 not taken (status %3, %4 bytes)")
+                           .arg(h.seq)
+                           .arg(h.id)
+                           .arg(h.status, 2, 16)
+                           .arg(h.dataLen));
+        Answer(h.id, {Item{StatusMessage(h.id, kStatusDenied, h.sub)}});
+        return;
+    }
+    if (!m_uploading || m_uploadId != h.id || h.seq == 1) {
         if (m_system.TakeTableCut(m_tablesReceived)) {
             m_system.Trace(QStringLiteral("cutting the line after %1 uploaded tables").arg(m_tablesReceived));
             m_dead = true;
@@ -229,6 +259,7 @@ void SimSession::HandleUploadBlock(const MsgHeader& h, const QByteArray& msg)
         m_uploadImage.clear();
     }
     m_uploadImage.append(MessageData(msg));
+    m_uploadSeq = h.seq;
     const bool last = h.status == kStatusLastBlock || h.seq == 0;
     std::uint8_t status = m_newGeneration ? kAckNew : kStatusDone;
     if (m_uploadImage.size() > kMaxUploadBytes) {

@@ -83,6 +83,7 @@ private:
     void HandleRequest(const MsgHeader& h, const QByteArray& msg);
     void HandleUploadBlock(const MsgHeader& h, const QByteArray& msg);
     bool IsBlockAck(const MsgHeader& h) const;
+    bool TakesUploadBlock(const MsgHeader& h) const;
 
     // Queues an answer to message id, after the pauses the system was told to make.
     void Answer(std::uint8_t id, const QVector<Item>& items);
@@ -113,6 +114,7 @@ private:
     bool m_uploading = false;
     int m_tablesReceived = 0;     // upload tables taken whole
     std::uint8_t m_uploadId = 0;
+    int m_uploadSeq = 0;          // block number of the last block of the table in hand
     QByteArray m_uploadImage;
     QByteArray m_lastBlock;       // the last upload block taken, to spot a block sent again
     QVector<Item> m_lastBlockAck; // and its acknowledgement

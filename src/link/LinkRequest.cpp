@@ -316,6 +316,11 @@ void LanDataArrival(const QByteArray& bytes)
         default:
             break;
         }
+        // An upload block is answered with a status alone: data blocks then (the system's
+        // answer to a block it took for a request) are neither stored nor acknowledged, and
+        // never taken as the block's acknowledgement.
+        if (gUploadPartSent)
+            continue;
         // A block claiming more data than a message holds is dropped like a stray one.
         if (header->data_len > MSG_DATA_SIZE || gRxBlockCount >= MAX_BLOCK_SEQ)
             continue;

@@ -53,7 +53,11 @@ bool SendUploadBlockOnce(const QByteArray& block, bool* stop)
         StartMsgWait();
         gWaitDone = false;
         gLinkState = LINK_STATE_OK;
+        // Only the system's answer to the block ends the wait: the receiver takes no data
+        // blocks meanwhile.
+        gUploadPartSent = true;
         WaitLanReply();
+        gUploadPartSent = false;
         StopMsgWait();
         if (gLinkState == LINK_STATE_LOST)
             *stop = true;

@@ -5,6 +5,7 @@
 // anything hang.
 
 #include "support/AppFixture.h"
+#include "support/GarblingRelay.h"
 #include "support/FullConfiguration.h"
 #include "support/GuiHelpers.h"
 #include "support/SimLink.h"
@@ -45,6 +46,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <chrono>
@@ -956,6 +958,127 @@ TEST_F(BulkSimTest, AnOnLineSheetAnsweredWithoutDataKeepsTheWorkDatabasesRows)
     EXPECT_EQ(gSheetCount, 1);
     EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"728\"")).toInt(), 1);
     EXPECT_EQ(gCustomerDb.Scalar(QStringLiteral("SELECT clip_name FROM \"728\"")).toString(), QStringLiteral("Kept"));
+}
+
+// The rows of every table of a customer file, each table's rows sorted: what the system
+// holds, whatever order its stores left the rows in.
+QMap<QString, QStringList> TableContents(const QString& path)
+{
+    QMap<QString, QStringList> contents;
+    Database db;
+    if (!db.Open(path, true))
+        return contents;
+    for (const QString& table : db.TableNames()) {
+        QStringList rows;
+        db.ReadRows(QStringLiteral("SELECT * FROM %1").arg(Database::QuoteIdentifier(table)), {},
+                    [&rows](const QueryRow& r) {
+                        QStringList values;
+                        for (int i = 0; i < r.FieldCount(); ++i)
+                            values << (r.IsNull(i) ? QStringLiteral("<null>") : r.Text(i));
+                        rows << values.join(QLatin1Char('|'));
+                    });
+        rows.sort();
+        contents.insert(table, rows);
+    }
+    return contents;
+}
+
+// The messages the tool sends garbled on their way (a relay XORs a run of bytes): the
+// upload either ends complete with the system holding what a clean upload leaves there,
+// or says it stopped, with how many of the tables that travel the system took. It never
+// says "complete" while the system lacks rows. Each garble reaches a message's header: a
+// message on the LAN carries no check of its data bytes, so a garble of those alone is
+// for the verified upload to find.
+TEST_F(BulkSimTest, AGarbledUploadEndsCompleteOnlyWhenTheSystemHoldsTheWholeFile)
+{
+    Watchdog watchdog(std::chrono::seconds(900));
+    const QString pristine = m_simFile + QStringLiteral(".pristine");
+    ASSERT_TRUE(QFile::copy(m_simFile, pristine));
+    struct Run {
+        MessageBoxRequest box;
+        QMap<QString, QStringList> system;
+        qint64 sent = 0;
+        qint64 garbled = 0;
+        int travelling = 0;
+    };
+    const auto upload = [this, &pristine](qint64 from, qint64 length, std::uint8_t seed, const QSet<int>& kept,
+                                          Run* run) {
+        QFile::remove(m_simFile);
+        ASSERT_TRUE(QFile::copy(pristine, m_simFile));
+        StartLan({QStringLiteral("--delay-ms"), QStringLiteral("5")});
+        GarblingRelay relay(m_sim.Port(), from, length, seed, kept);
+        ASSERT_TRUE(relay.Listening());
+        SetComm(kSettingTcpPort, QString::number(relay.Port()));
+        OnLine();
+        ASSERT_EQ(gMainState, 4) << qPrintable(BoxTexts());
+        const QString file = UsersFile(QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_NO_FATAL_FAILURE(SeedSystemTables(file));
+        const int boxes = int(Boxes().size());
+        gFileDialogHook = [file] { return file; };
+        {
+            ModalWatcher watcher = TransferDialogs(false);
+            m_window->LinkMenuClick(3);
+        }
+        gFileDialogHook = nullptr;
+        ASSERT_GT(Boxes().size(), boxes) << qPrintable(BoxTexts());
+        run->box = Boxes().last();
+        run->sent = relay.Sent();
+        run->garbled = relay.Garbled();
+        {
+            Database fileDb;
+            ASSERT_TRUE(fileDb.Open(file, true));
+            for (const std::uint8_t id : gTransferList)
+                run->travelling += HasUploadData(fileDb, id) ? 1 : 0;
+        }
+        if (gOnLine)
+            LinkOff();
+        CloseLinkPort();
+        m_sim.Stop();
+        run->system = TableContents(m_simFile);
+    };
+
+    Run clean;
+    ASSERT_NO_FATAL_FAILURE(upload(0, 0, 0, {}, &clean));
+    ASSERT_TRUE(clean.box.text.startsWith(Lang(2260))) << qPrintable(clean.box.text);
+    ASSERT_GT(clean.sent, 4000);
+
+    struct Case {
+        double at;  // where the garble begins, as a share of what a clean upload sends
+        qint64 length;
+        std::uint8_t seed;
+        QSet<int> kept;  // message offsets left as they were
+    };
+    // The message header: 0 class, 1 id, 2 part, 3 mode, 4-5 block number, 6 length, 7 status.
+    const Case cases[] = {
+        {0.5, 256, 1, {}},          // every byte: the block's id and mode
+        {0.25, 256, 7, {1}},        // the mode: the block reads as a request for its table
+        {0.75, 80, 3, {1, 3}},      // an upload block of its table, out of its place
+        {0.4, 160, 9, {1, 3, 7}},   // the same, with the status of a block
+    };
+    for (const Case& c : cases) {
+        // From the first byte of a message: every message travels as its 80 bytes.
+        const qint64 from = qint64(clean.sent * c.at) / 80 * 80;
+        SCOPED_TRACE(QStringLiteral("%1 bytes from byte %2").arg(c.length).arg(from).toStdString());
+        Run garbled;
+        ASSERT_NO_FATAL_FAILURE(upload(from, c.length, c.seed, c.kept, &garbled));
+        ASSERT_GT(garbled.garbled, 0);
+        if (garbled.box.text.startsWith(Lang(2260))) {
+            EXPECT_FALSE(garbled.box.text.contains(Lang(2470))) << qPrintable(garbled.box.text);
+            QStringList differing;
+            for (auto it = clean.system.cbegin(); it != clean.system.cend(); ++it) {
+                const QStringList rows = garbled.system.value(it.key());
+                if (rows != it.value())
+                    differing << QStringLiteral("%1 (%2 rows, clean %3)").arg(it.key()).arg(rows.size()).arg(it.value().size());
+            }
+            EXPECT_TRUE(differing.isEmpty()) << qPrintable(garbled.box.text) << "\nbut the system's tables differ: "
+                                             << qPrintable(differing.join(QStringLiteral(", ")));
+        } else {
+            EXPECT_TRUE(QRegularExpression(Lang(2487).arg(QStringLiteral("\\d+")).arg(garbled.travelling))
+                            .match(garbled.box.text)
+                            .hasMatch())
+                << qPrintable(garbled.box.text);
+        }
+    }
 }
 
 }  // namespace
