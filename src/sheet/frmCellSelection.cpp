@@ -8,6 +8,7 @@
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -33,20 +34,14 @@ constexpr int kHeightTwips = 2800;
 // Room the title bar takes beside the caption: the window's icon, its buttons, the edges.
 constexpr int kTitleBarRoomTwips = 1800;
 
-// Characters that go on to the list and leave the window open: ! " # $ & ( and digits.
-bool PassesToList(int keyAscii)
+// The start of an entry's text as the type-ahead compares it: blanks before it are not
+// typed.
+bool EntryStartsWith(const QString& entry, const QString& typed)
 {
-    switch (keyAscii) {
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 38:
-    case 40:
-        return true;
-    default:
-        return keyAscii >= '0' && keyAscii <= '9';
-    }
+    int at = 0;
+    while (at < entry.size() && entry.at(at).isSpace())
+        ++at;
+    return QStringView(entry).mid(at).startsWith(typed, Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -86,15 +81,40 @@ void frmCellSelection::lstCellItem_DblClick()
 
 bool frmCellSelection::Form_KeyPress(int keyAscii)
 {
-    if (PassesToList(keyAscii))
-        return false;
     if (keyAscii == 13 || keyAscii == 32) {
         PickSelected();
         return true;
     }
-    // Any other character leaves the list without a pick.
+    const QChar typed{char16_t(keyAscii)};
+    if (keyAscii > 32 && keyAscii <= 0xFFFF && typed.isPrint()) {
+        TypeAhead(QString(typed));
+        return true;
+    }
+    // Escape and the other keys that type no character leave the list without a pick.
     done(QDialog::Rejected);
     return true;
+}
+
+void frmCellSelection::TypeAhead(const QString& typed)
+{
+    const bool goesOn = m_typedAt.isValid() && m_typedAt.elapsed() <= QApplication::keyboardInputInterval();
+    m_typedAt.start();
+    m_typed = goesOn ? m_typed + typed : typed;
+    QString start = m_typed;
+    int from = 0;
+    if (m_typed.size() > 1 && m_typed.count(m_typed.front()) == m_typed.size()) {
+        // "aaa": the next entry that starts with "a", after the current one.
+        start = typed;
+        from = lstCellItem->currentRow() + 1;
+    }
+    const int count = lstCellItem->count();
+    for (int step = 0; step < count; ++step) {
+        const int row = (from + step) % count;
+        if (EntryStartsWith(lstCellItem->item(row)->text(), start)) {
+            lstCellItem->setCurrentRow(row);
+            return;
+        }
+    }
 }
 
 void frmCellSelection::Form_Deactivate()

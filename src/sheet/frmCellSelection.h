@@ -1,8 +1,9 @@
 #pragma once
 // frmCellSelection: the value pop-up list of the cell rules. When a typed value is not
 // one of the allowed values, a rule offers them in this small modal list; the user picks
-// one (double-click, Enter or Space) or leaves the list (another character, or the
-// window losing the focus). The pick arrives in gCellSelection ("" = nothing picked).
+// one (double-click, Enter or Space) or leaves the list (Escape or another key that types
+// no character, or the window losing the focus). A character typed moves to the first entry
+// that starts with it, as lists do. The pick arrives in gCellSelection ("" = nothing picked).
 //
 // The caller's protocol: load the window, fill lstCellItem, place it with
 // PlaceCellSelection, set gCellSelection to "", show it modal (exec returns as soon as
@@ -10,6 +11,7 @@
 // of it in one call.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +46,13 @@ private:
     // gCellSelection = text of the current entry (else of the selected one; "" when there
     // is neither); hide.
     void PickSelected();
+    // Type-ahead: characters typed in quick succession spell the start of an entry, and the
+    // first entry that starts so becomes the current one; the same character again steps on
+    // to the next entry that starts with it. An entry found nowhere leaves the list as it is.
+    void TypeAhead(const QString& typed);
+
+    QString m_typed;
+    QElapsedTimer m_typedAt;
 };
 
 // Moves the window to the place of the value pop-up: just below the current cell of the

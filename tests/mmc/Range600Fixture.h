@@ -57,7 +57,7 @@ protected:
             if (auto* popup = qobject_cast<frmCellSelection*>(modal)) {
                 for (int i = 0; i < popup->lstCellItem->count(); ++i)
                     offered << popup->lstCellItem->item(i)->text().trimmed();
-                QTest::keyClick(popup->lstCellItem, Qt::Key_X);  // leaves without a pick
+                QTest::keyClick(popup->lstCellItem, Qt::Key_Escape);  // leaves without a pick
             }
         });
         TypeInto(grid, row, col, text);

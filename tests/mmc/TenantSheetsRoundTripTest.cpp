@@ -161,7 +161,7 @@ TEST_F(TenantSheetsRoundTripTest, APortDestinationNoPortCarriesIsRefusedAtTheCel
             ASSERT_NE(popup, nullptr);
             for (int i = 0; i < popup->lstCellItem->count(); ++i)
                 offered << popup->lstCellItem->item(i)->text().trimmed();
-            QTest::keyClick(popup->lstCellItem, Qt::Key_X);
+            QTest::keyClick(popup->lstCellItem, Qt::Key_Escape);
         });
         TypeInto(*grid, row, 2, QStringLiteral("999"));
     }

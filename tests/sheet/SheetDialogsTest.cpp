@@ -71,7 +71,7 @@ TEST_F(CellSelectionTest, CaptionAndEntriesInTheOrderAdded)
     EXPECT_EQ(form->lstCellItem->item(2)->text(), QStringLiteral("20"));
 }
 
-TEST_F(CellSelectionTest, TypedCharactersPickLeaveOrPassToTheList)
+TEST_F(CellSelectionTest, TypedCharactersPickLeaveOrMoveInTheList)
 {
     struct Case {
         const char* name;
@@ -79,18 +79,21 @@ TEST_F(CellSelectionTest, TypedCharactersPickLeaveOrPassToTheList)
         QString text;
         bool staysOpen;
         QString picked;  // with the second entry selected
+        int current;     // the current row afterwards, while open
     };
     const Case cases[] = {
-        {"letter leaves without a pick", Qt::Key_A, QStringLiteral("a"), false, QString()},
-        {"# goes on to the list", Qt::Key_NumberSign, QStringLiteral("#"), true, QString()},
-        {"( goes on to the list", Qt::Key_ParenLeft, QStringLiteral("("), true, QString()},
-        {"digit goes on to the list", Qt::Key_7, QStringLiteral("7"), true, QString()},
+        {"letter moves to the entry it starts", Qt::Key_G, QStringLiteral("g"), true, QString(), 2},
+        {"letter no entry starts with stays", Qt::Key_X, QStringLiteral("x"), true, QString(), 1},
+        {"# moves in the list", Qt::Key_NumberSign, QStringLiteral("#"), true, QString(), 1},
+        {"( moves in the list", Qt::Key_ParenLeft, QStringLiteral("("), true, QString(), 1},
+        {"digit moves in the list", Qt::Key_7, QStringLiteral("7"), true, QString(), 1},
+        {"% moves in the list", Qt::Key_Percent, QStringLiteral("%"), true, QString(), 1},
         {"Enter picks the selected entry", Qt::Key_Return, QStringLiteral("\r"), false,
-         QStringLiteral("Beta")},
+         QStringLiteral("Beta"), 1},
         {"Space picks the selected entry", Qt::Key_Space, QStringLiteral(" "), false,
-         QStringLiteral("Beta")},
-        {"Escape leaves without a pick", Qt::Key_Escape, QStringLiteral("\x1b"), false, QString()},
-        {"% leaves without a pick", Qt::Key_Percent, QStringLiteral("%"), false, QString()},
+         QStringLiteral("Beta"), 1},
+        {"Escape leaves without a pick", Qt::Key_Escape, QStringLiteral("\x1b"), false, QString(), 1},
+        {"Backspace leaves without a pick", Qt::Key_Backspace, QStringLiteral("\b"), false, QString(), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,6 +104,44 @@ TEST_F(CellSelectionTest, TypedCharactersPickLeaveOrPassToTheList)
         QApplication::sendEvent(form->lstCellItem, &press);
         EXPECT_EQ(form->isVisible(), c.staysOpen);
         EXPECT_EQ(gCellSelection, c.picked);
+        if (c.staysOpen)
+            EXPECT_EQ(form->lstCellItem->currentRow(), c.current);
+    }
+}
+
+// Characters typed into the open list find the first entry that starts with them, in any
+// letter case and past leading blanks; typed in quick succession they spell more of it, and
+// the same letter again steps on to the next entry that starts with it. The list stays open
+// until Enter picks the entry found.
+TEST_F(CellSelectionTest, TypeAheadFindsTheEntryThatStartsWithTheKeys)
+{
+    const QStringList entries = {QStringLiteral("Hold"),       QStringLiteral("Call Park"),
+                                 QStringLiteral(" Camp On"),   QStringLiteral("Conference"),
+                                 QStringLiteral("call pickup"), QStringLiteral("DND")};
+    struct Case {
+        const char* name;
+        QString keys;
+        QString found;
+    };
+    const Case cases[] = {
+        {"first entry of the letter", QStringLiteral("c"), QStringLiteral("Call Park")},
+        {"capital letter", QStringLiteral("D"), QStringLiteral("DND")},
+        {"more letters spell more of it", QStringLiteral("co"), QStringLiteral("Conference")},
+        {"leading blanks are not typed", QStringLiteral("cam"), QStringLiteral(" Camp On")},
+        {"the same letter steps on", QStringLiteral("ccc"), QStringLiteral("Conference")},
+        {"and round to the first again", QStringLiteral("ccccc"), QStringLiteral("Call Park")},
+        {"a start no entry has stays", QStringLiteral("cx"), QStringLiteral("Call Park")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gCellSelection.clear();
+        auto form = ShowList(entries);
+        form->lstCellItem->setCurrentRow(0);
+        QTest::keyClicks(form->lstCellItem, c.keys);
+        ASSERT_TRUE(form->isVisible());
+        EXPECT_EQ(form->lstCellItem->currentItem()->text(), c.found);
+        QTest::keyClick(form->lstCellItem, Qt::Key_Return);
+        EXPECT_EQ(gCellSelection, c.found);
     }
 }
 
@@ -189,13 +230,13 @@ TEST_F(CellSelectionTest, AskRunsTheWholeProtocolBesideTheTreePane)
     EXPECT_EQ(main->findChild<frmCellSelection*>(), nullptr);
 }
 
-TEST_F(CellSelectionTest, AskLeftWithALetterOrWithNoEntriesGivesNothing)
+TEST_F(CellSelectionTest, AskLeftWithEscapeOrWithNoEntriesGivesNothing)
 {
     ModalWatcher watcher([](QWidget* modal) {
         auto* form = qobject_cast<frmCellSelection*>(modal);
         ASSERT_NE(form, nullptr);
         form->lstCellItem->setCurrentRow(0);
-        QTest::keyClick(form->lstCellItem, Qt::Key_X);
+        QTest::keyClick(form->lstCellItem, Qt::Key_Escape);
     });
     EXPECT_EQ(AskCellSelection({QStringLiteral("1"), QStringLiteral("2")}), QString());
     EXPECT_EQ(gCellSelection, QString());
@@ -521,7 +562,7 @@ TEST_F(CellSelectionAtCellTest, ListShowsRightAtTheCurrentCell)
             auto* form = qobject_cast<frmCellSelection*>(modal);
             ASSERT_NE(form, nullptr);
             shown = form->frameGeometry();
-            QTest::keyClick(form->lstCellItem, Qt::Key_X);
+            QTest::keyClick(form->lstCellItem, Qt::Key_Escape);
         });
         (void)AskCellSelection({QStringLiteral("5"), QStringLiteral("6")});
         ASSERT_TRUE(shown.isValid()) << "row " << row;

@@ -279,7 +279,7 @@ public:
                   m_offered << form->lstCellItem->item(i)->text();
               const auto found = form->lstCellItem->findItems(pick, Qt::MatchExactly);
               if (pick.isEmpty() || found.isEmpty()) {
-                  QTest::keyClick(form->lstCellItem, Qt::Key_X);
+                  QTest::keyClick(form->lstCellItem, Qt::Key_Escape);
                   return;
               }
               form->lstCellItem->setCurrentItem(found.first());
