@@ -9,11 +9,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <sqlite3.h>
@@ -471,9 +473,21 @@ int ShowMessageBox(QMessageBox::Icon icon, const QString& text, const QString& t
     CloseWaitBoxForMessage();
     if (gMessageBoxHook)
         return gMessageBoxHook(MessageBoxRequest{icon, text, title, buttons, defaultButton});
+    // The window and the widget that had the focus get it back as the box goes: the current
+    // cell of a grid is shown again and the next key typed goes there, not nowhere (a window
+    // manager may hand the activation elsewhere, or none may hand it back at all).
+    const QPointer<QWidget> window = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox box(icon, title, text, buttons, parent);
     SetAnswerKeys(box, defaultButton);
-    return box.exec();
+    const int answer = box.exec();
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (window && window->isVisible() && window->isEnabled() && (!modal || modal == window)) {
+        window->activateWindow();
+        if (focus && focus->isVisible() && focus->isEnabled() && focus->window() == window)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return answer;
 }
 
 int LangMessageBox(QMessageBox::Icon icon, int promptId, int titleId,

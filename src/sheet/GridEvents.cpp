@@ -31,7 +31,7 @@ namespace {
 // Key codes of the grid's KeyDown and KeyPressEdit events.
 constexpr int kKeyBackspace = 8;
 constexpr int kKeyEnter = 13;
-constexpr int kKeyUp = 38;
+constexpr int kKeyPageUp = 33;  // 33-36 Page Up, Page Down, End, Home; 37-40 the arrows
 constexpr int kKeyDown = 40;
 
 bool IsDigitKey(int key) { return key >= '0' && key <= '9'; }
@@ -626,29 +626,27 @@ bool IsFront(const frmChild* sheet) { return ActiveSheet() == sheet; }
 
 }  // namespace
 
-void frmChild::grdForm_Click()
+namespace {
+
+// Entering cell (row, col) of the sheet grid, by a click or by the keys alike: the old value
+// is kept, the card slot of the card sheet noted, and the cell's editability decided.
+void EnterSheetCell(frmChild& sheet, int row, int col)
 {
-    if (!IsFront(this))
-        return;
-    FlexGrid& grid = *grdForm;
-    const int row = grid.Row();
-    const int col = grid.Col();
-    if (col < grid.FixedCols() || row < grid.FixedRows())
-        return;
+    FlexGrid& grid = *sheet.grdForm;
     const QString text = TrimBlanks(grid.TextMatrix(row, col));
     gOldCellValue = text;
-    const std::int16_t mmc = Mmc();
+    const std::int16_t mmc = sheet.Mmc();
     if (mmc == 999)
-        mCardSlot = static_cast<std::uint8_t>(row - 1);
+        sheet.mCardSlot = row < grid.FixedRows() ? 0 : static_cast<std::uint8_t>(row - 1);
 
     if (mmc == 845) {
-        gCellRuleHooks.setCellEditable(RulesMmc(*this), row, col);
+        gCellRuleHooks.setCellEditable(RulesMmc(sheet), row, col);
     } else if (mmc == 8455) {
         int key = 0;
         gCellRuleHooks.mmc8455Cell(0, text, row, col, key);
     } else if (mmc == 8351 && gDbVersion >= 203) {
-        grid.SetEditable(Mmc8351RowEditable(cboGroup->currentIndex(), row) ? FlexGrid::EditKeyboardMouse
-                                                                           : FlexGrid::EditNone);
+        grid.SetEditable(Mmc8351RowEditable(sheet.cboGroup->currentIndex(), row) ? FlexGrid::EditKeyboardMouse
+                                                                                 : FlexGrid::EditNone);
     } else if (mmc == 8362 && row >= 19) {
         grid.SetEditable(FlexGrid::EditKeyboardMouse);
     } else if (mmc == 841 && gDbVersion >= 206) {
@@ -661,29 +659,25 @@ void frmChild::grdForm_Click()
     }
 }
 
+}  // namespace
+
+void frmChild::grdForm_Click()
+{
+    if (!IsFront(this))
+        return;
+    const FlexGrid& grid = *grdForm;
+    const int row = grid.Row();
+    const int col = grid.Col();
+    if (col < grid.FixedCols() || row < grid.FixedRows())
+        return;
+    EnterSheetCell(*this, row, col);
+}
+
 void frmChild::grdForm_RowColChange()
 {
     if (!IsFront(this))
         return;
-    FlexGrid& grid = *grdForm;
-    const int row = grid.Row();
-    const int col = grid.Col();
-    const QString text = TrimBlanks(grid.TextMatrix(row, col));
-    gOldCellValue = text;
-    const std::int16_t mmc = Mmc();
-    if (mmc == 999) {
-        mCardSlot = row < grid.FixedRows() ? 0 : static_cast<std::uint8_t>(row - 1);
-        gCellRuleHooks.setCellEditable(999, row, col);
-    } else if (mmc == 845) {
-        gCellRuleHooks.setCellEditable(RulesMmc(*this), row, col);
-    } else if (mmc == 8455) {
-        int key = 0;
-        gCellRuleHooks.mmc8455Cell(0, text, row, col, key);
-    } else if (mmc == 8471) {
-        grid.SetEditable(text == GetLangText(10000) ? FlexGrid::EditNone : FlexGrid::EditKeyboardMouse);
-    } else {
-        gCellRuleHooks.setCellEditable(mmc, row, col);
-    }
+    EnterSheetCell(*this, grdForm->Row(), grdForm->Col());
 }
 
 // ---- Opening the editor --------------------------------------------------------------------
@@ -696,8 +690,10 @@ void frmChild::grdForm_DblClick()
 
 void frmChild::grdForm_KeyDown(int& keyCode, int shift)
 {
-    // Up and Down move between rows; every other plain key opens the editor.
-    if (shift == 0 && keyCode != kKeyUp && keyCode != kKeyDown && Mmc() != 714)
+    // The arrows, Page Up and Down, Home and End move between cells; every other plain key
+    // opens the editor.
+    const bool moves = keyCode >= kKeyPageUp && keyCode <= kKeyDown;
+    if (shift == 0 && !moves && Mmc() != 714)
         grdForm->EditCell();
 }
 

@@ -152,7 +152,7 @@ TEST_F(GridEventsTest, DoubleClickOpensTheEditorOnlyOnAnEditableCell)
     EXPECT_TRUE(grid.IsEditing());
 }
 
-TEST_F(GridEventsTest, APlainKeyOpensTheEditor)
+TEST_F(GridEventsTest, APlainKeyOpensTheEditorAndTheMovingKeysDoNot)
 {
     const struct {
         const char* name;
@@ -162,7 +162,15 @@ TEST_F(GridEventsTest, APlainKeyOpensTheEditor)
         bool opens;
     } cases[] = {
         {"letter", kTestMmc, 65, 0, true},
-        {"left arrow", kTestMmc, 37, 0, true},
+        {"digit", kTestMmc, 48, 0, true},
+        {"Enter", kTestMmc, 13, 0, true},
+        {"Delete", kTestMmc, 46, 0, true},
+        {"left arrow", kTestMmc, 37, 0, false},
+        {"right arrow", kTestMmc, 39, 0, false},
+        {"page up", kTestMmc, 33, 0, false},
+        {"page down", kTestMmc, 34, 0, false},
+        {"end", kTestMmc, 35, 0, false},
+        {"home", kTestMmc, 36, 0, false},
         {"up arrow", kTestMmc, 38, 0, false},
         {"down arrow", kTestMmc, 40, 0, false},
         {"shift", kTestMmc, 65, 1, false},
