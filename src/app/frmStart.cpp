@@ -248,8 +248,10 @@ void frmStart::CenterOnScreen()
 void frmStart::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // Activate: Enter confirms.
-    cmdButtons[0]->setFocus(Qt::OtherFocusReason);
+    // Activate: the focus on the user mode list, so the arrows pick a mode, and Enter
+    // confirms through OK, the default button. On OK itself the arrows would walk on to
+    // Cancel, where Enter ends the program.
+    cboUser->setFocus(Qt::OtherFocusReason);
 }
 
 void frmStart::cmdButtons_Click(int index)

@@ -226,6 +226,45 @@ TEST_F(FrmStartTest, OkBuildsTheContextAndStoresLanguageAndMode)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// A later start (a mode stored) completed by keys alone: the focus is on the mode list, so
+// the arrows pick the mode, and Enter starts with it through OK, the default button; the
+// program never ends on a key meant for the list.
+TEST_F(FrmStartTest, KeysAloneStartInTheModeTheArrowsPick)
+{
+    InstallReferenceDatabases();
+    struct Case {
+        const char* name;
+        const char* stored;
+        std::vector<Qt::Key> keys;
+        const char* mode;
+    };
+    const Case cases[] = {
+        {"Enter", "0", {Qt::Key_Return}, "0"},
+        {"Down, Enter", "0", {Qt::Key_Down, Qt::Key_Return}, "1"},
+        {"Up, Enter", "1", {Qt::Key_Up, Qt::Key_Return}, "0"},
+        {"Down past the last, Enter", "1", {Qt::Key_Down, Qt::Key_Return}, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("USER_MODE", c.stored);
+        frmStart dialog(QStringLiteral(""));
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QApplication::processEvents();
+        ASSERT_EQ(dialog.focusWidget(), dialog.cboUser);
+        EXPECT_TRUE(dialog.cmdButtons[0]->isDefault());
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(dialog.focusWidget(), key);
+        EXPECT_FALSE(m_endCode.has_value());
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(Read("USER_MODE"), c.mode);
+        ASSERT_NE(mdiOmbri::Instance(), nullptr);
+        EXPECT_TRUE(mdiOmbri::Instance()->isVisible());
+        delete mdiOmbri::Instance();
+        CloseRunTimeDatabases();
+    }
+}
+
 TEST_F(FrmStartTest, OkKeepsTheStoredLanguage)
 {
     InstallReferenceDatabases();
