@@ -708,8 +708,12 @@ void mdiOmbri::closeEvent(QCloseEvent* event)
     // runs inside this window's event loop, often from a dialog of it) or a dialog of it
     // is open, a close would take the window, the link and the databases from under the
     // work in hand. It is refused, as the window refuses the technician's other input
-    // then; once the wait is over the window closes as usual.
-    if (!MainWindowEnabled() || QApplication::activeModalWidget()) {
+    // then; once the wait is over the window closes as usual. The upload's card comparison
+    // waits for its answer without being modal, with the file to upload open in place of
+    // the work database: the upload is in hand until it is answered.
+    const QWidget* comparison = gDialogOpen[DialogSlot::frmCompare] ? gDialogs[DialogSlot::frmCompare].data() : nullptr;
+    const bool comparing = comparison && comparison->isVisible();
+    if (!MainWindowEnabled() || QApplication::activeModalWidget() || comparing) {
         event->ignore();
         return;
     }

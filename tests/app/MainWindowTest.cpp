@@ -11,6 +11,7 @@
 #include "core/mduDefine.h"
 #include "core/mduRegistry.h"
 #include "core/mduStartUp.h"
+#include "core/Services.h"
 #include "link/LinkSettings.h"
 #include "platform/Settings.h"
 #include "mmc/TablesSheetFixture.h"
@@ -27,6 +28,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -490,6 +492,25 @@ TEST_F(MainWindowTest, ACloseDuringAWaitOrADialogIsRefusedUntilItIsOver)
              dialog->setModal(true);
              dialog->show();
              return std::function<void()>([dialog] { delete dialog; });
+         }},
+        {"the upload's card comparison",
+         [this] {
+             // A file whose cards the system's copy lacks: the comparison stays up, not
+             // modal, with the file open in place of the work database.
+             const QString file = QDir(UserDir()).filePath(QStringLiteral("site.tlm"));
+             EXPECT_TRUE(CopyTemplateDatabase(WorkDatabasePath(), true));
+             EXPECT_TRUE(CopyTemplateDatabase(file, true));
+             EXPECT_TRUE(gCustomerDb.Open(file));
+             gDbPath = file;
+             gTransferMode = 1;
+             ShowCompareDialog(m_window);
+             QPointer<QWidget> comparison = gDialogs[DialogSlot::frmCompare];
+             EXPECT_TRUE(comparison && comparison->isVisible());
+             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+             return std::function<void()>([comparison] {
+                 if (comparison)
+                     QTest::keyClick(comparison, Qt::Key_Escape);  // the upload given up
+             });
          }},
     };
     for (const Case& c : cases) {
