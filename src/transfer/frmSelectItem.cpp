@@ -88,6 +88,8 @@ frmSelectItem::frmSelectItem(QWidget* parent) : QDialog(parent)
     grdMMC->setColumnWidth(kColCheck, Px(800));
     grdMMC->setSelectionMode(QAbstractItemView::SingleSelection);
     grdMMC->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the buttons; the arrows walk its cells, Space ticks an item.
+    grdMMC->setTabKeyNavigation(false);
     grdMMC->setMinimumSize(Px(800 + 3700 + 800) + 30, 320);
 
     cmdButton0 = new QPushButton(this);
@@ -96,10 +98,8 @@ frmSelectItem::frmSelectItem(QWidget* parent) : QDialog(parent)
     cmdButton1 = new QPushButton(this);
     cmdButton1->setObjectName(QStringLiteral("cmdButton_1"));
     SetLangTag(cmdButton1, kTextCancel);
-    for (QPushButton* button : {cmdButton0, cmdButton1}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    // Enter runs the transfer, unless the focus is on Cancel.
+    cmdButton0->setDefault(true);
 
     auto* top = new QHBoxLayout;
     top->addWidget(lblKinds);
@@ -116,6 +116,13 @@ frmSelectItem::frmSelectItem(QWidget* parent) : QDialog(parent)
     layout->addWidget(grdMMC, 1);
     layout->addLayout(bottom);
     LocalizeForm(this);
+    // The list first, then what completes the choice: Verify, Upload/Download, Cancel; the
+    // group and "All  Select" last.
+    setTabOrder(grdMMC, chkUpload);
+    setTabOrder(chkUpload, cmdButton0);
+    setTabOrder(cmdButton0, cmdButton1);
+    setTabOrder(cmdButton1, cboKinds);
+    setTabOrder(cboKinds, chkAll);
 
     // Groups: 100 to 700 in the ADMIN mode, to 900 otherwise.
     const int lastGroup = gUserMode == ADMIN ? 700 : 900;
@@ -156,6 +163,7 @@ void frmSelectItem::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     CentreOnScreen(this);
+    grdMMC->setFocus(Qt::OtherFocusReason);
     RegisterDialog(DialogSlot::frmSelectItem, this);
 }
 

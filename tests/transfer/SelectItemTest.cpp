@@ -10,8 +10,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+
+#include <vector>
 
 namespace tlm {
 namespace {
@@ -147,6 +151,45 @@ TEST_F(SelectItemTest, VerifyChoiceAndButtons)
     frmSelectItem other;
     other.reject();  // Escape is Cancel
     EXPECT_EQ(other.Button(), 1);
+}
+
+// The shown dialog completed by keys alone: the list has the focus, Tab goes on from it to
+// Verify, Upload and Cancel (not from cell to cell), and Enter presses Upload unless the
+// focus is on Cancel.
+TEST_F(SelectItemTest, KeysAloneCompleteTheChoice)
+{
+    gTransferMode = 1;
+    struct Case {
+        const char* name;
+        std::vector<Qt::Key> keys;
+        int button;
+        bool verify;
+    };
+    const Case cases[] = {
+        {"Enter in the list", {Qt::Key_Return}, 0, false},
+        {"Tab, Space ticks Verify, Enter", {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return}, 0, true},
+        {"Tab to Upload, Space", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}, 0, false},
+        {"Tab to Cancel, Enter", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, 1, false},
+        {"Escape", {Qt::Key_Escape}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmSelectItem dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), dialog.grdMMC);
+        EXPECT_TRUE(dialog.cmdButton0->isDefault());
+        for (Qt::Key key : c.keys) {
+            ASSERT_TRUE(dialog.isVisible());
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.Button(), c.button);
+        EXPECT_EQ(gVerifyAfterUpload, c.verify);
+        for (const TreeItem& item : gSelectItems)
+            EXPECT_EQ(item.selected, 255) << "no item unticked";
+    }
 }
 
 }  // namespace
