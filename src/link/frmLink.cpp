@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -445,6 +446,40 @@ frmLink::frmLink(QWidget* parent)
 
     grdLan->Select(0, 0);
     m_addReady = true;
+    OrderTabs();
+    grdModemView->installEventFilter(this);
+}
+
+void frmLink::OrderTabs()
+{
+    QList<QWidget*> order = {grdModemView, cmdSelect, cmdFind,  cmdUpdate, cmdDelete, grdLanView, cmdAdd,
+                             cmdOk,        cmdClose,  optLink[0], optLink[1], optLink[2], cboPort, cboRate,
+                             cboSelectModem, cboDevice};
+    for (QSpinBox* port : spnLanPort)
+        order << port;
+    order << chkCommLog;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+bool frmLink::eventFilter(QObject* watched, QEvent* event)
+{
+    // The site list taking the focus from the keyboard with no site current makes the chosen
+    // site's row current, else the first: Apply, Update and Delete then act on it, and Tab
+    // goes on to Apply.
+    if (watched == grdModemView && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason && !CurrentRowIsData()
+        && grdModem->Rows() > grdModem->FixedRows()) {
+        int row = grdModem->FixedRows();
+        for (int r = row; r < grdModem->Rows(); ++r) {
+            if (!lblTel->text().isEmpty() && grdModem->TextMatrix(r, 2).compare(lblTel->text(), Qt::CaseInsensitive) == 0) {
+                row = r;
+                break;
+            }
+        }
+        grdModem->UserMoveTo(row, 1);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 frmLink::~frmLink() = default;
@@ -455,6 +490,11 @@ void frmLink::showEvent(QShowEvent* event)
     if (!m_centred) {
         m_centred = true;
         CentreOnScreen(this);
+        // The site list first, unless the link kind has none (the direct link): its choice.
+        if (grdModemView->isEnabled())
+            grdModemView->setFocus(Qt::TabFocusReason);
+        else
+            optLink[m_curLinkKind]->setFocus(Qt::TabFocusReason);
     }
 }
 

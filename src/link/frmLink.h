@@ -121,8 +121,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The tab order: the site list first, with its buttons, then the new-site grid and Add,
+    // OK and Close, and the link's settings last.
+    void OrderTabs();
     void RefreshSiteList();
     void SetListButtons(bool enabled);
     bool CurrentRowIsData() const;

@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
 namespace tlm::test {
 namespace {
@@ -458,6 +459,56 @@ TEST_F(LinkSetupTest, OkStoresTheSettingsOfTheChosenKind)
     EXPECT_EQ(gBaudRate, 9600);
     EXPECT_EQ(gSetupBaudRate, 9600);
     EXPECT_EQ(gSelectModem, frmLink::ModemModels()[1]);
+}
+
+// The shown dialog completed by keys alone: the site list has the focus with a site current
+// (the chosen one, else the first), the arrows walk it, Enter or Apply (next in the tab
+// order) takes the site, and Tab goes on to OK, whose Enter stores it. The direct link has
+// no sites: its choice has the focus.
+TEST_F(LinkSetupTest, KeysAloneChooseASiteAndConfirm)
+{
+    Add(SITE_KIND_LAN, QStringLiteral("Beta"), QStringLiteral("10.0.0.2"));
+    Add(SITE_KIND_LAN, QStringLiteral("Alpha"), QStringLiteral("10.0.0.1"));
+    Add(SITE_KIND_LAN, QStringLiteral("Gamma"), QStringLiteral("10.0.0.3"));
+    struct Case {
+        const char* name;
+        const char* chosen;  // the IP address chosen before
+        std::vector<Qt::Key> keys;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Enter on the first site", "", {Qt::Key_Return}, "10.0.0.1"},
+        {"Down, Enter", "", {Qt::Key_Down, Qt::Key_Return}, "10.0.0.2"},
+        {"Tab to Apply, Space", "", {Qt::Key_Tab, Qt::Key_Space}, "10.0.0.1"},
+        {"the chosen site is current", "10.0.0.3", {Qt::Key_Up, Qt::Key_Return}, "10.0.0.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gLinkKind = 2;
+        gIpAddr = QString::fromLatin1(c.chosen);
+        frmLink dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), dialog.grdModemView);
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(QApplication::focusWidget(), key);
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.lblTel->text(), QString::fromLatin1(c.stored));
+        for (int tabs = 0; QApplication::focusWidget() != dialog.cmdOk && tabs < 20; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), dialog.cmdOk);
+        QTest::keyClick(dialog.cmdOk, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(gIpAddr, QString::fromLatin1(c.stored));
+    }
+
+    gLinkKind = 0;
+    frmLink direct;
+    direct.show();
+    QApplication::setActiveWindow(&direct);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), direct.optLink[0]);
 }
 
 TEST_F(LinkSetupTest, OkRefusesAPortOrRateThatIsNoneAndKeepsTheSettings)
