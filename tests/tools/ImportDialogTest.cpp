@@ -13,6 +13,7 @@
 #include "platform/FlexGridView.h"
 #include "support/GuiHelpers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QProgressDialog>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -369,6 +371,62 @@ TEST_F(ImportDialogTest, StationTextsFromAWorkbookWithOneAnswerForAll)
     EXPECT_TRUE(m_dialog->fraFile->isEnabled());
     EXPECT_TRUE(m_dialog->cboMmc->isEnabled());
     EXPECT_FALSE(m_dialog->fraMsg->isVisibleTo(m_dialog.get()));
+}
+
+// The shown dialog completed by keys alone, in its tab order: "...." with Space, the range
+// typed and read with Enter, the field grid's numbers typed and ended with Enter, Create
+// with Enter; the question that comes has Yes in focus, and the focus goes back after it.
+TEST_F(ImportDialogTest, KeysAloneReadTheRangeSetTheFieldsAndCreate)
+{
+    ASSERT_TRUE(gCustomerDb.Execute(QStringLiteral("INSERT INTO \"104\" VALUES (10, 'Old')")));
+    m_dialog = std::make_unique<frmImport>();
+    gImportFileHook = [this] { return m_stations; };
+    m_dialog->show();
+    QApplication::setActiveWindow(m_dialog.get());
+    QApplication::processEvents();
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const auto type = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    ASSERT_EQ(QApplication::focusWidget(), m_dialog->cmdFile);
+    press(Qt::Key_Space);
+    ASSERT_EQ(m_dialog->FilePath(), m_stations);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), m_dialog->txtCell[0]);
+    type(QStringLiteral("A2"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("C4"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(m_dialog->grdFile->TextMatrix(1, 1), QStringLiteral("Reception"));
+
+    // On through Import, the target and its tenant to the fields.
+    for (int tabs = 0; QApplication::focusWidget() != m_dialog->grdDatabaseView && tabs < 6; ++tabs)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), m_dialog->grdDatabaseView);
+    type(QStringLiteral("1"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Down);
+    type(QStringLiteral("2"));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(m_dialog->grdDatabase->IsEditing());
+    EXPECT_EQ(m_dialog->grdDatabase->TextMatrix(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(m_dialog->grdDatabase->TextMatrix(2, 1), QStringLiteral("2"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), m_dialog->cmdButton[1]);
+
+    bool yesInFocus = false;
+    AnswerQuestions([&yesInFocus](frmImport* dialog) {
+        yesInFocus = QApplication::focusWidget() == dialog->cmdYes;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    press(Qt::Key_Return);
+    EXPECT_EQ(m_questionsSeen, 1);
+    EXPECT_TRUE(yesInFocus);
+    EXPECT_TRUE(LastBox().startsWith(Lang(2181)));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM \"104\" ORDER BY port_no")),
+              (QStringList{QStringLiteral("10|Reception"), QStringLiteral("11|Workshop"),
+                           QStringLiteral("12|Stores")}));
+    EXPECT_EQ(QApplication::focusWidget(), m_dialog->cmdButton[1])
+        << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
 }
 
 TEST_F(ImportDialogTest, ClosingTheWindowDuringTheQuestionAnswersNo)

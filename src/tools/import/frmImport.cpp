@@ -19,10 +19,12 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -256,14 +258,14 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 3; ++i) {
         cmdButton[i] = new QPushButton(fraFile);
         cmdButton[i]->setObjectName(QStringLiteral("cmdButton_%1").arg(i));
-        cmdButton[i]->setAutoDefault(false);
         SetLangTag(cmdButton[i], buttonTags[i]);
         place(cmdButton[i], 6900 + i * 1160, 600, 1100, 315);
         connect(cmdButton[i], &QPushButton::clicked, this, [this, i] { cmdButton_Click(i); });
     }
     cmdButton[0]->setEnabled(false);
     cmdButton[1]->setEnabled(false);
-    cmdFile->setAutoDefault(false);
+    // Enter reads the range (in the cell boxes, say); a focused button takes Enter itself.
+    cmdButton[0]->setDefault(true);
     connect(cmdFile, &QPushButton::clicked, this, [this] { cmdFile_Click(); });
 
     // ---- The preview ----------------------------------------------------------------------
@@ -345,11 +347,9 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent)
     // choices in this program.
     cmdYes = new QPushButton(QStringLiteral("Yes"), fraMsg);
     cmdYes->setObjectName(QStringLiteral("cmdYes"));
-    cmdYes->setAutoDefault(false);
     place(cmdYes, 1140, 1110, 825, 285);
     cmdNo = new QPushButton(QStringLiteral("No"), fraMsg);
     cmdNo->setObjectName(QStringLiteral("cmdNo"));
-    cmdNo->setAutoDefault(false);
     place(cmdNo, 2130, 1110, 825, 285);
     connect(cmdYes, &QPushButton::clicked, this, [this] { cmdYes_Click(); });
     connect(cmdNo, &QPushButton::clicked, this, [this] { cmdNo_Click(); });
@@ -357,7 +357,28 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent)
 
     connect(cboMmc, &QComboBox::currentIndexChanged, this, [this] { cboMmc_Click(); });
 
+    // The tab order follows the work: the workbook and its range, Import, the target and its
+    // fields, Create and Close; the preview last.
+    const QList<QWidget*> order = {cmdFile,      cboSheet, txtCell[0], txtCell[1],   cmdButton[0],
+                                   cboMmc,       optTenant[0], optTenant[1], grdDatabaseView, cmdButton[1],
+                                   cmdButton[2], grdFileView, chkAll, cmdYes, cmdNo};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    grdDatabaseView->installEventFilter(this);
+
     Form_Load();
+}
+
+bool frmImport::eventFilter(QObject* watched, QEvent* event)
+{
+    // The field grid taking the focus from the keyboard with no field row current makes the
+    // first one current, so the digits typed go into it.
+    if (watched == grdDatabaseView && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason
+        && !grdDatabase->IsDataCell(grdDatabase->Row(), grdDatabase->Col())
+        && grdDatabase->Rows() > grdDatabase->FixedRows())
+        grdDatabase->UserMoveTo(grdDatabase->FixedRows(), 1);
+    return QDialog::eventFilter(watched, event);
 }
 
 frmImport::~frmImport()
@@ -757,7 +778,9 @@ void frmImport::AskOverwrite(const QString& text, bool allowAll)
     const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
     fraMsg->move(fraMsg->x(), grdDatabaseView->y() + grdDatabaseView->height()
                                   + FlexGridView::TwipsToPixels(100, dpi));
-    // The question waits alone: every other control is off until it is answered.
+    // The question waits alone: every other control is off until it is answered, and the
+    // focus comes back to where it was.
+    const QPointer<QWidget> focus = focusWidget();
     mDisabledForQuestion.clear();
     for (QWidget* control : {static_cast<QWidget*>(fraFile), static_cast<QWidget*>(grdFileView),
                              static_cast<QWidget*>(cboMmc), static_cast<QWidget*>(fraTenant),
@@ -769,6 +792,8 @@ void frmImport::AskOverwrite(const QString& text, bool allowAll)
     }
     fraMsg->show();
     fraMsg->raise();
+    // The question is answered by keys too: Enter is Yes, Tab reaches "All" and No.
+    cmdYes->setFocus(Qt::OtherFocusReason);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     QEventLoop loop;
     mWaitLoop = &loop;
@@ -780,6 +805,8 @@ void frmImport::AskOverwrite(const QString& text, bool allowAll)
         control->setEnabled(true);
     mDisabledForQuestion.clear();
     fraMsg->hide();
+    if (focus && focus->isEnabled() && focus->isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 void frmImport::EndQuestion(std::uint8_t answer)
@@ -803,7 +830,8 @@ void frmImport::cmdNo_Click()
 
 void frmImport::grdDatabase_KeyPressEdit(int, int, int& keyAscii)
 {
-    if (keyAscii == 8)
+    // Backspace, and Enter, which ends the edit.
+    if (keyAscii == 8 || keyAscii == 13)
         return;
     // Two digits, or as many as the preview's last column number has: every column the
     // preview heads can be named.
