@@ -227,12 +227,9 @@ void frmKeyPrint::BuildControls()
         txtInfo[4 + i] = new QLineEdit(QStringLiteral("0"), marginFrame);
         txtInfo[4 + i]->setGeometry(Px(1245), Px(270 + 390 * i), Px(435), Px(300));
         txtInfo[4 + i]->setMaxLength(2);
-        // A margin changed is kept at once, printed or not.
-        connect(txtInfo[4 + i], &QLineEdit::editingFinished, this, [this, i] {
-            const QString text = TrimBlanks(txtInfo[4 + i]->text());
-            if (FlexGrid::IsNumberText(text) && MarginFits(i, text, grdPrint[1] ? grdPrint[1]->Rows() : 0))
-                StoreMargin(i, text);
-        });
+        // A margin changed is kept at once, printed or not, with the other one: only a pair
+        // that Print would take, so a margin is never kept beside one Print refuses.
+        connect(txtInfo[4 + i], &QLineEdit::editingFinished, this, [this] { KeepMarginsThatFit(); });
     }
     for (int i = 0; i < 6; ++i) {
         txtInfo[i]->setObjectName(QStringLiteral("txtInfo_%1").arg(i));
@@ -452,6 +449,19 @@ void frmKeyPrint::cmdButton_Click(int index)
     default:
         break;
     }
+}
+
+void frmKeyPrint::KeepMarginsThatFit()
+{
+    const int rows = grdPrint[1] ? grdPrint[1]->Rows() : 0;
+    QString margins[2];
+    for (int i = 0; i < 2; ++i) {
+        margins[i] = TrimBlanks(txtInfo[4 + i]->text());
+        if (!FlexGrid::IsNumberText(margins[i]) || !MarginFits(i, margins[i], rows))
+            return;
+    }
+    StoreMargin(0, margins[0]);
+    StoreMargin(1, margins[1]);
 }
 
 void frmKeyPrint::PrintPage()

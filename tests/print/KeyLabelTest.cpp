@@ -508,7 +508,7 @@ TEST_F(KeyLabelWindowTest, PrintRefusesMarginsThatAreNotNumbersAndGridsWithoutLa
 
 // A margin typed into the shown window that would put a label off the paper (below 0, or
 // past the room the page leaves its widest layout) is refused at Print with a message naming
-// the margins the page takes: nothing is printed and its stored setting stays as it was.
+// the margins the page takes: nothing is printed and both stored settings stay as they were.
 TEST_F(KeyLabelWindowTest, PrintRefusesAMarginThatPutsALabelOffThePage)
 {
     struct Case {
@@ -526,8 +526,9 @@ TEST_F(KeyLabelWindowTest, PrintRefusesAMarginThatPutsALabelOffThePage)
     const QString key = kRegKeyBase + kSectionOption;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.keys << " keys, " << c.top << "/" << c.left);
-        SaveRegString(RegRoot::LocalMachine, key, QStringLiteral("TOPMARGIN"), QStringLiteral("3"));
-        SaveRegString(RegRoot::LocalMachine, key, QStringLiteral("LEFTMARGIN"), QStringLiteral("3"));
+        // No margin stored yet: the boxes open empty.
+        SaveRegString(RegRoot::LocalMachine, key, QStringLiteral("TOPMARGIN"), QString());
+        SaveRegString(RegRoot::LocalMachine, key, QStringLiteral("LEFTMARGIN"), QString());
         frmKeyPrint* w = OpenLabels(723, c.keys, {QStringLiteral("8 Button Keyset")}, 0);
         ASSERT_NE(w, nullptr);
         w->show();
@@ -552,12 +553,9 @@ TEST_F(KeyLabelWindowTest, PrintRefusesAMarginThatPutsALabelOffThePage)
                                                + QString::number(c.most) + Lang(2027));
             EXPECT_EQ(Boxes().last().title, Lang(2028));
             EXPECT_EQ(m_printerChosen, printed);
-            // The refused margin keeps its setting; the other one was kept when typed.
-            const bool top = c.refused == 318;
-            EXPECT_EQ(GetRegString(RegRoot::LocalMachine, key, QStringLiteral("TOPMARGIN")),
-                      top ? QStringLiteral("3") : QLatin1String(c.top));
-            EXPECT_EQ(GetRegString(RegRoot::LocalMachine, key, QStringLiteral("LEFTMARGIN")),
-                      top ? QLatin1String(c.left) : QStringLiteral("3"));
+            // Neither margin is stored: not the refused one, nor the other one typed beside it.
+            EXPECT_EQ(GetRegString(RegRoot::LocalMachine, key, QStringLiteral("TOPMARGIN")), QString());
+            EXPECT_EQ(GetRegString(RegRoot::LocalMachine, key, QStringLiteral("LEFTMARGIN")), QString());
         }
         AnswerBoxes({QMessageBox::No});
         w->close();
