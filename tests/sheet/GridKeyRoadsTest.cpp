@@ -4,7 +4,7 @@
 // key where it was.
 
 #include "harness/NewFiles.h"
-#include "platform/FlexGridView.h"
+#include "sheet/ShownSheetFixture.h"
 #include "sheet/frmCellSelection.h"
 
 #include <QListWidget>
@@ -16,30 +16,8 @@
 namespace tlm::test {
 namespace {
 
-class GridKeyRoadsTest : public SheetHarness {
+class GridKeyRoadsTest : public ShownSheetFixture {
 protected:
-    // The sheet opened from the tree of a new kind-30 file with its ports numbered, in front,
-    // its grid view with the focus.
-    frmChild* Show(int mmc)
-    {
-        frmChild* sheet = OpenMmc(mmc);
-        if (!sheet)
-            return nullptr;
-        QApplication::setActiveWindow(m_window);
-        sheet->grdFormView->setFocus();
-        QCoreApplication::processEvents();
-        gSheetModified = false;
-        return sheet;
-    }
-
-    static void Click(FlexGridView& view, int row, int col)
-    {
-        const QModelIndex cell = view.model()->index(row, col);
-        view.scrollTo(cell);
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(cell).center());
-        QCoreApplication::processEvents();
-    }
-
     // The first column of the row, from the left, whose cell takes typing; from the second
     // shown column on when asked (a column to move to on either side).
     static int FirstEditableColumn(frmChild& sheet, int row, bool notFirst = false)
@@ -161,10 +139,7 @@ TEST_F(GridKeyRoadsTest, ALetterInTheValuePopUpFindsItsEntry)
     });
     Click(*sheet->grdFormView, 1, 1);
     // A start no feature name has: the pop-up offers the whole list.
-    for (QChar key : QStringLiteral("ZZQ"))
-        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    Type(*sheet->grdFormView, QStringLiteral("ZZQ\n"));
     ASSERT_EQ(watcher.Seen(), QStringList{QStringLiteral("tlm::frmCellSelection")});
     ASSERT_GT(wantedRow, 0) << "the pop-up offers entries of two first letters";
     EXPECT_TRUE(stayedOpen);
@@ -196,7 +171,7 @@ TEST_F(GridKeyRoadsTest, AfterAMessageBoxTheNextArrowMovesFromTheCurrentCell)
             QTest::keyClick(modal, Qt::Key_Return);
         }
     });
-    QTest::keyClick(&view, Qt::Key_R, Qt::ControlModifier);
+    Ctrl(view, Qt::Key_R);
     gMessageBoxHook = answering;
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes, 1);
