@@ -1,12 +1,14 @@
-// What is pasted is stored as what is typed: on the plain files of kinds 30 and 34, at each
-// tenant and group entry of every registered sheet, the values the typed walk (TypedValueTest)
-// types into the editable cells of the first row are typed into them, the sheet is saved and
-// the tables it stored are kept and put back; then the same texts are pasted into the same
-// cells (the text put on the clipboard, the cell selected, Ctrl+V to the shown grid view) and
-// the sheet saved again. Both roads show the same cells and the same messages, and store the
-// same rows or refuse the save alike. A text that a list taking no typing does not offer is
-// refused by both roads: the cell keeps its text and a save stores nothing. One test per file
-// and range of sheets.
+// What is pasted or repeated is stored as what is typed: on the plain files of kinds 30 and
+// 34, at each tenant and group entry of every registered sheet, the values the typed walk
+// (TypedValueTest) types into the editable cells of the first row are typed into them, the
+// sheet is saved and the tables it stored are kept and put back; then the same texts are
+// pasted into the same cells (the text put on the clipboard, the cell selected, Ctrl+V to the
+// shown grid view) and the sheet saved again. Both roads show the same cells and the same
+// messages, and store the same rows or refuse the save alike. At the first group entry of
+// each tenant, Repeat (Ctrl+R, the start value answered) over the first two shown rows is held
+// against typing the texts it puts into them in the same way. A text that a list taking no
+// typing does not offer is refused by typing and by the paste: the cell keeps its text and a
+// save stores nothing. One test per file and range of sheets.
 
 #include "harness/CellValues.h"
 
@@ -28,7 +30,8 @@ namespace {
 
 // Cells whose pasted value is known to be stored or shown otherwise than the typed one, each
 // with its reason: the MMC, the selector entry it holds at ("" every entry, else a part of the
-// entry's name), the pass (-1 every pass; 3 the refused texts).
+// entry's name), the pass (-1 every pass; 0-2 the pasted low, high and cleared values, 3 the
+// refused texts, 4 and 5 the repeated low and high values).
 struct Sanctioned {
     int mmc;
     const char* where;
@@ -50,8 +53,10 @@ bool IsSanctioned(int mmc, const QString& where, int pass)
 // The question that offers to cut a text to its cell's length.
 constexpr int kTextCutIt = 2394;
 
-// The pass of the texts a list does not offer.
+// The pass of the texts a list does not offer, and the first of Repeat's (4 the low value, 5
+// the high one).
 constexpr int kRefusedPass = 3;
+constexpr int kRepeatPass = 4;
 
 // What one road left: the texts of the grid's cells after the entry, the messages shown on the
 // way, whether the save was refused (and what it said), and the rows of each table the save
@@ -59,6 +64,7 @@ constexpr int kRefusedPass = 3;
 struct RoadResult {
     QStringList cells;
     QStringList said;
+    bool unsaid = false;  // a refusal was left to the cell's key filter, which says nothing
     bool refused = false;
     QStringList refusal;
     std::map<QString, QStringList> stored;
@@ -78,6 +84,14 @@ protected:
         return texts.join(QLatin1Char(' '));
     }
 
+    static int NextShownRow(const FlexGrid& grid, int row)
+    {
+        for (int r = row + 1; r < grid.Rows(); ++r)
+            if (!grid.IsRowHidden(r))
+                return r;
+        return -1;
+    }
+
     static FlexGridView& ShownView(frmChild& sheet)
     {
         return &ShownGrid(sheet) == sheet.grdForm ? *sheet.grdFormView : *sheet.grdTollView;
@@ -95,6 +109,35 @@ protected:
         view.setFocus();
         QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
         QCoreApplication::processEvents();
+    }
+
+    // Repeat as a technician runs it: the cell of the first row selected down to the second
+    // row, Ctrl+R to the grid view, the start value answered in the box.
+    static void RepeatDown(frmChild& sheet, int row, int nextRow, int col, const QString& start)
+    {
+        FlexGrid& grid = *sheet.grdForm;
+        FlexGridView& view = *sheet.grdFormView;
+        grid.UserMoveTo(row, col);
+        grid.UserClick();
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+        if (grid.Row() != row || grid.Col() != col || grid.RowSel() != nextRow || grid.ColSel() != col)
+            grid.Select(row, col, nextRow, col);
+        gInputBoxHook = [start](const QString&, const QString&) { return start; };
+        QTest::keyClick(&view, Qt::Key_R, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        gInputBoxHook = nullptr;
+    }
+
+    // The text Repeat puts into the row after the one that took `start`: a start that ends in
+    // a number (after its last "-" when it has one) counts up by one, any other is the same.
+    static QString NextRepeated(const QString& start)
+    {
+        const int dash = start.indexOf(QLatin1Char('-'));
+        const QString prefix = dash >= 0 ? start.left(dash + 1) : QString();
+        bool ok = false;
+        const qlonglong number = start.mid(dash + 1).trimmed().toLongLong(&ok);
+        return ok ? prefix + QString::number(number + 1) : start;
     }
 
     static QStringList RowTexts(const TableDump& dump)
@@ -220,19 +263,40 @@ protected:
         return said;
     }
 
+    // The roads a value takes into a cell.
+    enum class Road { Typed, Pasted, Repeated };
+
     // The texts of `values` (by column; a column without one is left alone) entered into the
-    // first row by one road, the sheet saved.
-    RoadResult Enter(frmChild& sheet, int row, const Values& values, bool paste)
+    // first row by one road, the sheet saved. With a next row, into both rows: Repeat from the
+    // first row down to the next, or typed as Repeat would fill them.
+    RoadResult Enter(frmChild& sheet, int row, const Values& values, Road road, int nextRow = -1)
     {
         RoadResult result;
         const int boxes = Boxes().size();
         for (int c = 0; c < values.size(); ++c) {
-            if (!values[c] || ShownGrid(sheet).Rows() <= row)
+            if (!values[c] || ShownGrid(sheet).Rows() <= std::max(row, nextRow))
                 continue;
-            if (paste)
+            if (road == Road::Pasted) {
                 Paste(sheet, row, c, *values[c]);
-            else
-                (void)Type(ShownGrid(sheet), row, c, *values[c]);
+            } else if (road == Road::Repeated) {
+                RepeatDown(sheet, row, nextRow, c, *values[c]);
+            } else {
+                bool opened = false;
+                const std::optional<QString> taken = Type(ShownGrid(sheet), row, c, *values[c], &opened);
+                // Repeat stops at a refused row; a row closed to edits uses up no number.
+                if (nextRow < 0 || (!taken && opened))
+                    continue;
+                const QString next = taken ? NextRepeated(*values[c]) : *values[c];
+                FlexGrid& grid = ShownGrid(sheet);
+                const QString before = grid.TextMatrix(nextRow, c);
+                const std::optional<QString> second = Type(grid, nextRow, c, next);
+                // A text whose every key the cell's filter drops can't be typed: the cell
+                // refuses it, as it refuses it from Repeat (whose message typing can't show).
+                if (second && second->isEmpty() && !next.isEmpty()) {
+                    grid.SetTextMatrix(nextRow, c, before);
+                    result.unsaid = true;
+                }
+            }
         }
         result.cells = Texts(ShownGrid(sheet));
         result.said = SaidSince(boxes);
@@ -275,25 +339,27 @@ protected:
         QAction* paste = sheet.ToolButton(7);
         const bool pastes = paste && paste->isEnabled();
 
-        const auto compare = [&](int pass, const Values& values, const RoadResult& typed, const RoadResult& pasted) {
+        // The typed road against another (`other`: "pasted" or "repeated").
+        const auto compare = [&](int pass, const Values& values, const RoadResult& typed, const RoadResult& pasted,
+                                 const QString& other) {
             QStringList found;
-            if (typed.said != pasted.said)
-                found << QStringLiteral("typing said: %1\n        pasting said: %2")
-                             .arg(typed.said.join(QStringLiteral(" / ")), pasted.said.join(QStringLiteral(" / ")));
-            found << CellsThatDiffer(ShownGrid(sheet), typed.cells, pasted.cells);
+            if (typed.said != pasted.said && !typed.unsaid)
+                found << QStringLiteral("typed, it said: %1\n        %2, it said: %3")
+                             .arg(typed.said.join(QStringLiteral(" / ")), other, pasted.said.join(QStringLiteral(" / ")));
+            found << CellsThatDiffer(ShownGrid(sheet), typed.cells, pasted.cells, QStringLiteral("typed"), other);
             if (typed.refused != pasted.refused)
-                found << QStringLiteral("the save of the typed values was %1, of the pasted ones %2: %3")
-                             .arg(typed.refused ? QStringLiteral("refused") : QStringLiteral("taken"),
+                found << QStringLiteral("the save of the typed values was %1, of the %2 ones %3: %4")
+                             .arg(typed.refused ? QStringLiteral("refused") : QStringLiteral("taken"), other,
                                   pasted.refused ? QStringLiteral("refused") : QStringLiteral("taken"),
                                   (typed.refused ? typed.refusal : pasted.refusal).join(QStringLiteral(" / ")));
-            found << Contrast(typed.stored, pasted.stored);
+            found << Contrast(typed.stored, pasted.stored, QStringLiteral("typed"), other);
             if (found.isEmpty() || IsSanctioned(mmc, where, pass))
                 return;
-            faults << QStringLiteral("%1 %2 pass %3: entered %4:\n        %5")
+            faults << QStringLiteral("%1 %2 pass %3: %4 %5:\n        %6")
                           .arg(mmc)
                           .arg(where)
                           .arg(pass)
-                          .arg(ValuesText(values), found.join(QStringLiteral("\n        ")));
+                          .arg(other, ValuesText(values), found.join(QStringLiteral("\n        ")));
         };
 
         for (int pass = 0; pass < 3 && pastes; ++pass) {
@@ -308,13 +374,45 @@ protected:
             if (!some)
                 continue;
             ++tried;
-            const RoadResult typed = Enter(sheet, row, values, false);
+            const RoadResult typed = Enter(sheet, row, values, Road::Typed);
             if (ActiveSheet() != &sheet)
                 return;
-            const RoadResult pasted = Enter(sheet, row, values, true);
+            const RoadResult pasted = Enter(sheet, row, values, Road::Pasted);
             if (ActiveSheet() != &sheet)
                 return;
-            compare(pass, values, typed, pasted);
+            compare(pass, values, typed, pasted, QStringLiteral("pasted"));
+        }
+
+        // Repeat from the first shown row down to the next, on the sheet's own grid, at the
+        // first group entry of each tenant: the low value, and the high one (a number starts
+        // one below it, so that the second row takes the high end). A start value can't be
+        // empty.
+        QAction* repeat = sheet.ToolButton(20);
+        const int nextRow = &ShownGrid(sheet) == sheet.grdForm ? NextShownRow(*sheet.grdForm, row) : -1;
+        const bool firstEntry = where.contains(QLatin1String(" g0 "));
+        for (int pass = 0; pass < 2 && firstEntry && nextRow > 0 && repeat && repeat->isEnabled(); ++pass) {
+            Values values(candidates.size());
+            bool some = false;
+            for (int c = 0; c < candidates.size(); ++c) {
+                if (pass < candidates[c].size() && !candidates[c][pass].isEmpty()) {
+                    values[c] = candidates[c][pass];
+                    bool number = false;
+                    const qlonglong high = values[c]->toLongLong(&number);
+                    if (pass == 1 && number && high > 0 && !values[c]->startsWith(QLatin1Char('-')))
+                        values[c] = QString::number(high - 1);
+                    some = true;
+                }
+            }
+            if (!some)
+                continue;
+            ++tried;
+            const RoadResult typed = Enter(sheet, row, values, Road::Typed, nextRow);
+            if (ActiveSheet() != &sheet)
+                return;
+            const RoadResult repeated = Enter(sheet, row, values, Road::Repeated, nextRow);
+            if (ActiveSheet() != &sheet)
+                return;
+            compare(kRepeatPass + pass, values, typed, repeated, QStringLiteral("repeated"));
         }
 
         // A text no fixed list offers: refused on both roads, every cell as it was, and a save
@@ -336,7 +434,7 @@ protected:
         for (const bool byPaste : {false, true}) {
             if (byPaste && !pastes)
                 break;
-            const RoadResult result = Enter(sheet, row, unoffered, byPaste);
+            const RoadResult result = Enter(sheet, row, unoffered, byPaste ? Road::Pasted : Road::Typed);
             if (ActiveSheet() != &sheet)
                 return;
             QStringList found = CellsThatDiffer(ShownGrid(sheet), shownBefore, result.cells, QStringLiteral("before"),
