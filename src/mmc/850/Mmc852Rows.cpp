@@ -166,18 +166,18 @@ void LoadClockTimes(FlexGrid& grid)
 {
     gSql = QStringLiteral("SELECT * FROM \"854\"");
     Recordset rs = gCustomerDb.OpenQuery(gSql);
-    if (!rs.IsOpen() || rs.IsEmpty()) {
-        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-            for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
-                grid.SetTextMatrix(r, c, QString());
-        return;
-    }
-    rs.MoveFirst();
-    for (int r = grid.FixedRows(); r < grid.Rows() && !rs.Eof(); ++r, rs.MoveNext()) {
+    const bool any = rs.IsOpen() && !rs.IsEmpty();
+    if (any)
+        rs.MoveFirst();
+    // A place past the stored rows shows no time, whatever the sheet showed there before.
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const bool stored = any && !rs.Eof();
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
-            const std::optional<int> value = StoredByte(rs, c - 1);
+            const std::optional<int> value = stored ? StoredByte(rs, c - 1) : std::nullopt;
             grid.SetTextMatrix(r, c, value ? QString::number(*value) : QString());
         }
+        if (stored)
+            rs.MoveNext();
     }
 }
 
