@@ -6,13 +6,16 @@
 
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "core/SecretColumns.h"
 #include "platform/FlexGrid.h"
 #include "rules/AfterEdit.h"
 #include "rules/CellRules.h"
 #include "rules/RuleChecks.h"
+#include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QStringList>
 
 #include <optional>
@@ -23,6 +26,7 @@ namespace {
 
 constexpr int kTextNoValue = 2023;
 constexpr int kTextInputError = 2024;
+constexpr int kTextCodeOverTheMark = 27071;
 
 // The station type of table 221 whose ports 222 offers.
 constexpr int kOfferedStationType = 5;
@@ -301,12 +305,46 @@ void CheckCodeListKey(RuleCell& cell)
 
 // ---- 707, 710, 711, 512 -----------------------------------------------------------------------
 
+// The authorisation codes the tenant's entries hold in the file, by entry.
+QHash<qint64, QString> StoredAuthorisationCodes(int tenant)
+{
+    QHash<qint64, QString> codes;
+    gCustomerDb.ReadRows(QStringLiteral("SELECT entry_no, auth_code FROM \"707\" WHERE tenant_no = ?"), {tenant},
+                         [&codes](const QueryRow& r) {
+                             if (!r.IsNull(0) && !r.IsNull(1))
+                                 codes.insert(r.Value(0).toLongLong(), TrimBlanks(r.Text(1)));
+                         });
+    return codes;
+}
+
+// 707 shows a stored code as the mark: the mark stands for the code its entry holds (an
+// entry without one has none to keep), and a typed code is compared with the codes the
+// other rows stand for, a marked row by its stored code.
 void CheckCodeTable707(RuleCell& cell)
 {
     if (cell.col != 1 || !gCellValid)
         return;
-    if (CheckUniqueKey(cell))
-        cell.grid->SetTextMatrix(cell.row, 2, QStringLiteral("1"));
+    FlexGrid& grid = *cell.grid;
+    const QString typed = Cell(grid, cell.row, 1);
+    if (typed == kSecretMark) {
+        if (TrimBlanks(grid.LoadedText(cell.row, 1)) != kSecretMark) {
+            ReportUnstorableCell(grid, cell.row, 1, GetLangText(kTextCodeOverTheMark));
+            RefuseCell(grid, cell.row, 1);
+        }
+        return;
+    }
+    const QHash<qint64, QString> stored = StoredAuthorisationCodes(cell.tenant);
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (r == cell.row)
+            continue;
+        const QString other = Cell(grid, r, 1);
+        const bool marked = other == kSecretMark && TrimBlanks(grid.LoadedText(r, 1)) == kSecretMark;
+        if ((marked ? stored.value(r - 1) : other) == typed) {
+            RefuseRowDuplicate(grid, r, cell.row, cell.col);
+            return;
+        }
+    }
+    grid.SetTextMatrix(cell.row, 2, QStringLiteral("1"));
 }
 
 void CheckCodeTable710(RuleCell& cell)

@@ -42,6 +42,7 @@ constexpr int kTextRangeEnd = 2027;
 constexpr int kTextRangeError = 2028;
 constexpr int kTextExactly = 2033;
 constexpr int kTextCharacters = 2034;
+constexpr int kTextNoFeatureShown = 2493;
 
 bool IsKeySheet(std::int16_t mmc)
 {
@@ -327,6 +328,15 @@ void CheckKeyArgumentEntry(RuleCell& cell)
     FlexGrid* grid = RuleGrid(cell);
     if (!grid)
         return;
+    // A key without a feature the sheet shows (none set, or a stored code it can't name)
+    // takes no argument: the typed text is refused, and a stored argument stays as it was.
+    if (TrimBlanks(grid->TextMatrix(cell.row, kFeatureCol)).isEmpty()) {
+        if (TrimBlanks(cell.value) == TrimBlanks(gOldCellValue))
+            return;
+        ShowInputError(GetLangText(kTextNoFeatureShown));
+        RefuseCell(*grid, cell.row, kArgumentCol);
+        return;
+    }
     const int code = KeyFeatureCodeOfName(grid->TextMatrix(cell.row, kFeatureCol));
     const int kind = gSystemKind;
     const QString& v = cell.value;
