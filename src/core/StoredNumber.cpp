@@ -47,6 +47,15 @@ QString ShownStoredText(const QVariant& value, int width)
     return TrimBlanks(text).isEmpty() ? QString() : text;
 }
 
+QString TrimmedStoredText(const QVariant& value, int width)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const QString stored = value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray())
+                                                                    : value.toString();
+    return TrimBlanks(ShownStoredText(TrimBlanks(stored), width));
+}
+
 StoredColumns::StoredColumns(const QString& table)
 {
     gCustomerDb.ReadRows(QStringLiteral("SELECT type FROM pragma_table_info(?) ORDER BY cid"), {table},

@@ -69,6 +69,9 @@ inline constexpr int kWidestShownText = 1024;
 // bound), each control character (a line feed, a carriage return, a tab...) a blank. ""
 // for Null and for a text that is blank after trimming; otherwise not trimmed.
 QString ShownStoredText(const QVariant& value, int width);
+// The stored text without the blanks around it, as ShownStoredText reads it: what a save that
+// trims a typed text before cutting it keeps of it.
+QString TrimmedStoredText(const QVariant& value, int width);
 
 // The number ranges and text widths of the columns of one table of the customer file
 // (gCustomerDb), by position, read from the table's definition once when made. Keep one for

@@ -19,6 +19,18 @@ bool IsUnsetCode(const QVariant& value)
     return !number || *number == 255;
 }
 
+std::optional<int> StoredByteNumber(const QVariant& value)
+{
+    const std::optional<qint64> number = IsUnsetCode(value) ? std::nullopt : NumberFromValue(value);
+    return number && kByteColumn.Holds(*number) ? std::optional<int>(int(*number)) : std::nullopt;
+}
+
+QString ByteNumberText(const QVariant& value, const QString& unset, int add)
+{
+    const std::optional<int> number = StoredByteNumber(value);
+    return number ? QString::number(*number + add) : unset;
+}
+
 bool IsUnsetPort(const QVariant& value)
 {
     const std::optional<qint64> number = NumberFromValue(value);
@@ -60,7 +72,9 @@ std::optional<QVariant> CodeOfNewCell(FlexGrid& grid, int row, int col, int offs
 
 QString CodeText(Recordset& items, const QVariant& stored, int offset)
 {
-    const std::optional<int> id = ItemIdOfCode(IsUnsetCode(stored) ? QVariant(0) : stored, offset);
+    // A code beyond the codes a coded byte stores (0-254) shows as an unset one.
+    const std::optional<qint64> code = IsUnsetCode(stored) ? std::nullopt : NumberFromValue(stored);
+    const std::optional<int> id = ItemIdOfCode(code && *code >= 0 && *code <= 254 ? *code : 0, offset);
     return id ? GetTextById(items, *id) : QString();
 }
 

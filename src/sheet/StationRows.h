@@ -20,7 +20,7 @@
 namespace tlm {
 
 // The item text of a stored code plus offset (items: the MMC's item rows); that of id
-// offset when the code is unset.
+// offset when the code is unset or beyond the codes a coded byte stores (0-254).
 QString CodeText(Recordset& items, const QVariant& stored, int offset);
 // A stored text as its column holds it (ShownStoredText, core/StoredNumber.h): no more than
 // the column's width (kWidestShownText when it is not given), control characters as
@@ -61,6 +61,11 @@ QHash<QString, qint64> StationPortsByNumber(int tenantIndex);
 bool IsUnsetCode(const QVariant& value);
 // A station reference as stored: nothing set for Null, -32768 or a non-number.
 bool IsUnsetPort(const QVariant& value);
+// The number of a stored byte: nothing for an unset one (IsUnsetCode) and for a number
+// beyond a byte, which shows and prints as an unset one.
+std::optional<int> StoredByteNumber(const QVariant& value);
+// The text of StoredByteNumber plus add; `unset` when there is none.
+QString ByteNumberText(const QVariant& value, const QString& unset, int add = 0);
 
 // What a saver writes for cell (row, col) whose record holds `stored`: the stored value
 // exactly as it is while the user left the cell as it was loaded (unset, negative, out of

@@ -45,6 +45,14 @@ TEST(ShownStoredTextTest, TextWithinItsColumnWithBlanksForControls)
                                                               << " width " << c.width;
 }
 
+TEST(ShownStoredTextTest, TrimmedTextIsCutAfterItsLeadingBlanks)
+{
+    EXPECT_EQ(TrimmedStoredText(QStringLiteral("  Front desk "), 11), QStringLiteral("Front desk"));
+    EXPECT_EQ(TrimmedStoredText(QStringLiteral("  Front  Desk  Two"), 11), QStringLiteral("Front  Desk"));
+    EXPECT_EQ(TrimmedStoredText(QStringLiteral(" a\tb\n"), 11), QStringLiteral("a b"));
+    EXPECT_EQ(TrimmedStoredText(QVariant(), 11), QString());
+}
+
 TEST(ShownStoredTextTest, TextWidthOfTheDeclaredType)
 {
     const struct {

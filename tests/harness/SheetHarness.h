@@ -544,26 +544,42 @@ protected:
         return longs[k % 7];
     }
 
+    // The tables FillTables fills: all but the header, the system information, the numbering
+    // plan and the card tables.
+    static bool IsFilledTable(const QString& table)
+    {
+        static const QStringList kSkipped{QStringLiteral("db_info"), QStringLiteral("20000"), QStringLiteral("724"),
+                                          QStringLiteral("999"), QStringLiteral("9991")};
+        return !kSkipped.contains(table) && !table.startsWith(QLatin1String("sqlite_"));
+    }
+
+    // How many of a table's first columns are the keys of its rows (0, 1 or 2).
+    static int KeyColumnCount(const std::vector<ColumnInfo>& columns)
+    {
+        if (columns.empty())
+            return 0;
+        const KeyKind first = KeyOf(columns.front().name);
+        if (first == KeyKind::Slot)
+            return 2;
+        if (first == KeyKind::None)
+            return 0;
+        return columns.size() > 1 && IsSecondKey(columns.at(1).name) ? 2 : 1;
+    }
+
     // Every table but the header, the system information, the numbering plan and the card
     // tables: its template rows kept with their keys (their other values made awkward on an
     // awkward file), or, when it has none, rows for the keys its first columns name.
     void FillTables()
     {
-        static const QStringList kSkipped{QStringLiteral("db_info"), QStringLiteral("20000"), QStringLiteral("724"),
-                                          QStringLiteral("999"), QStringLiteral("9991")};
         ASSERT_TRUE(gCustomerDb.BeginTransaction());
         for (const QString& table : gCustomerDb.TableNames()) {
-            if (kSkipped.contains(table) || table.startsWith(QLatin1String("sqlite_")))
+            if (!IsFilledTable(table))
                 continue;
             const std::vector<ColumnInfo> columns = Columns(table);
             if (columns.empty())
                 continue;
             const KeyKind first = KeyOf(columns.front().name);
-            int keys = 0;
-            if (first == KeyKind::Slot)
-                keys = 2;
-            else if (first != KeyKind::None)
-                keys = columns.size() > 1 && IsSecondKey(columns.at(1).name) ? 2 : 1;
+            const int keys = KeyColumnCount(columns);
             const QString name = Database::QuoteIdentifier(table);
             const int existing = gCustomerDb.Scalar(QStringLiteral("SELECT count(*) FROM ") + name).toInt();
             if (existing > 0) {

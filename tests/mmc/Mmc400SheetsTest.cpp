@@ -461,13 +461,13 @@ TEST_F(Mmc400SheetsTest, RingSheetListsCardPortsAndLineKindPortsOnce)
 
 TEST_F(Mmc400SheetsTest, ARingNumberLeftAsLoadedKeepsWhatItStoresWhenTheOptionChanges)
 {
-    // A number no byte holds (an older file's -1) stays while its cell is left as loaded;
-    // typed, such a number is refused.
+    // A number no byte holds (an older file's -1) shows as an unset one and stays while its
+    // cell is left as loaded; typed, such a number is refused.
     Exec(QStringLiteral("INSERT INTO \"416\" VALUES (1, 1, -1)"));
     m_grid = Open(416);
     ASSERT_TRUE(m_grid);
     const int row = RowOf(*m_grid, "1");
-    EXPECT_EQ(m_grid->TextMatrix(row, 3), QStringLiteral("-1"));
+    EXPECT_EQ(m_grid->TextMatrix(row, 3), QStringLiteral("0"));
     m_grid->SetTextMatrix(row, 2, Item(416, 0));
     ASSERT_TRUE(Save(416));
     EXPECT_EQ(Rows("416"), QStringList{"1,0,-1"});

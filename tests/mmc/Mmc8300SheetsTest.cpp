@@ -532,10 +532,11 @@ TEST_F(Mmc8300SheetsTest, CardsShowTheirVersionAndKeepIt)
     EXPECT_EQ(QueryRows("SELECT option1, card_version, option2, option3 FROM \"8311\" WHERE cabinet_no = 1"),
               QStringList{"0,<null>,0,0"});
 
-    // A code at the top of 32 bits names no item: shown blank, kept as stored.
+    // A code at the top of 32 bits is beyond its byte column: shown as an unset one, kept as
+    // stored.
     Exec("UPDATE \"8311\" SET option3 = 2147483647 WHERE cabinet_no = 0 AND slot_no = 3");
     Load(8311, 0, 0);
-    EXPECT_EQ(grid->TextMatrix(1, 8), "");
+    EXPECT_EQ(grid->TextMatrix(1, 8), I(8311, 10));
     grid->SetTextMatrix(1, 2, "10.1.2.4");
     ASSERT_TRUE(Save(8311));
     EXPECT_EQ(QueryRows("SELECT addr1_4, option3 FROM \"8311\" WHERE cabinet_no = 0 AND slot_no = 3"),

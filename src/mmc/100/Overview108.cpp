@@ -191,7 +191,7 @@ void WriteStationColumns(FlexGrid& grid, int row, const Recordset& rs, std::int1
     // Cabinet, slot, port, tenant.
     for (int position = kCabinet; position < kStnName; ++position)
         put(position, plusOne(ByteAt(rs, position)));
-    put(kStnName, TrimBlanks(ShownStoredText(rs.ValueRef(kStnName), kStationNameBytes)));
+    put(kStnName, TrimmedStoredText(rs.ValueRef(kStnName), kStationNameBytes));
     for (int position = kCos1; position < kCos1 + 6; ++position)
         put(position, plusOne(ByteAt(rs, position)));
     put(kPickupGroup, plusOne(WordAt(rs, kPickupGroup)));

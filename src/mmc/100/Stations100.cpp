@@ -105,7 +105,7 @@ void PrintStationSettings(PrintFrame100& f, Recordset& rows, int mmc)
         const QString number = port ? TenantOneNumber(f.plan, *port) : QString();
         if (number.isEmpty())
             continue;
-        const QString text = mmc == 104 ? TrimBlanks(columns.Text(1, rows.ValueRef(1)))
+        const QString text = mmc == 104 ? TrimmedStoredText(rows.ValueRef(1), columns.Width(1))
                                         : CodeText(f.items, rows.Value(1), 0);
         line += StationTag(number) + QStringLiteral(" ") + FillTo(text, 17);
         if (gPrintI % 3 == 0) {

@@ -115,7 +115,7 @@ void PrintTargets(PrintFrame100& f, Recordset& rows)
             continue;
         const QVariant choice = rows.Value(kChoicePosition);
         PrintLine(StationTag(number) + QStringLiteral(" ") + title + QStringLiteral(" : ")
-                  + items.Of(IsUnsetCode(choice) ? 0 : int(*NumberFromValue(choice))));
+                  + items.Of(StoredByteNumber(choice).value_or(0)));
         for (int target = 1; target <= 9; ++target) {
             const QString& lead = leads.at(target - 1);
             if (lead.isEmpty())
@@ -126,7 +126,7 @@ void PrintTargets(PrintFrame100& f, Recordset& rows)
             if (target <= 5)
                 line += station;
             else
-                line += JoinNumberAndText(station, TrimBlanks(columns.Text(position + 1, rows.ValueRef(position + 1))));
+                line += JoinNumberAndText(station, TrimmedStoredText(rows.ValueRef(position + 1), columns.Width(position + 1)));
             PrintLine(line);
         }
     }

@@ -11,6 +11,7 @@
 #include "mmc/100/Mmc100.h"
 #include "mmc/100/Print100.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -112,7 +113,7 @@ void PrintPartners(PrintFrame100& f, Recordset& rows, int mmc)
         if (number.isEmpty())
             continue;
         const QVariant stored = rows.Value(ChoicePosition(mmc));
-        const QString choice = items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
+        const QString choice = items.Of(StoredByteNumber(stored).value_or(0));
         if (mmc == 1021)
             PrintLine(StationTag(number) + QStringLiteral(" ") + title + QStringLiteral(" : ") + choice);
         else
@@ -125,7 +126,7 @@ void PrintPartners(PrintFrame100& f, Recordset& rows, int mmc)
             if (mmc == 1021) {
                 const int position = 2 * target - 1;
                 line += JoinNumberAndText(TargetNumber(f, rows.Value(position)),
-                                          TrimBlanks(StoredText(rows.ValueRef(position + 1), kTargetTextBytes)));
+                                          TrimmedStoredText(rows.ValueRef(position + 1), kTargetTextBytes));
             } else {
                 line += TargetNumber(f, rows.Value(target));
             }
@@ -134,7 +135,7 @@ void PrintPartners(PrintFrame100& f, Recordset& rows, int mmc)
         if (mmc == 1022) {
             // Target 5 is always written; its text only beside a number.
             const QString station = TargetNumber(f, rows.Value(5));
-            const QString text = TrimBlanks(StoredText(rows.ValueRef(6), kTargetTextBytes));
+            const QString text = TrimmedStoredText(rows.ValueRef(6), kTargetTextBytes);
             PrintLine(fifthLead + (station.isEmpty() ? QString() : JoinNumberAndText(station, text)));
         }
     }

@@ -94,7 +94,7 @@ void AppendTypePart(QString& line, AlarmLabels& labels, Recordset* entry)
     const QVariant type = entry ? entry->Value(2) : QVariant();
     const qsizetype start = line.size();
     line += labels.type;
-    line += labels.items.Of(IsUnsetCode(type) ? 0 : int(*NumberFromValue(type)));
+    line += labels.items.Of(StoredByteNumber(type).value_or(0));
     line += QLatin1Char(')');
     FillFrom(line, start, 15);
 }
@@ -163,7 +163,7 @@ void LoadAlarms112Sheet(FlexGrid& grid, std::int16_t tenantIndex)
             grid.SetTextMatrix(r, c, IsUnsetCode(type) ? unsetType : GetTextById(gLoadItemRs, int(*NumberFromValue(type))));
             for (int k = 1; k <= 2; ++k) {
                 const QVariant value = table->Value(2 + k);
-                grid.SetTextMatrix(r, c + k, IsUnsetCode(value) ? QString() : QString::number(*NumberFromValue(value)));
+                grid.SetTextMatrix(r, c + k, ByteNumberText(value, QString()));
             }
             grid.SetTextMatrix(r, c + 3, table->IsNull(5) ? QString() : table->Text(5));
         }

@@ -11,6 +11,7 @@
 
 #include "mmc/110/Messages115.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -52,7 +53,8 @@ constexpr int MarkColumn(int entry)
 
 bool IsUnsetMessage(const std::optional<qint64>& number)
 {
-    return !number || *number == kUnsetMessage;
+    // A number beyond its byte column reads as an unset one.
+    return !number || *number == kUnsetMessage || !kByteColumn.Holds(*number);
 }
 
 // The first column of the entries a system kind leaves off the 115 sheet; Cols when it
@@ -174,7 +176,7 @@ void LoadProgramMessageSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tena
             const int field = mmc == 1151 ? OwnTextField(*m) : -1;
             if (field >= 0) {
                 if (field < record.FieldCount() && !record.IsNull(field))
-                    text = TrimBlanks(record.Text(field));
+                    text = TrimBlanks(StoredText(record.Value(field)));
             } else if (messages.contains(key)) {
                 text = StoredText(messages.value(key));
             } else {

@@ -33,8 +33,7 @@ void LoadSettings114Sheet(FlexGrid& grid, std::int16_t tenantIndex)
     LoadStationRows(grid, 114, tenantIndex, [&grid](int r, Recordset* record) {
         for (int c = kFirstColumn; c <= kLastColumn; ++c) {
             const QVariant stored = record ? record->Value(c - 1) : QVariant();
-            grid.SetTextMatrix(r, c, IsUnsetCode(stored) ? GetDefaultText(gLoadDefaultRs, c, 1, 1, false)
-                                                         : QString::number(*NumberFromValue(stored) + 1));
+            grid.SetTextMatrix(r, c, ByteNumberText(stored, GetDefaultText(gLoadDefaultRs, c, 1, 1, false), 1));
         }
     });
 }
@@ -82,11 +81,12 @@ void PrintSettings114(PrintFrame110& f, Recordset& rows)
         for (int k = 1; k <= 6; ++k) {
             const QVariant stored = rows.Value(k);
             line += labels.at(k - 1);
-            if (IsUnsetCode(stored)) {
+            const std::optional<int> number = StoredByteNumber(stored);
+            if (!number) {
                 line += QLatin1String("   ");
                 continue;
             }
-            const qint64 value = *NumberFromValue(stored);
+            const qint64 value = *number;
             line += QString::number(value + 1);
             line += value > 8 ? QLatin1String(" ") : QLatin1String("  ");
         }

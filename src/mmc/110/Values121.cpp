@@ -48,7 +48,7 @@ Layout LayoutOf(int mmc)
 // What 122 prints for a stored value: "03" when unset, at least two digits otherwise.
 QString PrintedValue122(const QVariant& stored)
 {
-    return TwoDigits(IsUnsetCode(stored) ? kUnsetValue122 : int(*NumberFromValue(stored)));
+    return TwoDigits(StoredByteNumber(stored).value_or(kUnsetValue122));
 }
 
 }  // namespace
@@ -62,11 +62,11 @@ void LoadValues121(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
         if (mmc == 121) {
             const int unsetItem = gCountryId == kCountryWithOwnDefault ? kUnsetItem121Country18 : kUnsetItem121;
             grid.SetTextMatrix(r, kValueCol,
-                               GetTextById(gLoadItemRs, IsUnsetCode(stored) ? unsetItem : int(*NumberFromValue(stored))));
+                               GetTextById(gLoadItemRs, StoredByteNumber(stored).value_or(unsetItem)));
             return;
         }
         grid.SetTextMatrix(r, kValueCol,
-                           QString::number(IsUnsetCode(stored) ? kUnsetValue122 : *NumberFromValue(stored)));
+                           QString::number(StoredByteNumber(stored).value_or(kUnsetValue122)));
     });
 }
 
@@ -93,8 +93,7 @@ void PrintValues121(PrintTexts& texts, Recordset& plan, Recordset& rows, std::in
         if (number.isEmpty())
             continue;
         const QVariant stored = rows.Value(kValuePosition);
-        const QString value = mmc == 121 ? GetTextById(texts.items, IsUnsetCode(stored) ? kUnsetItem121
-                                                                                       : int(*NumberFromValue(stored)))
+        const QString value = mmc == 121 ? GetTextById(texts.items, StoredByteNumber(stored).value_or(kUnsetItem121))
                                          : PrintedValue122(stored);
         line += StationLabel(number) + FillTo(value, layout.printWidth);
         if (gPrintI % layout.printPerLine == 0) {

@@ -115,7 +115,7 @@ bool LoadNumberRecord(FlexGrid& grid, std::int16_t tenantIndex)
     }
     rows.MoveFirst();
     const QVariant number = rows.Value(1);
-    grid.SetTextMatrix(kRecordRow, 0, IsUnsetCode(number) ? QString() : QString::number(*NumberFromValue(number) + 1));
+    grid.SetTextMatrix(kRecordRow, 0, ByteNumberText(number, QString(), 1));
     grid.SetTextMatrix(kRecordRow, 1, TargetText(rows.Value(2), tenantIndex));
     const QVariant second = rows.Value(3);
     QString text;
@@ -235,7 +235,7 @@ void PrintNumberRecords(PrintTexts& texts, Recordset& plan, Recordset& rows)
         }
         const QVariant number = rows.Value(1);
         const QString numberText =
-            IsUnsetCode(number) ? GetLangText(10000) : QString::number(*NumberFromValue(number) + 1);
+            ByteNumberText(number, GetLangText(10000), 1);
         const QVariant second = rows.Value(3);
         const bool special = !IsUnsetPort(second) && *NumberFromValue(second) == kSpecialDestination;
         line += GetTextById(texts.captions, 0) + QStringLiteral(" : ") + FillTo(numberText, 15);

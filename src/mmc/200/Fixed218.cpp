@@ -65,7 +65,7 @@ QVector<FixedPort> FixedPorts()
 
 int ShownCode(const QVariant& stored)
 {
-    return IsUnsetCode(stored) ? kNoUseCode : int(*NumberFromValue(stored));
+    return StoredByteNumber(stored).value_or(kNoUseCode);
 }
 
 // The device the use gives the port in 724 and 9991.

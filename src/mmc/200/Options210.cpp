@@ -122,7 +122,7 @@ bool LoadItemOptions(FlexGrid& grid, std::int16_t tenantIndex)
         if (!item)
             continue;
         const QVariant stored = codes->value(*item);  // Null when the item has no row
-        const int code = IsUnsetCode(stored) ? defaults->value(*item, 0) : int(*NumberFromValue(stored));
+        const int code = StoredByteNumber(stored).value_or(defaults->value(*item, 0));
         grid.SetTextMatrix(r, kItemCodeColumn, codeTexts.Of(code));
         grid.SetRowHeight(r, kItemRowHeight);
     }
@@ -194,7 +194,7 @@ bool LoadOptionRecord(FlexGrid& grid, std::int16_t tenantIndex)
         rows.MoveFirst();
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const QVariant stored = found && r < rows.FieldCount() ? rows.Value(r) : QVariant();
-        const int code = IsUnsetCode(stored) ? RecordDefaultCode(r) : int(*NumberFromValue(stored));
+        const int code = StoredByteNumber(stored).value_or(RecordDefaultCode(r));
         grid.SetTextMatrix(r, 1, GetTextById(gLoadItemRs, code));
     }
     grid.SetRowHeightMin(0);

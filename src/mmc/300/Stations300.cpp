@@ -200,7 +200,7 @@ void PrintStationSettings300(PrintTexts& texts, Recordset& plan, Recordset& rows
             PrintLine(prefix);
             PrintLabelPairs(heads, rows, [&items, &rows](int k) {
                 const QVariant stored = rows.Value(k);
-                return items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
+                return items.Of(StoredByteNumber(stored).value_or(0));
             });
             break;
         case 301: {
@@ -226,7 +226,7 @@ void PrintStationSettings300(PrintTexts& texts, Recordset& plan, Recordset& rows
             AddPrintEntry(line, prefix + FillTo(ShownNumber(rows.Value(1), false, GetLangText(kNoValueText)), 8), 5);
             break;
         case 305:
-            AddPrintEntry(line, prefix + FillTo(items.Of(IsUnsetCode(rows.Value(1)) ? 0 : int(*NumberFromValue(rows.Value(1)))), 18), 3);
+            AddPrintEntry(line, prefix + FillTo(items.Of(StoredByteNumber(rows.Value(1)).value_or(0)), 18), 3);
             break;
         case 306:
             AddPrintEntry(line, prefix + FillTo(DestinationEntry(plan, rows.Value(1), rows.Value(2)), 35), 2);

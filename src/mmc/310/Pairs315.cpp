@@ -96,7 +96,7 @@ void LoadTargets316(FlexGrid& grid, std::int16_t tenantIndex)
         const QVariant choice = record ? record->Value(2) : QVariant();
         grid.SetTextMatrix(r, kTargetColumn, TargetText(target, tenantIndex));
         grid.SetTextMatrix(r, kChoiceColumn,
-                           GetTextById(gLoadItemRs, IsUnsetCode(choice) ? kUnsetChoice : int(*NumberFromValue(choice))));
+                           GetTextById(gLoadItemRs, StoredByteNumber(choice).value_or(kUnsetChoice)));
     });
 }
 
@@ -131,7 +131,7 @@ void PrintTargets316(PrintTexts& texts, Recordset& plan, Recordset& rows)
         FillFrom(line, start, 25);
         line += choiceCaption;
         line += QLatin1String(" : ");
-        line += items.Of(IsUnsetCode(choice) ? kUnsetChoice : int(*NumberFromValue(choice)));
+        line += items.Of(StoredByteNumber(choice).value_or(kUnsetChoice));
         PrintLine(line);
     });
 }

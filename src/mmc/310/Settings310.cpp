@@ -37,7 +37,7 @@ bool HasThirdChoice()
 
 QString NumberFromOne(const QVariant& stored, const QString& unset)
 {
-    return IsUnsetCode(stored) ? unset : QString::number(*NumberFromValue(stored) + 1);
+    return ByteNumberText(stored, unset, 1);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void LoadPortSettings310(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
             break;
         case 312:
             for (int c = kValueColumn; c <= 3; ++c)
-                grid.SetTextMatrix(r, c, GetTextById(gLoadItemRs, IsUnsetCode(stored(c - 1)) ? 1 : int(*NumberFromValue(stored(c - 1)))));
+                grid.SetTextMatrix(r, c, GetTextById(gLoadItemRs, StoredByteNumber(stored(c - 1)).value_or(1)));
             if (HasThirdChoice())
                 grid.SetTextMatrix(r, kThirdChoiceColumn, CodeText(gLoadItemRs, stored(3), kThirdChoiceOffset));
             break;
@@ -129,7 +129,7 @@ void PrintPortSettings310(PrintTexts& texts, Recordset& plan, Recordset& rows, i
     // entry += the item text of the code at the position (unset when the code is).
     const auto appendItem = [&items, &rows, &entry](int position, int unset) {
         const QVariant code = rows.Value(position);
-        entry += items.Of(IsUnsetCode(code) ? unset : int(*NumberFromValue(code)));
+        entry += items.Of(StoredByteNumber(code).value_or(unset));
     };
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
         StartLine(entry);

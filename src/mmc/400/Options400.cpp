@@ -49,7 +49,7 @@ void LoadTrunkOptionSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantI
             break;
         case 404:
         case 405:
-            grid.SetTextMatrix(r, 2, record ? StoredText(record->Value(1)) : QString());
+            grid.SetTextMatrix(r, 2, record ? StoredText(record->Value(1), kNameBytes) : QString());
             break;
         default:  // 401, 402, 403
             ShowOptionColumns(grid, r, record, 2, [](int) { return GetTextById(gLoadItemRs, 0); });

@@ -5,6 +5,7 @@
 
 #include "mmc/400/TrunkSheets.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
@@ -63,7 +64,7 @@ void PrintLabelledOptions(PrintTexts& texts, Recordset& plan, Recordset& rows)
             const QVariant stored = rows.Value(j);
             const qsizetype start = line.size();
             line += labels.at(j);
-            line += items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
+            line += items.Of(StoredByteNumber(stored).value_or(0));
             FillFrom(line, start, 24);
             if (j % 3 == 0) {
                 PrintLine(line);
@@ -87,7 +88,7 @@ void PrintTrunkSection(PrintTexts& texts, Recordset& plan, Recordset& rows, std:
     TextsById items(texts.items);
     // OptionText with each item text looked up once.
     const auto option = [&items](const QVariant& stored) -> const QString& {
-        return items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
+        return items.Of(StoredByteNumber(stored).value_or(0));
     };
     const auto option1 = [&]() -> QString { return option(At(rows, 1)); };
     switch (mmc) {
@@ -126,9 +127,11 @@ void PrintTrunkSection(PrintTexts& texts, Recordset& plan, Recordset& rows, std:
         break;
     }
     case 404:
-    case 405:
-        PrintFlowingTrunks(plan, rows, 16, 3, [&] { return TrimBlanks(StoredText(At(rows, 1))); });
+    case 405: {
+        const StoredColumns columns(QString::number(mmc));
+        PrintFlowingTrunks(plan, rows, 16, 3, [&] { return TrimmedStoredText(At(rows, 1), columns.Width(1)); });
         break;
+    }
     case 408:
         PrintFlowingTrunks(plan, rows, 8, 5, [&] { return DestinationText(plan, At(rows, 1), mmc); });
         break;

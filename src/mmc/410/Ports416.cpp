@@ -111,7 +111,7 @@ void LoadRingSheet(FlexGrid& grid, std::int16_t tenantIndex)
         Recordset* record = port && FindStationRecord(table, *port) ? &table : nullptr;
         grid.SetTextMatrix(r, 2, CodeText(gLoadItemRs, record ? record->Value(1) : QVariant(), 0));
         const QVariant value = record ? record->Value(2) : QVariant();
-        grid.SetTextMatrix(r, 3, IsUnsetCode(value) ? QStringLiteral("0") : QString::number(*NumberFromValue(value)));
+        grid.SetTextMatrix(r, 3, ByteNumberText(value, QStringLiteral("0")));
     }
 }
 

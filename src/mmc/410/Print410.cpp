@@ -31,7 +31,7 @@ QVariant At(Recordset& rows, int col)
 // OptionText(texts.items, stored) with each item text looked up once.
 const QString& Option(TextsById& items, const QVariant& stored)
 {
-    return items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
+    return items.Of(StoredByteNumber(stored).value_or(0));
 }
 
 // 411: the item id of the sub-value as the sheet shows it after the line kind: value + 10
@@ -164,10 +164,7 @@ void PrintTrunkPortSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
             line += Option(items, At(rows, 1));
             FillFrom(line, start, 42);
             line += second;
-            if (IsUnsetCode(value))
-                line += QLatin1Char('0');
-            else
-                AppendNumber(line, *NumberFromValue(value));
+            AppendNumber(line, StoredByteNumber(value).value_or(0));
             PrintLine(line);
         });
         break;

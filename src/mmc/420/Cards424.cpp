@@ -268,7 +268,7 @@ void LoadDisplaySheet432(FlexGrid& grid)
         }
         if (fields > 5) {
             const QVariant code = row.Value(5);
-            entry.code = IsUnsetCode(code) ? 1 : int(*NumberFromValue(code));
+            entry.code = StoredByteNumber(code).value_or(1);
         }
     });
     grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
@@ -298,7 +298,7 @@ void PrintCardSection(PrintTexts& texts)
     gSql = QStringLiteral("SELECT * FROM \"429\" ORDER BY cabinet_no, slot_no");
     Recordset rows = PrintOpen(gCustomerDb, gSql);
     const auto place = [](const QVariant& v) {
-        return FillTo(IsUnsetCode(v) ? GetLangText(kNoNumber) : QString::number(*NumberFromValue(v) + 1), 6);
+        return FillTo(ByteNumberText(v, GetLangText(kNoNumber), 1), 6);
     };
     const auto title = [&texts](int n) {
         return QStringLiteral("(") + GetTextById(texts.captions, n) + QStringLiteral(") ");
@@ -306,7 +306,7 @@ void PrintCardSection(PrintTexts& texts)
     for (; !rows.Eof(); rows.MoveNext()) {
         const QVariant setting = rows.Value(2);
         PrintLine(title(0) + place(rows.Value(0)) + title(1) + place(rows.Value(1)) + title(3)
-                  + GetTextById(texts.items, IsUnsetCode(setting) ? 0 : int(*NumberFromValue(setting))));
+                  + GetTextById(texts.items, StoredByteNumber(setting).value_or(0)));
     }
 }
 

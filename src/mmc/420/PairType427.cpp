@@ -198,7 +198,7 @@ void PrintPairTypeSection(PrintTexts& texts, Recordset& plan)
             const QString n2 = second ? TenantOneNumber(plan, *second) : QString();
             line += QStringLiteral("(") + AlignRight(n1, 4) + QStringLiteral(":")
                   + (n2.isEmpty() ? GetLangText(kNoNumber) : AlignRight(n2, 4)) + QStringLiteral(") ")
-                  + FillTo(GetTextById(texts.items, IsUnsetCode(type) ? 1 : int(*NumberFromValue(type))), 15);
+                  + FillTo(GetTextById(texts.items, StoredByteNumber(type).value_or(1)), 15);
             if (c % 2 == 0) {
                 PrintLine(line);
                 line.clear();

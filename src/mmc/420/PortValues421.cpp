@@ -46,7 +46,7 @@ QVariant At(Recordset* record, int col)
 // 421: the value shown from 1; "1" when unset.
 QString ShownFromOne(const QVariant& stored)
 {
-    return IsUnsetCode(stored) ? QStringLiteral("1") : QString::number(*NumberFromValue(stored) + 1);
+    return ByteNumberText(stored, QStringLiteral("1"), 1);
 }
 
 // A number cell: its number, or nothing (the user told) when its text is no number of
@@ -172,7 +172,7 @@ void LoadPortValueSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantInd
             break;
         case 434: {
             const QVariant v = At(record, 1);
-            grid.SetTextMatrix(r, 2, IsUnsetCode(v) ? QString() : QString::number(*NumberFromValue(v)));
+            grid.SetTextMatrix(r, 2, ByteNumberText(v, QString()));
             break;
         }
         case 435:
@@ -240,7 +240,7 @@ void PrintPortValueSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
     // OptionText(texts.items, stored) with each item text looked up once.
     TextsById items(texts.items);
     const auto option = [&items](const QVariant& stored) -> const QString& {
-        return items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));
+        return items.Of(StoredByteNumber(stored).value_or(0));
     };
     QString line;
     QString text;  // an entry, kept from entry to entry

@@ -84,7 +84,7 @@ void Load420(FlexGrid& grid, std::int16_t tenantIndex)
         if (IsCode420(c))
             text = IsUnsetCode(v) ? GetTextById(gLoadItemRs, 0) : GetTextById(gLoadItemRs, int(*NumberFromValue(v)));
         else if (IsNumber420(c))
-            text = IsUnsetCode(v) ? QString() : QString::number(*NumberFromValue(v));
+            text = ByteNumberText(v, QString());
         else
             text = StoredText(v);
         grid.SetTextMatrix(1, c, text);
@@ -264,7 +264,7 @@ void Print420(PrintTexts& texts, Recordset& rows)
                                                           : GetTextById(texts.items, int(*NumberFromValue(code)))),
                                20)
                       + FillTo(Labelled(texts, 3 + 3 * i,
-                                        IsUnsetCode(number) ? QString() : QString::number(*NumberFromValue(number))),
+                                        ByteNumberText(number, QString())),
                                20));
         }
         PrintLine(QString(10, QLatin1Char(' ')) + Labelled(texts, 7, TrimBlanks(StoredText(value(8)))));

@@ -6,6 +6,7 @@
 
 #include "mmc/500/EditedRows.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -106,9 +107,10 @@ void PrintStationTimers(PrintTexts& texts, Recordset& plan, Recordset& rows, int
     };
     QHash<int, QString> leadOf;
     QString line;  // kept from line to line
-    // A setting that reads as no number prints nothing.
+    // A setting that reads as no number, or as a number beyond its byte, prints nothing.
     const auto appendSetting = [&line, &rows](int setting) {
-        if (const std::optional<qint64> value = NumberFromValue(rows.Value(setting)))
+        const std::optional<qint64> value = NumberFromValue(rows.Value(setting));
+        if (value && kByteColumn.Holds(*value))
             AppendNumber(line, *value);
     };
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {

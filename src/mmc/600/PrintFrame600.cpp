@@ -1,5 +1,6 @@
 #include "mmc/600/PrintFrame600.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
@@ -52,8 +53,9 @@ QString PortNumberOrNone(Recordset& plan, const QVariant& stored, int tenantInde
 
 QString ByteOr(const QVariant& stored, const QString& unsetText)
 {
+    // A number beyond a byte prints as an unset one.
     const std::optional<qint64> value = NumberFromValue(stored);
-    return value && *value != 255 ? QString::number(*value) : unsetText;
+    return value && *value != 255 && kByteColumn.Holds(*value) ? QString::number(*value) : unsetText;
 }
 
 QString CaptionCell(const QString& caption, int width)

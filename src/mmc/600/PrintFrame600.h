@@ -29,7 +29,7 @@ std::optional<qint64> StoredPort(const QVariant& stored);
 // What a stored port prints: text 10000 when unset, else its number in the tenant (maybe "").
 QString PortNumberOrNone(Recordset& plan, const QVariant& stored, int tenantIndex);
 
-// A stored byte in decimal; unsetText for Null, 255 or a non-number.
+// A stored byte in decimal; unsetText for Null, 255, a non-number or a number beyond a byte.
 QString ByteOr(const QVariant& stored, const QString& unsetText);
 
 // The caption filled to width, then ": ".

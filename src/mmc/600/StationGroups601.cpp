@@ -10,6 +10,7 @@
 #include "mmc/500/EditedRows.h"
 
 #include "core/GroupBases.h"
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -79,6 +80,13 @@ bool IsUnset(const QVariant& stored)
     return !value || *value == 255;
 }
 
+// The number stored; nothing when unset or beyond its column (then shown as unset).
+std::optional<qint64> NumberWithin(const QVariant& stored, NumberRange range)
+{
+    const std::optional<qint64> n = IsUnset(stored) ? std::nullopt : NumberFromValue(stored);
+    return n && range.Holds(*n) ? n : std::nullopt;
+}
+
 QString DefaultOfRow(int row)
 {
     return GetDefaultText(gLoadDefaultRs, row, 1, 1, false);
@@ -90,34 +98,37 @@ QString ItemText(int id)
 }
 
 // Fills a 601 column from the record (or as a group without one).
-void FillColumn601(FlexGrid& grid, int c, qint64 group, const QVector<QVariant>* record, int tenantIndex)
+void FillColumn601(FlexGrid& grid, int c, qint64 group, const QVector<QVariant>* record, int tenantIndex,
+                   const StoredColumns& columns)
 {
     const int kind = gSystemKind;
     const int version = gDbVersion;
     const auto value = [record](int p) { return record ? record->value(p) : QVariant(); };
-    grid.SetTextMatrix(2, c, record ? StoredText(value(kName601)) : QString());
+    const auto number = [&](int p) { return NumberWithin(value(p), columns.Range(p)); };
+    grid.SetTextMatrix(2, c, record ? columns.Text(kName601, value(kName601)) : QString());
     // Rows 3 to 6: the type, the code + 10 and two numbers; unset shows the row's default.
     if (!record && group == LastGroupOfFamily(kind))
         grid.SetTextMatrix(3, c, ItemText(4));
     else
-        grid.SetTextMatrix(3, c, IsUnset(value(2)) ? DefaultOfRow(3) : ItemText(int(*NumberFromValue(value(2)))));
+        grid.SetTextMatrix(3, c, number(2) ? ItemText(int(*number(2))) : DefaultOfRow(3));
     if (!record && group == 0)
         grid.SetTextMatrix(4, c, ItemText(12));
     else
-        grid.SetTextMatrix(4, c, IsUnset(value(3)) ? DefaultOfRow(4) : ItemText(int(*NumberFromValue(value(3))) + 10));
+        grid.SetTextMatrix(4, c, number(3) ? ItemText(int(*number(3)) + 10) : DefaultOfRow(4));
     for (int row = 5; row <= 6; ++row)
-        grid.SetTextMatrix(row, c, IsUnset(value(row - 1)) ? DefaultOfRow(row) : QString::number(*NumberFromValue(value(row - 1))));
+        grid.SetTextMatrix(row, c, number(row - 1) ? QString::number(*number(row - 1)) : DefaultOfRow(row));
     grid.SetTextMatrix(7, c, DestinationText(value(6), tenantIndex));
-    const std::optional<qint64> value3 = NumberFromValue(value(56));
+    // 255 is a value of its own here, not an unset one.
+    std::optional<qint64> value3 = NumberFromValue(value(56));
+    if (value3 && !columns.Range(56).Holds(*value3))
+        value3.reset();
     grid.SetTextMatrix(8, c, value3 ? QString::number(*value3) : QStringLiteral("0"));
     for (int p = kFirstMember; p <= kLastMember601; ++p) {
         const int row = p + 25;
         if (row < grid.Rows())
             grid.SetTextMatrix(row, c, MemberNumber(value(p), tenantIndex));
     }
-    const auto option = [&](int p, int offset) {
-        return IsUnset(value(p)) ? ItemText(20) : ItemText(int(*NumberFromValue(value(p))) + offset);
-    };
+    const auto option = [&](int p, int offset) { return number(p) ? ItemText(int(*number(p)) + offset) : ItemText(20); };
     if (!record) {
         for (int row = 9; row <= 11; ++row)
             grid.SetTextMatrix(row, c, ItemText(20));
@@ -134,14 +145,16 @@ void FillColumn601(FlexGrid& grid, int c, qint64 group, const QVector<QVariant>*
 }
 
 // Fills a 6011 column from the record (or as a group without one).
-void FillColumn6011(FlexGrid& grid, int c, qint64 group, const QVector<QVariant>* record, int tenantIndex)
+void FillColumn6011(FlexGrid& grid, int c, qint64 group, const QVector<QVariant>* record, int tenantIndex,
+                    const StoredColumns& columns)
 {
     const auto value = [record](int p) { return record ? record->value(p) : QVariant(); };
-    grid.SetTextMatrix(2, c, record ? StoredText(value(kName6011)) : QString());
-    grid.SetTextMatrix(3, c, IsUnset(value(2)) ? ItemText(group == 3 ? 4 : 0) : ItemText(int(*NumberFromValue(value(2)))));
-    grid.SetTextMatrix(4, c, IsUnset(value(3)) ? ItemText(10) : ItemText(int(*NumberFromValue(value(3))) + 10));
-    grid.SetTextMatrix(5, c, IsUnset(value(4)) ? QStringLiteral("0") : QString::number(*NumberFromValue(value(4))));
-    grid.SetTextMatrix(6, c, IsUnset(value(5)) ? QString::number(kValue2Default) : QString::number(*NumberFromValue(value(5))));
+    const auto number = [&](int p) { return NumberWithin(value(p), columns.Range(p)); };
+    grid.SetTextMatrix(2, c, record ? columns.Text(kName6011, value(kName6011)) : QString());
+    grid.SetTextMatrix(3, c, number(2) ? ItemText(int(*number(2))) : ItemText(group == 3 ? 4 : 0));
+    grid.SetTextMatrix(4, c, number(3) ? ItemText(int(*number(3)) + 10) : ItemText(10));
+    grid.SetTextMatrix(5, c, number(4) ? QString::number(*number(4)) : QStringLiteral("0"));
+    grid.SetTextMatrix(6, c, number(5) ? QString::number(*number(5)) : QString::number(kValue2Default));
     for (int row = 7; row < grid.Rows() && row - 1 < kName6011; ++row)
         grid.SetTextMatrix(row, c, MemberNumber(value(row - 1), tenantIndex));
 }
@@ -337,6 +350,7 @@ void LoadStationGroupSheet(FlexGrid& grid, int mmc, int tenantIndex)
 {
     const QHash<qint64, QVector<QVariant>> records = TenantRecords(mmc, tenantIndex);
     const QVector<NumberedPilot> pilots = NumberedPilots(kDevicePilot, PilotBase(mmc), tenantIndex);
+    const StoredColumns columns(QString::number(mmc));
 
     grid.Clear(FlexGrid::ClearScrollable, FlexGrid::ClearEverything);
     const int firstMemberRow = Is6011(mmc) ? kFirstMemberRow6011 : kFirstMemberRow601;
@@ -350,9 +364,9 @@ void LoadStationGroupSheet(FlexGrid& grid, int mmc, int tenantIndex)
         grid.SetTextMatrix(0, running, QString::number(pilot.group));
         grid.SetTextMatrix(1, running, pilot.number);
         if (Is6011(mmc))
-            FillColumn6011(grid, running, pilot.group, record, tenantIndex);
+            FillColumn6011(grid, running, pilot.group, record, tenantIndex, columns);
         else
-            FillColumn601(grid, running, pilot.group, record, tenantIndex);
+            FillColumn601(grid, running, pilot.group, record, tenantIndex, columns);
         grid.SetColAlignment(running, FlexGrid::AlignCenterCenter);
         grid.SetColWidth(running, 1600);
         ++running;
@@ -427,10 +441,11 @@ void PrintStationGroups(PrintTexts& texts, Recordset& plan, int mmc)
     form.continuation = QString(20, QLatin1Char(' '));
     form.twoDigits = !Is6011(mmc);
     const int nameColumn = Is6011(mmc) ? kName6011 : kName601;
+    const StoredColumns columns(QString::number(mmc));
     ForEachNumberedGroup(mmc, QStringLiteral("grp_no"), plan, base, GroupHeading::OwnLine,
                          [&](Recordset& rows, const QString& pilot, int t) {
                              PrintLine(QStringLiteral("(") + FillTo(pilot, 4) + QStringLiteral(") ") + caption(2, 11)
-                                       + StoredText(rows.Value(nameColumn)).trimmed());
+                                       + columns.Text(nameColumn, rows.ValueRef(nameColumn)).trimmed());
                              PrintLine(lead + FillTo(caption(3, 11) + CodeText(texts.items, rows.Value(2), 0), 22 + 13)
                                        + caption(5, 15) + ByteOr(rows.Value(4), QStringLiteral("0")));
                              PrintLine(lead + FillTo(caption(4, 11) + CodeText(texts.items, rows.Value(3), 10), 22 + 13)

@@ -66,7 +66,7 @@ void LoadTenantEntrySheet(FlexGrid& grid, int tenantIndex)
             continue;
         }
         if (grid.Cols() > 1)
-            grid.SetTextMatrix(r, 1, TrimBlanks(StoredText(rows.Value(2))));
+            grid.SetTextMatrix(r, 1, PrintedEntryText(StoredText(rows.Value(2))));
         if (grid.Cols() > 2)
             grid.SetTextMatrix(r, 2, ByteOr(rows.Value(3), QString()));
     }

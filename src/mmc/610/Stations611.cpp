@@ -110,7 +110,7 @@ void PrintStationValues(PrintTexts& texts, Recordset& plan, Recordset& rows, int
         const QVariant stored = rows.Value(1);
         QString value;
         if (mmc == 611 || mmc == 612)
-            value = items.Of(IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored)));  // CodeText
+            value = items.Of(StoredByteNumber(stored).value_or(0));  // CodeText
         else if (mmc == 614)
             value = IndexText(stored);  // an unset number prints blank, and counts
         else if (const std::optional<qint64> ref = StoredPort(stored))

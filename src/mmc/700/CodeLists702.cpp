@@ -7,6 +7,7 @@
 
 #include "mmc/700/Sheets700.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -45,6 +46,7 @@ int LastSettingColumn(const FlexGrid& grid)
 void LoadCodeListSheet(FlexGrid& grid, int mmc)
 {
     const QHash<qint64, Record> entries = RecordsByKey(TableRecords(mmc), 0);
+    const StoredColumns columns(QString::number(mmc));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r - 1));
         const auto found = entries.constFind(EntryOfRow(r));
@@ -54,7 +56,7 @@ void LoadCodeListSheet(FlexGrid& grid, int mmc)
             continue;
         }
         if (grid.Cols() > 1)
-            grid.SetTextMatrix(r, 1, TrimBlanks(StoredText(ValueAt(*found, 1))));
+            grid.SetTextMatrix(r, 1, TrimmedStoredText(ValueAt(*found, 1), columns.Width(1)));
         for (int c = kFirstSetting; c < grid.Cols(); ++c)
             grid.SetTextMatrix(r, c, CodeText(gLoadItemRs, ValueAt(*found, c), 0));
     }
@@ -114,6 +116,7 @@ void PrintCodeLists(PrintTexts& texts, int mmc)
     rows.MoveLast();
     rows.MoveFirst();
     const bool secondLine = gSystemKind <= 16 || gSystemKind >= 30;
+    const StoredColumns columns(QString::number(mmc));
     // The six settings of a group: "B:" .. "G:" and the item text of each, filled to 7.
     const auto group = [&texts, &rows](int first) {
         QString fields;
@@ -124,7 +127,7 @@ void PrintCodeLists(PrintTexts& texts, int mmc)
         return fields;
     };
     for (; !rows.Eof(); rows.MoveNext()) {
-        const QString code = TrimBlanks(StoredText(rows.Value(1)));
+        const QString code = TrimmedStoredText(rows.ValueRef(1), columns.Width(1));
         if (code.isEmpty())
             continue;
         PrintLine(QStringLiteral("(") + FillTo(QString::number(rows.Int(0) + 1), 3) + QStringLiteral(") ")

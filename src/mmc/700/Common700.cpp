@@ -3,6 +3,7 @@
 
 #include "mmc/700/Sheets700.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
@@ -101,6 +102,7 @@ bool PrintTenantHeading(Recordset& rows, int tenantIndex)
 
 void PrintTenantTexts(int mmc, int entryColumn, int textColumn)
 {
+    const StoredColumns columns(QString::number(mmc));
     for (int t = 0; t <= 1; ++t) {
         Recordset rows = OpenPrintedTenant(mmc, t);
         if (!PrintTenantHeading(rows, t))
@@ -111,7 +113,7 @@ void PrintTenantTexts(int mmc, int entryColumn, int textColumn)
                 continue;
             AddPrintEntry(line,
                           PrintedEntryTag(*NumberAt(rows, entryColumn))
-                              + FillTo(TrimBlanks(StoredText(rows.Value(textColumn))), 17),
+                              + FillTo(TrimmedStoredText(rows.ValueRef(textColumn), columns.Width(textColumn)), 17),
                           3);
         }
         if (!line.isEmpty())

@@ -6,6 +6,7 @@
 
 #include "mmc/700/Sheets700.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -33,10 +34,11 @@ int TextBytes(int mmc)
 void LoadTenantListSheet(FlexGrid& grid, int mmc, int tenantIndex)
 {
     const QHash<qint64, Record> entries = RecordsByKey(TableRecords(mmc, tenantIndex), kEntry);
+    const StoredColumns columns(QString::number(mmc));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         if (grid.Cols() > 1)
-            grid.SetTextMatrix(r, 1, TrimBlanks(StoredText(StoredAt(entries, r - 1, kText))));
+            grid.SetTextMatrix(r, 1, TrimmedStoredText(StoredAt(entries, r - 1, kText), columns.Width(kText)));
     }
 }
 

@@ -11,9 +11,7 @@ namespace tlm {
 
 QString ShownNumber(const QVariant& stored, int plus)
 {
-    if (IsUnsetCode(stored))
-        return {};
-    return QString::number(*NumberFromValue(stored) + plus);
+    return ByteNumberText(stored, QString(), plus);
 }
 
 Record CurrentRecord(const Recordset& rows)

@@ -241,13 +241,13 @@ void LoadDidSheet(FlexGrid& grid, int tenantIndex)
                                                              : numberOf(*NumberFromValue(port));
         set(kPortColumn, portText);
         const QVariant option2 = ValueAt(row, kOption2);
-        set(kOption2Column, IsUnsetCode(option2) ? QStringLiteral("0") : QString::number(*NumberFromValue(option2)));
+        set(kOption2Column, ByteNumberText(option2, QStringLiteral("0")));
         const std::optional<qint64> option19 = NumberFromValue(ValueAt(row, kOption19));
         set(kOption19Column, option19 && *option19 <= 99 ? QString::number(*option19) : QString());
         if (gDbVersion >= 220) {
             for (int k = 0; k < 3; ++k) {
                 const QVariant value = ValueAt(row, kPriority + k);
-                set(19 + k, IsUnsetCode(value) ? GetTextById(gLoadItemRs, kUnsetItem) : QString::number(*NumberFromValue(value)));
+                set(19 + k, ByteNumberText(value, GetTextById(gLoadItemRs, kUnsetItem)));
             }
         }
     }
@@ -503,7 +503,7 @@ QString RingText(const QVariant& stored)
 
 int CodeOf(const QVariant& stored)
 {
-    return IsUnsetCode(stored) ? 0 : int(*NumberFromValue(stored));
+    return StoredByteNumber(stored).value_or(0);
 }
 
 }  // namespace

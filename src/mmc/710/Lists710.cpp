@@ -13,6 +13,7 @@
 #include "mmc/700/Sheets700.h"
 #include "mmc/710/Sheets710.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -42,10 +43,11 @@ QString Blanks(int n)
     return QString(n, QLatin1Char(' '));
 }
 
-// A trimmed stored text; "" for Null or blank.
-QString TextAt(const Recordset& rows, int column)
+// A trimmed stored text as its column holds it (columns: those of the rows' table); "" for
+// Null or blank.
+QString TextAt(const Recordset& rows, int column, const StoredColumns& columns)
 {
-    return TrimBlanks(StoredText(rows.Value(column)));
+    return TrimmedStoredText(rows.ValueRef(column), columns.Width(column));
 }
 
 // A value of 717 as the sheet and the print line show it: a code kept as typed text as it
@@ -82,6 +84,7 @@ int SecondNumberShift()
 void LoadCodeTableSheet(FlexGrid& grid, int tenantIndex)
 {
     const QHash<qint64, Record> entries = RecordsByKey(TableRecords(kCodeTable, tenantIndex), k710Entry);
+    const StoredColumns columns(QString::number(kCodeTable));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         const auto found = entries.constFind(r - 1);
@@ -90,7 +93,7 @@ void LoadCodeTableSheet(FlexGrid& grid, int tenantIndex)
             if (found != entries.constEnd()) {
                 const QVariant stored = ValueAt(*found, c + 1);
                 if (c == 1)
-                    text = StoredText(stored);
+                    text = StoredText(stored, columns.Width(c + 1));
                 else
                     text = ShownNumber(stored, c == 3 ? SecondNumberShift() : 0);
             }
@@ -148,9 +151,10 @@ void PrintCodeTables(PrintTexts& texts)
     const QString label1 = GetTextById(texts.captions, 1) + QStringLiteral(" : ");
     const QString label2 = GetTextById(texts.captions, 2) + QStringLiteral(" : ");
     const QString label3 = GetTextById(texts.captions, 3) + QStringLiteral(" : ");
+    const StoredColumns columns(QString::number(kCodeTable));
     ForEachPrintedEntry(kCodeTable, true, k710Entry, [&](Recordset& rows, qint64 entry) {
         PrintLine(QStringLiteral("(") + FillTo(QString::number(entry + 1), 4) + QStringLiteral(") ")
-                  + FillTo(label1 + TextAt(rows, k710Code), 25)
+                  + FillTo(label1 + TextAt(rows, k710Code, columns), 25)
                   + FillTo(label2 + ShownNumber(rows.Value(k710First)), 15) + label3
                   + ShownNumber(rows.Value(k710Second), 1));
     });
@@ -189,6 +193,7 @@ int EntryTextBytes()
 void LoadEntryListSheet(FlexGrid& grid, int mmc, int tenantIndex)
 {
     const QHash<qint64, Record> entries = RecordsByKey(TableRecords(mmc, tenantIndex), kListEntry);
+    const StoredColumns columns(QString::number(mmc));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         const auto found = entries.constFind(r - 1);
@@ -196,7 +201,7 @@ void LoadEntryListSheet(FlexGrid& grid, int mmc, int tenantIndex)
             QString text;
             if (found != entries.constEnd()) {
                 const QVariant stored = ValueAt(*found, c + 1);
-                text = c == 1 ? ShownNumber(stored) : StoredText(stored);
+                text = c == 1 ? ShownNumber(stored) : StoredText(stored, columns.Width(c + 1));
                 if (text.trimmed() == QLatin1String("255"))
                     text.clear();
             }
@@ -235,11 +240,12 @@ bool SaveEntryListSheet(FlexGrid& grid, int mmc, int tenantIndex)
 
 void PrintEntryLists(int mmc)
 {
+    const StoredColumns columns(QString::number(mmc));
     ForEachPrintedEntry(mmc, false, kListEntry, [&](Recordset& rows, qint64 entry) {
         PrintLine(QStringLiteral("(") + FillTo(QString::number(entry + 1), 3) + QStringLiteral(")")
                   + FillTo(QStringLiteral("D:") + ShownNumber(rows.Value(kListNumber)), 6)
-                  + FillTo(QStringLiteral("I:") + TextAt(rows, kListFirstText), 33) + QStringLiteral("A:")
-                  + TextAt(rows, kListSecondText));
+                  + FillTo(QStringLiteral("I:") + TextAt(rows, kListFirstText, columns), 33) + QStringLiteral("A:")
+                  + TextAt(rows, kListSecondText, columns));
     });
 }
 
@@ -279,6 +285,7 @@ std::optional<qint64> PrintedNumber(const Recordset& rows, int column)
 // unset are passed over.
 void PrintNumberedEntries(Recordset& rows, int numberColumn, int textColumn, int textWidth)
 {
+    const StoredColumns columns(rows.TableName());
     QString line;
     for (; !rows.Eof(); rows.MoveNext()) {
         const std::optional<qint64> number = PrintedNumber(rows, numberColumn);
@@ -286,7 +293,7 @@ void PrintNumberedEntries(Recordset& rows, int numberColumn, int textColumn, int
             continue;
         AddPrintEntry(line,
                       QStringLiteral("(") + FillTo(QString::number(*number + 1), 2) + QStringLiteral(") ")
-                          + FillTo(TextAt(rows, textColumn), textWidth),
+                          + FillTo(TextAt(rows, textColumn, columns), textWidth),
                       3);
     }
     if (!line.isEmpty())
@@ -298,11 +305,12 @@ void PrintNumberedEntries(Recordset& rows, int numberColumn, int textColumn, int
 void LoadMessageTextSheet(FlexGrid& grid, int tenantIndex)
 {
     const QHash<qint64, Record> messages = RecordsByKey(TableRecords(kMessages, tenantIndex), kMessageNumber);
+    const StoredColumns columns(QString::number(kMessages));
     grid.Clear(FlexGrid::ClearScrollable);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         const auto found = messages.constFind(r - 1);
-        const QString text = found != messages.constEnd() ? TrimBlanks(StoredText(ValueAt(*found, kMessageText)))
+        const QString text = found != messages.constEnd() ? TrimmedStoredText(ValueAt(*found, kMessageText), columns.Width(kMessageText))
                                                           : GetDefaultText(gLoadDefaultRs, r, 1, 1, false);
         if (grid.Cols() > 1)
             grid.SetTextMatrix(r, 1, text);
@@ -432,11 +440,12 @@ constexpr int kTextValue = 2;
 void LoadNumberedTextSheet(FlexGrid& grid)
 {
     const QHash<qint64, Record> texts = RecordsByKey(TableRecords(kNumberedTexts), kTextNumber);
+    const StoredColumns columns(QString::number(kNumberedTexts));
     grid.Clear(FlexGrid::ClearScrollable);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         if (grid.Cols() > 1)
-            grid.SetTextMatrix(r, 1, TrimBlanks(StoredText(StoredAt(texts, r - 1, kTextValue))));
+            grid.SetTextMatrix(r, 1, TrimmedStoredText(StoredAt(texts, r - 1, kTextValue), columns.Width(kTextValue)));
     }
 }
 

@@ -25,7 +25,8 @@ struct PrintTexts;
 
 // ---- Shared (Common710.cpp) -----------------------------------------------------------------
 
-// A stored number as shown: "" when unset (Null, blank or 255), else the value plus plus.
+// A stored byte as shown: "" when unset (Null, blank or 255) or beyond a byte, else the value
+// plus plus.
 QString ShownNumber(const QVariant& stored, int plus = 0);
 // The values of the record rows stands on, in position order.
 Record CurrentRecord(const Recordset& rows);

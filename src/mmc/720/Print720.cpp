@@ -49,9 +49,7 @@ qint64 Number(const QVariant& value)
 // Trimmed text of a text column; Null and blank give "".
 QString TextOf(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull())
-        return {};
-    return TrimBlanks(value.toString());
+    return TrimBlanks(ShownStoredText(value, kWidestShownText));
 }
 
 struct Frame : PrintTexts {
@@ -329,7 +327,7 @@ void Entries725(Frame& f, Recordset& row)
         if (i == 2 || i == 14 || i == 21 || i == 22)
             value = IsUnsetByte(stored) ? QString() : columns.NumberText(i, stored);
         else if (i == 12)
-            value = TextOf(stored);
+            value = TrimmedStoredText(stored, columns.Width(i));
         else if (i == 20)
             value = CodedValue(f, stored, 10, 10);
         else

@@ -87,7 +87,7 @@ void Load759(FlexGrid& grid, int tenantIndex)
         grid.SetTextMatrix(r, 14, ItemOfCode(gLoadItemRs, ValueAt(entry, 14), 0));
         for (int c = 15; c <= 17; ++c) {
             const QVariant v = ValueAt(entry, c);
-            grid.SetTextMatrix(r, c, IsUnsetCode(v) ? GetTextById(gLoadItemRs, 10) : QString::number(*NumberFromValue(v)));
+            grid.SetTextMatrix(r, c, ByteNumberText(v, GetTextById(gLoadItemRs, 10)));
         }
     }
 }

@@ -49,7 +49,7 @@ void FillStationRow(FlexGrid& grid, int mmc, int r, const TableRow* row, int ten
         grid.SetTextMatrix(r, last, IsUnsetPort(option) ? GetTextById(gLoadItemRs, 0) : ItemOfCode(gLoadItemRs, option, 0));
         break;
     }
-    case 748: grid.SetTextMatrix(r, 2, IsUnsetCode(at(1)) ? QString() : QString::number(*NumberFromValue(at(1)))); break;
+    case 748: grid.SetTextMatrix(r, 2, ByteNumberText(at(1), QString())); break;
     case 749: grid.SetTextMatrix(r, 2, ItemOfCode(gLoadItemRs, at(1), 0)); break;
     case 7511:
         grid.SetTextMatrix(r, 2, ItemOfCode(gLoadItemRs, at(1), 1));
@@ -214,7 +214,7 @@ void PrintStationValues748(PrintTexts& texts, Recordset& plan, Recordset& rows, 
     QString line;
     ForEachPrintedPort(plan, rows, [&](const QString& number) {
         const QVariant value = rows.Value(1);
-        const QString shown = numbers ? (IsUnsetCode(value) ? QString() : QString::number(*NumberFromValue(value)))
+        const QString shown = numbers ? (ByteNumberText(value, QString()))
                                       : ItemOfCode(texts.items, value, 0);
         AddPrintEntry(line, StationTag(number) + QStringLiteral(" ") + FillTo(shown, numbers ? 5 : 9), numbers ? 6 : 4);
     });

@@ -178,7 +178,7 @@ void PrintTenantValues747(PrintTexts& texts)
     const auto part = [&all](int t) {
         QString value;
         if (const TableRow* row = TenantRow(all, t))
-            value = IsUnsetCode(ValueAt(*row, 1)) ? QStringLiteral("  ") : QString::number(*NumberFromValue(ValueAt(*row, 1)));
+            value = ByteNumberText(ValueAt(*row, 1), QStringLiteral("  "));
         return GetLangText(8000) + QString::number(t + 1) + QStringLiteral("(") + value + QStringLiteral(")");
     };
     PrintLine(GetTextById(texts.captions, 0) + QStringLiteral(" : ") + part(0) + QStringLiteral("     ") + part(1));

@@ -179,7 +179,7 @@ void LoadSingleSettingSheet(FlexGrid& grid)
         return;
     const QVector<TableRow> rows = TableRecords(809);
     const QVariant stored = rows.isEmpty() ? QVariant() : ValueAt(rows.first(), 0);
-    grid.SetTextMatrix(1, 0, GetTextById(gLoadItemRs, IsUnsetCode(stored) ? 1 : int(*NumberFromValue(stored))));
+    grid.SetTextMatrix(1, 0, GetTextById(gLoadItemRs, StoredByteNumber(stored).value_or(1)));
 }
 
 bool SaveSingleSettingSheet(FlexGrid& grid)
@@ -200,7 +200,7 @@ void PrintSingleSetting(PrintTexts& texts, Recordset& rows)
 {
     rows.MoveFirst();
     const QVariant stored = rows.Value(0);
-    PrintLine(QStringLiteral(" ") + GetTextById(texts.items, IsUnsetCode(stored) ? 1 : int(*NumberFromValue(stored))));
+    PrintLine(QStringLiteral(" ") + GetTextById(texts.items, StoredByteNumber(stored).value_or(1)));
 }
 
 }  // namespace tlm

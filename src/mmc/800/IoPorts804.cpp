@@ -146,7 +146,7 @@ void PrintIoPorts(PrintTexts& texts, Recordset& rows)
     const auto t = [&texts](int n) { return GetTextById(texts.captions, n); };
     const auto label = [&t](int n) { return t(n) + QStringLiteral(" ") + t(n + 9); };
     const auto number = [](const QVariant& v, const QString& unset) {
-        return IsUnsetCode(v) ? unset : QString::number(*NumberFromValue(v));
+        return ByteNumberText(v, unset);
     };
     const QHash<qint64, int> positions = [&rows] {
         QHash<qint64, int> found;

@@ -147,7 +147,7 @@ void PrintOptionRecord(PrintTexts& texts, Recordset& rows)
     const auto v = [&texts, &rows](int c) { return CodeText(texts.items, rows.Value(c), 0); };
     const auto number = [&rows](int c, const QString& unset) {
         const QVariant value = rows.Value(c);
-        return IsUnsetCode(value) ? unset : QString::number(*NumberFromValue(value));
+        return ByteNumberText(value, unset);
     };
     const auto numbersLine = [&] {
         QString line = QStringLiteral(" ") + t(131) + QStringLiteral(" : ");

@@ -8,6 +8,7 @@
 
 #include "mmc/800/KeptRows.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -56,7 +57,7 @@ void LoadPortTenantSheet(FlexGrid& grid, int cabinet, int slot)
         const QVariant tenant = ValueAt(tenants.value(r - 1), 3);
         grid.SetTextMatrix(r, 0, QString::number(r));
         grid.SetTextMatrix(r, 1, card->name);
-        grid.SetTextMatrix(r, 2, IsUnsetCode(tenant) ? QStringLiteral("1") : QString::number(*NumberFromValue(tenant) + 1));
+        grid.SetTextMatrix(r, 2, ByteNumberText(tenant, QStringLiteral("1"), 1));
     }
 }
 
@@ -108,12 +109,13 @@ void PrintPortTenants()
                       + GetLangText(228) + QString::number(here.second + 1) + QStringLiteral(")"));
             gPrintI = 1;
         }
+        // A port or tenant beyond its column reads as an unset one.
         const QVariant port = ports.Value(2);
-        if (IsUnsetCode(port))
+        const std::optional<qint64> number = IsUnsetCode(port) ? std::nullopt : NumberFromValue(port);
+        if (!number || !kWordColumn.Holds(*number))
             continue;
-        const qint64 p = *NumberFromValue(port);
-        const QVariant tenant = ports.Value(3);
-        const bool second = !IsUnsetCode(tenant) && NumberFromValue(tenant).value_or(0) != 0;
+        const qint64 p = *number;
+        const bool second = StoredByteNumber(ports.Value(3)).value_or(0) != 0;
         const QString item = (p < 9 ? QStringLiteral("0") : QString()) + QString::number(p + 1) + QStringLiteral("(")
             + tenantWord + (second ? QStringLiteral("2)") : QStringLiteral("1)"));
         AddPrintEntry(line, FillTo(item, 17), 4);

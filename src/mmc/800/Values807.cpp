@@ -61,7 +61,7 @@ QString Table(int mmc)
 // The cell shown for a stored value: the value plus one, or the default when unset.
 QString ValueText(const QVariant& stored, const QString& fallback)
 {
-    return IsUnsetCode(stored) ? fallback : QString::number(*NumberFromValue(stored) + 1);
+    return ByteNumberText(stored, fallback, 1);
 }
 
 // What value cell (r, c) stores: 255 when blank, the number less one for 1-255; nothing

@@ -45,9 +45,11 @@ QString DefaultOfItem(int k)
 
 QString ValueText(int k, const QVariant& v)
 {
-    if (IsUnsetCode(v))
+    // A number beyond its byte column shows as an unset one.
+    const std::optional<int> number = StoredByteNumber(v);
+    if (!number)
         return DefaultOfItem(k);
-    const qint64 value = *NumberFromValue(v);
+    const qint64 value = *number;
     if (k < kFirstNumberItem)
         return GetTextById(gLoadItemRs, int(value) + kOffset);
     if (k == kCodedItem)
@@ -76,8 +78,8 @@ QVector<QPair<int, QString>> PrintedItems()
 // line += the value of item k, filled to width.
 void AppendPrintedValue(QString& line, TextsById& items, int k, const QVariant& v, int width)
 {
-    const bool unset = IsUnsetCode(v);
-    const qint64 value = unset ? 0 : *NumberFromValue(v);
+    // A number beyond its byte column prints as an unset one.
+    const qint64 value = StoredByteNumber(v).value_or(0);
     if (k < kFirstNumberItem) {
         AppendFilled(line, items.Of(int(value) + kOffset), width);
     } else if (k == kCodedItem) {

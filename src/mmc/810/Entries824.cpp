@@ -51,7 +51,7 @@ bool WritesDisplayCode()
 
 QString NumberOrBlank(const QVariant& v)
 {
-    return IsUnsetCode(v) ? QString() : QString::number(*NumberFromValue(v));
+    return ByteNumberText(v, QString());
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void LoadPortEntrySheet824(FlexGrid& grid, int tenantIndex)
             if (c == kCodeCol || c == kDisplayCol)
                 grid.SetTextMatrix(r, c, CodeText(gLoadItemRs, v, 0));
             else
-                grid.SetTextMatrix(r, c, IsUnsetCode(v) ? QStringLiteral("0") : QString::number(*NumberFromValue(v)));
+                grid.SetTextMatrix(r, c, ByteNumberText(v, QStringLiteral("0")));
         }
     }
 }

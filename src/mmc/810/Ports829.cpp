@@ -81,8 +81,8 @@ QString LoadedText(const Row& row, int r, const TableRow& record)
         return GetTextById(gLoadItemRs, RowItemId(row, v).value_or(-1));
     case Kind::Address: return DottedAddress(record, kFirstOctet);
     case Kind::Number16: return IsUnsetPort(v) ? DefaultOfRow(r) : QString::number(*NumberFromValue(v));
-    case Kind::Byte: return IsUnsetCode(v) ? DefaultOfRow(r) : QString::number(*NumberFromValue(v));
-    case Kind::LastByte: return IsUnsetCode(v) ? QString::number(kDefaultLast) : QString::number(*NumberFromValue(v));
+    case Kind::Byte: return ByteNumberText(v, DefaultOfRow(r));
+    case Kind::LastByte: return ByteNumberText(v, QString::number(kDefaultLast));
     }
     return {};
 }
@@ -99,7 +99,7 @@ QString PrintedValue(PrintTexts& texts, const Row& row, const TableRow& record)
         return GetTextById(texts.items, RowItemId(row, v).value_or(-1));
     case Kind::Address: return DottedAddress(record, kFirstOctet);
     case Kind::Number16: return IsUnsetPort(v) ? QString() : QString::number(*NumberFromValue(v));
-    default: return IsUnsetCode(v) ? QString() : QString::number(*NumberFromValue(v));
+    default: return ByteNumberText(v, QString());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "mmc/830/Sheets830.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -135,7 +136,8 @@ bool IsUnset832(int col, const QVariant& value)
         return true;
     if (col == 2 || col == 5)
         return TrimBlanks(value.toString()).isEmpty();
-    return IsUnsetCode(value);
+    // A number beyond its byte reads as unset.
+    return !StoredByteNumber(value);
 }
 
 // The cell a table without a record (missing) or with an unset field shows.
@@ -177,11 +179,11 @@ void LoadTables832(FlexGrid& grid)
             if (IsUnset832(c, value))
                 grid.SetTextMatrix(r, c, Default832(c, t, false, coded));
             else if (coded)
-                grid.SetTextMatrix(r, c, GetTextById(gLoadItemRs, int(value.toLongLong())));
+                grid.SetTextMatrix(r, c, GetTextById(gLoadItemRs, *StoredByteNumber(value)));
             else if (c == 2 || c == 5)
-                grid.SetTextMatrix(r, c, TrimBlanks(value.toString()));
+                grid.SetTextMatrix(r, c, TrimmedStoredText(value, kTextWidth832));
             else
-                grid.SetTextMatrix(r, c, QString::number(value.toLongLong()));
+                grid.SetTextMatrix(r, c, QString::number(*StoredByteNumber(value)));
         }
     }
 }
@@ -247,11 +249,11 @@ void PrintTables832(PrintTexts& texts)
             const QVariant value = rows.Value(i);
             QString text;
             if (i == 2 || i == 5)
-                text = IsSet830(value) ? TrimBlanks(value.toString()) : QString();
+                text = IsSet830(value) ? TrimmedStoredText(value, kTextWidth832) : QString();
             else if (i == 9)
                 text = CodeText(texts.items, value, 0);
-            else if (!IsUnsetCode(value))
-                text = QString::number(value.toLongLong());
+            else
+                text = ByteNumberText(value, QString());
             line += labels.at(i) + FillTo(text, 15);
             if (i == 3 || i == 5 || i == 7 || i == 9) {
                 PrintLine(line);

@@ -33,7 +33,7 @@ constexpr int kVersion = 17;
 constexpr int kVersionNo = 30;
 constexpr int kColumns831 = 33;
 
-QString UnsetBlank(const QVariant& value) { return IsUnsetCode(value) ? QString() : QString::number(value.toLongLong()); }
+QString UnsetBlank(const QVariant& value) { return ByteNumberText(value, QString()); }
 
 }  // namespace
 
@@ -66,13 +66,12 @@ void LoadCards831(FlexGrid& grid)
             } else if (c == 17) {
                 text = CodeText(gLoadItemRs, ValueAt(*found, kOption), 0);
             } else if (c == 18) {
-                const QVariant v = ValueAt(*found, kVersion);
-                if (!IsUnsetCode(v))
-                    text = QStringLiteral("V") + QString::number((v.toInt() & 0xF0) / 16) + QStringLiteral(".")
-                        + QString::number(v.toInt() & 0x0F);
+                if (const std::optional<int> v = StoredByteNumber(ValueAt(*found, kVersion)))
+                    text = QStringLiteral("V") + QString::number((*v & 0xF0) / 16) + QStringLiteral(".")
+                        + QString::number(*v & 0x0F);
             } else {
                 const QVariant value = ValueAt(*found, c);
-                text = IsUnsetCode(value) ? QStringLiteral("0") : QString::number(value.toLongLong());
+                text = ByteNumberText(value, QStringLiteral("0"));
             }
             grid.SetTextMatrix(r, c, text);
         }
@@ -160,10 +159,10 @@ void PrintCards831(PrintTexts& texts, Recordset& rows)
                   + UnsetBlank(rows.Value(14)));
         PrintLine(QStringLiteral(" ") + label(30, 31) + FillTo(UnsetBlank(rows.Value(15)), 22) + label(32, 33)
                   + UnsetBlank(rows.Value(kValueD)));
-        const QVariant version = rows.Value(kVersionNo);
+        const std::optional<int> version = StoredByteNumber(rows.Value(kVersionNo));
         PrintLine(QStringLiteral(" ") + label(34, 35) + FillTo(CodeText(texts.items, rows.Value(kOption), 0), 22)
                   + label(36, 37)
-                  + (IsUnsetCode(version) ? QString() : QStringLiteral("V") + QString::number(version.toLongLong())));
+                  + (version ? QStringLiteral("V") + QString::number(*version) : QString()));
     }
 }
 

@@ -60,7 +60,7 @@ void LoadAddressSheet8301(FlexGrid& grid)
     }
     if (kCodeRow < grid.Rows()) {
         const QVariant code = ValueAt(record, kCodeColumn);
-        grid.SetTextMatrix(kCodeRow, 1, GetTextById(gLoadItemRs, IsUnsetCode(code) ? 0 : int(*NumberFromValue(code))));
+        grid.SetTextMatrix(kCodeRow, 1, GetTextById(gLoadItemRs, StoredByteNumber(code).value_or(0)));
     }
 }
 

@@ -51,10 +51,10 @@ void LoadListSheet8321(FlexGrid& grid, int groupIndex)
             grid.SetTextMatrix(r, p - 1, StoredText(ValueAt(record, p)).trimmed());
         for (int p = 4; p <= 8; ++p) {
             const QVariant v = ValueAt(record, p);
-            grid.SetTextMatrix(r, p - 1, IsUnsetCode(v) ? QString() : QString::number(*NumberFromValue(v)));
+            grid.SetTextMatrix(r, p - 1, ByteNumberText(v, QString()));
         }
         const QVariant code = ValueAt(record, kCodeColumn);
-        grid.SetTextMatrix(r, 8, GetTextById(gLoadItemRs, IsUnsetCode(code) ? 0 : int(*NumberFromValue(code))));
+        grid.SetTextMatrix(r, 8, GetTextById(gLoadItemRs, StoredByteNumber(code).value_or(0)));
     }
     for (int c = 5; c <= 8; ++c)
         grid.SetColWidth(c, groupIndex == kIn ? 0 : 1100);

@@ -37,9 +37,10 @@ QString Number(const StoredColumns& columns, const TableRow& record, int field, 
     return QString::number(*number + add);
 }
 
-QString Text(const TableRow& record, int field)
+// A text of the record's table (columns) as its column holds it, trimmed.
+QString Text(const StoredColumns& columns, const TableRow& record, int field)
 {
-    return StoredText(ValueAt(record, field)).trimmed();
+    return TrimmedStoredText(ValueAt(record, field), columns.Width(field));
 }
 
 // The item text of the field's value + offset; item fallback when it is Null or 255.
@@ -102,8 +103,8 @@ void PrintLists8321(PrintTexts& texts)
             PrintLine(QStringLiteral("(") + heading + QStringLiteral(" : ") +
                       (direction == 0 ? QStringLiteral("Out  , ") : QStringLiteral("In  , ")) + entry +
                       QStringLiteral(" : ") + Number(columns, record, 0, 1) + QStringLiteral(")"));
-            PrintLine(QStringLiteral(" ") + Label(texts, 1, 11) + FillTo(Text(record, 2), 15) + Label(texts, 2, 11) +
-                      FillTo(Text(record, 3), 15));
+            PrintLine(QStringLiteral(" ") + Label(texts, 1, 11) + FillTo(Text(columns, record, 2), 15) + Label(texts, 2, 11) +
+                      FillTo(Text(columns, record, 3), 15));
             PrintLine(QStringLiteral(" ") + Label(texts, 3, 11) + FillTo(Number(columns, record, 4), 15) + Label(texts, 4, 11) +
                       FillTo(Number(columns, record, 5), 15));
             PrintLine(QStringLiteral(" ") + Label(texts, 5, 11) + FillTo(Number(columns, record, 6), 15) + Label(texts, 6, 11) +
@@ -132,11 +133,11 @@ void PrintSettings8341(PrintTexts& texts, const TableRow& record)
     const auto word = [&](int caption, int high) {
         PrintLine(Label(texts, caption, 22) + QString::number(WordOf(ValueAt(record, high), ValueAt(record, high + 1))));
     };
-    PrintLine(Label(texts, 2, 22) + Text(record, 0));
+    PrintLine(Label(texts, 2, 22) + Text(columns, record, 0));
     for (const Item& i : {Item{3, 1, 0, 0}, Item{4, 2, 5, 6}, Item{5, 3, 10, 12}, Item{6, 4, 20, 20}, Item{7, 5, 25, 25},
                           Item{8, 6, 0, 0}})
         item(i);
-    PrintLine(Label(texts, 9, 22) + Text(record, 7));
+    PrintLine(Label(texts, 9, 22) + Text(columns, record, 7));
     item({10, 8, 35, 35});
     PrintLine(Label(texts, 11, 22) + Number(columns, record, 9));
     for (const Item& i : {Item{12, 10, 40, 40}, Item{13, 11, 30, 30}, Item{14, 12, 30, 30}, Item{15, 13, 30, 30}})
@@ -176,7 +177,7 @@ void PrintSettings8361(PrintTexts& texts, const TableRow& record)
     };
     const TableSecrets secrets(QStringLiteral("8361"));
     const auto textOf = [&](int field) {
-        const QString text = Text(record, field);
+        const QString text = Text(columns, record, field);
         return secrets.Holds(field, record) ? SecretMark(text) : text;
     };
     line(2, ItemText(texts, record, 0, 0, 0));

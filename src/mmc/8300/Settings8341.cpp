@@ -5,6 +5,7 @@
 
 #include "mmc/8300/Sheets8300.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -47,10 +48,10 @@ QString LoadedText(const Row& row, int r, const TableRow& record)
 {
     const QVariant v = ValueAt(record, row.column);
     switch (row.kind) {
-    case Kind::Text: return StoredText(v).trimmed();
+    case Kind::Text: return TrimmedStoredText(v, StoredColumns(QStringLiteral("8341")).Width(row.column));
     case Kind::Code: return CodeOrDefault(v, row.offset, r);
-    case Kind::Number: return IsUnsetCode(v) ? LoadDefaultOfRow(r) : QString::number(*NumberFromValue(v));
-    case Kind::NumberPlusOne: return IsUnsetCode(v) ? LoadDefaultOfRow(r) : QString::number(*NumberFromValue(v) + 1);
+    case Kind::Number: return ByteNumberText(v, LoadDefaultOfRow(r));
+    case Kind::NumberPlusOne: return ByteNumberText(v, LoadDefaultOfRow(r), 1);
     case Kind::Word: return QString::number(WordOf(v, ValueAt(record, row.column + 1)));
     }
     return {};

@@ -92,7 +92,7 @@ QString Loaded8361(const Row& row, int r, const TableRow& record, const TableSec
         const std::optional<qint64> n = NumberFromValue(v);
         return !n || *n == kUnsetWord ? QStringLiteral("999") : QString::number(*n);
     }
-    case Kind::Number8: return IsUnsetCode(v) ? QStringLiteral("30") : QString::number(*NumberFromValue(v));
+    case Kind::Number8: return ByteNumberText(v, QStringLiteral("30"));
     }
     return {};
 }

@@ -140,8 +140,8 @@ QString LoadedText(const Row& row, int r, const TableRow& record)
         const QVariant low = ValueAt(record, row.column + 1);
         return v.isNull() && low.isNull() ? QString() : QString::number(WordOf(v, low));
     }
-    case Kind::Number: return IsUnsetCode(v) ? LoadDefaultOfRow(r) : QString::number(*NumberFromValue(v));
-    case Kind::NumberFromOne: return IsUnsetCode(v) ? QString() : QString::number(*NumberFromValue(v) + 1);
+    case Kind::Number: return ByteNumberText(v, LoadDefaultOfRow(r));
+    case Kind::NumberFromOne: return ByteNumberText(v, QString(), 1);
     case Kind::Address: return AddressAt(record, row.column);
     }
     return {};

@@ -8,6 +8,7 @@
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
+#include "sheet/StationRows.h"
 #include "sheet/ValueForms.h"
 #include "sheet/mduSheet.h"
 
@@ -52,16 +53,12 @@ QString DecimalVersionLabel(const QVariant& value)
     return QStringLiteral("V%1.%2").arg(major).arg(minor, 2, 10, QLatin1Char('0'));
 }
 
-// A number field, or `unsetText` when it is Null or holds `unset`.
-QString NumberOr(const QVariant& value, const QString& unsetText, qint64 unset = 255)
+// A number field, or `unsetText` when it is Null, holds `unset` or a number beyond its column
+// (range).
+QString NumberOr(const QVariant& value, NumberRange range, const QString& unsetText, qint64 unset = 255)
 {
     const std::optional<qint64> n = NumberFromValue(value);
-    return n && *n != unset ? QString::number(*n) : unsetText;
-}
-
-QString DigitCodeText(const QVariant& value)
-{
-    return value.isNull() ? QString() : TrimBlanks(value.toString());
+    return n && *n != unset && range.Holds(*n) ? QString::number(*n) : unsetText;
 }
 
 // The rows every 2.06 layout hides.
@@ -70,7 +67,7 @@ constexpr std::array<std::pair<int, int>, 8> kHiddenRows{
 
 class OptionsSheet {
 public:
-    OptionsSheet(FlexGrid& grid, int col) : m_grid(grid), m_col(col) {}
+    OptionsSheet(FlexGrid& grid, int col) : m_grid(grid), m_col(col), m_columns(QStringLiteral("841")) {}
     void Set(int row, const QString& text) { m_grid.SetTextMatrix(row, m_col, text); }
     ItemTexts840 item;
 
@@ -103,31 +100,31 @@ public:
     void WriteRecord(const TableRow& rec)
     {
         for (int r = 1; r <= 10; ++r)
-            Set(r, r == 6 ? StoredColumns(QStringLiteral("841")).NumberText(47, ValueAt(rec, 47))
+            Set(r, r == 6 ? m_columns.NumberText(47, ValueAt(rec, 47))
                           : HexVersionLabel(ValueAt(rec, r - 1)));
         for (int r = 11; r <= 20; ++r)
             Set(r, QString());
         Set(21, DottedAddressText(ValuesAt(rec, 10, 4)));
         Set(27, item.Code(ValueAt(rec, 14), 10, 11));
-        Set(28, DigitCodeText(ValueAt(rec, 16)));
-        Set(34, DigitCodeText(ValueAt(rec, 17)));
-        Set(35, NumberOr(ValueAt(rec, 15), QStringLiteral("0")));
+        Set(28, DigitCodeText(ValueAt(rec, 16), 16));
+        Set(34, DigitCodeText(ValueAt(rec, 17), 17));
+        Set(35, NumberOr(ValueAt(rec, 15), m_columns.Range(15), QStringLiteral("0")));
         Set(41, item.Code(ValueAt(rec, 18), 50, 51));
         Set(42, item.Code(ValueAt(rec, 19), 50, 50));
-        const std::optional<qint64> tens = NumberFromValue(ValueAt(rec, 21));
-        Set(43, tens && *tens != 255 ? QString::number(*tens * 10) : QStringLiteral("0"));
+        const std::optional<int> tens = StoredByteNumber(ValueAt(rec, 21));
+        Set(43, tens ? QString::number(*tens * 10) : QStringLiteral("0"));
         Set(49, item.Code(ValueAt(rec, 38), 20, 21));
         Set(50, item.Code(ValueAt(rec, 39), 20, 22));
         Set(51, BitStringText(ValueAt(rec, 40)));
         Set(52, item.Code(ValueAt(rec, 41), 40, 40));
         for (int r = 58; r <= 65; ++r)
-            Set(r, NumberOr(ValueAt(rec, r - 36), QString::number(23 + (r - 58))));
+            Set(r, NumberOr(ValueAt(rec, r - 36), m_columns.Range(r - 36), QString::number(23 + (r - 58))));
         for (int r = 71; r <= 78; ++r)
-            Set(r, NumberOr(ValueAt(rec, r - 41), QString::number(22 + 2 * (r - 71))));
+            Set(r, NumberOr(ValueAt(rec, r - 41), m_columns.Range(r - 41), QString::number(22 + 2 * (r - 71))));
         Set(84, item.Code(ValueAt(rec, 42), 60, 61));
-        Set(85, NumberOr(ValueAt(rec, 44), QString()));
-        Set(86, NumberOr(ValueAt(rec, 45), QString()));
-        Set(87, NumberOr(ValueAt(rec, 43), QString()));
+        Set(85, NumberOr(ValueAt(rec, 44), m_columns.Range(44), QString()));
+        Set(86, NumberOr(ValueAt(rec, 45), m_columns.Range(45), QString()));
+        Set(87, NumberOr(ValueAt(rec, 43), m_columns.Range(43), QString()));
         WriteLaterRows(&rec);
     }
 
@@ -136,18 +133,18 @@ public:
     {
         const auto field = [rec](int p) { return rec ? ValueAt(*rec, p) : QVariant(); };
         if (gDbVersion > 208)
-            Set(88, rec ? NumberOr(field(46), QString()) : QStringLiteral("5"));
+            Set(88, rec ? NumberOr(field(46), m_columns.Range(46), QString()) : QStringLiteral("5"));
         if (gDbVersion > 213) {
             for (int r = 89; r <= 96; ++r)
-                Set(r, NumberOr(field(r - 41), QString::number(23 + (r - 89))));
+                Set(r, NumberOr(field(r - 41), m_columns.Range(r - 41), QString::number(23 + (r - 89))));
             for (int r = 97; r <= 112; ++r)
-                Set(r, NumberOr(field(r - 41), QString::number(16 + 2 * (r - 97))));
+                Set(r, NumberOr(field(r - 41), m_columns.Range(r - 41), QString::number(16 + 2 * (r - 97))));
         }
         if (gDbVersion <= 303)
             return;
         Set(120, Row120Text(field(73)));
-        Set(121, NumberOr(field(74), QStringLiteral("0"), -32768));
-        Set(122, NumberOr(field(75), QStringLiteral("0"), -32768));
+        Set(121, NumberOr(field(74), m_columns.Range(74), QStringLiteral("0"), -32768));
+        Set(122, NumberOr(field(75), m_columns.Range(75), QStringLiteral("0"), -32768));
         Set(123, item.Code(field(76), 50, 50));
         Set(124, item.Code(field(77), 0, 0));
     }
@@ -169,10 +166,10 @@ public:
             Set(r, DecimalVersionLabel(ValueAt(*rec, r - 1)));
         Set(11, DottedAddressText(ValuesAt(*rec, 10, 4)));
         Set(12, item.Code(ValueAt(*rec, 14), 10, 11));
-        Set(13, NumberOr(ValueAt(*rec, 15), QStringLiteral("0")));
-        Set(14, DigitCodeText(ValueAt(*rec, 16)));
+        Set(13, NumberOr(ValueAt(*rec, 15), m_columns.Range(15), QStringLiteral("0")));
+        Set(14, DigitCodeText(ValueAt(*rec, 16), 16));
         Set(16, item.Code(ValueAt(*rec, 18), 0, 0));
-        Set(15, DigitCodeText(ValueAt(*rec, 17)));
+        Set(15, DigitCodeText(ValueAt(*rec, 17), 17));
         Set(17, item.Code(ValueAt(*rec, 19), 0, 0));
     }
 
@@ -181,7 +178,7 @@ private:
     QString Row120Text(const QVariant& value)
     {
         const std::optional<qint64> v = NumberFromValue(value);
-        if (!v || *v == -32768)
+        if (!v || *v == -32768 || !m_columns.Range(73).Holds(*v))
             return QStringLiteral("0");
         if (*v >= 0 && *v <= 9999)
             return QString::number(*v);
@@ -190,8 +187,15 @@ private:
         return item(int(*v));
     }
 
+    // A digit code as its column holds it, trimmed.
+    QString DigitCodeText(const QVariant& value, int position) const
+    {
+        return TrimmedStoredText(value, m_columns.Width(position));
+    }
+
     FlexGrid& m_grid;
     int m_col;
+    StoredColumns m_columns;
 };
 
 // Hides the rows of the older layout whose caption, as the layout itself has it (not the

@@ -6,6 +6,7 @@
 #include "mmc/840/Mmc840.h"
 #include "mmc/840/Save840.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
@@ -40,13 +41,16 @@ std::optional<qint64> EntryIndex(const TableRow& row, int p)
 
 QString PrintedItem840(Recordset& items, const QVariant& stored, int offset, int unsetId)
 {
-    return GetTextById(items, IsUnsetCode(stored) ? unsetId : ItemIdOfCode(stored, offset).value_or(-1));
+    // A code beyond its byte prints as an unset one.
+    const std::optional<int> code = StoredByteNumber(stored);
+    return GetTextById(items, code ? ItemIdOfCode(qint64(*code), offset).value_or(-1) : unsetId);
 }
 
 void PrintOptions841(PrintTexts& texts, Recordset& rows)
 {
     rows.MoveFirst();
     const bool layoutA = gDbVersion < 206;
+    const StoredColumns columns(QStringLiteral("841"));
     const auto field = [&rows](int p) { return p < rows.FieldCount() ? rows.Value(p) : QVariant(); };
     const auto version = [&](int p) -> QString {
         const std::optional<qint64> v = NumberFromValue(field(p));
@@ -87,9 +91,9 @@ void PrintOptions841(PrintTexts& texts, Recordset& rows)
         else if (n == 13)
             value = PrintedItem840(texts.items, field(14), 10, 11);
         else if (n == 14)
-            value = IsUnsetCode(field(15)) ? QString() : QString::number(*NumberFromValue(field(15)));
+            value = ByteNumberText(field(15), QString());
         else if (n == 15 || n == 16)
-            value = StoredText(field(n + 1)).trimmed();
+            value = TrimmedStoredText(field(n + 1), columns.Width(n + 1));
         else if (n == 17)
             value = layoutA ? PrintedItem840(texts.items, field(18), 0, 0) : PrintedItem840(texts.items, field(18), 50, 51);
         else
@@ -136,7 +140,7 @@ void PrintStations845()
         valueLine(station, 4, HexByteText(ValuesAt(row, 14, 6)));
         valueLine(station, 5, ByteRunText(ValuesAt(row, 20, 20)));
         const QVariant value = ValueAt(row, 40);
-        valueLine(station, 6, IsUnsetCode(value) ? QString() : QString::number(*NumberFromValue(value)));
+        valueLine(station, 6, ByteNumberText(value, QString()));
     }
 }
 

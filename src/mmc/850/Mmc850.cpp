@@ -2,6 +2,7 @@
 
 #include "mmc/850/Print850.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -103,8 +104,9 @@ std::optional<int> StoredByte(const Recordset& rs, int position)
 {
     if (position < 0 || position >= rs.FieldCount())
         return std::nullopt;
+    // A number beyond a byte reads as unset.
     const std::optional<qint64> value = NumberAt(rs, position);
-    if (!value || *value == 255)
+    if (!value || *value == 255 || !kByteColumn.Holds(*value))
         return std::nullopt;
     return static_cast<int>(*value);
 }

@@ -56,7 +56,7 @@ bool SaveTwoSettings(FlexGrid& grid);
 // ---- Readings the sheets share with the print file and preview of the range ----------
 
 // A byte position of the current row: its value, or nothing when the column is missing,
-// Null, 255 or not a number.
+// Null, 255, not a number or a number beyond a byte.
 std::optional<int> StoredByte(const Recordset& rs, int position);
 // A byte position of the current row read as a bit map: every bit counts, 255 included;
 // Null, text that is no number and a missing column have none.
