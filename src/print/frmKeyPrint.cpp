@@ -227,9 +227,6 @@ void frmKeyPrint::BuildControls()
         txtInfo[4 + i] = new QLineEdit(QStringLiteral("0"), marginFrame);
         txtInfo[4 + i]->setGeometry(Px(1245), Px(270 + 390 * i), Px(435), Px(300));
         txtInfo[4 + i]->setMaxLength(2);
-        // A margin changed is kept at once, printed or not, with the other one: only a pair
-        // that Print would take, so a margin is never kept beside one Print refuses.
-        connect(txtInfo[4 + i], &QLineEdit::editingFinished, this, [this] { KeepMarginsThatFit(); });
     }
     for (int i = 0; i < 6; ++i) {
         txtInfo[i]->setObjectName(QStringLiteral("txtInfo_%1").arg(i));
@@ -602,6 +599,9 @@ void frmKeyPrint::closeEvent(QCloseEvent* event)
             LangMessageBox(QMessageBox::Question, kTextSaveQuestion, kTextSaveTitle,
                            QMessageBox::Yes | QMessageBox::No, this) == QMessageBox::Yes)
             DataReadWriteToGrid(QStringLiteral("Put"));
+        // Margins typed are kept for the next window, printed or not, when Print would take
+        // them.
+        KeepMarginsThatFit();
         UnregisterDialog(DialogSlot::frmKeyPrint, this);
     }
     event->accept();

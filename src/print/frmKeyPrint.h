@@ -14,9 +14,9 @@
 // of the sheet's selection (or another sheet coming to the front) never moves the labels
 // to another station. Labels reach the file only through the save question on closing;
 // Print draws the page. The margins (empty until first stored) are stored in the OPTION
-// settings as a pair, when a number is typed while both boxes hold margins that fit and at
-// each print; a margin that would put a label off the paper is refused at Print, naming the
-// margins the page takes, and neither margin is stored then.
+// settings as a pair, at each print and when the window closes holding two margins that fit;
+// a margin that would put a label off the paper is refused at Print, naming the margins the
+// page takes, and neither margin is stored then.
 
 #include <QPointer>
 #include <QString>

@@ -526,9 +526,8 @@ TEST_F(KeyLabelWindowTest, PrintRefusesAMarginThatPutsALabelOffThePage)
     const QString key = kRegKeyBase + kSectionOption;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.keys << " keys, " << c.top << "/" << c.left);
-        // No margin stored yet: the boxes open empty.
-        SaveRegString(RegRoot::LocalMachine, key, QStringLiteral("TOPMARGIN"), QString());
-        SaveRegString(RegRoot::LocalMachine, key, QStringLiteral("LEFTMARGIN"), QString());
+        SaveRegString(RegRoot::LocalMachine, key, QStringLiteral("TOPMARGIN"), QStringLiteral("3"));
+        SaveRegString(RegRoot::LocalMachine, key, QStringLiteral("LEFTMARGIN"), QStringLiteral("3"));
         frmKeyPrint* w = OpenLabels(723, c.keys, {QStringLiteral("8 Button Keyset")}, 0);
         ASSERT_NE(w, nullptr);
         w->show();
@@ -553,12 +552,15 @@ TEST_F(KeyLabelWindowTest, PrintRefusesAMarginThatPutsALabelOffThePage)
                                                + QString::number(c.most) + Lang(2027));
             EXPECT_EQ(Boxes().last().title, Lang(2028));
             EXPECT_EQ(m_printerChosen, printed);
-            // Neither margin is stored: not the refused one, nor the other one typed beside it.
-            EXPECT_EQ(GetRegString(RegRoot::LocalMachine, key, QStringLiteral("TOPMARGIN")), QString());
-            EXPECT_EQ(GetRegString(RegRoot::LocalMachine, key, QStringLiteral("LEFTMARGIN")), QString());
         }
         AnswerBoxes({QMessageBox::No});
         w->close();
+        if (c.refused != 0) {
+            // Neither margin is stored: not the refused one, nor the other one typed beside it,
+            // neither at Print nor when the window closes.
+            EXPECT_EQ(GetRegString(RegRoot::LocalMachine, key, QStringLiteral("TOPMARGIN")), QStringLiteral("3"));
+            EXPECT_EQ(GetRegString(RegRoot::LocalMachine, key, QStringLiteral("LEFTMARGIN")), QStringLiteral("3"));
+        }
         delete m_window.data();
         SheetCloseWithoutAsking quiet;
         CloseAllSheets();
@@ -606,12 +608,12 @@ TEST_F(KeyLabelWindowTest, MarginsTypedAreKeptWithoutAPrint)
     EXPECT_EQ(m_printerChosen, 0);
 
     // Typed, then the window closed without a print; a box left holding a letter keeps
-    // nothing.
+    // nothing, and the other margin is not kept beside it.
     struct Typed {
         QLineEdit* box;
         const char* text;
     };
-    for (const Typed& t : {Typed{w->txtInfo[4], "7"}, Typed{w->txtInfo[5], "12"}, Typed{w->txtInfo[5], "x"}}) {
+    for (const Typed& t : {Typed{w->txtInfo[4], "7"}, Typed{w->txtInfo[5], "12"}}) {
         t.box->setFocus();
         t.box->selectAll();
         QTest::keyClicks(t.box, QString::fromLatin1(t.text));
@@ -621,6 +623,16 @@ TEST_F(KeyLabelWindowTest, MarginsTypedAreKeptWithoutAPrint)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->txtInfo[4]->text(), QStringLiteral("7"));
     EXPECT_EQ(again->txtInfo[5]->text(), QStringLiteral("12"));
+    for (const Typed& t : {Typed{again->txtInfo[4], "9"}, Typed{again->txtInfo[5], "x"}}) {
+        t.box->setFocus();
+        t.box->selectAll();
+        QTest::keyClicks(t.box, QString::fromLatin1(t.text));
+        QTest::keyClick(t.box, Qt::Key_Return);
+    }
+    frmKeyPrint* third = ReopenWithoutSaving(again);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->txtInfo[4]->text(), QStringLiteral("7"));
+    EXPECT_EQ(third->txtInfo[5]->text(), QStringLiteral("12"));
     EXPECT_EQ(m_printerChosen, 0);
 }
 
