@@ -28,10 +28,10 @@
 namespace tlm::test {
 namespace {
 
-// Cells whose pasted value is known to be stored or shown otherwise than the typed one, each
-// with its reason: the MMC, the selector entry it holds at ("" every entry, else a part of the
-// entry's name), the pass (-1 every pass; 0-2 the pasted low, high and cleared values, 3 the
-// refused texts, 4 and 5 the repeated low and high values).
+// Cells whose pasted or repeated value is known to be stored or shown otherwise than the typed
+// one, each with its reason: the MMC, the selector entry it holds at ("" every entry, else a
+// part of the entry's name), the pass (-1 every pass; 0-2 the pasted low, high and cleared
+// values, 3 the refused texts, 4 and 5 the repeated low and high values).
 struct Sanctioned {
     int mmc;
     const char* where;
@@ -130,7 +130,7 @@ protected:
     }
 
     // The text Repeat puts into the row after the one that took `start`: a start that ends in
-    // a number (after its last "-" when it has one) counts up by one, any other is the same.
+    // a number (after its first "-" when it has one) counts up by one, any other is the same.
     static QString NextRepeated(const QString& start)
     {
         const int dash = start.indexOf(QLatin1Char('-'));
