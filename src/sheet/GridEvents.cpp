@@ -626,27 +626,29 @@ bool IsFront(const frmChild* sheet) { return ActiveSheet() == sheet; }
 
 }  // namespace
 
-namespace {
-
-// Entering cell (row, col) of the sheet grid, by a click or by the keys alike: the old value
-// is kept, the card slot of the card sheet noted, and the cell's editability decided.
-void EnterSheetCell(frmChild& sheet, int row, int col)
+void frmChild::grdForm_Click()
 {
-    FlexGrid& grid = *sheet.grdForm;
+    if (!IsFront(this))
+        return;
+    FlexGrid& grid = *grdForm;
+    const int row = grid.Row();
+    const int col = grid.Col();
+    if (col < grid.FixedCols() || row < grid.FixedRows())
+        return;
     const QString text = TrimBlanks(grid.TextMatrix(row, col));
     gOldCellValue = text;
-    const std::int16_t mmc = sheet.Mmc();
+    const std::int16_t mmc = Mmc();
     if (mmc == 999)
-        sheet.mCardSlot = row < grid.FixedRows() ? 0 : static_cast<std::uint8_t>(row - 1);
+        mCardSlot = static_cast<std::uint8_t>(row - 1);
 
     if (mmc == 845) {
-        gCellRuleHooks.setCellEditable(RulesMmc(sheet), row, col);
+        gCellRuleHooks.setCellEditable(RulesMmc(*this), row, col);
     } else if (mmc == 8455) {
         int key = 0;
         gCellRuleHooks.mmc8455Cell(0, text, row, col, key);
     } else if (mmc == 8351 && gDbVersion >= 203) {
-        grid.SetEditable(Mmc8351RowEditable(sheet.cboGroup->currentIndex(), row) ? FlexGrid::EditKeyboardMouse
-                                                                                 : FlexGrid::EditNone);
+        grid.SetEditable(Mmc8351RowEditable(cboGroup->currentIndex(), row) ? FlexGrid::EditKeyboardMouse
+                                                                           : FlexGrid::EditNone);
     } else if (mmc == 8362 && row >= 19) {
         grid.SetEditable(FlexGrid::EditKeyboardMouse);
     } else if (mmc == 841 && gDbVersion >= 206) {
@@ -659,25 +661,29 @@ void EnterSheetCell(frmChild& sheet, int row, int col)
     }
 }
 
-}  // namespace
-
-void frmChild::grdForm_Click()
-{
-    if (!IsFront(this))
-        return;
-    const FlexGrid& grid = *grdForm;
-    const int row = grid.Row();
-    const int col = grid.Col();
-    if (col < grid.FixedCols() || row < grid.FixedRows())
-        return;
-    EnterSheetCell(*this, row, col);
-}
-
 void frmChild::grdForm_RowColChange()
 {
     if (!IsFront(this))
         return;
-    EnterSheetCell(*this, grdForm->Row(), grdForm->Col());
+    FlexGrid& grid = *grdForm;
+    const int row = grid.Row();
+    const int col = grid.Col();
+    const QString text = TrimBlanks(grid.TextMatrix(row, col));
+    gOldCellValue = text;
+    const std::int16_t mmc = Mmc();
+    if (mmc == 999) {
+        mCardSlot = row < grid.FixedRows() ? 0 : static_cast<std::uint8_t>(row - 1);
+        gCellRuleHooks.setCellEditable(999, row, col);
+    } else if (mmc == 845) {
+        gCellRuleHooks.setCellEditable(RulesMmc(*this), row, col);
+    } else if (mmc == 8455) {
+        int key = 0;
+        gCellRuleHooks.mmc8455Cell(0, text, row, col, key);
+    } else if (mmc == 8471) {
+        grid.SetEditable(text == GetLangText(10000) ? FlexGrid::EditNone : FlexGrid::EditKeyboardMouse);
+    } else {
+        gCellRuleHooks.setCellEditable(mmc, row, col);
+    }
 }
 
 // ---- Opening the editor --------------------------------------------------------------------

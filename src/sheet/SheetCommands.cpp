@@ -317,16 +317,13 @@ bool frmChild::CellIsEditable(FlexGrid& grid, int row, int col)
 {
     if (!grid.IsDataCell(row, col))
         return false;
-    // The cell is entered as the user enters it: its handlers set gOldCellValue and decide
-    // Editable.
-    const bool moves = grid.Row() != row || grid.Col() != col;
+    // The cell is entered as the user enters it to paste into it, by a click: its handlers
+    // set gOldCellValue and decide Editable (a click opens some cells the keys don't).
     grid.Select(row, col);
-    if (&grid == grdForm) {
-        if (!moves)
-            grdForm_RowColChange();
-    } else {
+    if (&grid == grdForm)
+        grdForm_Click();
+    else
         grdToll_Click();
-    }
     gOldCellValue = grid.TextMatrix(row, col).trimmed();
     if (grid.Editable() == FlexGrid::EditNone)
         return false;

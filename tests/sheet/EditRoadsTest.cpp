@@ -408,5 +408,43 @@ TEST_F(EditRoadsTest, PasteOfNothingCopiedLeavesTheCells)
     }
 }
 
+// A cell takes a pasted text as it takes the text typed: the paste enters the cell as a click
+// enters it (841's version rows are open to edits only so), and its rules judge the text.
+TEST_F(EditRoadsTest, PastedTextIsTakenAsTypedText)
+{
+    ASSERT_NO_FATAL_FAILURE(TakeCardFile(30, true));
+    struct Case {
+        int mmc;
+        int row;
+        int col;
+        const char* text;
+    };
+    const Case cases[] = {
+        {841, 1, 2, "9999"},  // a version: V99.99
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mmc) + " " + c.text);
+        const QString text = QString::fromLatin1(c.text);
+        QString typed;
+        {
+            frmChild* sheet = Show(c.mmc);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_NO_FATAL_FAILURE(TypeInto(*sheet->grdForm, c.row, c.col, text));
+            typed = sheet->grdForm->TextMatrix(c.row, c.col);
+            CloseSheets();
+            PutBackWritten();
+        }
+        frmChild* sheet = Show(c.mmc);
+        ASSERT_NE(sheet, nullptr);
+        FlexGrid& grid = *sheet->grdForm;
+        FlexGridView& view = *sheet->grdFormView;
+        QGuiApplication::clipboard()->setText(text);
+        Click(view, c.row, c.col);
+        Ctrl(view, Qt::Key_V);
+        EXPECT_EQ(grid.TextMatrix(c.row, c.col), typed);
+        CloseSheets();
+    }
+}
+
 }  // namespace
 }  // namespace tlm::test
