@@ -1,7 +1,7 @@
-// Every road into a cell applies what typing applies: a text pasted with Ctrl+V, cut with
-// Ctrl+X or repeated with Ctrl+R over the shown grid goes through the cell's list and rules,
-// and on the card sheet through the card rule, exactly as a typed or picked one. A refused
-// text leaves the cell, the card and port maps and the file as they were, and is said once.
+// Every road into a cell applies what typing applies: a text pasted with Ctrl+V or repeated
+// with Ctrl+R over the shown grid goes through the cell's list and rules, and on the card
+// sheet through the card rule, exactly as a typed or picked one. A refused text leaves the
+// cell, the card and port maps and the file as they were, and is said once.
 
 #include "sheet/SecondaryGrid.h"
 #include "sheet/ShownSheetFixture.h"
