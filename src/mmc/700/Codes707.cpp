@@ -13,6 +13,7 @@
 #include "mmc/700/Sheets700.h"
 
 #include "core/SecretColumns.h"
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -42,10 +43,10 @@ constexpr int kEntry = 0;
 constexpr int kCode = 2;
 constexpr int kNumber = 3;
 
-// The number shown beside a 707 code: the stored value + 1, 1 when unset.
+// The number shown beside a 707 code: the stored value + 1, 1 when unset or beyond a byte.
 QString ShownNumber(const QVariant& stored)
 {
-    return IsUnsetCode(stored) ? QStringLiteral("1") : QString::number(*NumberFromValue(stored) + 1);
+    return ByteNumberText(stored, QStringLiteral("1"), 1);
 }
 
 }  // namespace
@@ -148,6 +149,7 @@ void PrintAuthorisationCodes(PrintTexts& texts)
 {
     const QString codeLabel = GetTextById(texts.captions, 1) + QStringLiteral(" : ");
     const QString numberLabel = GetTextById(texts.captions, 2) + QStringLiteral(" : ");
+    const int codeWidth = StoredColumns(QString::number(kAuthorisation)).Width(kCode);
     for (int t = 0; t <= 1; ++t) {
         Recordset rows = OpenPrintedTenant(kAuthorisation, t);
         if (!PrintTenantHeading(rows, t))
@@ -156,7 +158,7 @@ void PrintAuthorisationCodes(PrintTexts& texts)
             if (!IsPrintedEntry(rows.Value(kEntry)))
                 continue;
             PrintLine(PrintedEntryTag(*NumberAt(rows, kEntry)) + codeLabel
-                      + FillTo(SecretMark(TrimBlanks(StoredText(rows.Value(kCode)))), 15) + numberLabel
+                      + FillTo(SecretMark(TrimmedStoredText(rows.Value(kCode), codeWidth)), 15) + numberLabel
                       + ShownNumber(rows.Value(kNumber)));
         }
     }
@@ -167,10 +169,11 @@ void PrintAuthorisationCodes(PrintTexts& texts)
 void LoadAccountSheet(FlexGrid& grid, int tenantIndex)
 {
     const QHash<qint64, Record> entries = RecordsByKey(TableRecords(kAccount, tenantIndex), kEntry);
+    const int codeWidth = StoredColumns(QString::number(kAccount)).Width(kCode);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         if (grid.Cols() > 1)
-            grid.SetTextMatrix(r, 1, TrimBlanks(StoredText(StoredAt(entries, r - 1, kCode))));
+            grid.SetTextMatrix(r, 1, TrimmedStoredText(StoredAt(entries, r - 1, kCode), codeWidth));
     }
 }
 
