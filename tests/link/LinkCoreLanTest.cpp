@@ -206,6 +206,19 @@ TEST_F(LinkCoreLanTest, UploadBlocksWaitForEachAcknowledgement)
     EXPECT_EQ(gLinkState, LINK_STATE_FAILED);
     EXPECT_EQ(m_system.received.size(), 10);
     EXPECT_EQ(Boxes().last().title, Lang(2301));
+
+    // Data blocks of the table (the system took the block for a request): no acknowledgement,
+    // and never taken as one; the tool acknowledges none of them.
+    m_system.received.clear();
+    m_system.responder = [](const QByteArray& block) {
+        const std::uint8_t id = MsgByteAt(block, 1);
+        return Answer{{LinkCoreBlock(id, 1, 0xFF, Data(70)), LinkCoreBlock(id, 2, 0xEF, Data(10))}};
+    };
+    SendUploadImage(12, UPLOAD_FIRST, 10);
+    EXPECT_EQ(gLinkState, LINK_STATE_FAILED);
+    ASSERT_EQ(m_system.received.size(), 10);
+    for (const QByteArray& sent : m_system.received)
+        EXPECT_EQ(sent.left(8), QByteArray("\x01\x0C\xFF\xF2\x00\x01\x46\xFF", 8));
 }
 
 }  // namespace
