@@ -11,7 +11,6 @@
 #include "rules/AfterEdit.h"
 #include "rules/CellRules.h"
 #include "rules/RuleChecks.h"
-#include "sheet/SheetCells.h"
 #include "sheet/frmChild.h"
 
 #include <QComboBox>
@@ -26,7 +25,7 @@ namespace {
 
 constexpr int kTextNoValue = 2023;
 constexpr int kTextInputError = 2024;
-constexpr int kTextCodeOverTheMark = 27071;
+constexpr int kTextMarkWithoutCode = 27072;
 
 // The station type of table 221 whose ports 222 offers.
 constexpr int kOfferedStationType = 5;
@@ -328,7 +327,7 @@ void CheckCodeTable707(RuleCell& cell)
     const QString typed = Cell(grid, cell.row, 1);
     if (typed == kSecretMark) {
         if (TrimBlanks(grid.LoadedText(cell.row, 1)) != kSecretMark) {
-            ReportUnstorableCell(grid, cell.row, 1, GetLangText(kTextCodeOverTheMark));
+            LangMessageBox(QMessageBox::Critical, kTextMarkWithoutCode, kTextInputError);
             RefuseCell(grid, cell.row, 1);
         }
         return;
