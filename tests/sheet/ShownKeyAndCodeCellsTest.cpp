@@ -7,7 +7,9 @@
 #include "core/KeyCodec.h"
 #include "platform/Database.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 
 namespace tlm::test {
 namespace {
@@ -41,9 +43,16 @@ TEST_F(ShownKeyAndCodeCellsTest, AnArgumentOfAKeyWhoseFeatureTheSheetCannotNameS
     ASSERT_EQ(grid.TextMatrix(1, 1).trimmed(), QString());
     ASSERT_EQ(grid.TextMatrix(1, 2).trimmed(), QStringLiteral("3"));
 
-    const int boxes = int(Boxes().size());
+    // Typed, and pasted.
+    int boxes = int(Boxes().size());
     Click(*sheet->grdFormView, 1, 2);
     Type(*sheet->grdFormView, QStringLiteral("4\n"));
+    EXPECT_EQ(grid.TextMatrix(1, 2).trimmed(), QStringLiteral("3"));
+    EXPECT_EQ(Boxes().size(), boxes + 1);
+    boxes = int(Boxes().size());
+    QGuiApplication::clipboard()->setText(QStringLiteral("4"));
+    Click(*sheet->grdFormView, 1, 2);
+    Ctrl(*sheet->grdFormView, Qt::Key_V);
     EXPECT_EQ(grid.TextMatrix(1, 2).trimmed(), QStringLiteral("3"));
     EXPECT_EQ(Boxes().size(), boxes + 1);
 
