@@ -185,8 +185,8 @@ TEST_F(Mmc110AlarmPrintTest, ThreeEntriesAStationInPortOrder)
                                Line("( 201) ", 0, "Daily", "(07:05)", FillTo("Wake", 16)),
                                Line(indent, 1, "None", "(  :  )", Blanks(16)),
                                Line(indent, 2, "None", "(12:  )", Blanks(16)),
-                               // a name stored longer than its field is written whole
-                               Line("( 203) ", 0, "None", "(  :  )", "ABCDEFGHIJKLMNOPQRST"),
+                               // a name stored longer than its column prints as the column holds it
+                               Line("( 203) ", 0, "None", "(  :  )", "ABCDEFGHIJKLMNOP"),
                                Line(indent, 1, "None", "(  :  )", Blanks(16)),
                                Line(indent, 2, "None", "(  :  )", Blanks(16)),
                            }));

@@ -196,11 +196,12 @@ TEST_F(Mmc125PortsPrintTest, EveryRecordWithATenant1NumberPrintsTwoLines)
     Insert(gCustomerDb, QStringLiteral("125"), {1, 0, 0, QStringLiteral("x"), QStringLiteral("y")});
     Insert(gCustomerDb, QStringLiteral("125"), {5, QVariant(), 255, QVariant(), QStringLiteral("A note wider than its field")});
     const QString indent = Blanks(7);
+    // The note stored wider than its 16-byte column prints as the column holds it.
     EXPECT_TEXT(Section(125),
                 (QStringList{"[ MMC 125 ]", "( 201) Mode : " + FillTo("High", 23) + "Length : Long",
                              indent + FillTo("Name : Front", 31) + FillTo("Note : ", 31),
                              "( 205) Mode : " + FillTo("Low", 23) + "Length : Short",
-                             indent + FillTo("Name : ", 31) + "Note : A note wider than its field ", "", "", ""}));
+                             indent + FillTo("Name : ", 31) + FillTo("Note : A note wider tha", 31), "", "", ""}));
 }
 
 class Mmc125PortsPreviewTest : public PreviewFixture {};

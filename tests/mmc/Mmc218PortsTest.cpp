@@ -344,7 +344,8 @@ TEST_F(Mmc218PortsTest, StoredTimesAreSplitIntoHoursAndMinutes)
     };
     const Case cases[] = {
         {QStringLiteral("0830"), "08", "30"}, {QStringLiteral(" 830 "), "8", "30"}, {QStringLiteral("12"), "", ""},
-        {QStringLiteral("12345"), "1", "23"}, {QVariant(), "", ""},                  {QStringLiteral("   "), "", ""},
+        // A time stored beyond its four-character column reads as the column holds it.
+        {QStringLiteral("12345"), "12", "34"}, {QVariant(), "", ""},                 {QStringLiteral("   "), "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString());

@@ -442,7 +442,7 @@ TEST_F(Mmc420PairsTest, Ports430ConvertOnlyTheEditedCellsOfAStoredRecord)
     ASSERT_TRUE(m_grid);
     ASSERT_EQ(m_grid->TextMatrix(2, 0), QStringLiteral("11"));
     EXPECT_EQ(m_grid->TextMatrix(2, 3), Item(430, 15));
-    EXPECT_EQ(m_grid->TextMatrix(2, 9), QStringLiteral("-128"));
+    EXPECT_EQ(m_grid->TextMatrix(2, 9), QString());  // -128 is beyond its byte: shown as unset
     EXPECT_EQ(m_grid->TextMatrix(2, 25), Item(430, 45));
 
     // An edit of another cell of the row writes that cell; the others keep what they store.

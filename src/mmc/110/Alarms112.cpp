@@ -103,18 +103,16 @@ void AppendTypePart(QString& line, AlarmLabels& labels, Recordset* entry)
 // " 0m", one character wider.
 QString TimePart(Recordset* entry)
 {
-    const QVariant hour = entry ? entry->Value(3) : QVariant();
-    const QVariant minute = entry ? entry->Value(4) : QVariant();
-    const bool hourSet = !IsUnsetCode(hour);
-    const bool minuteSet = !IsUnsetCode(minute);
-    QString text = QStringLiteral("(") + (hourSet ? TwoPlaces(*NumberFromValue(hour)) : QStringLiteral("  "))
-        + QStringLiteral(":");
-    if (!minuteSet)
+    // A number beyond its byte prints as an unset one.
+    const std::optional<int> hour = entry ? StoredByteNumber(entry->Value(3)) : std::nullopt;
+    const std::optional<int> minute = entry ? StoredByteNumber(entry->Value(4)) : std::nullopt;
+    QString text = QStringLiteral("(") + (hour ? TwoPlaces(*hour) : QStringLiteral("  ")) + QStringLiteral(":");
+    if (!minute)
         text += QStringLiteral("  ");
-    else if (!hourSet && *NumberFromValue(minute) < 10)
-        text += QStringLiteral(" ") + TwoPlaces(*NumberFromValue(minute));
+    else if (!hour && *minute < 10)
+        text += QStringLiteral(" ") + TwoPlaces(*minute);
     else
-        text += TwoPlaces(*NumberFromValue(minute));
+        text += TwoPlaces(*minute);
     return text + QStringLiteral(")");
 }
 
@@ -122,7 +120,7 @@ QString TimePart(Recordset* entry)
 // stored; 16 blanks without a name. A name longer than 16 is written whole.
 void AppendNamePart(QString& line, const AlarmLabels& labels, Recordset* entry)
 {
-    const QString stored = entry ? StoredText(entry->Value(5)) : QString();
+    const QString stored = entry ? StoredText(entry->Value(5), kNameBytes) : QString();
     line += labels.name;
     if (stored.isEmpty()) {
         line.resize(line.size() + kNameBytes, QLatin1Char(' '));
@@ -160,12 +158,13 @@ void LoadAlarms112Sheet(FlexGrid& grid, std::int16_t tenantIndex)
                 continue;
             }
             const QVariant type = table->Value(2);
-            grid.SetTextMatrix(r, c, IsUnsetCode(type) ? unsetType : GetTextById(gLoadItemRs, int(*NumberFromValue(type))));
+            const std::optional<int> code = StoredByteNumber(type);
+            grid.SetTextMatrix(r, c, code ? GetTextById(gLoadItemRs, *code) : unsetType);
             for (int k = 1; k <= 2; ++k) {
                 const QVariant value = table->Value(2 + k);
                 grid.SetTextMatrix(r, c + k, ByteNumberText(value, QString()));
             }
-            grid.SetTextMatrix(r, c + 3, table->IsNull(5) ? QString() : table->Text(5));
+            grid.SetTextMatrix(r, c + 3, StoredText(table->ValueRef(5), kNameBytes));
         }
     });
 }

@@ -10,6 +10,7 @@
 #include "mmc/110/Messages115.h"
 
 #include "core/mduDefine.h"
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
@@ -52,9 +53,9 @@ constexpr int MemberTextField(int member)
     return 3 + 2 * member;
 }
 
-QString TrimmedText(const QVariant& value)
+QString TrimmedText(const QVariant& value, int width)
 {
-    return TrimBlanks(StoredText(value));
+    return TrimmedStoredText(value, width);
 }
 
 // number "-" text when both are there, the one there alone, "" when neither.
@@ -107,10 +108,10 @@ void LoadConferenceSheet(FlexGrid& grid, const QComboBox* group, std::int16_t te
             continue;
         }
         const QVector<QVariant>& fields = *found;
-        set(r, 1, TrimmedText(fields[kNameField]));
+        set(r, 1, TrimmedText(fields[kNameField], kNameBytes));
         for (int i = 1; i <= kMembers; ++i) {
             set(r, 2 * i, TargetText(fields[MemberPortField(i)], tenantIndex));
-            set(r, 2 * i + 1, TrimmedText(fields[MemberTextField(i)]));
+            set(r, 2 * i + 1, TrimmedText(fields[MemberTextField(i)], kMemberTextBytes));
         }
     }
 }
@@ -193,7 +194,7 @@ void PrintConferenceGroups(Recordset& plan, Recordset& groups)
             if (first == port.positions.cend())
                 continue;
             groups.SetAbsolutePosition(*first);
-            const QString name = TrimmedText(groups.Value(kNameField));
+            const QString name = TrimmedText(groups.Value(kNameField), kNameBytes);
             StartLine(line, 7);
             line += groupLabel;
             line += QLatin1String(" : ");
@@ -206,7 +207,7 @@ void PrintConferenceGroups(Recordset& plan, Recordset& groups)
             StartLine(line, 7);
             for (int i = 1; i <= kMembers; ++i) {
                 const QVariant memberPort = groups.Value(MemberPortField(i));
-                const QString text = TrimmedText(groups.Value(MemberTextField(i)));
+                const QString text = TrimmedText(groups.Value(MemberTextField(i)), kMemberTextBytes);
                 const qsizetype start = line.size();
                 line += memberLabel;
                 AppendNumber(line, i);

@@ -16,6 +16,7 @@
 #include "mmc/110/Options119.h"
 
 #include "core/mduDefine.h"
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
@@ -82,7 +83,7 @@ void LoadPorts125(FlexGrid& grid, std::int16_t tenantIndex)
         grid.SetTextMatrix(row, 2, CodeText(gLoadItemRs, record ? record->Value(1) : QVariant(), 0));
         grid.SetTextMatrix(row, 3, CodeText(gLoadItemRs, record ? record->Value(2) : QVariant(), kSecondCodeOffset));
         for (int c = kFirstTextCol; c <= kLastTextCol; ++c)
-            grid.SetTextMatrix(row, c, record ? TrimBlanks(StoredText(record->Value(c - 1))) : QString());
+            grid.SetTextMatrix(row, c, record ? TrimmedStoredText(record->ValueRef(c - 1), kTextBytes) : QString());
         ++row;
     }
     grid.SetRows(row);
@@ -137,7 +138,7 @@ void PrintPorts125(PrintTexts& texts, Recordset& plan, Recordset& rows)
             const qsizetype start = line.size();
             line += captions[position - 1];
             line += QLatin1String(" : ");
-            line += TrimBlanks(StoredText(rows.Value(position)));
+            line += TrimmedStoredText(rows.ValueRef(position), kTextBytes);
             FillFrom(line, start, kPrintTextWidth);
         }
         PrintLine(line);

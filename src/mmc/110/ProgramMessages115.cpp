@@ -300,7 +300,7 @@ void PrintProgramMessages(Recordset& plan, Recordset& rows, std::int16_t mmc)
         StartLine(entries);
         entries += entriesLead;
         for (int i = 1; i <= kEntries; ++i) {
-            const QString entry = StoredText(rows.Value(i + 1));
+            const QString entry = StoredText(rows.Value(i + 1), kEntryBytes);
             entries += entryTags.at(i - 1);
             if (entry.isEmpty())
                 entries.resize(entries.size() + kEntryBytes, QLatin1Char(' '));

@@ -7,6 +7,7 @@
 #include "mmc/110/Messages115.h"
 
 #include "core/mduDefine.h"
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "platform/LegacyText.h"
@@ -52,7 +53,7 @@ void LoadTextMessageSheet(FlexGrid& grid, const QComboBox* group, std::int16_t t
         for (rows.MoveFirst(); rows.IsOpen() && !rows.Eof(); rows.MoveNext()) {
             const std::optional<qint64> number = NumberAt(rows, 1);
             if (number && !texts.contains(*number))
-                texts.insert(*number, TrimBlanks(StoredText(rows.Value(3))));
+                texts.insert(*number, TrimmedStoredText(rows.ValueRef(3), kTextBytes));
         }
     }
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
@@ -132,7 +133,7 @@ void PrintTextMessages(Recordset& plan, Recordset& messages)
             const std::optional<qint64> number = NumberAt(messages, 1);
             if (!number || *number == 255)
                 continue;
-            const QString text = TrimBlanks(StoredText(messages.Value(3)));
+            const QString text = TrimmedStoredText(messages.ValueRef(3), kTextBytes);
             const qsizetype start = line.size();
             line += TwoDigits(*number + 1);
             line += QLatin1String(" : ");

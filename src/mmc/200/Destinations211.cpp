@@ -12,6 +12,7 @@
 
 #include "mmc/200/Sheets210.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -83,7 +84,7 @@ bool LoadDestinationRows(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
         for (int c = first; c < grid.Cols(); ++c) {
             QString text;
             if (record && mmc == 212 && c == kNameCell) {
-                text = TrimBlanks(StoredText(record->Value(kNameColumn)));
+                text = TrimmedStoredText(record->ValueRef(kNameColumn), kNameBytes);
             } else if (const int position = DestinationPosition(grid, mmc, c); record && position) {
                 const QVariant stored = record->Value(position);
                 text = mmc == 211 ? AnyTenantText(stored) : TargetText(stored, tenantIndex);
@@ -162,7 +163,7 @@ void PrintDestinationRows(PrintTexts& texts, Recordset& plan, Recordset& rows, i
             PrintLine(line);
             continue;
         }
-        const QString name = TrimBlanks(StoredText(rows.Value(kNameColumn)));
+        const QString name = TrimmedStoredText(rows.ValueRef(kNameColumn), kNameBytes);
         line += nameLabel;
         line += QLatin1String(" : ");
         line += name.isEmpty() ? none : name;

@@ -7,6 +7,7 @@
 
 #include "mmc/200/Tenant201.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "print/PreviewPage.h"
@@ -44,9 +45,10 @@ QString DestinationText(Recordset& plan, const QVariant& stored)
     return number.isEmpty() ? GetLangText(kNoStationText) : number;
 }
 
-void PrintTenantValues(PrintTexts& texts, Recordset& rows)
+void PrintTenantValues(PrintTexts& texts, Recordset& rows, int mmc)
 {
     const int count = gSystemKind == 17 || gSystemKind == 18 ? 2 : 7;
+    const StoredColumns columns(QString::number(mmc));
     for (int t = 0; t <= 1; ++t) {
         const QString heading = TenantTag(t);
         if (!FindTenantRecord(rows, t, 0)) {
@@ -57,7 +59,7 @@ void PrintTenantValues(PrintTexts& texts, Recordset& rows)
         for (int j = 1; j <= count; ++j) {
             if (j == 3 || j == 5 || j == 7)
                 line = QString(10, QLatin1Char(' '));
-            const QString value = j < rows.FieldCount() ? TrimBlanks(StoredText(rows.Value(j))) : QString();
+            const QString value = j < rows.FieldCount() ? TrimmedStoredText(rows.ValueRef(j), columns.Width(j)) : QString();
             line += FillTo(FillTo(GetTextById(texts.captions, j + 1), 12) + QStringLiteral(" : ") + value, 35);
             if (j % 2 == 0) {
                 PrintLine(line);
@@ -151,7 +153,7 @@ void PrintTenantSection(PrintTexts& texts, Recordset& plan, Recordset& rows, std
     switch (mmc) {
     case 202:
     case 2021:
-        PrintTenantValues(texts, rows);
+        PrintTenantValues(texts, rows, mmc);
         break;
     case 203:
     case 206:

@@ -9,6 +9,7 @@
 #include "mmc/200/Tenant201.h"
 
 #include "core/PlanRows.h"
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
@@ -147,6 +148,7 @@ bool SaveTenantPasscodeSheet(FlexGrid& grid, std::int16_t tenantIndex)
 void LoadTenantValuesSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 {
     Recordset record = OpenTenantRecord(mmc, tenantIndex);
+    const StoredColumns columns(QString::number(mmc));
     grid.Clear(FlexGrid::ClearScrollable);
     if (grid.Rows() > 1) {
         grid.Select(1, 0, grid.Rows() - 1, 0);
@@ -159,7 +161,7 @@ void LoadTenantValuesSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenant
         if (!found)
             grid.SetTextMatrix(r, 1, GetDefaultText(gLoadDefaultRs, r, 1, 1, false));
         else
-            grid.SetTextMatrix(r, 1, r < record.FieldCount() ? StoredText(record.Value(r)) : QString());
+            grid.SetTextMatrix(r, 1, r < record.FieldCount() ? StoredText(record.Value(r), columns.Width(r)) : QString());
     }
     record.Close();
 

@@ -8,6 +8,7 @@
 #include "mmc/200/Ports218Steps.h"
 #include "mmc/200/Sheets210.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -67,7 +68,7 @@ bool HasServingCard(int kind)
 // three characters 1 + 2; blank or shorter: two empty cells.
 std::pair<QString, QString> SplitTime(const QVariant& stored)
 {
-    const QString s = TrimBlanks(StoredText(stored));
+    const QString s = TrimmedStoredText(stored, kTimeWidth);
     if (s.size() < 3)
         return {};
     if (s.size() == 4)
@@ -101,7 +102,7 @@ QVariant SetValueToStore(const QString& cell)
 // A stored time as "HH:MM"; "" when blank. The three-digit form gets its leading "0".
 QString PrintedTime(const QVariant& stored)
 {
-    QString s = TrimBlanks(StoredText(stored));
+    QString s = TrimmedStoredText(stored, kTimeWidth);
     if (s.isEmpty())
         return {};
     if (s.size() == 3)
@@ -149,7 +150,7 @@ void LoadTenantTimesSheet(FlexGrid& grid, std::int16_t tenantIndex)
     const auto [hours, minutes] = SplitTime(record.Value(2));
     grid.SetTextMatrix(f, 1, hours);
     grid.SetTextMatrix(f, 2, minutes);
-    grid.SetTextMatrix(f, 3, TrimBlanks(StoredText(record.Value(3))));
+    grid.SetTextMatrix(f, 3, TrimmedStoredText(record.Value(3), kValueWidth));
     for (int k = kFirstTimeField; k <= kLastTimeField && 2 * k - 3 < grid.Cols(); ++k) {
         const auto [h, m] = SplitTime(record.Value(k));
         grid.SetTextMatrix(f, 2 * k - 4, h);
@@ -207,7 +208,7 @@ void PrintTenantTimes(PrintTexts& texts, Recordset& rows)
         const QString time = found ? PrintedTime(rows.Value(2)) : QString();
         line += GetLangText(kTextTime)
                 + (time.isEmpty() ? none + Spaces(3) : QStringLiteral("(") + time + QStringLiteral(")") + Spaces(2));
-        const QString value = found ? TrimBlanks(StoredText(rows.Value(3))) : QString();
+        const QString value = found ? TrimmedStoredText(rows.ValueRef(3), kValueWidth) : QString();
         line += GetLangText(kTextValue) + (value.isEmpty() ? none : QStringLiteral("(") + value + QStringLiteral(")"));
         PrintLine(line);
 

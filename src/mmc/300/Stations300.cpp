@@ -56,7 +56,7 @@ QString ShownNumber(const QVariant& stored, bool unsetCode, const QString& unset
 // 306: the destination's number and the digits, joined by "-" when both are there.
 QString DestinationEntry(Recordset& plan, const QVariant& port, const QVariant& digits)
 {
-    const QString text = TrimBlanks(StoredText(digits));
+    const QString text = TrimmedStoredText(digits, kDigitsBytes);
     if (IsUnsetPort(port))
         return text;
     const QString number = TenantOneNumber(plan, *NumberFromValue(port));
@@ -117,7 +117,7 @@ void LoadStationSettings300(FlexGrid& grid, int mmc, std::int16_t tenantIndex)
             break;
         case 306:
             grid.SetTextMatrix(r, kValueColumn, targets.Of(stored(1)));
-            grid.SetTextMatrix(r, kDigitsColumn, StoredText(stored(2)));
+            grid.SetTextMatrix(r, kDigitsColumn, StoredText(stored(2), kDigitsBytes));
             break;
         default:
             break;

@@ -5,6 +5,7 @@
 
 #include "mmc/310/Settings310.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -57,7 +58,7 @@ void LoadEntries321(FlexGrid& grid, std::int16_t tenantIndex)
             QString text;
             if (found != rows.constEnd()) {
                 entries.SetAbsolutePosition(*found);
-                text = StoredText(entries.Value(2));
+                text = StoredText(entries.Value(2), kTextBytes);
             }
             grid.SetTextMatrix(r, c, text);
         }
@@ -121,7 +122,7 @@ void PrintEntries321(Recordset& plan, Recordset& rows)
             QString text;
             if (found != entries.constEnd()) {
                 rows.SetAbsolutePosition(*found);
-                text = TrimBlanks(StoredText(rows.Value(2)));
+                text = TrimmedStoredText(rows.ValueRef(2), kTextBytes);
             }
             const qsizetype start = line.size();
             AppendNumber(line, t + 1);

@@ -14,6 +14,7 @@
 
 #include "core/DialPlan.h"
 #include "core/mduDefine.h"
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetCells.h"
@@ -135,9 +136,7 @@ std::optional<QVariant> NumberToStore(FlexGrid& grid, int r, int c, int shift, i
 
 QString Number419Text(const QVariant& stored, int col)
 {
-    if (IsUnsetCode(stored))
-        return kUnsetNumber;
-    return QString::number(*NumberFromValue(stored) + (col == kPriorityColumn ? 0 : 1));
+    return ByteNumberText(stored, kUnsetNumber, col == kPriorityColumn ? 0 : 1);
 }
 
 void LoadTrunkSettingSheet(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)

@@ -177,8 +177,8 @@ void Load426(FlexGrid& grid, int tenant, int entry)
             grid.SetTextMatrix(r, 19, GetTextById(gLoadItemRs, 31));
             continue;
         }
-        grid.SetTextMatrix(r, 4, pair.device == kDevice32 ? QString() : TrimBlanks(StoredText(At(records, 2))).isEmpty() ? QString() : StoredText(At(records, 2)));
-        grid.SetTextMatrix(r, 5, StoredText(At(records, 3)));
+        grid.SetTextMatrix(r, 4, pair.device == kDevice32 ? QString() : TrimBlanks(StoredText(At(records, 2), kTextBytes)).isEmpty() ? QString() : StoredText(At(records, 2), kTextBytes));
+        grid.SetTextMatrix(r, 5, StoredText(At(records, 3), kTextBytes));
         for (int i = 1; i <= 6; ++i) {
             const QVariant type = At(records, 10 + i);
             const bool noType = IsUnsetCode(type) || *NumberFromValue(type) == 0;
@@ -321,8 +321,8 @@ void Load4261(FlexGrid& grid, int tenant, int entry)
             grid.SetTextMatrix(r, 8, GetTextById(gLoadItemRs, 11));
             continue;
         }
-        grid.SetTextMatrix(r, 3, TrimBlanks(StoredText(At(records, 2))));
-        grid.SetTextMatrix(r, 4, TrimBlanks(StoredText(At(records, 3))));
+        grid.SetTextMatrix(r, 3, TrimBlanks(StoredText(At(records, 2), kTextBytes)));
+        grid.SetTextMatrix(r, 4, TrimBlanks(StoredText(At(records, 3), kTextBytes)));
         for (int i = 1; i <= 2; ++i) {
             const std::optional<qint64> port = DestinationPort(At(records, 4 + i), QVariant());
             grid.SetTextMatrix(r, 4 + i, port ? Number(*port, 0) : QString());
@@ -428,8 +428,8 @@ void PrintEntries(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
             const auto at = [&v](int i) { return i < v.size() ? v[i] : QVariant(); };
             PrintLine(lead + label);
             if (mmc == 426) {
-                PrintLine(FillTo(indent + title(4) + QStringLiteral(" : ") + TrimBlanks(StoredText(at(2))), 45) + title(5)
-                          + QStringLiteral(" : ") + TrimBlanks(StoredText(at(3))));
+                PrintLine(FillTo(indent + title(4) + QStringLiteral(" : ") + TrimBlanks(StoredText(at(2), kTextBytes)), 45) + title(5)
+                          + QStringLiteral(" : ") + TrimBlanks(StoredText(at(3), kTextBytes)));
                 QString line = indent + GetLangText(kDestinationsText) + QStringLiteral(": ");
                 for (int i = 1; i <= 6; ++i) {
                     const QString number = DestinationNumber(plan, at(4 + i), at(10 + i));
@@ -442,7 +442,7 @@ void PrintEntries(PrintTexts& texts, Recordset& plan, Recordset& rows, int mmc)
                           + title(19) + QStringLiteral(": ") + ItemOr(texts.items, at(17), 30, 31));
             } else {
                 const auto label9 = [&title](int n) { return FillTo(title(n), 9) + QStringLiteral(": "); };
-                PrintLine(indent + label9(3) + FillTo(TrimBlanks(StoredText(at(2))), 22));
+                PrintLine(indent + label9(3) + FillTo(TrimBlanks(StoredText(at(2), kTextBytes)), 22));
                 PrintLine(indent + label9(5) + FillTo(DestinationNumber(plan, at(5), QVariant()), 22) + label9(6)
                           + FillTo(DestinationNumber(plan, at(6), QVariant()), 22));
                 PrintLine(indent + label9(7) + FillTo(ItemOr(texts.items, at(4), 0, 1), 22) + label9(8)

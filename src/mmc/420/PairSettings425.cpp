@@ -22,6 +22,7 @@
 #include "mmc/400/TrunkSheets.h"
 
 #include "core/mduDefine.h"
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
@@ -124,7 +125,7 @@ QString Item(Recordset& items, qint64 id)
 
 QString NumberText(const QVariant& v, int plus = 0)
 {
-    return IsUnsetCode(v) ? QString() : QString::number(*NumberFromValue(v) + plus);
+    return ByteNumberText(v, QString(), plus);
 }
 
 QString DefaultShown(int col)
@@ -158,8 +159,7 @@ void ShowRecord(const PairSheet& sheet, FlexGrid& grid, int r, const Recordset* 
     for (int c = sheet.firstValue; c <= sheet.lastValue && c < cols; ++c) {
         const QVariant v = At(*record, c - sheet.shift);
         const bool raw = sheet.rawFirst && c == sheet.firstValue;
-        grid.SetTextMatrix(r, c, raw ? (NumberFromValue(v) ? QString::number(*NumberFromValue(v)) : QString())
-                                     : NumberText(v));
+        grid.SetTextMatrix(r, c, raw ? StoredNumberText(v, kByteColumn) : NumberText(v));
     }
     if (sheet.plusOne >= 0 && sheet.plusOne < cols)
         grid.SetTextMatrix(r, sheet.plusOne, NumberText(At(*record, sheet.plusOne - sheet.shift), 1));
@@ -437,27 +437,25 @@ void AppendPrintedValue(QString& line, const PairSheet& sheet, TextsById& items,
         }
     }
     if (c == sheet.plusOne) {
-        const QVariant v = At(second, c - sheet.shift);
-        if (!IsUnsetCode(v))
-            AppendNumber(line, *NumberFromValue(v) + 1);
+        if (const std::optional<int> n = StoredByteNumber(At(second, c - sheet.shift)))
+            AppendNumber(line, *n + 1);
         return;
     }
     if (c == sheet.low || c == sheet.low + 1) {
-        const QVariant v = At(second, sheet.low - sheet.shift);
+        const std::optional<int> number = StoredByteNumber(At(second, sheet.low - sheet.shift));
         const bool low = c == sheet.low;
-        if (IsUnsetCode(v)) {
+        if (!number) {
             line += items.Of(low ? sheet.lowUnsetId : sheet.highUnsetId);
             return;
         }
-        const qint64 n = *NumberFromValue(v);
+        const qint64 n = *number;
         line += low ? ItemOf(items, (n & 0x0F) + sheet.lowOffset) : ItemOf(items, ((n >> 4) & 0x0F) + sheet.highOffset);
         return;
     }
-    const QVariant v = At(second, c - sheet.shift);
-    if (IsUnsetCode(v))
-        line += UnsetValueText(c - sheet.tenColumn);
+    if (const std::optional<int> n = StoredByteNumber(At(second, c - sheet.shift)))
+        AppendNumber(line, *n);
     else
-        AppendNumber(line, *NumberFromValue(v));
+        line += UnsetValueText(c - sheet.tenColumn);
 }
 
 // The title of column c: the texts of its heading, as the sheet shows them.

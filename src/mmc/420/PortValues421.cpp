@@ -18,6 +18,7 @@
 
 #include "core/DialPlan.h"
 #include "core/mduDefine.h"
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
@@ -147,7 +148,7 @@ void Load437(FlexGrid& grid, std::int16_t tenantIndex)
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const std::optional<qint64> port = NumberFromValue(grid.TextMatrix(r, 0));
         const bool found = port && FindStationRecord(table, *port);
-        grid.SetTextMatrix(r, 2, found ? TrimBlanks(StoredText(table.Value(1))) : QString());
+        grid.SetTextMatrix(r, 2, found ? TrimmedStoredText(table.ValueRef(1), kTextBytes437) : QString());
     }
 }
 
@@ -274,8 +275,8 @@ void PrintPortValueSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
             StartLine(text);
             AppendStationTag(text, number);
             text += QLatin1Char(' ');
-            if (!IsUnsetCode(v))
-                AppendNumber(text, *NumberFromValue(v));
+            if (const std::optional<int> n = StoredByteNumber(v))
+                AppendNumber(text, *n);
             FillFrom(text, 0, 10);
             AddPrintEntry(line, text, 7);
         });
@@ -284,9 +285,8 @@ void PrintPortValueSection(PrintTexts& texts, Recordset& plan, Recordset& rows, 
     case 437:
         ForEachPrintedPort(plan, rows, [&](const QString& number) {
             const QVariant v = value(1);
-            const QString shown = mmc == 437                ? TrimBlanks(StoredText(v))
-                                  : IsUnsetCode(v) ? items.Of(kDefault435)
-                                                   : items.Of(int(*NumberFromValue(v)));
+            const QString shown = mmc == 437 ? TrimmedStoredText(v, kTextBytes437)
+                                             : items.Of(StoredByteNumber(v).value_or(kDefault435));
             StartLine(text);
             AppendStationTag(text, number);
             text += QLatin1Char(' ');

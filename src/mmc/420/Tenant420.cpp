@@ -82,7 +82,7 @@ void Load420(FlexGrid& grid, std::int16_t tenantIndex)
         const QVariant v = record.Value(c + 1);
         QString text;
         if (IsCode420(c))
-            text = IsUnsetCode(v) ? GetTextById(gLoadItemRs, 0) : GetTextById(gLoadItemRs, int(*NumberFromValue(v)));
+            text = GetTextById(gLoadItemRs, StoredByteNumber(v).value_or(0));
         else if (IsNumber420(c))
             text = ByteNumberText(v, QString());
         else
@@ -258,7 +258,7 @@ void Print420(PrintTexts& texts, Recordset& rows)
             const QVariant code = value(3 + 3 * i);
             const QVariant number = value(4 + 3 * i);
             PrintLine(QString(10, QLatin1Char(' '))
-                      + FillTo(Labelled(texts, 1 + 3 * i, TrimBlanks(StoredText(value(2 + 3 * i)))), 20)
+                      + FillTo(Labelled(texts, 1 + 3 * i, TrimBlanks(StoredText(value(2 + 3 * i), kEntryTextBytes))), 20)
                       + FillTo(Labelled(texts, 2 + 3 * i,
                                         IsUnsetCode(code) ? GetLangText(kNoNumber)
                                                           : GetTextById(texts.items, int(*NumberFromValue(code)))),
@@ -267,7 +267,7 @@ void Print420(PrintTexts& texts, Recordset& rows)
                                         ByteNumberText(number, QString())),
                                20));
         }
-        PrintLine(QString(10, QLatin1Char(' ')) + Labelled(texts, 7, TrimBlanks(StoredText(value(8)))));
+        PrintLine(QString(10, QLatin1Char(' ')) + Labelled(texts, 7, TrimBlanks(StoredText(value(8), kEntryTextBytes))));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "mmc/500/EditedRows.h"
 
 #include "core/GroupBases.h"
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -55,10 +56,11 @@ bool Value22Applies()
     return gCountryId != 1 && gSystemKind >= 9 && gSystemKind <= 16 && gDbVersion >= 212;
 }
 
+// A stored byte; nothing when unset (Null, 255) or beyond a byte, which reads as unset.
 std::optional<qint64> Byte(const QVariant& stored)
 {
     const std::optional<qint64> value = NumberFromValue(stored);
-    return value && *value != 255 ? value : std::nullopt;
+    return value && *value != 255 && kByteColumn.Holds(*value) ? value : std::nullopt;
 }
 
 QString NumberOrEmpty(const QVariant& stored)

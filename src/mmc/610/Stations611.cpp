@@ -8,6 +8,7 @@
 #include "mmc/600/PrintFrame600.h"
 #include "mmc/600/Sheets600.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -26,10 +27,12 @@ namespace {
 
 constexpr int kFirstPageList = 6140;  // the LineType rows of the 614 pages: 6140, 6141
 
-// The number a 614 cell shows for a stored index (from 0); "" when unset.
+// The number a 614 cell shows for a stored index (from 0, a 16-bit column); "" when unset or
+// beyond the column.
 QString IndexText(const QVariant& stored)
 {
-    return IsUnsetPort(stored) ? QString() : QString::number(*NumberFromValue(stored) + 1);
+    const QString number = IsUnsetPort(stored) ? QString() : StoredNumberText(stored, kWordColumn);
+    return number.isEmpty() ? number : QString::number(number.toLongLong() + 1);
 }
 
 // What a 614 cell stores: -32768 when blank, else its number less 1; nothing (after telling

@@ -5,6 +5,7 @@
 
 #include "mmc/830/Sheets830.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -187,6 +188,7 @@ void LoadCardColumns836(FlexGrid& grid)
 {
     const QVector<TableRow> cards = LanCards830(836);
     const QHash<qint64, TableRow> records = RecordsByPlace830(836);
+    const StoredColumns columns(QStringLiteral("836"));
     AlignLabels830(grid);
     if (!cards.isEmpty()) {
         grid.SetCols(grid.FixedCols());
@@ -214,9 +216,9 @@ void LoadCardColumns836(FlexGrid& grid)
                 case 4: grid.SetTextMatrix(r, c, Address830(rec, 4)); break;
                 case 5:
                 case 6:
-                case 7: grid.SetTextMatrix(r, c, TrimBlanks(StoredText(ValueAt(rec, r + 3)))); break;
+                case 7: grid.SetTextMatrix(r, c, TrimmedStoredText(ValueAt(rec, r + 3), columns.Width(r + 3))); break;
                 case 8: grid.SetTextMatrix(r, c, IsUnsetPort(ValueAt(rec, 11)) ? QString()
-                                                                             : QString::number(ValueAt(rec, 11).toLongLong()));
+                                                                             : columns.NumberText(11, ValueAt(rec, 11)));
                     break;
                 case 9: grid.SetTextMatrix(r, c, Address830(rec, 12)); break;
                 case 10: grid.SetTextMatrix(r, c, CodeText(gLoadItemRs, ValueAt(rec, 16), 4)); break;
@@ -292,6 +294,7 @@ bool SaveCardColumns836(FlexGrid& grid)
 void PrintCards836(PrintTexts& texts)
 {
     Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"836\" ORDER BY cabinet_no, slot_no, rowid"));
+    const StoredColumns columns(QStringLiteral("836"));
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         const QVariant cabinet = rows.Value(0);
         const QVariant slot = rows.Value(1);
@@ -309,7 +312,7 @@ void PrintCards836(PrintTexts& texts)
             case 4: value = Address830(rec, 4); break;
             case 12:
             case 13: value = CodeText(texts.items, rec[i + 8], 0); break;
-            default: value = TrimBlanks(StoredText(rec[i + 3])); break;
+            default: value = TrimmedStoredText(rec[i + 3], columns.Width(i + 3)); break;
             }
             PrintLine(FillTo(QStringLiteral(" ") + GetTextById(texts.captions, i), 12) + QStringLiteral(": ") + value);
         }

@@ -4,6 +4,7 @@
 
 #include "mmc/830/Sheets830.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -65,9 +66,10 @@ Row834 RowOf834(int r)
     return {Kind834::Number, r + 2, 0, 0, -1, -32768};
 }
 
-QString NumberText(const QVariant& value)
+// A number, "" when unset or beyond its column (range).
+QString NumberText(const QVariant& value, NumberRange range)
 {
-    return IsUnsetPort(value) ? QString() : QString::number(value.toLongLong());
+    return IsUnsetPort(value) ? QString() : StoredNumberText(value, range);
 }
 
 }  // namespace
@@ -76,6 +78,7 @@ void LoadSettings834(FlexGrid& grid, int tenantIndex)
 {
     bool found = false;
     const TableRow record = FirstRecordOf(QStringLiteral("834"), &found);
+    const StoredColumns columns(QStringLiteral("834"));
     AlignLabels830(grid);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const QString fallback = GetDefaultText(gLoadDefaultRs, r, 1, 1, false);
@@ -94,7 +97,7 @@ void LoadSettings834(FlexGrid& grid, int tenantIndex)
             else
                 text = GetTextById(gLoadItemRs, ItemIdOfCode(v, row.first).value_or(-1));
             break;
-        case Kind834::Text: text = TrimBlanks(StoredText(v)); break;
+        case Kind834::Text: text = TrimmedStoredText(v, columns.Width(row.position)); break;
         case Kind834::Address: {
             QStringList octets;
             for (int k = 0; k < 4; ++k) {
@@ -104,8 +107,8 @@ void LoadSettings834(FlexGrid& grid, int tenantIndex)
             text = octets.join(QLatin1Char('.'));
             break;
         }
-        case Kind834::Number: text = NumberText(v); break;
-        case Kind834::Byte: text = IsUnsetCode(v) ? QStringLiteral("90") : QString::number(v.toLongLong()); break;
+        case Kind834::Number: text = NumberText(v, columns.Range(row.position)); break;
+        case Kind834::Byte: text = ByteNumberText(v, QStringLiteral("90")); break;
         case Kind834::Station: text = TargetText(v, tenantIndex); break;
         }
         grid.SetTextMatrix(r, 1, text);
@@ -181,8 +184,9 @@ void PrintSettings834(PrintTexts& texts, Recordset& plan, Recordset& rows)
         return IsUnsetCode(v) ? GetTextById(texts.items, unsetId)
                               : GetTextById(texts.items, ItemIdOfCode(v, offset).value_or(-1));
     };
-    const auto text = [&rows](int p) { return TrimBlanks(StoredText(rows.Value(p))); };
-    const auto number = [&rows](int p) { return NumberText(rows.Value(p)); };
+    const StoredColumns columns(QStringLiteral("834"));
+    const auto text = [&rows, &columns](int p) { return TrimmedStoredText(rows.ValueRef(p), columns.Width(p)); };
+    const auto number = [&rows, &columns](int p) { return NumberText(rows.Value(p), columns.Range(p)); };
     QString address;
     {
         QStringList octets;
@@ -245,6 +249,7 @@ void LoadOptions835(FlexGrid& grid)
 {
     bool found = false;
     const TableRow record = FirstRecordOf(QStringLiteral("835"), &found);
+    const StoredColumns columns(QStringLiteral("835"));
     AlignLabels830(grid);
     const int base = SharedBase835();
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
@@ -253,7 +258,8 @@ void LoadOptions835(FlexGrid& grid)
         QString text;
         if (!found) {
             text = fallback;
-        } else if (IsUnset835(v)) {
+        } else if (IsUnset835(v) || columns.NumberText(r - 1, v).isEmpty()) {
+            // A number beyond its column shows as an unset one.
             text = fallback;
             if (gDbVersion >= 206 && r == 19)
                 text = NumberFromValue(v) ? QStringLiteral("11111111") : QStringLiteral("00000000");
@@ -325,17 +331,19 @@ void PrintOptions835(PrintTexts& texts, Recordset& rows)
     rows.MoveFirst();
     if (rows.Eof())
         return;
+    // A number beyond its column prints as an unset one.
+    const StoredColumns columns(QStringLiteral("835"));
     for (int i = 0; i <= 17; ++i) {
         if (i == 9)
             continue;
         const QVariant v = rows.Value(i);
         QString value;
         if (i == 0)
-            value = IsUnsetCode(v) ? GetTextById(texts.items, 2) : GetTextById(texts.items, int(v.toLongLong()));
+            value = GetTextById(texts.items, StoredByteNumber(v).value_or(2));
         else if ((i >= 1 && i <= 4) || i == 16 || i == 17)
             value = CodeText(texts.items, v, 10);
         else if (!IsUnsetCode(v))
-            value = QString::number(v.toLongLong());
+            value = columns.NumberText(i, v);
         PrintLine(FillTo(GetTextById(texts.captions, i + 2), 23) + QStringLiteral(": ") + value);
     }
 }
@@ -352,6 +360,7 @@ void LoadEntries839(FlexGrid& grid)
 {
     const QHash<qint64, TableRow> entries =
         RecordsByKey(ReadTableRows(QStringLiteral("SELECT * FROM \"839\" ORDER BY rowid")), 0);
+    const StoredColumns columns(QStringLiteral("839"));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         const auto found = entries.constFind(r - 1);
@@ -360,8 +369,8 @@ void LoadEntries839(FlexGrid& grid)
             cells = {QString(), QString(), QStringLiteral("3600"), GetTextById(gLoadItemRs, 0),
                      GetTextById(gLoadItemRs, 10)};
         } else {
-            cells = {TrimBlanks(StoredText(ValueAt(*found, 2))), TrimBlanks(StoredText(ValueAt(*found, 3))),
-                     NumberText(ValueAt(*found, 4)), CodeText(gLoadItemRs, ValueAt(*found, 5), 0),
+            cells = {TrimmedStoredText(ValueAt(*found, 2), kTextBytes839), TrimmedStoredText(ValueAt(*found, 3), kTextBytes839),
+                     NumberText(ValueAt(*found, 4), columns.Range(4)), CodeText(gLoadItemRs, ValueAt(*found, 5), 0),
                      CodeText(gLoadItemRs, ValueAt(*found, 6), 10)};
         }
         for (int c = 1; c <= 5 && c < grid.Cols(); ++c)
