@@ -6,6 +6,7 @@
 
 #include "mmc/500/EditedRows.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -61,8 +62,9 @@ std::optional<int> NumberOrDefault(FlexGrid& grid, int row, int col, int blank, 
 // A 16-bit value as stored: nothing for Null, -32768 or a non-number.
 QString StoredWordText(const QVariant& value)
 {
+    // A number beyond 16 bits reads as unset.
     const std::optional<qint64> n = NumberFromValue(value);
-    return n && *n != -32768 ? QString::number(*n) : QString();
+    return n && *n != -32768 && kWordColumn.Holds(*n) ? QString::number(*n) : QString();
 }
 
 QString OrDefault(const QString& text, int fallback)

@@ -9,6 +9,7 @@
 
 #include "mmc/800/KeptRows.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -38,8 +39,9 @@ constexpr ColumnCodes kCodes[kColumns] = {{-1, -1}, {0, 39}, {40, 42}, {43, 54},
 
 bool IsUnset(const QVariant& value, int j)
 {
+    // A number beyond its column (16 bits for value 8, a byte for the others) reads as unset.
     const std::optional<qint64> number = NumberFromValue(value);
-    return !number || *number == (j == kValue8 ? kUnsetValue8 : 255);
+    return !number || *number == (j == kValue8 ? kUnsetValue8 : 255) || !(j == kValue8 ? kWordColumn : kByteColumn).Holds(*number);
 }
 
 // The item id of a stored code of coded column j: -1 (no text) for a code beyond the
@@ -181,9 +183,8 @@ void PrintIoPorts(PrintTexts& texts, Recordset& rows)
                   + FillTo(number(rows.Value(6), QString()), 6) + FillTo(label(7), 13) + QStringLiteral(": ")
                   + code(7));
         const QVariant v8 = rows.Value(8);
-        const std::optional<qint64> value8 = NumberFromValue(v8);
         PrintLine(QStringLiteral(" ") + label(8) + QStringLiteral(": ")
-                  + (value8 && *value8 != kUnsetValue8 ? QString::number(*value8) : QString()));
+                  + (IsUnset(v8, kValue8) ? QString() : QString::number(*NumberFromValue(v8))));
     }
 }
 
