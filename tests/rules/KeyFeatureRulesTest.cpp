@@ -129,7 +129,7 @@ protected:
                 form->lstCellItem->setCurrentItem(found.first());
                 form->Form_KeyPress(13);
             } else {
-                form->Form_KeyPress('x');
+                form->Form_KeyPress(27);  // Escape: left without a pick
             }
         });
         Type(row, col, text);
