@@ -102,7 +102,8 @@ void LoadTrunkSummarySheet(FlexGrid& grid)
     // The places 1-256, made once an opening.
     QVector<QString> placeTexts(256);
     const auto placeText = [&placeTexts](const std::optional<qint64>& stored) {
-        if (IsUnsetCodeNumber(stored))
+        // A place beyond its byte shows as an unset one.
+        if (IsUnsetCodeNumber(stored) || !kByteColumn.Holds(*stored))
             return QString();
         const qint64 place = *stored + 1;
         if (place < 0 || place >= placeTexts.size())
@@ -124,6 +125,7 @@ void LoadTrunkSummarySheet(FlexGrid& grid)
     constexpr int kRowsAtATime = 256;
     gLoadRow = grid.FixedRows();
     gSql = QStringLiteral("SELECT * FROM \"409\"");
+    const StoredColumns columns(QStringLiteral("409"));
     const bool read = gCustomerDb.ReadRows(gSql, {}, [&](const QueryRow& table) {
         const auto value = [&table](int col) { return col < table.FieldCount() ? table.Value(col) : QVariant(); };
         const auto number = [&table](int col) { return StoredNumber(table, col); };
@@ -146,8 +148,8 @@ void LoadTrunkSummarySheet(FlexGrid& grid)
         set(7, codeText(number(7), 20));
         for (int c = 8; c <= 13; ++c)
             set(c, codeText(number(c), 30));
-        set(14, TrimBlanks(StoredText(value(14))));
-        set(15, TrimBlanks(StoredText(value(15))));
+        set(14, TrimmedStoredText(value(14), columns.Width(14)));
+        set(15, TrimmedStoredText(value(15), columns.Width(15)));
         set(kCidColumn, codeText(number(16), 40));
         for (int c = 17; c <= 22; ++c)
             set(c, PortNumber(number(c)));

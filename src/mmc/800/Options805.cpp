@@ -84,12 +84,12 @@ void LoadOptionRecordSheet(FlexGrid& grid)
         QString text;
         if (IsSmallKind() && r <= kLastCodedBlock)
             text = CodeText(gLoadItemRs, v, 0);  // unset: the text of code 0
-        else if (IsUnsetCode(v))
-            text = fallback;
+        else if (!StoredByteNumber(v))
+            text = fallback;  // unset, or a number beyond its byte
         else if (IsNumberRow(r))
-            text = QString::number(*NumberFromValue(v));
+            text = QString::number(*StoredByteNumber(v));
         else
-            text = GetTextById(gLoadItemRs, int(*NumberFromValue(v)));
+            text = GetTextById(gLoadItemRs, *StoredByteNumber(v));
         grid.SetTextMatrix(r, 2, text);
     }
     grid.SetRowHeightMin(0);
