@@ -504,6 +504,26 @@ std::int16_t RulesOfGroup(std::int16_t mmc)
 
 }  // namespace
 
+bool AfterEditJudgesValue(std::int16_t mmc, int row, int col)
+{
+    const frmChild* sheet = ActiveSheet();
+    if (!sheet || !sheet->grdForm)
+        return false;
+    const std::int16_t rules = RulesOfGroup(mmc);
+    for (const DispatchLine& line : kDispatchLines) {
+        if (!ListHolds(line.mmcs, rules))
+            continue;
+        if (CellNamed(line.cells, line.indexes, *sheet->grdForm, row, col))
+            return true;
+        if (!line.othersToTableStep)
+            return false;
+        break;
+    }
+    Recordset table = OpenRuleRows(QStringLiteral("AfterEdit"), rules);
+    int position = 0;
+    return FindRuleRow(table, row, col, true, &position) && RuleCharacter(table, position) == 1;
+}
+
 AfterEditRange AfterEditRangeBounds()
 {
     return gTableStepRange;

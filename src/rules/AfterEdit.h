@@ -15,4 +15,9 @@ struct AfterEditRange {
 };
 AfterEditRange AfterEditRangeBounds();
 
+// Whether the checks after an edit judge a value of the cell of the sheet in front: an MMC
+// rule of its own, or the AfterEdit table's domain check (rule character 1). A cell with
+// neither takes whatever its editor puts in it.
+bool AfterEditJudgesValue(std::int16_t mmc, int row, int col);
+
 }  // namespace tlm

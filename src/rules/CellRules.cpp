@@ -1,5 +1,6 @@
 #include "rules/CellRules.h"
 
+#include "rules/AfterEdit.h"
 #include "rules/EditOverrides.h"
 #include "rules/RuleChecks.h"
 
@@ -519,7 +520,11 @@ bool ListsValueDomain(std::int16_t mmc, int row, int col)
         return false;
     Recordset rules = OpenRuleRows(QStringLiteral("BeforeEdit"), mmc);
     int position = 0;
-    return FindRuleRow(rules, row, col, true, &position) && RuleCharacter(rules, position) == 1;
+    if (!FindRuleRow(rules, row, col, true, &position) || RuleCharacter(rules, position) != 1)
+        return false;
+    // Only a check after the edit judges a station the list leaves out; without one the
+    // list's own entries are all the cell takes.
+    return AfterEditJudgesValue(mmc, row, col);
 }
 
 void BuildBeforeEditList(std::int16_t mmc, int row, int col)

@@ -446,5 +446,73 @@ TEST_F(EditRoadsTest, PastedTextIsTakenAsTypedText)
     }
 }
 
+// A station list of a value domain whose cell has no check after the edit takes only what it
+// offers: a pasted text it does not offer is refused once, naming the entries, and the cell
+// and the saved file keep the destination picked before. Where a check after the edit judges
+// the domain (714's ring destinations), a value the list leaves out (B, busy) is still taken.
+TEST_F(EditRoadsTest, StationListWithoutADomainCheckTakesOnlyItsEntries)
+{
+    ASSERT_NO_FATAL_FAILURE(TakeCardFile(30, true));
+    struct Case {
+        int mmc;
+        int col;
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {224, 2, "Zq9", false}, {308, 2, "Zq9", false}, {309, 2, "Zq9", false}, {408, 2, "Zq9", false},
+        {408, 3, "Zq9", false}, {514, 1, "Zq9", false}, {714, 16, "Zq9", false}, {714, 5, "B", true},
+    };
+    // 714's destinations open once the row has its digits.
+    constexpr int kDigitsCol = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mmc) + " column " + std::to_string(c.col) + " " + c.text);
+        frmChild* sheet = Show(c.mmc);
+        ASSERT_NE(sheet, nullptr);
+        FlexGrid& grid = *sheet->grdForm;
+        FlexGridView& view = *sheet->grdFormView;
+        const int row = grid.FixedRows();
+        if (c.mmc == 714) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("123"));
+            Click(view, row, kDigitsCol);
+            Ctrl(view, Qt::Key_V);
+            ASSERT_EQ(grid.TextMatrix(row, kDigitsCol).trimmed(), QStringLiteral("123"));
+        }
+
+        // The last entry of the list picked and saved: the destination the file holds.
+        Click(view, row, c.col);
+        grid.UserDblClick();
+        ASSERT_TRUE(grid.IsEditing());
+        const QStringList offered = Offered(grid);
+        ASSERT_FALSE(offered.isEmpty());
+        ASSERT_FALSE(offered.contains(QString::fromLatin1(c.text), Qt::CaseInsensitive));
+        grid.SetEditText(offered.last());
+        grid.CommitEdit();
+        const QString held = grid.TextMatrix(row, c.col);
+        ASSERT_EQ(held.trimmed(), offered.last());
+        Ctrl(view, Qt::Key_S);
+        ASSERT_FALSE(gSheetModified);
+        const QHash<QString, TableDump> saved = DumpAll();
+
+        const qsizetype boxes = Boxes().size();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.text));
+        Click(view, row, c.col);
+        Ctrl(view, Qt::Key_V);
+        if (c.taken) {
+            EXPECT_EQ(grid.TextMatrix(row, c.col).trimmed(), QString::fromLatin1(c.text));
+        } else {
+            EXPECT_EQ(grid.TextMatrix(row, c.col), held);
+            ASSERT_EQ(Boxes().size(), boxes + 1) << "the refusal is said once";
+            EXPECT_EQ(Boxes().last().text, Lang(kTextNoEntryOfList).arg(QString::fromLatin1(c.text),
+                                                                         offered.join(QStringLiteral(", "))));
+            EXPECT_FALSE(gSheetModified);
+            Ctrl(view, Qt::Key_S);
+            const QStringList changed = Differences(saved, DumpAll());
+            EXPECT_TRUE(changed.isEmpty()) << qPrintable(changed.join(QLatin1Char('\n')));
+        }
+        CloseSheets();
+    }
+}
+
 }  // namespace
 }  // namespace tlm::test
