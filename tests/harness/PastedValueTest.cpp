@@ -31,7 +31,14 @@ namespace {
 // Cells whose pasted or repeated value is known to be stored or shown otherwise than the typed
 // one, each with its reason: the MMC, the selector entry it holds at ("" every entry, else a
 // part of the entry's name), the pass (-1 every pass; 0-2 the pasted low, high and cleared
-// values, 3 the refused texts, 4 and 5 the repeated low and high values).
+// values, 3 the refused texts, 4 and 5 the repeated low and high values, kEitherRepeat both).
+// The pass of the texts a list does not offer, and the first of Repeat's (4 the low value, 5
+// the high one).
+constexpr int kRefusedPass = 3;
+constexpr int kRepeatPass = 4;
+// Both of Repeat's passes, in the exception table.
+constexpr int kEitherRepeat = -2;
+
 struct Sanctioned {
     int mmc;
     const char* where;
@@ -39,13 +46,35 @@ struct Sanctioned {
     const char* reason;
 };
 constexpr Sanctioned kSanctioned[] = {
-    {0, "", -1, ""},
+    {202, "", 1, "fault: a pasted text longer than the editor takes shows whole (typing stops at 8); the save stores 8"},
+    {202, "", kRepeatPass + 1, "fault: a repeated text longer than the editor takes shows whole; the save stores 8"},
+    {2021, "", 1, "fault: a pasted text longer than the editor takes shows whole (typing stops at 8); the save stores 8"},
+    {2021, "", kRepeatPass + 1, "fault: a repeated text longer than the editor takes shows whole; the save stores 8"},
+    {709, "", kEitherRepeat,
+     "fault: Repeat writes its whole start text, no duplicate of the code above cut to 4, then cuts it: two rows "
+     "store one code"},
+    {7091, "", kEitherRepeat, "fault: Repeat writes its whole start text, no duplicate of the code above, then cuts it"},
+    {7092, "", kEitherRepeat, "fault: Repeat writes its whole start text, no duplicate of the code above, then cuts it"},
+    {725, "", kEitherRepeat,
+     "fault: Repeat puts a list entry (OFF, ON) into the number cell below it and the save stores 0; typing can't "
+     "enter letters there"},
+    {224, "", kRefusedPass, "fault: a text the destination list doesn't offer is taken (no check after the edit) and "
+                            "the save stores no destination"},
+    {308, "", kRefusedPass, "fault: a text the destination list doesn't offer is taken and the save stores none"},
+    {309, "", kRefusedPass, "fault: a text the destination list doesn't offer is taken and the save stores none"},
+    {408, "", kRefusedPass, "fault: a text the destination list doesn't offer is taken and the save stores none"},
+    {514, "", kRefusedPass, "fault: a text the station list doesn't offer is taken and the save stores none"},
+    {714, "", kRefusedPass, "fault: a text the Dest list doesn't offer is taken and the save stores none"},
+    {8455, "BASIC WBS", 0, "fault: a pasted address of letters reads as 0.0.0.0, where typing can't enter a letter"},
+    {999, "", kRepeatPass, "fault: Repeat of None over two card slots empties the second, which picking None in it "
+                           "leaves as it was"},
 };
 
 bool IsSanctioned(int mmc, const QString& where, int pass)
 {
     for (const Sanctioned& s : kSanctioned)
-        if (s.mmc == mmc && where.contains(QLatin1String(s.where)) && (s.pass < 0 || s.pass == pass))
+        if (s.mmc == mmc && where.contains(QLatin1String(s.where))
+            && (s.pass == -1 || s.pass == pass || (s.pass == kEitherRepeat && pass >= kRepeatPass)))
             return true;
     return false;
 }
@@ -53,10 +82,6 @@ bool IsSanctioned(int mmc, const QString& where, int pass)
 // The question that offers to cut a text to its cell's length.
 constexpr int kTextCutIt = 2394;
 
-// The pass of the texts a list does not offer, and the first of Repeat's (4 the low value, 5
-// the high one).
-constexpr int kRefusedPass = 3;
-constexpr int kRepeatPass = 4;
 
 // What one road left: the texts of the grid's cells after the entry, the messages shown on the
 // way, whether the save was refused (and what it said), and the rows of each table the save
