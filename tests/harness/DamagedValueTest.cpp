@@ -75,8 +75,35 @@ QString DamageShown(const QString& text)
 // Sheets (and their print sections) that still show a value beyond its column: their faults
 // are printed, not failed, until their readers are mended. The list only shrinks.
 constexpr int kNotYetBounded[] = {
-    105, 432, 608, 609, 705, 714, 716, 717, 726, 727, 728, 730, 732, 733, 747, 759, 760, 762, 765,
-    824, 825, 826, 829, 840, 846, 851, 856, 990, 8351,
+    105,
+    432,
+    608,
+    609,
+    705,
+    714,
+    716,
+    717,
+    726,
+    727,
+    728,
+    730,
+    732,
+    733,
+    747,
+    759,
+    760,
+    762,
+    765,
+    824,
+    825,
+    826,
+    829,
+    840,
+    846,
+    851,
+    856,
+    990,
+    8351,
 };
 
 bool IsNotYetBounded(int mmc)
