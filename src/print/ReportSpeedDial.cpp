@@ -6,6 +6,7 @@
 #include "core/SecretColumns.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
+#include "sheet/SpeedDialBlocks.h"
 
 namespace tlm {
 
@@ -44,10 +45,11 @@ void ReportSpeedDial(ReportBuild& build)
     const qint64 systemPort = gSystemKind >= 30 && gSystemKind <= 37 ? 9999 : 999;
     Recordset& rs = build.table;
 
-    // Null or 255 is unset: the system then has its 20 blocks, a station its one.
+    // Read as 606 reads its rows: an unset count gives the system its 20 blocks and a
+    // station its one.
     QString systemCount = QStringLiteral("200");
     if (rs.FindFirst([&](const Recordset& r) { return !r.IsNull(0) && r.Int(0) == systemPort; })) {
-        if (const std::optional<qint64> blocks = ByteValue(rs.Value(1)))
+        if (const std::optional<int> blocks = SystemSpeedDialBlocks(rs.Value(1)))
             systemCount = QString::number(*blocks * 10);
     }
     build.EmitText(build.Caption(301) + QStringLiteral(" = ") + systemCount);
@@ -60,7 +62,7 @@ void ReportSpeedDial(ReportBuild& build)
         const std::optional<QString> number = build.StationNumber(static_cast<int>(rs.Int(0)), 0);
         if (!number)
             continue;
-        const std::optional<qint64> blocks = ByteValue(rs.Value(1));
+        const std::optional<int> blocks = StationSpeedDialBlocks(rs.Value(1));
         AppendStationLabel(build.line, *number);
         AppendPadded(build.line, blocks ? QString::number(*blocks * 10) : QStringLiteral("10"), 5);
         build.EndEntry(kSpeedDialPerLine);

@@ -39,6 +39,8 @@ TEST_F(ReportSpeedDialTest, SystemCount)
         {5, 999, 255, "Speed = 200"},
         {5, 999, kNull, "Speed = 200"},
         {5, 999, 0, "Speed = 0"},
+        {5, 999, 300, "Speed = 200"},  // beyond the byte: unset, as 606 reads it
+        {5, 999, -1, "Speed = 200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
@@ -62,13 +64,13 @@ TEST_F(ReportSpeedDialTest, StationsSixToALine)
     Row(table, {8, 2});  // no row in 724
     Row(table, {9, 2});  // a blank number
     Row(table, {3, 255});
-    Row(table, {4, 12});
+    Row(table, {4, 12});  // beyond what 606's cell takes: no blocks of its own
     Row(table, {5, kNull});
     Row(table, {6, 0});
     Row(table, {7, 2});
     const QStringList expected{
         QStringLiteral("Speed = 250"),
-        QStringLiteral("( 201) 20   ( 202) 20   ( 203) 10   ( 204) 120  ( 205) 10   ( 206) 0    "),
+        QStringLiteral("( 201) 20   ( 202) 20   ( 203) 10   ( 204) 10   ( 205) 10   ( 206) 0    "),
         QStringLiteral("( 207) 20   "),
     };
     EXPECT_EQ(Report(606, 3, 10), expected);
