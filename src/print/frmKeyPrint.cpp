@@ -50,8 +50,6 @@ constexpr int kTextInputError = 2024;
 constexpr int kTextTopMargin = 318;
 constexpr int kTextLeftMargin = 319;
 constexpr int kTextRangeError = 2028;
-constexpr int kTextSaveQuestion = 2010;
-constexpr int kTextSaveTitle = 2011;
 constexpr int kTextNotSaved = 2249;
 constexpr int kTextNoStation = 2196;
 constexpr int kTextNoLayout = 2197;
@@ -595,9 +593,7 @@ void frmKeyPrint::closeEvent(QCloseEvent* event)
     if (!m_closing) {
         m_closing = true;
         grdPrint[1]->CommitEdit();
-        if (m_modified &&
-            LangMessageBox(QMessageBox::Question, kTextSaveQuestion, kTextSaveTitle,
-                           QMessageBox::Yes | QMessageBox::No, this) == QMessageBox::Yes)
+        if (m_modified && AskToSaveChanges(UnsavedKind::Changed, this))
             DataReadWriteToGrid(QStringLiteral("Put"));
         // Margins typed are kept for the next window, printed or not, when Print would take
         // them.
