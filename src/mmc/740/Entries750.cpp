@@ -12,6 +12,7 @@
 #include "mmc/740/Sheets740.h"
 #include "mmc/720/StoredRecords.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -74,7 +75,7 @@ void Load759(FlexGrid& grid, int tenantIndex)
             continue;
         }
         const TableRow& entry = *found;
-        grid.SetTextMatrix(r, 1, TrimBlanks(StoredText(ValueAt(entry, 1))));
+        grid.SetTextMatrix(r, 1, TrimmedStoredText(ValueAt(entry, 1), kNameBytes759));
         for (int k = 0; k < 6; ++k) {
             const QVariant type = ValueAt(entry, 8 + k);
             const int typeId = TypeIdOf(type);
@@ -188,7 +189,7 @@ void Load760(FlexGrid& grid, int tenantIndex)
         const int e = r - grid.FixedRows();
         grid.SetTextMatrix(r, 0, QString::number(e));
         const auto found = entries.constFind(e);
-        const QString name = found == entries.cend() ? QString() : TrimBlanks(StoredText(ValueAt(*found, 3)));
+        const QString name = found == entries.cend() ? QString() : TrimmedStoredText(ValueAt(*found, 3), kNameBytes760);
         if (name.isEmpty()) {
             for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
                 grid.SetTextMatrix(r, c, QString());
@@ -362,7 +363,8 @@ void Load762(FlexGrid& grid)
         const std::optional<qint64> entry = NumberFromValue(TrimBlanks(grid.TextMatrix(r, 0)));
         const auto found = entry ? entries.constFind(*entry) : entries.cend();
         const QVariant value = found == entries.cend() ? QVariant() : ValueAt(*found, 2);
-        grid.SetTextMatrix(r, 2, IsUnsetPort(value) ? QString::number(kUnsetValue762) : QString::number(*NumberFromValue(value)));
+        const QString shown = IsUnsetPort(value) ? QString() : StoredNumberText(value, kWordColumn);
+        grid.SetTextMatrix(r, 2, shown.isEmpty() ? QString::number(kUnsetValue762) : shown);
     }
 }
 
@@ -402,7 +404,7 @@ void Load765(FlexGrid& grid)
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         const auto found = entries.constFind(r - 1);
-        grid.SetTextMatrix(r, 1, found == entries.cend() ? QString() : TrimBlanks(StoredText(ValueAt(*found, 1))));
+        grid.SetTextMatrix(r, 1, found == entries.cend() ? QString() : TrimmedStoredText(ValueAt(*found, 1), kTextBytes765));
     }
     grid.SetRowHeightMin(0);
     if (IsSmallSystemKind()) {
@@ -486,11 +488,13 @@ void PrintNamedEntries760(PrintTexts& texts)
         }
         PrintLine(TenantHeading(t));
         for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+            // An entry beyond its column is no row of the sheet, as an unset one.
             const QVariant entry = rows.Value(2);
-            if (IsUnsetPort(entry))
+            const QString entryText = IsUnsetPort(entry) ? QString() : StoredNumberText(entry, kWordColumn);
+            if (entryText.isEmpty())
                 continue;
-            const QString name = TrimBlanks(StoredText(rows.Value(3)));
-            PrintLine(QStringLiteral("(") + entryLabel + QStringLiteral(": ") + FillTo(QString::number(*NumberFromValue(entry)), 5)
+            const QString name = TrimmedStoredText(rows.ValueRef(3), kNameBytes760);
+            PrintLine(QStringLiteral("(") + entryLabel + QStringLiteral(": ") + FillTo(entryText, 5)
                       + FillTo(nameLabel + QStringLiteral(": ") + name, 21) + QStringLiteral(")"));
             QString line = QStringLiteral(" ") + settingsLabel + QStringLiteral(" : ");
             for (int k = 1; k <= 8; ++k)
@@ -539,7 +543,7 @@ void PrintNumberedEntries762(PrintTexts& texts)
     for (int j = 0; j <= 6; ++j) {
         const auto found = entries.constFind(j);
         const QVariant value = found == entries.cend() ? QVariant() : ValueAt(*found, 2);
-        const QString shown = IsUnsetPort(value) ? QString() : QString::number(*NumberFromValue(value));
+        const QString shown = IsUnsetPort(value) ? QString() : StoredNumberText(value, kWordColumn);
         line += GetTextById(texts.captions, 4 + 2 * j) + QStringLiteral("(") + AlignRight(shown, 3) + QStringLiteral(")  ");
     }
     PrintLine(line);
