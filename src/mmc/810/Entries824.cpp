@@ -8,6 +8,7 @@
 
 #include "mmc/800/KeptRows.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -72,13 +73,14 @@ void LoadPortEntrySheet824(FlexGrid& grid, int tenantIndex)
         if (grid.Cols() > 1)
             grid.SetTextMatrix(r, 1, number.isEmpty() ? GetLangText(kTextNoNumber) : number);
         const auto found = entries.constFind(r - 1);
-        if (found == entries.constEnd() || StoredText(ValueAt(*found, 1)).isEmpty()) {
+        const QString name = found == entries.constEnd() ? QString() : ShownStoredText(ValueAt(*found, 1), kNameBytes);
+        if (name.isEmpty()) {
             for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
                 grid.SetTextMatrix(r, c, QString());
             continue;
         }
         if (grid.Cols() > 2)
-            grid.SetTextMatrix(r, 2, ValueAt(*found, 1).toString());
+            grid.SetTextMatrix(r, 2, name);
         for (int c = 3; c < grid.Cols(); ++c) {
             const QVariant v = ValueAt(*found, c - 1);
             if (c == kCodeCol || c == kDisplayCol)
@@ -149,7 +151,7 @@ void PrintPortEntries824(PrintTexts& texts)
         if (IsUnsetCode(rows.Value(0)))
             continue;
         PrintLine(QStringLiteral("(") + AlignRight(QString::number(*NumberAt(rows, 0) + 1), 2) + QStringLiteral(") ")
-                  + FillTo(title(2) + TrimBlanks(StoredText(rows.Value(1))), 20)
+                  + FillTo(title(2) + TrimmedStoredText(rows.ValueRef(1), kNameBytes), 20)
                   + FillTo(title(3) + CodeText(texts.items, rows.Value(2), 0), 16)
                   + FillTo(title(4) + NumberOrBlank(rows.Value(3)), 18) + title(5) + NumberOrBlank(rows.Value(4)));
     }

@@ -7,6 +7,7 @@
 
 #include "mmc/800/KeptRows.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
@@ -80,7 +81,11 @@ QString LoadedText(const Row& row, int r, const TableRow& record)
         // A code beyond the row's own list of ten ids shows blank (and is kept by a save).
         return GetTextById(gLoadItemRs, RowItemId(row, v).value_or(-1));
     case Kind::Address: return DottedAddress(record, kFirstOctet);
-    case Kind::Number16: return IsUnsetPort(v) ? DefaultOfRow(r) : QString::number(*NumberFromValue(v));
+    case Kind::Number16: {
+        // A number beyond its 16-bit column reads as an unset one.
+        const QString number = IsUnsetPort(v) ? QString() : StoredNumberText(v, kWordColumn);
+        return number.isEmpty() ? DefaultOfRow(r) : number;
+    }
     case Kind::Byte: return ByteNumberText(v, DefaultOfRow(r));
     case Kind::LastByte: return ByteNumberText(v, QString::number(kDefaultLast));
     }
@@ -98,7 +103,7 @@ QString PrintedValue(PrintTexts& texts, const Row& row, const TableRow& record)
             return CodeText(texts.items, v, row.offset);
         return GetTextById(texts.items, RowItemId(row, v).value_or(-1));
     case Kind::Address: return DottedAddress(record, kFirstOctet);
-    case Kind::Number16: return IsUnsetPort(v) ? QString() : QString::number(*NumberFromValue(v));
+    case Kind::Number16: return IsUnsetPort(v) ? QString() : StoredNumberText(v, kWordColumn);
     default: return ByteNumberText(v, QString());
     }
 }

@@ -7,6 +7,7 @@
 
 #include "mmc/800/KeptRows.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "print/PrintFile.h"
@@ -53,9 +54,11 @@ void LoadCardPositionSheet826(FlexGrid& grid)
                 cabinet = QString::number(defaultCabinet);
                 slot = QString::number((r - 1) % kSlotsPerDefault + 1);
             }
-        } else if (!IsUnsetCode(ValueAt(*found, 1)) && !IsUnsetCode(ValueAt(*found, 2))) {
-            cabinet = QString::number(*NumberFromValue(ValueAt(*found, 1)) + 1);
-            slot = QString::number(*NumberFromValue(ValueAt(*found, 2)) + 1);
+        } else if (const auto [c, s] = std::pair(StoredByteNumber(ValueAt(*found, 1)), StoredByteNumber(ValueAt(*found, 2)));
+                   c && s) {
+            // A position stores its number - 1; one beyond its byte reads as unset (SELF).
+            cabinet = QString::number(*c + 1);
+            slot = QString::number(*s + 1);
         }
         if (grid.Cols() > 2) {
             grid.SetTextMatrix(r, 1, cabinet);
@@ -104,10 +107,11 @@ void PrintCardPositions826(PrintTexts& texts)
             continue;
         QString cabinet = kSelf;
         QString slot = kSelf;
-        if (!IsUnsetCode(rows.Value(1)) && !IsUnsetCode(rows.Value(2))) {
-            const qint64 s = *NumberAt(rows, 2);
-            cabinet = QString::number(*NumberAt(rows, 1) + 1);
-            slot = (s < 9 ? QStringLiteral("0") : QString()) + QString::number(s + 1);
+        const std::optional<int> c = StoredByteNumber(rows.Value(1));
+        const std::optional<int> s = StoredByteNumber(rows.Value(2));
+        if (c && s) {
+            cabinet = QString::number(*c + 1);
+            slot = (*s < 9 ? QStringLiteral("0") : QString()) + QString::number(*s + 1);
         }
         PrintLine(label + QString::number(*NumberAt(rows, 0) + 1) + QStringLiteral(" : ") + GetLangText(227) + cabinet
                   + QStringLiteral("-") + GetLangText(228) + slot);

@@ -8,6 +8,7 @@
 
 #include "mmc/800/KeptRows.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -81,7 +82,9 @@ int BlankCode(int r)
 
 QString ItemTextOrBlankCode(Recordset& items, const QVariant& v, int r)
 {
-    return IsUnsetCode(v) ? GetTextById(items, BlankCode(r)) : GetTextById(items, int(*NumberFromValue(v)));
+    // A code beyond its byte reads as an unset one.
+    const std::optional<int> code = StoredByteNumber(v);
+    return GetTextById(items, code ? *code : BlankCode(r));
 }
 
 }  // namespace
@@ -99,6 +102,7 @@ void LoadOperatorSheet825(FlexGrid& grid, int tenantIndex)
         return;
     const TableRow stored = rows.isEmpty() ? TableRow() : rows.first();
     const std::uint8_t tenant = tenantIndex == 1 ? 1 : 0;
+    const StoredColumns columns(QStringLiteral("825"));
     for (int r = grid.FixedRows(); r <= LastRow(grid); ++r) {
         const Cell cell = CellOfRow(r);
         const QVariant v = cell.position < 0 ? QVariant() : ValueAt(stored, cell.position);
@@ -111,7 +115,7 @@ void LoadOperatorSheet825(FlexGrid& grid, int tenantIndex)
                 !IsUnsetPort(v) && port && *port >= -32768 && *port <= 32767)
                 text = GetStationNumber(tenant, std::int16_t(*port));
             break;
-        case Kind::Text: text = TrimBlanks(StoredText(v)); break;
+        case Kind::Text: text = TrimmedStoredText(v, columns.Width(cell.position)); break;
         }
         grid.SetTextMatrix(r, valueCol, text);
     }
@@ -193,7 +197,7 @@ void PrintOperatorSettings825(PrintTexts& texts, Recordset& plan, Recordset& row
     const QVariant port = ValueAt(record, 2);
     const QString number = IsUnsetPort(port) ? QString() : TenantOneNumber(plan, *NumberFromValue(port));
     PrintLine(caption(2, 23) + FillTo(item(0), 9) + caption(3, 21) + item(1));
-    PrintLine(caption(4, 23) + FillTo(number, 9) + caption(5, 21) + TrimBlanks(StoredText(ValueAt(record, 3))));
+    PrintLine(caption(4, 23) + FillTo(number, 9) + caption(5, 21) + TrimmedStoredText(ValueAt(record, 3), StoredColumns(QStringLiteral("825")).Width(3)));
     PrintLine(caption(6, 23) + item(4));
 }
 
