@@ -7,6 +7,7 @@
 
 #include "mmc/700/Sheets700.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -142,14 +143,15 @@ void LoadSpeedDialSheet(frmChild& sheet, int tenantIndex)
     }
     const int base = SpeedDialBase();
     const QVector<Record> shown = RecordsOfRows(records, base, grid.Rows() - grid.FixedRows());
+    const StoredColumns columns(QString::number(kMmc));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const Record& record = shown.at(r - grid.FixedRows());
         grid.SetTextMatrix(r, 0, QString::number(r - grid.FixedRows() + base));
         if (grid.Cols() < 4)
             continue;
-        grid.SetTextMatrix(r, 1, StoredText(ValueAt(record, kName)));
+        grid.SetTextMatrix(r, 1, columns.Text(kName, ValueAt(record, kName)));
         grid.SetTextMatrix(r, 2, TargetText(ValueAt(record, kPort), tenantIndex));
-        grid.SetTextMatrix(r, 3, StoredText(ValueAt(record, kDigits)));
+        grid.SetTextMatrix(r, 3, columns.Text(kDigits, ValueAt(record, kDigits)));
     }
 }
 
@@ -199,14 +201,16 @@ void PrintSpeedDials(PrintTexts& texts, Recordset& plan)
     Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"705\" ORDER BY spd_no"));
     rows.MoveLast();
     rows.MoveFirst();
+    const StoredColumns columns(QString::number(kMmc));
     for (; !rows.Eof(); rows.MoveNext()) {
-        // An entry whose number reads as no number is left out, as one without a number.
-        const std::optional<qint64> entry = NumberAt(rows, kNumber);
-        if (!entry)
+        // An entry whose number reads as no number, or as one beyond its column, is left out,
+        // as one without a number.
+        const QString entry = columns.NumberText(kNumber, rows.Value(kNumber));
+        if (entry.isEmpty())
             continue;
-        PrintLine(QStringLiteral("(") + QString::number(*entry) + QStringLiteral(") ") + nameLabel
-                  + TrimBlanks(StoredText(rows.Value(kName))));
-        const QString digits = TrimBlanks(StoredText(rows.Value(kDigits)));
+        PrintLine(QStringLiteral("(") + entry + QStringLiteral(") ") + nameLabel
+                  + TrimmedStoredText(rows.Value(kName), columns.Width(kName)));
+        const QString digits = TrimmedStoredText(rows.Value(kDigits), columns.Width(kDigits));
         const QVariant port = rows.Value(kPort);
         const QString number = IsUnsetPort(port) ? QString() : TenantOneNumber(plan, *NumberFromValue(port));
         PrintLine(destinationLabel + DestinationText(number, digits));

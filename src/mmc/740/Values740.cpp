@@ -83,8 +83,8 @@ void LoadValueSheet740(FlexGrid& grid, int mmc, int tenantIndex)
         break;
     case 747: {
         const QVariant value = first ? ValueAt(*first, 1) : QVariant();
-        grid.SetTextMatrix(1, 0, IsUnsetCode(value) ? QString::number(kUnsetNumber747)
-                                                    : QString::number(*NumberFromValue(value)));
+        // A number beyond its byte shows as an unset one.
+        grid.SetTextMatrix(1, 0, ByteNumberText(value, QString::number(kUnsetNumber747)));
         break;
     }
     default: break;
