@@ -14,6 +14,7 @@
 #include "mmc/710/Sheets710.h"
 
 #include "core/GroupBases.h"
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -211,6 +212,7 @@ void LoadDidSheet(FlexGrid& grid, int tenantIndex)
 {
     const QHash<qint64, Record> entries = RecordsByKey(TableRecords(kDidTable, tenantIndex), kEntry);
     const auto numberOf = [tenantIndex](qint64 port) { return NumberInTenant(tenantIndex, port); };
+    const StoredColumns columns(QString::number(kDidTable));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
@@ -223,14 +225,14 @@ void LoadDidSheet(FlexGrid& grid, int tenantIndex)
             if (c < grid.Cols())
                 grid.SetTextMatrix(r, c, text);
         };
-        set(1, ValueAt(row, kDigits).toString());
+        set(1, columns.Text(kDigits, ValueAt(row, kDigits)));
         for (int j = 1; j <= 6; ++j) {
             const DidDestination destination = DestinationAt(row, j);
             const bool noType = IsUnsetCode(destination.type) || *NumberFromValue(destination.type) == kTypeNone;
             set(2 * j, noType ? QString() : GetTextById(gLoadItemRs, int(*NumberFromValue(destination.type))));
             set(2 * j + 1, destination.Text(numberOf));
         }
-        set(kNameColumn, TrimBlanks(StoredText(ValueAt(row, kName))));
+        set(kNameColumn, TrimmedStoredText(ValueAt(row, kName), columns.Width(kName)));
         const QVariant choice = ValueAt(row, kChoice);
         const std::optional<int> choiceId = IsUnsetCode(choice) ? std::nullopt : ItemIdOfCode(choice, kChoiceOffset);
         set(kChoiceColumn, choiceId ? GetTextById(gLoadItemRs, *choiceId) : QString());
@@ -242,7 +244,8 @@ void LoadDidSheet(FlexGrid& grid, int tenantIndex)
         set(kPortColumn, portText);
         const QVariant option2 = ValueAt(row, kOption2);
         set(kOption2Column, ByteNumberText(option2, QStringLiteral("0")));
-        const std::optional<qint64> option19 = NumberFromValue(ValueAt(row, kOption19));
+        // A number beyond its byte shows as an unset one.
+        const std::optional<int> option19 = StoredByteNumber(ValueAt(row, kOption19));
         set(kOption19Column, option19 && *option19 <= 99 ? QString::number(*option19) : QString());
         if (gDbVersion >= 220) {
             for (int k = 0; k < 3; ++k) {
@@ -417,9 +420,10 @@ void PrintDidTranslations(PrintTexts& texts, Recordset& plan)
         return number.isEmpty() ? noPort : number;
     };
     const QString indent(6, QLatin1Char(' '));
+    const StoredColumns columns(QString::number(kDidTable));
     ForEachPrintedEntry(kDidTable, false, kEntry, [&](Recordset& rows, qint64 entry) {
         const Record row = CurrentRecord(rows);
-        const auto text = [&row](int p) { return TrimBlanks(StoredText(ValueAt(row, p))); };
+        const auto text = [&row, &columns](int p) { return TrimmedStoredText(ValueAt(row, p), columns.Width(p)); };
         PrintLine(QStringLiteral("(") + FillTo(QString::number(entry + 1), 3) + QStringLiteral(") ")
                   + FillTo(label(1) + QStringLiteral(" : ") + text(kDigits), 37) + label(14) + QStringLiteral(" : ")
                   + text(kName));

@@ -51,12 +51,13 @@ QString TextAt(const Recordset& rows, int column, const StoredColumns& columns)
 }
 
 // A value of 717 as the sheet and the print line show it: a code kept as typed text as it
-// stands (leading zeros and all), a number as its digits; "" for one that reads as no number.
+// stands (leading zeros and all), a number as its digits; "" for one that reads as no number
+// and for a number beyond the value's byte.
 QString CodeText717(const QVariant& value)
 {
     if (!NumberFromValue(value))
         return {};
-    return value.typeId() == QMetaType::QString ? TrimBlanks(value.toString()) : QString::number(*NumberFromValue(value));
+    return value.typeId() == QMetaType::QString ? TrimBlanks(value.toString()) : StoredNumberText(value, kByteColumn);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "mmc/700/Sheets700.h"
 #include "mmc/710/Sheets710.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -125,10 +126,11 @@ void LoadPinPage(FlexGrid& grid, int tenantIndex, int page)
         else
             LayOut(grid, {5, 2, 1, {1100, 1500}, {QStringLiteral("Entry"), QStringLiteral("Code")}});
         const QHash<qint64, Record> byEntry = RecordsByKey(records, kData);
+        const int codeWidth = StoredColumns(QString::number(kPins)).Width(kCode);
         for (int r = 1; r <= entries; ++r) {
             grid.SetTextMatrix(r, 0, QString::number(r));
             const auto found = byEntry.constFind(r - 1);
-            grid.SetTextMatrix(r, 1, found != byEntry.constEnd() ? TrimBlanks(StoredText(ValueAt(*found, kCode))) : QString());
+            grid.SetTextMatrix(r, 1, found != byEntry.constEnd() ? TrimmedStoredText(ValueAt(*found, kCode), codeWidth) : QString());
             if (page == 1)
                 grid.SetTextMatrix(r, 2, ItemOfCode(gLoadItemRs, found != byEntry.constEnd() ? ValueAt(*found, kUsePin) : QVariant(),
                                                     kUsePinItems));
@@ -232,6 +234,7 @@ void PrintPinPages(PrintTexts& texts, Recordset& plan)
 {
     Recordset table = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM \"716\" ORDER BY rowid"));
     const QVector<Record> read = RemainingRecords(table);
+    const int codeWidth = StoredColumns(QString::number(kPins)).Width(kCode);
     for (int x = 0; x <= 1; ++x) {
         // The tenant's rows of each page, in the order the page prints them.
         QVector<Record> pages[4];
@@ -282,7 +285,7 @@ void PrintPinPages(PrintTexts& texts, Recordset& plan)
                     const QVariant entry = ValueAt(row, kData);
                     if (IsUnsetCode(entry))
                         continue;
-                    const QString code = TrimBlanks(StoredText(ValueAt(row, kCode)));
+                    const QString code = TrimmedStoredText(ValueAt(row, kCode), codeWidth);
                     const QString number = ShownNumber(entry, 1);
                     if (n == 2) {
                         line += QStringLiteral("(") + number + QStringLiteral(") ") + FillTo(code, 14);
