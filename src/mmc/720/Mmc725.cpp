@@ -65,17 +65,6 @@ bool IsEmptyText(const QVariant& value)
     return !value.isValid() || value.isNull() || TrimBlanks(value.toString()).isEmpty();
 }
 
-// A stored value as the sheet shows it: whole numbers without a decimal point.
-QString StoredText(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::Double) {
-        const double number = value.toDouble();
-        if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e15)
-            return QString::number(static_cast<qint64>(number));
-    }
-    return value.toString();
-}
-
 // Column r of the row, or an invalid value when the table has no such column.
 QVariant ColumnValue(const Recordset& rs, int column)
 {
@@ -250,6 +239,7 @@ bool Save725(FlexGrid& grid, std::int16_t tenantIndex)
 void LoadOptionTable(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
 {
     Recordset rs = OpenTenantRows(mmc, tenantIndex);
+    const StoredColumns columns(QString::number(mmc));
     const int k = CharacterRowStart();
     grid.Clear(FlexGrid::ClearScrollable);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
@@ -278,7 +268,7 @@ void LoadOptionTable(FlexGrid& grid, std::int16_t mmc, std::int16_t tenantIndex)
                 else
                     text = id ? GetTextById(gLoadItemRs, *id) : QString();
             } else {
-                text = IsEmptyText(v) ? QString() : TrimBlanks(StoredText(v));
+                text = TrimmedStoredText(v, columns.Width(r));
             }
         }
         grid.SetTextMatrix(r, 2, text);

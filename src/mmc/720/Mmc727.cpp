@@ -4,6 +4,7 @@
 
 #include "mmc/720/Mmc720.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/Database.h"
@@ -31,7 +32,8 @@ enum Column727 {
     kVerMark = 7,
 };
 
-// A byte column: its value, or nothing when it is Null, 255 or not a number.
+// A byte column: its value, or nothing when it is Null, 255, not a number or a number beyond
+// a byte.
 std::optional<int> ByteValue(const QueryRow& row, int column)
 {
     if (column >= row.FieldCount())
@@ -50,7 +52,7 @@ std::optional<int> ByteValue(const QueryRow& row, int column)
         const QVariant value = row.Value(column);
         number = value.typeId() == QMetaType::QString ? TrimBlanks(value.toString()).toInt(&ok) : value.toInt(&ok);
     }
-    if (!ok || number == 255)
+    if (!ok || number == 255 || !kByteColumn.Holds(number))
         return std::nullopt;
     return number;
 }
@@ -214,13 +216,14 @@ void LoadCardViewSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std
     // filled. A read that fails part way shows no row.
     std::vector<CardRow> shown;
     gSql = QStringLiteral("SELECT * FROM \"727\" ORDER BY \"index\"");
-    const bool read = gCustomerDb.ReadRows(gSql, {}, [&shown](const QueryRow& row) {
+    const int markWidth = StoredColumns(QStringLiteral("727")).Width(kVerMark);
+    const bool read = gCustomerDb.ReadRows(gSql, {}, [&shown, markWidth](const QueryRow& row) {
         const std::optional<int> index = ByteValue(row, kIndex);
         if (!index)
             return;
         shown.push_back({*index, ByteValue(row, kCardType), ByteValue(row, kDateYear),
                          ByteValue(row, kDateMonth), ByteValue(row, kDateDay), ByteValue(row, kVerMajor),
-                         ByteValue(row, kVerMinor), kVerMark < row.FieldCount() ? row.Text(kVerMark) : QString()});
+                         ByteValue(row, kVerMinor), kVerMark < row.FieldCount() ? ShownStoredText(row.Value(kVerMark), markWidth) : QString()});
     });
     if (!read)
         shown.clear();

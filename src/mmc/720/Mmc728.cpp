@@ -59,6 +59,7 @@ void Load728(FlexGrid& grid)
     gSql = QStringLiteral("SELECT * FROM %1").arg(kTable728);
     Recordset rs = gCustomerDb.OpenQuery(gSql);
     const int entryColumn = rs.IsOpen() ? rs.FieldIndex(QStringLiteral("entry_no")) : -1;
+    const StoredColumns columns(QStringLiteral("728"));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         const qint64 entry = r - 1;
@@ -66,7 +67,7 @@ void Load728(FlexGrid& grid)
             return !row.IsNull(entryColumn) && row.Int(entryColumn, kUnset16 - 1) == entry;
         });
         for (int c = 1; c <= 2 && c < grid.Cols(); ++c) {
-            const QString text = found && c < rs.FieldCount() ? TrimBlanks(rs.Text(c)) : QString();
+            const QString text = found && c < rs.FieldCount() ? TrimmedStoredText(rs.Value(c), columns.Width(c)) : QString();
             grid.SetTextMatrix(r, c, text);
         }
     }

@@ -355,10 +355,14 @@ void Entries726(Frame& f, Recordset& row, bool is7261)
 {
     const int firstCount = is7261 ? 6 : 7;
     const int charFrom = is7261 ? 5 : 6;
+    const StoredColumns columns(QString::number(is7261 ? 7261 : 726));
+    const auto text = [&row, &columns](int position) {
+        return TrimmedStoredText(row.Value(position), columns.Width(position));
+    };
     f.pending.clear();
     for (int c = 1; c <= firstCount; ++c) {
         const QVariant stored = row.Value(c);
-        const QString value = c >= charFrom ? TextOf(stored) : CodedValue(f, stored, 0);
+        const QString value = c >= charFrom ? text(c) : CodedValue(f, stored, 0);
         f.pending += Entry(Caption(f, 2 * c + 1), 18, value, 35);
         if (c % 2 == 0) {
             PrintLine(f.pending);
@@ -376,7 +380,7 @@ void Entries726(Frame& f, Recordset& row, bool is7261)
     for (const CharGroup& g : groups) {
         f.pending = QStringLiteral("(") + Caption(f, g.headingCaption) + QLatin1String(g.headingEnd);
         for (int c = g.first; c <= g.last; ++c) {
-            f.pending += Entry(Caption(f, 2 * c + g.captionAdd), 13, TextOf(row.Value(c + g.columnShift)), 19);
+            f.pending += Entry(Caption(f, 2 * c + g.captionAdd), 13, text(c + g.columnShift), 19);
             if (c % 2 == 0) {
                 PrintLine(f.pending);
                 f.pending = blanks;
@@ -484,13 +488,14 @@ void Page727()
                            {CardFamilyOfSystemKind(gSystemKind)});
     Recordset rows = PrintOpen(gCustomerDb, QStringLiteral("SELECT * FROM ") + PrintTable(727)
                                            + QStringLiteral(" ORDER BY \"index\""));
+    const StoredColumns columns(QStringLiteral("727"));
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
         if (IsUnsetByte(rows.Value(0)))
             continue;
         const QString label = PositionLabel(int(rows.Int(0)), gSystemKind);
         const QString card = CardName(cards, rows.Value(1), gSystemKind);
 
-        QString mark = TextOf(rows.Value(7));
+        QString mark = TrimmedStoredText(rows.Value(7), columns.Width(7));
         QString version = mark.isEmpty() ? QStringLiteral("?") : mark;
         version += TwoDigits(rows.Value(5), QStringLiteral("??")) + QStringLiteral(".");
         version += TwoDigits(rows.Value(6), QStringLiteral("??"));
@@ -518,6 +523,7 @@ void Page728(Frame& f, Recordset& rows)
         throw PrintStop{};
     const QString numberLabel = Caption(f, 1);
     const QString nameLabel = Caption(f, 2);
+    const StoredColumns columns(QStringLiteral("728"));
     QString& line = f.pending;
     for (const int row : order) {
         rows.SetAbsolutePosition(row);
@@ -531,11 +537,11 @@ void Page728(Frame& f, Recordset& rows)
         const qsizetype start = line.size();
         line += numberLabel;
         line += QLatin1String(": ");
-        line += TextOf(rows.Value(1));
+        line += TrimmedStoredText(rows.Value(1), columns.Width(1));
         FillFrom(line, start, 32);
         line += nameLabel;
         line += QLatin1String(": ");
-        line += TextOf(rows.Value(2));
+        line += TrimmedStoredText(rows.Value(2), columns.Width(2));
         PrintLine(line);
     }
 }
