@@ -6,6 +6,7 @@
 #include "mmc/730/Sheets730.h"
 #include "mmc/720/StoredRecords.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -41,12 +42,13 @@ void LoadDestinationSheet(FlexGrid& grid, int tenantIndex, int tableIndex)
 {
     const QHash<qint64, TableRow> entries = TableEntries(tenantIndex, tableIndex);
     grid.Clear(FlexGrid::ClearScrollable);
+    const StoredColumns columns(QStringLiteral("732"));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         const auto found = entries.constFind(r - 1);
         if (found == entries.constEnd())
             continue;
-        grid.SetTextMatrix(r, 1, TrimBlanks(StoredText(ValueAt(*found, 3))));
+        grid.SetTextMatrix(r, 1, TrimmedStoredText(ValueAt(*found, 3), columns.Width(3)));
         const QVariant type = ValueAt(*found, 4);
         grid.SetTextMatrix(r, kKindCol, IsUnsetCode(type) ? QString() : GetTextById(gLoadItemRs, int(*NumberFromValue(type))));
         grid.SetTextMatrix(r, kDestinationCol, DestinationText(type, ValueAt(*found, 5), tenantIndex, DestinationUse::Sheet732));
@@ -124,6 +126,7 @@ void PrintDestinationTables(PrintTexts& texts)
     const QString tableLabel = GetTextById(texts.captions, 301);
     const QString codeLabel = GetTextById(texts.captions, 1) + QStringLiteral(" : ");
     const QString destinationLabel = GetTextById(texts.captions, 3) + QStringLiteral(" : ");
+    const StoredColumns columns(QStringLiteral("732"));
     for (int t = 0; t <= 1; ++t) {
         for (int k = 0; k < kPrintedTables; ++k) {
             const QVector<TableRow> entries = tables.value({t, k});
@@ -137,10 +140,11 @@ void PrintDestinationTables(PrintTexts& texts)
             PrintLine(heading);
             for (const TableRow& entry : entries) {
                 const QVariant number = ValueAt(entry, 2);
-                if (IsUnsetCode(number))
+                // An entry whose number is unset or beyond its column is left out.
+                if (IsUnsetCode(number) || columns.NumberText(2, number).isEmpty())
                     continue;
                 PrintLine(QStringLiteral("(") + AlignRight(QString::number(*NumberFromValue(number) + 1), 3)
-                          + QStringLiteral(") ") + FillTo(codeLabel + TrimBlanks(StoredText(ValueAt(entry, 3))), 25)
+                          + QStringLiteral(") ") + FillTo(codeLabel + TrimmedStoredText(ValueAt(entry, 3), columns.Width(3)), 25)
                           + destinationLabel + DestinationText(ValueAt(entry, 4), ValueAt(entry, 5), 0, DestinationUse::Print732));
             }
         }

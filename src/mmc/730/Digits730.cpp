@@ -4,6 +4,7 @@
 #include "mmc/730/Sheets730.h"
 #include "mmc/720/StoredRecords.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -30,6 +31,7 @@ QVector<TableRow> TenantEntries(int tenantIndex)
 void LoadDigitSheet(FlexGrid& grid, int tenantIndex)
 {
     const QHash<qint64, TableRow> entries = RecordsByKey(TenantEntries(tenantIndex), 0);
+    const int digitsWidth = StoredColumns(QStringLiteral("730")).Width(2);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         const auto found = entries.constFind(r - 1);
@@ -39,7 +41,7 @@ void LoadDigitSheet(FlexGrid& grid, int tenantIndex)
             continue;
         }
         // An entry without digits shows neither its digits nor its number.
-        const QString digits = StoredText(ValueAt(*found, 2));
+        const QString digits = StoredText(ValueAt(*found, 2), digitsWidth);
         const bool shown = !TrimBlanks(digits).isEmpty();
         grid.SetTextMatrix(r, 1, shown ? digits : QString());
         grid.SetTextMatrix(r, 2, shown ? OneHigherText(ValueAt(*found, 3)) : QString());
@@ -55,6 +57,7 @@ bool SaveDigitSheet(FlexGrid& grid, int tenantIndex)
         ReadStoredRecords(QStringLiteral("730"), QStringLiteral("tenant_no = ?"), {tenantIndex});
     const QHash<qint64, const StoredRecord*> byEntry = FirstRecordsByKey(records, 0);
     QVector<std::pair<const StoredRecord*, TableRow>> writes;
+    const int digitsWidth = StoredColumns(QStringLiteral("730")).Width(2);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         if (!RowEditedIn(grid, r, 1, 2))
             continue;
@@ -71,7 +74,7 @@ bool SaveDigitSheet(FlexGrid& grid, int tenantIndex)
         } else {
             // The number of an entry that had no digits was not shown: its blank cell is no
             // number, whatever the entry held.
-            const bool numberShown = !TrimBlanks(StoredText(values.at(2))).isEmpty();
+            const bool numberShown = !TrimmedStoredText(values.at(2), digitsWidth).isEmpty();
             values[2] = ValueToStore(grid, r, 1, values.at(2),
                                      [&] { return QVariant(CutToByteLength(digits, kDigitBytes)); });
             const auto typedNumber = [&] { return NumberToStore(grid, r, 2, 1, kLastShownNumber, 1, 255); };
@@ -94,12 +97,13 @@ void PrintDigitEntries(PrintTexts& texts)
 {
     const QString digitsLabel = GetTextById(texts.captions, 1) + QStringLiteral(":");
     const QString numberLabel = GetTextById(texts.captions, 2) + QStringLiteral(":");
+    const int digitsWidth = StoredColumns(QStringLiteral("730")).Width(2);
     PrintTenantEntries(730, QStringLiteral("entry_no"), 2, [&](Recordset& row, int) -> std::optional<QString> {
         const std::optional<qint64> entry = NumberAt(row, 0);
         if (!entry || *entry == -32768)
             return std::nullopt;
         return QStringLiteral("(") + AlignRight(QString::number(*entry + 1), 3) + QStringLiteral(") ")
-            + FillTo(digitsLabel + TrimBlanks(StoredText(row.Value(2))), 20) + FillTo(numberLabel + OneHigherText(row.Value(3)), 13);
+            + FillTo(digitsLabel + TrimmedStoredText(row.Value(2), digitsWidth), 20) + FillTo(numberLabel + OneHigherText(row.Value(3)), 13);
     });
 }
 

@@ -84,7 +84,7 @@ QString CellText(const TableRow& plan, int col, int tenantIndex)
     }
     if (IsUnsetValue(value))
         return {};
-    return RoleOf(col) == Role::AsStored ? ByteText(value) : OneHigherText(value);
+    return RoleOf(col) == Role::AsStored ? ByteNumberText(value, QString()) : OneHigherText(value);
 }
 
 }  // namespace
@@ -213,7 +213,7 @@ void PrintPlanTables(PrintTexts& texts)
     const QString count = GetLangText(9329);
     // A number one higher, or as stored; "" when unset.
     const auto higher = [](const TableRow& plan, int position) { return OneHigherText(ValueAt(plan, position)); };
-    const auto asStored = [](const TableRow& plan, int position) { return ByteText(ValueAt(plan, position)); };
+    const auto asStored = [](const TableRow& plan, int position) { return ByteNumberText(ValueAt(plan, position), QString()); };
     for (int t = 0; t <= 1; ++t) {
         for (int p = 0; p < kPrintedPlans; ++p) {
             const QString heading = QStringLiteral("(") + GetLangText(8000) + QString::number(t + 1) + QStringLiteral("   ")

@@ -59,13 +59,6 @@ QString PortNumber(qint64 port, int tenantIndex)
 
 }  // namespace
 
-QString ByteText(const QVariant& stored)
-{
-    if (IsUnsetCode(stored))
-        return {};
-    return QString::number(*NumberFromValue(stored));
-}
-
 std::optional<QVariant> NumberToStore(FlexGrid& grid, int row, int col, int first, int last, int offset,
                                       const QVariant& blank)
 {

@@ -25,9 +25,6 @@ struct PrintTexts;
 // numbers stored from 0 by OneHigherText
 // (sheet/TableRows.h).
 
-// A stored byte as it stands: "" for Null, 255 or a non-number.
-QString ByteText(const QVariant& stored);
-
 // The value a number cell stores: blank when the cell is blank; the typed number minus
 // offset when the number is first to last; any other text is refused (ReportUnstorableCell)
 // and gives nothing, so the saver writes nothing.
