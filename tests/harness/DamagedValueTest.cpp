@@ -79,8 +79,6 @@ constexpr int kNotYetBounded[] = {
     432,
     608,
     609,
-    840,
-    846,
     851,
     856,
     990,

@@ -3,6 +3,7 @@
 #include "mmc/840/Load840.h"
 #include "mmc/800/WaitHint.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/ValueForms.h"
@@ -31,8 +32,9 @@ QString ItemTexts840::Code(const QVariant& stored, int offset, int unsetId)
 
 QString NumberText840(const QVariant& value, qint64 unset)
 {
+    // A number beyond its byte reads as unset.
     const std::optional<qint64> number = NumberFromValue(value);
-    return number && *number != unset ? QString::number(*number) : QString();
+    return number && *number != unset && kByteColumn.Holds(*number) ? QString::number(*number) : QString();
 }
 
 QString CharacterText840(const TableRow& row, int first, int last)

@@ -4,6 +4,7 @@
 #include "mmc/840/Load840.h"
 
 #include "core/mduDefine.h"
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "sheet/StationRows.h"
@@ -83,8 +84,9 @@ void WritePortRecord840(FlexGrid& grid, int r, const TableRow& rec, ItemTexts840
 {
     grid.SetTextMatrix(r, 2, DottedAddressText(ValuesAt(rec, 1, 4)));
     grid.SetTextMatrix(r, 3, HexByteText(ValuesAt(rec, 5, 6)));
-    grid.SetTextMatrix(r, 4, TrimBlanks(StoredText(ValueAt(rec, 11))));
-    grid.SetTextMatrix(r, 5, TrimBlanks(StoredText(ValueAt(rec, 12))));
+    const StoredColumns columns(QStringLiteral("840"));
+    grid.SetTextMatrix(r, 4, TrimmedStoredText(ValueAt(rec, 11), columns.Width(11)));
+    grid.SetTextMatrix(r, 5, TrimmedStoredText(ValueAt(rec, 12), columns.Width(12)));
     grid.SetTextMatrix(r, 6, item.Code(ValueAt(rec, 13), 0, 0));
     grid.SetTextMatrix(r, 7, item.Code(ValueAt(rec, 14), 10, 10));
     grid.SetTextMatrix(r, 8, item.Code(ValueAt(rec, 15), 20, 21));
@@ -145,16 +147,16 @@ void WritePhoneRecord846(FlexGrid& grid, int r, const TableRow& rec, ItemTexts84
 {
     grid.SetTextMatrix(r, 2, item(IsStateSet846(ValueAt(rec, 1)) ? 1 : 0));
     grid.SetTextMatrix(r, 3, item(IsStateSet846(ValueAt(rec, 2)) ? 11 : 10));
-    for (int c = 4; c <= 5; ++c) {
-        const std::optional<qint64> n = NumberFromValue(ValueAt(rec, c - 1));
-        grid.SetTextMatrix(r, c, n && *n != 255 ? QString::number(*n + 1) : QString());
-    }
+    // The numbers show one higher than they are stored; one beyond its byte reads as unset.
+    for (int c = 4; c <= 5; ++c)
+        grid.SetTextMatrix(r, c, ByteNumberText(ValueAt(rec, c - 1), QString(), 1));
     grid.SetTextMatrix(r, 6, item(IsStateSet846(ValueAt(rec, 5)) ? 1 : 0));
     grid.SetTextMatrix(r, 7, NumberText840(ValueAt(rec, 6)));
     grid.SetTextMatrix(r, 8, DottedAddressText(ValuesAt(rec, 7, 4)));
     grid.SetTextMatrix(r, 9, HexByteText(ValuesAt(rec, 11, 6)));
+    const StoredColumns columns(QStringLiteral("846"));
     for (int c = 10; c <= 12; ++c)
-        grid.SetTextMatrix(r, c, TrimBlanks(StoredText(ValueAt(rec, c + 7))));
+        grid.SetTextMatrix(r, c, TrimmedStoredText(ValueAt(rec, c + 7), columns.Width(c + 7)));
     qint64 number = 0;
     for (int p = 20; p <= 23; ++p)
         number = number * 256 + NumberFromValue(ValueAt(rec, p)).value_or(0);

@@ -5,6 +5,7 @@
 #include "mmc/840/Load840.h"
 #include "mmc/840/Save840.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
 #include "print/PrintLines.h"
@@ -72,12 +73,13 @@ void PrintPortRecords(PrintTexts& texts, Recordset& plan, Recordset& rows, const
 void PrintPorts840(PrintTexts& texts, Recordset& plan, Recordset& rows)
 {
     TextsById items(texts.items);
-    PrintPortRecords(texts, plan, rows, {2, 3, 4, 5, 6, 7, 8}, 12, [&items](Recordset& r, int id) -> QString {
+    const StoredColumns columns(QStringLiteral("840"));
+    PrintPortRecords(texts, plan, rows, {2, 3, 4, 5, 6, 7, 8}, 12, [&items, &columns](Recordset& r, int id) -> QString {
         switch (id) {
         case 2: return DottedAddressText(Fields(r, 1, 4));
         case 3: return HexByteText(Fields(r, 5, 6));
-        case 4: return StoredText(r.Value(11)).trimmed();
-        case 5: return StoredText(r.Value(12)).trimmed();
+        case 4: return TrimmedStoredText(r.ValueRef(11), columns.Width(11));
+        case 5: return TrimmedStoredText(r.ValueRef(12), columns.Width(12));
         case 6: return ItemOf(items, r.Value(13), 0, 0);
         case 7: return ItemOf(items, r.Value(14), 10, 10);
         default: return ItemOf(items, r.Value(15), 20, 21);
@@ -89,8 +91,9 @@ void PrintPhones846(PrintTexts& texts, Recordset& plan, Recordset& rows)
 {
     TextsById items(texts.items);
     const QString none = GetLangText(kTextNone);
+    const StoredColumns columns(QStringLiteral("846"));
     PrintPortRecords(texts, plan, rows, {2, 3, 4, 5, 7, 8, 9, 10, 11, 13, 14}, 11,
-                     [&items, &none](Recordset& r, int id) -> QString {
+                     [&items, &none, &columns](Recordset& r, int id) -> QString {
                          switch (id) {
                          case 2: return ItemOf(items, r.Value(1), 0, 0);
                          case 3: return ItemOf(items, r.Value(2), 10, 10);
@@ -99,8 +102,8 @@ void PrintPhones846(PrintTexts& texts, Recordset& plan, Recordset& rows)
                          case 7: return NumberText840(r.Value(6));
                          case 8: return DottedAddressText(Fields(r, 7, 4));
                          case 9: return HexByteText(Fields(r, 11, 6));
-                         case 10: return StoredText(r.Value(17)).trimmed();
-                         case 11: return StoredText(r.Value(18)).trimmed();
+                         case 10: return TrimmedStoredText(r.ValueRef(17), columns.Width(17));
+                         case 11: return TrimmedStoredText(r.ValueRef(18), columns.Width(18));
                          case 13: {
                              quint32 v = 0;
                              for (const QVariant& b : Fields(r, 20, 4))
