@@ -341,6 +341,36 @@ frmChild::CellEdit frmChild::WriteCellAsEdit(FlexGrid& grid, int row, int col, c
 {
     if (!CellIsEditable(grid, row, col))
         return CellEdit::Closed;
+    // A character the cell's keys refuse (a letter in a number or an address) can't come in
+    // this way either: each is put to the cell's key rules as the key typed into an empty
+    // editor would be, so the length the editor stops at is left to the checks after the
+    // write. An entry of the cell's list passes as a pick does, and a list that takes no
+    // typing judges the text itself.
+    constexpr int kTextKeyNotTaken = 2548;
+    constexpr int kTextInputError = 2024;
+    const QString typed = TrimBlanks(text);
+    const QString list = grid.ComboList();
+    const bool picked = !list.isEmpty()
+                        && (!FlexGrid::ComboAcceptsTyping(list)
+                            || FlexGrid::ComboEntries(list).contains(typed, Qt::CaseInsensitive));
+    for (qsizetype i = 0; !picked && i < typed.size(); ++i) {
+        const QChar key = typed.at(i);
+        int keyAscii = key.unicode();
+        if (keyAscii >= ' ') {
+            if (&grid == grdForm)
+                grdForm_KeyPressEdit(row, col, keyAscii);
+            else
+                grdToll_KeyPressEdit(row, col, keyAscii);
+        } else {
+            keyAscii = 0;  // Enter, Tab and the other control keys don't edit a text
+        }
+        if (keyAscii == 0) {
+            ShowMessageBox(QMessageBox::Critical, GetLangText(kTextKeyNotTaken).arg(typed, QString(key)),
+                           GetLangText(kTextInputError));
+            gCellValid = false;
+            return CellEdit::Refused;
+        }
+    }
     const QString before = grid.TextMatrix(row, col);
     grid.SetTextMatrix(row, col, text);
     gCellValid = true;

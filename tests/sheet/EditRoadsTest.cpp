@@ -514,5 +514,67 @@ TEST_F(EditRoadsTest, StationListWithoutADomainCheckTakesOnlyItsEntries)
     }
 }
 
+// A pasted or repeated text with a character the cell's keys refuse is refused once, naming the
+// character, and the cell keeps its value: typing could not have entered it. A text of keys
+// the cell takes still goes in, as does an entry of the cell's list.
+TEST_F(EditRoadsTest, TextTheKeysRefuseIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(TakeCardFile(30, true));
+    constexpr int kTextKeyNotTaken = 2548;
+    struct Case {
+        int mmc;
+        int col;
+        const char* text;
+        const char* refusedKey;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {111, 2, "12a", "a"},  // digits only
+        {111, 2, "12", nullptr},
+        {101, 2, "1x", "x"},  // digits, # and *
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mmc) + " " + c.text);
+        frmChild* sheet = Show(c.mmc);
+        ASSERT_NE(sheet, nullptr);
+        FlexGrid& grid = *sheet->grdForm;
+        FlexGridView& view = *sheet->grdFormView;
+        const int row = grid.FixedRows();
+        const QString held = grid.TextMatrix(row, c.col);
+        const QString text = QString::fromLatin1(c.text);
+        const qsizetype boxes = Boxes().size();
+        QGuiApplication::clipboard()->setText(text);
+        Click(view, row, c.col);
+        Ctrl(view, Qt::Key_V);
+        if (!c.refusedKey) {
+            EXPECT_EQ(grid.TextMatrix(row, c.col).trimmed(), text);
+            EXPECT_EQ(Boxes().size(), boxes);
+        } else {
+            EXPECT_EQ(grid.TextMatrix(row, c.col), held);
+            ASSERT_EQ(Boxes().size(), boxes + 1) << "the refusal is said once";
+            EXPECT_EQ(Boxes().last().text, Lang(kTextKeyNotTaken).arg(text, QLatin1String(c.refusedKey)));
+            EXPECT_FALSE(gSheetModified);
+        }
+        CloseSheets();
+    }
+
+    // Repeat of a list entry of 725's first row runs into the number of its second: the entry
+    // is taken, the number cell refuses it and keeps its number.
+    frmChild* sheet = Show(725);
+    ASSERT_NE(sheet, nullptr);
+    FlexGrid& grid = *sheet->grdForm;
+    FlexGridView& view = *sheet->grdFormView;
+    constexpr int kValueCol = 1;
+    const int first = grid.FixedRows();
+    const QString number = grid.TextMatrix(first + 1, kValueCol);
+    gInputBoxHook = [](const QString&, const QString&) { return QStringLiteral("OFF"); };
+    const qsizetype boxes = Boxes().size();
+    SelectBlock(view, first, kValueCol, first + 1, kValueCol);
+    Ctrl(view, Qt::Key_R);
+    EXPECT_EQ(grid.TextMatrix(first, kValueCol).trimmed(), QStringLiteral("OFF"));
+    EXPECT_EQ(grid.TextMatrix(first + 1, kValueCol), number);
+    ASSERT_EQ(Boxes().size(), boxes + 1) << "the refusal is said once";
+    EXPECT_EQ(Boxes().last().text, Lang(kTextKeyNotTaken).arg(QStringLiteral("OFF"), QStringLiteral("O")));
+}
+
 }  // namespace
 }  // namespace tlm::test

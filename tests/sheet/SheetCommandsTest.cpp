@@ -224,7 +224,7 @@ TEST_F(SheetCommandsTest, PrintChoosesKeyLabelsExportOrPreview)
 
 TEST_F(SheetCommandsTest, BlockCopyPastesOnlyIntoTheSameShape)
 {
-    frmChild* sheet = OpenEditable(9801, QStringLiteral("02220"));
+    frmChild* sheet = OpenEditable(9801, QStringLiteral("01110"));
     ASSERT_NE(sheet, nullptr);
     FlexGrid& grid = *sheet->grdForm;
     grid.Select(1, 1, 3, 2);
@@ -257,7 +257,7 @@ TEST_F(SheetCommandsTest, BlockCopyPastesOnlyIntoTheSameShape)
 
 TEST_F(SheetCommandsTest, OneCopiedCellFillsTheWholeSelection)
 {
-    frmChild* sheet = OpenEditable(9801, QStringLiteral("02220"));
+    frmChild* sheet = OpenEditable(9801, QStringLiteral("01110"));
     ASSERT_NE(sheet, nullptr);
     FlexGrid& grid = *sheet->grdForm;
     grid.Select(1, 1);
@@ -439,7 +439,7 @@ TEST_F(SheetCommandsTest, PasteIntoTheCardGridStaysInItsRowsAndPlacesTheCard)
 
 TEST_F(SheetCommandsTest, RepeatNumbersTheShownRowsOfTheColumn)
 {
-    frmChild* sheet = OpenEditable(9801, QStringLiteral("02220"), 8);
+    frmChild* sheet = OpenEditable(9801, QStringLiteral("01110"), 8);
     ASSERT_NE(sheet, nullptr);
     FlexGrid& grid = *sheet->grdForm;
     QString prompt;
