@@ -76,7 +76,6 @@ QString DamageShown(const QString& text)
 // are printed, not failed, until their readers are mended. The list only shrinks.
 constexpr int kNotYetBounded[] = {
     105,
-    432,
     608,
     609,
     851,

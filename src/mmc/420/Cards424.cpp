@@ -258,12 +258,15 @@ void LoadDisplaySheet432(FlexGrid& grid)
     std::vector<Shown> shown;
     int fields = 0;
     gSql = QStringLiteral("SELECT * FROM \"432\" ORDER BY rowid");
-    const bool read = gCustomerDb.ReadRows(gSql, {}, [&shown, &fields](const QueryRow& row) {
+    const StoredColumns columns(QStringLiteral("432"));
+    const bool read = gCustomerDb.ReadRows(gSql, {}, [&shown, &fields, &columns](const QueryRow& row) {
         fields = row.FieldCount();
         Shown& entry = shown.emplace_back();
-        // A field's number; one that reads as no number shows nothing.
+        // A field's number; one that reads as no number, or as a number beyond its column,
+        // shows nothing.
         for (int k = 0; k <= 4 && k < fields; ++k) {
-            if (const std::optional<qint64> number = StoredNumber(row, k))
+            const std::optional<qint64> number = StoredNumber(row, k);
+            if (number && columns.Range(k).Holds(*number))
                 entry.texts[k] = NumberText(*number);
         }
         if (fields > 5) {
