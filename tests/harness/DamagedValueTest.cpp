@@ -78,8 +78,6 @@ constexpr int kNotYetBounded[] = {
     105,
     608,
     609,
-    851,
-    856,
     990,
     8351,
 };

@@ -9,6 +9,7 @@
 #include "mmc/850/Mmc850.h"
 
 #include "core/mduDefine.h"
+#include "core/StoredNumber.h"
 #include "core/mduLogic.h"
 #include "core/PlanRows.h"
 #include "platform/FlexGrid.h"
@@ -70,7 +71,10 @@ QString StampCell(const QueryRow& row, int position, QVector<QString>& byteTexts
         return GetLangText(kNoValueText);
     if (!value)
         return TrimBlanks(row.Text(position));
-    if (*value < 0 || *value >= byteTexts.size())
+    // The stamp values are bytes: one beyond its byte reads as an unset one.
+    if (!kByteColumn.Holds(*value))
+        return GetLangText(kUnsetValueText);
+    if (*value >= byteTexts.size())
         return QString::number(*value);
     QString& text = byteTexts[int(*value)];
     if (text.isNull())
@@ -90,6 +94,7 @@ void LoadEntryList(FlexGrid& grid)
     };
     const int cols = grid.Cols();
     QVector<Record> records;
+    const StoredColumns columns(QStringLiteral("851"));
     gSql = QStringLiteral("SELECT * FROM \"851\" ORDER BY entry_no");
     const bool read = gCustomerDb.ReadRows(gSql, {}, [&](const QueryRow& rs) {
         Record& record = records.emplaceBack();
@@ -98,12 +103,9 @@ void LoadEntryList(FlexGrid& grid)
             return;
         record.entry = int(*entry);
         record.texts.resize(std::max(cols - 1, 0));
-        for (int c = 1; c < cols; ++c) {
-            // A text of blanks only shows as an empty cell.
-            QString text = c < rs.FieldCount() ? rs.Text(c) : QString();
-            const bool blank = std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch == QLatin1Char(' '); });
-            record.texts[c - 1] = blank ? QString() : std::move(text);
-        }
+        // A text shows as its column holds it; one of blanks only as an empty cell.
+        for (int c = 1; c < cols && c < rs.FieldCount(); ++c)
+            record.texts[c - 1] = ShownStoredText(rs.Value(c), columns.Width(c));
     });
     if (!read || records.isEmpty())
         return;

@@ -8,6 +8,7 @@
 
 #include "mmc/850/Print850.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "mmc/850/Mmc850.h"
@@ -53,11 +54,11 @@ std::optional<qint64> ByteAt(const Recordset& rs, int k)
     return StoredByte(rs, k);
 }
 
-// Trimmed text at position k; Null and blank give "".
-QString TextAt(const Recordset& rs, int k)
+// Trimmed text at position k as its column of `width` characters holds it; Null and blank
+// give "".
+QString TextAt(const Recordset& rs, int k, int width)
 {
-    const QVariant value = Field(rs, k);
-    return value.isNull() ? QString() : TrimBlanks(value.toString());
+    return TrimmedStoredText(Field(rs, k), width);
 }
 
 // "0" in front of a number below 10.
@@ -211,15 +212,17 @@ void Page851(Frame& f)
     const QString t3 = f.Caption(3);
     const QString t4 = f.Caption(4);
     const QString t5 = f.Caption(5);
+    const StoredColumns columns(QStringLiteral("851"));
+    const auto text = [&entries, &columns](int k) { return TextAt(entries, k, columns.Width(k)); };
     for (; !entries.Eof(); entries.MoveNext()) {
         const std::optional<qint64> entry = ByteAt(entries, 0);
         if (!entry)
             continue;
         PrintLine(QStringLiteral("(") + AlignRight(QString::number(*entry + 1), 3) + QStringLiteral(") ")
-                + Item(FillTo(t1, 4), TextAt(entries, 1), 19) + Item(FillTo(t4, 10), TextAt(entries, 4), 28)
-                + t5 + QStringLiteral(": ") + TextAt(entries, 5));
-        PrintLine(QString(6, QLatin1Char(' ')) + Item(t2, TextAt(entries, 2), 19) + FillTo(t3, 10)
-                + QStringLiteral(": ") + TextAt(entries, 3));
+                + Item(FillTo(t1, 4), text(1), 19) + Item(FillTo(t4, 10), text(4), 28)
+                + t5 + QStringLiteral(": ") + text(5));
+        PrintLine(QString(6, QLatin1Char(' ')) + Item(t2, text(2), 19) + FillTo(t3, 10)
+                + QStringLiteral(": ") + text(3));
     }
 }
 
@@ -234,13 +237,14 @@ void Page852(Frame& f)
     const auto setting = [&f, &alarms](int k) {
         return f.Item(ByteAt(alarms, k).value_or(0));
     };
+    const StoredColumns columns(QStringLiteral("852"));
     for (; !alarms.Eof(); alarms.MoveNext()) {
         const std::optional<qint64> alarm = ByteAt(alarms, 0);
         if (!alarm)
             continue;
         PrintLine(QStringLiteral("(") + AlignRight(QString::number(*alarm + 1), 3) + QStringLiteral(") ")
-                + Item(FillTo(f.Caption(3), 12), TextAt(alarms, 3), 27) + FillTo(f.Caption(4), 12)
-                + QStringLiteral(": ") + TextAt(alarms, 4));
+                + Item(FillTo(f.Caption(3), 12), TextAt(alarms, 3, columns.Width(3)), 27) + FillTo(f.Caption(4), 12)
+                + QStringLiteral(": ") + TextAt(alarms, 4, columns.Width(4)));
         PrintLine(QString(6, QLatin1Char(' ')) + Item(FillTo(f.Caption(1), 12), setting(1), 27)
                 + FillTo(f.Caption(2), 12) + QStringLiteral(": ") + setting(2));
     }
