@@ -79,7 +79,6 @@ constexpr int kNotYetBounded[] = {
     608,
     609,
     990,
-    8351,
 };
 
 bool IsNotYetBounded(int mmc)

@@ -9,6 +9,7 @@
 
 #include "mmc/8300/Sheets8300.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -57,9 +58,11 @@ QString ItemOf(const QVariant& v, int offset)
 {
     return Item(ItemIdOfCode(v, offset).value_or(-1));
 }
-QString NumberOf(const QVariant& v)
+// The number; `unset` for one beyond its column (range), which reads as unset.
+QString NumberOf(const QVariant& v, NumberRange range, const QString& unset)
 {
-    return QString::number(*NumberFromValue(v));
+    const QString number = StoredNumberText(v, range);
+    return number.isEmpty() ? unset : number;
 }
 
 // The bits of the value, bit width - 1 first.
@@ -74,7 +77,7 @@ QString Flags(const QVariant& v, int width)
 
 // ---- Loading -------------------------------------------------------------------------------
 
-QString FlatText(int r, const QVariant& v)
+QString FlatText(int r, const QVariant& v, NumberRange range)
 {
     if (UnsetA(v))
         return LoadDefaultOfRow(r);
@@ -85,15 +88,16 @@ QString FlatText(int r, const QVariant& v)
     case 21: case 22: return ItemOf(v, 60);
     case 23: case 24: return Item(kFixedItem30);
     case 25: case 26: case 27: return Flags(v, 5);
-    default: return NumberOf(v);
+    default: return NumberOf(v, range, LoadDefaultOfRow(r));
     }
 }
 
 void LoadFlat(FlexGrid& grid, const TableRow& record)
 {
     AlignLabelColumn(grid, 1);
+    const StoredColumns columns(kTable);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-        grid.SetTextMatrix(r, 1, FlatText(r, ValueAt(record, r - 1)));
+        grid.SetTextMatrix(r, 1, FlatText(r, ValueAt(record, r - 1), columns.Range(r - 1)));
     grid.SetRowHeightMin(0);
     for (int r : {9, 13, 14, 15, 16}) {
         if (r < grid.Rows())
@@ -119,7 +123,7 @@ int Block0Offset(int r)
     }
 }
 
-QString Block0Text(int r, const QVariant& v)
+QString Block0Text(int r, const QVariant& v, NumberRange range)
 {
     if (r == 8 && gDbVersion >= kCodecsFrom)
         return UnsetB(v) ? Item(150) : ItemOf(v, kCodecOffset);
@@ -128,7 +132,7 @@ QString Block0Text(int r, const QVariant& v)
     if (UnsetA(v))
         return LoadDefaultOfRow(r);
     const int offset = Block0Offset(r);
-    return offset < 0 ? NumberOf(v) : ItemOf(v, offset);
+    return offset < 0 ? NumberOf(v, range, LoadDefaultOfRow(r)) : ItemOf(v, offset);
 }
 
 QString Block1Text(int r, const TableRow& record)
@@ -142,7 +146,7 @@ QString Block1Text(int r, const TableRow& record)
         const QVariant v = ValueAt(record, 20);
         if (gDbVersion >= kCodecsFrom)
             return UnsetB(v) ? Item(120) : ItemOf(v, kCodecOffset);
-        return UnsetB(v) ? QStringLiteral("2") : NumberOf(v);
+        return ByteNumberText(v, QStringLiteral("2"));
     }
     case 3: return Item(kFixedItem30);
     case 4: {
@@ -152,7 +156,7 @@ QString Block1Text(int r, const TableRow& record)
     case 5:
     case 6: {
         const QVariant v = ValueAt(record, 22 + r);
-        return UnsetC(v) ? LoadDefaultOfRow(40 + r) : NumberOf(v);
+        return UnsetC(v) ? LoadDefaultOfRow(40 + r) : NumberOf(v, kWordColumn, LoadDefaultOfRow(40 + r));
     }
     case 7: {
         const QVariant v = ValueAt(record, 32);
@@ -169,7 +173,7 @@ QString Block2Text(int r, const TableRow& record)
         if (gDbVersion >= kCodecsFrom)
             return Item(116);
         const QVariant v = ValueAt(record, 21);
-        return UnsetB(v) ? QStringLiteral("2") : NumberOf(v);
+        return ByteNumberText(v, QStringLiteral("2"));
     }
     case 2: return Item(kFixedItem30);
     case 3: {
@@ -179,7 +183,7 @@ QString Block2Text(int r, const TableRow& record)
     case 4:
     case 5: {
         const QVariant v = ValueAt(record, 25 + r);
-        return UnsetC(v) ? LoadDefaultOfRow(60 + r) : NumberOf(v);
+        return UnsetC(v) ? LoadDefaultOfRow(60 + r) : NumberOf(v, kWordColumn, LoadDefaultOfRow(60 + r));
     }
     case 6: {
         const QVariant v = ValueAt(record, 33);
@@ -198,10 +202,11 @@ void LoadBlock(FlexGrid& grid, const TableRow& record, int groupIndex)
     static const int kRows[3][2] = {{21, 22}, {7, 9}, {6, 8}};
     static const int kLabelBase[3] = {1, 40, 60};
     grid.SetRows(kRows[groupIndex][more ? 1 : 0]);
+    const StoredColumns columns(kTable);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, GetTextById(labels, r + kLabelBase[groupIndex]));
         if (groupIndex == 0)
-            grid.SetTextMatrix(r, 1, Block0Text(r, ValueAt(record, Block0Column(r))));
+            grid.SetTextMatrix(r, 1, Block0Text(r, ValueAt(record, Block0Column(r)), columns.Range(Block0Column(r))));
         else if (groupIndex == 1)
             grid.SetTextMatrix(r, 1, Block1Text(r, record));
         else
