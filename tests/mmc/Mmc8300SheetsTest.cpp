@@ -393,18 +393,18 @@ TEST_F(Mmc8300SheetsTest, CodecCodesFromVersion214)
 
 TEST_F(Mmc8300SheetsTest, CodecRowsLeftAsLoadedKeepWhatTheyHold)
 {
-    // Block 0 row 6 and block 1 row 5 hold numbers their cells can't take; a save of another
-    // row of the block stores it and keeps them.
+    // Block 0 row 6 and block 1 row 5 hold numbers beyond their columns, which show as unset
+    // (the row's default); a save of another row of the block stores it and keeps them.
     Exec("INSERT INTO \"8351\" (b0_option_1, b0_value_5, b1_number_1, b1_number_2) VALUES (0, 300, 40000, 7)");
     FlexGrid* grid = Open(8351);
     ASSERT_NE(grid, nullptr);
     Load(8351, 0, 0);
-    ASSERT_EQ(grid->TextMatrix(6, 1), "300");
+    ASSERT_EQ(grid->TextMatrix(6, 1), "40");
     grid->SetTextMatrix(2, 1, I(8351, 11));
     ASSERT_TRUE(Save(8351, 0, 0));
     EXPECT_EQ(Columns("SELECT * FROM \"8351\"", 1, 5), (QStringList{"1", "<null>", "<null>", "<null>", "300"}));
     Load(8351, 0, 1);
-    ASSERT_EQ(grid->TextMatrix(5, 1), "40000");
+    ASSERT_EQ(grid->TextMatrix(5, 1), "40");
     grid->SetTextMatrix(6, 1, "9");
     ASSERT_TRUE(Save(8351, 0, 1));
     EXPECT_EQ(Columns("SELECT * FROM \"8351\"", 27, 28), (QStringList{"40000", "9"}));
