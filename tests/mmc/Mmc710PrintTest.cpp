@@ -189,6 +189,17 @@ TEST_F(Mmc710PrintTest, KindEighteenDidEntriesTwoLinesWithRightAlignedNumbers)
                              Tenant(2, true) + NoData()}));
 }
 
+TEST_F(Mmc710PrintTest, KindEighteenDidEntriesPrintDamagedValuesWithinTheirColumns)
+{
+    Captions(7141, {{1, "Digits"}, {2, "R1"}, {3, "R2"}, {4, "Name"}, {5, "Opt"}, {6, "Num"}});
+    Items(7141, {{0, "None"}, {1, "One"}});
+    Insert(gCustomerDb, "7141", {0, 0, 300, "12\t4567890123456789", 137, -32768, 1, "NAME\nLONGER THAN ELEVEN"});
+    EXPECT_TEXT(Body(7141),
+                (QStringList{Tenant(1, true), "(  1) " + FillTo("Digits: 12 4567890123456", 37) + "Name: NAME LONGER",
+                             Blanks(6) + FillTo("R1: B", 15) + FillTo("R2: ", 15) + FillTo("Num: ", 15) + FillTo("Opt: One", 15),
+                             Tenant(2, true) + NoData()}));
+}
+
 TEST_F(Mmc710PrintTest, MessagesAndNumberedTextsThreeToALineSkippingUnsetNumbers)
 {
     for (int m = 0; m < 7; ++m)

@@ -412,6 +412,23 @@ TEST_F(Mmc710SheetsTest, KindEighteenDidRingsAreTenantOneNumbersOnBothTenants)
     EXPECT_EQ(TableRows(QStringLiteral("7141")), QStringList{"0,1,0,<null>,-32768,-32768,0,<null>"});
 }
 
+TEST_F(Mmc710SheetsTest, KindEighteenDidShowsDamagedValuesWithinTheirColumnsAndKeepsThemWhenLeft)
+{
+    gSystemKind = 18;
+    // A number beyond its byte, digits and a name past their widths with control characters.
+    Exec(QStringLiteral("INSERT INTO \"7141\" VALUES (0, 1, 300, '12\t4567890123456789', 137, -32768, 0, 'NAME\nLONGER THAN ELEVEN')"));
+    FlexGrid* grid = Open(7141);
+    ASSERT_TRUE(grid);
+    Load(7141, 1);
+    EXPECT_EQ(Cells(*grid, 1, 1, 6), (QStringList{"12 4567890123456", "B", "", "NAME LONGER", "None", "0"}));
+
+    // A save that changes only the second ring keeps the values the row was loaded with.
+    grid->SetTextMatrix(1, 3, QStringLiteral("202"));
+    ASSERT_TRUE(Save(7141, 1));
+    EXPECT_EQ(TableRows(QStringLiteral("7141")),
+              QStringList{"0,1,300,12\t4567890123456789,137,1,0,NAME\nLONGER THAN ELEVEN"});
+}
+
 // ---- 715, 717, 719 -----------------------------------------------------------------------------------
 
 TEST_F(Mmc710SheetsTest, MessagesShowTheirDefaultsUntilChangedAndCutToSixteenBytes)

@@ -515,21 +515,24 @@ int CodeOf(const QVariant& stored)
 void LoadDidSheet7141(FlexGrid& grid, int tenantIndex)
 {
     const QHash<qint64, Record> entries = RecordsByKey(TableRecords(kDid7141, tenantIndex), kEntry);
+    const StoredColumns columns(QString::number(kDid7141));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
             grid.SetTextMatrix(r, c, QString());
         const auto found = entries.constFind(r - grid.FixedRows());
-        if (found == entries.constEnd() || StoredText(ValueAt(*found, k7141Digits)).isEmpty())
+        if (found == entries.constEnd() || columns.Text(k7141Digits, ValueAt(*found, k7141Digits)).isEmpty())
             continue;
         const Record& row = *found;
+        // A number beyond its byte shows as an unset one does.
+        const QString number = columns.NumberText(k7141Number, ValueAt(row, k7141Number));
         const QString cells[] = {
-            ValueAt(row, k7141Digits).toString(),
+            columns.Text(k7141Digits, ValueAt(row, k7141Digits)),
             RingText(ValueAt(row, k7141FirstRing)),
             RingText(ValueAt(row, k7141FirstRing + 1)),
-            TrimBlanks(StoredText(ValueAt(row, k7141Name))),
+            TrimmedStoredText(ValueAt(row, k7141Name), columns.Width(k7141Name)),
             GetTextById(gLoadItemRs, CodeOf(ValueAt(row, k7141Code))),
-            StoredText(ValueAt(row, k7141Number)).isEmpty() ? QStringLiteral("0") : ValueAt(row, k7141Number).toString(),
+            number.isEmpty() ? QStringLiteral("0") : number,
         };
         for (int c = 1; c <= 6 && c < grid.Cols(); ++c)
             grid.SetTextMatrix(r, c, cells[c - 1]);
@@ -606,8 +609,9 @@ void PrintDidTranslations7141(PrintTexts& texts, Recordset& plan)
 {
     const auto label = [&texts](int id) { return GetTextById(texts.captions, id) + QStringLiteral(": "); };
     const QString indent(6, QLatin1Char(' '));
+    const StoredColumns columns(QString::number(kDid7141));
     ForEachPrintedEntry(kDid7141, true, kEntry, [&](Recordset& rows, qint64 entry) {
-        const auto text = [&rows](int p) { return TrimBlanks(StoredText(rows.Value(p))); };
+        const auto text = [&rows, &columns](int p) { return TrimmedStoredText(rows.Value(p), columns.Width(p)); };
         PrintLine(QStringLiteral("(") + AlignRight(QString::number(entry + 1), 3) + QStringLiteral(") ")
                   + FillTo(label(1) + text(k7141Digits), 37) + label(4) + text(k7141Name));
         QString line = indent;
