@@ -222,7 +222,8 @@ TEST_F(StatusPrintTest, EntryListInEntryOrderWithoutEmptyEntries)
                     Blanks(6) + "Number: " + Blanks(11) + "Type      : ",
                     "( 10) Nm  : Tenth" + Blanks(8) + "Extension : x" + Blanks(15) + "Memo: last",
                     Blanks(6) + "Number: 2010" + Blanks(7) + "Type      : B",
-                    "(255) Nm  : A name longer than the field Extension : E" + Blanks(15) + "Memo: M",
+                    // A text prints as its column of 16 characters holds it.
+                    "(255) Nm  : A name longer th Extension : E" + Blanks(15) + "Memo: M",
                     Blanks(6) + "Number: N" + Blanks(10) + "Type      : T",
                 }));
 }
