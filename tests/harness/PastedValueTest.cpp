@@ -55,19 +55,14 @@ constexpr Sanctioned kSanctioned[] = {
      "store one code"},
     {7091, "", kEitherRepeat, "fault: Repeat writes its whole start text, no duplicate of the code above, then cuts it"},
     {7092, "", kEitherRepeat, "fault: Repeat writes its whole start text, no duplicate of the code above, then cuts it"},
-    {725, "", kEitherRepeat,
-     "fault: Repeat puts a list entry (OFF, ON) into the number cell below it and the save stores 0; typing can't "
-     "enter letters there"},
-    {224, "", kRefusedPass, "fault: a text the destination list doesn't offer is taken (no check after the edit) and "
-                            "the save stores no destination"},
-    {308, "", kRefusedPass, "fault: a text the destination list doesn't offer is taken and the save stores none"},
-    {309, "", kRefusedPass, "fault: a text the destination list doesn't offer is taken and the save stores none"},
-    {408, "", kRefusedPass, "fault: a text the destination list doesn't offer is taken and the save stores none"},
-    {514, "", kRefusedPass, "fault: a text the station list doesn't offer is taken and the save stores none"},
-    {714, "", kRefusedPass, "fault: a text the Dest list doesn't offer is taken and the save stores none"},
-    {8455, "BASIC WBS", 0, "fault: a pasted address of letters reads as 0.0.0.0, where typing can't enter a letter"},
-    {999, "", kRepeatPass, "fault: Repeat of None over two card slots empties the second, which picking None in it "
-                           "leaves as it was"},
+    // Not a fault: a dotted address both roads refuse, in their own words: typing drops the
+    // dots and names the twelve digits the cell takes, a paste names the dot.
+    {840, "", 0, "both roads refuse a dotted address; the paste names the dot, typing the length"},
+    {846, "", 0, "both roads refuse a dotted address; the paste names the dot, typing the length"},
+    {846, "", kRepeatPass, "both roads refuse a dotted address; Repeat names the dot, typing the length"},
+    // Not a fault: None empties a card slot on both roads, but the typed stand-in reads the
+    // emptied slot as a text the cell's filter dropped and puts the card back.
+    {999, "", kRepeatPass, "None empties the slot on both roads; the typed stand-in can't tell it from a dropped text"},
 };
 
 bool IsSanctioned(int mmc, const QString& where, int pass)
