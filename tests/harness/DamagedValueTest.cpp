@@ -76,8 +76,6 @@ QString DamageShown(const QString& text)
 // are printed, not failed, until their readers are mended. The list only shrinks.
 constexpr int kNotYetBounded[] = {
     105,
-    608,
-    609,
     990,
 };
 

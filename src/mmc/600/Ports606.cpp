@@ -42,18 +42,13 @@ int ValueColumn(int mmc)
     return mmc == 606 ? 3 : 2;
 }
 
-// A stored value of a port: nothing when unset (Null, 255; -32768 too except in 609). The
-// blocks of 606 are read as every sheet reads them: 0-5, anything else unset.
+// A stored value of a port: nothing when unset (Null, 255) or beyond the byte its column
+// holds, which shows and prints as unset. The blocks of 606 are read as every sheet reads
+// them: 0-5, anything else unset.
 std::optional<qint64> StoredValue(const QVariant& stored, int mmc)
 {
-    if (mmc == 606) {
-        const std::optional<int> blocks = StationSpeedDialBlocks(stored);
-        return blocks ? std::optional<qint64>(*blocks) : std::nullopt;
-    }
-    const std::optional<qint64> value = NumberFromValue(stored);
-    if (!value || *value == 255 || (mmc != 609 && *value == -32768))
-        return std::nullopt;
-    return value;
+    const std::optional<int> value = mmc == 606 ? StationSpeedDialBlocks(stored) : StoredByteNumber(stored);
+    return value ? std::optional<qint64>(*value) : std::nullopt;
 }
 
 // What the value cell shows when the port's value is unset: one block for a station
