@@ -75,7 +75,6 @@ QString DamageShown(const QString& text)
 // Sheets (and their print sections) that still show a value beyond its column: their faults
 // are printed, not failed, until their readers are mended. The list only shrinks.
 constexpr int kNotYetBounded[] = {
-    105,
     990,
 };
 

@@ -12,6 +12,7 @@
 #include "mmc/100/Mmc100.h"
 #include "mmc/100/Print100.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
@@ -22,6 +23,7 @@
 #include "print/TableOrder.h"
 #include "sheet/GroupStationPort.h"
 #include "sheet/SpeedDialBlocks.h"
+#include "sheet/StationRows.h"
 #include "sheet/mduSheet.h"
 
 #include <QComboBox>
@@ -33,11 +35,6 @@ namespace {
 
 constexpr int kNameBytes = 11;
 constexpr int kDigitsBytes = 24;
-
-QString TrimmedText(const QVariant& value)
-{
-    return TrimBlanks(StoredText(value));
-}
 
 bool FindEntry(Recordset& entries, qint64 number)
 {
@@ -84,6 +81,7 @@ void LoadSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantInd
         count = StationSpeedDialEntries(allocation.Value(1));
     }
     grid.SetRows(grid.FixedRows() + count.value_or(kStationSpeedDialEntriesWithoutBlocks));
+    const StoredColumns columns(QStringLiteral("105"));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const int number = r - grid.FixedRows();
         if (!entries.IsOpen() || !FindEntry(entries, number)) {
@@ -93,9 +91,9 @@ void LoadSpeedDialSheet(FlexGrid& grid, QComboBox* group, std::int16_t tenantInd
             continue;
         }
         grid.SetTextMatrix(r, 0, QString::number(*NumberAt(entries, 2)));
-        grid.SetTextMatrix(r, 1, TrimmedText(entries.Value(3)));
+        grid.SetTextMatrix(r, 1, TrimmedStoredText(entries.Value(3), columns.Width(3)));
         grid.SetTextMatrix(r, 2, TargetText(entries.Value(4), tenantIndex));
-        grid.SetTextMatrix(r, 3, TrimmedText(entries.Value(5)));
+        grid.SetTextMatrix(r, 3, TrimmedStoredText(entries.Value(5), columns.Width(5)));
     }
 }
 
@@ -159,6 +157,7 @@ void PrintSpeedDials(PrintFrame100& f, Recordset& entries)
     if (order.size() != entries.RecordCount())
         throw PrintStop{};
     const QString caption = GetTextById(f.captions, 3);
+    const StoredColumns columns(QStringLiteral("105"));
     QString line;  // kept from line to line
     for (const PortRows& port : RowsByPortAt(entries, order)) {
         const QString number = TenantOneNumber(f.plan, port.port);
@@ -167,11 +166,12 @@ void PrintSpeedDials(PrintFrame100& f, Recordset& entries)
         bool first = true;  // the first line of a station leads with its number, the rest with blanks
         for (const int position : port.positions) {
             entries.SetAbsolutePosition(position);
-            const std::optional<qint64> entry = NumberAt(entries, 2);
-            if (!entry || *entry == 255)
+            // An entry whose number is unset or beyond its byte is left out.
+            const std::optional<int> entry = StoredByteNumber(entries.Value(2));
+            if (!entry)
                 continue;
             const QString destination =
-                JoinNumberAndText(TargetNumber(f, entries.Value(4)), TrimmedText(entries.Value(5)));
+                JoinNumberAndText(TargetNumber(f, entries.Value(4)), TrimmedStoredText(entries.Value(5), columns.Width(5)));
             if (first) {
                 StartLine(line);
                 AppendStationTag(line, number);
@@ -184,7 +184,7 @@ void PrintSpeedDials(PrintFrame100& f, Recordset& entries)
                 line += QLatin1Char('0');
             AppendNumber(line, *entry);
             line += QLatin1String(" : (");
-            AppendFilled(line, TrimmedText(entries.Value(3)), 11);
+            AppendFilled(line, TrimmedStoredText(entries.Value(3), columns.Width(3)), 11);
             line += QLatin1String(")    ");
             line += caption;
             line += QLatin1Char('(');
