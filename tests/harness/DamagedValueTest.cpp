@@ -72,17 +72,6 @@ QString DamageShown(const QString& text)
     return wrong.join(QStringLiteral(", "));
 }
 
-// Sheets (and their print sections) that still show a value beyond its column: their faults
-// are printed, not failed, until their readers are mended. The list only shrinks.
-constexpr int kNotYetBounded[] = {
-    990,
-};
-
-bool IsNotYetBounded(int mmc)
-{
-    return std::find(std::begin(kNotYetBounded), std::end(kNotYetBounded), mmc) != std::end(kNotYetBounded);
-}
-
 class DamagedValueTest : public SheetHarness, public ::testing::WithParamInterface<HarnessParam> {
 protected:
     // Every value but the keys of every table the harness fills becomes one no column of its
@@ -193,17 +182,16 @@ TEST_P(DamagedValueTest, ShowsAndPrintsEachValueWithinItsColumnAndKeepsIt)
     ASSERT_NO_FATAL_FAILURE(TakeHarnessFile(file));
     ASSERT_NO_FATAL_FAILURE(DamageTables());
 
-    QStringList faults, pending;
+    QStringList faults;
     std::set<int> printed;
     int saves = 0;
     const auto walk = [&](frmChild& sheet) {
         const std::int16_t mmc = sheet.Mmc();
         WalkSelectors(sheet, [&](frmChild& s, const QString& where) {
-            QStringList& found = IsNotYetBounded(s.Mmc()) ? pending : faults;
             const QStringList cells = DamagedCells(s, where);
-            found << cells.mid(0, 4);
+            faults << cells.mid(0, 4);
             if (cells.size() > 4)
-                found << QStringLiteral("%1 %2: ... %3 more cells").arg(s.Mmc()).arg(where).arg(cells.size() - 4);
+                faults << QStringLiteral("%1 %2: ... %3 more cells").arg(s.Mmc()).arg(where).arg(cells.size() - 4);
             QAction* save = s.ToolButton(1);
             if (!save || !save->isEnabled())
                 return;
@@ -214,16 +202,15 @@ TEST_P(DamagedValueTest, ShowsAndPrintsEachValueWithinItsColumnAndKeepsIt)
             QCoreApplication::processEvents();
             ++saves;
             if (gSheetModified)
-                found << QStringLiteral("%1 %2: an unchanged save was refused").arg(s.Mmc()).arg(where);
+                faults << QStringLiteral("%1 %2: an unchanged save was refused").arg(s.Mmc()).arg(where);
             for (const auto& [table, difference] : PutBackWritten())
-                found << QStringLiteral("%1 %2: table %3: %4").arg(s.Mmc()).arg(where, table, difference);
+                faults << QStringLiteral("%1 %2: table %3: %4").arg(s.Mmc()).arg(where, table, difference);
         });
         if (printed.insert(mmc).second) {
-            QStringList& found = IsNotYetBounded(mmc) ? pending : faults;
             const QStringList lines = DamagedPrintLines(mmc);
-            found << lines.mid(0, 4);
+            faults << lines.mid(0, 4);
             if (lines.size() > 4)
-                found << QStringLiteral("%1 print: ... %2 more lines").arg(mmc).arg(lines.size() - 4);
+                faults << QStringLiteral("%1 print: ... %2 more lines").arg(mmc).arg(lines.size() - 4);
         }
     };
     const int sheets = ForEachSheetOfRange(GetParam().range, walk, [&faults](int mmc) {
@@ -231,8 +218,6 @@ TEST_P(DamagedValueTest, ShowsAndPrintsEachValueWithinItsColumnAndKeepsIt)
     });
     std::printf("[harness] damaged file %s range %d: %d sheets, %d saves, %lld print sections\n", file.name,
                 GetParam().range, sheets, saves, qint64(printed.size()));
-    if (!pending.isEmpty())
-        std::printf("[harness] not yet bounded (%lld):\n%s\n", qint64(pending.size()), qPrintable(pending.join(QLatin1Char('\n'))));
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << qPrintable(faults.join(QLatin1Char('\n')));
 }
 

@@ -12,6 +12,7 @@
 
 #include "mmc/900/Mmc900.h"
 
+#include "core/StoredNumber.h"
 #include "core/mduDefine.h"
 #include "core/mduLogic.h"
 #include "core/mduRegistry.h"
@@ -32,11 +33,13 @@ namespace {
 constexpr int kDumpCellsPerRow = 16;
 constexpr int kDumpCharsPerRow = 2 * kDumpCellsPerRow;
 
-QString CharAt(const Recordset& rs, int column)
+// A stored character as its column holds it, a control character as a blank; nothing for
+// Null and for a column the record lacks.
+QString CharAt(const Recordset& rs, const StoredColumns& columns, int column)
 {
-    if (column >= rs.FieldCount() || rs.IsNull(column))
+    if (column >= rs.FieldCount())
         return {};
-    return rs.Text(column);
+    return columns.Text(column, rs.Value(column));
 }
 
 // ---- 997 ----------------------------------------------------------------------------------
@@ -99,14 +102,15 @@ void LoadDumpSheet(std::int16_t& /*mmc*/, std::int16_t& /*tenantIndex*/, std::in
     }
     // Every record gets its two rows, however many the layout gave.
     grid.SetRows(grid.FixedRows() + 2 * rs.RecordCount());
+    const StoredColumns columns(QStringLiteral("990"));
     int row = grid.FixedRows();
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const QString address = rs.IsNull(0) ? QString() : TrimBlanks(rs.Text(0));
+        const QString address = TrimmedStoredText(rs.Value(0), columns.Width(0));
         for (int h = 0; h <= 1; ++h, ++row) {
             grid.SetTextMatrix(row, 0, AddHexOffset(address, std::int16_t(h)));
             for (int k = 1; k <= kDumpCellsPerRow && k < grid.Cols(); ++k) {
                 const int first = kDumpCharsPerRow * h + 2 * k - 1;
-                grid.SetTextMatrix(row, k, CharAt(rs, first) + CharAt(rs, first + 1));
+                grid.SetTextMatrix(row, k, CharAt(rs, columns, first) + CharAt(rs, columns, first + 1));
             }
         }
     }
