@@ -502,6 +502,17 @@ TEST_F(Mmc100SpeedDialTest, TheAllocationSetsTheEntriesAndASaveWritesTheEditedOn
     EXPECT_EQ(Entry(0, 0), "10,0,Other,-32768,2");  // another station's list untouched
 }
 
+TEST_F(Mmc100SpeedDialTest, TextsShowAsTheirColumnsHoldThemAndAreKeptWhenLeft)
+{
+    Exec(QStringLiteral("INSERT INTO \"105\" VALUES (1, 10, 2, 'Al' || char(9) || 'Bob cut here', -32768, "
+                        "'12' || char(10) || '3456789012345678901234567')"));
+    FlexGrid* grid = OpenList({"201", "202"}, 1);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(RowTexts(*grid, 3), (QStringList{"2", "Al Bob cut", "", "12 345678901234567890123"}));
+    ASSERT_TRUE(SaveList(0, 1));
+    EXPECT_EQ(Entry(1, 2), "10,2,Al\tBob cut here,-32768,12\n3456789012345678901234567");
+}
+
 // The save writes the entries of the port the sheet loaded, whatever 724 says of its station
 // by then: renumbered or numbered away, the station's typed entry is stored for its port.
 TEST_F(Mmc100SpeedDialTest, TheSaveWritesThePortTheSheetLoaded)
@@ -731,6 +742,22 @@ TEST_F(Mmc100StationsPrintTest, SpeedDialsPrintEveryStationsEntriesInPortOrder)
                                            "( 201) 02 : (Al         )    Dest(0123" + Blanks(25) + ")",
                                            "       07 : (Bob        )    Dest(205-77" + Blanks(23) + ")",
                                            "( 205) 12 : (           )    Dest(201" + Blanks(26) + ")",
+                                           "", "", ""}));
+}
+
+TEST_F(Mmc100StationsPrintTest, SpeedDialsPrintWithinTheirColumns)
+{
+    Captions(105, {{3, QStringLiteral("Dest")}});
+    Station(0, QStringLiteral("201"));
+    // Entry numbers beyond their byte leave the entry out; texts beyond their columns print
+    // as the columns hold them, control characters as blanks.
+    Insert(gCustomerDb, QStringLiteral("105"), {0, 10, 300, QStringLiteral("Over"), -32768, QStringLiteral("1")});
+    Insert(gCustomerDb, QStringLiteral("105"), {0, 10, -1, QStringLiteral("Under"), -32768, QStringLiteral("2")});
+    Insert(gCustomerDb, QStringLiteral("105"),
+           {0, 10, 4, QStringLiteral("Al\tBob cut here"), -32768, QStringLiteral("12\n3456789012345678901234567")});
+    EXPECT_TEXT(Section(105), (QStringList{QStringLiteral("[ MMC 105 ]"),
+                                           "( 201) 04 : (Al Bob cut )    Dest(12 345678901234567890123"
+                                               + Blanks(5) + ")",
                                            "", "", ""}));
 }
 

@@ -209,6 +209,30 @@ TEST_F(Mmc600PortValuesTest, Sheet609FollowsTheCardsOffLineAndItsTableOnLine)
     EXPECT_GE(told, 1);
 }
 
+TEST_F(Mmc600PortValuesTest, PortValuesBeyondTheirByteShowAsUnsetAndAreKeptWhenLeft)
+{
+    for (const int mmc : {608, 609}) {
+        SCOPED_TRACE(mmc);
+        const QString table = QStringLiteral("\"%1\"").arg(mmc);
+        Exec(QStringLiteral("INSERT INTO %1 VALUES (3, 300), (4, -32768), (5, -1), (7, 254)").arg(table));
+        FlexGrid* grid = Open(mmc);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(ValueOf(*grid, 3, 2), "0");
+        EXPECT_EQ(ValueOf(*grid, 4, 2), "0");
+        EXPECT_EQ(ValueOf(*grid, 5, 2), "0");
+        EXPECT_EQ(ValueOf(*grid, 7, 2), "254");
+        // Left as shown, each stays as stored; an edited one takes what was typed.
+        TypeInto(*grid, RowOf(*grid, 5), 2, QStringLiteral("10"));
+        ASSERT_TRUE(Save(mmc));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY port_no").arg(table)),
+                  (QStringList{"3,300", "4,-32768", "5,10", "7,254"}));
+        {
+            SheetCloseWithoutAsking quiet;
+            CloseAllSheets();
+        }
+    }
+}
+
 class Mmc600PortPrintTest : public Range600PrintFixture {
 protected:
     void SetUp() override
@@ -231,6 +255,21 @@ TEST_F(Mmc600PortPrintTest, EntriesStandSixToALineAtTenTimesTheirValue)
     EXPECT_TEXT(SectionBody(608), (QStringList{"( 201) 30   ( 202" + unset + "( 203" + unset + "( 204" + unset + "( 205"
                                                    + unset + "( 206" + unset,
                                                "( 207" + unset}));
+}
+
+TEST_F(Mmc600PortPrintTest, ValuesBeyondTheirBytePrintAsUnset)
+{
+    for (const int mmc : {608, 609}) {
+        SCOPED_TRACE(mmc);
+        const QString table = QString::number(mmc);
+        Insert(gCustomerDb, table, {1, 300});
+        Insert(gCustomerDb, table, {2, -1});
+        Insert(gCustomerDb, table, {3, -32768});
+        Insert(gCustomerDb, table, {4, 2});
+        const QString unset = QStringLiteral(") 0    ");
+        EXPECT_TEXT(SectionBody(mmc),
+                    (QStringList{"( 201" + unset + "( 202" + unset + "( 203" + unset + "( 204) 20   "}));
+    }
 }
 
 TEST_F(Mmc600PortPrintTest, SpeedDialOpensWithTheSystemLine)
