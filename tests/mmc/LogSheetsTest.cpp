@@ -222,6 +222,25 @@ TEST_F(LogSheetsTest, DumpShowsTwoRowsPerRecordWithTheirAddresses)
     EXPECT_EQ(grid->TextMatrix(0, 16), QStringLiteral("F"));
 }
 
+TEST_F(LogSheetsTest, DumpCharactersShowAsTheirColumnsHoldThem)
+{
+    // Each character column holds one: a longer text shows its first, a control character
+    // none.
+    QStringList marks(65, QStringLiteral("NULL"));
+    marks[0] = QStringLiteral("'0100'");
+    marks[1] = QStringLiteral("'7QQ'");
+    marks[2] = QStringLiteral("char(9) || 'Z'");
+    marks[3] = QStringLiteral("'B' || char(10)");
+    marks[4] = QStringLiteral("'4'");
+    Exec(QStringLiteral("INSERT INTO \"990\" VALUES (%1)").arg(marks.join(QLatin1Char(','))));
+
+    FlexGrid* grid = Open(990);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Rows(), grid->FixedRows() + 2);
+    EXPECT_EQ(grid->TextMatrix(grid->FixedRows(), 1), QStringLiteral("7"));
+    EXPECT_EQ(grid->TextMatrix(grid->FixedRows(), 2), QStringLiteral("B4"));
+}
+
 TEST_F(LogSheetsTest, EmptyDumpAndEmptyLogKeepTheirHeadersOnly)
 {
     for (int mmc : {990, 997}) {
