@@ -74,17 +74,6 @@ std::optional<int> RowWithSameKey(const RuleCell& cell)
     return std::nullopt;
 }
 
-// Column 1 must be unique: a key another row holds is refused naming that row. False
-// after the refusal.
-bool CheckUniqueKey(RuleCell& cell)
-{
-    if (const std::optional<int> clash = RowWithSameKey(cell)) {
-        RefuseRowDuplicate(*cell.grid, *clash, cell.row, cell.col);
-        return false;
-    }
-    return true;
-}
-
 void CheckRange(int minimum, std::int32_t maximum, const QString& value)
 {
     CheckValueRange(std::int16_t(minimum), maximum, CellWholeNumber(value));
@@ -294,8 +283,7 @@ void CheckCodeListKey(RuleCell& cell)
     if (!limit || !CheckUniqueKey(cell))
         return;
     FlexGrid& grid = *cell.grid;
-    AskTruncation(grid, cell.row, cell.col, limit->limit);
-    if (!gCellValid || !limit->resetsRow)
+    if (!CutCheckedKey(cell, limit->limit) || !limit->resetsRow)
         return;
     const QString reset = ItemText(cell, 0);
     for (int c = 2; c < grid.Cols(); ++c)

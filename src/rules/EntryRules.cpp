@@ -98,21 +98,6 @@ QString DestinationKind(RuleCell& cell, const QString& destination)
     }
 }
 
-// Column 1 of a list sheet is unique: a text another row holds already is refused with
-// that row's number. False after a refusal.
-bool CheckUniqueKey(RuleCell& cell)
-{
-    FlexGrid& grid = *cell.grid;
-    const QString key = Cell(grid, cell.row, 1);
-    for (int j = grid.FixedRows(); j < grid.Rows(); ++j) {
-        if (j == cell.row || Cell(grid, j, 1) != key)
-            continue;
-        RefuseRowDuplicate(grid, j, cell.row, cell.col);
-        return false;
-    }
-    return true;
-}
-
 // A column-1 text moves up to the first row above it whose column 1 is empty.
 void MoveKeyUp(RuleCell& cell)
 {
@@ -333,9 +318,8 @@ void CheckCodeTable(RuleCell& cell)
 {
     switch (cell.col) {
     case 1:
-        // The code is tested as typed; a shortened code is not tested again.
         if (CheckUniqueKey(cell))
-            AskTruncation(*cell.grid, cell.row, cell.col, 4);
+            CutCheckedKey(cell, 4);
         break;
     case kCodeDestinationCol:
         CheckCodeDestination(cell);

@@ -4,6 +4,8 @@
 #include "core/mduLogic.h"
 #include "platform/FlexGrid.h"
 #include "rules/CellRules.h"
+#include "rules/RuleFamilies.h"
+#include "sheet/SheetCells.h"
 #include "sheet/frmCellSelection.h"
 
 #include <algorithm>
@@ -89,6 +91,31 @@ QString PickCellValue(FlexGrid& grid, int row, int col, const QStringList& entri
     }
     grid.SetTextMatrix(row, col, picked);
     return picked;
+}
+
+bool CheckUniqueKey(RuleCell& cell)
+{
+    FlexGrid& grid = *cell.grid;
+    const QString key = TrimBlanks(grid.TextMatrix(cell.row, 1));
+    for (int j = grid.FixedRows(); j < grid.Rows(); ++j) {
+        if (j == cell.row || TrimBlanks(grid.TextMatrix(j, 1)) != key)
+            continue;
+        RefuseRowDuplicate(grid, j, cell.row, cell.col);
+        return false;
+    }
+    return true;
+}
+
+bool CutCheckedKey(RuleCell& cell, int limit)
+{
+    FlexGrid& grid = *cell.grid;
+    const QString whole = grid.TextMatrix(cell.row, cell.col);
+    AskTruncation(grid, cell.row, cell.col, limit);
+    // A key cut to its length (a pasted or repeated text) is a key of its own, which another
+    // row may hold already.
+    if (gCellValid && grid.TextMatrix(cell.row, cell.col) != whole)
+        CheckUniqueKey(cell);
+    return gCellValid;
 }
 
 }  // namespace tlm

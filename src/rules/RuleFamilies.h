@@ -34,6 +34,15 @@ struct RuleCell {
                                   // rules only; nullptr in the entry checks)
 };
 
+// ---- Keys of the list sheets ----------------------------------------------------------
+
+// Column 1 of a list sheet is unique: a text another row holds already is refused with
+// that row's number (RefuseRowDuplicate). False after a refusal.
+bool CheckUniqueKey(RuleCell& cell);
+// The cut question of a key longer than limit (AskTruncation); a key cut to its length is
+// a key of its own and is checked again, as another row may hold it. False after a refusal.
+bool CutCheckedKey(RuleCell& cell, int limit);
+
 // ---- Entry checks (CheckFeatureEntry) -------------------------------------------------
 
 // The entry checks of the sheets whose values are feature names and key arguments,

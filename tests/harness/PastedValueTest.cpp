@@ -50,11 +50,6 @@ constexpr Sanctioned kSanctioned[] = {
     {202, "", kRepeatPass + 1, "fault: a repeated text longer than the editor takes shows whole; the save stores 8"},
     {2021, "", 1, "fault: a pasted text longer than the editor takes shows whole (typing stops at 8); the save stores 8"},
     {2021, "", kRepeatPass + 1, "fault: a repeated text longer than the editor takes shows whole; the save stores 8"},
-    {709, "", kEitherRepeat,
-     "fault: Repeat writes its whole start text, no duplicate of the code above cut to 4, then cuts it: two rows "
-     "store one code"},
-    {7091, "", kEitherRepeat, "fault: Repeat writes its whole start text, no duplicate of the code above, then cuts it"},
-    {7092, "", kEitherRepeat, "fault: Repeat writes its whole start text, no duplicate of the code above, then cuts it"},
     // Not a fault: a dotted address both roads refuse, in their own words: typing drops the
     // dots and names the twelve digits the cell takes, a paste names the dot.
     {840, "", 0, "both roads refuse a dotted address; the paste names the dot, typing the length"},

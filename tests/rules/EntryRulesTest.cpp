@@ -487,7 +487,7 @@ TEST_F(CodeTableTest, KindOfADestinationByDevice)
     }
 }
 
-TEST_F(CodeTableTest, CodeIsTestedForRepeatsBeforeItIsCut)
+TEST_F(CodeTableTest, CodeIsTestedForRepeatsBeforeAndAfterItIsCut)
 {
     frmChild* sheet = OpenSheet(732, 5, 4);
     FlexGrid& grid = *sheet->grdForm;
@@ -504,12 +504,18 @@ TEST_F(CodeTableTest, CodeIsTestedForRepeatsBeforeItIsCut)
     EXPECT_EQ(Boxes().last().text, Lang(2038) + Lang(2395) + QStringLiteral("7"));
     EXPECT_EQ(Boxes().last().title, Lang(2024));
 
-    // A new code of five characters is cut to four on Yes, even to a code another row holds.
+    // A new code of five characters is cut to four on Yes; cut to a code another row holds,
+    // it is refused naming that row, so no two rows keep one code.
     Enter(CheckCodePlanEntry, *sheet, 3, 1, QStringLiteral("12349"), QStringLiteral("99"));
+    EXPECT_FALSE(gCellValid);
+    EXPECT_EQ(grid.TextMatrix(3, 1), QStringLiteral("99"));
+    ASSERT_EQ(Boxes().size(), 3);
+    EXPECT_TRUE(Boxes().at(1).text.contains(QStringLiteral(" (4) ")));
+    EXPECT_EQ(Boxes().last().text, Lang(2038) + Lang(2395) + QStringLiteral("8"));
+
+    Enter(CheckCodePlanEntry, *sheet, 3, 1, QStringLiteral("56789"), QStringLiteral("99"));
     EXPECT_TRUE(gCellValid);
-    EXPECT_EQ(grid.TextMatrix(3, 1), QStringLiteral("1234"));
-    ASSERT_EQ(Boxes().size(), 2);
-    EXPECT_TRUE(Boxes().last().text.contains(QStringLiteral(" (4) ")));
+    EXPECT_EQ(grid.TextMatrix(3, 1), QStringLiteral("5678"));
 }
 
 // ---- 733 -------------------------------------------------------------------------------------
