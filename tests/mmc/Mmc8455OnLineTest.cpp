@@ -226,14 +226,7 @@ TEST_F(Mmc8455OnLineTest, ConfirmedTypeChangeIsSentAndEndsTheLinkOnEitherRoad)
         EXPECT_EQ(system.Scalar(QStringLiteral("SELECT option_56 FROM \"8455\" WHERE item_no = 0 AND wbs_no = 0")).toInt(), 1)
             << qPrintable(m_sim.Log().right(2000));
         system.Close();
-        {
-            SheetCloseWithoutAsking quiet;
-            CloseAllSheets();
-        }
-        if (gOnLine)
-            LinkOff();
-        m_sim.Stop();
-        gWbsType = 0;
+        EndLink();
     }
 }
 
