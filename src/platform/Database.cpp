@@ -19,8 +19,11 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tlm {
 
@@ -262,12 +265,17 @@ struct SchemaLookups {
     quint64 rollbacks = 0;
     QHash<QString, QString> tables;        // name as asked -> name as stored
     QHash<QString, QStringList> columns;   // table as asked -> its columns in table order
+    // Table as asked -> by column, true for a column of text affinity (filled with columns).
+    QHash<QString, QVector<bool>> textColumns;
+    int utf8 = -1;  // the file's texts are UTF-8: 1, UTF-16: 0, not asked yet: -1
 
     void Clear()
     {
         stamped = false;
         tables.clear();
         columns.clear();
+        textColumns.clear();
+        utf8 = -1;
     }
 };
 
@@ -511,6 +519,31 @@ namespace {
 
 using detail::Statement;
 
+// True for a declared column type SQLite gives text affinity: one that names no INT and
+// names CHAR, CLOB or TEXT. Such a column holds only texts, blobs and Null.
+bool HasTextAffinity(const QString& declaredType)
+{
+    const QString type = declaredType.toUpper();
+    if (type.contains(QLatin1String("INT")))
+        return false;
+    return type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
+           || type.contains(QLatin1String("TEXT"));
+}
+
+// The bytes of the first n bytes of a UTF-8 text that end on a character boundary: n less
+// the lead and continuation bytes of a character the cut left incomplete.
+int Utf8Boundary(const char* text, int n)
+{
+    int start = n;
+    while (start > 0 && n - start < 3 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80)
+        --start;
+    if (start == 0)
+        return n;
+    const auto lead = static_cast<unsigned char>(text[start - 1]);
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return length > 1 && n - (start - 1) < length ? start - 1 : n;
+}
+
 // Picks a name under which the table's rowid can be selected: "rowid" unless a column of
 // the table is itself called so. Empty when all three aliases are taken.
 QString RowidAlias(const QStringList& columns)
@@ -740,6 +773,107 @@ bool CanStore(const QVariant& value)
 // ---------------------------------------------------------------------------------------
 // Recordset internals
 
+// The table behind a read whose text columns are read by their heads: each such column is
+// selected as typeof() of it, which SQLite answers from the row's header without reading
+// the value, and the value is then read through SQLite's incremental reads, no more than
+// kLongestTextRead bytes of it. A value megabytes long costs what a short one costs.
+struct TextHeads {
+    QByteArray table;          // as stored, UTF-8
+    QString quotedTable;
+    QString rowidAlias;
+    QStringList fields;        // the table's columns in table order
+    QVector<bool> text;        // by field: read by its head
+    QVector<QByteArray> names; // by field, UTF-8
+
+    // The select list of the table's columns: each column, one read by its head as typeof().
+    QString SelectList() const
+    {
+        QStringList list;
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString column = Database::QuoteIdentifier(fields.at(i));
+            list << (text.at(i) ? QStringLiteral("typeof(%1)").arg(column) : column);
+        }
+        return list.join(QStringLiteral(", "));
+    }
+};
+
+// The incremental reads of one read of rows: a handle per column, moved from row to row and
+// closed when the read ends.
+class HeadReads {
+public:
+    HeadReads(sqlite3* db, const TextHeads& heads)
+        : m_db(db), m_heads(heads), m_blobs(heads.fields.size(), nullptr), m_whole(heads.fields.size())
+    {
+    }
+    ~HeadReads()
+    {
+        for (sqlite3_blob* blob : m_blobs)
+            sqlite3_blob_close(blob);
+    }
+    HeadReads(const HeadReads&) = delete;
+    HeadReads& operator=(const HeadReads&) = delete;
+
+    // The value of a field read by its head, in the row with the rowid, whose typeof() the
+    // statement gave: Null, a text (cut on a character boundary) or a blob. *cut tells
+    // whether the value holds more than was read; *ok is false when it could not be read.
+    QVariant Read(int field, qint64 rowid, const char* type, bool* cut, bool* ok)
+    {
+        *cut = false;
+        *ok = true;
+        if (!type || type[0] == 'n')
+            return QVariant();
+        if (type[0] == 't' || type[0] == 'b') {
+            sqlite3_blob*& blob = m_blobs[field];
+            const int rc = blob ? sqlite3_blob_reopen(blob, rowid)
+                                : sqlite3_blob_open(m_db, "main", m_heads.table.constData(),
+                                                    m_heads.names.at(field).constData(), rowid, 0, &blob);
+            if (rc == SQLITE_OK) {
+                const int size = sqlite3_blob_bytes(blob);
+                const int bytes = std::min(size, kLongestTextRead);
+                m_buffer.resize(bytes);
+                if (bytes == 0 || sqlite3_blob_read(blob, m_buffer.data(), bytes, 0) == SQLITE_OK) {
+                    *cut = size > bytes;
+                    if (type[0] == 'b')
+                        return bytes == 0 ? QByteArray("") : QByteArray(m_buffer.constData(), bytes);
+                    const int kept = *cut ? Utf8Boundary(m_buffer.constData(), bytes) : bytes;
+                    if (kept == 0)
+                        return QString(QLatin1String(""));
+                    return detail::TextFromUtf8(m_buffer.constData(), kept);
+                }
+            }
+            // A handle whose move failed can only be closed.
+            sqlite3_blob_close(blob);
+            blob = nullptr;
+        }
+        // Read whole: a number kept from an older definition of the column, or a table the
+        // incremental reads can't reach.
+        detail::Statement& whole = m_whole[field];
+        QString error;
+        if (!whole.Get()
+            && !whole.Prepare(m_db,
+                              QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                  .arg(Database::QuoteIdentifier(m_heads.fields.at(field)),
+                                       m_heads.quotedTable, m_heads.rowidAlias),
+                              &error)) {
+            *ok = false;
+            return QVariant();
+        }
+        sqlite3_reset(whole.Get());
+        if (!whole.Bind({QVariant(rowid)}, &error) || whole.Step() != SQLITE_ROW) {
+            *ok = false;
+            return QVariant();
+        }
+        return whole.Column(0);
+    }
+
+private:
+    sqlite3* m_db;
+    const TextHeads& m_heads;
+    std::vector<sqlite3_blob*> m_blobs;
+    std::vector<detail::Statement> m_whole;
+    QByteArray m_buffer;
+};
+
 // The rows of a read still to be taken (Database::OpenQueryOnUse): its statement, stepped
 // to its first row.
 struct PendingRead {
@@ -818,6 +952,16 @@ struct Recordset::Impl {
 
     // The rest of the rows when they are still to be read; null otherwise.
     std::unique_ptr<PendingRead> pending;
+
+    // The table whose text columns the read takes by their heads; null when read whole.
+    std::shared_ptr<const TextHeads> heads;
+    // The cells (rowid, field) holding the first kLongestTextRead bytes of a longer value.
+    std::set<std::pair<qint64, int>> cutCells;
+    void ForgetCuts(qint64 rowid)
+    {
+        cutCells.erase(cutCells.lower_bound({rowid, std::numeric_limits<int>::min()}),
+                       cutCells.upper_bound({rowid, std::numeric_limits<int>::max()}));
+    }
 
     // Reads the rows still to be read, if any.
     void Take()
@@ -924,15 +1068,21 @@ struct Recordset::Impl {
     }
 
     // Reads the row with the given rowid back from the table, so the recordset shows what
-    // the table holds (defaults, stored types).
+    // the table holds (defaults, stored types); its text columns by their heads as the
+    // read took them.
     bool ReadRow(qint64 rowid, QVector<QVariant>* row)
     {
-        QStringList columns;
-        for (const QString& field : std::as_const(fields))
-            columns << Database::QuoteIdentifier(field);
+        QString list;
+        if (heads) {
+            list = heads->SelectList();
+        } else {
+            QStringList columns;
+            for (const QString& field : std::as_const(fields))
+                columns << Database::QuoteIdentifier(field);
+            list = columns.join(QStringLiteral(", "));
+        }
         const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                .arg(columns.join(QStringLiteral(", ")),
-                                     Database::QuoteIdentifier(table), rowidAlias);
+                                .arg(list, Database::QuoteIdentifier(table), rowidAlias);
         Statement stmt;
         QString error;
         if (!stmt.Prepare(Db(), sql, &error) || !stmt.Bind({QVariant(rowid)}, &error))
@@ -940,8 +1090,26 @@ struct Recordset::Impl {
         if (stmt.Step() != SQLITE_ROW)
             return false;
         row->clear();
-        for (int i = 0; i < stmt.ColumnCount(); ++i)
-            row->append(stmt.Column(i));
+        std::optional<HeadReads> reads;
+        if (heads)
+            reads.emplace(Db(), *heads);
+        std::set<std::pair<qint64, int>> cuts;
+        for (int i = 0; i < stmt.ColumnCount(); ++i) {
+            if (!reads || !heads->text.value(i)) {
+                row->append(stmt.Column(i));
+                continue;
+            }
+            bool cut = false;
+            bool ok = true;
+            row->append(reads->Read(i, rowid,
+                                    reinterpret_cast<const char*>(sqlite3_column_text(stmt.Get(), i)), &cut, &ok));
+            if (!ok)
+                return false;
+            if (cut)
+                cuts.insert({rowid, i});
+        }
+        ForgetCuts(rowid);
+        cutCells.merge(cuts);
         return true;
     }
 
@@ -1363,47 +1531,87 @@ QString Database::StoredTableName(const QString& table, detail::SchemaLookups* l
     return stored;
 }
 
-QStringList Database::TableColumns(const QString& table, detail::SchemaLookups* lookups)
+QStringList Database::TableColumns(const QString& table, detail::SchemaLookups* lookups, QVector<bool>* texts)
 {
     if (lookups) {
         const auto known = lookups->columns.constFind(table);
-        if (known != lookups->columns.constEnd())
+        if (known != lookups->columns.constEnd()) {
+            if (texts)
+                *texts = lookups->textColumns.value(table);
             return known.value();
+        }
     }
     QStringList names;
+    QVector<bool> text;
     Statement stmt;
     QString error;
-    if (!stmt.Prepare(m_db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
+    if (!stmt.Prepare(m_db, QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"),
                       &error, m_statements.get())
         || !stmt.Bind({table}, &error)) {
         SetError(error);
         return names;
     }
-    while (stmt.Step() == SQLITE_ROW)
+    while (stmt.Step() == SQLITE_ROW) {
         names << stmt.Column(0).toString();
-    if (names.isEmpty())
+        text << HasTextAffinity(stmt.Column(1).toString());
+    }
+    if (names.isEmpty()) {
         SetError(QStringLiteral("no such table: %1").arg(table));
-    else if (lookups)
+    } else if (lookups) {
         lookups->columns.insert(table, names);
+        lookups->textColumns.insert(table, text);
+    }
+    if (texts)
+        *texts = text;
     return names;
+}
+
+bool Database::TextIsUtf8(detail::SchemaLookups* lookups)
+{
+    if (lookups && lookups->utf8 >= 0)
+        return lookups->utf8 == 1;
+    Statement stmt;
+    QString error;
+    const bool utf8 = stmt.Prepare(m_db, QStringLiteral("PRAGMA encoding"), &error, m_statements.get())
+                      && stmt.Step() == SQLITE_ROW
+                      && stmt.Column(0).toString().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+    if (lookups)
+        lookups->utf8 = utf8 ? 1 : 0;
+    return utf8;
 }
 
 Recordset Database::Select(const QString& table, const QString& from, const QString& tail,
                            bool hasOrderBy, const SqlParams& params, detail::SchemaLookups* lookups,
                            bool onUse)
 {
-    // Editable: the rowid is selected in front of the table's own columns. A view or a
-    // table without rowid cannot be read that way and is read only.
-    if (!m_readOnly) {
-        const QString alias = RowidAlias(TableColumns(table, lookups));
+    // Editable: the rowid is selected in front of the table's own columns (read only on a
+    // read-only connection). A view or a table without rowid cannot be read that way and
+    // is read only. The text columns are read by their heads (TextHeads), but on a file
+    // read as immutable (the program's own, whose reads are kept).
+    if (!m_immutable) {
+        QVector<bool> texts;
+        const QStringList columns = TableColumns(table, lookups, &texts);
+        const QString alias = RowidAlias(columns);
         if (!alias.isEmpty()) {
-            QString sql = QStringLiteral("SELECT %1, * FROM %2%3").arg(alias, from, tail);
+            std::shared_ptr<TextHeads> heads;
+            if (texts.contains(true) && texts.size() == columns.size() && TextIsUtf8(lookups)) {
+                heads = std::make_shared<TextHeads>();
+                heads->table = table.toUtf8();
+                heads->quotedTable = QuoteIdentifier(table);
+                heads->rowidAlias = alias;
+                heads->fields = columns;
+                heads->text = texts;
+                for (const QString& column : columns)
+                    heads->names << column.toUtf8();
+            }
+            QString sql = QStringLiteral("SELECT %1, %2 FROM %3%4")
+                              .arg(alias, heads ? heads->SelectList() : QStringLiteral("*"), from, tail);
             if (!hasOrderBy)
                 sql += QStringLiteral("\nORDER BY ") + alias;
             Statement probe;
             QString error;
             if (probe.Prepare(m_db, sql, &error, m_statements.get())) {
-                Recordset rs = Read(probe, params, true, onUse);
+                Recordset rs = Read(probe, params, true, onUse, std::move(heads));
                 if (rs.d->open) {
                     rs.d->table = table;
                     rs.d->rowidAlias = alias;
@@ -1463,8 +1671,33 @@ int Recordset::Impl::ReadRows(detail::Statement& stmt, int rc, bool withRowid)
     QVector<int> above(columns, -1);  // index in rows.values of the column's last text
     sqlite3_stmt* const raw = stmt.Get();
     QVector<QVariant>& values = rows.values;
+    std::optional<HeadReads> reads;
+    if (heads && withRowid)
+        reads.emplace(sqlite3_db_handle(raw), *heads);
     for (; rc == SQLITE_ROW; rc = stmt.Step()) {
         for (int i = first; i < columns; ++i) {
+            if (reads && heads->text.value(i - first)) {
+                const qint64 rowid = sqlite3_column_int64(raw, 0);
+                bool cut = false;
+                bool ok = true;
+                QVariant value = reads->Read(i - first, rowid, reinterpret_cast<const char*>(sqlite3_column_text(raw, i)),
+                                             &cut, &ok);
+                if (!ok)
+                    return SQLITE_ERROR;
+                if (cut)
+                    cutCells.insert({rowid, i - first});
+                if (value.typeId() != QMetaType::QString) {
+                    values.emplaceBack(std::move(value));
+                    continue;
+                }
+                if (above[i] >= 0 && values.at(above[i]) == value) {
+                    QVariant shared = values.at(above[i]);  // copied before the vector may grow
+                    value = std::move(shared);
+                }
+                above[i] = int(values.size());
+                values.emplaceBack(std::move(value));
+                continue;
+            }
             // The cell's value taken once and read through it: the connection is used by one
             // thread at a time (opened without SQLite's mutex), so the value needs no
             // protection of its own, and each read of it is not a call on the statement.
@@ -1521,7 +1754,8 @@ void Recordset::Impl::TakePending()
     rowids.clear();
 }
 
-Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowid, bool onUse)
+Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowid, bool onUse,
+                         std::shared_ptr<const TextHeads> heads)
 {
     Recordset rs;
     Recordset::Impl& d = *rs.d;
@@ -1550,9 +1784,20 @@ Recordset Database::Read(Statement& stmt, const SqlParams& params, bool withRowi
     int rc = stmt.Step();
     const int columns = stmt.ColumnCount();
     const int first = withRowid ? 1 : 0;
-    d.fields.reserve(columns - first);
-    for (int i = first; i < columns; ++i)
-        d.fields << stmt.ColumnName(i);
+    if (heads && (!withRowid || columns - first != heads->fields.size())) {
+        error = QStringLiteral("the columns of table %1 changed while it was read").arg(QString::fromUtf8(heads->table));
+        SetError(error);
+        d.lastError = error;
+        return rs;
+    }
+    d.heads = std::move(heads);
+    if (d.heads) {
+        d.fields = d.heads->fields;
+    } else {
+        d.fields.reserve(columns - first);
+        for (int i = first; i < columns; ++i)
+            d.fields << stmt.ColumnName(i);
+    }
     d.rows.width = columns - first;
     if (onUse && rc == SQLITE_ROW) {
         // The rows are taken on first use: the statement stays on its first row till then.
@@ -2460,10 +2705,15 @@ bool Recordset::Update()
     if (d->mode == Impl::Mode::Edit) {
         if (!d->HasCurrent())
             return d->Fail(QStringLiteral("the edited row is gone"));
+        const qint64 rowid = d->rowids.at(d->cur);
         QStringList sets;
         SqlParams params;
         for (int i = 0; i < d->fields.size(); ++i) {
             if (!d->changed.at(i))
+                continue;
+            // A value read by its head and set back as read is no change: the whole value
+            // stays stored.
+            if (d->cutCells.count({rowid, i}) && d->buffer.at(i) == d->rows.at(d->cur, i))
                 continue;
             sets << Database::QuoteIdentifier(d->fields.at(i)) + QStringLiteral(" = ?");
             params << d->buffer.at(i);
@@ -2472,7 +2722,6 @@ bool Recordset::Update()
             d->LeaveEdit();
             return true;
         }
-        const qint64 rowid = d->rowids.at(d->cur);
         params << QVariant(rowid);
         int changes = 0;
         if (!d->Run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
@@ -2550,6 +2799,7 @@ bool Recordset::Delete()
         return false;
     if (changes == 0)
         return d->Fail(QStringLiteral("the row is no longer in table %1").arg(d->table));
+    d->ForgetCuts(d->rowids.at(d->cur));
     d->rows.removeAt(d->cur);
     d->rowids.removeAt(d->cur);
     d->keyIndexes.clear();

@@ -36,6 +36,14 @@ struct sqlite3_stmt;
 namespace tlm {
 
 struct DatabaseLink;
+struct TextHeads;
+
+// A text or blob of a table read through OpenTable or OpenQuery's "SELECT * FROM <table>"
+// on a file not read as immutable is read as its first this many bytes when it is longer
+// (a text cut on a character boundary): more than any column of the program's files shows,
+// where a damaged or hostile file may hold megabytes in one. An Update leaves such a value
+// whole unless it is set to another value.
+inline constexpr int kLongestTextRead = 16384;
 
 // Binds a value to parameter index of a compiled statement as every query of Database does:
 // Null or an invalid value as Null, whole numbers and booleans as integers, floating point
@@ -205,7 +213,11 @@ private:
     // The name under which a table is stored (looked up without regard to case) and its
     // columns, from the kept lookups when lookups is given.
     QString StoredTableName(const QString& table, detail::SchemaLookups* lookups);
-    QStringList TableColumns(const QString& table, detail::SchemaLookups* lookups);
+    // texts (when given) receives, by column, whether the column has text affinity.
+    QStringList TableColumns(const QString& table, detail::SchemaLookups* lookups,
+                             QVector<bool>* texts = nullptr);
+    // True when the file's texts are UTF-8 (asked once per schema, with lookups).
+    bool TextIsUtf8(detail::SchemaLookups* lookups);
     Recordset Select(const QString& table, const QString& from, const QString& tail,
                      bool hasOrderBy, const SqlParams& params, detail::SchemaLookups* lookups,
                      bool onUse = false);
@@ -213,7 +225,9 @@ private:
     // closed recordset holding the reason (also in LastError()) when it doesn't compile.
     Recordset PrepareAndRead(const QString& sql, const SqlParams& params, bool onUse);
     // onUse: the rows after the first are read on first use (OpenQueryOnUse).
-    Recordset Read(detail::Statement& stmt, const SqlParams& params, bool withRowid, bool onUse = false);
+    // heads: the read selects the table's columns with its text columns by their heads.
+    Recordset Read(detail::Statement& stmt, const SqlParams& params, bool withRowid, bool onUse = false,
+                   std::shared_ptr<const TextHeads> heads = {});
     Recordset Query(const QString& sql, const SqlParams& params, bool onUse);
     bool ColumnDefinition(const ColumnDef& column, QString* definition);
 

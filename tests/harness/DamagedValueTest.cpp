@@ -1,7 +1,8 @@
 // Values no column can hold, on every sheet and in every print section: a copy of a harness
 // file whose every number column is set beyond its type (above its top, below its bottom,
 // 2147483647 or 2147483648) and every text column to many times its width with a line feed,
-// a tab and a carriage return inside. Each sheet of the tree is opened and walked through its
+// a tab and a carriage return inside; in the first row of a table and every 64th after it
+// longer than a table read takes of a text (kLongestTextRead). Each sheet of the tree is opened and walked through its
 // selectors: no cell shows a number beyond its column or a text longer than its column, no
 // cell holds a control character, and an unchanged save keeps every stored value. The print
 // section of every MMC the walk opens holds no such number, text or control character either.
@@ -29,12 +30,12 @@ const QRegularExpression kDamagedNumber(QStringLiteral("7777|777[456]|214748364"
 
 // A damaged text: its column's width between two marks, then x's with control characters
 // between them, many times the width long. Shown as its column holds it, the run from the
-// first mark on is no longer than the width.
-QString DamagedText(int width)
+// first mark on is no longer than the width. At least `least` characters long.
+QString DamagedText(int width, int least = 0)
 {
     QString text = QStringLiteral("~%1~").arg(width);
     const QString piece = QStringLiteral("xx\nxx\txx\rxx\x01");
-    while (text.size() < 20 * width + 40)
+    while (text.size() < std::max(20 * width + 40, least))
         text += piece;
     return text;
 }
@@ -89,7 +90,9 @@ protected:
                 const ColumnInfo& c = columns[col];
                 const QString name = Database::QuoteIdentifier(c.name);
                 if (c.text) {
-                    sets << name + QStringLiteral(" = ") + Quoted(DamagedText(TextWidthOf(c)));
+                    sets << name + QStringLiteral(" = CASE WHEN rowid % 64 = 1 THEN ")
+                                + Quoted(DamagedText(TextWidthOf(c), kLongestTextRead + 1000))
+                                + QStringLiteral(" ELSE ") + Quoted(DamagedText(TextWidthOf(c))) + QStringLiteral(" END");
                     continue;
                 }
                 const std::string type = c.type.toStdString();
