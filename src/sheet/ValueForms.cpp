@@ -12,13 +12,6 @@ namespace tlm {
 
 namespace {
 
-// The whole number a field holds; nothing for Null or a value that reads as no number
-// (beyond 32 bits, a real beyond any integer, a text, a blob).
-std::optional<qint64> FieldNumber(const QVariant& field)
-{
-    return NumberFromValue(field);
-}
-
 int HexDigitValue(QChar c)
 {
     if (c >= u'0' && c <= u'9')
@@ -32,17 +25,22 @@ int HexDigitValue(QChar c)
 
 }  // namespace
 
+std::optional<int> ByteFieldValue(const QVariant& field)
+{
+    const std::optional<qint64> number = NumberFromValue(field);
+    return number && *number >= 0 && *number <= 255 ? std::optional<int>(int(*number)) : std::nullopt;
+}
+
 QString DottedAddressText(const QVector<QVariant>& fields)
 {
     // Every octet 255 is the system's "not set", as a Null octet is here.
     if (!fields.isEmpty()
-        && std::all_of(fields.cbegin(), fields.cend(), [](const QVariant& f) { return FieldNumber(f) == 255; }))
+        && std::all_of(fields.cbegin(), fields.cend(), [](const QVariant& f) { return ByteFieldValue(f) == 255; }))
         return QString();
     QString text;
     for (const QVariant& field : fields) {
-        // An octet no byte holds (-1, 300) makes no address: shown unset, as Null is.
-        const std::optional<qint64> value = FieldNumber(field);
-        if (!value || *value < 0 || *value > 255)
+        const std::optional<int> value = ByteFieldValue(field);
+        if (!value)
             return QString();
         if (!text.isEmpty())
             text += u'.';
@@ -56,18 +54,18 @@ QString HexByteText(const QVector<QVariant>& fields)
     QString text;
     text.reserve(2 * fields.size());
     for (const QVariant& field : fields) {
-        const std::optional<qint64> value = FieldNumber(field);
+        const std::optional<int> value = ByteFieldValue(field);
         if (!value)
             text += QStringLiteral("FF");
         else
-            text += QString::number(*value & 0xFF, 16).toUpper().rightJustified(2, u'0');
+            text += QString::number(*value, 16).toUpper().rightJustified(2, u'0');
     }
     return text;
 }
 
 QString BitStringText(const QVariant& field)
 {
-    const int value = int(FieldNumber(field).value_or(0) & 0xFF);
+    const int value = ByteFieldValue(field).value_or(0);
     QString text(8, u'0');
     for (int bit = 7; bit >= 0; --bit)
         if (value & (1 << bit))
@@ -95,11 +93,11 @@ QString VersionText(int value)
 
 std::optional<int> WordValue(const QVariant& high, const QVariant& low)
 {
-    const std::optional<qint64> h = FieldNumber(high);
-    const std::optional<qint64> l = FieldNumber(low);
+    const std::optional<int> h = ByteFieldValue(high);
+    const std::optional<int> l = ByteFieldValue(low);
     if (!h || !l)
         return std::nullopt;
-    return int((*h & 0xFF) * 256 + (*l & 0xFF));
+    return *h * 256 + *l;
 }
 
 QString ByteRunText(const QVector<QVariant>& fields)
@@ -107,7 +105,7 @@ QString ByteRunText(const QVector<QVariant>& fields)
     QByteArray bytes;
     bytes.reserve(fields.size());
     for (const QVariant& field : fields) {
-        const std::optional<qint64> value = FieldNumber(field);
+        const std::optional<int> value = ByteFieldValue(field);
         if (!value)
             continue;
         // 255 is the system's "not set": a blank, as the wire's text rule reads it.

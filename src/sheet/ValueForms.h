@@ -23,22 +23,28 @@
 namespace tlm {
 
 // ---- Stored values to cell texts -----------------------------------------------------
+//
+// A byte field holds 0-255: Null, a number beyond a byte (-1, 300) and a value that reads as
+// no number show as an unset field does, in every form.
+
+// The number a byte field holds; nothing for Null and any value no byte holds.
+std::optional<int> ByteFieldValue(const QVariant& field);
 
 // The fields joined by "." in order; "" when any of them is Null, not a number or no byte,
 // and when all of them are 255 (the system's "not set").
 QString DottedAddressText(const QVector<QVariant>& fields);
-// Two upper-case hexadecimal digits a field, "FF" for a Null field, no separators.
+// Two upper-case hexadecimal digits a field, "FF" for an unset field, no separators.
 QString HexByteText(const QVector<QVariant>& fields);
-// Eight characters, bit 7 first; "00000000" for Null.
+// Eight characters, bit 7 first; "00000000" for an unset field.
 QString BitStringText(const QVariant& field);
 // "V" and the hexadecimal digits of the value (no leading zeros) with a "." before the
 // last two: 5 "V0.05", 0x23 "V0.23", 0x123 "V1.23", 0x1234 "V12.34", 0 "V0.00". A value
 // of more than four digits (or a negative one) gives "".
 QString VersionText(int value);
-// high * 256 + low of two byte fields (0-65535); nothing when either is Null.
+// high * 256 + low of two byte fields (0-65535); nothing when either is unset.
 std::optional<int> WordValue(const QVariant& high, const QVariant& low);
-// The text held by a run of byte fields, decoded as one run in the legacy code page: a
-// Null field adds nothing, a code outside 1-254 adds one blank (255 is the system's "not
+// The text held by a run of byte fields, decoded as one run in the legacy code page:
+// an unset field adds nothing, a code 0 or 255 adds one blank (255 is the system's "not
 // set"). Not trimmed.
 QString ByteRunText(const QVector<QVariant>& fields);
 

@@ -86,10 +86,13 @@ TEST_F(Mmc840LoadTest, IpPhonePortRecordFields)
     const Case cases[] = {
         {"two-byte number", {{19, 0x9C}, {20, 0x40}}, 12, QStringLiteral("40000")},
         {"two-byte number, Null bytes", {}, 12, QStringLiteral("0")},
+        {"two-byte number, bytes beyond a byte", {{19, 300}, {20, -1}}, 12, QStringLiteral("0")},
+        {"two-byte number, one byte beyond", {{19, 1}, {20, 256}}, 12, QStringLiteral("256")},
         {"version", {{23, 1}, {24, 0x23}}, 14, QStringLiteral("V1.23")},
         {"version, 255 high", {{23, 255}, {24, 0x23}}, 14, QStringLiteral("Disconnect")},
         {"version, 255 low", {{23, 1}, {24, 255}}, 14, QStringLiteral("Disconnect")},
         {"version, Null", {{23, 1}}, 14, QStringLiteral("Disconnect")},
+        {"version, a byte beyond", {{23, 257}, {24, 0x23}}, 14, QStringLiteral("Disconnect")},
         {"time zone 1", {{25, 1}}, 15, Item(840, 101)},
         {"time zone 95", {{25, 95}}, 15, Item(840, 195)},
         {"time zone 0", {{25, 0}}, 15, Item(840, 148)},
@@ -100,6 +103,9 @@ TEST_F(Mmc840LoadTest, IpPhonePortRecordFields)
         {"code unset", {{15, 255}}, 8, Item(840, 21)},
         {"code", {{15, 2}}, 8, Item(840, 22)},
         {"flags", {{18, 5}}, 11, QStringLiteral("00000101")},
+        {"flags beyond a byte", {{18, 261}}, 11, QStringLiteral("00000000")},
+        {"MAC with bytes beyond a byte", {{5, 256}, {6, -1}, {7, 0}, {8, 1}, {9, 2}, {10, 3}}, 3,
+         QStringLiteral("FFFF00010203")},
         {"remote address", {{30, 192}, {31, 168}, {32, 0}, {33, 9}}, 20, QStringLiteral("192.168.0.9")},
     };
     AddStation(100, 39, QStringLiteral("2100"));
@@ -397,6 +403,7 @@ TEST_F(Mmc840LoadTest, WirelessPhoneColumns)
     const Case cases[] = {
         {"32-bit number", {{20, 0}, {21, 0}, {22, 1}, {23, 2}}, 13, "258"},
         {"32-bit number, all Null", {}, 13, "0"},
+        {"32-bit number, bytes beyond a byte", {{20, 7775}, {21, -1}, {22, 1}, {23, 2}}, 13, "258"},
         {"packed digits", {{25, 0x12FF}}, 15, "12"},
         {"packed digits, unset", {{25, -32768}}, 15, ""},
         {"choice 2", {{24, 2}}, 14, GetLangText(10000)},

@@ -82,6 +82,10 @@ TEST_F(Mmc840PrintTest, PhonesPrintTheirElevenSettings)
                              indent + Pair(846, 14, 11, I(846, 21))}));
     Exec(QStringLiteral("UPDATE \"846\" SET option_24 = NULL WHERE port_no = 901"));
     EXPECT_EQ(SectionBody(846).last(), indent + Pair(846, 14, 11, GetLangText(10000)));
+    // A byte of the number beyond a byte counts as an unset one, as on the sheet.
+    Exec(QStringLiteral("UPDATE \"846\" SET value_20 = 7775, value_21 = -1, value_22 = 1, value_23 = 2 "
+                        "WHERE port_no = 901"));
+    EXPECT_EQ(SectionBody(846).at(5), indent + Pair(846, 11, 11, "") + Pair(846, 13, 11, "258"));
 }
 
 TEST_F(Mmc840PrintTest, OptionsPrintTwelveLinesInEitherLayout)

@@ -363,6 +363,8 @@ TEST_F(StatusPrintTest, StationEntriesWithWhoAndWhen)
     Insert(gCustomerDb, "856", {null, 2, 1, 1, 1, 1, 1, 1, 1, 1});
     Insert(gCustomerDb, "856", {998, 11, null, null, null, null, 1, 255, 1, 1});
     Insert(gCustomerDb, "856", {5, 12, 2, 3, 255, 1, 0, 0, 0, 0});
+    // Numbers no byte holds read as unset ones, as on the sheet.
+    Insert(gCustomerDb, "856", {1000, 4, 3, 7775, 1, 1, -1, 1, 1, 1});
 
     const QString unset = Lang(9231);
     EXPECT_TEXT(SectionBody(856),
@@ -371,6 +373,8 @@ TEST_F(StatusPrintTest, StationEntriesWithWhoAndWhen)
                     Blanks(5) + "Start: ?\?-05  ??:??" + Blanks(5) + "End: " + unset,
                     "( 4: OMBRI )",
                     Blanks(5) + "Start: 01-02  03:04" + Blanks(5) + "End: 12-31  23:59" + Blanks(5),
+                    "( 5: OMBRI )",
+                    Blanks(5) + "Start: 03-" + unset + "End: " + unset,
                     "(12: " + Lang(9183) + " )",
                     Blanks(5) + "Start: ?\?-??  ??:??" + Blanks(5) + "End: 01-" + unset,
                     "(13: " + Lang(9183) + " )",

@@ -91,11 +91,13 @@ TEST(ValueFormsTest, WordsAreUnsigned)
 
 // A field beyond 32 bits, a real beyond any integer, a text or a blob reads as no number:
 // every form shows it as it shows a Null field.
-TEST(ValueFormsTest, FieldsThatReadAsNoNumberShowAsUnset)
+// Values that read as no number, and numbers no byte holds.
+TEST(ValueFormsTest, FieldsThatReadAsNoByteShowAsUnset)
 {
     const QVariant unreadable[] = {QVariant(std::numeric_limits<qint64>::max()),
                                    QVariant(std::numeric_limits<qint64>::min()), QVariant(1e300),
-                                   QVariant(QStringLiteral("text")), QVariant(QByteArray("\x01\xFF", 2))};
+                                   QVariant(QStringLiteral("text")), QVariant(QByteArray("\x01\xFF", 2)),
+                                   QVariant(-1), QVariant(256), QVariant(7775)};
     SetLegacyCodePage(LegacyCodePage::Cp1252);
     for (const QVariant& field : unreadable) {
         SCOPED_TRACE(qPrintable(field.toString()));

@@ -44,7 +44,7 @@ QString CharacterText840(const TableRow& row, int first, int last)
 
 qint64 PairValue840(const QVariant& high, const QVariant& low)
 {
-    return NumberFromValue(high).value_or(0) * 256 + NumberFromValue(low).value_or(0);
+    return ByteFieldValue(high).value_or(0) * 256 + ByteFieldValue(low).value_or(0);
 }
 
 void AlignLeft840(FlexGrid& grid, int firstCol, int lastCol)

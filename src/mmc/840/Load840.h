@@ -34,7 +34,7 @@ private:
 QString NumberText840(const QVariant& value, qint64 unset = 255);
 // The character text of byte fields first..last, trimmed at both ends.
 QString CharacterText840(const TableRow& row, int first, int last);
-// high * 256 + low of two byte fields, a Null byte counting 0.
+// high * 256 + low of two byte fields, an unset byte (Null, or a number no byte holds) counting 0.
 qint64 PairValue840(const QVariant& high, const QVariant& low);
 
 // Left-aligns columns first..last of the data rows (the selection stays on them).

@@ -96,11 +96,11 @@ void WritePortRecord840(FlexGrid& grid, int r, const TableRow& rec, ItemTexts840
         grid.SetTextMatrix(r, 11, BitStringText(ValueAt(rec, 18)));
         grid.SetTextMatrix(r, 12, QString::number(PairValue840(ValueAt(rec, 19), ValueAt(rec, 20))));
         grid.SetTextMatrix(r, 13, QString::number(PairValue840(ValueAt(rec, 21), ValueAt(rec, 22))));
-        const std::optional<qint64> high = NumberFromValue(ValueAt(rec, 23));
-        const std::optional<qint64> low = NumberFromValue(ValueAt(rec, 24));
+        const std::optional<int> high = ByteFieldValue(ValueAt(rec, 23));
+        const std::optional<int> low = ByteFieldValue(ValueAt(rec, 24));
         grid.SetTextMatrix(r, 14, !high || !low || *high == 255 || *low == 255
                                       ? QStringLiteral("Disconnect")
-                                      : VersionText(int(*high * 256 + *low)));
+                                      : VersionText(*high * 256 + *low));
     }
     if (gDbVersion > 219) {
         const std::optional<qint64> zone = NumberFromValue(ValueAt(rec, 25));
@@ -159,7 +159,7 @@ void WritePhoneRecord846(FlexGrid& grid, int r, const TableRow& rec, ItemTexts84
         grid.SetTextMatrix(r, c, TrimmedStoredText(ValueAt(rec, c + 7), columns.Width(c + 7)));
     qint64 number = 0;
     for (int p = 20; p <= 23; ++p)
-        number = number * 256 + NumberFromValue(ValueAt(rec, p)).value_or(0);
+        number = number * 256 + ByteFieldValue(ValueAt(rec, p)).value_or(0);
     grid.SetTextMatrix(r, 13, QString::number(number));
     const std::optional<qint64> choice = NumberFromValue(ValueAt(rec, 24));
     grid.SetTextMatrix(r, 14, choice && (*choice == 0 || *choice == 1) ? item(20 + int(*choice)) : GetLangText(10000));

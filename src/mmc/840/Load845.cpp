@@ -173,7 +173,7 @@ private:
     // rising; "0" in the rows up to 14 left over.
     void WriteNumberList(const QVariant& high, const QVariant& low)
     {
-        const qint64 bits = (NumberFromValue(high).value_or(0) & 0xFF) * 256 + (NumberFromValue(low).value_or(0) & 0xFF);
+        const int bits = ByteFieldValue(high).value_or(0) * 256 + ByteFieldValue(low).value_or(0);
         int row = 9;
         for (int n = 1; n <= 15; ++n) {
             if ((bits >> (15 - n)) & 1)

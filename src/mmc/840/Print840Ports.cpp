@@ -107,7 +107,7 @@ void PrintPhones846(PrintTexts& texts, Recordset& plan, Recordset& rows)
                          case 13: {
                              quint32 v = 0;
                              for (const QVariant& b : Fields(r, 20, 4))
-                                 v = (v << 8) | quint32(NumberFromValue(b).value_or(0) & 0xFF);
+                                 v = (v << 8) | quint32(ByteFieldValue(b).value_or(0));
                              return QString::number(v);
                          }
                          default:

@@ -315,8 +315,9 @@ void Page854(Frame& f, Recordset& rows)
 
 // ---- 856, 859, 860 ------------------------------------------------------------------------
 
-// One date-time group of 856: caption, month-day, hour:minute. The first unset (255) value
-// ends the group with text 9231; a value out of its range shows question marks.
+// One date-time group of 856: caption, month-day, hour:minute. The first unset value (255,
+// or a number no byte holds, as the sheet reads it) ends the group with text 9231; a value
+// out of its piece's range shows question marks.
 QString DateTimeGroup(const Recordset& rs, const QString& caption, int first)
 {
     QString text = caption + QStringLiteral(": ");
@@ -327,7 +328,7 @@ QString DateTimeGroup(const Recordset& rs, const QString& caption, int first)
     static constexpr Piece kPieces[] = {{12, "-"}, {31, "  "}, {23, ":"}, {59, ""}};
     for (int i = 0; i < 4; ++i) {
         const std::optional<qint64> value = NumberFromValue(Field(rs, first + i));
-        if (value && *value == 255)
+        if (value && (*value == 255 || !kByteColumn.Holds(*value)))
             return text + GetLangText(9231);
         const bool shown = value && *value >= 0 && *value <= kPieces[i].highest;
         text += shown ? TwoDigits(*value) : QStringLiteral("??");
