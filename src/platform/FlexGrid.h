@@ -259,8 +259,12 @@ public:
     bool IsEditing() const { return m_editing; }
     int EditRow() const { return m_editing ? m_editRow : -1; }
     int EditCol() const { return m_editing ? m_editCol : -1; }
-    QString EditText() const { return m_editing ? m_editText : QString(); }
+    QString EditText() const { return m_editing ? m_editText : m_textBeforeKeys; }
     void SetEditText(const QString& text);
+    // The text that keys put to the KeyPressEdit rules without the editor (a paste, a Repeat)
+    // follow, as typing would have left it: what EditText() gives while the editor is
+    // closed. Empty (the default) when no such keys are put.
+    void SetTextBeforeKeys(const QString& text) { m_textBeforeKeys = text; }
     // One key typed into the open editor: raises KeyPressEdit and applies the key it
     // leaves (8 removes the last character, 13 ends the edit, 27 cancels it, 0 nothing,
     // any other code is added). Returns that key.
@@ -403,6 +407,7 @@ private:
     int m_editRow = -1;
     int m_editCol = -1;
     QString m_editText;
+    QString m_textBeforeKeys;
 
     bool m_visible = true;
     bool m_redraw = true;

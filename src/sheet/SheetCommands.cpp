@@ -337,13 +337,16 @@ bool frmChild::CellIsEditable(FlexGrid& grid, int row, int col)
     return true;
 }
 
-frmChild::CellEdit frmChild::WriteCellAsEdit(FlexGrid& grid, int row, int col, const QString& text)
+frmChild::CellEdit frmChild::WriteCellAsEdit(FlexGrid& grid, int row, int col, const QString& text, bool keysAsTyped)
 {
     if (!CellIsEditable(grid, row, col))
         return CellEdit::Closed;
     // A character the cell's keys refuse (a letter in a number or an address) can't come in
-    // this way either: each is put to the cell's key rules as the key typed into an empty
-    // editor would be, so the length the editor stops at is left to the checks after the
+    // this way either: each is put to the cell's key rules as the key typed after the ones
+    // taken before it would be. A key the rules refuse after those but take in an empty
+    // editor is one typing drops without a word (the editor is full: a name stops at its
+    // length); the cell then gets the keys taken, as typing leaves it. Not keysAsTyped, each
+    // key is put as into an empty editor and the length is left to the checks after the
     // write. An entry of the cell's list passes as a pick does, and a list that takes no
     // typing judges the text itself.
     constexpr int kTextKeyNotTaken = 2548;
@@ -353,26 +356,37 @@ frmChild::CellEdit frmChild::WriteCellAsEdit(FlexGrid& grid, int row, int col, c
     const bool picked = !list.isEmpty()
                         && (!FlexGrid::ComboAcceptsTyping(list)
                             || FlexGrid::ComboEntries(list).contains(typed, Qt::CaseInsensitive));
+    const auto putKey = [&](const QString& before, QChar key) {
+        int keyAscii = key.unicode();
+        if (keyAscii < ' ')
+            return 0;  // Enter, Tab and the other control keys don't edit a text
+        grid.SetTextBeforeKeys(before);
+        if (&grid == grdForm)
+            grdForm_KeyPressEdit(row, col, keyAscii);
+        else
+            grdToll_KeyPressEdit(row, col, keyAscii);
+        grid.SetTextBeforeKeys(QString());
+        return keyAscii;
+    };
+    QString taken;         // the keys the rules took
+    bool dropped = false;  // a key typing would have dropped
     for (qsizetype i = 0; !picked && i < typed.size(); ++i) {
         const QChar key = typed.at(i);
-        int keyAscii = key.unicode();
-        if (keyAscii >= ' ') {
-            if (&grid == grdForm)
-                grdForm_KeyPressEdit(row, col, keyAscii);
-            else
-                grdToll_KeyPressEdit(row, col, keyAscii);
-        } else {
-            keyAscii = 0;  // Enter, Tab and the other control keys don't edit a text
+        if (putKey(keysAsTyped ? taken : QString(), key) != 0) {
+            taken += key;
+            continue;
         }
-        if (keyAscii == 0) {
-            ShowMessageBox(QMessageBox::Critical, GetLangText(kTextKeyNotTaken).arg(typed, QString(key)),
-                           GetLangText(kTextInputError));
-            gCellValid = false;
-            return CellEdit::Refused;
+        if (keysAsTyped && !taken.isEmpty() && putKey(QString(), key) != 0) {
+            dropped = true;
+            continue;
         }
+        ShowMessageBox(QMessageBox::Critical, GetLangText(kTextKeyNotTaken).arg(typed, QString(key)),
+                       GetLangText(kTextInputError));
+        gCellValid = false;
+        return CellEdit::Refused;
     }
     const QString before = grid.TextMatrix(row, col);
-    grid.SetTextMatrix(row, col, text);
+    grid.SetTextMatrix(row, col, dropped ? taken : text);
     gCellValid = true;
     if (&grid == grdForm)
         grdForm_AfterEdit(row, col);
@@ -579,7 +593,8 @@ void frmChild::RepeatCommand()
     for (int r = r1; r <= r2; ++r) {
         if (grdForm->RowHeight(r) == 0)
             continue;
-        const CellEdit edit = WriteCellAsEdit(*grdForm, r, col, prefix + value);
+        // A number counting on is judged whole: one outgrowing the cell is refused, not cut.
+        const CellEdit edit = WriteCellAsEdit(*grdForm, r, col, prefix + value, !counts);
         if (edit == CellEdit::Refused)
             break;
         if (edit == CellEdit::Taken && counts && number < std::numeric_limits<qlonglong>::max())

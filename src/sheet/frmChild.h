@@ -175,9 +175,11 @@ private:
     // of it: entered as he enters it (its editability decided, its list built), the text
     // put in, then the after-edit handling with its rules (on the card sheet the card rule).
     // A cell closed to edits is not written; a refused text leaves the cell as it was, the
-    // rules having said why.
+    // rules having said why. keysAsTyped: the keys typing drops (past the editor's length)
+    // are dropped; otherwise each key is judged alone and the whole text by the checks after
+    // the write (a Repeat counting on, whose numbers must not lose digits).
     enum class CellEdit { Closed, Taken, Refused };
-    CellEdit WriteCellAsEdit(FlexGrid& grid, int row, int col, const QString& text);
+    CellEdit WriteCellAsEdit(FlexGrid& grid, int row, int col, const QString& text, bool keysAsTyped = true);
     bool CellIsEditable(FlexGrid& grid, int row, int col);
     void RunCommand(std::uint8_t command, std::int16_t mmc, std::int16_t tenantIndex,
                     std::int16_t groupIndex);

@@ -46,10 +46,6 @@ struct Sanctioned {
     const char* reason;
 };
 constexpr Sanctioned kSanctioned[] = {
-    {202, "", 1, "fault: a pasted text longer than the editor takes shows whole (typing stops at 8); the save stores 8"},
-    {202, "", kRepeatPass + 1, "fault: a repeated text longer than the editor takes shows whole; the save stores 8"},
-    {2021, "", 1, "fault: a pasted text longer than the editor takes shows whole (typing stops at 8); the save stores 8"},
-    {2021, "", kRepeatPass + 1, "fault: a repeated text longer than the editor takes shows whole; the save stores 8"},
     // Not a fault: letters in an address, which both roads refuse: the paste says so and keeps
     // the address, while typing's filter drops every key and the empty editor clears it.
     {8455, "BASIC WBS", 0, "both roads refuse letters in an address; typed, the empty editor clears the cell"},

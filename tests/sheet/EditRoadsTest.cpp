@@ -293,6 +293,8 @@ TEST_F(EditRoadsTest, RepeatFillsEverySelectedRow)
         {100, 2, "Secretary", {"Secretary", "Secretary", "Secretary", "Secretary"}},
         // 724's Tenant 2, a number that runs on (no number of the file begins with 3).
         {724, 6, "3001", {"3001", "3002", "3003", "3004"}},
+        // 202's values take 8 characters: a longer text goes in as typing leaves it.
+        {202, 1, "ABCDEFGHIJ", {"ABCDEFGH", "ABCDEFGH", "ABCDEFGH", "ABCDEFGH"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mmc) + " " + c.start);
@@ -315,6 +317,30 @@ TEST_F(EditRoadsTest, RepeatFillsEverySelectedRow)
         EXPECT_TRUE(gSheetModified);
         CloseSheets();
     }
+}
+
+// A number counting on that outgrows the cell's four digits is judged whole by the checks
+// after the edit, which say so, rather than cut without a word as typing cuts a text.
+TEST_F(EditRoadsTest, RepeatCountingPastTheCellsLengthIsTold)
+{
+    ASSERT_NO_FATAL_FAILURE(TakeCardFile(30, true));
+    frmChild* sheet = Show(724);
+    ASSERT_NE(sheet, nullptr);
+    FlexGrid& grid = *sheet->grdForm;
+    FlexGridView& view = *sheet->grdFormView;
+    const int first = grid.FixedRows();
+    ASSERT_GE(grid.Rows(), first + 4);
+    const qsizetype boxes = Boxes().size();
+    gInputBoxHook = [](const QString&, const QString&) { return QStringLiteral("9998"); };
+    SelectBlock(view, first, 6, first + 3, 6);
+    Ctrl(view, Qt::Key_R);
+    QStringList after;
+    for (int r = first; r < first + 4; ++r)
+        after << grid.TextMatrix(r, 6).trimmed();
+    EXPECT_EQ(after.mid(0, 2), (QStringList{"9998", "9999"}));
+    ASSERT_GT(Boxes().size(), boxes) << "10000 is said to be too long";
+    EXPECT_TRUE(Boxes().at(boxes).text.contains(QStringLiteral("(4)"))) << Boxes().at(boxes).text.toStdString();
+    CloseSheets();
 }
 
 // A block pasted into a list column is judged cell by cell as typing judges it: the first
@@ -421,6 +447,7 @@ TEST_F(EditRoadsTest, PastedTextIsTakenAsTypedText)
     };
     const Case cases[] = {
         {841, 1, 2, "9999"},  // a version: V99.99
+        {202, 1, 1, "ABCDEFGHIJKL"},  // typing stops at 8 characters
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mmc) + " " + c.text);
