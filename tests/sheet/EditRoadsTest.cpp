@@ -25,6 +25,22 @@ const QStringList kCards{QStringLiteral("DLI16"), QStringLiteral("PRI"),  QStrin
 
 class EditRoadsTest : public ShownSheetFixture {
 protected:
+    // Ctrl+R over the first four data rows of the column with `start` as its start value: the
+    // texts the four cells hold afterwards.
+    QStringList RepeatDown(frmChild& sheet, int col, const QString& start)
+    {
+        FlexGrid& grid = *sheet.grdForm;
+        const int first = grid.FixedRows();
+        EXPECT_GE(grid.Rows(), first + 4);
+        gInputBoxHook = [start](const QString&, const QString&) { return start; };
+        SelectBlock(*sheet.grdFormView, first, col, first + 3, col);
+        Ctrl(*sheet.grdFormView, Qt::Key_R);
+        QStringList after;
+        for (int r = first; r < first + 4 && r < grid.Rows(); ++r)
+            after << grid.TextMatrix(r, col).trimmed();
+        return after;
+    }
+
     // A new file of the kind with kCards placed through the card sheet and saved: on kind 30
     // each in its own slot from slot 1 on, elsewhere each in the first free slot that offers
     // it. The file is made once a run and copied for each test; `numbered` gives the ports
@@ -300,19 +316,8 @@ TEST_F(EditRoadsTest, RepeatFillsEverySelectedRow)
         SCOPED_TRACE(std::to_string(c.mmc) + " " + c.start);
         frmChild* sheet = Show(c.mmc);
         ASSERT_NE(sheet, nullptr);
-        FlexGrid& grid = *sheet->grdForm;
-        FlexGridView& view = *sheet->grdFormView;
-        const int first = grid.FixedRows();
-        ASSERT_GE(grid.Rows(), first + 4);
-        const QString start = QString::fromLatin1(c.start);
-        gInputBoxHook = [start](const QString&, const QString&) { return start; };
         const qsizetype boxes = Boxes().size();
-        SelectBlock(view, first, c.col, first + 3, c.col);
-        Ctrl(view, Qt::Key_R);
-        QStringList after;
-        for (int r = first; r < first + 4; ++r)
-            after << grid.TextMatrix(r, c.col).trimmed();
-        EXPECT_EQ(after, c.filled);
+        EXPECT_EQ(RepeatDown(*sheet, c.col, QString::fromLatin1(c.start)), c.filled);
         EXPECT_EQ(Boxes().size(), boxes);
         EXPECT_TRUE(gSheetModified);
         CloseSheets();
@@ -326,18 +331,8 @@ TEST_F(EditRoadsTest, RepeatCountingPastTheCellsLengthIsTold)
     ASSERT_NO_FATAL_FAILURE(TakeCardFile(30, true));
     frmChild* sheet = Show(724);
     ASSERT_NE(sheet, nullptr);
-    FlexGrid& grid = *sheet->grdForm;
-    FlexGridView& view = *sheet->grdFormView;
-    const int first = grid.FixedRows();
-    ASSERT_GE(grid.Rows(), first + 4);
     const qsizetype boxes = Boxes().size();
-    gInputBoxHook = [](const QString&, const QString&) { return QStringLiteral("9998"); };
-    SelectBlock(view, first, 6, first + 3, 6);
-    Ctrl(view, Qt::Key_R);
-    QStringList after;
-    for (int r = first; r < first + 4; ++r)
-        after << grid.TextMatrix(r, 6).trimmed();
-    EXPECT_EQ(after.mid(0, 2), (QStringList{"9998", "9999"}));
+    EXPECT_EQ(RepeatDown(*sheet, 6, QStringLiteral("9998")).mid(0, 2), (QStringList{"9998", "9999"}));
     ASSERT_GT(Boxes().size(), boxes) << "10000 is said to be too long";
     EXPECT_TRUE(Boxes().at(boxes).text.contains(QStringLiteral("(4)"))) << Boxes().at(boxes).text.toStdString();
     CloseSheets();
