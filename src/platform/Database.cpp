@@ -268,6 +268,8 @@ struct SchemaLookups {
     // Table as asked -> by column, true for a column of text affinity (filled with columns).
     QHash<QString, QVector<bool>> textColumns;
     int utf8 = -1;  // the file's texts are UTF-8: 1, UTF-16: 0, not asked yet: -1
+    // Table as stored -> how its reads take its text columns (null: whole).
+    QHash<QString, std::shared_ptr<const TextHeads>> textHeads;
 
     void Clear()
     {
@@ -276,6 +278,7 @@ struct SchemaLookups {
         columns.clear();
         textColumns.clear();
         utf8 = -1;
+        textHeads.clear();
     }
 };
 
@@ -778,23 +781,26 @@ bool CanStore(const QVariant& value)
 // the value, and the value is then read through SQLite's incremental reads, no more than
 // kLongestTextRead bytes of it. A value megabytes long costs what a short one costs.
 struct TextHeads {
+    TextHeads(const QString& storedTable, const QString& alias, const QStringList& columns, const QVector<bool>& texts)
+        : table(storedTable.toUtf8()), quotedTable(Database::QuoteIdentifier(storedTable)), rowidAlias(alias),
+          fields(columns), text(texts)
+    {
+        QStringList list;
+        for (int i = 0; i < fields.size(); ++i) {
+            names << fields.at(i).toUtf8();
+            const QString column = Database::QuoteIdentifier(fields.at(i));
+            list << (text.at(i) ? QStringLiteral("typeof(%1)").arg(column) : column);
+        }
+        selectList = list.join(QStringLiteral(", "));
+    }
+
     QByteArray table;          // as stored, UTF-8
     QString quotedTable;
     QString rowidAlias;
     QStringList fields;        // the table's columns in table order
     QVector<bool> text;        // by field: read by its head
     QVector<QByteArray> names; // by field, UTF-8
-
-    // The select list of the table's columns: each column, one read by its head as typeof().
-    QString SelectList() const
-    {
-        QStringList list;
-        for (int i = 0; i < fields.size(); ++i) {
-            const QString column = Database::QuoteIdentifier(fields.at(i));
-            list << (text.at(i) ? QStringLiteral("typeof(%1)").arg(column) : column);
-        }
-        return list.join(QStringLiteral(", "));
-    }
+    QString selectList;        // the table's columns, each one read by its head as typeof()
 };
 
 // The incremental reads of one read of rows: a handle per column, moved from row to row and
@@ -864,6 +870,18 @@ public:
             return QVariant();
         }
         return whole.Column(0);
+    }
+
+    // Read for the field from the statement's column (its typeof()) in the row with the
+    // rowid; the cell (rowid, field) is added to *cuts when it holds the value in part.
+    QVariant ReadCell(sqlite3_stmt* stmt, int column, int field, qint64 rowid,
+                      std::set<std::pair<qint64, int>>* cuts, bool* ok)
+    {
+        bool cut = false;
+        QVariant value = Read(field, rowid, reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)), &cut, ok);
+        if (cut)
+            cuts->insert({rowid, field});
+        return value;
     }
 
 private:
@@ -1074,7 +1092,7 @@ struct Recordset::Impl {
     {
         QString list;
         if (heads) {
-            list = heads->SelectList();
+            list = heads->selectList;
         } else {
             QStringList columns;
             for (const QString& field : std::as_const(fields))
@@ -1099,14 +1117,10 @@ struct Recordset::Impl {
                 row->append(stmt.Column(i));
                 continue;
             }
-            bool cut = false;
             bool ok = true;
-            row->append(reads->Read(i, rowid,
-                                    reinterpret_cast<const char*>(sqlite3_column_text(stmt.Get(), i)), &cut, &ok));
+            row->append(reads->ReadCell(stmt.Get(), i, i, rowid, &cuts, &ok));
             if (!ok)
                 return false;
-            if (cut)
-                cuts.insert({rowid, i});
         }
         ForgetCuts(rowid);
         cutCells.merge(cuts);
@@ -1580,6 +1594,23 @@ bool Database::TextIsUtf8(detail::SchemaLookups* lookups)
     return utf8;
 }
 
+std::shared_ptr<const TextHeads> Database::TextHeadsOf(const QString& table, const QString& alias,
+                                                       const QStringList& columns, const QVector<bool>& texts,
+                                                       detail::SchemaLookups* lookups)
+{
+    if (lookups) {
+        const auto known = lookups->textHeads.constFind(table);
+        if (known != lookups->textHeads.cend())
+            return *known;
+    }
+    std::shared_ptr<const TextHeads> heads;
+    if (texts.contains(true) && texts.size() == columns.size() && TextIsUtf8(lookups))
+        heads = std::make_shared<const TextHeads>(table, alias, columns, texts);
+    if (lookups)
+        lookups->textHeads.insert(table, heads);
+    return heads;
+}
+
 Recordset Database::Select(const QString& table, const QString& from, const QString& tail,
                            bool hasOrderBy, const SqlParams& params, detail::SchemaLookups* lookups,
                            bool onUse)
@@ -1593,19 +1624,9 @@ Recordset Database::Select(const QString& table, const QString& from, const QStr
         const QStringList columns = TableColumns(table, lookups, &texts);
         const QString alias = RowidAlias(columns);
         if (!alias.isEmpty()) {
-            std::shared_ptr<TextHeads> heads;
-            if (texts.contains(true) && texts.size() == columns.size() && TextIsUtf8(lookups)) {
-                heads = std::make_shared<TextHeads>();
-                heads->table = table.toUtf8();
-                heads->quotedTable = QuoteIdentifier(table);
-                heads->rowidAlias = alias;
-                heads->fields = columns;
-                heads->text = texts;
-                for (const QString& column : columns)
-                    heads->names << column.toUtf8();
-            }
+            std::shared_ptr<const TextHeads> heads = TextHeadsOf(table, alias, columns, texts, lookups);
             QString sql = QStringLiteral("SELECT %1, %2 FROM %3%4")
-                              .arg(alias, heads ? heads->SelectList() : QStringLiteral("*"), from, tail);
+                              .arg(alias, heads ? heads->selectList : QStringLiteral("*"), from, tail);
             if (!hasOrderBy)
                 sql += QStringLiteral("\nORDER BY ") + alias;
             Statement probe;
@@ -1677,15 +1698,10 @@ int Recordset::Impl::ReadRows(detail::Statement& stmt, int rc, bool withRowid)
     for (; rc == SQLITE_ROW; rc = stmt.Step()) {
         for (int i = first; i < columns; ++i) {
             if (reads && heads->text.value(i - first)) {
-                const qint64 rowid = sqlite3_column_int64(raw, 0);
-                bool cut = false;
                 bool ok = true;
-                QVariant value = reads->Read(i - first, rowid, reinterpret_cast<const char*>(sqlite3_column_text(raw, i)),
-                                             &cut, &ok);
+                QVariant value = reads->ReadCell(raw, i, i - first, sqlite3_column_int64(raw, 0), &cutCells, &ok);
                 if (!ok)
                     return SQLITE_ERROR;
-                if (cut)
-                    cutCells.insert({rowid, i - first});
                 if (value.typeId() != QMetaType::QString) {
                     values.emplaceBack(std::move(value));
                     continue;

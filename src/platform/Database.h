@@ -218,6 +218,11 @@ private:
                              QVector<bool>* texts = nullptr);
     // True when the file's texts are UTF-8 (asked once per schema, with lookups).
     bool TextIsUtf8(detail::SchemaLookups* lookups);
+    // How a read of the table (its rowid selected as alias) takes its text columns; null when
+    // it reads them whole (none, or a UTF-16 file). Made once per schema, with lookups.
+    std::shared_ptr<const TextHeads> TextHeadsOf(const QString& table, const QString& alias,
+                                                 const QStringList& columns, const QVector<bool>& texts,
+                                                 detail::SchemaLookups* lookups);
     Recordset Select(const QString& table, const QString& from, const QString& tail,
                      bool hasOrderBy, const SqlParams& params, detail::SchemaLookups* lookups,
                      bool onUse = false);

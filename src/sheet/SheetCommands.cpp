@@ -593,7 +593,8 @@ void frmChild::RepeatCommand()
     for (int r = r1; r <= r2; ++r) {
         if (grdForm->RowHeight(r) == 0)
             continue;
-        // A number counting on is judged whole: one outgrowing the cell is refused, not cut.
+        // A number counting on is judged whole by the checks after the edit, which say when it
+        // outgrows the cell, rather than cut without a word.
         const CellEdit edit = WriteCellAsEdit(*grdForm, r, col, prefix + value, !counts);
         if (edit == CellEdit::Refused)
             break;

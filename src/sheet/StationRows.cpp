@@ -73,8 +73,7 @@ std::optional<QVariant> CodeOfNewCell(FlexGrid& grid, int row, int col, int offs
 QString CodeText(Recordset& items, const QVariant& stored, int offset)
 {
     // A code beyond the codes a coded byte stores (0-254) shows as an unset one.
-    const std::optional<qint64> code = IsUnsetCode(stored) ? std::nullopt : NumberFromValue(stored);
-    const std::optional<int> id = ItemIdOfCode(code && *code >= 0 && *code <= 254 ? *code : 0, offset);
+    const std::optional<int> id = ItemIdOfCode(StoredByteNumber(stored).value_or(0), offset);
     return id ? GetTextById(items, *id) : QString();
 }
 

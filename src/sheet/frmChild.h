@@ -177,7 +177,7 @@ private:
     // A cell closed to edits is not written; a refused text leaves the cell as it was, the
     // rules having said why. keysAsTyped: the keys typing drops (past the editor's length)
     // are dropped; otherwise each key is judged alone and the whole text by the checks after
-    // the write (a Repeat counting on, whose numbers must not lose digits).
+    // the write (a Repeat counting on, whose numbers are not to lose digits without a word).
     enum class CellEdit { Closed, Taken, Refused };
     CellEdit WriteCellAsEdit(FlexGrid& grid, int row, int col, const QString& text, bool keysAsTyped = true);
     bool CellIsEditable(FlexGrid& grid, int row, int col);

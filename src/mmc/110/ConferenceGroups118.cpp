@@ -53,11 +53,6 @@ constexpr int MemberTextField(int member)
     return 3 + 2 * member;
 }
 
-QString TrimmedText(const QVariant& value, int width)
-{
-    return TrimmedStoredText(value, width);
-}
-
 // number "-" text when both are there, the one there alone, "" when neither.
 QString NumberAndText(const QString& number, const QString& text)
 {
@@ -108,10 +103,10 @@ void LoadConferenceSheet(FlexGrid& grid, const QComboBox* group, std::int16_t te
             continue;
         }
         const QVector<QVariant>& fields = *found;
-        set(r, 1, TrimmedText(fields[kNameField], kNameBytes));
+        set(r, 1, TrimmedStoredText(fields[kNameField], kNameBytes));
         for (int i = 1; i <= kMembers; ++i) {
             set(r, 2 * i, TargetText(fields[MemberPortField(i)], tenantIndex));
-            set(r, 2 * i + 1, TrimmedText(fields[MemberTextField(i)], kMemberTextBytes));
+            set(r, 2 * i + 1, TrimmedStoredText(fields[MemberTextField(i)], kMemberTextBytes));
         }
     }
 }
@@ -194,7 +189,7 @@ void PrintConferenceGroups(Recordset& plan, Recordset& groups)
             if (first == port.positions.cend())
                 continue;
             groups.SetAbsolutePosition(*first);
-            const QString name = TrimmedText(groups.Value(kNameField), kNameBytes);
+            const QString name = TrimmedStoredText(groups.Value(kNameField), kNameBytes);
             StartLine(line, 7);
             line += groupLabel;
             line += QLatin1String(" : ");
@@ -207,7 +202,7 @@ void PrintConferenceGroups(Recordset& plan, Recordset& groups)
             StartLine(line, 7);
             for (int i = 1; i <= kMembers; ++i) {
                 const QVariant memberPort = groups.Value(MemberPortField(i));
-                const QString text = TrimmedText(groups.Value(MemberTextField(i)), kMemberTextBytes);
+                const QString text = TrimmedStoredText(groups.Value(MemberTextField(i)), kMemberTextBytes);
                 const qsizetype start = line.size();
                 line += memberLabel;
                 AppendNumber(line, i);

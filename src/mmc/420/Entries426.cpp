@@ -177,7 +177,7 @@ void Load426(FlexGrid& grid, int tenant, int entry)
             grid.SetTextMatrix(r, 19, GetTextById(gLoadItemRs, 31));
             continue;
         }
-        grid.SetTextMatrix(r, 4, pair.device == kDevice32 ? QString() : TrimBlanks(StoredText(At(records, 2), kTextBytes)).isEmpty() ? QString() : StoredText(At(records, 2), kTextBytes));
+        grid.SetTextMatrix(r, 4, pair.device == kDevice32 ? QString() : StoredText(At(records, 2), kTextBytes));
         grid.SetTextMatrix(r, 5, StoredText(At(records, 3), kTextBytes));
         for (int i = 1; i <= 6; ++i) {
             const QVariant type = At(records, 10 + i);

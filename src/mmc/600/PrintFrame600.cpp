@@ -5,6 +5,7 @@
 #include "core/mduLogic.h"
 #include "print/PrintFile.h"
 #include "print/PrintSection.h"
+#include "sheet/StationRows.h"
 
 namespace tlm {
 
@@ -54,8 +55,7 @@ QString PortNumberOrNone(Recordset& plan, const QVariant& stored, int tenantInde
 QString ByteOr(const QVariant& stored, const QString& unsetText)
 {
     // A number beyond a byte prints as an unset one.
-    const std::optional<qint64> value = NumberFromValue(stored);
-    return value && *value != 255 && kByteColumn.Holds(*value) ? QString::number(*value) : unsetText;
+    return ByteNumberText(stored, unsetText);
 }
 
 QString CaptionCell(const QString& caption, int width)

@@ -59,8 +59,8 @@ bool Value22Applies()
 // A stored byte; nothing when unset (Null, 255) or beyond a byte, which reads as unset.
 std::optional<qint64> Byte(const QVariant& stored)
 {
-    const std::optional<qint64> value = NumberFromValue(stored);
-    return value && *value != 255 && kByteColumn.Holds(*value) ? value : std::nullopt;
+    const std::optional<int> value = StoredByteNumber(stored);
+    return value ? std::optional<qint64>(*value) : std::nullopt;
 }
 
 QString NumberOrEmpty(const QVariant& stored)

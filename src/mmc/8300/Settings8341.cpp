@@ -44,11 +44,11 @@ const Row kRows[] = {
 constexpr int kLastRow = int(sizeof(kRows) / sizeof(kRows[0]));
 const int kHiddenRows[] = {5, 6, 11, 13, 16, 17};
 
-QString LoadedText(const Row& row, int r, const TableRow& record)
+QString LoadedText(const Row& row, int r, const TableRow& record, const StoredColumns& columns)
 {
     const QVariant v = ValueAt(record, row.column);
     switch (row.kind) {
-    case Kind::Text: return TrimmedStoredText(v, StoredColumns(QStringLiteral("8341")).Width(row.column));
+    case Kind::Text: return TrimmedStoredText(v, columns.Width(row.column));
     case Kind::Code: return CodeOrDefault(v, row.offset, r);
     case Kind::Number: return ByteNumberText(v, LoadDefaultOfRow(r));
     case Kind::NumberPlusOne: return ByteNumberText(v, LoadDefaultOfRow(r), 1);
@@ -65,11 +65,12 @@ void LoadSettingSheet8341(FlexGrid& grid)
     AlignLabelColumn(grid, grid.FixedRows());
     if (grid.Cols() < 2)
         return;
+    const StoredColumns columns(QStringLiteral("8341"));
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         if (rows.isEmpty() || r < 1 || r > kLastRow)
             grid.SetTextMatrix(r, 1, LoadDefaultOfRow(r));
         else
-            grid.SetTextMatrix(r, 1, LoadedText(kRows[r - 1], r, rows.first()));
+            grid.SetTextMatrix(r, 1, LoadedText(kRows[r - 1], r, rows.first(), columns));
     }
     grid.SetRowHeightMin(0);
     for (int r : kHiddenRows) {

@@ -80,11 +80,10 @@ void WritePortDefaults840(FlexGrid& grid, int r, ItemTexts840& item)
     }
 }
 
-void WritePortRecord840(FlexGrid& grid, int r, const TableRow& rec, ItemTexts840& item)
+void WritePortRecord840(FlexGrid& grid, int r, const TableRow& rec, ItemTexts840& item, const StoredColumns& columns)
 {
     grid.SetTextMatrix(r, 2, DottedAddressText(ValuesAt(rec, 1, 4)));
     grid.SetTextMatrix(r, 3, HexByteText(ValuesAt(rec, 5, 6)));
-    const StoredColumns columns(QStringLiteral("840"));
     grid.SetTextMatrix(r, 4, TrimmedStoredText(ValueAt(rec, 11), columns.Width(11)));
     grid.SetTextMatrix(r, 5, TrimmedStoredText(ValueAt(rec, 12), columns.Width(12)));
     grid.SetTextMatrix(r, 6, item.Code(ValueAt(rec, 13), 0, 0));
@@ -143,7 +142,7 @@ void WritePhoneDefaults846(FlexGrid& grid, int r, ItemTexts840& item)
         grid.SetTextMatrix(r, 15, QString());
 }
 
-void WritePhoneRecord846(FlexGrid& grid, int r, const TableRow& rec, ItemTexts840& item)
+void WritePhoneRecord846(FlexGrid& grid, int r, const TableRow& rec, ItemTexts840& item, const StoredColumns& columns)
 {
     grid.SetTextMatrix(r, 2, item(IsStateSet846(ValueAt(rec, 1)) ? 1 : 0));
     grid.SetTextMatrix(r, 3, item(IsStateSet846(ValueAt(rec, 2)) ? 11 : 10));
@@ -154,7 +153,6 @@ void WritePhoneRecord846(FlexGrid& grid, int r, const TableRow& rec, ItemTexts84
     grid.SetTextMatrix(r, 7, NumberText840(ValueAt(rec, 6)));
     grid.SetTextMatrix(r, 8, DottedAddressText(ValuesAt(rec, 7, 4)));
     grid.SetTextMatrix(r, 9, HexByteText(ValuesAt(rec, 11, 6)));
-    const StoredColumns columns(QStringLiteral("846"));
     for (int c = 10; c <= 12; ++c)
         grid.SetTextMatrix(r, c, TrimmedStoredText(ValueAt(rec, c + 7), columns.Width(c + 7)));
     qint64 number = 0;
@@ -181,9 +179,10 @@ QString PortFlagText849(const TableRow* rec, ItemTexts840& item)
 void LoadIpPhonePorts840(FlexGrid& grid, std::int16_t tenantIndex)
 {
     ItemTexts840 item;
+    const StoredColumns columns(QStringLiteral("840"));
     LoadPortRows(grid, 840, tenantIndex, [&](int r, const TableRow* rec) {
         if (rec)
-            WritePortRecord840(grid, r, *rec, item);
+            WritePortRecord840(grid, r, *rec, item, columns);
         else
             WritePortDefaults840(grid, r, item);
     });
@@ -200,9 +199,10 @@ void LoadIpPhonePorts840(FlexGrid& grid, std::int16_t tenantIndex)
 void LoadWirelessPhones846(FlexGrid& grid, std::int16_t tenantIndex)
 {
     ItemTexts840 item;
+    const StoredColumns columns(QStringLiteral("846"));
     LoadPortRows(grid, 846, tenantIndex, [&](int r, const TableRow* rec) {
         if (rec)
-            WritePhoneRecord846(grid, r, *rec, item);
+            WritePhoneRecord846(grid, r, *rec, item, columns);
         else
             WritePhoneDefaults846(grid, r, item);
     });

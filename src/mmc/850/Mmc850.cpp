@@ -12,6 +12,7 @@
 #include "sheet/MmcRanges.h"
 #include "sheet/frmChild.h"
 #include "sheet/mduSheet.h"
+#include "sheet/StationRows.h"
 
 #include <QComboBox>
 
@@ -105,10 +106,7 @@ std::optional<int> StoredByte(const Recordset& rs, int position)
     if (position < 0 || position >= rs.FieldCount())
         return std::nullopt;
     // A number beyond a byte reads as unset.
-    const std::optional<qint64> value = NumberAt(rs, position);
-    if (!value || *value == 255 || !kByteColumn.Holds(*value))
-        return std::nullopt;
-    return static_cast<int>(*value);
+    return StoredByteNumber(rs.ValueRef(position));
 }
 
 int BitMapByte(const Recordset& rs, int position)
